@@ -1,0 +1,318 @@
+#include "platform/database.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+
+namespace platform {
+
+DatabaseError::DatabaseError(const QString &message, int code)
+    : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
+
+// ---- Statement -------------------------------------------------------------------------
+
+Statement::Statement(Database *db, sqlite3_stmt *stmt) : db_(db), stmt_(stmt) {}
+
+Statement::Statement(Statement &&other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+    other.stmt_ = nullptr;
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::check(int rc) const {
+    if (rc != SQLITE_OK) db_->fail(rc);
+}
+
+Statement &Statement::bind(int index, const QVariant &value) {
+    int rc;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(stmt_, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt_, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    check(rc);
+    return *this;
+}
+
+Statement &Statement::bindAll(const QVariantList &values) {
+    for (int i = 0; i < values.size(); ++i) bind(i + 1, values.at(i));
+    return *this;
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(stmt_);
+    db_->fail(rc);
+}
+
+void Statement::reset() { sqlite3_reset(stmt_); }
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+}
+
+int Statement::columnIndex(const QString &name) const {
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int Statement::requireColumn(const QString &name) const {
+    const int i = columnIndex(name);
+    if (i < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(name));
+    return i;
+}
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+QVariant Statement::value(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_BLOB:
+        return QVariant(blob(column));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(text(column));
+    }
+}
+
+QVariant Statement::value(const QString &name) const { return value(requireColumn(name)); }
+
+qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+QString Statement::text(int column) const {
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p ? QString::fromUtf8(p, n) : QString();
+}
+
+QByteArray Statement::blob(int column) const {
+    const void *p = sqlite3_column_blob(stmt_, column);
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p ? QByteArray(static_cast<const char *>(p), n) : QByteArray();
+}
+
+// ---- Database --------------------------------------------------------------------------
+
+Database::Database() = default;
+
+Database::~Database() { close(); }
+
+void Database::open(const QString &path, const QByteArray &key, Mode mode) {
+    close();
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::ReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    sqlite3 *db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw DatabaseError(msg, rc);
+    }
+    db_ = db;
+    path_ = path;
+    sqlite3_extended_result_codes(db_, 1);
+    if (!key.isEmpty()) {
+        rc = sqlite3_key(db_, key.constData(), int(key.size()));
+        if (rc != SQLITE_OK) {
+            const QString msg = lastError();
+            close();
+            throw DatabaseError(msg, rc);
+        }
+    }
+    // The key is only checked when the first page is read.
+    char *err = nullptr;
+    rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : lastError();
+        sqlite3_free(err);
+        close();
+        throw DatabaseError(msg, rc);
+    }
+}
+
+void Database::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    path_.clear();
+}
+
+bool Database::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
+QString Database::lastError() const {
+    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no database is open");
+}
+
+void Database::fail(int rc, const QString &context) const {
+    QString msg = lastError();
+    if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
+    throw DatabaseError(msg, rc);
+}
+
+void Database::execute(const QString &sql) {
+    if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
+    char *err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : lastError();
+        sqlite3_free(err);
+        throw DatabaseError(msg, rc);
+    }
+}
+
+int Database::execute(const QString &sql, const QVariantList &params) {
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    while (st.step()) {
+    }
+    return changes();
+}
+
+Statement Database::prepare(const QString &sql) {
+    if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) fail(rc);
+    if (!stmt) throw DatabaseError(QStringLiteral("empty statement"));
+    return Statement(this, stmt);
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params) {
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    if (!st.step()) return QVariant();
+    return st.value(0);
+}
+
+qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+
+namespace {
+struct BlobHandle {
+    sqlite3_blob *blob = nullptr;
+    ~BlobHandle() { sqlite3_blob_close(blob); }
+};
+}  // namespace
+
+void Database::writeBlob(const QString &table, const QString &column, qint64 rowid, const QByteArray &data,
+                         int chunkSize) {
+    if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
+    if (chunkSize <= 0) chunkSize = 1000;
+    BlobHandle h;
+    int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 1,
+                               &h.blob);
+    if (rc != SQLITE_OK) fail(rc);
+    if (sqlite3_blob_bytes(h.blob) != data.size())
+        throw DatabaseError(QStringLiteral("the BLOB cell does not have the size of the data"));
+    for (qsizetype offset = 0; offset < data.size(); offset += chunkSize) {
+        const int n = int(qMin<qsizetype>(chunkSize, data.size() - offset));
+        rc = sqlite3_blob_write(h.blob, data.constData() + offset, n, int(offset));
+        if (rc != SQLITE_OK) fail(rc);
+    }
+    rc = sqlite3_blob_close(h.blob);
+    h.blob = nullptr;
+    if (rc != SQLITE_OK) fail(rc);
+}
+
+int Database::blobSize(const QString &table, const QString &column, qint64 rowid) {
+    if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
+    BlobHandle h;
+    const int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid,
+                                     0, &h.blob);
+    if (rc != SQLITE_OK) fail(rc);
+    return sqlite3_blob_bytes(h.blob);
+}
+
+QByteArray Database::readBlob(const QString &table, const QString &column, qint64 rowid) {
+    if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
+    BlobHandle h;
+    int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 0,
+                               &h.blob);
+    if (rc != SQLITE_OK) fail(rc);
+    QByteArray out(sqlite3_blob_bytes(h.blob), Qt::Uninitialized);
+    if (!out.isEmpty()) {
+        rc = sqlite3_blob_read(h.blob, out.data(), int(out.size()), 0);
+        if (rc != SQLITE_OK) fail(rc);
+    }
+    return out;
+}
+
+// ---- Transaction -----------------------------------------------------------------------
+
+Transaction::Transaction(Database &db) : db_(db) { db_.execute(QStringLiteral("BEGIN IMMEDIATE;")); }
+
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            db_.execute(QStringLiteral("ROLLBACK;"));
+        } catch (const DatabaseError &) {
+        }
+    }
+}
+
+void Transaction::commit() {
+    db_.execute(QStringLiteral("COMMIT;"));
+    done_ = true;
+}
+
+}  // namespace platform

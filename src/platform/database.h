@@ -1,0 +1,123 @@
+#pragma once
+// A small RAII layer over the SQLCipher C API: one connection to one encrypted SQLite
+// file, prepared statements with bound values, incremental BLOB I/O and transactions.
+// Every failure throws DatabaseError carrying the engine's own message.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct sqlite3_blob;
+
+namespace platform {
+
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(const QString &message, int code = 1);
+    QString message() const { return message_; }
+    int code() const { return code_; }
+
+private:
+    QString message_;
+    int code_;
+};
+
+class Database;
+
+// A prepared statement. Parameters are numbered from 1 as in SQLite; columns from 0.
+class Statement {
+public:
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement();
+
+    Statement &bind(int index, const QVariant &value);
+    Statement &bindAll(const QVariantList &values);  // binds 1..n in order
+    // Runs one step: true while a row is available, false once done.
+    bool step();
+    void reset();  // ready to run again, bindings kept
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString &name) const;  // -1 when there is no such column
+    bool isNull(int column) const;
+    QVariant value(int column) const;
+    QVariant value(const QString &name) const;
+    qint64 int64(int column) const;
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+
+private:
+    friend class Database;
+    Statement(Database *db, sqlite3_stmt *stmt);
+    void check(int rc) const;
+    int requireColumn(const QString &name) const;
+    Database *db_ = nullptr;
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
+
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens the file and hands the key to the cipher before anything else, then checks that
+    // the key reads the file. An empty key opens a plain, unencrypted file.
+    void open(const QString &path, const QByteArray &key, Mode mode = Mode::ReadWrite);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+    bool isReadOnly() const;
+
+    // Runs one or more statements without parameters.
+    void execute(const QString &sql);
+    // Runs one statement with bound values; returns the number of rows it changed.
+    int execute(const QString &sql, const QVariantList &params);
+    Statement prepare(const QString &sql);
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    qint64 lastInsertId() const;
+    int changes() const;
+
+    // Incremental BLOB I/O on one cell. The cell must already hold a BLOB of the final size
+    // (write zeroblob(n) first); the data is written in pieces of at most chunkSize bytes.
+    void writeBlob(const QString &table, const QString &column, qint64 rowid, const QByteArray &data,
+                   int chunkSize = 1000);
+    int blobSize(const QString &table, const QString &column, qint64 rowid);
+    QByteArray readBlob(const QString &table, const QString &column, qint64 rowid);
+
+    sqlite3 *handle() const { return db_; }
+    [[noreturn]] void fail(int rc, const QString &context = {}) const;
+    QString lastError() const;
+
+private:
+    sqlite3 *db_ = nullptr;
+    QString path_;
+};
+
+// A transaction that rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &db_;
+    bool done_ = false;
+};
+
+}  // namespace platform

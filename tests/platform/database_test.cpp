@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/database.h"
+#include "support/test_support.h"
+
+using platform::Database;
+using platform::DatabaseError;
+
+namespace {
+
+const QByteArray kKey = "aes256:test-key";
+
+void makeFile(const QString &path) {
+    Database db;
+    db.open(path, kKey, Database::Mode::ReadWriteCreate);
+    db.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, data BLOB);");
+    db.execute("INSERT INTO t (name, data) VALUES (?, zeroblob(?));", {QStringLiteral("éclair"), 2500});
+}
+
+}  // namespace
+
+TEST(Database, RightKeyOpensAndValuesRoundTrip) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file("a.dico");
+    makeFile(path);
+    Database db;
+    db.open(path, kKey);
+    auto st = db.prepare("SELECT id, name FROM t WHERE name = ?");
+    st.bind(1, QStringLiteral("éclair"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.int64(0), 1);
+    EXPECT_EQ(st.value("name").toString(), QStringLiteral("éclair"));
+    EXPECT_FALSE(st.step());
+}
+
+TEST(Database, FileIsEncryptedOnDisk) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file("a.dico");
+    makeFile(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("CREATE TABLE"));
+}
+
+TEST(Database, WrongKeyPlainFileAndTextFileAreRefused) {
+    testsupport::TempFolder dir;
+    const QString enc = dir.file("a.dico");
+    makeFile(enc);
+    const QString plain = dir.file("plain.db");
+    {
+        Database db;
+        db.open(plain, QByteArray(), Database::Mode::ReadWriteCreate);
+        db.execute("CREATE TABLE x (a);");
+    }
+    const QString text = dir.file("notes.txt");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, 'x'));
+    }
+    struct Case {
+        QString path;
+        QByteArray key;
+    } cases[] = {{enc, "aes256:wrong"}, {plain, kKey}, {text, kKey}};
+    for (const auto &c : cases) {
+        Database db;
+        try {
+            db.open(c.path, c.key);
+            ADD_FAILURE() << "opened " << c.path.toStdString();
+        } catch (const DatabaseError &e) {
+            EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_FALSE(db.isOpen());
+        }
+    }
+}
+
+TEST(Database, BlobWrittenInPiecesReadsBackExactly) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file("a.dico");
+    makeFile(path);
+    QByteArray data(2500, Qt::Uninitialized);
+    for (int i = 0; i < data.size(); ++i) data[i] = char((i * 7 + 3) & 0xff);
+    Database db;
+    db.open(path, kKey);
+    db.writeBlob("t", "data", 1, data, 1000);
+    db.close();
+    db.open(path, kKey);
+    EXPECT_EQ(db.blobSize("t", "data", 1), 2500);
+    EXPECT_EQ(db.readBlob("t", "data", 1), data);
+}
+
+TEST(Database, FailedTransactionRollsBackAndErrorCarriesEngineMessage) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file("a.dico");
+    makeFile(path);
+    Database db;
+    db.open(path, kKey);
+    try {
+        platform::Transaction tx(db);
+        db.execute("INSERT INTO t (name) VALUES (?)", {QStringLiteral("second")});
+        db.execute("INSERT INTO missing_table VALUES (1)");
+        tx.commit();
+        FAIL();
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains("missing_table"));
+    }
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toLongLong(), 1);
+}

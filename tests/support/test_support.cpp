@@ -1,0 +1,49 @@
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <cstdlib>
+
+namespace testsupport {
+
+namespace {
+QString &homeRoot() {
+    static QString root;
+    return root;
+}
+}  // namespace
+
+TempFolder::TempFolder() : dir_(std::make_unique<QTemporaryDir>()) {}
+
+QString TempFolder::path() const { return dir_->path(); }
+
+QString TempFolder::file(const QString &name) const { return QDir(dir_->path()).filePath(name); }
+
+void isolateUserFolders() {
+    if (!homeRoot().isEmpty()) return;
+    QByteArray tmpl = QDir::temp().filePath("verbaro-test-home-XXXXXX").toLocal8Bit();
+    char *made = mkdtemp(tmpl.data());
+    if (!made) std::abort();
+    homeRoot() = QString::fromLocal8Bit(made);
+    QDir root(homeRoot());
+    const char *vars[][2] = {
+        {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},  {"TMPDIR", "tmp"},
+        {"XDG_RUNTIME_DIR", "runtime"}, {"XDG_DOCUMENTS_DIR", "home/Documents"},
+        {"XDG_DESKTOP_DIR", "home/Desktop"}, {"XDG_PICTURES_DIR", "home/Pictures"},
+        {"XDG_MUSIC_DIR", "home/Music"},
+    };
+    for (const auto &v : vars) {
+        const QString p = root.filePath(QString::fromLatin1(v[1]));
+        QDir().mkpath(p);
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        setenv(v[0], QFile::encodeName(p).constData(), 1);
+    }
+}
+
+QString isolatedHome() { return homeRoot(); }
+
+QString sourceDir() { return QStringLiteral(VERBARO_SOURCE_DIR); }
+QString binaryDir() { return QStringLiteral(VERBARO_BINARY_DIR); }
+
+}  // namespace testsupport

@@ -1,0 +1,31 @@
+#pragma once
+// Shared helpers for the test programs: throw-away folders that stand in for the user's
+// folders, and the paths of the source and build trees.
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace testsupport {
+
+// A temporary folder removed at the end of the test.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const;
+    QString file(const QString &name) const;  // path of a file inside the folder
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// Points every XDG folder (config, data, cache, documents...) and TMPDIR of this process at
+// sub-folders of one temporary folder, so no test ever touches the user's real folders.
+// Called once by the test mains before anything else.
+void isolateUserFolders();
+
+// The root of the throw-away home made by isolateUserFolders().
+QString isolatedHome();
+
+QString sourceDir();
+QString binaryDir();
+
+}  // namespace testsupport

@@ -1,0 +1,20 @@
+// Entry point of the widget test programs: a real QApplication with the HTML engine,
+// headless (offscreen platform unless a display was chosen), user folders redirected.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+
+#include "support/test_support.h"
+
+int main(int argc, char **argv) {
+    testsupport::isolateUserFolders();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    QDir(testsupport::isolatedHome()).removeRecursively();
+    return rc;
+}
