@@ -20,6 +20,25 @@ const QColor kFrameColor(0x2E, 0x69, 0x85);
 constexpr int kFrameWidth = 5;
 constexpr int kScreenMargin = 10;
 
+// The four frame lines, above every control of the window.
+class FrameOverlay : public QWidget {
+public:
+    FrameOverlay(QWidget *window, const std::array<QLine, 4> &lines) : QWidget(window), lines_(lines) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setPen(QPen(kFrameColor, kFrameWidth));
+        for (const QLine &line : lines_) painter.drawLine(line);
+    }
+
+private:
+    const std::array<QLine, 4> &lines_;
+};
+
 }  // namespace
 
 QPixmap BuiltInPicture(const QString &name) {
@@ -40,7 +59,9 @@ QString ExecutableName() { return QFileInfo(QCoreApplication::applicationFilePat
 
 PlainBox::PlainBox(const QString &designTitle, QSize designSize, const QColor &background,
                    bool Verbaro::*openFlag, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), openFlag_(openFlag) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      openFlag_(openFlag),
+      frame_(new FrameOverlay(this, lines_)) {
     setWindowTitle(designTitle);
     setFixedSize(designSize);
     QPalette pal = palette();
@@ -57,7 +78,9 @@ PlainBox::~PlainBox() {
 void PlainBox::DrawFrame() {
     const int w = width(), h = height();
     lines_ = {QLine(0, 0, w, 0), QLine(w, 0, w, h), QLine(0, h, w, h), QLine(0, 0, 0, h)};
-    update();
+    frame_->setGeometry(0, 0, w, h);
+    frame_->raise();
+    frame_->update();
 }
 
 void PlainBox::PlaceOverMainWindow() {
@@ -110,13 +133,6 @@ void PlainBox::UseTitleFont(QLabel *label) {
     font.setPointSize(14);
     font.setBold(true);
     label->setFont(font);
-}
-
-void PlainBox::paintEvent(QPaintEvent *event) {
-    QDialog::paintEvent(event);
-    QPainter painter(this);
-    painter.setPen(QPen(kFrameColor, kFrameWidth));
-    for (const QLine &line : lines_) painter.drawLine(line);
 }
 
 void PlainBox::keyPressEvent(QKeyEvent *event) {

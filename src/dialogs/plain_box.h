@@ -58,7 +58,6 @@ protected:
     // Esc: by default the window closes without an answer.
     virtual void EscapePressed() { reject(); }
 
-    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -71,6 +70,7 @@ private:
 
     bool Verbaro::*openFlag_;
     std::array<QLine, 4> lines_;
+    QWidget *frame_;  // drawn over the controls, lets the mouse through
     bool ButtonDown = false;
     QPoint last_;  // where the drag's press was, in window coordinates
 };
