@@ -95,8 +95,8 @@ void Window::openWindow() {
     LabelAuteur->setGeometry(0, OSLabel->geometry().bottom() + 2, LabelAuteur->width(), 140);
     PushButton1->move(PushButton1->x(), height() - (PushButton1->height() + 4));
     if (app) {
-        OSLabel->setText(app->Str_Version + QStringLiteral(" %1-bit ").arg(QSysInfo::WordSize) + app->Str_Pour +
-                         QLatin1Char(' ') + platformName() + QStringLiteral(" | cpu : ") +
+        OSLabel->setText(app->Str_Version + QStringLiteral(" %1-bit ").arg(QSysInfo::WordSize) +
+                         app->Str_Pour + QLatin1Char(' ') + platformName() + QStringLiteral(" | cpu : ") +
                          QSysInfo::currentCpuArchitecture() + QLatin1Char('\n') + kBuildLine);
     }
     PushButton1->setFocus();

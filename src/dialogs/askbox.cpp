@@ -16,8 +16,8 @@ constexpr int kButtonHeight = 36, kNarrowButton = 105, kWideButton = 158, kGap =
 }  // namespace
 
 Window::Window(QWidget *parent)
-    : PlainBox(QStringLiteral("AskBox"), {kWidth, kDefaultHeight}, QColor(0xD2, 0xE5, 0xF7), &Verbaro::AskboxOpened,
-               parent) {
+    : PlainBox(QStringLiteral("AskBox"), {kWidth, kDefaultHeight}, QColor(0xD2, 0xE5, 0xF7),
+               &Verbaro::AskboxOpened, parent) {
     questionmsg = AddLabel(QStringLiteral("questionmsg"), {}, Qt::black);
     questionmsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     questionmsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -45,7 +45,8 @@ Window::Window(QWidget *parent)
 
 void Window::SetBoxHeight(qint64 height) {
     const bool wide = height == 1;
-    const int h = (height == 0 || height == 1) ? kDefaultHeight : std::clamp(int(height), kMinHeight, kMaxHeight);
+    const int h =
+        (height == 0 || height == 1) ? kDefaultHeight : std::clamp(int(height), kMinHeight, kMaxHeight);
     const int w = wide ? kWideWidth : kWidth;
     setFixedSize(w, h);
     infotitre->setGeometry(20, 40, w - 40, 38);

@@ -13,8 +13,8 @@ void OpenContactPage() {
     if (QDesktopServices::openUrl(page)) return;
     const Verbaro *app = App();
     if (!app) return;
-    infobox::ShowPrompt(app->Str_Attention, app->Msg_ErreurBrowser + QStringLiteral("\n\n") + app->Str_Erreur +
-                                                QStringLiteral(" : ") + page.toString());
+    infobox::ShowPrompt(app->Str_Attention, app->Msg_ErreurBrowser + QStringLiteral("\n\n") +
+                                                app->Str_Erreur + QStringLiteral(" : ") + page.toString());
 }
 
 }  // namespace dialogs

@@ -55,7 +55,8 @@ bool isRoutedByTheWindow(int key) {
 }  // namespace
 
 Window::Window(QWidget *parent)
-    : PlainBox(QStringLiteral("Input"), {576, 170}, QColor(0xD2, 0xE5, 0xF7), &Verbaro::InputboxOpened, parent) {
+    : PlainBox(QStringLiteral("Input"), {576, 170}, QColor(0xD2, 0xE5, 0xF7), &Verbaro::InputboxOpened,
+               parent) {
     OKButton = AddButton(QStringLiteral("OKButton"), QStringLiteral("OK"), {460, 125, 80, 36});
     OKButton->setDefault(true);
     OKButton->setEnabled(false);
@@ -80,7 +81,8 @@ Window::Window(QWidget *parent)
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit *field : {champsaisie, champsaisimasque}) {
-        connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { OKButton->setEnabled(!text.isEmpty()); });
+        connect(field, &QLineEdit::textChanged, this,
+                [this](const QString &text) { OKButton->setEnabled(!text.isEmpty()); });
         field->installEventFilter(this);
     }
 }

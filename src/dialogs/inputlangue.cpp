@@ -9,8 +9,8 @@
 namespace inputlangue {
 
 Window::Window(QWidget *parent)
-    : PlainBox(QStringLiteral("InputLangue"), {200, 400}, QColor(0xD2, 0xE5, 0xF7), &Verbaro::InputlangueOpened,
-               parent) {
+    : PlainBox(QStringLiteral("InputLangue"), {200, 400}, QColor(0xD2, 0xE5, 0xF7),
+               &Verbaro::InputlangueOpened, parent) {
     OKButton = AddButton(QStringLiteral("OKButton"), QStringLiteral("OK"), {60, 353, 80, 36});
     OKButton->setDefault(true);
     OKButton->setEnabled(false);

@@ -51,7 +51,9 @@ QPixmap BuiltInPicture(const QString &name) {
 }
 
 Qt::Alignment MessageAlignment(qint64 align) {
-    const Qt::Alignment horizontal = align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment horizontal = align == 1   ? Qt::AlignHCenter
+                                     : align == 2 ? Qt::AlignRight
+                                                  : Qt::AlignLeft;
     return horizontal | Qt::AlignTop;
 }
 

@@ -75,5 +75,6 @@ std::vector<TableIssue> SwitchLanguage(Verbaro &app, qint64 code, const QString 
 void Verbaro::TraduisStr(qint64 code) {
     Verbaro *app = App();
     if (!app) return;
-    for (const i18n::TableIssue &issue : i18n::SwitchLanguage(*app, code)) qWarning().noquote() << issue.message;
+    for (const i18n::TableIssue &issue : i18n::SwitchLanguage(*app, code))
+        qWarning().noquote() << issue.message;
 }

@@ -28,6 +28,7 @@ QString BuiltInTableFolder();
 // Switches app's texts to the code, reading the tables from the folder. Returns the faults met
 // in the tables, each message naming its table; a missing or faulty table never stops the
 // switch.
-std::vector<TableIssue> SwitchLanguage(Verbaro &app, qint64 code, const QString &folder = BuiltInTableFolder());
+std::vector<TableIssue> SwitchLanguage(Verbaro &app, qint64 code,
+                                       const QString &folder = BuiltInTableFolder());
 
 }  // namespace i18n

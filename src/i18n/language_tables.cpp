@@ -9,9 +9,9 @@ namespace {
 constexpr qint64 kLastCode = 19;
 
 constexpr std::array<const char16_t *, kLastCode + 1> kDisplayNames = {
-    u"English",    u"Français", u"English",  u"Deutsch",    u"Español",    u"Italiano",  u"Português",
-    u"Nederlands", u"Polski",   u"русски",   u"Bosanski",   u"Hrvatski",   u"Srpski",    u"Ελληνικά",
-    u"Українська", u"болгарська", u"Српски", u"Română",     u"Svenska",    u"日本語",
+    u"English",    u"Français",   u"English", u"Deutsch",  u"Español",  u"Italiano", u"Português",
+    u"Nederlands", u"Polski",     u"русски",  u"Bosanski", u"Hrvatski", u"Srpski",   u"Ελληνικά",
+    u"Українська", u"болгарська", u"Српски",  u"Română",   u"Svenska",  u"日本語",
 };
 
 constexpr qint64 kInterfaceRows[] = {10, 3, 2, 4, 1, 11, 5, 7, 8, 6, 9, 12, 16, 18};
@@ -25,12 +25,13 @@ struct NamedCode {
     qint64 code;
 };
 constexpr NamedCode kFirstStartNames[] = {
-    {u"Français", 1},   {u"English", 2},    {u"Deutsch", 3},     {u"Español", 4},
-    {u"Italiano", 5},   {u"Português (Portugal)", 6},            {u"Português", 6},
-    {u"Nederlands", 7}, {u"Polski", 8},     {u"русски", 9},      {u"Bosanski", 10},
-    {u"Hrvatski", 11},  {u"Srpski", 12},    {u"ελληνικά", 13},   {u"Українська", 14},
-    {u"Българският", 15}, {u"Српски", 16},  {u"Română", 17},     {u"Svenska", 18},
-    {u"日本語", 19},
+    {u"Français", 1},     {u"English", 2},    {u"Deutsch", 3},
+    {u"Español", 4},      {u"Italiano", 5},   {u"Português (Portugal)", 6},
+    {u"Português", 6},    {u"Nederlands", 7}, {u"Polski", 8},
+    {u"русски", 9},       {u"Bosanski", 10},  {u"Hrvatski", 11},
+    {u"Srpski", 12},      {u"ελληνικά", 13},  {u"Українська", 14},
+    {u"Българският", 15}, {u"Српски", 16},    {u"Română", 17},
+    {u"Svenska", 18},     {u"日本語", 19},
 };
 
 bool inRange(qint64 code) { return code >= 1 && code <= kLastCode; }

@@ -1,6 +1,6 @@
-#include <array>
-
 #include "i18n/properties_row_texts.h"
+
+#include <array>
 
 #include "app/verbaro.h"
 

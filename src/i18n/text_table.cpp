@@ -74,7 +74,8 @@ private:
                 const QChar next = body[i + 1];
                 if (next == QLatin1Char('n')) {
                     out += QLatin1Char('\n');
-                } else if (next == QLatin1Char('\\') || next == QLatin1Char('{') || next == QLatin1Char('}')) {
+                } else if (next == QLatin1Char('\\') || next == QLatin1Char('{') ||
+                           next == QLatin1Char('}')) {
                     out += next;
                 } else {
                     issue(lineNo, QStringLiteral("unknown escape \"\\%1\"").arg(next));
@@ -88,7 +89,10 @@ private:
                     return std::nullopt;
                 }
                 std::optional<QString> quoted = quote(body.mid(i + 1, close - i - 1), lineNo, applies);
-                if (quoted) out += *quoted; else ok = false;
+                if (quoted)
+                    out += *quoted;
+                else
+                    ok = false;
                 i = close;
             } else if (ch == QLatin1Char('}')) {
                 issue(lineNo, QStringLiteral("\"}\" without \"{\" (write \\} for a brace)"));
@@ -133,7 +137,8 @@ private:
         // The properties-row texts are set just before any table runs.
         const bool quotable = assigned_[keyIndex(key)] || keyIndex(key) >= kTableKeyCount;
         if (applies && !quotable) {
-            issue(lineNo, QStringLiteral("%1 is quoted before the table assigns it").arg(QLatin1String(key->name)));
+            issue(lineNo,
+                  QStringLiteral("%1 is quoted before the table assigns it").arg(QLatin1String(key->name)));
             return std::nullopt;
         }
         QString value = app_.*(key->member);

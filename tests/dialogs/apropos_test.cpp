@@ -1,8 +1,9 @@
+#include "dialogs/apropos.h"
+
 #include <QLabel>
 #include <QPushButton>
 
 #include "dialog_test_support.h"
-#include "dialogs/apropos.h"
 #include "support/test_support.h"
 
 namespace {
@@ -52,7 +53,8 @@ TEST(About, OpeningLaysOutTheTexts) {
                          .arg(QSysInfo::WordSize)
                          .arg(QSysInfo::currentCpuArchitecture()));
     EXPECT_TRUE(os[1].startsWith(QStringLiteral("Build ")));
-    EXPECT_TRUE(w->LabelAuteur->text().endsWith(QStringLiteral("See Credits section in license_verbaro.txt")));
+    EXPECT_TRUE(
+        w->LabelAuteur->text().endsWith(QStringLiteral("See Credits section in license_verbaro.txt")));
     EXPECT_FALSE(w->Canvas1->pixmap().isNull());
     EXPECT_EQ(w->PushButton1->text(), QStringLiteral("OK"));
     EXPECT_EQ(w->focusWidget(), w->PushButton1);

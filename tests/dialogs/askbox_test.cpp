@@ -1,8 +1,9 @@
+#include "dialogs/askbox.h"
+
 #include <QLabel>
 #include <QPushButton>
 
 #include "dialog_test_support.h"
-#include "dialogs/askbox.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ TEST(AskBox, HeightsAndLayouts) {
         const Buttons b = buttonsOf(&box);
         const std::array<QPushButton *, 4> all = {b.yes, b.no, b.alt, b.cancel};
         for (size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(all[i]->geometry(), QRect(c.lefts[i], c.buttonTop, c.widths[i], 36)) << c.height << " #" << i;
+            EXPECT_EQ(all[i]->geometry(), QRect(c.lefts[i], c.buttonTop, c.widths[i], 36))
+                << c.height << " #" << i;
         }
         EXPECT_EQ(box.CanvasVerbaro->x(), c.size.width() / 2 - 39) << "the logo is centred";
     }
@@ -84,17 +86,19 @@ TEST(AskBox, CaptionsLoseTheirAmpersandAndEmptyOnesHide) {
         EXPECT_EQ(b->windowTitle(), dialogs::ExecutableName());
         QTest::mouseClick(b->AltButton, Qt::LeftButton);
     });
-    EXPECT_EQ(askbox::ShowPrompt(QStringLiteral("E&xporter"), QStringLiteral("Tom & Jerry?"), {}, QStringLiteral("&Oui"),
-                                 QStringLiteral("N&on"), {}, 1, 180),
+    EXPECT_EQ(askbox::ShowPrompt(QStringLiteral("E&xporter"), QStringLiteral("Tom & Jerry?"), {},
+                                 QStringLiteral("&Oui"), QStringLiteral("N&on"), {}, 1, 180),
               3);
 
     WhenShown<askbox::Window>([](askbox::Window *b) {
         EXPECT_FALSE(b->YesButton->isHidden()) << "a blank caption still shows its button";
         EXPECT_EQ(b->YesButton->text(), QStringLiteral(" "));
-        for (QPushButton *other : {b->NoButton, b->AltButton, b->CancelButton}) EXPECT_TRUE(other->isHidden());
+        for (QPushButton *other : {b->NoButton, b->AltButton, b->CancelButton})
+            EXPECT_TRUE(other->isHidden());
         b->close();
     });
-    EXPECT_EQ(askbox::ShowPrompt(QStringLiteral("T"), QStringLiteral("Q"), QStringLiteral(" "), {}, {}, {}), 0);
+    EXPECT_EQ(askbox::ShowPrompt(QStringLiteral("T"), QStringLiteral("Q"), QStringLiteral(" "), {}, {}, {}),
+              0);
 }
 
 TEST(AskBox, WideLayoutFourChoices) {
@@ -104,7 +108,8 @@ TEST(AskBox, WideLayoutFourChoices) {
         EXPECT_EQ(b->FrameLines()[1], QLine(640, 0, 640, 240));
         QTest::mouseClick(b->AltButton, Qt::LeftButton);
     });
-    EXPECT_EQ(askbox::ShowPrompt(QStringLiteral("Import"), QStringLiteral("Duplicates?"), QStringLiteral("Always"),
-                                 QStringLiteral("Ask me"), QStringLiteral("Never"), QStringLiteral("Cancel"), 0, 1),
-              3);
+    EXPECT_EQ(
+        askbox::ShowPrompt(QStringLiteral("Import"), QStringLiteral("Duplicates?"), QStringLiteral("Always"),
+                           QStringLiteral("Ask me"), QStringLiteral("Never"), QStringLiteral("Cancel"), 0, 1),
+        3);
 }

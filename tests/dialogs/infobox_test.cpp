@@ -1,10 +1,11 @@
+#include "dialogs/infobox.h"
+
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 
 #include "dialog_test_support.h"
-#include "dialogs/infobox.h"
 
 namespace {
 
@@ -35,10 +36,8 @@ TEST(InfoBox, SizeAndLayout) {
         QSize message;
     };
     const Case cases[] = {
-        {0, 0, {380, 240}, 151, 150, 196, {360, 104}},
-        {640, 300, {640, 300}, 281, 280, 256, {620, 164}},
-        {0, 180, {380, 180}, 151, 150, 136, {360, 44}},
-        {0, 360, {380, 360}, 151, 150, 316, {360, 224}},
+        {0, 0, {380, 240}, 151, 150, 196, {360, 104}},   {640, 300, {640, 300}, 281, 280, 256, {620, 164}},
+        {0, 180, {380, 180}, 151, 150, 136, {360, 44}},  {0, 360, {380, 360}, 151, 150, 316, {360, 224}},
         {381, 0, {381, 240}, 151, 150, 196, {361, 104}},
     };
     for (const Case &c : cases) {
@@ -117,7 +116,8 @@ TEST(InfoBox, WebAddressOpensTheContactPageOnce) {
         });
         EXPECT_TRUE(infobox::ShowPrompt(QStringLiteral("T"), QString::fromLatin1(message)));
         ASSERT_EQ(browser.opened.size(), 1);
-        EXPECT_NE(browser.opened[0].host(), QStringLiteral("www.example.org")) << "never the address in the message";
+        EXPECT_NE(browser.opened[0].host(), QStringLiteral("www.example.org"))
+            << "never the address in the message";
     }
 
     UrlCatcher browser;

@@ -1,21 +1,24 @@
+#include "dialogs/inputbox.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "dialog_test_support.h"
-#include "dialogs/inputbox.h"
 
 namespace {
 
 // Asks with the given arguments while act drives the box; returns the answer.
-QString ask(std::function<void(inputbox::Window *)> act, const QString &defaultText = {}, qint64 maxLength = 0,
-            const QString &allowed = {}, bool masked = false) {
+QString ask(std::function<void(inputbox::Window *)> act, const QString &defaultText = {},
+            qint64 maxLength = 0, const QString &allowed = {}, bool masked = false) {
     WhenShown<inputbox::Window>(act);
-    return inputbox::ShowPrompt(QStringLiteral("Title"), QStringLiteral("Prompt"), defaultText, maxLength, allowed,
-                                masked);
+    return inputbox::ShowPrompt(QStringLiteral("Title"), QStringLiteral("Prompt"), defaultText, maxLength,
+                                allowed, masked);
 }
 
-QLineEdit *field(inputbox::Window *b) { return b->champsaisimasque->isHidden() ? b->champsaisie : b->champsaisimasque; }
+QLineEdit *field(inputbox::Window *b) {
+    return b->champsaisimasque->isHidden() ? b->champsaisie : b->champsaisimasque;
+}
 
 }  // namespace
 
@@ -39,9 +42,11 @@ TEST(InputBox, ConfirmedTextOrNothing) {
               QStringLiteral("abc"));
     EXPECT_EQ(ask([](auto *b) { QTest::mouseClick(b->OKButton, Qt::LeftButton); }, QStringLiteral("kept")),
               QStringLiteral("kept"));
-    EXPECT_EQ(ask([](auto *b) { QTest::keyClick(field(b), Qt::Key_Escape); }, QStringLiteral("typed")), QString());
-    EXPECT_EQ(ask([](auto *b) { QTest::mouseClick(b->CancelButton, Qt::LeftButton); }, QStringLiteral("typed")),
+    EXPECT_EQ(ask([](auto *b) { QTest::keyClick(field(b), Qt::Key_Escape); }, QStringLiteral("typed")),
               QString());
+    EXPECT_EQ(
+        ask([](auto *b) { QTest::mouseClick(b->CancelButton, Qt::LeftButton); }, QStringLiteral("typed")),
+        QString());
     EXPECT_EQ(ask([](auto *b) { b->close(); }, QStringLiteral("typed")), QString());
     EXPECT_EQ(ask([](auto *b) {
                   TypeText(field(b), QStringLiteral("été ñ"));
@@ -78,8 +83,10 @@ TEST(InputBox, KeyFilters) {
             {}, 0, allowed, masked);
     };
     for (bool masked : {false, true}) {
-        EXPECT_EQ(typed(QStringLiteral("1a2.-3 é4"), QStringLiteral("0123456789"), masked), QStringLiteral("1234"));
-        EXPECT_EQ(typed(QStringLiteral("-1.2.3-"), QStringLiteral("0123456789.-"), masked), QStringLiteral("-1.23"));
+        EXPECT_EQ(typed(QStringLiteral("1a2.-3 é4"), QStringLiteral("0123456789"), masked),
+                  QStringLiteral("1234"));
+        EXPECT_EQ(typed(QStringLiteral("-1.2.3-"), QStringLiteral("0123456789.-"), masked),
+                  QStringLiteral("-1.23"));
         EXPECT_EQ(typed(QStringLiteral("a.b.c-d-"), {}, masked), QStringLiteral("a.b.c-d-"))
             << "free text takes any number of dots and dashes";
     }

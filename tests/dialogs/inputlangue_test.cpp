@@ -1,9 +1,10 @@
+#include "dialogs/inputlangue.h"
+
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 
 #include "dialog_test_support.h"
-#include "dialogs/inputlangue.h"
 
 namespace {
 
@@ -33,9 +34,10 @@ TEST(InputLangue, ShowsTheThirteenLanguagesCentred) {
         EXPECT_TRUE(app.InputlangueOpened);
         QStringList rows;
         for (int i = 0; i < b->ListboxLangue->count(); ++i) rows << b->ListboxLangue->item(i)->text();
-        EXPECT_EQ(rows.join(QLatin1Char(',')), QStringLiteral("Bosanski,Deutsch,English,Español,Français,Hrvatski,"
-                                                              "Italiano,Nederlands,Polski,Português,Srpski,Српски,"
-                                                              "Svenska"));
+        EXPECT_EQ(rows.join(QLatin1Char(',')),
+                  QStringLiteral("Bosanski,Deutsch,English,Español,Français,Hrvatski,"
+                                 "Italiano,Nederlands,Polski,Português,Srpski,Српски,"
+                                 "Svenska"));
         EXPECT_TRUE(b->ListboxLangue->selectedItems().isEmpty());
         EXPECT_FALSE(b->OKButton->isEnabled());
         EXPECT_EQ(b->size(), QSize(200, 400));
@@ -49,7 +51,7 @@ TEST(InputLangue, ShowsTheThirteenLanguagesCentred) {
 
 TEST(InputLangue, ClickedRowAndOkGiveItsCode) {
     Verbaro app;
-    const std::pair<const char *, qint64> cases[] = {{"Português", 6}, {"Srpski", 12}, {"Српски", 16},
+    const std::pair<const char *, qint64> cases[] = {{"Português", 6}, {"Srpski", 12},  {"Српски", 16},
                                                      {"Svenska", 18},  {"Français", 1}, {"Bosanski", 10}};
     for (const auto &[name, code] : cases) {
         EXPECT_EQ(choose([name](inputlangue::Window *b) {

@@ -1,14 +1,15 @@
+#include "dialogs/language_choosers.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 
-#include "dialogs/language_choosers.h"
 #include "i18n/language_tables.h"
 
 TEST(LanguageChoosers, InterfacePopup) {
-    const std::pair<qint64, const char *> cases[] = {{9, "русски"}, {1, "Français"}, {13, "English"}, {14, "English"},
-                                                     {15, "English"}, {17, "English"}, {0, "English"},
-                                                     {25, "English"}};
+    const std::pair<qint64, const char *> cases[] = {{9, "русски"},   {1, "Français"}, {13, "English"},
+                                                     {14, "English"}, {15, "English"}, {17, "English"},
+                                                     {0, "English"},  {25, "English"}};
     for (const auto &[code, text] : cases) {
         QComboBox popup;
         AjouteLangues(&popup, code);
@@ -23,7 +24,8 @@ TEST(LanguageChoosers, InterfacePopup) {
 }
 
 TEST(LanguageChoosers, DictionaryPopup) {
-    const std::pair<qint64, const char *> cases[] = {{19, "日本語"}, {0, "English"}, {20, "English"}, {15, "болгарська"}};
+    const std::pair<qint64, const char *> cases[] = {
+        {19, "日本語"}, {0, "English"}, {20, "English"}, {15, "болгарська"}};
     for (const auto &[code, text] : cases) {
         QComboBox popup;
         AjouteLanguesDico(&popup, code);

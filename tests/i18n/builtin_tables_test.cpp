@@ -48,8 +48,8 @@ TEST(BuiltInTables, EveryTableReadsCleanlyForEachOfItsCodes) {
             for (const TextKey *k : r.assigned) EXPECT_TRUE(seen.insert(k).second) << k->name;
             if (name == QLatin1String("en.txt") || name == QLatin1String("fr.txt")) {
                 for (int i = 0; i < kTableKeyCount; ++i)
-                    EXPECT_TRUE(seen.count(&AllTextKeys()[i])) << name.toStdString() << " leaves out "
-                                                               << AllTextKeys()[i].name;
+                    EXPECT_TRUE(seen.count(&AllTextKeys()[i]))
+                        << name.toStdString() << " leaves out " << AllTextKeys()[i].name;
             }
         }
     }

@@ -1,9 +1,10 @@
+#include "i18n/language_switch.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 #include "app/verbaro.h"
-#include "i18n/language_switch.h"
 #include "support/test_support.h"
 
 using i18n::SwitchLanguage;
@@ -12,21 +13,26 @@ namespace {
 
 // The small tables kept beside these tests: en, fr (leaves Msg_FermerEditionDef out), sh
 // (lines for some of its codes), it (assigns Str_Auteur) and de (faulty).
-QString fixtureTables() { return QDir(testsupport::sourceDir()).filePath(QStringLiteral("tests/i18n/tables")); }
+QString fixtureTables() {
+    return QDir(testsupport::sourceDir()).filePath(QStringLiteral("tests/i18n/tables"));
+}
 
-std::vector<i18n::TableIssue> switchTo(Verbaro &app, qint64 code) { return SwitchLanguage(app, code, fixtureTables()); }
+std::vector<i18n::TableIssue> switchTo(Verbaro &app, qint64 code) {
+    return SwitchLanguage(app, code, fixtureTables());
+}
 
 }  // namespace
 
 TEST(LanguageSwitch, TablesServeTheirCodes) {
     const std::pair<qint64, const char *> cases[] = {
-        {1, "fr.txt"},  {2, "en.txt"},  {3, "de.txt"},  {9, "ru.txt"},          {10, "sh.txt"},
-        {11, "sh.txt"}, {12, "sh.txt"}, {13, "el-uk-bg-ro.txt"}, {14, "el-uk-bg-ro.txt"},
-        {15, "el-uk-bg-ro.txt"},        {16, "sr-cyrl.txt"},     {17, "el-uk-bg-ro.txt"},
-        {18, "sv.txt"}, {19, "ja.txt"}, {0, "en.txt"},  {-3, "en.txt"},          {20, "en.txt"},
-        {1000, "en.txt"},
+        {1, "fr.txt"},           {2, "en.txt"},           {3, "de.txt"},       {9, "ru.txt"},
+        {10, "sh.txt"},          {11, "sh.txt"},          {12, "sh.txt"},      {13, "el-uk-bg-ro.txt"},
+        {14, "el-uk-bg-ro.txt"}, {15, "el-uk-bg-ro.txt"}, {16, "sr-cyrl.txt"}, {17, "el-uk-bg-ro.txt"},
+        {18, "sv.txt"},          {19, "ja.txt"},          {0, "en.txt"},       {-3, "en.txt"},
+        {20, "en.txt"},          {1000, "en.txt"},
     };
-    for (const auto &[code, file] : cases) EXPECT_EQ(i18n::TableFileForCode(code), QLatin1String(file)) << code;
+    for (const auto &[code, file] : cases)
+        EXPECT_EQ(i18n::TableFileForCode(code), QLatin1String(file)) << code;
 }
 
 TEST(LanguageSwitch, CodesOutsideTheRangeGiveEnglish) {
@@ -35,7 +41,8 @@ TEST(LanguageSwitch, CodesOutsideTheRangeGiveEnglish) {
         EXPECT_TRUE(switchTo(app, code).empty()) << code;
         EXPECT_EQ(app.Str_Oui, QStringLiteral("Yes")) << code;
         EXPECT_EQ(app.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT...")) << code;
-        EXPECT_EQ(app.Msg_AllezSurAPropos, QStringLiteral("First go to the entry ABOUT THIS DICT...")) << code;
+        EXPECT_EQ(app.Msg_AllezSurAPropos, QStringLiteral("First go to the entry ABOUT THIS DICT..."))
+            << code;
     }
 }
 

@@ -1,9 +1,9 @@
+#include "i18n/language_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <set>
-
-#include "i18n/language_tables.h"
 
 using namespace i18n;
 
@@ -27,22 +27,26 @@ TEST(LanguageTables, ChooserRows) {
         for (qint64 c : codes) l << DisplayName(c);
         return l.join(QLatin1Char(','));
     };
-    EXPECT_EQ(names(InterfaceChooserCodes()), QStringLiteral("Bosanski,Deutsch,English,Español,Français,Hrvatski,"
-                                                             "Italiano,Nederlands,Polski,Português,русски,Srpski,"
-                                                             "Српски,Svenska"));
-    EXPECT_EQ(names(DictionaryChooserCodes()),
-              QStringLiteral("Bosanski,болгарська,Deutsch,English,Español,Ελληνικά,Français,Hrvatski,Italiano,"
-                             "Nederlands,Polski,Português,русски,Română,Srpski,Svenska,Српски,Українська,日本語"));
-    EXPECT_EQ(names(FirstStartChooserCodes()), QStringLiteral("Bosanski,Deutsch,English,Español,Français,Hrvatski,"
-                                                              "Italiano,Nederlands,Polski,Português,Srpski,Српски,"
-                                                              "Svenska"));
+    EXPECT_EQ(names(InterfaceChooserCodes()),
+              QStringLiteral("Bosanski,Deutsch,English,Español,Français,Hrvatski,"
+                             "Italiano,Nederlands,Polski,Português,русски,Srpski,"
+                             "Српски,Svenska"));
+    EXPECT_EQ(
+        names(DictionaryChooserCodes()),
+        QStringLiteral("Bosanski,болгарська,Deutsch,English,Español,Ελληνικά,Français,Hrvatski,Italiano,"
+                       "Nederlands,Polski,Português,русски,Română,Srpski,Svenska,Српски,Українська,日本語"));
+    EXPECT_EQ(names(FirstStartChooserCodes()),
+              QStringLiteral("Bosanski,Deutsch,English,Español,Français,Hrvatski,"
+                             "Italiano,Nederlands,Polski,Português,Srpski,Српски,"
+                             "Svenska"));
     const auto dico = DictionaryChooserCodes();
     EXPECT_EQ(std::set<qint64>(dico.begin(), dico.end()).size(), 19u);
 }
 
 TEST(LanguageTables, InterfaceChooserSelection) {
     EXPECT_EQ(InterfaceChooserText(9), QStringLiteral("русски"));
-    for (qint64 code : {13, 14, 15, 17, 0, 25}) EXPECT_EQ(InterfaceChooserText(code), QStringLiteral("English"));
+    for (qint64 code : {13, 14, 15, 17, 0, 25})
+        EXPECT_EQ(InterfaceChooserText(code), QStringLiteral("English"));
     EXPECT_EQ(InterfaceChooserText(19), QStringLiteral("日本語"));
 }
 

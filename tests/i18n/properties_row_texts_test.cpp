@@ -19,9 +19,10 @@ TEST(PropertiesRowTexts, EachCodeHasItsLine) {
     Verbaro app;
     const QStringList english = {"! ABOUT THIS DICT...", "! ABOUT THIS DICT...", "Created on", "Author(s)"};
     for (qint64 code : {0, -1, 20, 2}) EXPECT_EQ(textsFor(code), english) << code;
-    EXPECT_EQ(textsFor(1), (QStringList{"! À PROPOS DE CE DICO...", "! A PROPOS DE CE DICO...", "Créé le", "Auteur(s)"}));
-    EXPECT_EQ(textsFor(4), (QStringList{"! SOBRE ESTE DICCIONARIO...", "! TPBSE ETUE DICCIPNASIP...", "Creado el",
-                                        "Autor(es)"}));
+    EXPECT_EQ(textsFor(1),
+              (QStringList{"! À PROPOS DE CE DICO...", "! A PROPOS DE CE DICO...", "Créé le", "Auteur(s)"}));
+    EXPECT_EQ(textsFor(4), (QStringList{"! SOBRE ESTE DICCIONARIO...", "! TPBSE ETUE DICCIPNASIP...",
+                                        "Creado el", "Autor(es)"}));
     EXPECT_EQ(textsFor(5)[3], QStringLiteral("Autore-i"));
     EXPECT_EQ(textsFor(7)[3], QStringLiteral("Author(s)"));
     EXPECT_EQ(textsFor(10), textsFor(11));

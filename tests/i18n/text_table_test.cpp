@@ -1,7 +1,8 @@
+#include "i18n/text_table.h"
+
 #include <gtest/gtest.h>
 
 #include "app/verbaro.h"
-#include "i18n/text_table.h"
 
 using i18n::ApplyTextTable;
 
@@ -61,8 +62,8 @@ TEST(TextTable, ConditionsSelectLinesByCode) {
         "Str_Non@12=Не\n"
         "Str_Oui=Da\n"
         "Str_Et@12={Str_Non}\n");
-    for (const auto &[code, non, et] : {std::tuple{10, "Ne", ""}, {11, "Ne", ""}, {12, "Не", "Не"},
-                                        {13, "", ""}}) {
+    for (const auto &[code, non, et] :
+         {std::tuple{10, "Ne", ""}, {11, "Ne", ""}, {12, "Не", "Не"}, {13, "", ""}}) {
         Verbaro app;
         const auto r = ApplyTextTable(app, table, code, {});
         EXPECT_TRUE(r.issues.empty()) << code << issuesOf(r).toStdString();
@@ -115,8 +116,8 @@ TEST(TextTable, FaultsAreReportedAndSkipped) {
         const auto r = ApplyTextTable(app, table, c.code, {});
         ASSERT_EQ(r.issues.size(), 1u) << c.line << "\n" << issuesOf(r).toStdString();
         EXPECT_EQ(r.issues[0].line, 2) << c.line;
-        EXPECT_TRUE(r.issues[0].message.contains(QString::fromUtf8(c.expected))) << c.line << " gave "
-                                                                                   << issuesOf(r).toStdString();
+        EXPECT_TRUE(r.issues[0].message.contains(QString::fromUtf8(c.expected)))
+            << c.line << " gave " << issuesOf(r).toStdString();
         EXPECT_EQ(app.Str_Et, QStringLiteral("unchanged")) << c.line;
         EXPECT_EQ(app.Str_Oui, QStringLiteral("Oui")) << c.line;
         EXPECT_EQ(app.Str_Non, QStringLiteral("Non")) << c.line;

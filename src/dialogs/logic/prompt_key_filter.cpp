@@ -15,7 +15,8 @@ bool isNumberRestriction(const QString &allowed) {
     const bool numberCharsOnly = std::all_of(allowed.begin(), allowed.end(), [](QChar c) {
         return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-');
     });
-    return numberCharsOnly && std::any_of(allowed.begin(), allowed.end(), [](QChar c) { return c.isDigit(); });
+    return numberCharsOnly &&
+           std::any_of(allowed.begin(), allowed.end(), [](QChar c) { return c.isDigit(); });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "dialogs/logic/prompt_key_filter.h"
+
+#include <gtest/gtest.h>
 
 using namespace inputbox;
 
@@ -27,8 +27,8 @@ TEST(PromptKeyFilter, NumberRulesOnlyForNumberFields) {
         bool refused;
     };
     const Case cases[] = {
-        {"", 0, '.', false},   {"1.5", 3, '.', true},  {"15", 1, '.', false}, {"", 0, '-', false},
-        {"15", 0, '-', false}, {"15", 1, '-', true},   {"-15", 0, '-', true}, {"1.5", 0, '7', false},
+        {"", 0, '.', false},   {"1.5", 3, '.', true}, {"15", 1, '.', false}, {"", 0, '-', false},
+        {"15", 0, '-', false}, {"15", 1, '-', true},  {"-15", 0, '-', true}, {"1.5", 0, '7', false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(RefusesKey(QLatin1Char(c.key), number, QString::fromLatin1(c.text), c.start), c.refused)
