@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/verbaro.h"
+#include "french_composites.h"
 #include "i18n/language_switch.h"
 #include "i18n/properties_row_texts.h"
 
@@ -62,13 +63,7 @@ TEST(BuiltInTables, EnglishAndFrenchTexts) {
     Verbaro app;
     app.DicosPath = QStringLiteral("/home/u/Dicos");
     EXPECT_TRUE(SwitchLanguage(app, 1).empty());
-    EXPECT_EQ(app.Str_EtOu, QStringLiteral("et/ou"));
-    EXPECT_EQ(app.Msg_AllezSurAPropos,
-              QStringLiteral("Positionnez vous d'abord sur la fiche intitulée À PROPOS DE CE DICO..."));
-    const QStringList lines = app.Msg_DefReservee.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("Outils / Titre et options de ce dico")));
-    EXPECT_TRUE(app.StrTip_Creer.endsWith(QStringLiteral("/home/u/Dicos")));
+    ExpectFrenchComposites(app);
     const QString french = app.Str_Dicos;
 
     for (qint64 code : {0, -3, 20, 1000}) {

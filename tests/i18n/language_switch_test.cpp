@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "app/verbaro.h"
+#include "french_composites.h"
 #include "support/test_support.h"
 
 using i18n::SwitchLanguage;
@@ -51,13 +52,8 @@ TEST(LanguageSwitch, FrenchCompositesAndLeftOutKeys) {
     app.DicosPath = QStringLiteral("/home/u/Dicos");
     app.Msg_FermerEditionDef = QStringLiteral("from an earlier language");
     ASSERT_TRUE(switchTo(app, 1).empty());
-    EXPECT_EQ(app.Str_EtOu, QStringLiteral("et/ou"));
+    ExpectFrenchComposites(app);
     EXPECT_EQ(app.Str_Annuler, QStringLiteral("&Annuler"));
-    EXPECT_EQ(app.Msg_AllezSurAPropos,
-              QStringLiteral("Positionnez vous d'abord sur la fiche intitulée À PROPOS DE CE DICO..."));
-    const QStringList lines = app.Msg_DefReservee.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("Outils / Titre et options de ce dico")));
     // The French table leaves this key out: it shows the English text, never the one before.
     EXPECT_EQ(app.Msg_FermerEditionDef, QStringLiteral("Close the editor first"));
 }
