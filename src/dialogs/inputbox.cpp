@@ -61,7 +61,6 @@ Window::Window(QWidget *parent)
     OKButton->setDefault(true);
     OKButton->setEnabled(false);
     CancelButton = AddButton(QStringLiteral("CancelButton"), {}, {330, 125, 100, 36});
-    CancelButton->setAutoDefault(false);
     champsaisie = makeField(this, QStringLiteral("champsaisie"), {20, 68, 536, 36});
     champsaisimasque = makeField(this, QStringLiteral("champsaisimasque"), {20, 80, 536, 36});
     champsaisimasque->setEchoMode(QLineEdit::Password);

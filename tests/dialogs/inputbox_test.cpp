@@ -48,6 +48,14 @@ TEST(InputBox, ConfirmedTextOrNothing) {
         ask([](auto *b) { QTest::mouseClick(b->CancelButton, Qt::LeftButton); }, QStringLiteral("typed")),
         QString());
     EXPECT_EQ(ask([](auto *b) { b->close(); }, QStringLiteral("typed")), QString());
+    EXPECT_EQ(ask(
+                  [](auto *b) {
+                      b->CancelButton->setFocus();
+                      QTest::keyClick(b->CancelButton, Qt::Key_Return);
+                  },
+                  QStringLiteral("typed")),
+              QString())
+        << "Enter on the focused Cancel button cancels";
     EXPECT_EQ(ask([](auto *b) {
                   TypeText(field(b), QStringLiteral("été ñ"));
                   QTest::keyClick(field(b), Qt::Key_Enter);
