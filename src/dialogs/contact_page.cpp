@@ -9,7 +9,7 @@
 namespace dialogs {
 
 void OpenContactPage() {
-    const QUrl page(QStringLiteral("https://www.verbaro.org/contact.php"));
+    const QUrl page(QStringLiteral("https://verbaro.example/en/contact.php"));
     if (QDesktopServices::openUrl(page)) return;
     const Verbaro *app = App();
     if (!app) return;

@@ -21,6 +21,11 @@ QStringList builtInTables() {
 
 bool hasTable(const QString &name) { return QFile::exists(QDir(BuiltInTableFolder()).filePath(name)); }
 
+QString tableText(const QString &name) {
+    QFile file(QDir(BuiltInTableFolder()).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 const TableFile *knownTable(const QString &name) {
     for (const TableFile &f : TableFiles())
         if (f.name == name) return &f;
@@ -35,9 +40,8 @@ TEST(BuiltInTables, EveryTableReadsCleanlyForEachOfItsCodes) {
     for (const QString &name : tables) {
         const TableFile *known = knownTable(name);
         ASSERT_TRUE(known) << name.toStdString() << " serves no language code";
-        QFile file(QDir(BuiltInTableFolder()).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
+        const QString text = tableText(name);
+        ASSERT_FALSE(text.isEmpty()) << name.toStdString();
         for (qint64 code : known->codes) {
             Verbaro app;
             SetPropertiesRowTexts(app, code);
@@ -77,19 +81,27 @@ TEST(BuiltInTables, EnglishAndFrenchTexts) {
     }
 }
 
+// The shared tables give the same texts for each of their codes (the properties-row texts,
+// which differ by code, are held equal so that the texts quoting them compare).
 TEST(BuiltInTables, CodesSharingATableGetTheSameTexts) {
-    const std::vector<std::vector<qint64>> groups = {{10, 11, 12}, {13, 14, 15, 17}};
-    for (const auto &group : groups) {
-        if (!hasTable(TableFileForCode(group[0]))) continue;
+    bool any = false;
+    for (const TableFile &file : TableFiles()) {
+        if (file.codes.size() < 2 || !hasTable(file.name)) continue;
+        any = true;
+        const QString text = tableText(file.name);
         Verbaro first;
-        SwitchLanguage(first, group[0]);
-        for (qint64 code : group) {
+        SetPropertiesRowTexts(first, file.codes.front());
+        ApplyTextTable(first, text, file.codes.front(), QStringLiteral("/dicos"));
+        for (qint64 code : file.codes) {
             Verbaro other;
-            SwitchLanguage(other, code);
+            SetPropertiesRowTexts(other, file.codes.front());
+            ApplyTextTable(other, text, code, QStringLiteral("/dicos"));
             for (int i = 0; i < kTableKeyCount; ++i) {
                 const TextKey &k = AllTextKeys()[i];
-                EXPECT_EQ(first.*(k.member), other.*(k.member)) << k.name << " code " << code;
+                EXPECT_EQ((first.*(k.member)).toStdString(), (other.*(k.member)).toStdString())
+                    << k.name << " code " << code;
             }
         }
     }
+    if (!any) GTEST_SKIP() << "no shared table compiled in yet";
 }
