@@ -50,9 +50,8 @@ private:
         }
         const TextKey *key = FindTextKey(head);
         if (!key) return issue(lineNo, QStringLiteral("unknown key \"%1\"").arg(head.toString()));
-        const int issuesBefore = int(result_.issues.size());
-        std::optional<QString> text = expand(line.mid(eq + 1), lineNo, applies);
-        if (!applies || int(result_.issues.size()) != issuesBefore || !text) return;
+        const std::optional<QString> text = expand(line.mid(eq + 1), lineNo, applies);
+        if (!text || !applies) return;
         if (assigned_[keyIndex(key)])
             return issue(lineNo, QStringLiteral("%1 is assigned twice").arg(QLatin1String(key->name)));
         app_.*(key->member) = *text;
