@@ -142,6 +142,12 @@ public:
     // ---- Application object and shared services ---------------------------------------
 
     // ---- Interface languages ----------------------------------------------------------
+    // Switches every interface text of App() to the language code (any code outside 1-19
+    // counts as English). Stores no code and re-labels no window.
+    static void TraduisStr(qint64 code);
+    // Sets Str_MotAbout, Str_MotAboutAscii, Str_DateCreation and Str_Auteur of App() for the
+    // language code.
+    static void TraduisAPropos(qint64 code);
 
     // ---- Dictionary files ---------------------------------------------------------------
 };

@@ -1,0 +1,94 @@
+#include "dialogs/askbox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/verbaro.h"
+#include "i18n/ampersand.h"
+
+namespace askbox {
+
+namespace {
+
+constexpr int kWidth = 480, kWideWidth = 640, kDefaultHeight = 240, kMinHeight = 140, kMaxHeight = 480;
+constexpr int kButtonHeight = 36, kNarrowButton = 105, kWideButton = 158, kGap = 12;
+
+}  // namespace
+
+Window::Window(QWidget *parent)
+    : PlainBox(QStringLiteral("AskBox"), {kWidth, kDefaultHeight}, QColor(0xD2, 0xE5, 0xF7),
+               &Verbaro::AskboxOpened, parent) {
+    questionmsg = AddLabel(QStringLiteral("questionmsg"), {}, Qt::black);
+    questionmsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    questionmsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    infotitre = AddLabel(QStringLiteral("infotitre"), {}, QColor(0x2E, 0x69, 0x85));
+    infotitre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    infotitre->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    CanvasVerbaro = AddLogo({201, 10, 78, 23});
+    YesButton = AddButton(QStringLiteral("YesButton"), {}, {});
+    NoButton = AddButton(QStringLiteral("NoButton"), {}, {});
+    AltButton = AddButton(QStringLiteral("AltButton"), {}, {});
+    CancelButton = AddButton(QStringLiteral("CancelButton"), {}, {});
+    YesButton->setDefault(true);
+    const std::array<QPushButton *, 4> buttons = {YesButton, NoButton, AltButton, CancelButton};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        connect(buttons[i], &QPushButton::clicked, this, [this, i] {
+            Reponse = qint64(i) + 1;
+            accept();
+        });
+    }
+    setTabOrder(YesButton, CancelButton);
+    setTabOrder(CancelButton, NoButton);
+    setTabOrder(NoButton, AltButton);
+    SetBoxHeight(0);
+}
+
+void Window::SetBoxHeight(qint64 height) {
+    const bool wide = height == 1;
+    const int h =
+        (height == 0 || height == 1) ? kDefaultHeight : std::clamp(int(height), kMinHeight, kMaxHeight);
+    const int w = wide ? kWideWidth : kWidth;
+    setFixedSize(w, h);
+    infotitre->setGeometry(20, 40, w - 40, 38);
+    questionmsg->setGeometry(20, 80, w - 40, h - 135);
+    CanvasVerbaro->move(w / 2 - CanvasVerbaro->width() / 2, 10);
+    const int top = h - 50;
+    const int side = wide ? kWideButton : kNarrowButton;
+    CancelButton->setGeometry(kGap, top, kNarrowButton, kButtonHeight);
+    AltButton->setGeometry(CancelButton->geometry().right() + 1 + kGap, top, side, kButtonHeight);
+    NoButton->setGeometry(AltButton->geometry().right() + 1 + kGap, top, side, kButtonHeight);
+    YesButton->setGeometry(NoButton->geometry().right() + 1 + kGap, top, side, kButtonHeight);
+}
+
+void Window::SetTexts(const QString &title, const QString &question, const std::array<QString, 4> &captions,
+                      qint64 align) {
+    const std::array<QPushButton *, 4> buttons = {YesButton, NoButton, AltButton, CancelButton};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setVisible(!captions[i].isEmpty());
+        buttons[i]->setText(i18n::WithoutAmpersands(captions[i]));
+    }
+    UseTitleFont(infotitre);
+    setWindowTitle(dialogs::ExecutableName());
+    infotitre->setText(title);
+    questionmsg->setAlignment(dialogs::MessageAlignment(align));
+    questionmsg->setText(question);
+}
+
+// Esc presses Cancel when the box shows it; otherwise the box closes without an answer.
+void Window::EscapePressed() {
+    if (!CancelButton->isHidden()) return CancelButton->click();
+    reject();
+}
+
+qint64 ShowPrompt(const QString &title, const QString &question, const QString &yes, const QString &no,
+                  const QString &alt, const QString &cancel, qint64 align, qint64 height) {
+    Window box;
+    box.SetBoxHeight(height);
+    box.PlaceOverMainWindow();
+    box.DrawFrame();
+    box.SetTexts(title, question, {yes, no, alt, cancel}, align);
+    box.exec();
+    return box.Reponse;
+}
+
+}  // namespace askbox

@@ -1,0 +1,115 @@
+#include "dialogs/askbox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "dialog_test_support.h"
+
+namespace {
+
+struct Buttons {
+    QPushButton *yes, *no, *alt, *cancel;
+};
+
+Buttons buttonsOf(askbox::Window *b) { return {b->YesButton, b->NoButton, b->AltButton, b->CancelButton}; }
+
+}  // namespace
+
+TEST(AskBox, HeightsAndLayouts) {
+    struct Case {
+        qint64 height;
+        QSize size;
+        int buttonTop, questionHeight;
+        std::array<int, 4> lefts;  // yes, no, alt, cancel
+        std::array<int, 4> widths;
+    };
+    const Case cases[] = {
+        {0, {480, 240}, 190, 105, {363, 246, 129, 12}, {105, 105, 105, 105}},
+        {1, {640, 240}, 190, 105, {469, 299, 129, 12}, {158, 158, 158, 105}},
+        {180, {480, 180}, 130, 45, {363, 246, 129, 12}, {105, 105, 105, 105}},
+        {480, {480, 480}, 430, 345, {363, 246, 129, 12}, {105, 105, 105, 105}},
+    };
+    for (const Case &c : cases) {
+        askbox::Window box;
+        box.SetBoxHeight(c.height);
+        EXPECT_EQ(box.size(), c.size) << c.height;
+        EXPECT_EQ(box.questionmsg->height(), c.questionHeight) << c.height;
+        EXPECT_EQ(box.questionmsg->width(), c.size.width() - 40) << c.height;
+        const Buttons b = buttonsOf(&box);
+        const std::array<QPushButton *, 4> all = {b.yes, b.no, b.alt, b.cancel};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(all[i]->geometry(), QRect(c.lefts[i], c.buttonTop, c.widths[i], 36))
+                << c.height << " #" << i;
+        }
+        EXPECT_EQ(box.CanvasVerbaro->x(), c.size.width() / 2 - 39) << "the logo is centred";
+    }
+}
+
+TEST(AskBox, AnswersByButtonKeyAndClose) {
+    Verbaro app;
+    const auto yesNoCancel = [](std::function<void(askbox::Window *)> act) {
+        WhenShown<askbox::Window>(act);
+        return askbox::ShowPrompt(QStringLiteral("T"), QStringLiteral("Q"), QStringLiteral("Yes"),
+                                  QStringLiteral("No"), QString(), QStringLiteral("Cancel"));
+    };
+    EXPECT_EQ(yesNoCancel([](askbox::Window *b) { QTest::mouseClick(b->YesButton, Qt::LeftButton); }), 1);
+    EXPECT_EQ(yesNoCancel([](askbox::Window *b) { QTest::mouseClick(b->NoButton, Qt::LeftButton); }), 2);
+    EXPECT_EQ(yesNoCancel([](askbox::Window *b) { QTest::mouseClick(b->CancelButton, Qt::LeftButton); }), 4);
+    EXPECT_EQ(yesNoCancel([](askbox::Window *b) { QTest::keyClick(FocusIn(b), Qt::Key_Return); }), 1);
+    EXPECT_EQ(yesNoCancel([](askbox::Window *b) { QTest::keyClick(FocusIn(b), Qt::Key_Escape); }), 4);
+    EXPECT_EQ(yesNoCancel([](askbox::Window *b) {
+                  EXPECT_TRUE(App()->AskboxOpened);
+                  b->close();
+              }),
+              0);
+    EXPECT_FALSE(app.AskboxOpened);
+
+    // Without a Cancel button Esc closes the box with the safe answer 0.
+    WhenShown<askbox::Window>([](askbox::Window *b) { QTest::keyClick(FocusIn(b), Qt::Key_Escape); });
+    EXPECT_EQ(askbox::ShowPrompt(QStringLiteral("T"), QStringLiteral("Q"), QStringLiteral("Yes"),
+                                 QStringLiteral("No"), {}, {}),
+              0);
+}
+
+TEST(AskBox, CaptionsLoseTheirAmpersandAndEmptyOnesHide) {
+    Verbaro app;
+    WhenShown<askbox::Window>([](askbox::Window *b) {
+        EXPECT_TRUE(b->YesButton->isHidden());
+        EXPECT_TRUE(b->CancelButton->isHidden());
+        EXPECT_EQ(b->NoButton->text(), QStringLiteral("Oui"));
+        EXPECT_EQ(b->AltButton->text(), QStringLiteral("Non"));
+        EXPECT_EQ(b->NoButton->x(), 246);
+        EXPECT_EQ(b->AltButton->x(), 129);
+        EXPECT_EQ(b->infotitre->text(), QStringLiteral("E&xporter"));
+        EXPECT_EQ(b->questionmsg->text(), QStringLiteral("Tom & Jerry?"));
+        EXPECT_TRUE(b->questionmsg->alignment() & Qt::AlignHCenter);
+        EXPECT_EQ(b->windowTitle(), dialogs::ExecutableName());
+        QTest::mouseClick(b->AltButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(askbox::ShowPrompt(QStringLiteral("E&xporter"), QStringLiteral("Tom & Jerry?"), {},
+                                 QStringLiteral("&Oui"), QStringLiteral("N&on"), {}, 1, 180),
+              3);
+
+    WhenShown<askbox::Window>([](askbox::Window *b) {
+        EXPECT_FALSE(b->YesButton->isHidden()) << "a blank caption still shows its button";
+        EXPECT_EQ(b->YesButton->text(), QStringLiteral(" "));
+        for (QPushButton *other : {b->NoButton, b->AltButton, b->CancelButton})
+            EXPECT_TRUE(other->isHidden());
+        b->close();
+    });
+    EXPECT_EQ(askbox::ShowPrompt(QStringLiteral("T"), QStringLiteral("Q"), QStringLiteral(" "), {}, {}, {}),
+              0);
+}
+
+TEST(AskBox, WideLayoutFourChoices) {
+    Verbaro app;
+    WhenShown<askbox::Window>([](askbox::Window *b) {
+        EXPECT_EQ(b->width(), 640);
+        EXPECT_EQ(b->FrameLines()[1], QLine(640, 0, 640, 240));
+        QTest::mouseClick(b->AltButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(
+        askbox::ShowPrompt(QStringLiteral("Import"), QStringLiteral("Duplicates?"), QStringLiteral("Always"),
+                           QStringLiteral("Ask me"), QStringLiteral("Never"), QStringLiteral("Cancel"), 0, 1),
+        3);
+}
