@@ -41,26 +41,45 @@ QString firstCharacter(const QString &text) {
 Modules::CharTable titleTable(qint64 langue) {
     using namespace Modules;
     switch (langue) {
-    case 1: return francais_maj;
-    case 2: return anglais_maj;
-    case 3: return kGerman;
-    case 4: return espagnol_maj;
-    case 5: return kItalian;
-    case 6: return portugais_maj;
-    case 7: return neerlandais_maj;
-    case 8: return kPolish;
-    case 9: return russe_maj;
-    case 10:
-    case 11: return croate_maj;
-    case 12: return serbe_maj;
-    case 13: return grec_maj;
-    case 14: return ukrainien_maj;
-    case 15: return bulgare_maj;
-    case 16: return serbecyrillique_maj;
-    case 17: return roumain_maj;
-    case 18: return suedois_maj;
-    case 19: return kJapanese;
-    default: return kDefault;
+        case 1:
+            return francais_maj;
+        case 2:
+            return anglais_maj;
+        case 3:
+            return kGerman;
+        case 4:
+            return espagnol_maj;
+        case 5:
+            return kItalian;
+        case 6:
+            return portugais_maj;
+        case 7:
+            return neerlandais_maj;
+        case 8:
+            return kPolish;
+        case 9:
+            return russe_maj;
+        case 10:
+        case 11:
+            return croate_maj;
+        case 12:
+            return serbe_maj;
+        case 13:
+            return grec_maj;
+        case 14:
+            return ukrainien_maj;
+        case 15:
+            return bulgare_maj;
+        case 16:
+            return serbecyrillique_maj;
+        case 17:
+            return roumain_maj;
+        case 18:
+            return suedois_maj;
+        case 19:
+            return kJapanese;
+        default:
+            return kDefault;
     }
 }
 

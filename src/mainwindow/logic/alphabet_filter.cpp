@@ -15,7 +15,8 @@ QString likePattern(const QString &prefix) {
     QString pattern;
     pattern.reserve(prefix.size() + 2);
     for (const QChar c : prefix) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) pattern += QLatin1Char('\\');
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += QLatin1Char('\\');
         pattern += c;
     }
     return pattern + QLatin1Char('%');
@@ -25,7 +26,8 @@ QString likePattern(const QString &prefix) {
 // order. An empty key tests nothing: every entry.
 SegmentFilter keyPrefix(const QString &key, const QString &order) {
     if (key.isEmpty()) return {Outcome::Refill, order, {}};
-    return {Outcome::Refill, QStringLiteral("WHERE mot_ascii LIKE ? ESCAPE '\\' ") + order, {likePattern(key)}};
+    return {
+        Outcome::Refill, QStringLiteral("WHERE mot_ascii LIKE ? ESCAPE '\\' ") + order, {likePattern(key)}};
 }
 
 SegmentFilter keyPrefix(CharTable keys, qsizetype i, const QString &order) {
@@ -41,9 +43,11 @@ SegmentFilter headwordPrefix(const QString &text, const QString &order) {
 // that column.
 SegmentFilter letterClause(const char *column, CharTable min, CharTable maj, qsizetype i) {
     const QString c = QLatin1String(column);
-    return {Outcome::Refill,
-            QStringLiteral("WHERE %1 LIKE ? ESCAPE '\\' OR %1 LIKE ? ESCAPE '\\' ORDER BY %1 COLLATE NOCASE ASC").arg(c),
-            {likePattern(Element(min, i)), likePattern(Element(maj, i))}};
+    return {
+        Outcome::Refill,
+        QStringLiteral("WHERE %1 LIKE ? ESCAPE '\\' OR %1 LIKE ? ESCAPE '\\' ORDER BY %1 COLLATE NOCASE ASC")
+            .arg(c),
+        {likePattern(Element(min, i)), likePattern(Element(maj, i))}};
 }
 
 const QString kLowLine = QStringLiteral("_");
@@ -91,50 +95,56 @@ SegmentFilter segmentFilter(qint64 langue, int index, const QString &title, cons
     };
 
     switch (langue) {
-    case 1:  // French: the letters A to Z by their key, the other letters and signs by headword
-        if (i <= 25) return letterClause("mot_ascii", francais_min, francais_maj, i);
-        if (i <= 30) return letterClause("mot", francais_min, francais_maj, i);
-        if (i == 31) return keyPrefix(kLowLine, order);
-        return whole;
-    case 3:  // German: the space segment lists nothing of its own
-        if (i == 26) return nothing;
-        if (i == 31) return keyPrefix(kLowLine, order);
-        if (i == 32) return whole;
-        return keyPrefix(table_ascii_allemand, letterIndex(3, allemand_maj, i), order);
-    case 4: return keyedWithSigns(table_ascii_espagnol, 29);
-    case 8: {  // Polish: letters whose keys tie with a neighbour's are tested by headword
-        if (i == 32) return whole;
-        const qsizetype j = letterIndex(8, polonais_maj, i);
-        if (i >= 18 && i <= 27) return letterClause("mot", polonais_min, polonais_maj, j);
-        return keyPrefix(table_ascii_polonais, j, order);
-    }
-    case 9: return keyPrefix(table_ascii_russe, i, order);
-    case 14: return keyPrefix(table_ascii_ukrainien, i, order);
-    case 10:
-    case 11: return keyedWithSigns(table_ascii_croate, 29);
-    case 12: return keyedWithSigns(table_ascii_serbe, 29);
-    case 13:  // Greek: segments 24 to 29 have no letter
-        if (i >= 24 && i <= 29) return nothing;
-        return keyedWithSigns(table_ascii_grec, 23);
-    case 15:
-    case 16:
-        // The sort key turns a leading low line into a full stop in these languages, so the
-        // low-line segment tests the headword itself.
-        if (i == 31) return headwordPrefix(kLowLine, order);
-        return keyedWithSigns(langue == 15 ? table_ascii_bulgare : table_ascii_serbecyrillique, 29);
-    case 17:
-        if (i <= 30) return letterClause("mot", roumain_min, roumain_maj, i);
-        if (i == 31) return keyPrefix(kLowLine, order);
-        return whole;
-    case 18:
-        if (i <= 29) return letterClause("mot", suedois_min, suedois_maj, i);
-        return keyedWithSigns({}, -1);
-    case 19:
-        // Japanese: neighbouring kana have keys that differ only in case, which LIKE does not
-        // tell apart; each kana segment lists the headwords that begin with its kana.
-        if (i == 32) return whole;
-        return headwordPrefix(Element(japonais, i), order);
-    default: return titleRule(i, title, order);
+        case 1:  // French: the letters A to Z by their key, the other letters and signs by headword
+            if (i <= 25) return letterClause("mot_ascii", francais_min, francais_maj, i);
+            if (i <= 30) return letterClause("mot", francais_min, francais_maj, i);
+            if (i == 31) return keyPrefix(kLowLine, order);
+            return whole;
+        case 3:  // German: the space segment lists nothing of its own
+            if (i == 26) return nothing;
+            if (i == 31) return keyPrefix(kLowLine, order);
+            if (i == 32) return whole;
+            return keyPrefix(table_ascii_allemand, letterIndex(3, allemand_maj, i), order);
+        case 4:
+            return keyedWithSigns(table_ascii_espagnol, 29);
+        case 8: {  // Polish: letters whose keys tie with a neighbour's are tested by headword
+            if (i == 32) return whole;
+            const qsizetype j = letterIndex(8, polonais_maj, i);
+            if (i >= 18 && i <= 27) return letterClause("mot", polonais_min, polonais_maj, j);
+            return keyPrefix(table_ascii_polonais, j, order);
+        }
+        case 9:
+            return keyPrefix(table_ascii_russe, i, order);
+        case 14:
+            return keyPrefix(table_ascii_ukrainien, i, order);
+        case 10:
+        case 11:
+            return keyedWithSigns(table_ascii_croate, 29);
+        case 12:
+            return keyedWithSigns(table_ascii_serbe, 29);
+        case 13:  // Greek: segments 24 to 29 have no letter
+            if (i >= 24 && i <= 29) return nothing;
+            return keyedWithSigns(table_ascii_grec, 23);
+        case 15:
+        case 16:
+            // The sort key turns a leading low line into a full stop in these languages, so the
+            // low-line segment tests the headword itself.
+            if (i == 31) return headwordPrefix(kLowLine, order);
+            return keyedWithSigns(langue == 15 ? table_ascii_bulgare : table_ascii_serbecyrillique, 29);
+        case 17:
+            if (i <= 30) return letterClause("mot", roumain_min, roumain_maj, i);
+            if (i == 31) return keyPrefix(kLowLine, order);
+            return whole;
+        case 18:
+            if (i <= 29) return letterClause("mot", suedois_min, suedois_maj, i);
+            return keyedWithSigns({}, -1);
+        case 19:
+            // Japanese: neighbouring kana have keys that differ only in case, which LIKE does not
+            // tell apart; each kana segment lists the headwords that begin with its kana.
+            if (i == 32) return whole;
+            return headwordPrefix(Element(japonais, i), order);
+        default:
+            return titleRule(i, title, order);
     }
 }
 

@@ -72,7 +72,8 @@ constexpr auto kAsciiSerbe = table(u".;\\]^`ABDEGIJKLMNOPQRSTUWX{|}~\0\0\0");
 constexpr auto kSuedoisMaj = table(u"ABCDEFGHIJKLMNOPQRSTUVWXYZÅÄÖ\0-_*");
 constexpr auto kSuedoisMin = table(u"abcdefghijklmnopqrstuvwxyzåäö\0-_*");
 
-constexpr auto kJaponais = table(u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん");
+constexpr auto kJaponais =
+    table(u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん");
 constexpr auto kAsciiJaponais = table(u"aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwW");
 
 static_assert(kDebut.size() == 31 && kFin.size() == 4);
@@ -83,11 +84,11 @@ constexpr bool all33(const std::array<char16_t, N> &...) {
     return ((N == 33) && ...);
 }
 static_assert(all33(kFrancaisMaj, kFrancaisMin, kLatinMaj, kLatinMin, kItalienMaj, kItalienMin, kAllemandMaj,
-                    kAllemandMin, kAsciiAZPlus4, kEspagnolMaj, kEspagnolMin, kAsciiEspagnol, kRusseMaj, kRusseMin,
-                    kAsciiCyrillic33, kCroateMaj, kCroateMin, kGrecMaj, kGrecMin, kAsciiGrec, kUkrainienMaj,
-                    kUkrainienMin, kBulgareMaj, kBulgareMin, kSerbeCyrMaj, kSerbeCyrMin, kAsciiSerbeCyr,
-                    kRoumainMaj, kRoumainMin, kAsciiRoumain, kSerbeMaj, kSerbeMin, kAsciiSerbe, kSuedoisMaj,
-                    kSuedoisMin));
+                    kAllemandMin, kAsciiAZPlus4, kEspagnolMaj, kEspagnolMin, kAsciiEspagnol, kRusseMaj,
+                    kRusseMin, kAsciiCyrillic33, kCroateMaj, kCroateMin, kGrecMaj, kGrecMin, kAsciiGrec,
+                    kUkrainienMaj, kUkrainienMin, kBulgareMaj, kBulgareMin, kSerbeCyrMaj, kSerbeCyrMin,
+                    kAsciiSerbeCyr, kRoumainMaj, kRoumainMin, kAsciiRoumain, kSerbeMaj, kSerbeMin,
+                    kAsciiSerbe, kSuedoisMaj, kSuedoisMin));
 
 }  // namespace
 

@@ -61,42 +61,69 @@ enum Group {
 
 Group groupOf(qint64 langue) {
     switch (langue) {
-    case 3: return German;
-    case 4: return Spanish;
-    case 8: return Polish;
-    case 9: return Russian;
-    case 10:
-    case 11: return Croatian;
-    case 12: return SerbianLatin;
-    case 13: return Greek;
-    case 14: return Ukrainian;
-    case 15: return Bulgarian;
-    case 16: return SerbianCyrillic;
-    case 17: return Romanian;
-    case 18: return Swedish;
-    case 19: return Japanese;
-    default: return Plain;  // French, English, Italian, Portuguese, Dutch and any other code
+        case 3:
+            return German;
+        case 4:
+            return Spanish;
+        case 8:
+            return Polish;
+        case 9:
+            return Russian;
+        case 10:
+        case 11:
+            return Croatian;
+        case 12:
+            return SerbianLatin;
+        case 13:
+            return Greek;
+        case 14:
+            return Ukrainian;
+        case 15:
+            return Bulgarian;
+        case 16:
+            return SerbianCyrillic;
+        case 17:
+            return Romanian;
+        case 18:
+            return Swedish;
+        case 19:
+            return Japanese;
+        default:
+            return Plain;  // French, English, Italian, Portuguese, Dutch and any other code
     }
 }
 
 TableRule ruleOf(Group g) {
     using namespace Modules;
     switch (g) {
-    case German: return {allemand_maj, allemand_min, table_ascii_allemand, 29, 0, false};
-    case Spanish: return {espagnol_maj, espagnol_min, table_ascii_espagnol, 26, 0, false};
-    case Polish: return {polonais_maj, polonais_min, table_ascii_polonais, 34, 0, false};
-    case Russian: return {russe_maj, russe_min, table_ascii_russe, 32, 0, true};
-    case Croatian: return {croate_maj, croate_min, table_ascii_croate, 29, 0, false};
-    case SerbianLatin: return {serbe_maj, serbe_min, table_ascii_serbe, 0, 29, false};
-    case Greek: return {grec_maj, grec_min, table_ascii_grec, 23, 0, false};
-    case Ukrainian: return {ukrainien_maj, ukrainien_min, table_ascii_ukrainien, 32, 0, true};
-    case Bulgarian: return {bulgare_maj, bulgare_min, table_ascii_bulgare, 29, 0, true};
-    case SerbianCyrillic:
-        return {serbecyrillique_maj, serbecyrillique_min, table_ascii_serbecyrillique, 29, 0, true};
-    case Romanian: return {roumain_maj, roumain_min, table_ascii_roumain, 30, 0, false};
-    case Swedish: return {suedois_maj, suedois_min, CharTable(kSwedishKeys), 26, 28, false};
-    case Japanese: return {japonais, japonais, table_ascii_japonais, 0, 45, false};
-    default: return {{}, {}, {}, 0, -1, false};
+        case German:
+            return {allemand_maj, allemand_min, table_ascii_allemand, 29, 0, false};
+        case Spanish:
+            return {espagnol_maj, espagnol_min, table_ascii_espagnol, 26, 0, false};
+        case Polish:
+            return {polonais_maj, polonais_min, table_ascii_polonais, 34, 0, false};
+        case Russian:
+            return {russe_maj, russe_min, table_ascii_russe, 32, 0, true};
+        case Croatian:
+            return {croate_maj, croate_min, table_ascii_croate, 29, 0, false};
+        case SerbianLatin:
+            return {serbe_maj, serbe_min, table_ascii_serbe, 0, 29, false};
+        case Greek:
+            return {grec_maj, grec_min, table_ascii_grec, 23, 0, false};
+        case Ukrainian:
+            return {ukrainien_maj, ukrainien_min, table_ascii_ukrainien, 32, 0, true};
+        case Bulgarian:
+            return {bulgare_maj, bulgare_min, table_ascii_bulgare, 29, 0, true};
+        case SerbianCyrillic:
+            return {serbecyrillique_maj, serbecyrillique_min, table_ascii_serbecyrillique, 29, 0, true};
+        case Romanian:
+            return {roumain_maj, roumain_min, table_ascii_roumain, 30, 0, false};
+        case Swedish:
+            return {suedois_maj, suedois_min, CharTable(kSwedishKeys), 26, 28, false};
+        case Japanese:
+            return {japonais, japonais, table_ascii_japonais, 0, 45, false};
+        default:
+            return {{}, {}, {}, 0, -1, false};
     }
 }
 
@@ -124,8 +151,7 @@ char asciiOf(char32_t c) {
 const KeyMap &conversionMap() {
     static const std::unique_ptr<KeyMap> map = [] {
         auto m = std::make_unique<KeyMap>();
-        for (char32_t c = 0; c < 0x10000; ++c)
-            (*m)[c] = QChar::isSurrogate(c) ? kUnknown : asciiOf(c);
+        for (char32_t c = 0; c < 0x10000; ++c) (*m)[c] = QChar::isSurrogate(c) ? kUnknown : asciiOf(c);
         return m;
     }();
     return *map;

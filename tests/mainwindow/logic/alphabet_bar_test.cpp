@@ -1,7 +1,7 @@
 // The alphabet bar's titles per dictionary language and the headword test after a save.
-#include <gtest/gtest.h>
-
 #include "mainwindow/logic/alphabet_bar.h"
+
+#include <gtest/gtest.h>
 
 using namespace alphabet;
 
@@ -81,11 +81,11 @@ TEST(AlphabetBar, SavedHeadwordMatchesTheSelectedTitle) {
         bool match;
     };
     const Row rows[] = {
-        {"B", "bateau", true},   {"B", "Bateau", true},   {"B", "abeille", false}, {" ", " espace", true},
-        {"É", "été", true},      {"Ä", "äpfel", true},    {"A", "äpfel", false},   {"Σ", "σοφία", true},
-        {"Σ", "ςα", true},       {"Ǆ", "ǆep", true},      {"Ǆ", "ǅep", true},      {"D", "Džungla", true},
-        {"ß", "ßig", true},      {"S", "ßig", false},     {"あ", "あめ", true},    {"あ", "いぬ", false},
-        {"*", "*étoile", true},  {"B", "", false},        {"", "bateau", false},
+        {"B", "bateau", true},  {"B", "Bateau", true}, {"B", "abeille", false}, {" ", " espace", true},
+        {"É", "été", true},     {"Ä", "äpfel", true},  {"A", "äpfel", false},   {"Σ", "σοφία", true},
+        {"Σ", "ςα", true},      {"Ǆ", "ǆep", true},    {"Ǆ", "ǅep", true},      {"D", "Džungla", true},
+        {"ß", "ßig", true},     {"S", "ßig", false},   {"あ", "あめ", true},    {"あ", "いぬ", false},
+        {"*", "*étoile", true}, {"B", "", false},      {"", "bateau", false},
     };
     for (const Row &r : rows)
         EXPECT_EQ(titleMatchesHeadword(QString::fromUtf8(r.title), QString::fromUtf8(r.headword)), r.match)

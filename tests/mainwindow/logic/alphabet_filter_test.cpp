@@ -1,9 +1,10 @@
 // The alphabet bar's filter, run against a real encrypted dictionary file: for each kind of
 // segment, exactly which entries the clause lists and in which order.
+#include "mainwindow/logic/alphabet_filter.h"
+
 #include <gtest/gtest.h>
 
 #include "mainwindow/logic/alphabet_bar.h"
-#include "mainwindow/logic/alphabet_filter.h"
 #include "mainwindow/logic/sortkey.h"
 #include "platform/database.h"
 #include "support/test_support.h"
@@ -76,7 +77,8 @@ void check(qint64 langue, std::initializer_list<const char *> headwords, std::in
 
 TEST(AlphabetFilter, KeyPrefixes) {
     // German: the bar's letters reach their keys through the German alphabet
-    check(3, {"Apfel", "Äpfel", "Bär", "Straße", "Vogel", "Zebra", "Ofen", "Öl", "Übel", "Uhu", "_unter", "ßig"},
+    check(3,
+          {"Apfel", "Äpfel", "Bär", "Straße", "Vogel", "Zebra", "Ofen", "Öl", "Übel", "Uhu", "_unter", "ßig"},
           {{0, {"Apfel"}},
            {1, {"Bär"}},
            {27, {"Äpfel"}},
@@ -91,11 +93,18 @@ TEST(AlphabetFilter, KeyPrefixes) {
            {31, {"_unter"}}});
     // Spanish: Ñ has its own key; the hyphen and the low line are taken literally
     check(4, {"ñandú", "Ñu", "oso", "Nube", "canción", "-guion", "_x", "axe"},
-          {{14, {"ñandú", "Ñu"}}, {13, {"Nube"}}, {15, {"oso"}}, {2, {"canción"}}, {30, {"-guion"}}, {31, {"_x"}}});
+          {{14, {"ñandú", "Ñu"}},
+           {13, {"Nube"}},
+           {15, {"oso"}},
+           {2, {"canción"}},
+           {30, {"-guion"}},
+           {31, {"_x"}}});
     // Russian: Ё between Е and Ж; Я on the last segment
-    check(9, {"Ель", "Ёж", "Жук", "Яблоко", "_тест"}, {{5, {"Ель"}}, {6, {"Ёж"}}, {7, {"Жук"}}, {32, {"Яблоко"}}});
+    check(9, {"Ель", "Ёж", "Жук", "Яблоко", "_тест"},
+          {{5, {"Ель"}}, {6, {"Ёж"}}, {7, {"Жук"}}, {32, {"Яблоко"}}});
     check(14, {"їжак", "Іра", "Ирій"}, {{12, {"їжак"}}, {11, {"Іра"}}, {10, {"Ирій"}}});
-    check(15, {"Ябълка", "ягода", "Ъгъл", "-тире"}, {{29, {"Ябълка", "ягода"}}, {26, {"Ъгъл"}}, {30, {"-тире"}}});
+    check(15, {"Ябълка", "ягода", "Ъгъл", "-тире"},
+          {{29, {"Ябълка", "ягода"}}, {26, {"Ъгъл"}}, {30, {"-тире"}}});
     check(16, {"Ајвар", "Шума", "Џем", "Ђак"}, {{0, {"Ајвар"}}, {29, {"Шума"}}, {28, {"Џем"}}, {5, {"Ђак"}}});
     // Croatian and Bosnian: digraph letters apart from the two letters they are made of
     for (qint64 langue : {10, 11})
@@ -120,12 +129,29 @@ TEST(AlphabetFilter, KeyPrefixes) {
 TEST(AlphabetFilter, LetterClauses) {
     // French: A to Z on the key, Æ Œ and the signs on the headword
     check(1, {"Été", "Eau", "æther", "Ærø", "œuvre", "-ment", "_x", "axe", "Abc", "Zèbre"},
-          {{4, {"Eau", "Été"}}, {0, {"Abc", "axe"}}, {25, {"Zèbre"}}, {27, {"Ærø", "æther"}}, {28, {"œuvre"}},
-           {30, {"-ment"}}, {31, {"_x"}}});
+          {{4, {"Eau", "Été"}},
+           {0, {"Abc", "axe"}},
+           {25, {"Zèbre"}},
+           {27, {"Ærø", "æther"}},
+           {28, {"œuvre"}},
+           {30, {"-ment"}},
+           {31, {"_x"}}});
     // Polish: the letters whose keys tie with a neighbour are tested on the headword
-    check(8, {"ńtest", "Oko", "ósemka", "Pies", "Rak", "Łódź", "Yeti", "Żaba", "Źdźbło", "Sok", "śnieg", "Quiz", "Wilk"},
-          {{18, {"ńtest"}}, {19, {"Oko"}}, {20, {"ósemka"}}, {21, {"Pies"}}, {22, {"Rak"}}, {23, {"Sok"}},
-           {24, {"śnieg"}}, {27, {"Wilk"}}, {15, {"Łódź"}}, {28, {"Yeti"}}, {30, {"Źdźbło"}}, {31, {"Żaba"}}});
+    check(8,
+          {"ńtest", "Oko", "ósemka", "Pies", "Rak", "Łódź", "Yeti", "Żaba", "Źdźbło", "Sok", "śnieg", "Quiz",
+           "Wilk"},
+          {{18, {"ńtest"}},
+           {19, {"Oko"}},
+           {20, {"ósemka"}},
+           {21, {"Pies"}},
+           {22, {"Rak"}},
+           {23, {"Sok"}},
+           {24, {"śnieg"}},
+           {27, {"Wilk"}},
+           {15, {"Łódź"}},
+           {28, {"Yeti"}},
+           {30, {"Źdźbło"}},
+           {31, {"Żaba"}}});
     // Romanian: comma-below letters, not the cedilla forms
     check(17, {"Ștefan", "ștampilă", "Ştefan", "Sare", "Țară", "Îmi", "Inel"},
           {{22, {"Ștefan", "ștampilă"}}, {21, {"Sare"}}, {24, {"Țară"}}, {11, {"Îmi"}}, {10, {"Inel"}}});
@@ -138,9 +164,16 @@ TEST(AlphabetFilter, SegmentsThatStandForTheirTitles) {
     const auto latin = {"&co", "§1", "¤x", "_under", "axe", "-dash", "Bob", "|pipe", "100%", "a%b"};
     for (qint64 langue : {2, 6, 7, 0, 25})
         check(langue, latin,
-              {{29, {"&co"}}, {31, {"_under"}}, {27, {"§1"}}, {28, {"¤x"}}, {30, {"-dash"}}, {1, {"Bob"}},
-               {26, {"|pipe"}}, {0, {"a%b", "axe"}}});
-    check(5, {"¤x", "Jolly", "Zio", "&e"}, {{28, {"¤x"}}, {22, {"Jolly"}}, {20, {"Zio"}}, {29, {"&e"}}, {21, {}}});
+              {{29, {"&co"}},
+               {31, {"_under"}},
+               {27, {"§1"}},
+               {28, {"¤x"}},
+               {30, {"-dash"}},
+               {1, {"Bob"}},
+               {26, {"|pipe"}},
+               {0, {"a%b", "axe"}}});
+    check(5, {"¤x", "Jolly", "Zio", "&e"},
+          {{28, {"¤x"}}, {22, {"Jolly"}}, {20, {"Zio"}}, {29, {"&e"}}, {21, {}}});
 }
 
 TEST(AlphabetFilter, MendedSegmentsListTheEntriesTheyName) {
@@ -182,7 +215,8 @@ TEST(AlphabetFilter, EveryValueIsBound) {
                 const SegmentFilter f = alphabet::segmentFilter(langue, i, title);
                 QString sql = f.sql;
                 sql.remove(QStringLiteral("ESCAPE '\\'"));
-                EXPECT_FALSE(sql.contains(QLatin1Char('\''))) << langue << " " << i << " " << f.sql.toStdString();
+                EXPECT_FALSE(sql.contains(QLatin1Char('\'')))
+                    << langue << " " << i << " " << f.sql.toStdString();
                 EXPECT_EQ(f.sql.count(QLatin1Char('?')), f.args.size()) << langue << " " << i;
                 if (f.outcome == Outcome::Refill) {
                     EXPECT_TRUE(f.sql.contains(QStringLiteral("ORDER BY ")));

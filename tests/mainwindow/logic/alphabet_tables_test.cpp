@@ -1,11 +1,11 @@
 // The per-language character tables: sizes, the characters easily confused, the scripts, the
 // case pairs, and the two properties the sort key relies on (keys ascend in list order, and no
 // key is re-lettered by a letter visited after it).
+#include "mainwindow/logic/alphabet_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <QChar>
-
-#include "mainwindow/logic/alphabet_tables.h"
 
 using Modules::CharTable;
 
@@ -54,9 +54,9 @@ TEST(AlphabetTables, SizesAndTheCharactersEasilyConfused) {
     EXPECT_EQ(table_ascii_polonais.size(), 36u);
     EXPECT_EQ(japonais.size(), 46u);
     EXPECT_EQ(table_ascii_japonais.size(), 46u);
-    for (CharTable t : {francais_maj, anglais_min, italien_maj, allemand_min, espagnol_maj, russe_min, croate_maj,
-                        grec_min, ukrainien_maj, bulgare_min, serbecyrillique_maj, roumain_min, serbe_maj,
-                        suedois_min, table_ascii_grec, table_ascii_roumain, table_ascii_serbe})
+    for (CharTable t : {francais_maj, anglais_min, italien_maj, allemand_min, espagnol_maj, russe_min,
+                        croate_maj, grec_min, ukrainien_maj, bulgare_min, serbecyrillique_maj, roumain_min,
+                        serbe_maj, suedois_min, table_ascii_grec, table_ascii_roumain, table_ascii_serbe})
         EXPECT_EQ(t.size(), 33u);
 
     EXPECT_EQ(grec_min[17], u'\u03C2');  // final sigma beside capital sigma
@@ -113,13 +113,13 @@ TEST(AlphabetTables, LettersAreOfTheirScriptAndCasePairsMatch) {
     struct Pair {
         CharTable maj, min;
     };
-    for (const Pair &p : {Pair{francais_maj, francais_min}, Pair{anglais_maj, anglais_min},
-                          Pair{italien_maj, italien_min}, Pair{allemand_maj, allemand_min},
-                          Pair{espagnol_maj, espagnol_min}, Pair{polonais_maj, polonais_min},
-                          Pair{russe_maj, russe_min}, Pair{croate_maj, croate_min}, Pair{grec_maj, grec_min},
-                          Pair{ukrainien_maj, ukrainien_min}, Pair{bulgare_maj, bulgare_min},
-                          Pair{serbecyrillique_maj, serbecyrillique_min}, Pair{roumain_maj, roumain_min},
-                          Pair{serbe_maj, serbe_min}, Pair{suedois_maj, suedois_min}}) {
+    for (const Pair &p :
+         {Pair{francais_maj, francais_min}, Pair{anglais_maj, anglais_min}, Pair{italien_maj, italien_min},
+          Pair{allemand_maj, allemand_min}, Pair{espagnol_maj, espagnol_min},
+          Pair{polonais_maj, polonais_min}, Pair{russe_maj, russe_min}, Pair{croate_maj, croate_min},
+          Pair{grec_maj, grec_min}, Pair{ukrainien_maj, ukrainien_min}, Pair{bulgare_maj, bulgare_min},
+          Pair{serbecyrillique_maj, serbecyrillique_min}, Pair{roumain_maj, roumain_min},
+          Pair{serbe_maj, serbe_min}, Pair{suedois_maj, suedois_min}}) {
         ASSERT_EQ(p.maj.size(), p.min.size());
         for (size_t i = 0; i < p.maj.size(); ++i) {
             if (p.min[i] == u'\u03C2') continue;  // Greek final sigma
@@ -137,9 +137,9 @@ TEST(AlphabetTables, KeysAscendInListOrderAndAreNeverReLettered) {
         }
         for (int i = lo; i < hi; ++i) {
             const char16_t k = nocase(a.keys[i]), next = nocase(a.keys[i + 1]);
-            const bool tiedPair = (QStringLiteral("Polish") == QLatin1String(a.name) && i >= 18 && i <= 28 &&
-                                   i % 2 == 0) ||
-                                  (QStringLiteral("Japanese") == QLatin1String(a.name) && i % 2 == 0);
+            const bool tiedPair =
+                (QStringLiteral("Polish") == QLatin1String(a.name) && i >= 18 && i <= 28 && i % 2 == 0) ||
+                (QStringLiteral("Japanese") == QLatin1String(a.name) && i % 2 == 0);
             if (tiedPair)
                 EXPECT_EQ(k, next) << a.name << " " << i;
             else

@@ -1,13 +1,14 @@
 // The sort key: worked headwords per language, and a check of the fast per-character form
 // against the literal definition (ordered case-insensitive replace-all passes, then the ASCII
 // conversion) over random words.
+#include "mainwindow/logic/sortkey.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 
 #include "app/verbaro.h"
 #include "mainwindow/logic/alphabet_tables.h"
-#include "mainwindow/logic/sortkey.h"
 
 using sortkey::Assigne_ASCII;
 
@@ -107,25 +108,52 @@ struct Rule {
 
 QString reference(const QString &word, qint64 langue) {
     using namespace Modules;
-    static const char16_t swedishKeys[33] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    static const char16_t swedishKeys[33] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0,    0, 0, 0, 0, 0,
                                              0, 0, 0, 0, 0, 0, 0, 0, 0, u'{', u'|', u'}', 0, 0, 0, 0};
     Rule r{{}, {}, {}, 0, -1, false};
     switch (langue) {
-    case 3: r = {allemand_maj, allemand_min, table_ascii_allemand, 29, 0, false}; break;
-    case 4: r = {espagnol_maj, espagnol_min, table_ascii_espagnol, 26, 0, false}; break;
-    case 8: r = {polonais_maj, polonais_min, table_ascii_polonais, 34, 0, false}; break;
-    case 9: r = {russe_maj, russe_min, table_ascii_russe, 32, 0, true}; break;
-    case 10:
-    case 11: r = {croate_maj, croate_min, table_ascii_croate, 29, 0, false}; break;
-    case 12: r = {serbe_maj, serbe_min, table_ascii_serbe, 0, 29, false}; break;
-    case 13: r = {grec_maj, grec_min, table_ascii_grec, 23, 0, false}; break;
-    case 14: r = {ukrainien_maj, ukrainien_min, table_ascii_ukrainien, 32, 0, true}; break;
-    case 15: r = {bulgare_maj, bulgare_min, table_ascii_bulgare, 29, 0, true}; break;
-    case 16: r = {serbecyrillique_maj, serbecyrillique_min, table_ascii_serbecyrillique, 29, 0, true}; break;
-    case 17: r = {roumain_maj, roumain_min, table_ascii_roumain, 30, 0, false}; break;
-    case 18: r = {suedois_maj, suedois_min, CharTable(swedishKeys), 26, 28, false}; break;
-    case 19: r = {japonais, japonais, table_ascii_japonais, 0, 45, false}; break;
-    default: break;
+        case 3:
+            r = {allemand_maj, allemand_min, table_ascii_allemand, 29, 0, false};
+            break;
+        case 4:
+            r = {espagnol_maj, espagnol_min, table_ascii_espagnol, 26, 0, false};
+            break;
+        case 8:
+            r = {polonais_maj, polonais_min, table_ascii_polonais, 34, 0, false};
+            break;
+        case 9:
+            r = {russe_maj, russe_min, table_ascii_russe, 32, 0, true};
+            break;
+        case 10:
+        case 11:
+            r = {croate_maj, croate_min, table_ascii_croate, 29, 0, false};
+            break;
+        case 12:
+            r = {serbe_maj, serbe_min, table_ascii_serbe, 0, 29, false};
+            break;
+        case 13:
+            r = {grec_maj, grec_min, table_ascii_grec, 23, 0, false};
+            break;
+        case 14:
+            r = {ukrainien_maj, ukrainien_min, table_ascii_ukrainien, 32, 0, true};
+            break;
+        case 15:
+            r = {bulgare_maj, bulgare_min, table_ascii_bulgare, 29, 0, true};
+            break;
+        case 16:
+            r = {serbecyrillique_maj, serbecyrillique_min, table_ascii_serbecyrillique, 29, 0, true};
+            break;
+        case 17:
+            r = {roumain_maj, roumain_min, table_ascii_roumain, 30, 0, false};
+            break;
+        case 18:
+            r = {suedois_maj, suedois_min, CharTable(swedishKeys), 26, 28, false};
+            break;
+        case 19:
+            r = {japonais, japonais, table_ascii_japonais, 0, 45, false};
+            break;
+        default:
+            break;
     }
     QString s = word;
     const int step = r.first <= r.last ? 1 : -1;
@@ -156,7 +184,8 @@ TEST(SortKey, WorkedHeadwords) {
     for (const Case &c : kCases) {
         const QString word = QString::fromUtf16(c.word);
         const QString key = Assigne_ASCII(word, c.langue);
-        EXPECT_EQ(key.toStdString(), QString::fromUtf16(c.key).toStdString()) << "language " << c.langue << ": " << word.toStdString();
+        EXPECT_EQ(key.toStdString(), QString::fromUtf16(c.key).toStdString())
+            << "language " << c.langue << ": " << word.toStdString();
         EXPECT_EQ(key.size(), word.toUcs4().size()) << word.toStdString();
         for (const QChar k : key) EXPECT_LT(k.unicode(), 0x80);
     }
@@ -165,11 +194,13 @@ TEST(SortKey, WorkedHeadwords) {
 TEST(SortKey, MatchesTheStepByStepDefinitionOnRandomWords) {
     using namespace Modules;
     // Every table letter in both cases, every key, look-alikes and neighbours of the letters.
-    QString pool = QStringLiteral("AaBbZzQqWwXxYy _-.;`^\\]{|}~ÀÉéöÖÅåÆæŒœŁłøİıſKÅẞǅǈǋΆάΌΣσςŞşŢţ"
-                                  "がっカ漢ЀѐЁёЇїЍ'\"%");
-    for (CharTable t : {allemand_maj, espagnol_min, polonais_maj, polonais_min, russe_maj, croate_min, serbe_maj,
-                        serbe_min, grec_maj, grec_min, ukrainien_min, bulgare_maj, serbecyrillique_min,
-                        roumain_maj, roumain_min, suedois_maj, japonais, table_ascii_serbe, table_ascii_polonais})
+    QString pool = QStringLiteral(
+        "AaBbZzQqWwXxYy _-.;`^\\]{|}~ÀÉéöÖÅåÆæŒœŁłøİıſKÅẞǅǈǋΆάΌΣσςŞşŢţ"
+        "がっカ漢ЀѐЁёЇїЍ'\"%");
+    for (CharTable t :
+         {allemand_maj, espagnol_min, polonais_maj, polonais_min, russe_maj, croate_min, serbe_maj, serbe_min,
+          grec_maj, grec_min, ukrainien_min, bulgare_maj, serbecyrillique_min, roumain_maj, roumain_min,
+          suedois_maj, japonais, table_ascii_serbe, table_ascii_polonais})
         for (char16_t c : t)
             if (c) pool += QChar(c);
     QRandomGenerator rng(20261217);
