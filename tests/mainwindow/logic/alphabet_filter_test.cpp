@@ -196,8 +196,8 @@ TEST(AlphabetFilter, WholeListAndNoAction) {
     EXPECT_EQ(outcome(14, 32), Outcome::Refill);
     EXPECT_EQ(outcome(3, 26), Outcome::Nothing);  // the German space
     for (int i = 24; i <= 29; ++i) EXPECT_EQ(outcome(13, i), Outcome::Nothing) << i;
-    EXPECT_EQ(outcome(1, -1), Outcome::Nothing);
-    EXPECT_EQ(outcome(1, 33), Outcome::Nothing);
+    EXPECT_EQ(alphabet::segmentFilter(1, -1, QString()).outcome, Outcome::Nothing);
+    EXPECT_EQ(alphabet::segmentFilter(2, 33, QStringLiteral("A")).outcome, Outcome::Nothing);
 
     // Segments without a letter cannot be clicked; their clauses still list every entry.
     Dictionary spanish(4, words({"uno", "dos"}));
