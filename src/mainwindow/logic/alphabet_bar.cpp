@@ -9,9 +9,7 @@ namespace {
 template <size_t N>
 constexpr std::array<char16_t, N - 1> titles(const char16_t (&s)[N]) {
     static_assert(N - 1 == kSegmentCount);
-    std::array<char16_t, N - 1> a{};
-    for (size_t i = 0; i + 1 < N; ++i) a[i] = s[i];
-    return a;
+    return Modules::MakeTable(s);
 }
 
 // The lists of the bar's own. German shows the umlauts after Z, Polish has no Q, V or X,

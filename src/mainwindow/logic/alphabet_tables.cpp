@@ -7,74 +7,66 @@ namespace Modules {
 
 namespace {
 
-// A table from a string literal; "\0" in the literal is an empty element.
-template <size_t N>
-constexpr std::array<char16_t, N - 1> table(const char16_t (&s)[N]) {
-    std::array<char16_t, N - 1> a{};
-    for (size_t i = 0; i + 1 < N; ++i) a[i] = s[i];
-    return a;
-}
+constexpr auto kDebut = MakeTable(u" !#$&'()*+,-./0123456789:;<=>?@");
+constexpr auto kFin = MakeTable(u"{|}~");
 
-constexpr auto kDebut = table(u" !#$&'()*+,-./0123456789:;<=>?@");
-constexpr auto kFin = table(u"{|}~");
+constexpr auto kFrancaisMaj = MakeTable(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ ÆŒ\0-_*");
+constexpr auto kFrancaisMin = MakeTable(u"abcdefghijklmnopqrstuvwxyz æœ\0-_*");
+constexpr auto kLatinMaj = MakeTable(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ|§¤&-_*");  // English, Portuguese, Dutch
+constexpr auto kLatinMin = MakeTable(u"abcdefghijklmnopqrstuvwxyz|§¤&-_*");
+constexpr auto kItalienMaj = MakeTable(u"ABCDEFGHILMNOPQRSTUVZ JKWXY ¤&-_*");
+constexpr auto kItalienMin = MakeTable(u"abcdefghilmnopqrstuvz jkwxy ¤&-_*");
 
-constexpr auto kFrancaisMaj = table(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ ÆŒ\0-_*");
-constexpr auto kFrancaisMin = table(u"abcdefghijklmnopqrstuvwxyz æœ\0-_*");
-constexpr auto kLatinMaj = table(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ|§¤&-_*");  // English, Portuguese, Dutch
-constexpr auto kLatinMin = table(u"abcdefghijklmnopqrstuvwxyz|§¤&-_*");
-constexpr auto kItalienMaj = table(u"ABCDEFGHILMNOPQRSTUVZ JKWXY ¤&-_*");
-constexpr auto kItalienMin = table(u"abcdefghilmnopqrstuvz jkwxy ¤&-_*");
-
-constexpr auto kAllemandMaj = table(u"AÄBCDEFGHIJKLMNOÖPQRSßTUÜVWXYZ _*");
-constexpr auto kAllemandMin = table(u"aäbcdefghijklmnoöpqrsßtuüvwxyz _*");
+constexpr auto kAllemandMaj = MakeTable(u"AÄBCDEFGHIJKLMNOÖPQRSßTUÜVWXYZ _*");
+constexpr auto kAllemandMin = MakeTable(u"aäbcdefghijklmnoöpqrsßtuüvwxyz _*");
 // A to Z then the four signs after the letters: shared by German, Croatian and Bulgarian.
-constexpr auto kAsciiAZPlus4 = table(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ{|}~\0\0\0");
+constexpr auto kAsciiAZPlus4 = MakeTable(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ{|}~\0\0\0");
 
-constexpr auto kEspagnolMaj = table(u"ABCDEFGHIJKLMNÑOPQRSTUVWXYZ\0\0\0-_*");
-constexpr auto kEspagnolMin = table(u"abcdefghijklmnñopqrstuvwxyz\0\0\0-_*");
-constexpr auto kAsciiEspagnol = table(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ{\0\0\0\0\0\0");
+constexpr auto kEspagnolMaj = MakeTable(u"ABCDEFGHIJKLMNÑOPQRSTUVWXYZ\0\0\0-_*");
+constexpr auto kEspagnolMin = MakeTable(u"abcdefghijklmnñopqrstuvwxyz\0\0\0-_*");
+constexpr auto kAsciiEspagnol = MakeTable(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ{\0\0\0\0\0\0");
 
-constexpr auto kPolonaisMaj = table(u"AĄBCĆDEĘFGHIJKLŁMNŃOÓPQRSŚTUVWXYZŹŻ*");
-constexpr auto kPolonaisMin = table(u"aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż*");
-constexpr auto kAsciiPolonais = table(u"ABCDEFGHIJKLMNOPQRsStTuUvVwWyYZ{|}~\0");
+constexpr auto kPolonaisMaj = MakeTable(u"AĄBCĆDEĘFGHIJKLŁMNŃOÓPQRSŚTUVWXYZŹŻ*");
+constexpr auto kPolonaisMin = MakeTable(u"aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż*");
+constexpr auto kAsciiPolonais = MakeTable(u"ABCDEFGHIJKLMNOPQRsStTuUvVwWyYZ{|}~\0");
 
-constexpr auto kRusseMaj = table(u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
-constexpr auto kRusseMin = table(u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+constexpr auto kRusseMaj = MakeTable(u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+constexpr auto kRusseMin = MakeTable(u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
 // Three signs below the letters, A to Z, the four signs above: Russian and Ukrainian.
-constexpr auto kAsciiCyrillic33 = table(u";^`ABCDEFGHIJKLMNOPQRSTUVWXYZ{|}~");
+constexpr auto kAsciiCyrillic33 = MakeTable(u";^`ABCDEFGHIJKLMNOPQRSTUVWXYZ{|}~");
 
-constexpr auto kCroateMaj = table(u"ABCČĆDǄĐEFGHIJKLǇMNǊOPRSŠTUVZŽ-_*");
-constexpr auto kCroateMin = table(u"abcčćdǆđefghijklǉmnǌoprsštuvzž-_*");
+constexpr auto kCroateMaj = MakeTable(u"ABCČĆDǄĐEFGHIJKLǇMNǊOPRSŠTUVZŽ-_*");
+constexpr auto kCroateMin = MakeTable(u"abcčćdǆđefghijklǉmnǌoprsštuvzž-_*");
 
-constexpr auto kGrecMaj = table(u"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ\0\0\0\0\0\0-_*");
-constexpr auto kGrecMin = table(u"αβγδεζηθικλμνξοπρςτυφχψω\0\0\0\0\0\0-_*");
-constexpr auto kAsciiGrec = table(u"ABCDEFGHIJKLMNOPQRSTUVWX\0\0\0\0\0\0\0\0\0");
+constexpr auto kGrecMaj = MakeTable(u"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ\0\0\0\0\0\0-_*");
+constexpr auto kGrecMin = MakeTable(u"αβγδεζηθικλμνξοπρςτυφχψω\0\0\0\0\0\0-_*");
+constexpr auto kAsciiGrec = MakeTable(u"ABCDEFGHIJKLMNOPQRSTUVWX\0\0\0\0\0\0\0\0\0");
 
-constexpr auto kUkrainienMaj = table(u"АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ");
-constexpr auto kUkrainienMin = table(u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя");
+constexpr auto kUkrainienMaj = MakeTable(u"АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ");
+constexpr auto kUkrainienMin = MakeTable(u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя");
 
-constexpr auto kBulgareMaj = table(u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ-_*");
-constexpr auto kBulgareMin = table(u"абвгдежзийклмнопрстуфхцчшщъьюя-_*");
+constexpr auto kBulgareMaj = MakeTable(u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ-_*");
+constexpr auto kBulgareMin = MakeTable(u"абвгдежзийклмнопрстуфхцчшщъьюя-_*");
 
-constexpr auto kSerbeCyrMaj = table(u"АБВГДЂЕЖЗИЈКЛЉМНЊОПРСТЋУФХЦЧЏШ-_*");
-constexpr auto kSerbeCyrMin = table(u"абвгдђежзијклљмнњопрстћуфхцчџш-_*");
-constexpr auto kAsciiSerbeCyr = table(u";^`DEFGHIJKLMNOPQRSTUVWXYZ{|}~\0\0\0");
+constexpr auto kSerbeCyrMaj = MakeTable(u"АБВГДЂЕЖЗИЈКЛЉМНЊОПРСТЋУФХЦЧЏШ-_*");
+constexpr auto kSerbeCyrMin = MakeTable(u"абвгдђежзијклљмнњопрстћуфхцчџш-_*");
+constexpr auto kAsciiSerbeCyr = MakeTable(u";^`DEFGHIJKLMNOPQRSTUVWXYZ{|}~\0\0\0");
 
-constexpr auto kRoumainMaj = table(u"AĂÂBCDEFGHIÎJKLMNOPQRSȘTȚUVWXYZ_*");
-constexpr auto kRoumainMin = table(u"aăâbcdefghiîjklmnopqrsștțuvwxyz_*");
-constexpr auto kAsciiRoumain = table(u";^`BCDEFGHIJKLMNOPQRSTUVWXYZ{|}\0\0");
+constexpr auto kRoumainMaj = MakeTable(u"AĂÂBCDEFGHIÎJKLMNOPQRSȘTȚUVWXYZ_*");
+constexpr auto kRoumainMin = MakeTable(u"aăâbcdefghiîjklmnopqrsștțuvwxyz_*");
+constexpr auto kAsciiRoumain = MakeTable(u";^`BCDEFGHIJKLMNOPQRSTUVWXYZ{|}\0\0");
 
 // Serbian Latin follows the order of the Serbian Cyrillic alphabet.
-constexpr auto kSerbeMaj = table(u"ABVGDĐEŽZIJKLǇMNǊOPRSTĆUFHCČǄŠ-_*");
-constexpr auto kSerbeMin = table(u"abvgdđežzijklǉmnǌoprstćufhcčǆš-_*");
-constexpr auto kAsciiSerbe = table(u".;\\]^`ABDEGIJKLMNOPQRSTUWX{|}~\0\0\0");
+constexpr auto kSerbeMaj = MakeTable(u"ABVGDĐEŽZIJKLǇMNǊOPRSTĆUFHCČǄŠ-_*");
+constexpr auto kSerbeMin = MakeTable(u"abvgdđežzijklǉmnǌoprstćufhcčǆš-_*");
+constexpr auto kAsciiSerbe = MakeTable(u".;\\]^`ABDEGIJKLMNOPQRSTUWX{|}~\0\0\0");
 
-constexpr auto kSuedoisMaj = table(u"ABCDEFGHIJKLMNOPQRSTUVWXYZÅÄÖ\0-_*");
-constexpr auto kSuedoisMin = table(u"abcdefghijklmnopqrstuvwxyzåäö\0-_*");
+constexpr auto kSuedoisMaj = MakeTable(u"ABCDEFGHIJKLMNOPQRSTUVWXYZÅÄÖ\0-_*");
+constexpr auto kSuedoisMin = MakeTable(u"abcdefghijklmnopqrstuvwxyzåäö\0-_*");
 
-constexpr auto kJaponais =
-    table(u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん");
-constexpr auto kAsciiJaponais = table(u"aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwW");
+constexpr auto kJaponais = MakeTable(
+    u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん");
+constexpr auto kAsciiJaponais = MakeTable(u"aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwW");
 
 static_assert(kDebut.size() == 31 && kFin.size() == 4);
 static_assert(kPolonaisMaj.size() == 36 && kPolonaisMin.size() == 36 && kAsciiPolonais.size() == 36);

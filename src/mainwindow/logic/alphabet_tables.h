@@ -8,11 +8,20 @@
 // above U+FFFF), or 0 for an empty element. A language's capitals, small letters and keys are
 // aligned by index: the letter at index i, in either case, has the key at index i.
 #include <QString>
+#include <array>
 #include <span>
 
 namespace Modules {
 
 using CharTable = std::span<const char16_t>;
+
+// A table written as a string literal, one element per character; "\0" is an empty element.
+template <size_t N>
+constexpr std::array<char16_t, N - 1> MakeTable(const char16_t (&s)[N]) {
+    std::array<char16_t, N - 1> a{};
+    for (size_t i = 0; i + 1 < N; ++i) a[i] = s[i];
+    return a;
+}
 
 // Element i as text: one character, or the empty text for an empty element.
 inline QString Element(CharTable table, qsizetype i) {

@@ -22,17 +22,6 @@ using KeyMap = std::array<char, 0x10000>;
 
 constexpr char kUnknown = '?';
 
-// The table step of one language: letters visited from `first` to `last` (either direction);
-// at each index every capital, then every small letter, becomes the key of that index.
-struct TableRule {
-    CharTable maj;
-    CharTable min;
-    CharTable keys;
-    int first;
-    int last;
-    bool leadingLowLineToStop;  // a low line in first place becomes a full stop
-};
-
 constexpr auto kSwedishKeys = [] {
     std::array<char16_t, 33> keys{};
     keys[26] = u'{';
@@ -93,7 +82,7 @@ Group groupOf(qint64 langue) {
     }
 }
 
-TableRule ruleOf(Group g) {
+TableStep ruleOf(Group g) {
     using namespace Modules;
     switch (g) {
         case German:
@@ -163,7 +152,8 @@ const KeyMap &conversionMap() {
 std::unique_ptr<KeyMap> buildMap(Group g) {
     const KeyMap &convert = conversionMap();
     auto map = std::make_unique<KeyMap>(convert);
-    const TableRule rule = ruleOf(g);
+    const TableStep rule = ruleOf(g);
+    if (rule.isEmpty()) return map;
     const int step = rule.first <= rule.last ? 1 : -1;
 
     struct Pass {
@@ -203,6 +193,8 @@ const KeyMap &keyMap(Group g) {
 }
 
 }  // namespace
+
+TableStep tableStep(qint64 langue) { return ruleOf(groupOf(langue)); }
 
 QString Assigne_ASCII(const QString &word, qint64 langue) {
     const Group g = groupOf(langue);

@@ -5,7 +5,25 @@
 // order. Keys already stored in dictionaries depend on every detail of it.
 #include <QString>
 
+#include "mainwindow/logic/alphabet_tables.h"
+
 namespace sortkey {
+
+// The table step of a language: the letters are visited from index `first` to index `last`
+// (upwards or downwards), and at each index every capital, then every small letter, is
+// replaced, ignoring case, by the key of that index. Languages without a table step have
+// empty tables (isEmpty()).
+struct TableStep {
+    Modules::CharTable maj;
+    Modules::CharTable min;
+    Modules::CharTable keys;
+    int first;
+    int last;
+    bool leadingLowLineToStop;  // a low line in first place then becomes a full stop
+    bool isEmpty() const { return keys.empty(); }
+};
+
+TableStep tableStep(qint64 langue);
 
 // The sort key of a headword (as stored in mot: line ends removed, trimmed) for a dictionary
 // language code. Pure: the same word and code always give the same key. Table letters take

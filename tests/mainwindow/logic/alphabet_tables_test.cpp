@@ -7,33 +7,11 @@
 
 #include <QChar>
 
+#include "mainwindow/logic/sortkey.h"
+
 using Modules::CharTable;
 
 namespace {
-
-struct Alphabet {
-    const char *name;
-    CharTable maj, min, keys;
-    int first, last;  // the sort key's visiting order over the keyed letters
-};
-
-std::vector<Alphabet> keyedAlphabets() {
-    using namespace Modules;
-    return {
-        {"German", allemand_maj, allemand_min, table_ascii_allemand, 29, 0},
-        {"Spanish", espagnol_maj, espagnol_min, table_ascii_espagnol, 26, 0},
-        {"Polish", polonais_maj, polonais_min, table_ascii_polonais, 34, 0},
-        {"Russian", russe_maj, russe_min, table_ascii_russe, 32, 0},
-        {"Croatian", croate_maj, croate_min, table_ascii_croate, 29, 0},
-        {"Serbian Latin", serbe_maj, serbe_min, table_ascii_serbe, 0, 29},
-        {"Greek", grec_maj, grec_min, table_ascii_grec, 23, 0},
-        {"Ukrainian", ukrainien_maj, ukrainien_min, table_ascii_ukrainien, 32, 0},
-        {"Bulgarian", bulgare_maj, bulgare_min, table_ascii_bulgare, 29, 0},
-        {"Serbian Cyrillic", serbecyrillique_maj, serbecyrillique_min, table_ascii_serbecyrillique, 29, 0},
-        {"Romanian", roumain_maj, roumain_min, table_ascii_roumain, 30, 0},
-        {"Japanese", japonais, japonais, table_ascii_japonais, 0, 45},
-    };
-}
 
 // The list order: ASCII code order with the capitals A to Z compared as a to z.
 char16_t nocase(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
@@ -129,27 +107,27 @@ TEST(AlphabetTables, LettersAreOfTheirScriptAndCasePairsMatch) {
 }
 
 TEST(AlphabetTables, KeysAscendInListOrderAndAreNeverReLettered) {
-    for (const Alphabet &a : keyedAlphabets()) {
+    for (qint64 langue : {3, 4, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19}) {
+        const sortkey::TableStep a = sortkey::tableStep(langue);
         const int lo = std::min(a.first, a.last), hi = std::max(a.first, a.last);
         for (int i = lo; i <= hi; ++i) {
-            ASSERT_NE(a.keys[i], 0) << a.name << " " << i;
-            EXPECT_LT(a.keys[i], 0x7F) << a.name << " " << i;
+            ASSERT_NE(a.keys[i], 0) << langue << " " << i;
+            EXPECT_LT(a.keys[i], 0x7F) << langue << " " << i;
         }
         for (int i = lo; i < hi; ++i) {
             const char16_t k = nocase(a.keys[i]), next = nocase(a.keys[i + 1]);
             const bool tiedPair =
-                (QStringLiteral("Polish") == QLatin1String(a.name) && i >= 18 && i <= 28 && i % 2 == 0) ||
-                (QStringLiteral("Japanese") == QLatin1String(a.name) && i % 2 == 0);
+                (langue == 8 && i >= 18 && i <= 28 && i % 2 == 0) || (langue == 19 && i % 2 == 0);
             if (tiedPair)
-                EXPECT_EQ(k, next) << a.name << " " << i;
+                EXPECT_EQ(k, next) << langue << " " << i;
             else
-                EXPECT_LT(k, next) << a.name << " " << i;
+                EXPECT_LT(k, next) << langue << " " << i;
         }
         // No key equals, ignoring ASCII case, a letter visited after it.
         const int step = a.first <= a.last ? 1 : -1;
         for (int i = a.first; i != a.last + step; i += step)
             for (int j = i + step; j != a.last + step; j += step)
                 for (char16_t letter : {a.maj[j], a.min[j]})
-                    EXPECT_NE(nocase(a.keys[i]), nocase(letter)) << a.name << " key " << i << " letter " << j;
+                    EXPECT_NE(nocase(a.keys[i]), nocase(letter)) << langue << " key " << i << " letter " << j;
     }
 }

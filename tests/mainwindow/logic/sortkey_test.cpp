@@ -100,69 +100,16 @@ const Case kCases[] = {
 
 // The definition, step by step: every capital then every small letter replaced, ignoring
 // case, in the language's visiting order; the leading low line; then the ASCII conversion.
-struct Rule {
-    Modules::CharTable maj, min, keys;
-    int first, last;
-    bool lowLine;
-};
-
 QString reference(const QString &word, qint64 langue) {
-    using namespace Modules;
-    static const char16_t swedishKeys[33] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0,    0,    0, 0, 0, 0, 0,
-                                             0, 0, 0, 0, 0, 0, 0, 0, 0, u'{', u'|', u'}', 0, 0, 0, 0};
-    Rule r{{}, {}, {}, 0, -1, false};
-    switch (langue) {
-        case 3:
-            r = {allemand_maj, allemand_min, table_ascii_allemand, 29, 0, false};
-            break;
-        case 4:
-            r = {espagnol_maj, espagnol_min, table_ascii_espagnol, 26, 0, false};
-            break;
-        case 8:
-            r = {polonais_maj, polonais_min, table_ascii_polonais, 34, 0, false};
-            break;
-        case 9:
-            r = {russe_maj, russe_min, table_ascii_russe, 32, 0, true};
-            break;
-        case 10:
-        case 11:
-            r = {croate_maj, croate_min, table_ascii_croate, 29, 0, false};
-            break;
-        case 12:
-            r = {serbe_maj, serbe_min, table_ascii_serbe, 0, 29, false};
-            break;
-        case 13:
-            r = {grec_maj, grec_min, table_ascii_grec, 23, 0, false};
-            break;
-        case 14:
-            r = {ukrainien_maj, ukrainien_min, table_ascii_ukrainien, 32, 0, true};
-            break;
-        case 15:
-            r = {bulgare_maj, bulgare_min, table_ascii_bulgare, 29, 0, true};
-            break;
-        case 16:
-            r = {serbecyrillique_maj, serbecyrillique_min, table_ascii_serbecyrillique, 29, 0, true};
-            break;
-        case 17:
-            r = {roumain_maj, roumain_min, table_ascii_roumain, 30, 0, false};
-            break;
-        case 18:
-            r = {suedois_maj, suedois_min, CharTable(swedishKeys), 26, 28, false};
-            break;
-        case 19:
-            r = {japonais, japonais, table_ascii_japonais, 0, 45, false};
-            break;
-        default:
-            break;
-    }
+    const sortkey::TableStep r = sortkey::tableStep(langue);
     QString s = word;
     const int step = r.first <= r.last ? 1 : -1;
-    for (int i = r.first; !r.keys.empty() && i != r.last + step; i += step) {
+    for (int i = r.first; !r.isEmpty() && i != r.last + step; i += step) {
         if (!r.keys[i]) continue;
-        s.replace(QChar(r.maj[i]), QChar(r.keys[i]), Qt::CaseInsensitive);
-        s.replace(QChar(r.min[i]), QChar(r.keys[i]), Qt::CaseInsensitive);
+        if (r.maj[i]) s.replace(QChar(r.maj[i]), QChar(r.keys[i]), Qt::CaseInsensitive);
+        if (r.min[i]) s.replace(QChar(r.min[i]), QChar(r.keys[i]), Qt::CaseInsensitive);
     }
-    if (r.lowLine && s.startsWith(QLatin1Char('_'))) s[0] = QLatin1Char('.');
+    if (r.leadingLowLineToStop && s.startsWith(QLatin1Char('_'))) s[0] = QLatin1Char('.');
     QString key;
     for (const char32_t c : s.toUcs4()) {
         if (c < 0x80) {
@@ -189,6 +136,47 @@ TEST(SortKey, WorkedHeadwords) {
         EXPECT_EQ(key.size(), word.toUcs4().size()) << word.toStdString();
         for (const QChar k : key) EXPECT_LT(k.unicode(), 0x80);
     }
+}
+
+TEST(SortKey, TableStepOfEachLanguage) {
+    using namespace Modules;
+    struct Row {
+        qint64 langue;
+        CharTable maj, min, keys;
+        int first, last;
+        bool lowLine;
+    };
+    const Row rows[] = {
+        {3, allemand_maj, allemand_min, table_ascii_allemand, 29, 0, false},
+        {4, espagnol_maj, espagnol_min, table_ascii_espagnol, 26, 0, false},
+        {8, polonais_maj, polonais_min, table_ascii_polonais, 34, 0, false},
+        {9, russe_maj, russe_min, table_ascii_russe, 32, 0, true},
+        {10, croate_maj, croate_min, table_ascii_croate, 29, 0, false},
+        {11, croate_maj, croate_min, table_ascii_croate, 29, 0, false},
+        {12, serbe_maj, serbe_min, table_ascii_serbe, 0, 29, false},
+        {13, grec_maj, grec_min, table_ascii_grec, 23, 0, false},
+        {14, ukrainien_maj, ukrainien_min, table_ascii_ukrainien, 32, 0, true},
+        {15, bulgare_maj, bulgare_min, table_ascii_bulgare, 29, 0, true},
+        {16, serbecyrillique_maj, serbecyrillique_min, table_ascii_serbecyrillique, 29, 0, true},
+        {17, roumain_maj, roumain_min, table_ascii_roumain, 30, 0, false},
+        {19, japonais, japonais, table_ascii_japonais, 0, 45, false},
+    };
+    for (const Row &r : rows) {
+        const sortkey::TableStep t = sortkey::tableStep(r.langue);
+        EXPECT_EQ(t.maj.data(), r.maj.data()) << r.langue;
+        EXPECT_EQ(t.min.data(), r.min.data()) << r.langue;
+        EXPECT_EQ(t.keys.data(), r.keys.data()) << r.langue;
+        EXPECT_EQ(t.first, r.first) << r.langue;
+        EXPECT_EQ(t.last, r.last) << r.langue;
+        EXPECT_EQ(t.leadingLowLineToStop, r.lowLine) << r.langue;
+    }
+    const sortkey::TableStep swedish = sortkey::tableStep(18);
+    EXPECT_EQ(swedish.maj.data(), suedois_maj.data());
+    EXPECT_EQ(QString::fromUtf16(swedish.keys.subspan(26, 3).data(), 3), QStringLiteral("{|}"));
+    EXPECT_EQ(swedish.first, 26);
+    EXPECT_EQ(swedish.last, 28);
+    for (qint64 langue : {1, 2, 5, 6, 7, 0, 20, -1})
+        EXPECT_TRUE(sortkey::tableStep(langue).isEmpty()) << langue;
 }
 
 TEST(SortKey, MatchesTheStepByStepDefinitionOnRandomWords) {
