@@ -204,6 +204,13 @@ TEST(SortKey, MatchesTheStepByStepDefinitionOnRandomWords) {
     }
 }
 
+TEST(SortKey, ConvertsEveryCharacterOfTheBasicPlaneLikeItsDecomposition) {
+    QString all;
+    for (char32_t c = 1; c < 0x10000; ++c)
+        if (!QChar::isSurrogate(c)) all += QChar(c);
+    EXPECT_EQ(Assigne_ASCII(all, 1).toStdString(), reference(all, 1).toStdString());
+}
+
 TEST(SortKey, ReadsTheOpenDictionarysLanguage) {
     Verbaro app;
     app.Dico_Langue = 3;
