@@ -30,7 +30,10 @@ SegmentFilter keyPrefix(const QString &key, const QString &order) {
         Outcome::Refill, QStringLiteral("WHERE mot_ascii LIKE ? ESCAPE '\\' ") + order, {likePattern(key)}};
 }
 
+bool inTable(CharTable table, qsizetype i) { return i >= 0 && size_t(i) < table.size(); }
+
 SegmentFilter keyPrefix(CharTable keys, qsizetype i, const QString &order) {
+    if (!inTable(keys, i)) return {};
     return keyPrefix(Element(keys, i), order);
 }
 
@@ -42,6 +45,7 @@ SegmentFilter headwordPrefix(const QString &text, const QString &order) {
 // Entries whose `column` begins with the small or the capital letter at index i, ordered by
 // that column.
 SegmentFilter letterClause(const char *column, CharTable min, CharTable maj, qsizetype i) {
+    if (!inTable(min, i) || !inTable(maj, i)) return {};
     const QString c = QLatin1String(column);
     return {
         Outcome::Refill,
