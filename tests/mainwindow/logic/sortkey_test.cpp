@@ -117,8 +117,8 @@ QString reference(const QString &word, qint64 langue) {
             continue;
         }
         const QString d = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D);
-        const QChar base = d.at(0);
-        bool ok = base.unicode() < 0x80 && base.isLetter();
+        const QChar base = d.isEmpty() ? QChar() : d.at(0);
+        bool ok = base.unicode() > 0 && base.unicode() < 0x80 && base.isLetter();
         for (qsizetype i = 1; ok && i < d.size(); ++i) ok = d.at(i).isMark();
         key += ok ? base : QLatin1Char('?');
     }
