@@ -11,8 +11,9 @@ namespace sortkey {
 
 // The table step of a language: the letters are visited from index `first` to index `last`
 // (upwards or downwards), and at each index every capital, then every small letter, is
-// replaced, ignoring case, by the key of that index. Languages without a table step have
-// empty tables (isEmpty()).
+// replaced, ignoring case, by the key of that index ("ignoring case": equal under simple
+// Unicode case folding, so that ς meets Σ and ǅ meets Ǆ). Languages without a table step
+// have empty tables (isEmpty()).
 struct TableStep {
     Modules::CharTable maj;
     Modules::CharTable min;
