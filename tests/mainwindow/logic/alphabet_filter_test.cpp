@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mainwindow/logic/alphabet_bar.h"
 #include "mainwindow/logic/sortkey.h"
 #include "platform/database.h"
@@ -35,6 +37,14 @@ public:
 
     SegmentFilter filter(int index) const {
         return alphabet::segmentFilter(langue_, index, alphabet::barTitles(langue_).at(index));
+    }
+
+    // Every headword in the default list order.
+    QStringList wholeList() {
+        auto st = db_.prepare(QStringLiteral("SELECT mot FROM Verbaro ") + alphabet::defaultListOrder());
+        QStringList words;
+        while (st.step()) words << st.text(0);
+        return words;
     }
 
     // The headwords the segment lists, in order.
@@ -239,5 +249,36 @@ TEST(AlphabetFilter, EveryValueIsBound) {
         ASSERT_TRUE(st.step());
         EXPECT_EQ(st.text(0).left(1), QString::fromLatin1(title));
         EXPECT_FALSE(st.step()) << title;
+    }
+}
+
+TEST(AlphabetFilter, DefaultOrderFollowsEachAlphabet) {
+    struct Row {
+        qint64 langue;
+        std::initializer_list<const char *> alphabetical;
+    };
+    const Row rows[] = {
+        {3, {"Apfel", "Äpfel", "Bär", "Ofen", "Öl", "Straße", "Uhu", "Übel", "Vogel", "Zoo", "Zuhause"}},
+        {18, {"Håll", "Zebra", "Åsa", "Ärlig", "Öl"}},
+        {9, {"_тест", "Ель", "Ёж", "Жук", "Яблоко"}},
+        {8, {"Lis", "Łódź", "Oko", "Ósemka", "Zebra", "Źdźbło", "Żaba"}},
+        {4, {"nube", "ñandú", "oso"}},
+        {13, {"Αλφα", "Βήτα", "σοφία", "Ωμέγα"}},
+        {12,
+         {"Avion", "Beograd", "Vuk", "Grad", "Dan", "Đak", "Ekran", "Žaba", "Zec", "Ćao", "Fudbal", "Car",
+          "Čaj", "Šuma"}},
+        {17, {"Apă", "Ăla", "Âine", "Bun", "Iarna", "Înger", "Sare", "Șarpe", "Tata", "Țară", "Zi"}},
+        {19, {"あめ", "かさ", "さくら", "なつ", "んん"}},
+        {1, {"abeille", "Été", "étoile", "zèbre"}},
+    };
+    for (const Row &r : rows) {
+        QStringList shuffled = words(r.alphabetical);
+        std::reverse(shuffled.begin(), shuffled.end());
+        Dictionary dico(r.langue, shuffled);
+        QStringList listed = dico.wholeList();
+        ASSERT_EQ(listed.takeFirst(), QStringLiteral("! À PROPOS DE CE DICO...")) << r.langue;
+        EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(),
+                  words(r.alphabetical).join(QLatin1Char(' ')).toStdString())
+            << "language " << r.langue;
     }
 }

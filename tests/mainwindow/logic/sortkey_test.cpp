@@ -53,6 +53,7 @@ const Case kCases[] = {
     {18, u"_x", u"_x"},
     // No table step: only the conversion
     {1, u"Été", u"Ete"},
+    {1, u"! À PROPOS DE CE DICO...", u"! A PROPOS DE CE DICO..."},
     {1, u"Æther œuvre", u"?ther ?uvre"},
     {1, u"_x", u"_x"},
     {2, u"Naïve Ångström", u"Naive Angstrom"},
