@@ -40,25 +40,24 @@ public:
     }
 
     // Every headword in the default list order.
-    QStringList wholeList() {
-        auto st = db_.prepare(QStringLiteral("SELECT mot FROM Verbaro ") + alphabet::defaultListOrder());
-        QStringList words;
-        while (st.step()) words << st.text(0);
-        return words;
-    }
+    QStringList wholeList() { return headwords(alphabet::defaultListOrder(), {}); }
 
     // The headwords the segment lists, in order.
     QStringList list(int index) {
         const SegmentFilter f = filter(index);
         EXPECT_EQ(f.outcome, Outcome::Refill) << "segment " << index;
-        auto st = db_.prepare(QStringLiteral("SELECT mot FROM Verbaro ") + f.sql);
-        st.bindAll(f.args);
+        return headwords(f.sql, f.args);
+    }
+
+private:
+    QStringList headwords(const QString &clause, const QVariantList &args) {
+        auto st = db_.prepare(QStringLiteral("SELECT mot FROM Verbaro ") + clause);
+        st.bindAll(args);
         QStringList words;
         while (st.step()) words << st.text(0);
         return words;
     }
 
-private:
     testsupport::TempFolder dir_;
     platform::Database db_;
     qint64 langue_;
