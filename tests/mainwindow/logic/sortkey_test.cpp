@@ -54,6 +54,9 @@ const Case kCases[] = {
     // No table step: only the conversion
     {1, u"Été", u"Ete"},
     {1, u"! À PROPOS DE CE DICO...", u"! A PROPOS DE CE DICO..."},
+    {1, u"-été", u"-ete"},
+    {9, u"«Ель» 2", u"?CJ{? 2"},
+    {3, u"(Über) 'Öl'", u"(YCFT) 'QM'"},
     {1, u"Æther œuvre", u"?ther ?uvre"},
     {1, u"_x", u"_x"},
     {2, u"Naïve Ångström", u"Naive Angstrom"},
