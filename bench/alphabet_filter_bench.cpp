@@ -1,0 +1,160 @@
+// Cost of the alphabet bar's filter on a dictionary of one million entries: the segment's
+// clause run through our database layer (statement prepared, values bound, the list's columns
+// read from every row), beside the same statement, values written in, run by the sqlcipher
+// command-line shell on the same file (its own ".timer", warm cache, output discarded).
+//   build/bench/alphabet_filter_bench
+// The file is built once in the temporary folder and kept for later runs.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <array>
+
+#include "mainwindow/logic/alphabet_filter.h"
+#include "mainwindow/logic/sortkey.h"
+#include "platform/database.h"
+
+namespace {
+
+constexpr int kEntries = 1000000;
+const QByteArray kKey = "aes256:bench";
+
+struct Segment {
+    const char *name;
+    qint64 langue;
+    int index;
+    const char *title;
+};
+
+// One segment of each kind of clause.
+const std::array<Segment, 4> kSegments = {{
+    {"KeyPrefix (German B)", 3, 1, "B"},
+    {"LetterClauseOnKey (French E)", 1, 4, "E"},
+    {"LetterClauseOnHeadword (Polish O)", 8, 19, "O"},
+    {"HeadwordPrefix (English section sign)", 2, 27, "§"},
+}};
+
+const char *const kCreateTable =
+    "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref TEXT, "
+    "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
+    "PRIMARY KEY(ID));";
+
+QString dictionaryPath() {
+    const QString path = QDir::temp().filePath(QStringLiteral("verbaro_alphabet_filter_bench.dico"));
+    {
+        platform::Database db;
+        try {
+            if (QFile::exists(path)) {
+                db.open(path, kKey);
+                if (db.scalar("SELECT count(*) FROM Verbaro").toLongLong() == kEntries + 1) return path;
+            }
+        } catch (const platform::DatabaseError &) {
+        }
+    }
+    QFile::remove(path);
+    platform::Database db;
+    db.open(path, kKey, platform::Database::Mode::ReadWriteCreate);
+    db.execute(QString::fromLatin1(kCreateTable));
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPRSTUVWZÄÖÜ");
+    const QString def = QStringLiteral("<p>") + QString(120, QLatin1Char('d')) + QStringLiteral("</p>");
+    QRandomGenerator rng(42);
+    platform::Transaction tx(db);
+    db.execute("INSERT INTO Verbaro (mot, mot_ascii, tag, visible) VALUES (?, ?, 2147483647, 1)",
+               {QStringLiteral("! À PROPOS DE CE DICO..."), QStringLiteral("! A PROPOS DE CE DICO...")});
+    auto insert =
+        db.prepare("INSERT INTO Verbaro (mot, def, tag, mot_ascii, visible) VALUES (?, ?, 0, ?, 1)");
+    for (int i = 0; i < kEntries; ++i) {
+        QString w;
+        if (i % 500 == 0) w += QStringLiteral("§");
+        const int len = rng.bounded(3, 14);
+        for (int k = 0; k < len; ++k) w += letters.at(rng.bounded(letters.size()));
+        insert.bind(1, w).bind(2, def).bind(3, sortkey::Assigne_ASCII(w, 3));
+        insert.step();
+        insert.reset();
+    }
+    tx.commit();
+    return path;
+}
+
+const QString kColumns = QStringLiteral("SELECT ID, mot, tag, visible FROM Verbaro ");
+
+alphabet::SegmentFilter filterOf(const Segment &s) {
+    return alphabet::segmentFilter(s.langue, s.index, QString::fromUtf8(s.title));
+}
+
+void BM_Filter(benchmark::State &state) {
+    const Segment &s = kSegments[size_t(state.range(0))];
+    platform::Database db;
+    db.open(dictionaryPath(), kKey);
+    const alphabet::SegmentFilter f = filterOf(s);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        auto st = db.prepare(kColumns + f.sql);
+        st.bindAll(f.args);
+        rows = 0;
+        while (st.step()) {
+            benchmark::DoNotOptimize(st.int64(0));
+            benchmark::DoNotOptimize(st.text(1));
+            benchmark::DoNotOptimize(st.text(2));
+            benchmark::DoNotOptimize(st.value(3));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+    state.SetLabel(s.name);
+}
+
+// The statement with its values written in as SQL literals, for the shell.
+QString literalStatement(const alphabet::SegmentFilter &f) {
+    QString sql = kColumns + f.sql;
+    for (const QVariant &v : f.args) {
+        QString literal = v.toString();
+        literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+        sql.replace(sql.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + literal + QLatin1Char('\''));
+    }
+    return sql + QLatin1Char(';');
+}
+
+void BM_SqlcipherShell(benchmark::State &state) {
+    const Segment &s = kSegments[size_t(state.range(0))];
+    const QString path = dictionaryPath();
+    const QString statement = literalStatement(filterOf(s));
+    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+    for (auto _ : state) {
+        // The key and a first run warm the cache; the second run is timed.
+        const QString script = QStringLiteral("PRAGMA key='%1';\n.output /dev/null\n%2\n.timer on\n%2\n")
+                                   .arg(QString::fromLatin1(kKey), statement);
+        QProcess shell;
+        shell.start(QStringLiteral("sqlcipher"), {path});
+        shell.write(script.toUtf8());
+        shell.closeWriteChannel();
+        if (!shell.waitForFinished(600000)) {
+            state.SkipWithError("the sqlcipher shell did not finish");
+            return;
+        }
+        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+        const auto m = runTime.match(out);
+        if (!m.hasMatch()) {
+            state.SkipWithError(("no timing from the sqlcipher shell: " + out + shell.readAllStandardError())
+                                    .toStdString()
+                                    .c_str());
+            return;
+        }
+        state.SetIterationTime(m.captured(1).toDouble());
+    }
+    state.SetLabel(s.name);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Filter)->DenseRange(0, int(kSegments.size()) - 1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SqlcipherShell)
+    ->DenseRange(0, int(kSegments.size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+BENCHMARK_MAIN();
