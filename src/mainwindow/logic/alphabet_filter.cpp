@@ -2,6 +2,7 @@
 
 #include "mainwindow/logic/alphabet_bar.h"
 #include "mainwindow/logic/alphabet_tables.h"
+#include "mainwindow/logic/entry_list.h"
 
 namespace alphabet {
 
@@ -11,16 +12,7 @@ using Modules::CharTable;
 using Modules::Element;
 using Outcome = SegmentFilter::Outcome;
 
-QString likePattern(const QString &prefix) {
-    QString pattern;
-    pattern.reserve(prefix.size() + 2);
-    for (const QChar c : prefix) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            pattern += QLatin1Char('\\');
-        pattern += c;
-    }
-    return pattern + QLatin1Char('%');
-}
+QString likePattern(const QString &prefix) { return entrylist::escapeLike(prefix) + QLatin1Char('%'); }
 
 // Entries whose sort key begins with `key` (letters A to Z in either case), in the default
 // order. An empty key tests nothing: every entry.
