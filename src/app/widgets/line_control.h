@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class LineControl : public QWidget {
-    Q_OBJECT
 public:
     explicit LineControl(QWidget *window);
 
