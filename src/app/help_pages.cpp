@@ -9,7 +9,8 @@ QString Verbaro::MakerSiteAddress() { return QStringLiteral("https://www.verbaro
 
 QUrl Verbaro::HelpPageUrl(const QString &page) {
     const QDir doc(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("doc")));
-    return QUrl::fromLocalFile(QDir(doc.filePath(CodeAide(App()->Langue).trimmed())).filePath(page.trimmed()));
+    return QUrl::fromLocalFile(
+        QDir(doc.filePath(CodeAide(App()->Langue).trimmed())).filePath(page.trimmed()));
 }
 
 QUrl Verbaro::ContactPageUrl() {

@@ -21,7 +21,8 @@ QString ColorToStr(const QColor &color) {
                                .arg(qBlue(rgb), 2, 16, QLatin1Char('0'))
                                .toUpper();
     if (transparency == 0) return QLatin1Char('#') + digits;
-    return QStringLiteral("&h") + QStringLiteral("%1").arg(transparency, 2, 16, QLatin1Char('0')).toUpper() + digits;
+    return QStringLiteral("&h") + QStringLiteral("%1").arg(transparency, 2, 16, QLatin1Char('0')).toUpper() +
+           digits;
 }
 
 bool MakeFolder(const QString &path) {

@@ -128,18 +128,30 @@ bool Verbaro::WriteSettingsFile(const QString &path, QString *error) {
 
     const Verbaro *app = App();
     const QStringList values = {
-        QString::number(app->Langue),     app->DicosPath,
-        app->ThisDicoPath,                boolText(app->OpenThisDico),
-        app->BackupPath,                  QString::number(app->NombreCopies),
-        boolText(app->BackupAuto),        app->PlayerAudio,
-        boolText(app->SaveListeWidth),    boolText(app->ShowABC),
-        boolText(app->SavePositions),     boolText(app->ShowTooltips),
-        boolText(app->ShowFavoris),       QString::number(app->ListeWidth),
-        QString::number(app->Largeur),    QString::number(app->Hauteur),
-        QString::number(app->PositionLeft), QString::number(app->PositionTop),
-        boolText(app->PleinEcran),        boolText(app->ShowHistoriqueDefs),
-        boolText(app->LienExterne),       boolText(app->ChoixModeVisuel),
-        boolText(app->ChoixDefSansClic),  app->Path_wkhtmltopdf,
+        QString::number(app->Langue),
+        app->DicosPath,
+        app->ThisDicoPath,
+        boolText(app->OpenThisDico),
+        app->BackupPath,
+        QString::number(app->NombreCopies),
+        boolText(app->BackupAuto),
+        app->PlayerAudio,
+        boolText(app->SaveListeWidth),
+        boolText(app->ShowABC),
+        boolText(app->SavePositions),
+        boolText(app->ShowTooltips),
+        boolText(app->ShowFavoris),
+        QString::number(app->ListeWidth),
+        QString::number(app->Largeur),
+        QString::number(app->Hauteur),
+        QString::number(app->PositionLeft),
+        QString::number(app->PositionTop),
+        boolText(app->PleinEcran),
+        boolText(app->ShowHistoriqueDefs),
+        boolText(app->LienExterne),
+        boolText(app->ChoixModeVisuel),
+        boolText(app->ChoixDefSansClic),
+        app->Path_wkhtmltopdf,
     };
     QByteArray bytes;
     for (const QString &value : values) bytes += value.toUtf8() + "\r\n";
@@ -180,7 +192,9 @@ bool Verbaro::TesteBoolean(const QString &text, bool defaultValue) {
     return defaultValue;
 }
 
-bool Verbaro::StrToBool(const QString &text) { return text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0; }
+bool Verbaro::StrToBool(const QString &text) {
+    return text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
 
 QString Verbaro::TestePath(const QString &path) {
     if (path.trimmed().isEmpty()) return {};

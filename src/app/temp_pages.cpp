@@ -17,7 +17,8 @@ QString Verbaro::AssigneTempName(const QString &extension, qint64 number) {
 }
 
 QString Verbaro::AssigneTempHtmlPdf(const QString &extension, qint64 number) {
-    return QStringLiteral("verbaro3temp_pdf_%1_%2.%3").arg(App()->Session, QString::number(number), extension);
+    return QStringLiteral("verbaro3temp_pdf_%1_%2.%3")
+        .arg(App()->Session, QString::number(number), extension);
 }
 
 bool Verbaro::CreerPageHtml(const QString &fileName, const QString &html) {
@@ -39,8 +40,8 @@ void Verbaro::UpdateFooter() {
     QString footer = QStringLiteral("<div align='center' style='color:#C0C0C0'><small>");
     if (!app->Dico_Libre) footer += QStringLiteral("&copy; ");
     footer += app->Dico_Titre.toHtmlEscaped() + QStringLiteral(" - ") + app->Dico_Auteur.toHtmlEscaped();
-    footer += QStringLiteral(" - ") + app->Str_CreeAvec.toLower() + QStringLiteral("<a href='") + MakerSiteAddress() +
-              CodeWeb(app->Langue) +
+    footer += QStringLiteral(" - ") + app->Str_CreeAvec.toLower() + QStringLiteral("<a href='") +
+              MakerSiteAddress() + CodeWeb(app->Langue) +
               QStringLiteral("/' target='_blank' style='color:#C0C0C0'>Verbaro</a></small></div>");
     footer += QStringLiteral("</body></html>");
     app->Dico_Footer = footer;
@@ -50,7 +51,8 @@ bool Verbaro::CreerPageFooter() {
     const Verbaro *app = App();
     return CreerPageHtml(QStringLiteral("verbaro3temp_footer.htm"),
                          QStringLiteral("<!DOCTYPE html><html lang='") + CodeAideCkEditor(app->Langue) +
-                             QStringLiteral("'><head><meta charset='UTF-8'></head><body>") + app->Dico_Footer);
+                             QStringLiteral("'><head><meta charset='UTF-8'></head><body>") +
+                             app->Dico_Footer);
 }
 
 QString Verbaro::ExtToHttp(const QString &text) {

@@ -38,7 +38,8 @@ QString Verbaro::TitleCaseFirstWord(const QString &text) {
     QString joined = text;
     joined.replace(QLatin1Char(' '), QLatin1Char('_'));
     // Joined by "_", the text is one word: only its first character takes a capital.
-    QString result = convertFirstCharacter(joined.toLower(), [](char32_t c) { return QChar::toTitleCase(c); });
+    QString result =
+        convertFirstCharacter(joined.toLower(), [](char32_t c) { return QChar::toTitleCase(c); });
     return result.replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
@@ -63,9 +64,10 @@ QString Verbaro::VerifieNomFichier(const QString &text) {
     static const struct {
         char from;
         const char *to;
-    } kMap[] = {{' ', "_"},  {'(', ""},  {')', ""},  {'"', ""},  {'\'', ""}, {'<', ""},  {'>', ""},   {'.', ""},
-                {':', ""},   {';', ""},  {',', ""},  {'/', "_"}, {'\\', "_"}, {'|', "_"}, {'#', "_"}, {'&', "_"},
-                {'{', "_"},  {'}', "_"}, {'=', "_"}, {'+', "_"}, {'~', "_"}, {'%', "_"}, {'^', "_"}, {'@', "_at_"}};
+    } kMap[] = {{' ', "_"},  {'(', ""},  {')', ""},  {'"', ""},  {'\'', ""}, {'<', ""},
+                {'>', ""},   {'.', ""},  {':', ""},  {';', ""},  {',', ""},  {'/', "_"},
+                {'\\', "_"}, {'|', "_"}, {'#', "_"}, {'&', "_"}, {'{', "_"}, {'}', "_"},
+                {'=', "_"},  {'+', "_"}, {'~', "_"}, {'%', "_"}, {'^', "_"}, {'@', "_at_"}};
     QString result = text;
     for (const auto &r : kMap) result.replace(QLatin1Char(r.from), QLatin1String(r.to));
     return result;

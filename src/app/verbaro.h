@@ -7,9 +7,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
-#include <QUrl>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <array>
 #include <memory>
 
@@ -193,9 +193,10 @@ public:
     bool FontAvailable(const QString &fontName) const;
 
     // Editor mode, help and contact pages, file errors.
-    static void EnModeAdmin(bool on);                                      // body in app/widgets
-    static void AfficheAide(const QString &title, const QString &page);  // body in app/widgets
-    static void ContactEnLigne();                                          // body in app/widgets
+    // The first three have their bodies in app/widgets (they act on windows and boxes).
+    static void EnModeAdmin(bool on);
+    static void AfficheAide(const QString &title, const QString &page);
+    static void ContactEnLigne();
     static QString MakerSiteAddress();  // ends with "/"
     static QUrl HelpPageUrl(const QString &page);
     static QUrl ContactPageUrl();

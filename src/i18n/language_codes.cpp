@@ -25,7 +25,7 @@ QString Verbaro::CodeAide(qint64 code) {
 }
 
 QString Verbaro::CodeAideCkEditor(qint64 code) {
-    static const char *const kTags[] = {"fr", "en", "de", "es", "it", "pt", "nl", "pl", "ru", "hr",
+    static const char *const kTags[] = {"fr", "en",      "de", "es", "it", "pt", "nl", "pl", "ru", "hr",
                                         "hr", "sr-latn", "el", "uk", "bg", "sr", "ro", "sv", "ja"};
     if (code < 1 || code > 19) return QStringLiteral("en");
     return QString::fromLatin1(kTags[code - 1]);

@@ -13,7 +13,8 @@ bool openWithDefaultApplication(const QUrl &url, QString *error) {
     if (!url.isValid() || url.isEmpty()) return fail(QStringLiteral("invalid address"));
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return fail(QStringLiteral("file not found: %1").arg(url.toLocalFile()));
-    if (!QDesktopServices::openUrl(url)) return fail(QStringLiteral("no application opens %1").arg(url.toString()));
+    if (!QDesktopServices::openUrl(url))
+        return fail(QStringLiteral("no application opens %1").arg(url.toString()));
     return true;
 }
 

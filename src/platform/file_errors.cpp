@@ -1,9 +1,8 @@
 #include "platform/file_errors.h"
 
-#include <cerrno>
-
 #include <QFileDevice>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace platform {
 

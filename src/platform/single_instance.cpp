@@ -17,7 +17,8 @@ InstanceLock acquireSingleInstanceLock(const QString &path, std::unique_ptr<QLoc
         lock = std::move(file);
         return InstanceLock::Taken;
     }
-    return file->error() == QLockFile::LockFailedError ? InstanceLock::HeldByAnother : InstanceLock::Unavailable;
+    return file->error() == QLockFile::LockFailedError ? InstanceLock::HeldByAnother
+                                                       : InstanceLock::Unavailable;
 }
 
 }  // namespace platform

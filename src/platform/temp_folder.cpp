@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace platform {
 
@@ -53,7 +52,8 @@ int removeTempFiles(const QStringList &prefixes) {
     const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         bool match = false;
-        for (const QString &prefix : prefixes) match = match || (!prefix.isEmpty() && name.startsWith(prefix));
+        for (const QString &prefix : prefixes)
+            match = match || (!prefix.isEmpty() && name.startsWith(prefix));
         // QFile::remove on a link removes the link itself, never what it points to.
         if (match && QFile::remove(dir.filePath(name))) ++removed;
     }

@@ -10,7 +10,7 @@ TEST(LanguageCodes, TablesForEveryCode) {
     // Codes 0 to 20: help folder, HTML language tag, web segment.
     const char *help[] = {"en", "fr", "en", "de", "es", "it", "pt", "en", "en", "en", "sr",
                           "sr", "sr", "en", "en", "en", "sr", "en", "en", "en", "en"};
-    const char *html[] = {"en", "fr", "en", "de", "es", "it", "pt", "nl", "pl", "ru", "hr",
+    const char *html[] = {"en", "fr",      "en", "de", "es", "it", "pt", "nl", "pl", "ru", "hr",
                           "hr", "sr-latn", "el", "uk", "bg", "sr", "ro", "sv", "ja", "en"};
     for (int code = 0; code <= 20; ++code) {
         EXPECT_EQ(Verbaro::CodeAide(code), help[code]) << code;
@@ -37,9 +37,10 @@ TEST(HelpPages, ContactAddressFollowsTheLanguage) {
     const struct {
         qint64 code;
         const char *tail;
-    } cases[] = {{1, "fr/contact.php"},   {3, "de/kontakt.php"},   {8, "pl/kontakt.php"},   {4, "es/contacto.php"},
-                 {6, "pt/contacto.php"},  {5, "it/contatto.php"},  {18, "sv/kontakta.php"}, {7, "nl/contact.php"},
-                 {10, "hr/contact.php"},  {16, "sr/contact.php"},  {19, "ja/contact.php"},  {25, "en/contact.php"}};
+    } cases[] = {{1, "fr/contact.php"},   {3, "de/kontakt.php"},  {8, "pl/kontakt.php"},
+                 {4, "es/contacto.php"},  {6, "pt/contacto.php"}, {5, "it/contatto.php"},
+                 {18, "sv/kontakta.php"}, {7, "nl/contact.php"},  {10, "hr/contact.php"},
+                 {16, "sr/contact.php"},  {19, "ja/contact.php"}, {25, "en/contact.php"}};
     for (const auto &c : cases) {
         app.Langue = c.code;
         EXPECT_EQ(Verbaro::ContactPageUrl().toString(), Verbaro::MakerSiteAddress() + c.tail) << c.code;
@@ -63,5 +64,6 @@ TEST(FileErrors, MessageForEachCode) {
                  {105, "You used an Invalid name."},
                  {5, "Erreur n°5"}};
     for (const auto &c : cases)
-        EXPECT_EQ(Verbaro::AfficheErreurFolderItem(c.code), QStringLiteral("Copie impossible.\r\n\r\n") + c.last);
+        EXPECT_EQ(Verbaro::AfficheErreurFolderItem(c.code),
+                  QStringLiteral("Copie impossible.\r\n\r\n") + c.last);
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <unistd.h>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -15,9 +15,30 @@ const QSize kScreen(1366, 768);
 
 // The 24 lines of a file in which every value differs from its default.
 QStringList fullLines(const QString &converter) {
-    return {"3",     "/d/dicos", "/d/dicos/un.dico", "True",  "/d/copies", "7",    "False", "/usr/bin/player",
-            "False", "false",    "False",            "False", "False",     "300",  "1000",  "700",
-            "20",    "30",       "True",             "False", "False",     "True", "True",  converter};
+    return {"3",
+            "/d/dicos",
+            "/d/dicos/un.dico",
+            "True",
+            "/d/copies",
+            "7",
+            "False",
+            "/usr/bin/player",
+            "False",
+            "false",
+            "False",
+            "False",
+            "False",
+            "300",
+            "1000",
+            "700",
+            "20",
+            "30",
+            "True",
+            "False",
+            "False",
+            "True",
+            "True",
+            converter};
 }
 
 void writeFile(const QString &path, const QByteArray &bytes) {
@@ -53,7 +74,8 @@ TEST(SettingsDefaults, MatchTheTable) {
     EXPECT_FALSE(app.OpenThisDico);
     EXPECT_EQ(app.NombreCopies, 3);
     EXPECT_TRUE(app.BackupAuto);
-    EXPECT_TRUE(app.SaveListeWidth && app.ShowABC && app.SavePositions && app.ShowTooltips && app.ShowFavoris);
+    EXPECT_TRUE(app.SaveListeWidth && app.ShowABC && app.SavePositions && app.ShowTooltips &&
+                app.ShowFavoris);
     EXPECT_TRUE(app.ShowHistoriqueDefs && app.LienExterne);
     EXPECT_FALSE(app.ChoixModeVisuel || app.ChoixDefSansClic || app.PleinEcran);
     EXPECT_EQ(app.ListeWidth, 220);
@@ -112,7 +134,8 @@ TEST(SettingsFile, EveryLineEndReadsTheSameValues) {
         EXPECT_EQ(app.NombreCopies, 7);
         EXPECT_FALSE(app.BackupAuto);
         EXPECT_EQ(app.PlayerAudio, "/usr/bin/player");
-        EXPECT_FALSE(app.SaveListeWidth || app.ShowABC || app.SavePositions || app.ShowTooltips || app.ShowFavoris);
+        EXPECT_FALSE(app.SaveListeWidth || app.ShowABC || app.SavePositions || app.ShowTooltips ||
+                     app.ShowFavoris);
         EXPECT_EQ(app.ListeWidth, 300);
         EXPECT_EQ(app.Largeur, 1000);
         EXPECT_EQ(app.Hauteur, 700);
@@ -131,7 +154,8 @@ TEST(SettingsFile, ShortFilesStopAtTheirEnd) {
     for (int count = 19; count <= 23; ++count) {
         SCOPED_TRACE(count);
         Verbaro app;
-        ASSERT_EQ(readBytes(dir, joined(fullLines(dir.path()).mid(0, count), "\r\n")), Verbaro::SettingsRead::Read);
+        ASSERT_EQ(readBytes(dir, joined(fullLines(dir.path()).mid(0, count), "\r\n")),
+                  Verbaro::SettingsRead::Read);
         EXPECT_TRUE(app.PleinEcran);
         EXPECT_EQ(app.ShowHistoriqueDefs, count < 20);
         EXPECT_EQ(app.LienExterne, count < 21);
@@ -149,18 +173,30 @@ TEST(SettingsFile, BadValuesTakeTheirLineFallback) {
         qint64 Verbaro::*integer;
         qint64 expected;
     } cases[] = {
-        {1, "0", &Verbaro::Langue, 1},          {1, "20", &Verbaro::Langue, 1},
-        {1, "19", &Verbaro::Langue, 19},        {6, "0", &Verbaro::NombreCopies, 3},
-        {6, "11", &Verbaro::NombreCopies, 3},   {6, "1", &Verbaro::NombreCopies, 1},
-        {6, "10", &Verbaro::NombreCopies, 10},  {14, "0", &Verbaro::ListeWidth, 0},
-        {14, "1200", &Verbaro::ListeWidth, 1200}, {14, "1201", &Verbaro::ListeWidth, 220},
-        {14, "-5", &Verbaro::ListeWidth, 220},  {15, "799", &Verbaro::Largeur, 900},
-        {15, "800", &Verbaro::Largeur, 800},    {15, "1366", &Verbaro::Largeur, 1366},
-        {15, "1367", &Verbaro::Largeur, 900},   {16, "429", &Verbaro::Hauteur, 600},
-        {16, "768", &Verbaro::Hauteur, 768},    {17, "-2", &Verbaro::PositionLeft, -1},
-        {17, "abc", &Verbaro::PositionLeft, -1}, {17, "12.9", &Verbaro::PositionLeft, 12},
-        {17, "366", &Verbaro::PositionLeft, 366}, {17, "367", &Verbaro::PositionLeft, -1},
-        {18, "68", &Verbaro::PositionTop, 68},  {18, "69", &Verbaro::PositionTop, -1},
+        {1, "0", &Verbaro::Langue, 1},
+        {1, "20", &Verbaro::Langue, 1},
+        {1, "19", &Verbaro::Langue, 19},
+        {6, "0", &Verbaro::NombreCopies, 3},
+        {6, "11", &Verbaro::NombreCopies, 3},
+        {6, "1", &Verbaro::NombreCopies, 1},
+        {6, "10", &Verbaro::NombreCopies, 10},
+        {14, "0", &Verbaro::ListeWidth, 0},
+        {14, "1200", &Verbaro::ListeWidth, 1200},
+        {14, "1201", &Verbaro::ListeWidth, 220},
+        {14, "-5", &Verbaro::ListeWidth, 220},
+        {15, "799", &Verbaro::Largeur, 900},
+        {15, "800", &Verbaro::Largeur, 800},
+        {15, "1366", &Verbaro::Largeur, 1366},
+        {15, "1367", &Verbaro::Largeur, 900},
+        {16, "429", &Verbaro::Hauteur, 600},
+        {16, "768", &Verbaro::Hauteur, 768},
+        {17, "-2", &Verbaro::PositionLeft, -1},
+        {17, "abc", &Verbaro::PositionLeft, -1},
+        {17, "12.9", &Verbaro::PositionLeft, 12},
+        {17, "366", &Verbaro::PositionLeft, 366},
+        {17, "367", &Verbaro::PositionLeft, -1},
+        {18, "68", &Verbaro::PositionTop, 68},
+        {18, "69", &Verbaro::PositionTop, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("line %1 = %2").arg(c.line).arg(c.text).toStdString());
@@ -180,12 +216,18 @@ TEST(SettingsFile, BooleanLinesAndTheAlphabetBarLine) {
         bool Verbaro::*flag;
         bool expected;
     } cases[] = {
-        {4, "true", &Verbaro::OpenThisDico, true},   {4, " TRUE ", &Verbaro::OpenThisDico, true},
-        {4, "yes", &Verbaro::OpenThisDico, false},   {7, "1", &Verbaro::BackupAuto, false},
-        {9, "yes", &Verbaro::SaveListeWidth, true},  {9, "FALSE", &Verbaro::SaveListeWidth, false},
-        {10, "TRUE", &Verbaro::ShowABC, true},       {10, "true", &Verbaro::ShowABC, true},
-        {10, "True ", &Verbaro::ShowABC, false},     {10, "yes", &Verbaro::ShowABC, false},
-        {20, "maybe", &Verbaro::ShowHistoriqueDefs, true}, {22, "maybe", &Verbaro::ChoixModeVisuel, false},
+        {4, "true", &Verbaro::OpenThisDico, true},
+        {4, " TRUE ", &Verbaro::OpenThisDico, true},
+        {4, "yes", &Verbaro::OpenThisDico, false},
+        {7, "1", &Verbaro::BackupAuto, false},
+        {9, "yes", &Verbaro::SaveListeWidth, true},
+        {9, "FALSE", &Verbaro::SaveListeWidth, false},
+        {10, "TRUE", &Verbaro::ShowABC, true},
+        {10, "true", &Verbaro::ShowABC, true},
+        {10, "True ", &Verbaro::ShowABC, false},
+        {10, "yes", &Verbaro::ShowABC, false},
+        {20, "maybe", &Verbaro::ShowHistoriqueDefs, true},
+        {22, "maybe", &Verbaro::ChoixModeVisuel, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("line %1 = '%2'").arg(c.line).arg(c.text).toStdString());
@@ -205,7 +247,9 @@ TEST(SettingsFile, ConverterLineKeepsOnlyAnExistingPath) {
     readBytes(dir, joined(fullLines(QString()), "\r\n"));
     EXPECT_TRUE(app.Path_wkhtmltopdf.isEmpty());
     // Lines after the 24th are ignored.
-    readBytes(dir, joined(fullLines(dir.path()) << "extra" << "lines", "\r\n"));
+    readBytes(dir, joined(fullLines(dir.path()) << "extra"
+                                                << "lines",
+                          "\r\n"));
     EXPECT_EQ(app.Path_wkhtmltopdf, dir.path());
 }
 
@@ -329,13 +373,18 @@ TEST(SettingsValidators, TesteInteger) {
         const char *text;
         qint64 min, max, def, expected;
     } cases[] = {
-        {"5", 1, 10, 3, 5},      {"", 1, 10, 3, 3},      {"5x", 1, 10, 3, 3},    {"12.9", 0, 20, 1, 12},
-        {"-0.9", -1, 5, 3, 0},   {"-1", -1, 5, 3, -1},   {"-1.5", -1, 5, 3, 3},  {"10.5", 1, 10, 3, 3},
-        {"10.0", 1, 10, 3, 10},  {" 7 ", 1, 10, 3, 7},   {"+4", 1, 10, 3, 4},    {"1e2", 0, 500, 3, 3},
-        {".", 0, 5, 3, 3},       {"-", 0, 5, 3, 3},      {"0x10", 0, 500, 3, 3}, {"99999999999999999999", 0, 5, 3, 3},
+        {"5", 1, 10, 3, 5},     {"", 1, 10, 3, 3},
+        {"5x", 1, 10, 3, 3},    {"12.9", 0, 20, 1, 12},
+        {"-0.9", -1, 5, 3, 0},  {"-1", -1, 5, 3, -1},
+        {"-1.5", -1, 5, 3, 3},  {"10.5", 1, 10, 3, 3},
+        {"10.0", 1, 10, 3, 10}, {" 7 ", 1, 10, 3, 7},
+        {"+4", 1, 10, 3, 4},    {"1e2", 0, 500, 3, 3},
+        {".", 0, 5, 3, 3},      {"-", 0, 5, 3, 3},
+        {"0x10", 0, 500, 3, 3}, {"99999999999999999999", 0, 5, 3, 3},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Verbaro::TesteInteger(QString::fromUtf8(c.text), c.min, c.max, c.def), c.expected) << c.text;
+        EXPECT_EQ(Verbaro::TesteInteger(QString::fromUtf8(c.text), c.min, c.max, c.def), c.expected)
+            << c.text;
 }
 
 TEST(SettingsValidators, BooleansAndPaths) {

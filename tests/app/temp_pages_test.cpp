@@ -58,11 +58,12 @@ TEST(PageFiles, FooterLineEscapesTitleAndAuthor) {
     app.Dico_Titre = "Mots <b>gras</b> & co";
     app.Dico_Auteur = "O'Brien";
     Verbaro::UpdateFooter();
-    EXPECT_EQ(app.Dico_Footer,
-              QStringLiteral("<div align='center' style='color:#C0C0C0'><small>&copy; Mots &lt;b&gt;gras&lt;/b&gt; "
-                             "&amp; co - O'Brien - créé avec <a href='") +
-                  Verbaro::MakerSiteAddress() +
-                  "fr/' target='_blank' style='color:#C0C0C0'>Verbaro</a></small></div></body></html>");
+    EXPECT_EQ(
+        app.Dico_Footer,
+        QStringLiteral("<div align='center' style='color:#C0C0C0'><small>&copy; Mots &lt;b&gt;gras&lt;/b&gt; "
+                       "&amp; co - O'Brien - créé avec <a href='") +
+            Verbaro::MakerSiteAddress() +
+            "fr/' target='_blank' style='color:#C0C0C0'>Verbaro</a></small></div></body></html>");
 }
 
 TEST(PageFiles, FreeDictionaryAndEmptyValues) {
@@ -77,7 +78,8 @@ TEST(PageFiles, FreeDictionaryAndEmptyValues) {
     EXPECT_FALSE(app.Dico_Footer.contains("&copy;"));
     ASSERT_TRUE(Verbaro::CreerPageFooter());
     const QByteArray page = readTemp("verbaro3temp_footer.htm");
-    EXPECT_TRUE(page.startsWith("<!DOCTYPE html><html lang='sr-latn'><head><meta charset='UTF-8'></head><body>"));
+    EXPECT_TRUE(
+        page.startsWith("<!DOCTYPE html><html lang='sr-latn'><head><meta charset='UTF-8'></head><body>"));
     EXPECT_TRUE(page.endsWith(app.Dico_Footer.toUtf8() + "\r\n"));
     platform::removeTempFile("verbaro3temp_footer.htm");
 }

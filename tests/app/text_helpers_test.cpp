@@ -26,7 +26,8 @@ TEST(TextHelpers, LetterCase) {
     EXPECT_EQ(Verbaro::Minuscules(QStringLiteral("Einträge Ä")), QStringLiteral("Einträge Ä"));
     app.Langue = 1;
     EXPECT_EQ(Verbaro::Minuscules(QStringLiteral("ÉTÉ Été")), QStringLiteral("été été"));
-    EXPECT_EQ(Verbaro::TitleCaseFirstWord(QStringLiteral("voULEZ-vous QUITTER")), QStringLiteral("Voulez-vous quitter"));
+    EXPECT_EQ(Verbaro::TitleCaseFirstWord(QStringLiteral("voULEZ-vous QUITTER")),
+              QStringLiteral("Voulez-vous quitter"));
     EXPECT_EQ(Verbaro::TitleCaseFirstWord("deux_mots ICI"), "Deux mots ici");
     EXPECT_EQ(Verbaro::TitleCaseFirstWord(""), "");
     EXPECT_EQ(Verbaro::Majuscule(QStringLiteral("élan vital")), QStringLiteral("Élan vital"));

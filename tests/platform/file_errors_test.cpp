@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "platform/file_errors.h"
 
-#include <cerrno>
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "app/print_qstring.h"
-#include "platform/file_errors.h"
 #include "support/test_support.h"
 
 TEST(FileErrors, SystemErrorNumbers) {
@@ -17,9 +17,9 @@ TEST(FileErrors, SystemErrorNumbers) {
         int err;
         const QString &path;
         qint64 code;
-    } cases[] = {{0, inFolder, 0},           {ENOENT, inFolder, 101}, {ENOENT, noFolder, 100},
-                 {ENOTDIR, noFolder, 100},   {EACCES, inFolder, 102}, {EPERM, inFolder, 102},
-                 {EROFS, inFolder, 102},     {ENOMEM, inFolder, 103}, {EBUSY, inFolder, 104},
+    } cases[] = {{0, inFolder, 0},           {ENOENT, inFolder, 101},       {ENOENT, noFolder, 100},
+                 {ENOTDIR, noFolder, 100},   {EACCES, inFolder, 102},       {EPERM, inFolder, 102},
+                 {EROFS, inFolder, 102},     {ENOMEM, inFolder, 103},       {EBUSY, inFolder, 104},
                  {ETXTBSY, inFolder, 104},   {ENAMETOOLONG, inFolder, 105}, {EINVAL, inFolder, 105},
                  {ENOSPC, inFolder, ENOSPC}, {EIO, inFolder, EIO}};
     for (const auto &c : cases) EXPECT_EQ(platform::fileErrorCode(c.err, c.path), c.code) << c.err;

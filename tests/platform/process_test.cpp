@@ -1,7 +1,8 @@
+#include "platform/process.h"
+
 #include <gtest/gtest.h>
 
 #include "app/print_qstring.h"
-#include "platform/process.h"
 #include "support/test_support.h"
 
 TEST(Process, ArgumentsReachTheProgramAsTheyAre) {

@@ -1,10 +1,11 @@
+#include "platform/single_instance.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QProcess>
 
 #include "app/print_qstring.h"
-#include "platform/single_instance.h"
 #include "platform/temp_folder.h"
 #include "support/test_support.h"
 
@@ -67,5 +68,6 @@ TEST(SingleInstance, NoPathMeansUnguarded) {
     std::unique_ptr<QLockFile> lock;
     EXPECT_EQ(platform::acquireSingleInstanceLock(QString(), lock), InstanceLock::Unavailable);
     testsupport::TempFolder dir;
-    EXPECT_EQ(platform::acquireSingleInstanceLock(dir.file("missing/guard.lock"), lock), InstanceLock::Unavailable);
+    EXPECT_EQ(platform::acquireSingleInstanceLock(dir.file("missing/guard.lock"), lock),
+              InstanceLock::Unavailable);
 }

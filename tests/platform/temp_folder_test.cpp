@@ -1,3 +1,5 @@
+#include "platform/temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 
 #include "app/print_qstring.h"
 #include "platform/special_folders.h"
-#include "platform/temp_folder.h"
 #include "support/test_support.h"
 
 namespace {
@@ -31,7 +32,9 @@ public:
     OwnTempLocation() : old_(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(dir_.path())); }
     ~OwnTempLocation() { qputenv("TMPDIR", old_); }
     QString path() const { return dir_.path(); }
-    QString privatePath() const { return QDir(dir_.path()).filePath(QStringLiteral("verbaro-%1").arg(geteuid())); }
+    QString privatePath() const {
+        return QDir(dir_.path()).filePath(QStringLiteral("verbaro-%1").arg(geteuid()));
+    }
 
 private:
     testsupport::TempFolder dir_;
@@ -120,5 +123,6 @@ TEST(SpecialFolders, FollowTheUserFolders) {
         const QString path = platform::specialFolder(which);
         EXPECT_TRUE(path.startsWith(home + '/')) << path.toStdString();
     }
-    EXPECT_EQ(platform::specialFolder(platform::SpecialFolder::ApplicationData), QDir(home).filePath("config"));
+    EXPECT_EQ(platform::specialFolder(platform::SpecialFolder::ApplicationData),
+              QDir(home).filePath("config"));
 }

@@ -7,9 +7,10 @@ namespace {
 
 void showBrowserFailure(const QString &error, qint64 height) {
     const Verbaro *app = App();
-    infobox::ShowPrompt(app->Str_Attention,
-                        app->Msg_ErreurBrowser + QStringLiteral("\r\n\r\n") + app->Str_Erreur + QStringLiteral(" : ") + error,
-                        0, 0, height);
+    infobox::ShowPrompt(
+        app->Str_Attention,
+        app->Msg_ErreurBrowser + QStringLiteral("\r\n\r\n") + app->Str_Erreur + QStringLiteral(" : ") + error,
+        0, 0, height);
 }
 
 }  // namespace

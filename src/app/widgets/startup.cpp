@@ -17,8 +17,10 @@ bool anyWindowOpen() {
 }  // namespace
 
 int RunVerbaro(Verbaro &app, const std::function<void()> &openMainWindow) {
-    QCoreApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(Verbaro::MajorVersion).arg(Verbaro::MinorVersion).arg(Verbaro::BugVersion));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                                .arg(Verbaro::MajorVersion)
+                                                .arg(Verbaro::MinorVersion)
+                                                .arg(Verbaro::BugVersion));
     if (!app.Event_Open()) return 0;
     if (openMainWindow) openMainWindow();
     int rc = 0;

@@ -94,7 +94,8 @@ void EncadrePlainBox(QWidget *window, LineControl *top, LineControl *right, Line
     const struct {
         LineControl *line;
         QPoint from, to;
-    } lines[] = {{top, {0, 0}, {w, 0}}, {right, {w, 0}, {w, h}}, {bottom, {0, h}, {w, h}}, {left, {0, 0}, {0, h}}};
+    } lines[] = {
+        {top, {0, 0}, {w, 0}}, {right, {w, 0}, {w, h}}, {bottom, {0, h}, {w, h}}, {left, {0, 0}, {0, h}}};
     for (const auto &l : lines) {
         l.line->setLineColor(QColor(0x2E, 0x69, 0x85));
         l.line->setBorderWidth(5);
@@ -126,8 +127,8 @@ bool TesteFenetreOuverte() {
     const struct {
         bool open;
         const char *name;
-    } tools[] = {{app->CreerDicoOpened, "creerdico"},  {app->ConfigureOpened, "configure"},
-                 {app->RequetesOpened, "requetes"},    {app->ExportPDFOpened, "exportpdf"},
+    } tools[] = {{app->CreerDicoOpened, "creerdico"},     {app->ConfigureOpened, "configure"},
+                 {app->RequetesOpened, "requetes"},       {app->ExportPDFOpened, "exportpdf"},
                  {app->QuizzEditorOpened, "quizzeditor"}, {app->DistribueDicoOpened, "distribuedico"}};
     for (const auto &tool : tools) {
         if (!tool.open) continue;

@@ -1,3 +1,5 @@
+#include "app/widgets/modules_widgets.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -12,7 +14,6 @@
 #include <QToolButton>
 
 #include "app/print_qstring.h"
-#include "app/widgets/modules_widgets.h"
 
 TEST(SelectByText, FirstEqualRowIgnoringCase) {
     QComboBox popup;
@@ -52,8 +53,9 @@ TEST(WindowFonts, SizesByKindAndLanguage) {
     const struct {
         qint64 code;
         Sizes sizes;
-    } cases[] = {{16, {12, 11, 11, 11, 12, 11}}, {2, {14, 14, 13, 13, 14, 13}},  {0, {14, 14, 13, 13, 14, 13}},
-                 {-1, {14, 14, 13, 13, 14, 13}}, {20, {14, 14, 13, 13, 14, 13}}, {1, {14, 14, 13, 13, 14, 13}}};
+    } cases[] = {{16, {12, 11, 11, 11, 12, 11}}, {2, {14, 14, 13, 13, 14, 13}},
+                 {0, {14, 14, 13, 13, 14, 13}},  {-1, {14, 14, 13, 13, 14, 13}},
+                 {20, {14, 14, 13, 13, 14, 13}}, {1, {14, 14, 13, 13, 14, 13}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         Modules::SetWindowFontAndSize(&window, c.code);

@@ -1,3 +1,5 @@
+#include "app/widgets/startup.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
-#include "app/widgets/startup.h"
 #include "platform/single_instance.h"
 #include "platform/temp_folder.h"
 #include "support/test_support.h"

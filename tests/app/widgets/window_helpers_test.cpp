@@ -1,3 +1,5 @@
+#include "app/widgets/window_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "app/widgets/line_control.h"
-#include "app/widgets/window_helpers.h"
 
 namespace {
 
@@ -82,7 +83,9 @@ TEST(WindowFrame, LinesOnTheEdges) {
     const struct {
         LineControl *line;
         QPoint from, to;
-    } expected[] = {{&top, {0, 0}, {400, 0}}, {&right, {400, 0}, {400, 200}}, {&bottom, {0, 200}, {400, 200}},
+    } expected[] = {{&top, {0, 0}, {400, 0}},
+                    {&right, {400, 0}, {400, 200}},
+                    {&bottom, {0, 200}, {400, 200}},
                     {&left, {0, 0}, {0, 200}}};
     for (const auto &e : expected) {
         EXPECT_EQ(e.line->start(), e.from);
@@ -108,7 +111,8 @@ TEST(OpenWindows, FlagsDecideAndTheOpenWindowComesForward) {
     auto pdf = makeWindow("exportpdf", {0, 0, 100, 100});
     auto replace = makeWindow("replacebox", {0, 0, 100, 100});
     auto neutral = makeWindow("other", {0, 0, 100, 100});
-    for (QWidget *w : {info.get(), props.get(), prefs.get(), pdf.get(), replace.get(), neutral.get()}) w->show();
+    for (QWidget *w : {info.get(), props.get(), prefs.get(), pdf.get(), replace.get(), neutral.get()})
+        w->show();
     auto frontAfter = [&neutral](bool (*test)(), bool expected) -> QWidget * {
         neutral->activateWindow();
         QApplication::processEvents();
@@ -136,9 +140,16 @@ TEST(BevelButtons, WidthFromTheCaption) {
     const struct {
         QString caption;
         int width;
-    } cases[] = {{"", 60},       {"OK", 60},       {"Quatr", 65},          {"Annuler", 80},
-                 {"Supprimer", 98}, {"Abandonner", 110}, {"Enregistrer", 115}, {QString(24, 'x'), 180},
-                 {QString(30, 'x'), 180}, {QString(23, 'x'), 175}};
+    } cases[] = {{"", 60},
+                 {"OK", 60},
+                 {"Quatr", 65},
+                 {"Annuler", 80},
+                 {"Supprimer", 98},
+                 {"Abandonner", 110},
+                 {"Enregistrer", 115},
+                 {QString(24, 'x'), 180},
+                 {QString(30, 'x'), 180},
+                 {QString(23, 'x'), 175}};
     for (const auto &c : cases) {
         QPushButton button(c.caption);
         button.resize(10, 22);
