@@ -59,6 +59,27 @@ Verbaro::SettingsRead readBytes(const testsupport::TempFolder &dir, const QByteA
     return Verbaro::ReadSettingsFile(path, kScreen);
 }
 
+// One line of a full file replaced by text, and the value it reads as.
+template <typename T>
+struct LineCase {
+    int line;
+    const char *text;
+    T Verbaro::*member;
+    T expected;
+};
+
+template <typename T>
+void checkLines(std::initializer_list<LineCase<T>> cases) {
+    testsupport::TempFolder dir;
+    for (const LineCase<T> &c : cases) {
+        Verbaro app;
+        QStringList lines = fullLines(QString());
+        lines[c.line - 1] = QString::fromUtf8(c.text);
+        ASSERT_EQ(readBytes(dir, joined(lines, "\r\n")), Verbaro::SettingsRead::Read);
+        EXPECT_EQ(app.*(c.member), c.expected) << "line " << c.line << " = '" << c.text << "'";
+    }
+}
+
 }  // namespace
 
 TEST(SettingsDefaults, MatchTheTable) {
@@ -166,13 +187,7 @@ TEST(SettingsFile, ShortFilesStopAtTheirEnd) {
 }
 
 TEST(SettingsFile, BadValuesTakeTheirLineFallback) {
-    testsupport::TempFolder dir;
-    struct Case {
-        int line;
-        const char *text;
-        qint64 Verbaro::*integer;
-        qint64 expected;
-    } cases[] = {
+    checkLines<qint64>({
         {1, "0", &Verbaro::Langue, 1},
         {1, "20", &Verbaro::Langue, 1},
         {1, "19", &Verbaro::Langue, 19},
@@ -197,25 +212,11 @@ TEST(SettingsFile, BadValuesTakeTheirLineFallback) {
         {17, "367", &Verbaro::PositionLeft, -1},
         {18, "68", &Verbaro::PositionTop, 68},
         {18, "69", &Verbaro::PositionTop, -1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("line %1 = %2").arg(c.line).arg(c.text).toStdString());
-        Verbaro app;
-        QStringList lines = fullLines(QString());
-        lines[c.line - 1] = QString::fromUtf8(c.text);
-        ASSERT_EQ(readBytes(dir, joined(lines, "\r\n")), Verbaro::SettingsRead::Read);
-        EXPECT_EQ(app.*(c.integer), c.expected);
-    }
+    });
 }
 
 TEST(SettingsFile, BooleanLinesAndTheAlphabetBarLine) {
-    testsupport::TempFolder dir;
-    struct Case {
-        int line;
-        const char *text;
-        bool Verbaro::*flag;
-        bool expected;
-    } cases[] = {
+    checkLines<bool>({
         {4, "true", &Verbaro::OpenThisDico, true},
         {4, " TRUE ", &Verbaro::OpenThisDico, true},
         {4, "yes", &Verbaro::OpenThisDico, false},
@@ -228,15 +229,7 @@ TEST(SettingsFile, BooleanLinesAndTheAlphabetBarLine) {
         {10, "yes", &Verbaro::ShowABC, false},
         {20, "maybe", &Verbaro::ShowHistoriqueDefs, true},
         {22, "maybe", &Verbaro::ChoixModeVisuel, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("line %1 = '%2'").arg(c.line).arg(c.text).toStdString());
-        Verbaro app;
-        QStringList lines = fullLines(QString());
-        lines[c.line - 1] = QString::fromUtf8(c.text);
-        ASSERT_EQ(readBytes(dir, joined(lines, "\r\n")), Verbaro::SettingsRead::Read);
-        EXPECT_EQ(app.*(c.flag), c.expected);
-    }
+    });
 }
 
 TEST(SettingsFile, ConverterLineKeepsOnlyAnExistingPath) {
@@ -288,61 +281,53 @@ TEST(SettingsFile, UnreadableFileIsNotDeleted) {
 TEST(SettingsFile, WriteThenReadGivesEveryValueBack) {
     testsupport::TempFolder dir;
     const QString path = QDir(dir.file("new/verbaro")).filePath("verbaro.cfg");
+    // Values inside their ranges, every one away from its default, texts with spaces and
+    // accents; the converter line names an existing folder.
+    const QStringList values = {"16",
+                                "/d/élèves dicos",
+                                "/d/élèves dicos/un.dico",
+                                "True",
+                                "/d/copies",
+                                "10",
+                                "False",
+                                "/usr/bin/mpv",
+                                "False",
+                                "False",
+                                "False",
+                                "False",
+                                "False",
+                                "0",
+                                "1366",
+                                "430",
+                                "0",
+                                "338",
+                                "True",
+                                "False",
+                                "False",
+                                "True",
+                                "True",
+                                dir.path()};
     {
         Verbaro app;
-        Verbaro::ReadSettingsFile(QString(), kScreen);
-        app.Langue = 16;
-        app.DicosPath = QStringLiteral("/d/élèves dicos");
-        app.ThisDicoPath = QStringLiteral("/d/élèves dicos/un.dico");
-        app.OpenThisDico = true;
-        app.BackupPath = QStringLiteral("/d/copies");
-        app.NombreCopies = 10;
-        app.BackupAuto = false;
-        app.PlayerAudio = QStringLiteral("/usr/bin/mpv");
-        app.ShowABC = false;
-        app.ListeWidth = 0;
-        app.Largeur = 1366;
-        app.Hauteur = 430;
-        app.PositionLeft = 0;
-        app.PositionTop = 338;
-        app.PleinEcran = true;
-        app.LienExterne = false;
-        app.ChoixDefSansClic = true;
-        app.Path_wkhtmltopdf = dir.path();
+        writeFile(dir.file("source.cfg"), joined(values, "\n"));
+        ASSERT_EQ(Verbaro::ReadSettingsFile(dir.file("source.cfg"), kScreen), Verbaro::SettingsRead::Read);
         QString error;
         ASSERT_TRUE(Verbaro::WriteSettingsFile(path, &error)) << error.toStdString();
     }
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_EQ(bytes.count("\r\n"), 24);
-    EXPECT_EQ(bytes.count('\n'), 24);
-    EXPECT_TRUE(bytes.startsWith("16\r\n/d/"));
-    EXPECT_TRUE(bytes.contains("\r\nTrue\r\n/d/copies\r\n10\r\nFalse\r\n"));
+    EXPECT_EQ(bytes, joined(values, "\r\n"));
 
     Verbaro app;
     ASSERT_EQ(Verbaro::ReadSettingsFile(path, kScreen), Verbaro::SettingsRead::Read);
     EXPECT_EQ(app.Langue, 16);
     EXPECT_EQ(app.DicosPath, QStringLiteral("/d/élèves dicos"));
-    EXPECT_EQ(app.ThisDicoPath, QStringLiteral("/d/élèves dicos/un.dico"));
-    EXPECT_TRUE(app.OpenThisDico);
-    EXPECT_EQ(app.BackupPath, "/d/copies");
-    EXPECT_EQ(app.NombreCopies, 10);
-    EXPECT_FALSE(app.BackupAuto);
-    EXPECT_EQ(app.PlayerAudio, "/usr/bin/mpv");
-    EXPECT_TRUE(app.SaveListeWidth);
-    EXPECT_FALSE(app.ShowABC);
-    EXPECT_EQ(app.ListeWidth, 0);
-    EXPECT_EQ(app.Largeur, 1366);
-    EXPECT_EQ(app.Hauteur, 430);
-    EXPECT_EQ(app.PositionLeft, 0);
     EXPECT_EQ(app.PositionTop, 338);
-    EXPECT_TRUE(app.PleinEcran);
-    EXPECT_TRUE(app.ShowHistoriqueDefs);
-    EXPECT_FALSE(app.LienExterne);
-    EXPECT_FALSE(app.ChoixModeVisuel);
-    EXPECT_TRUE(app.ChoixDefSansClic);
-    EXPECT_EQ(app.Path_wkhtmltopdf, dir.path());
+    EXPECT_TRUE(Verbaro::WriteSettingsFile(path));
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), bytes);
 }
 
 TEST(SettingsFile, FailedWriteIsReportedAndChangesNothing) {

@@ -27,20 +27,19 @@ TEST(FileErrors, SystemErrorNumbers) {
 
 TEST(FileErrors, FailedFileOperations) {
     testsupport::TempFolder dir;
-    QFile missing(dir.file("absent.pdf"));
-    EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
-    EXPECT_EQ(platform::fileErrorCode(missing), 101);
-
-    QFile noFolder(dir.file("gone/out.pdf"));
-    EXPECT_FALSE(noFolder.open(QIODevice::WriteOnly));
-    EXPECT_EQ(platform::fileErrorCode(noFolder), 100);
-
     QDir().mkpath(dir.file("folder.pdf"));
-    QFile folder(dir.file("folder.pdf"));
-    EXPECT_FALSE(folder.open(QIODevice::WriteOnly));
-    EXPECT_EQ(platform::fileErrorCode(folder), 102);
-
-    QFile fine(dir.file("ok.pdf"));
-    ASSERT_TRUE(fine.open(QIODevice::WriteOnly));
-    EXPECT_EQ(platform::fileErrorCode(fine), 0);
+    const struct {
+        const char *name;
+        QIODevice::OpenMode mode;
+        bool opens;
+        qint64 code;
+    } cases[] = {{"absent.pdf", QIODevice::ReadOnly, false, 101},
+                 {"gone/out.pdf", QIODevice::WriteOnly, false, 100},
+                 {"folder.pdf", QIODevice::WriteOnly, false, 102},
+                 {"ok.pdf", QIODevice::WriteOnly, true, 0}};
+    for (const auto &c : cases) {
+        QFile file(dir.file(c.name));
+        EXPECT_EQ(file.open(c.mode), c.opens) << c.name;
+        EXPECT_EQ(platform::fileErrorCode(file), c.code) << c.name;
+    }
 }

@@ -60,6 +60,15 @@ QProcess *startCopy(const testsupport::TempFolder &dir, const QString &name) {
     return p;
 }
 
+// A copy started once the release file exists: it opens its window, closes it and ends.
+void expectNormalRun(const testsupport::TempFolder &dir, const QString &name) {
+    std::unique_ptr<QProcess> copy(startCopy(dir, name));
+    ASSERT_TRUE(copy->waitForFinished(30000));
+    EXPECT_EQ(copy->exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(dir.file(name + ".started")));
+    EXPECT_FALSE(QFile::exists(dir.file(name + ".refusal")));
+}
+
 }  // namespace
 
 TEST(StartupChild, Run) {
@@ -121,11 +130,7 @@ TEST(Startup, SecondCopyIsRefusedWhileTheFirstRuns) {
     EXPECT_FALSE(QFile::exists(platform::tempFilePath("MutexVerbaro")));
 
     // Once the first copy has ended, a new one starts normally.
-    std::unique_ptr<QProcess> third(startCopy(dir, "third"));
-    ASSERT_TRUE(third->waitForFinished(30000));
-    EXPECT_EQ(third->exitCode(), 0);
-    EXPECT_TRUE(QFile::exists(dir.file("third.started")));
-    EXPECT_FALSE(QFile::exists(dir.file("third.refusal")));
+    expectNormalRun(dir, "third");
 }
 
 TEST(Startup, CopyKilledWithoutClosingDoesNotBlockTheNext) {
@@ -137,11 +142,7 @@ TEST(Startup, CopyKilledWithoutClosingDoesNotBlockTheNext) {
     ASSERT_TRUE(QFile::exists(platform::singleInstanceLockPath()));  // left behind
 
     writeText(dir.file("release"), "now");
-    std::unique_ptr<QProcess> next(startCopy(dir, "next"));
-    ASSERT_TRUE(next->waitForFinished(30000));
-    EXPECT_EQ(next->exitCode(), 0);
-    EXPECT_TRUE(QFile::exists(dir.file("next.started")));
-    EXPECT_FALSE(QFile::exists(dir.file("next.refusal")));
+    expectNormalRun(dir, "next");
 }
 
 TEST(Startup, TheProgramStartsHeadlessAndEndsCleanly) {
