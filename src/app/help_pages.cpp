@@ -1,6 +1,7 @@
 // Addresses of the help and contact pages, and the messages of failed file operations.
 #include <QCoreApplication>
 #include <QDir>
+#include <QUrl>
 
 #include "app/verbaro.h"
 #include "platform/file_errors.h"

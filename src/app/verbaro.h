@@ -6,10 +6,8 @@
 #include <QLockFile>
 #include <QObject>
 #include <QPointer>
-#include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <array>
 #include <memory>
 
@@ -17,6 +15,8 @@
 
 class QDateTime;
 class QIODevice;
+class QSize;
+class QUrl;
 
 class Verbaro : public QObject {
     Q_OBJECT

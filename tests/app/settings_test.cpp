@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QStandardPaths>
 
 #include "app/print_qstring.h"
