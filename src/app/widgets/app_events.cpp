@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/verbaro.h"
@@ -44,9 +45,11 @@ bool Verbaro::Event_Open() {
 }
 
 void Verbaro::Event_Close() {
-    const QWidgetList windows = QApplication::topLevelWidgets();
+    // Closing one window may delete others (its own dialogs): hold them by guarded pointers.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) windows << w;
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-        if ((*it)->isVisible()) (*it)->close();
+        if (*it && (*it)->isVisible()) (*it)->close();
     if (DB) {
         DB->close();
         DB.reset();

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -172,10 +173,20 @@ TEST(Startup, OpenAndCloseEventsInProcess) {
     QWidget first, second;
     first.show();
     second.show();
+    // A window that deletes itself, and a dialog of it, on closing.
+    auto *owner = new QWidget;
+    owner->setAttribute(Qt::WA_DeleteOnClose);
+    auto *dialog = new QWidget(owner, Qt::Dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> ownerGone(owner), dialogGone(dialog);
+    owner->show();
+    dialog->show();
     QDir(platform::privateTempFolder()).mkdir("MutexVerbaro");  // a folder of that name stays
 
     app.Event_Close();
     EXPECT_FALSE(first.isVisible() || second.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ownerGone || dialogGone);
     EXPECT_FALSE(app.DB);
     EXPECT_FALSE(app.mMUtex);
     EXPECT_FALSE(QFile::exists(platform::singleInstanceLockPath()));
