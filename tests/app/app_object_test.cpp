@@ -29,7 +29,7 @@ TEST(AppObject, InitialValues) {
     EXPECT_EQ(app.Dico_GetScreen, 1);
 #define VERBARO_DICO_OPTION_CHECK_Text(name) EXPECT_TRUE(app.name.isEmpty()) << #name;
 #define VERBARO_DICO_OPTION_CHECK_Integer(name) \
-    if (QLatin1String(#name) != QLatin1String("Dico_Langue")) EXPECT_EQ(app.name, 0) << #name;
+    EXPECT_EQ(app.name, QLatin1String(#name) == QLatin1String("Dico_Langue") ? 1 : 0) << #name;
 #define VERBARO_DICO_OPTION_CHECK_Boolean(name) EXPECT_FALSE(app.name) << #name;
 #define VERBARO_DICO_OPTION(pos, kind, name) VERBARO_DICO_OPTION_CHECK_##kind(name)
 #include "app/dico_options.def"
