@@ -13,7 +13,10 @@
 
 #include "platform/database.h"
 
+class QDateTime;
 class QIODevice;
+class QSize;
+class QUrl;
 
 class Verbaro : public QObject {
     Q_OBJECT
@@ -140,6 +143,65 @@ public:
     // ======================================================================================
 
     // ---- Application object and shared services ---------------------------------------
+    // Application events (bodies in app/widgets: they show the refusal box and close windows).
+    // Event_Open takes the single-instance lock; false when another copy runs, after the
+    // refusal message has been shown: the program then ends with exit code 0.
+    bool Event_Open();
+    // Closes every window still open (last first), the database, and releases the lock.
+    void Event_Close();
+
+    // Settings file (verbaro.cfg in the "verbaro" folder of the configuration folder).
+    enum class SettingsRead { FirstStart, Read, ReadError };
+    static QString SettingsFilePath();
+    // Applies the defaults, then reads the file by its line rules. ReadError leaves the
+    // defaults in place and the file untouched. screen: the size of the main screen.
+    static SettingsRead ReadSettingsFile(const QString &path, const QSize &screen);
+    static SettingsRead ReadSettingsFile();  // the real file and the primary screen
+    // Writes all 24 values atomically; on failure returns false with the reason in error.
+    static bool WriteSettingsFile(const QString &path, QString *error = nullptr);
+    // Writes the settings file; a failure is shown in the message box (body in app/widgets).
+    static bool SauveParametres();
+    static void ValeursParDefaut();
+    static qint64 TesteInteger(const QString &text, qint64 min, qint64 max, qint64 defaultValue);
+    static bool TesteBoolean(const QString &text, bool defaultValue);
+    static bool StrToBool(const QString &text);
+    static QString TestePath(const QString &path);
+
+    // Run id, temporary names and page files. Temporary files live in the user's private
+    // temporary folder (platform/temp_folder.h); names here are plain file names in it.
+    static QString RunIdFor(const QDateTime &when);
+    static void AssigneSession();
+    static QString AssigneTempName(const QString &extension, qint64 number);
+    static QString AssigneTempHtmlPdf(const QString &extension, qint64 number);
+    static bool CreerPageHtml(const QString &fileName, const QString &html);
+    static void UpdateFooter();
+    static bool CreerPageFooter();
+    static QString ExtToHttp(const QString &text);
+    static void InitialiseRequeteDefaut();
+    static void CreerPageHeader();
+
+    // Text helpers.
+    static QString RetourneValeurPath(const QString &path);  // empty path: "Nil"
+    static QString EnleveEsperluette(const QString &text);
+    static QString Tip(const QString &text);
+    static QString Minuscules(const QString &text);
+    static QString TitleCaseFirstWord(const QString &text);
+    static QString EnleveBalisesHTML(const QString &text);
+    static QString Majuscule(const QString &text);
+    static QString VerifieNomFichier(const QString &text);
+    QString Repeat(qint64 count, const QString &text) const;
+    bool FontAvailable(const QString &fontName) const;
+
+    // Editor mode, help and contact pages, file errors.
+    // The first three have their bodies in app/widgets (they act on windows and boxes).
+    static void EnModeAdmin(bool on);
+    static void AfficheAide(const QString &title, const QString &page);
+    static void ContactEnLigne();
+    static QString MakerSiteAddress();  // ends with "/"
+    static QUrl HelpPageUrl(const QString &page);
+    static QUrl ContactPageUrl();
+    // The message for a failed file operation; errorCode as given by platform/file_errors.h.
+    static QString AfficheErreurFolderItem(qint64 errorCode);
 
     // ---- Interface languages ----------------------------------------------------------
     // Switches every interface text of App() to the language code (any code outside 1-19
@@ -148,6 +210,10 @@ public:
     // Sets Str_MotAbout, Str_MotAboutAscii, Str_DateCreation and Str_Auteur of App() for the
     // language code.
     static void TraduisAPropos(qint64 code);
+    // Help, rich-text editor and web codes of a language code.
+    static QString CodeAide(qint64 code);
+    static QString CodeAideCkEditor(qint64 code);
+    static QString CodeWeb(qint64 code);
 
     // ---- Dictionary files ---------------------------------------------------------------
 };

@@ -1,0 +1,66 @@
+// Addresses of the help and contact pages, and the messages of failed file operations.
+#include <QCoreApplication>
+#include <QDir>
+#include <QUrl>
+
+#include "app/verbaro.h"
+#include "platform/file_errors.h"
+
+QString Verbaro::MakerSiteAddress() { return QStringLiteral("https://www.verbaro.org/"); }
+
+QUrl Verbaro::HelpPageUrl(const QString &page) {
+    const QDir doc(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("doc")));
+    return QUrl::fromLocalFile(
+        QDir(doc.filePath(CodeAide(App()->Langue).trimmed())).filePath(page.trimmed()));
+}
+
+QUrl Verbaro::ContactPageUrl() {
+    QString page;
+    switch (App()->Langue) {
+        case 3:
+        case 8:
+            page = QStringLiteral("/kontakt.php");
+            break;
+        case 4:
+        case 6:
+            page = QStringLiteral("/contacto.php");
+            break;
+        case 5:
+            page = QStringLiteral("/contatto.php");
+            break;
+        case 18:
+            page = QStringLiteral("/kontakta.php");
+            break;
+        default:
+            page = QStringLiteral("/contact.php");
+    }
+    return QUrl(MakerSiteAddress() + CodeWeb(App()->Langue) + page);
+}
+
+QString Verbaro::AfficheErreurFolderItem(qint64 errorCode) {
+    const Verbaro *app = App();
+    QString detail;
+    switch (errorCode) {
+        case platform::kDestinationFolderMissing:
+            detail = QStringLiteral("Destination folder does not exist.");
+            break;
+        case platform::kFileNotFound:
+            detail = app->Msg_FichierIntrouvable;
+            break;
+        case platform::kAccessDenied:
+            detail = QStringLiteral("Access was denied.");
+            break;
+        case platform::kNotEnoughMemory:
+            detail = QStringLiteral("Not enough memory.");
+            break;
+        case platform::kFileInUse:
+            detail = QStringLiteral("The file is in use.");
+            break;
+        case platform::kInvalidName:
+            detail = QStringLiteral("You used an Invalid name.");
+            break;
+        default:
+            detail = app->Str_Erreur + QStringLiteral(" n°") + QString::number(errorCode);
+    }
+    return app->Msg_ErreurCopie + QStringLiteral("\r\n\r\n") + detail;
+}

@@ -1,0 +1,26 @@
+// Opening the help pages and the contact page in the desktop's browser.
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "platform/desktop.h"
+
+namespace {
+
+void showBrowserFailure(const QString &error, qint64 height) {
+    const Verbaro *app = App();
+    infobox::ShowPrompt(
+        app->Str_Attention,
+        app->Msg_ErreurBrowser + QStringLiteral("\r\n\r\n") + app->Str_Erreur + QStringLiteral(" : ") + error,
+        0, 0, height);
+}
+
+}  // namespace
+
+void Verbaro::AfficheAide(const QString &, const QString &page) {
+    QString error;
+    if (!platform::openWithDefaultApplication(HelpPageUrl(page), &error)) showBrowserFailure(error, 270);
+}
+
+void Verbaro::ContactEnLigne() {
+    QString error;
+    if (!platform::openWithDefaultApplication(ContactPageUrl(), &error)) showBrowserFailure(error, 0);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Runs an outside program with a list of arguments (never through a shell), waits for it
+// and reports how it ended.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct ProcessResult {
+    bool started = false;   // false: the program could not be started (missing, not executable)
+    bool finished = false;  // false: it crashed or was stopped after the time limit
+    int exitCode = -1;
+    QByteArray output;  // standard output
+    QByteArray errors;  // standard error
+    QString errorText;  // why it did not start or finish, empty otherwise
+};
+
+// timeoutMs < 0 waits without limit. workingFolder empty: the current folder.
+ProcessResult runProcess(const QString &program, const QStringList &arguments, int timeoutMs = -1,
+                         const QString &workingFolder = {});
+
+// Starts a program that outlives the call (a player, a viewer); true when it started.
+bool startProcess(const QString &program, const QStringList &arguments);
+
+}  // namespace platform

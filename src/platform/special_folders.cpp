@@ -1,0 +1,27 @@
+#include "platform/special_folders.h"
+
+#include <QStandardPaths>
+
+#include "platform/temp_folder.h"
+
+namespace platform {
+
+QString specialFolder(SpecialFolder which) {
+    switch (which) {
+        case SpecialFolder::ApplicationData:
+            return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        case SpecialFolder::Documents:
+            return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        case SpecialFolder::Desktop:
+            return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        case SpecialFolder::Pictures:
+            return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        case SpecialFolder::Music:
+            return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+        case SpecialFolder::Temporary:
+            return privateTempFolder();
+    }
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// The user's special folders, as the desktop's standard locations give them.
+#include <QString>
+
+namespace platform {
+
+enum class SpecialFolder {
+    ApplicationData,  // the configuration folder (XDG_CONFIG_HOME, usually ~/.config)
+    Documents,
+    Desktop,
+    Pictures,
+    Music,
+    Temporary,  // the user's private temporary folder (temp_folder.h)
+};
+
+// The folder's path; it may not exist (callers test). Empty when the system names none.
+QString specialFolder(SpecialFolder which);
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include "app/print_qstring.h"
+#include "app/verbaro.h"
+#include "app/widgets/settings_ui.h"
+#include "support/box_reader.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testsupport::BoxReader;
+
+// Points the configuration folder somewhere else for one test.
+class ConfigFolder {
+public:
+    explicit ConfigFolder(const QString &path) : old_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
+    }
+    ~ConfigFolder() { qputenv("XDG_CONFIG_HOME", old_); }
+
+private:
+    QByteArray old_;
+};
+
+void setTexts(Verbaro &app) {
+    app.Str_Attention = "Attention";
+    app.Msg_OperationImpossible = "Opération impossible.";
+    app.Str_Erreur = "Erreur";
+    app.Msg_ErreurBrowser = "Le navigateur ne s'ouvre pas.";
+    app.Msg_InfoParametres = "Paramètres";
+    app.Msg_ErreurChargement = "Erreur de chargement.";
+    app.Msg_ParametresParDefaut = "Paramètres par défaut.";
+}
+
+}  // namespace
+
+TEST(SettingsMessages, FailedSaveIsShownAndSettingsStay) {
+    Verbaro app;
+    setTexts(app);
+    Verbaro::ValeursParDefaut();
+    app.Langue = 5;
+    testsupport::TempFolder dir;
+    QFile blocker(dir.file("verbaro"));  // a file where the settings folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ConfigFolder config(dir.path());
+    BoxReader box;
+    EXPECT_FALSE(Verbaro::SauveParametres());
+    EXPECT_EQ(box.title, "Attention");
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Opération impossible.\r\n\r\nErreur : ")));
+    EXPECT_GT(box.text.size(), QStringLiteral("Opération impossible.\r\n\r\nErreur : ").size());
+    EXPECT_EQ(app.Langue, 5);
+}
+
+TEST(SettingsMessages, SaveWritesTheUsersFile) {
+    Verbaro app;
+    Verbaro::ValeursParDefaut();
+    testsupport::TempFolder dir;
+    ConfigFolder config(dir.path());
+    EXPECT_TRUE(Verbaro::SauveParametres());
+    EXPECT_TRUE(QFile::exists(dir.file("verbaro/verbaro.cfg")));
+}
+
+TEST(SettingsMessages, ReadErrorMessage) {
+    Verbaro app;
+    setTexts(app);
+    BoxReader box;
+    ShowSettingsReadError();
+    EXPECT_EQ(box.title, QStringLiteral("Paramètres"));
+    EXPECT_EQ(box.text, QStringLiteral("Erreur de chargement.\r\nParamètres par défaut."));
+}
+
+TEST(HelpPages, MissingHelpPageIsReported) {
+    Verbaro app;
+    setTexts(app);
+    app.Langue = 1;
+    BoxReader box;
+    Verbaro::AfficheAide("Sommaire", "no-such-page.html");
+    EXPECT_EQ(box.title, "Attention");
+    EXPECT_TRUE(box.text.startsWith("Le navigateur ne s'ouvre pas.\r\n\r\nErreur : "));
+    EXPECT_TRUE(box.text.contains("doc/fr/no-such-page.html"));
+}
