@@ -140,6 +140,17 @@ public:
     // ======================================================================================
 
     // ---- Application object and shared services ---------------------------------------
+    // Recently opened dictionaries (bodies in mainwindow/logic/recent_dictionaries.cpp):
+    // UpdateFavoris puts the dictionary file first in Favoris, dropping other entries equal to
+    // path; SupprimeUnFavori removes the last entry equal to path (none: nothing changes). Each
+    // change emits FavorisChanged and rewrites favoris.cfg at once; false, with the reason in
+    // error, when the file could not be written (the list keeps its new state).
+    static bool UpdateFavoris(const QString &path, const QString &file, QString *error = nullptr);
+    static bool SupprimeUnFavori(const QString &path, QString *error = nullptr);
+Q_SIGNALS:
+    void FavorisChanged();  // Favoris changed: the recent-dictionaries submenu follows it
+
+public:
 
     // ---- Interface languages ----------------------------------------------------------
 
