@@ -31,7 +31,8 @@ QList<DynamicItem> favouriteItems(QList<FavouriteRow> rows) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const FavouriteRow &a, const FavouriteRow &b) { return a.position < b.position; });
     QList<DynamicItem> items;
-    for (const FavouriteRow &row : rows) items.append({row.entree, row.idEntree, favouriteShortcut(row.position)});
+    for (const FavouriteRow &row : rows)
+        items.append({row.entree, row.idEntree, favouriteShortcut(row.position)});
     return items;
 }
 

@@ -41,7 +41,8 @@ QStringList nameFilters(std::span<const FileType> types) {
     for (const FileType &type : types) {
         QStringList patterns;
         for (const QString &extension : extensionsOf(type)) patterns.append(QStringLiteral("*.") + extension);
-        filters.append(QStringLiteral("%1 (%2)").arg(QLatin1StringView(type.name), patterns.join(QLatin1Char(' '))));
+        filters.append(
+            QStringLiteral("%1 (%2)").arg(QLatin1StringView(type.name), patterns.join(QLatin1Char(' '))));
     }
     return filters;
 }

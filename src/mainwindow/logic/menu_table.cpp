@@ -10,6 +10,7 @@ namespace {
 using V = Verbaro;
 constexpr auto kNoKey = QKeySequence::UnknownKey;
 
+// clang-format off
 constexpr MenuEntry top(const char *name, QString V::*caption, const char *design) {
     return {"", name, MenuKind::Menu, caption, "", design, "", kNoKey, QAction::NoRole, "", true, true, false, ""};
 }
@@ -36,14 +37,15 @@ struct ItemSpec {
 
 constexpr MenuEntry item(const char *parent, const char *name, QString V::*caption, const char *design,
                          const char *handler, ItemSpec spec) {
-    return {parent,           name,       MenuKind::Item, caption,      spec.suffix,  design, spec.shortcut,
-            spec.standardKey, spec.role,  spec.picture,   spec.enabled, spec.visible, false,  handler};
+    return {parent, name, MenuKind::Item, caption, spec.suffix, design, spec.shortcut, spec.standardKey, spec.role,
+            spec.picture, spec.enabled, spec.visible, false, handler};
 }
+// clang-format on
 
-// Shortcuts follow the desktop's habits: the standard keys where the command is a standard one
-// (open, save as, close, quit, print, find, help), Ctrl+Shift with the command's letter where
-// the original used Alt with a letter (Alt with a letter opens the menu of that access key),
-// and the original Ctrl shortcuts otherwise.
+// Shortcuts follow the desktop's habits: the desktop's standard keys for the standard commands
+// (open, save as, close, quit, print, find, help contents); the others take Ctrl or Ctrl+Shift
+// with a letter, never Alt with a letter: Alt with a letter opens the menu whose caption has
+// that access key, and the access keys change with the interface language.
 // clang-format off
 constexpr std::array kTable{
     top("MnuDicos", &V::Str_Dicos, "Dic&os"),

@@ -20,20 +20,20 @@ enum class MenuKind {
 };
 
 struct MenuEntry {
-    const char *parent;          // name of the menu or submenu holding it; "" for a top menu
-    const char *name;            // the object name, unique in the bar (also ignoring case)
+    const char *parent;  // name of the menu or submenu holding it; "" for a top menu
+    const char *name;    // the object name, unique in the bar (also ignoring case)
     MenuKind kind;
-    QString Verbaro::*caption;   // interface text it shows; null: designCaption in every language
-    const char *captionSuffix;   // appended to the interface text ("..." for Save As)
-    const char *designCaption;   // caption at construction, before the interface texts are set
-    const char *shortcut;        // portable QKeySequence text; "" for none
+    QString Verbaro::*caption;              // interface text it shows; null: designCaption in every language
+    const char *captionSuffix;              // appended to the interface text ("..." for Save As)
+    const char *designCaption;              // caption at construction, before the interface texts are set
+    const char *shortcut;                   // portable QKeySequence text; "" for none
     QKeySequence::StandardKey standardKey;  // the desktop's own binding, UnknownKey for none
     QAction::MenuRole role;
-    const char *picture;         // built-in picture name; "" for none
-    bool enabled;                // enabled when the bar is built
-    bool visible;                // hidden items stay hidden for the whole run
-    bool checkable;              // no item of the bar carries a check mark
-    const char *handler;         // frmmain method run when it is chosen; "" for none
+    const char *picture;  // built-in picture name; "" for none
+    bool enabled;         // enabled when the bar is built
+    bool visible;         // hidden items stay hidden for the whole run
+    bool checkable;       // no item of the bar carries a check mark
+    const char *handler;  // frmmain method run when it is chosen; "" for none
 };
 
 // The whole bar, parents before their children, each menu's children in display order.

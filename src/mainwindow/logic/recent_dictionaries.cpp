@@ -98,7 +98,8 @@ bool writeRecentFile(const QString &filePath, const QStringList &paths, QString 
         return false;
     }
     if (!QDir().mkpath(info.absolutePath())) {
-        setError(error, QDir::toNativeSeparators(info.absolutePath()) + QStringLiteral(": cannot be created"));
+        setError(error,
+                 QDir::toNativeSeparators(info.absolutePath()) + QStringLiteral(": cannot be created"));
         return false;
     }
     QByteArray bytes;

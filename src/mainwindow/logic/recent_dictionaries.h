@@ -39,9 +39,9 @@ ReadResult readRecentFile(const QString &filePath);
 bool writeRecentFile(const QString &filePath, const QStringList &paths, QString *error = nullptr);
 
 struct LoadResult {
-    QStringList paths;  // the paths read that still lead to a file or a folder, in file order
-    bool dropped = false;     // some path led nowhere; the file was rewritten without it
-    bool ok = true;           // false when the file could not be read or rewritten
+    QStringList paths;     // the paths read that still lead to a file or a folder, in file order
+    bool dropped = false;  // some path led nowhere; the file was rewritten without it
+    bool ok = true;        // false when the file could not be read or rewritten
     QString error;
 };
 

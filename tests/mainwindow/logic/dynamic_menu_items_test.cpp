@@ -1,6 +1,7 @@
+#include "mainwindow/logic/dynamic_menu_items.h"
+
 #include <gtest/gtest.h>
 
-#include "mainwindow/logic/dynamic_menu_items.h"
 #include "mainwindow/logic/editor_password.h"
 #include "mainwindow/logic/menu_table.h"
 

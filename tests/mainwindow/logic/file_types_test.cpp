@@ -1,8 +1,8 @@
+#include "mainwindow/logic/file_types.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
-
-#include "mainwindow/logic/file_types.h"
 
 using namespace filetypes;
 
@@ -13,7 +13,8 @@ namespace {
 bool filterLists(const QString &filter, const QString &fileName) {
     const QString patterns = filter.section(QLatin1Char('('), -1).chopped(1);
     for (const QString &pattern : patterns.split(QLatin1Char(' '))) {
-        if (QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(fileName).hasMatch()) return true;
+        if (QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(fileName).hasMatch())
+            return true;
     }
     return false;
 }
@@ -47,10 +48,10 @@ TEST(FileTypes, DialogFiltersListTheRightFiles) {
         bool sound;
     };
     const Case cases[] = {
-        {"photo.jpg", true, false},   {"PHOTO.JPEG", true, false}, {"a.b.png", true, false},
-        {"logo.gif", false, false},   {"logo.bmp", false, false},  {"jpg", false, false},
-        {"chant.mp3", false, true},   {"chant.MPEG3", false, true}, {"cri.wav", false, true},
-        {"cri.X-WAV", false, true},   {"cri.ogg", false, false},   {"photo.jpg.txt", false, false},
+        {"photo.jpg", true, false}, {"PHOTO.JPEG", true, false},  {"a.b.png", true, false},
+        {"logo.gif", false, false}, {"logo.bmp", false, false},   {"jpg", false, false},
+        {"chant.mp3", false, true}, {"chant.MPEG3", false, true}, {"cri.wav", false, true},
+        {"cri.X-WAV", false, true}, {"cri.ogg", false, false},    {"photo.jpg.txt", false, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(filterLists(images[0], c.file), c.image) << c.file;

@@ -1,3 +1,5 @@
+#include "mainwindow/logic/menu_table.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeySequence>
@@ -8,7 +10,6 @@
 #include "app/verbaro.h"
 #include "mainwindow/logic/builtin_picture_table.h"
 #include "mainwindow/logic/dynamic_menu_items.h"
-#include "mainwindow/logic/menu_table.h"
 
 using namespace menus;
 
@@ -48,26 +49,43 @@ TEST(MenuTable, EveryMenuHoldsItsItemsInDisplayOrder) {
     const QMap<QString, QStringList> expected{
         {"", {"MnuDicos", "MnuDefinitions", "MnuNavigation", "MnuOutils", "MnuAide"}},
         {"MnuDicos",
-         {"MINew", "MIOPen", "MIHistoriqueDico", "MISauverSous", "UntitledSeparator0", "MIViderDico",
-          "MISupprimerDico", "UntitledSeparator1", "MIImporter", "Exportercedico", "ExporterPDF", "MIDistribuerCeDico",
-          "UntitledSeparator2", "MIImprimer", "UntitledSeparator3", "MIClose", "UntitledSeparator4",
-          "MIDicosDisposSurLeWeb", "UntitledSeparator5", "MIQuit"}},
+         {"MINew",
+          "MIOPen",
+          "MIHistoriqueDico",
+          "MISauverSous",
+          "UntitledSeparator0",
+          "MIViderDico",
+          "MISupprimerDico",
+          "UntitledSeparator1",
+          "MIImporter",
+          "Exportercedico",
+          "ExporterPDF",
+          "MIDistribuerCeDico",
+          "UntitledSeparator2",
+          "MIImprimer",
+          "UntitledSeparator3",
+          "MIClose",
+          "UntitledSeparator4",
+          "MIDicosDisposSurLeWeb",
+          "UntitledSeparator5",
+          "MIQuit"}},
         {"MIHistoriqueDico", {"FavorisSeparator", "MIViderHistorique"}},
         {"MIImporter", {"MnuImportCSV"}},
         {"MnuDefinitions",
          {"MIInsert", "MIEdit", "MIDuplicate", "MIDelete", "MIDeleteMore", "UntitledSeparator6",
           "MIImprimerDefinition", "MIAfficherDansNavigateur", "MIDefPDF", "UntitledSeparator7", "MIRecherche",
-          "MIRefresh", "SeparatorDefinir", "MIDefinirCommeFavori", "SeparatorFavorisDefs", "SeparatorEffacerDef",
-          "MIEffacerFavoris"}},
+          "MIRefresh", "SeparatorDefinir", "MIDefinirCommeFavori", "SeparatorFavorisDefs",
+          "SeparatorEffacerDef", "MIEffacerFavoris"}},
         {"MnuNavigation",
-         {"MINext", "MIPrior", "UntitledSeparator8", "MIFirst", "MILast", "UntitledSeparator", "HistoriqueSeparator",
-          "MIRecharger", "HistoriqueDefsSeparator", "MIViderHistoriqueDef"}},
+         {"MINext", "MIPrior", "UntitledSeparator8", "MIFirst", "MILast", "UntitledSeparator",
+          "HistoriqueSeparator", "MIRecharger", "HistoriqueDefsSeparator", "MIViderHistoriqueDef"}},
         {"MnuOutils",
          {"MITools", "MnuTableCaracteres", "UntitledSeparator9", "MIModifierProprietes", "MIOptimisation",
           "AfficheInvisibles", "AfficheVisibles", "UntitledSeparator14", "MICreerRequete", "MIOuvrirRequete",
           "MIEnregistrerRequete", "UntitledSeparator10", "MIBackup", "MIRecuperer", "SeparatorRedacteur",
           "MIRedacteur"}},
-        {"MnuAide", {"MISommaire", "UntitledSeparator11", "MIVerbaroOnline", "UntitledSeparator12", "MIAbout"}},
+        {"MnuAide",
+         {"MISommaire", "UntitledSeparator11", "MIVerbaroOnline", "UntitledSeparator12", "MIAbout"}},
     };
     qsizetype total = 0;
     for (auto it = expected.begin(); it != expected.end(); ++it) {
@@ -109,10 +127,11 @@ TEST(MenuTable, KindsStatesAndPicturesAsBuilt) {
     EXPECT_EQ(namesWhere([](const MenuEntry &e) { return e.kind == MenuKind::Separator; }).size(), 22);
     EXPECT_EQ(namesWhere([](const MenuEntry &e) { return e.kind == MenuKind::Submenu; }),
               (QStringList{"MIHistoriqueDico", "MIImporter"}));
-    EXPECT_EQ(namesWhere([](const MenuEntry &e) { return !e.visible; }),
-              (QStringList{"FavorisSeparator", "MIViderHistorique", "MIDistribuerCeDico", "UntitledSeparator2",
-                           "MIImprimer", "MIRecharger", "HistoriqueDefsSeparator", "MIViderHistoriqueDef",
-                           "UntitledSeparator14", "MICreerRequete", "MIOuvrirRequete", "MIEnregistrerRequete"}));
+    EXPECT_EQ(
+        namesWhere([](const MenuEntry &e) { return !e.visible; }),
+        (QStringList{"FavorisSeparator", "MIViderHistorique", "MIDistribuerCeDico", "UntitledSeparator2",
+                     "MIImprimer", "MIRecharger", "HistoriqueDefsSeparator", "MIViderHistoriqueDef",
+                     "UntitledSeparator14", "MICreerRequete", "MIOuvrirRequete", "MIEnregistrerRequete"}));
     EXPECT_TRUE(namesWhere([](const MenuEntry &e) { return e.checkable; }).isEmpty());
 
     // Enabled at construction: the menus and the items the tables mark as always enabled.
@@ -155,8 +174,8 @@ TEST(MenuTable, CaptionsComeFromInterfaceTexts) {
         }
     }
     // These hidden items keep their design captions in every language.
-    EXPECT_EQ(designOnly, (QStringList{"MIDistribuerCeDico", "MIImprimer", "MICreerRequete", "MIOuvrirRequete",
-                                       "MIEnregistrerRequete"}));
+    EXPECT_EQ(designOnly, (QStringList{"MIDistribuerCeDico", "MIImprimer", "MICreerRequete",
+                                       "MIOuvrirRequete", "MIEnregistrerRequete"}));
     EXPECT_EQ(textKeyName(findMenuEntry(u"MIViderHistorique")->caption), "Str_Historique");
     EXPECT_EQ(textKeyName(findMenuEntry(u"MIRefresh")->caption), "Str_AfficherToutes");
     EXPECT_EQ(textKeyName(findMenuEntry(u"MIAbout")->caption), "Str_APropos");
@@ -194,7 +213,8 @@ TEST(MenuTable, ShortcutsParseAreUniqueAndLeaveAccessKeysFree) {
             owners.insert(key, QString::fromLatin1(entry.name));
             // Alt with a letter opens the menu of that access key in every language's captions.
             const int code = key[0].key();
-            EXPECT_FALSE(key[0].keyboardModifiers() == Qt::AltModifier && code >= Qt::Key_A && code <= Qt::Key_Z)
+            EXPECT_FALSE(key[0].keyboardModifiers() == Qt::AltModifier && code >= Qt::Key_A &&
+                         code <= Qt::Key_Z)
                 << entry.name;
         }
     }

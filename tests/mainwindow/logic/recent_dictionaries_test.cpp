@@ -1,3 +1,5 @@
+#include "mainwindow/logic/recent_dictionaries.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,7 +8,6 @@
 #include <QFileInfo>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/recent_dictionaries.h"
 #include "support/test_support.h"
 
 using namespace recent;
@@ -52,7 +53,7 @@ TEST(RecentList, PutFirstAndRemoveLast) {
     QStringList list{"/b", "/a", "/c", "/a"};
     putFirst(list, "/a", "/a");
     EXPECT_EQ(list, (QStringList{"/a", "/b", "/c"}));  // every older twin goes
-    putFirst(list, "/B", "/B");  // file names are case-sensitive: another file
+    putFirst(list, "/B", "/B");                        // file names are case-sensitive: another file
     EXPECT_EQ(list, (QStringList{"/B", "/a", "/b", "/c"}));
 
     list = {"/x", "/y", "/x"};
@@ -130,8 +131,8 @@ TEST(RecentFile, ReadsAnyLineEndUpToTheFirstBlankLine) {
         {"/a\r/b\r", {"/a", "/b"}},
         {"/a\r\n/b\n/c\r/d", {"/a", "/b", "/c", "/d"}},  // mixed, last line unterminated
         {"/a\n\n/b\n", {"/a"}},
-        {"/a\n   \n/b\n", {"/a"}},                    // a line of spaces ends the list too
-        {"  /a b \n", {"  /a b "}},                   // lines are kept as they stand
+        {"/a\n   \n/b\n", {"/a"}},   // a line of spaces ends the list too
+        {"  /a b \n", {"  /a b "}},  // lines are kept as they stand
         {"\n/a\n", {}},
         {"", {}},
         {"/d\xc3\xa9j\xc3\xa0.dico\r\n", {QString::fromUtf8("/déjà.dico")}},

@@ -1,9 +1,10 @@
+#include "platform/widgets/builtin_pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include "mainwindow/logic/builtin_picture_table.h"
-#include "platform/widgets/builtin_pictures.h"
 
 namespace {
 
