@@ -144,7 +144,8 @@ public:
     // UpdateFavoris puts the dictionary file first in Favoris, dropping other entries equal to
     // path; SupprimeUnFavori removes the last entry equal to path (none: nothing changes). Each
     // change emits FavorisChanged and rewrites favoris.cfg at once; false, with the reason in
-    // error, when the file could not be written (the list keeps its new state).
+    // error, when the file could not be written (the list keeps its new state) or, for
+    // UpdateFavoris, when file is empty (the list is left as it was).
     static bool UpdateFavoris(const QString &path, const QString &file, QString *error = nullptr);
     static bool SupprimeUnFavori(const QString &path, QString *error = nullptr);
 Q_SIGNALS:

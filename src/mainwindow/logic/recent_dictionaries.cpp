@@ -138,6 +138,10 @@ LoadResult loadRecentDictionaries(const QString &filePath) {
 // ---- Verbaro's shared operations on the list ---------------------------------------------
 
 bool Verbaro::UpdateFavoris(const QString &path, const QString &file, QString *error) {
+    if (file.isEmpty()) {  // no file to list: nothing changes
+        if (error) *error = QStringLiteral("No dictionary file");
+        return false;
+    }
     Verbaro *app = App();
     recent::putFirst(app->Favoris, path, QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
     Q_EMIT app->FavorisChanged();

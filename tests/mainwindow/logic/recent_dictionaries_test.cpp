@@ -78,6 +78,13 @@ TEST_F(RecentDictionaries, UsingDictionariesRewritesTheFileWithTheNewestFirst) {
     EXPECT_TRUE(Verbaro::UpdateFavoris("dico 2.dico", "dico 2.dico"));
     QDir::setCurrent(current);
     EXPECT_EQ(app.Favoris.first(), dicos[2]);
+
+    // No file: refused before anything changes.
+    const QByteArray before = readBytes(file());
+    EXPECT_FALSE(Verbaro::UpdateFavoris(dicos[3], QString()));
+    EXPECT_EQ(app.Favoris, (QStringList{dicos[2], dicos[0], dicos[1]}));
+    EXPECT_EQ(readBytes(file()), before);
+    EXPECT_EQ(changes, 4);
 }
 
 TEST_F(RecentDictionaries, RemovingEntries) {
