@@ -51,6 +51,11 @@ bool removeLast(QStringList &list, const QString &path) {
     return true;
 }
 
+bool isOpenable(const QString &path) {
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && !info.isDir();
+}
+
 ReadResult readRecentFile(const QString &filePath) {
     ReadResult result;
     const QFileInfo info(filePath);
@@ -78,6 +83,8 @@ ReadResult readRecentFile(const QString &filePath) {
         takeLines(pending, lines, atEnd, kMaxLinesRead);
     }
     if (atEnd && !pending.isEmpty() && lines.size() < kMaxLinesRead) lines.append(QString::fromUtf8(pending));
+    // A text editor may have put a byte-order mark in front of the first path.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF))) lines.first().remove(0, 1);
 
     result.status = ReadResult::Status::Read;
     for (const QString &line : lines) {

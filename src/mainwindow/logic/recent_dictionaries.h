@@ -22,6 +22,10 @@ void putFirst(QStringList &list, const QString &path, const QString &newPath);
 // Removes the last element equal to path; false, with the list unchanged, when none is.
 bool removeLast(QStringList &list, const QString &path);
 
+// Whether choosing the recent entry of that path can open it: a file (not a folder) is there.
+// Otherwise the user is told and the entry removed with Verbaro::SupprimeUnFavori.
+bool isOpenable(const QString &path);
+
 struct ReadResult {
     enum class Status { NoFile, Read, ReadError };
     Status status = Status::NoFile;
@@ -29,8 +33,8 @@ struct ReadResult {
     QString error;
 };
 
-// Reads the file; CR LF, LF and CR all end a line. NoFile when nothing, or a folder, is there.
-// Never changes or deletes the file.
+// Reads the file; CR LF, LF and CR all end a line, and a byte-order mark is skipped. NoFile when nothing, or
+// a folder, is there. Never changes or deletes the file.
 ReadResult readRecentFile(const QString &filePath);
 
 // Writes the paths in the file's format, atomically: the file is either replaced whole or left

@@ -104,6 +104,13 @@ TEST_F(RecentDictionaries, RemovingEntries) {
     EXPECT_TRUE(loadRecentDictionaries(file()).paths.isEmpty());
 }
 
+TEST_F(RecentDictionaries, OnlyAFileCanBeOpenedFromTheList) {
+    EXPECT_TRUE(isOpenable(dicos[0]));
+    EXPECT_FALSE(isOpenable(dir.path()));  // a folder now stands there
+    EXPECT_FALSE(isOpenable(dir.file("gone.dico")));
+    EXPECT_FALSE(isOpenable(QString()));
+}
+
 TEST_F(RecentDictionaries, WriteFailuresAreReportedAndLoseNothing) {
     // A folder where the file should be: the list changes, the folder stays, the caller is told.
     QDir().mkpath(file());
@@ -143,6 +150,7 @@ TEST(RecentFile, ReadsAnyLineEndUpToTheFirstBlankLine) {
         {"\n/a\n", {}},
         {"", {}},
         {"/d\xc3\xa9j\xc3\xa0.dico\r\n", {QString::fromUtf8("/déjà.dico")}},
+        {"\xef\xbb\xbf/a\r\n", {"/a"}},
     };
     for (const Case &c : cases) {
         writeBytes(path, c.bytes);
