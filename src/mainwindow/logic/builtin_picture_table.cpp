@@ -14,7 +14,7 @@ constexpr QSize kToolbar(28, 28);  // the main window's toolbar
 // clang-format off
 constexpr std::array<BuiltinPicture, 56> kPictures{{
     {"BoutonImprimerTout_20_20", "1dico1.svg", kMenu},
-    {"apropos_verbaro", "apropos_verbaro.svg", QSize(320, 200)},
+    {"apropos_verbaro", "apropos_verbaro.svg", QSize(386, 206)},
     {"navigateur28_28", "navigateur28_28.svg", kToolbar},
     {"boutonquitter_20_20", "boutonquitter_20_20.svg", kMenu},
     {"ouvrirdicos_20_20", "ouvrirdicos_20_20.svg", kMenu},
@@ -44,7 +44,7 @@ constexpr std::array<BuiltinPicture, 56> kPictures{{
     {"OuvrirPDF", "OuvrirPDF.svg", kButton},
     {"SupprimerPDF", "SupprimerPDF.svg", kButton},
     {"VoirPDF", "VoirPDF.svg", kButton},
-    {"verbaromin", "verbaromin.svg", QSize(48, 48)},
+    {"verbaromin", "verbaromin.svg", QSize(78, 23)},
     {"refresh", "refresh.svg", kToolbar},
     {"rechercher", "rechercher.svg", kToolbar},
     {"BoutonNouveauDico", "BoutonNouveauDico.svg", kToolbar},

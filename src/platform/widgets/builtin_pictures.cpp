@@ -1,8 +1,7 @@
 #include "platform/widgets/builtin_pictures.h"
 
 #include <QGuiApplication>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImageReader>
 #include <unordered_map>
 
 #include "mainwindow/logic/builtin_picture_table.h"
@@ -20,17 +19,16 @@ std::unordered_map<QString, QPixmap, NameHash> &cache() {
     return pictures;
 }
 
+// Draws the picture's file at its size, sharp on the screen's pixel ratio; null when the file
+// is missing or cannot be read.
 QPixmap draw(const menus::BuiltinPicture &picture) {
-    QSvgRenderer renderer(menus::builtinPicturePath(picture));
-    if (!renderer.isValid()) return {};
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(picture.size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(picture.size)));
-    return pixmap;
+    QImageReader reader(menus::builtinPicturePath(picture));
+    reader.setScaledSize(picture.size * ratio);
+    QImage image = reader.read();
+    if (image.isNull()) return {};
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(image));
 }
 
 }  // namespace
