@@ -140,6 +140,7 @@ public:
     // ======================================================================================
 
     // ---- Application object and shared services ---------------------------------------
+
     // Recently opened dictionaries (bodies in mainwindow/logic/recent_dictionaries.cpp):
     // UpdateFavoris puts the dictionary file first in Favoris, dropping other entries equal to
     // path; SupprimeUnFavori removes the last entry equal to path (none: nothing changes). Each
