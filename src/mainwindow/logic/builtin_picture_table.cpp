@@ -9,8 +9,8 @@ constexpr QSize kMenu(20, 20);     // menu items and small buttons
 constexpr QSize kButton(24, 24);   // attachment and editing buttons
 constexpr QSize kToolbar(28, 28);  // the main window's toolbar
 
-// File names follow the picture names, except where two names share a drawing's history
-// ("1dico1" for printing the whole dictionary, "redacteur_20_20" for the editor-mode item).
+// File names follow the picture names, except two: the whole-dictionary print item is drawn
+// from "1dico1" and the editor-mode item from "redacteur_20_20".
 // clang-format off
 constexpr std::array<BuiltinPicture, 56> kPictures{{
     {"BoutonImprimerTout_20_20", "1dico1.svg", kMenu},

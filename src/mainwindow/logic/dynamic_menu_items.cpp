@@ -24,6 +24,7 @@ QList<DynamicItem> viewedEntryItems(const std::array<std::array<QString, 9>, 2> 
 }
 
 QString favouriteShortcut(qint64 position) {
+    if (position < 1) return QString();
     return QStringLiteral("Alt+%1").arg(position < 10 ? position : 0);
 }
 

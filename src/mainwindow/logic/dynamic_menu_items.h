@@ -38,7 +38,8 @@ struct FavouriteRow {
     QString idEntree;     // the entry ID stored with it
 };
 
-// The favourite-entry shortcut: Alt with the position below 10, Alt+0 from 10 on.
+// The favourite-entry shortcut: Alt with the position from 1 to 9, Alt+0 from 10 on; none for
+// a position below 1, which no favourite has.
 QString favouriteShortcut(qint64 position);
 
 // One item per favourite, in ascending position, whatever the order of the rows given.

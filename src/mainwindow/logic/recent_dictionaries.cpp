@@ -17,7 +17,7 @@ void setError(QString *error, const QString &text) {
 
 // Splits off complete lines at CR LF, LF or CR; a CR at the very end of the bytes may be the
 // first half of a CR LF, so it waits for more unless the input has ended.
-qsizetype takeLines(QByteArray &pending, QStringList &lines, bool atEnd, int limit) {
+void takeLines(QByteArray &pending, QStringList &lines, bool atEnd, int limit) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < pending.size() && lines.size() < limit; ++i) {
         const char c = pending[i];
@@ -28,7 +28,6 @@ qsizetype takeLines(QByteArray &pending, QStringList &lines, bool atEnd, int lim
         start = i + 1;
     }
     pending.remove(0, start);
-    return start;
 }
 
 }  // namespace
@@ -41,6 +40,7 @@ QString recentDictionariesFilePath() {
 
 void putFirst(QStringList &list, const QString &path, const QString &newPath) {
     list.removeAll(path);
+    list.removeAll(newPath);
     list.prepend(newPath);
 }
 

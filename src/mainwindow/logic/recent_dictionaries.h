@@ -15,8 +15,9 @@ inline constexpr int kMaxLinesRead = 12;
 // The file's path; empty when the system names no configuration folder.
 QString recentDictionariesFilePath();
 
-// Puts newPath first and removes every other element equal to path (a hand-edited file may
-// hold it more than once). Paths are compared exactly: file names are case-sensitive here.
+// Puts newPath first and removes every other element equal to path or to newPath (a
+// hand-edited file may hold one more than once). Paths are compared exactly: file names are
+// case-sensitive here.
 void putFirst(QStringList &list, const QString &path, const QString &newPath);
 
 // Removes the last element equal to path; false, with the list unchanged, when none is.

@@ -47,6 +47,7 @@ TEST(DynamicMenuItems, FavouritesInAscendingPositionWithAltDigits) {
     EXPECT_EQ(items[9].text, "mot 10");
     EXPECT_EQ(items[9].tag, "70");
     EXPECT_EQ(items[0].text, "mot 1");
+    EXPECT_EQ(favouriteShortcut(0), QString());
 }
 
 TEST(DynamicMenuItems, AnchorsAreFixedItemsOfTheirMenus) {

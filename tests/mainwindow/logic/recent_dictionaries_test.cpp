@@ -55,6 +55,8 @@ TEST(RecentList, PutFirstAndRemoveLast) {
     EXPECT_EQ(list, (QStringList{"/a", "/b", "/c"}));  // every older twin goes
     putFirst(list, "/B", "/B");                        // file names are case-sensitive: another file
     EXPECT_EQ(list, (QStringList{"/B", "/a", "/b", "/c"}));
+    putFirst(list, "c", "/c");  // named another way: still listed once
+    EXPECT_EQ(list, (QStringList{"/c", "/B", "/a", "/b"}));
 
     list = {"/x", "/y", "/x"};
     EXPECT_TRUE(removeLast(list, "/x"));
