@@ -44,8 +44,9 @@ constexpr MenuEntry item(const char *parent, const char *name, QString V::*capti
 
 // Shortcuts follow the desktop's habits: the desktop's standard keys for the standard commands
 // (open, save as, close, quit, print, find, help contents); the others take Ctrl or Ctrl+Shift
-// with a letter, never Alt with a letter: Alt with a letter opens the menu whose caption has
-// that access key, and the access keys change with the interface language.
+// with a letter. None takes a key the text fields use for editing (Ctrl+B is bold), and none
+// takes Alt with a letter: that opens the menu whose caption has that access key, and the
+// access keys change with the interface language.
 // clang-format off
 constexpr std::array kTable{
     top("MnuDicos", &V::Str_Dicos, "Dic&os"),
@@ -102,7 +103,7 @@ constexpr std::array kTable{
          {.shortcut = "Ctrl+P", .picture = "BoutonImprimerUne_20_20", .standardKey = QKeySequence::Print}),
     item("MnuDefinitions", "MIAfficherDansNavigateur", &V::Str_AfficherDansNavigateur,
          "Afficher dans mon navigateur", "MIAfficherDansNavigateur_Action",
-         {.shortcut = "Ctrl+B", .picture = "navigateur20_20"}),
+         {.shortcut = "Ctrl+Shift+B", .picture = "navigateur20_20"}),
     item("MnuDefinitions", "MIDefPDF", &V::Str_DefPDF, "Générer un PDF", "MIDefPDF_Action",
          {.picture = "pdf_20_20", .enabled = true}),
     separator("MnuDefinitions", "UntitledSeparator7", false, true),

@@ -219,6 +219,19 @@ TEST(MenuTable, ShortcutsParseAreUniqueAndLeaveAccessKeysFree) {
         }
     }
     EXPECT_EQ(withShortcut, 23);
+
+    // No menu shortcut takes a key the text fields and the rich-text editor use for editing.
+    for (const auto editing :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo,
+          QKeySequence::SelectAll, QKeySequence::Bold, QKeySequence::Italic, QKeySequence::Underline,
+          QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::DeleteStartOfWord,
+          QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine, QKeySequence::MoveToStartOfLine,
+          QKeySequence::MoveToEndOfLine, QKeySequence::MoveToStartOfDocument,
+          QKeySequence::MoveToEndOfDocument}) {
+        for (const QKeySequence &key : QKeySequence::keyBindings(editing))
+            EXPECT_FALSE(owners.contains(key))
+                << owners.value(key).toStdString() << " " << key.toString().toStdString();
+    }
     EXPECT_EQ(shortcutsOf(*findMenuEntry(u"MIDefinirCommeFavori")),
               QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_Plus)});
     EXPECT_NE(shortcutsOf(*findMenuEntry(u"MIRedacteur")), shortcutsOf(*findMenuEntry(u"MIRecharger")));
