@@ -203,6 +203,19 @@ public:
     // The message for a failed file operation; errorCode as given by platform/file_errors.h.
     static QString AfficheErreurFolderItem(qint64 errorCode);
 
+    // Recently opened dictionaries (bodies in mainwindow/logic/recent_dictionaries.cpp):
+    // UpdateFavoris puts the dictionary file first in Favoris, dropping other entries equal to
+    // path; SupprimeUnFavori removes the last entry equal to path (none: nothing changes). Each
+    // change emits FavorisChanged and rewrites favoris.cfg at once; false, with the reason in
+    // error, when the file could not be written (the list keeps its new state) or, for
+    // UpdateFavoris, when file is empty (the list is left as it was).
+    static bool UpdateFavoris(const QString &path, const QString &file, QString *error = nullptr);
+    static bool SupprimeUnFavori(const QString &path, QString *error = nullptr);
+Q_SIGNALS:
+    void FavorisChanged();  // Favoris changed: the recent-dictionaries submenu follows it
+
+public:
+
     // ---- Interface languages ----------------------------------------------------------
     // Switches every interface text of App() to the language code (any code outside 1-19
     // counts as English). Stores no code and re-labels no window.

@@ -1,0 +1,40 @@
+#include "mainwindow/logic/dynamic_menu_items.h"
+
+#include <algorithm>
+
+namespace menus {
+
+QList<DynamicItem> recentDictionaryItems(const QStringList &favoris) {
+    QList<DynamicItem> items;
+    for (const QString &path : favoris) {
+        if (!path.isEmpty()) items.append({path, path, QString()});
+    }
+    return items;
+}
+
+QList<DynamicItem> viewedEntryItems(const std::array<std::array<QString, 9>, 2> &history) {
+    QList<DynamicItem> items;
+    for (std::size_t row = 0; row < history[0].size(); ++row) {
+        const QString id = history[0][row].trimmed();
+        if (id.isEmpty()) break;
+        const QString shortcut = row == 0 ? QString() : QStringLiteral("Ctrl+%1").arg(row);
+        items.append({history[1][row], id, shortcut});
+    }
+    return items;
+}
+
+QString favouriteShortcut(qint64 position) {
+    if (position < 1) return QString();
+    return QStringLiteral("Alt+%1").arg(position < 10 ? position : 0);
+}
+
+QList<DynamicItem> favouriteItems(QList<FavouriteRow> rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const FavouriteRow &a, const FavouriteRow &b) { return a.position < b.position; });
+    QList<DynamicItem> items;
+    for (const FavouriteRow &row : rows)
+        items.append({row.entree, row.idEntree, favouriteShortcut(row.position)});
+    return items;
+}
+
+}  // namespace menus

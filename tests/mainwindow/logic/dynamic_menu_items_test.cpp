@@ -1,0 +1,91 @@
+#include "mainwindow/logic/dynamic_menu_items.h"
+
+#include <gtest/gtest.h>
+
+#include "mainwindow/logic/editor_password.h"
+#include "mainwindow/logic/menu_table.h"
+
+using namespace menus;
+
+TEST(DynamicMenuItems, RecentDictionariesKeepListOrderAndSkipBlanks) {
+    const auto items = recentDictionaryItems({"/d/b.dico", "", "/d/a.dico"});
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].text, "/d/b.dico");
+    EXPECT_EQ(items[0].tag, "/d/b.dico");
+    EXPECT_EQ(items[1].text, "/d/a.dico");
+    EXPECT_TRUE(items[1].shortcut.isEmpty());
+}
+
+TEST(DynamicMenuItems, ViewedEntriesStopAtTheFirstBlankRow) {
+    std::array<std::array<QString, 9>, 2> history;
+    for (int row = 0; row < 9; ++row) {
+        history[0][row] = QString::number(100 + row);
+        history[1][row] = QStringLiteral("mot %1").arg(row);
+    }
+    auto items = viewedEntryItems(history);
+    ASSERT_EQ(items.size(), 9);
+    EXPECT_EQ(items[0].shortcut, QString());  // the entry on screen
+    for (int row = 1; row < 9; ++row) EXPECT_EQ(items[row].shortcut, QStringLiteral("Ctrl+%1").arg(row));
+    EXPECT_EQ(items[3].text, "mot 3");
+    EXPECT_EQ(items[3].tag, "103");
+
+    history[0][4] = QStringLiteral("  ");
+    items = viewedEntryItems(history);
+    EXPECT_EQ(items.size(), 4);
+    history[0][0].clear();
+    EXPECT_TRUE(viewedEntryItems(history).isEmpty());
+}
+
+TEST(DynamicMenuItems, FavouritesInAscendingPositionWithAltDigits) {
+    QList<FavouriteRow> rows;
+    for (int position = 10; position >= 1; --position)
+        rows.append({position, QStringLiteral("mot %1").arg(position), QString::number(position * 7)});
+    const auto items = favouriteItems(rows);
+    ASSERT_EQ(items.size(), 10);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(items[i].shortcut, QStringLiteral("Alt+%1").arg(i + 1));
+    EXPECT_EQ(items[9].shortcut, "Alt+0");
+    EXPECT_EQ(items[9].text, "mot 10");
+    EXPECT_EQ(items[9].tag, "70");
+    EXPECT_EQ(items[0].text, "mot 1");
+    EXPECT_EQ(favouriteShortcut(0), QString());
+}
+
+TEST(DynamicMenuItems, AnchorsAreFixedItemsOfTheirMenus) {
+    EXPECT_STREQ(findMenuEntry(QString::fromLatin1(kRecentItemsBefore))->parent, "MIHistoriqueDico");
+    EXPECT_STREQ(findMenuEntry(QString::fromLatin1(kViewedItemsAfter))->parent, "MnuNavigation");
+    EXPECT_STREQ(findMenuEntry(QString::fromLatin1(kFavouriteItemsAfter))->parent, "MnuDefinitions");
+    // Viewed entries start at position 6 of the navigation menu, favourites at 14 of the entries menu.
+    const auto index = [](const char *parent, const char *name) {
+        const auto children = menuChildren(QString::fromLatin1(parent));
+        for (qsizetype i = 0; i < children.size(); ++i)
+            if (qstrcmp(children[i]->name, name) == 0) return i;
+        return qsizetype(-1);
+    };
+    EXPECT_EQ(index("MnuNavigation", kViewedItemsAfter) + 1, 6);
+    EXPECT_EQ(index("MnuDefinitions", kFavouriteItemsAfter) + 1, 14);
+}
+
+TEST(EditorPassword, ExactWholeAnswerOnly) {
+    struct Case {
+        const char *typed;
+        const char *stored;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Secret", "Secret", true},
+        {"secret", "Secret", false},   // letter case counts
+        {" Secret", "Secret", false},  // no trimming
+        {"Secret ", "Secret", false},
+        {"Secre", "Secret", false},
+        {"Secrets", "Secret", false},
+        {"", "", false},  // an empty answer is a cancel, even for an empty password
+        {"", "Secret", false},
+        {"x", "", false},
+        {"mot de passe é", "mot de passe é", true},
+        {"mot de passe e", "mot de passe é", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(editorPasswordMatches(QString::fromUtf8(c.typed), QString::fromUtf8(c.stored)), c.matches)
+            << c.typed << " / " << c.stored;
+    }
+}
