@@ -59,7 +59,7 @@ void finishOpening(Verbaro &app) {
 }
 
 QString missingValueMessage(const Verbaro &app, int index) {
-    return app.Msg_PbOptions + QStringLiteral("\r\n\r\nindex: ") + QString::number(index);
+    return app.Msg_PbOptions + QStringLiteral("\n\nindex: ") + QString::number(index);
 }
 
 }  // namespace dico
