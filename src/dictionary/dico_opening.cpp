@@ -58,8 +58,4 @@ void finishOpening(Verbaro &app) {
     app.Redacteur = false;
 }
 
-QString missingValueMessage(const Verbaro &app, int index) {
-    return app.Msg_PbOptions + QStringLiteral("\n\nindex: ") + QString::number(index);
-}
-
 }  // namespace dico

@@ -49,7 +49,4 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
 // since its last backup, in reading mode, with a new run id.
 void finishOpening(Verbaro &app);
 
-// The message that names the value a broken record lacked: "<Msg_PbOptions>\n\nindex: <n>".
-QString missingValueMessage(const Verbaro &app, int index);
-
 }  // namespace dico

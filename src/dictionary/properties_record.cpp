@@ -168,12 +168,9 @@ RecordReading readPropertiesRecord(Verbaro &app, const QString &stored, const QS
             break;
         }
     }
-    if (r.missingIndex >= 0) {
-        // The title, the author and the rights text are never carried over from the
-        // dictionary that was open before: a value the record lacks gets its default.
-        for (int i = r.missingIndex; i < 3; ++i) setOptionDefault(app, i);
-        r.resetFrom = qMax(r.missingIndex, 3);
-    }
+    // Every value the record lacks gets its default, the title, the author and the rights
+    // text included: nothing is carried over from the dictionary that was open before.
+    if (r.missingIndex >= 0) r.resetFrom = r.missingIndex;
     if (r.resetFrom >= 0) resetOptions(app, r.resetFrom);
     return r;
 }

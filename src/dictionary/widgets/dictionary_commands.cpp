@@ -1,5 +1,6 @@
 #include "dictionary/widgets/dictionary_commands.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -7,46 +8,30 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/backup.h"
-#include "dictionary/dico_file.h"
 #include "dictionary/dico_opening.h"
 #include "dictionary/editor_password.h"
-#include "dictionary/restore.h"
+#include "dictionary/messages.h"
 
 namespace dico {
 
 namespace {
-
-const QString kLineEnd = QStringLiteral("\n");
-
-QString caption(QString text) { return text.remove(QLatin1Char('&')); }
 
 void showCursor(bool wait) {
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     if (wait) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+// Shows a box with the standard pointer.
+void show(const BoxText &box) {
+    showCursor(false);
+    infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height);
+}
+
 template <typename F, typename... Args>
 auto call(const F &hook, Args &&...args) {
-    if (hook) return hook(std::forward<Args>(args)...);
     using R = decltype(hook(std::forward<Args>(args)...));
+    if (hook) return hook(std::forward<Args>(args)...);
     if constexpr (!std::is_void_v<R>) return R{};
-}
-
-QString fileLine(const Verbaro &app, const QString &path) {
-    return app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(path);
-}
-
-void databaseErrorBox(const Verbaro &app, const QString &error) {
-    showCursor(false);
-    infobox::ShowPrompt(app.Msg_ErreurDB, app.Msg_OperationImpossible + kLineEnd + error, 0, 0, 210);
-}
-
-void usageRightsErrorBox(const Verbaro &app, BlobWrite written) {
-    if (written != BlobWrite::WriteError) return;
-    infobox::ShowPrompt(app.Msg_ErreurCopie,
-                        app.Msg_OperationImpossible + kLineEnd + QStringLiteral("code : blobpdf.WriteError"), 0, 0,
-                        210);
 }
 
 void forgetStartupDictionary(Verbaro &app, const DictionaryWindowHooks &window) {
@@ -59,49 +44,28 @@ QSize firstScreenSize() {
     return screens.isEmpty() ? QSize() : screens.first()->size();
 }
 
-// The editor password loop: true when the right password was typed, false when the prompt was
-// left empty.
+// True when the right editor password was typed, false when the prompt was left empty.
 bool askEditorPassword(const Verbaro &app, const QString &fileName) {
     showCursor(false);
     for (;;) {
-        const QString entered = inputbox::ShowPrompt(caption(app.Str_ModeRedacteur), app.Msg_EnterPassDico + fileName,
-                                                     QString(), 0, QString(), true);
+        const QString entered = inputbox::ShowPrompt(withoutAmpersands(app.Str_ModeRedacteur),
+                                                     app.Msg_EnterPassDico + fileName, QString(), 0, QString(), true);
         if (entered.isEmpty()) return false;
         if (editorPasswordMatches(entered, app.Dico_PassRedacteur)) return true;
-        infobox::ShowPrompt(caption(app.Str_OuvrirDico),
-                            app.Msg_WrongPass + QLatin1Char(' ') + app.Msg_ChargementDicoImpossible, 0, 0, 180);
+        show(wrongPasswordBox(app));
     }
 }
 
 void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWindowHooks &window) {
-    using R = RestoreOutcome::Result;
-    const QString title = caption(app.Str_Recuperer);
     const bool shown = call(window.isDictionaryShown);
     const RestoreOutcome out = restoreBackup(app, chosen, [&] {
         if (shown) call(window.noDico);
     });
-    showCursor(false);
-    switch (out.result) {
-    case R::Restored:
-        if (OpenThisOne(out.path, true, window)) {
-            showCursor(false);
-            infobox::ShowPrompt(title, app.Msg_OperationReussie + QLatin1Char('.'), 1, 0, 180);
-        }
-        return;
-    case R::PicturesCopyFailed:
-        infobox::ShowPrompt(title,
-                            app.Msg_OperationImpossible + kLineEnd + app.Str_Erreur + QStringLiteral(" -> ") + out.path);
-        return;
-    case R::ReplaceFailed:
-        infobox::ShowPrompt(title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, out.path), 0, 0, 300);
-        return;
-    case R::DictionaryMissing:
-    case R::SameFile:
-    case R::NotADictionary:
-    case R::CopyFailed:
-        infobox::ShowPrompt(title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, out.path));
+    if (out.result != RestoreOutcome::Result::Restored) {
+        show(restoreBox(app, out));
         return;
     }
+    if (OpenThisOne(out.path, true, window)) show(restoreBox(app, out));
 }
 
 }  // namespace
@@ -109,16 +73,11 @@ void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWind
 bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHooks &window) {
     Verbaro &app = *App();
     if (call(window.isEditingEntry)) {
-        infobox::ShowPrompt(caption(app.Str_ImporterDico), app.Msg_FermerEditionDef, 0, 0, 210);
+        show(editingEntryBox(app));
         return false;
     }
     if (!dictionaryFileAccessible(path)) {
-        showCursor(false);
-        infobox::ShowPrompt(caption(app.Str_OuvrirDico),
-                            app.Msg_AccesImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path +
-                                kLineEnd + app.Str_EssayezDe + caption(app.Str_Recuperer).toLower() +
-                                QLatin1Char('.'),
-                            0, 0, 300);
+        show(notAccessibleBox(app, path));
         forgetStartupDictionary(app, window);
         return false;
     }
@@ -126,18 +85,11 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
 
     showCursor(true);
     Connection connection = connectDictionary(path, keyText(app));
-    if (connection.status == Connection::Status::ConnectionError) {
+    if (connection.status != Connection::Status::Connected) {
         app.DB.reset();
-        databaseErrorBox(app, connection.error);
-        return false;
-    }
-    if (connection.status == Connection::Status::NotADictionary) {
-        app.DB.reset();
-        call(window.noDico);
-        showCursor(false);
-        infobox::ShowPrompt(app.Str_OuvrirDicoParDefaut,
-                            app.Msg_OperationImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path);
-        forgetStartupDictionary(app, window);
+        if (connection.status == Connection::Status::NotADictionary) call(window.noDico);
+        show(refusedConnectionBox(app, connection, path));
+        if (connection.status == Connection::Status::NotADictionary) forgetStartupDictionary(app, window);
         return false;
     }
 
@@ -147,12 +99,11 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     } catch (const platform::DatabaseError &e) {
         app.DB.reset();
         call(window.noDico);
-        databaseErrorBox(app, e.message());
+        show(databaseErrorBox(app, e.message()));
         return false;
     }
     if (opened.reading.missingIndex >= 0) {
-        showCursor(false);
-        infobox::ShowPrompt(app.Str_OuvrirDico, missingValueMessage(app, opened.reading.missingIndex), 0, 0, 300);
+        show(missingValueBox(app, opened.reading.missingIndex));
     } else {
         call(window.assignLinkColours);
         call(window.applyGeometry, opened.geometry);
@@ -175,17 +126,16 @@ void OpenDico(bool restore, const DictionaryWindowHooks &window) {
     showCursor(true);
     QString startFolder = restore ? app.BackupPath : app.DicosPath;
     if (!startFolder.isEmpty() && !QFileInfo(startFolder).isDir()) {
-        if (restore) {
-            showCursor(false);
-            infobox::ShowPrompt(caption(app.Str_Recuperer), app.Msg_AccesImpossible + kLineEnd + app.Str_Dossier +
-                                                                QStringLiteral(" : ") + app.BackupPath);
-        }
+        if (restore)
+            show({withoutAmpersands(app.Str_Recuperer),
+                  app.Msg_AccesImpossible + QStringLiteral("\n") + app.Str_Dossier + QStringLiteral(" : ") +
+                      app.BackupPath});
         startFolder.clear();
     }
-    const QString title = caption(restore ? app.Str_Recuperer : app.Str_OuvrirDico);
     showCursor(false);
     const QString chosen =
-        QFileDialog::getOpenFileName(nullptr, title, startFolder, QStringLiteral("dico/verbaro (*.dico)"));
+        QFileDialog::getOpenFileName(nullptr, withoutAmpersands(restore ? app.Str_Recuperer : app.Str_OuvrirDico),
+                                     startFolder, QStringLiteral("dico/verbaro (*.dico)"));
     if (!dictionaryFileAccessible(chosen)) return;
     showCursor(true);
     if (restore)
@@ -205,22 +155,7 @@ bool BackupDico(bool silent) {
     showCursor(true);
     const BackupOutcome out = makeBackupCopy(app);
     showCursor(false);
-    const QString title = caption(app.Str_Backup);
-    using R = BackupOutcome::Result;
-    switch (out.result) {
-    case R::CopyFailed:
-        infobox::ShowPrompt(title, app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie, 0, 0, 210);
-        break;
-    case R::NoAccess:
-        if (!silent) infobox::ShowPrompt(title, app.Msg_AccesImpossible + kLineEnd + fileLine(app, out.copyPath));
-        break;
-    case R::PartialSuccess:
-        if (!silent) infobox::ShowPrompt(title, app.Msg_CopiepartiellementReussie, 0, 0, 180);
-        break;
-    case R::Success:
-        if (!silent) infobox::ShowPrompt(title, app.Msg_CopieReussie + kLineEnd + fileLine(app, out.copyPath), 0, 0, 210);
-        break;
-    }
+    if (!silent || out.result == BackupOutcome::Result::CopyFailed) show(backupBox(app, out));
     return out.ok();
 }
 
@@ -228,16 +163,14 @@ bool CreeLeDico(const NewDictionary &request, const DictionaryWindowHooks &windo
     Verbaro &app = *App();
     const QString path = newDictionaryPath(app, request.fileName);
     if (path.isEmpty()) {
-        infobox::ShowPrompt(caption(app.Str_NouveauDico),
-                            app.Msg_OperationImpossible + kLineEnd + fileLine(app, request.fileName.trimmed()), 0, 0,
-                            210);
+        show(databaseErrorBox(app, app.Str_Fichier + QStringLiteral(" : ") + request.fileName.trimmed()));
         return false;
     }
     const QFileInfo target(path);
     if (target.exists() && !target.isDir()) {
         const qint64 answer = askbox::ShowPrompt(app.Str_NouveauDico, app.Msg_DicoExiste, app.Str_Oui, app.Str_Non,
                                                  QString(), QString(), 0, 210);
-        if (answer != 1) {
+        if (answer != 1) {  // No, or the box closed without a button: the file stays
             showCursor(false);
             return false;
         }
@@ -247,13 +180,13 @@ bool CreeLeDico(const NewDictionary &request, const DictionaryWindowHooks &windo
         if (call(window.isDictionaryShown)) call(window.closeDictionary);
     });
     if (out.status != CreationOutcome::Status::Created) {
-        databaseErrorBox(app, out.error);
+        show(databaseErrorBox(app, out.error));
         return false;
     }
-    showCursor(false);
-    usageRightsErrorBox(app, out.usageRights);
+    if (out.usageRights == BlobWrite::WriteError) show(usageRightsErrorBox(app));
     call(window.addToRecent, QDir::toNativeSeparators(out.path));
     call(window.showPropertiesRow);
+    showCursor(false);
     return true;
 }
 
@@ -261,13 +194,13 @@ bool ModifieLeDico(const PropertiesRowEdit &edit, const DictionaryWindowHooks &w
     Verbaro &app = *App();
     showCursor(true);
     const RewriteOutcome out = rewritePropertiesRow(app, edit);
-    showCursor(false);
     if (!out.ok) {
-        databaseErrorBox(app, out.error);
+        show(databaseErrorBox(app, out.error));
         return false;
     }
-    usageRightsErrorBox(app, out.usageRights);
+    if (out.usageRights == BlobWrite::WriteError) show(usageRightsErrorBox(app));
     call(window.showPropertiesRow);
+    showCursor(false);
     return true;
 }
 
