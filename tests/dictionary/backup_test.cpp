@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "dictionary/backup.h"
+#include "dictionary/dico_file.h"
+#include "dictionary/messages.h"
+#include "dictionary_fixture.h"
+
+using namespace dico;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QDateTime kWhen(QDate(2026, 3, 5), QTime(9, 7, 3));
+
+}  // namespace
+
+TEST(Backup, CopyNamesCarryTheDateAndTime) {
+    EXPECT_EQ(backupPrefix(kWhen), QStringLiteral("copie_du_05-03-2026_a_09h07min03s_"));
+    EXPECT_EQ(backupPrefix(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 5))),
+              QStringLiteral("copie_du_01-01-2026_a_00h00min05s_"));
+    EXPECT_EQ(backupPrefix(kWhen).size(), 34);
+    struct Case {
+        const char *name;
+        bool isCopy;
+    };
+    const Case cases[] = {
+        {"copie_du_05-03-2026_a_09h07min03s_lexique.dico", true},
+        {"copie_du_05-03-2026_a_09h07min03s_x_lexique.dico", false},
+        {"copie_du_05-03-2026_a_09h07min03s_lexique.dico.bak", false},
+        {"copie_du_5-03-2026_a_09h07min03s_lexique.dico", false},
+        {"copie_du_05-03-2026_a_09h07mn03s_lexique.dico", false},
+        {"lexique.dico", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isBackupCopyName(QString::fromUtf8(c.name), QStringLiteral("lexique.dico")), c.isCopy) << c.name;
+    EXPECT_TRUE(isBackupCopyName(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_x_lexique.dico"),
+                                 QStringLiteral("x_lexique.dico")));
+}
+
+TEST(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
+    testsupport::TempFolder dir;
+    Verbaro app;
+    dicotest::setFrenchTexts(app);
+    const QString dicos = QDir(dir.path()).filePath(QStringLiteral("dicos"));
+    QDir().mkpath(dicos);
+    dicotest::createDictionaryIn(app, dicos, QStringLiteral("Lexique.dico"));
+    app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('chat', 1, 1)"));
+    const QString pictures = QDir(dicos).filePath(QStringLiteral("Lexique_img"));
+    writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
+    writeFile(QDir(pictures).filePath(QStringLiteral("sous/a.png")), "sub a");
+    writeFile(QDir(pictures).filePath(QStringLiteral("sous/plus/c.png")), "c");
+    QDir().mkpath(QDir(pictures).filePath(QStringLiteral("vide")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.png"), QDir(pictures).filePath(QStringLiteral("lien.png"))));
+    app.BackupPath = QDir(dir.path()).filePath(QStringLiteral("copies")) + QLatin1Char('/');
+    QDir().mkpath(app.BackupPath);
+
+    const BackupOutcome out = makeBackupCopy(app, kWhen);
+    ASSERT_EQ(out.result, BackupOutcome::Result::Success);
+    EXPECT_TRUE(out.ok());
+    const QString copy = QDir(app.BackupPath).filePath(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_Lexique.dico"));
+    EXPECT_EQ(out.copyPath, copy);
+    const Connection c = connectDictionary(copy, keyText(app));
+    ASSERT_EQ(c.status, Connection::Status::Connected);
+    EXPECT_EQ(c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 2);
+    const QString copiedPictures = QDir(app.BackupPath).filePath(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_Lexique_img"));
+    EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("a.png"))), "a");
+    EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("sous/a.png"))), "sub a");
+    EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("sous/plus/c.png"))), "c");
+    EXPECT_TRUE(QFileInfo(QDir(copiedPictures).filePath(QStringLiteral("vide"))).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(copiedPictures).filePath(QStringLiteral("lien.png"))).isSymLink());
+    EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2) << "no working files";
+
+    const BoxText box = backupBox(app, out);
+    EXPECT_EQ(box.title, QStringLiteral("Faire une sauvegarde de ce dico"));
+    EXPECT_EQ(box.message, QStringLiteral("Copie réussie.\nFichier : ") + copy);
+}
+
+TEST(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
+    testsupport::TempFolder dir;
+    Verbaro app;
+    dicotest::setFrenchTexts(app);
+    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    app.BackupPath = dir.path();
+    {
+        platform::Transaction tx(*app.DB);
+        app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot) VALUES ('à moitié')"));
+        EXPECT_EQ(makeBackupCopy(app, kWhen).result, BackupOutcome::Result::CopyFailed);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file(backupPrefix(kWhen) + QStringLiteral("a.dico"))));
+    EXPECT_EQ(backupBox(app, {BackupOutcome::Result::CopyFailed, {}}).message,
+              app.Msg_OperationImpossible + QStringLiteral("\nLa copie n'a pas pu se faire."));
+    // Once it is closed the copy is made, and the database is still usable.
+    EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());
+    app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot) VALUES ('après')"));
+}
+
+TEST(Backup, WithoutBackupFolderTheCopyGoesToDocuments) {
+    testsupport::TempFolder dir;
+    Verbaro app;
+    dicotest::setFrenchTexts(app);
+    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("b.dico"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    for (const QString &setting : {QString(), dir.file(QStringLiteral("absent/"))}) {
+        app.BackupPath = setting;
+        const BackupOutcome out = makeBackupCopy(app, kWhen);
+        ASSERT_EQ(out.result, BackupOutcome::Result::Success);
+        EXPECT_EQ(out.copyPath, QDir(documents).filePath(backupPrefix(kWhen) + QStringLiteral("b.dico")));
+        EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(backupPrefix(kWhen) + QStringLiteral("b_img"))));
+        QFile::remove(out.copyPath);
+    }
+    app.DicoPathName = dir.file(QStringLiteral("gone.dico"));
+    EXPECT_EQ(makeBackupCopy(app, kWhen).result, BackupOutcome::Result::NoAccess);
+}
+
+TEST(Backup, CopyFileOrFolderReportsFailures) {
+    testsupport::TempFolder dir;
+    const QString source = dir.file(QStringLiteral("source.txt"));
+    writeFile(source, "contenu");
+    EXPECT_FALSE(CopyFileOrFolder(source, dir.file(QStringLiteral("pas/de/dossier/copie.txt"))));
+    EXPECT_FALSE(CopyFileOrFolder(dir.file(QStringLiteral("absent.txt")), dir.file(QStringLiteral("copie.txt"))));
+
+    const QString into = dir.file(QStringLiteral("dans"));
+    QDir().mkpath(into);
+    EXPECT_TRUE(CopyFileOrFolder(source, into));
+    EXPECT_EQ(readFile(QDir(into).filePath(QStringLiteral("source.txt"))), "contenu");
+    const QString existing = dir.file(QStringLiteral("existant.txt"));
+    writeFile(existing, "ancien contenu plus long");
+    EXPECT_TRUE(CopyFileOrFolder(source, existing));
+    EXPECT_EQ(readFile(existing), "contenu");
+
+    // A folder whose sub-folder cannot be made in the destination: false, earlier items stay.
+    const QString folder = dir.file(QStringLiteral("dossier"));
+    writeFile(QDir(folder).filePath(QStringLiteral("s/x.png")), "x");
+    const QString dest = dir.file(QStringLiteral("dest"));
+    writeFile(QDir(dest).filePath(QStringLiteral("s")), "a file where the folder goes");
+    EXPECT_FALSE(CopyFileOrFolder(folder, dest));
+    // The destination folder is never created.
+    EXPECT_FALSE(CopyFileOrFolder(dir.file(QStringLiteral("dans")), dir.file(QStringLiteral("dans2"))));
+}
