@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "dictionary/dico_opening.h"
 #include "dictionary/properties_record.h"
 #include "dictionary_fixture.h"
@@ -143,12 +145,18 @@ TEST(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAlon
     const QStringList defaults = defaultTexts();
     QStringList values = dicotest::distinctRecordValues();
     values[58] = QStringLiteral("False");  // no window geometry to correct the read values
+    QString model;
+    {
+        Verbaro app;
+        dicotest::setFrenchTexts(app);
+        model = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("model.dico"));
+    }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.count);
         Verbaro app;
         dicotest::setFrenchTexts(app);
-        const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("v%1.dico").arg(c.count));
-        app.DB.reset();
+        const QString path = dir.file(QStringLiteral("v%1.dico").arg(c.count));
+        ASSERT_TRUE(QFile::copy(model, path));
         QStringList stored = values.mid(0, c.count);
         while (stored.size() < c.count) stored << QStringLiteral("en trop");
         const QString storedText = stored.join(QStringLiteral("\r\n"));
