@@ -55,7 +55,8 @@ struct BenchDictionary {
         QDir().mkpath(pictures);
         QByteArray bytes(50 * 1024, Qt::Uninitialized);
         for (int i = 0; i < kPictures; ++i) {
-            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(bytes.data()),
+                                                  bytes.size() / 4);
             QFile f(QDir(pictures).filePath(QStringLiteral("image%1.png").arg(i)));
             f.open(QIODevice::WriteOnly);
             f.write(bytes);
@@ -105,7 +106,8 @@ BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The sqlcipher shell opening the same file and reading row 1.
 static void BM_SqlcipherShellReadsRow1(benchmark::State &state) {
     BenchDictionary &d = dictionary();
-    const QByteArray input = "PRAGMA key='" + dico::keyText(d.app) + "';\nSELECT notes FROM Verbaro WHERE ID = 1;\n";
+    const QByteArray input =
+        "PRAGMA key='" + dico::keyText(d.app) + "';\nSELECT notes FROM Verbaro WHERE ID = 1;\n";
     for (auto _ : state) runShell(QStringLiteral("sqlcipher"), {d.path}, input);
 }
 BENCHMARK(BM_SqlcipherShellReadsRow1)->Unit(benchmark::kMillisecond)->UseRealTime();

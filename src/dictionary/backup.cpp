@@ -67,13 +67,15 @@ QString backupPrefix(const QDateTime &when) {
 }
 
 bool isBackupCopyName(const QString &name, const QString &dicoFileName) {
-    static const QRegularExpression prefix(QStringLiteral("^copie_du_\\d\\d-\\d\\d-\\d{4}_a_\\d\\dh\\d\\dmin\\d\\ds_"));
+    static const QRegularExpression prefix(
+        QStringLiteral("^copie_du_\\d\\d-\\d\\d-\\d{4}_a_\\d\\dh\\d\\dmin\\d\\ds_"));
     const auto m = prefix.match(name);
     return m.hasMatch() && name.mid(m.capturedLength()) == dicoFileName;
 }
 
 QString backupFolder(const QString &backupPathSetting) {
-    if (!backupPathSetting.trimmed().isEmpty() && QFileInfo(backupPathSetting).isDir()) return backupPathSetting;
+    if (!backupPathSetting.trimmed().isEmpty() && QFileInfo(backupPathSetting).isDir())
+        return backupPathSetting;
     for (auto location : {QStandardPaths::DocumentsLocation, QStandardPaths::DesktopLocation}) {
         const QString folder = QStandardPaths::writableLocation(location);
         if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
@@ -103,11 +105,13 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
     const QString prefix = backupPrefix(when);
     const QString folder = backupFolder(app.BackupPath);
     const QString dicoPath = app.DicoPathName;
-    if (!folder.isEmpty()) out.copyPath = QDir::toNativeSeparators(QDir(folder).filePath(prefix + app.DicoFileName));
+    if (!folder.isEmpty())
+        out.copyPath = QDir::toNativeSeparators(QDir(folder).filePath(prefix + app.DicoFileName));
     if (folder.isEmpty() || !QFileInfo(dicoPath).isFile()) return out;
 
     bool copied = false;
-    platform::Database *db = app.DB && app.DB->isOpen() && isSameFile(app.DB->path(), dicoPath) ? app.DB.get() : nullptr;
+    platform::Database *db =
+        app.DB && app.DB->isOpen() && isSameFile(app.DB->path(), dicoPath) ? app.DB.get() : nullptr;
     try {
         // A write lock held for the copy: nothing can change the file meanwhile, and taking it
         // fails when a transaction is open, whose half-written state must not be copied.
@@ -123,7 +127,8 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
     }
     const QString pictures = picturesFolderPath(dicoPath);
     bool picturesCopied = true;
-    if (QFileInfo(pictures).isDir()) picturesCopied = copyPicturesFolder(pictures, folder, prefix + app.DicoDossierImages);
+    if (QFileInfo(pictures).isDir())
+        picturesCopied = copyPicturesFolder(pictures, folder, prefix + app.DicoDossierImages);
     out.result = picturesCopied ? BackupOutcome::Result::Success : BackupOutcome::Result::PartialSuccess;
     return out;
 }

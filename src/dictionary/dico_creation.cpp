@@ -36,10 +36,12 @@ BlobWrite buildDictionaryFile(Verbaro &app, const QString &path, const NewDictio
         platform::Transaction tx(db);
         db.execute(createTableStatement());
         const QByteArray logo = request.logo.isNull() ? QByteArray() : logoBytes(request.logo);
-        db.execute(QStringLiteral("INSERT INTO Verbaro (mot, mot_ascii, def, ref, notes, tag, visible, img, imgname) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        db.execute(QStringLiteral(
+                       "INSERT INTO Verbaro (mot, mot_ascii, def, ref, notes, tag, visible, img, imgname) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {app.Str_MotAbout, app.Str_MotAboutAscii, request.settings.Dico_Description,
-                    composeReferenceText(app, request.free, request.freeCaption, referenceDate(QDate::currentDate())),
+                    composeReferenceText(app, request.free, request.freeCaption,
+                                         referenceDate(QDate::currentDate())),
                     request.settings.ProprietesDico, QStringLiteral("2147483647"), QStringLiteral("1"),
                     request.logo.isNull() ? QVariant() : QVariant(logo),
                     request.logo.isNull() ? QVariant() : QVariant(request.logoName)});
@@ -66,7 +68,8 @@ QByteArray logoBytes(const QImage &logo) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!logo.save(&buffer, "PNG")) throw platform::DatabaseError(QStringLiteral("the logo cannot be encoded"));
+    if (!logo.save(&buffer, "PNG"))
+        throw platform::DatabaseError(QStringLiteral("the logo cannot be encoded"));
     return bytes;
 }
 

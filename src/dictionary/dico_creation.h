@@ -15,11 +15,11 @@ namespace dico {
 
 // What the dictionary properties window hands over for a new dictionary.
 struct NewDictionary {
-    QString fileName;        // as typed; leading and trailing blanks are dropped
-    DicoSettings settings;   // the form's options, description and properties record
-    bool free = false;       // the free-of-rights box is ticked
-    QString freeCaption;     // its caption
-    QImage logo;             // a null image: no logo
+    QString fileName;       // as typed; leading and trailing blanks are dropped
+    DicoSettings settings;  // the form's options, description and properties record
+    bool free = false;      // the free-of-rights box is ticked
+    QString freeCaption;    // its caption
+    QImage logo;            // a null image: no logo
     QString logoName;
     QIODevice *usageRights = nullptr;  // open stream of the usage-rights PDF, or none
     QString usageRightsName;

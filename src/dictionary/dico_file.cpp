@@ -46,7 +46,8 @@ Connection connectDictionary(const QString &path, const QByteArray &key) {
     }
     try {
         auto row = db->prepare(propertiesRowSelection());
-        if (row.step() && row.text(row.columnIndex(QStringLiteral("tag"))) == QString::number(kPropertiesRowTag)) {
+        if (row.step() &&
+            row.text(row.columnIndex(QStringLiteral("tag"))) == QString::number(kPropertiesRowTag)) {
             c.notes = row.text(row.columnIndex(QStringLiteral("notes")));
             c.description = row.text(row.columnIndex(QStringLiteral("def")));
             c.status = Connection::Status::Connected;

@@ -44,7 +44,8 @@ BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, c
 }
 
 BoxText missingValueBox(const Verbaro &app, int index) {
-    return {app.Str_OuvrirDico, app.Msg_PbOptions + QStringLiteral("\n\nindex: ") + QString::number(index), 0, 300};
+    return {app.Str_OuvrirDico, app.Msg_PbOptions + QStringLiteral("\n\nindex: ") + QString::number(index), 0,
+            300};
 }
 
 BoxText wrongPasswordBox(const Verbaro &app) {
@@ -53,22 +54,22 @@ BoxText wrongPasswordBox(const Verbaro &app) {
 }
 
 BoxText usageRightsErrorBox(const Verbaro &app) {
-    return {app.Msg_ErreurCopie, app.Msg_OperationImpossible + kLineEnd + QStringLiteral("code : blobpdf.WriteError"),
-            0, 210};
+    return {app.Msg_ErreurCopie,
+            app.Msg_OperationImpossible + kLineEnd + QStringLiteral("code : blobpdf.WriteError"), 0, 210};
 }
 
 BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
     const QString title = withoutAmpersands(app.Str_Backup);
     using R = BackupOutcome::Result;
     switch (outcome.result) {
-    case R::Success:
-        return {title, app.Msg_CopieReussie + kLineEnd + fileLine(app, outcome.copyPath), 0, 210};
-    case R::PartialSuccess:
-        return {title, app.Msg_CopiepartiellementReussie, 0, 180};
-    case R::CopyFailed:
-        return {title, app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie, 0, 210};
-    case R::NoAccess:
-        break;
+        case R::Success:
+            return {title, app.Msg_CopieReussie + kLineEnd + fileLine(app, outcome.copyPath), 0, 210};
+        case R::PartialSuccess:
+            return {title, app.Msg_CopiepartiellementReussie, 0, 180};
+        case R::CopyFailed:
+            return {title, app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie, 0, 210};
+        case R::NoAccess:
+            break;
     }
     return {title, app.Msg_AccesImpossible + kLineEnd + fileLine(app, outcome.copyPath), 0, 0};
 }
@@ -77,18 +78,20 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
     const QString title = withoutAmpersands(app.Str_Recuperer);
     using R = RestoreOutcome::Result;
     switch (outcome.result) {
-    case R::Restored:
-        return {title, app.Msg_OperationReussie + QLatin1Char('.'), 1, 180};
-    case R::PicturesCopyFailed:
-        return {title, app.Msg_OperationImpossible + kLineEnd + app.Str_Erreur + QStringLiteral(" -> ") + outcome.path,
-                0, 0};
-    case R::ReplaceFailed:
-        return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 300};
-    case R::DictionaryMissing:
-    case R::SameFile:
-    case R::NotADictionary:
-    case R::CopyFailed:
-        break;
+        case R::Restored:
+            return {title, app.Msg_OperationReussie + QLatin1Char('.'), 1, 180};
+        case R::PicturesCopyFailed:
+            return {title,
+                    app.Msg_OperationImpossible + kLineEnd + app.Str_Erreur + QStringLiteral(" -> ") +
+                        outcome.path,
+                    0, 0};
+        case R::ReplaceFailed:
+            return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 300};
+        case R::DictionaryMissing:
+        case R::SameFile:
+        case R::NotADictionary:
+        case R::CopyFailed:
+            break;
     }
     return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 0};
 }

@@ -40,23 +40,23 @@ void setOptionDefault(Verbaro &app, int index) {
         break;
 #include "app/dico_options.def"
 #undef VERBARO_DICO_OPTION
-    default:
-        break;
+        default:
+            break;
     }
 }
 
 // The record lengths written by the program's versions, with the last index each one holds.
 bool isVersionLength(int lastIndexRead, int valueCount) {
     switch (lastIndexRead) {
-    case 52:
-    case 53:
-    case 54:
-    case 55:
-    case 60:
-    case 64:
-        return valueCount == lastIndexRead + 1;
-    default:
-        return false;
+        case 52:
+        case 53:
+        case 54:
+        case 55:
+        case 60:
+        case 64:
+            return valueCount == lastIndexRead + 1;
+        default:
+            return false;
     }
 }
 
@@ -78,8 +78,8 @@ QString optionText(const Verbaro &app, int index) {
         return textForm(app.name);
 #include "app/dico_options.def"
 #undef VERBARO_DICO_OPTION
-    default:
-        return {};
+        default:
+            return {};
     }
 }
 
@@ -91,12 +91,14 @@ void setOptionFromText(Verbaro &app, int index, const QString &value) {
         break;
 #include "app/dico_options.def"
 #undef VERBARO_DICO_OPTION
-    default:
-        break;
+        default:
+            break;
     }
 }
 
-bool recordFlag(const QString &value) { return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0; }
+bool recordFlag(const QString &value) {
+    return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
 
 qint64 recordInteger(const QString &value) {
     static const QRegularExpression number(

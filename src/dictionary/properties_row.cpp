@@ -17,7 +17,8 @@ BlobWrite storeUsageRights(platform::Database &db, QIODevice &document, const QS
         const BlobWrite written = writeBlobFromStream(db, QStringLiteral("pdf"), kPropertiesRowId, document);
         if (written != BlobWrite::Written) return written;
         if (!name.isEmpty())
-            db.execute(QStringLiteral("UPDATE Verbaro SET pdfname = ? WHERE ID = ?"), {name, kPropertiesRowId});
+            db.execute(QStringLiteral("UPDATE Verbaro SET pdfname = ? WHERE ID = ?"),
+                       {name, kPropertiesRowId});
         tx.commit();
         return BlobWrite::Written;
     } catch (const platform::DatabaseError &) {
@@ -34,7 +35,8 @@ DocumentChange usageRightsChange(bool haveStream, bool changedInWindow, bool rem
 RewriteOutcome rewritePropertiesRow(Verbaro &app, const PropertiesRowEdit &edit) {
     RewriteOutcome out;
     try {
-        if (!app.DB || !app.DB->isOpen()) throw platform::DatabaseError(QStringLiteral("no database is open"));
+        if (!app.DB || !app.DB->isOpen())
+            throw platform::DatabaseError(QStringLiteral("no database is open"));
         platform::Database &db = *app.DB;
         const QVariant stored =
             db.scalar(QStringLiteral("SELECT ref FROM Verbaro WHERE ID = ?"), {kPropertiesRowId});
@@ -46,12 +48,13 @@ RewriteOutcome rewritePropertiesRow(Verbaro &app, const PropertiesRowEdit &edit)
         const bool hasLogo = !edit.logo.isNull();
         {
             platform::Transaction tx(db);
-            db.execute(QStringLiteral("UPDATE Verbaro SET mot = ?, mot_ascii = ?, def = ?, ref = ?, notes = ?, "
-                                      "img = ?, imgname = ? WHERE ID = ?"),
-                       {app.Str_MotAbout, app.Str_MotAboutAscii, app.Dico_Description,
-                        composeReferenceText(app, edit.free, edit.freeCaption, created), app.ProprietesDico,
-                        hasLogo ? QVariant(logoBytes(edit.logo)) : QVariant(),
-                        hasLogo ? edit.logoName : QString(), kPropertiesRowId});
+            db.execute(
+                QStringLiteral("UPDATE Verbaro SET mot = ?, mot_ascii = ?, def = ?, ref = ?, notes = ?, "
+                               "img = ?, imgname = ? WHERE ID = ?"),
+                {app.Str_MotAbout, app.Str_MotAboutAscii, app.Dico_Description,
+                 composeReferenceText(app, edit.free, edit.freeCaption, created), app.ProprietesDico,
+                 hasLogo ? QVariant(logoBytes(edit.logo)) : QVariant(), hasLogo ? edit.logoName : QString(),
+                 kPropertiesRowId});
             if (edit.document == DocumentChange::Remove)
                 db.execute(QStringLiteral("UPDATE Verbaro SET pdf = '', pdfname = '' WHERE ID = ?"),
                            {kPropertiesRowId});

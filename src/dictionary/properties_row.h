@@ -27,9 +27,9 @@ enum class DocumentChange { Unchanged, Replace, Remove };
 DocumentChange usageRightsChange(bool haveStream, bool changedInWindow, bool removeButtonHidden);
 
 struct PropertiesRowEdit {
-    bool free = false;   // the free-of-rights box is ticked
-    QString freeCaption; // its caption
-    QImage logo;         // a null image: the logo is cleared
+    bool free = false;    // the free-of-rights box is ticked
+    QString freeCaption;  // its caption
+    QImage logo;          // a null image: the logo is cleared
     QString logoName;
     DocumentChange document = DocumentChange::Unchanged;
     QIODevice *usageRights = nullptr;  // the new document when `document` is Replace

@@ -22,13 +22,15 @@ bool sameExisting(const QString &a, const QString &b) {
 
 }  // namespace
 
-RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen, const std::function<void()> &closeDictionary) {
+RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
+                             const std::function<void()> &closeDictionary) {
     using R = RestoreOutcome::Result;
     const QString dicoPath = QDir::fromNativeSeparators(app.DicoPathName);
     const QString pictures = picturesFolderPath(dicoPath);
     const QString chosenPictures = picturesFolderPath(chosen);
     if (dicoPath.isEmpty() || !QFileInfo(dicoPath).isFile()) return {R::DictionaryMissing, app.DicoPathName};
-    if (sameExisting(chosen, dicoPath) || sameExisting(chosenPictures, pictures)) return {R::SameFile, chosen};
+    if (sameExisting(chosen, dicoPath) || sameExisting(chosenPictures, pictures))
+        return {R::SameFile, chosen};
     if (connectDictionary(chosen, keyText(app)).status != Connection::Status::Connected)
         return {R::NotADictionary, QDir::toNativeSeparators(chosen)};
 

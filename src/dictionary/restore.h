@@ -26,6 +26,7 @@ struct RestoreOutcome {
 // closed (app.DB, then `closeDictionary`, the window's no-dictionary state), the file renamed
 // over the old one and the pictures folder swapped (a copy without pictures leaves the
 // dictionary none). Every failure before the swap leaves the dictionary open and whole.
-RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen, const std::function<void()> &closeDictionary = {});
+RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
+                             const std::function<void()> &closeDictionary = {});
 
 }  // namespace dico

@@ -1,10 +1,11 @@
+#include "dictionary/backup.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
-#include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/messages.h"
 #include "dictionary_fixture.h"
@@ -47,7 +48,8 @@ TEST(Backup, CopyNamesCarryTheDateAndTime) {
         {"lexique.dico", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(isBackupCopyName(QString::fromUtf8(c.name), QStringLiteral("lexique.dico")), c.isCopy) << c.name;
+        EXPECT_EQ(isBackupCopyName(QString::fromUtf8(c.name), QStringLiteral("lexique.dico")), c.isCopy)
+            << c.name;
     EXPECT_TRUE(isBackupCopyName(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_x_lexique.dico"),
                                  QStringLiteral("x_lexique.dico")));
 }
@@ -72,18 +74,21 @@ TEST(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
     const BackupOutcome out = makeBackupCopy(app, kWhen);
     ASSERT_EQ(out.result, BackupOutcome::Result::Success);
     EXPECT_TRUE(out.ok());
-    const QString copy = QDir(app.BackupPath).filePath(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_Lexique.dico"));
+    const QString copy =
+        QDir(app.BackupPath).filePath(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_Lexique.dico"));
     EXPECT_EQ(out.copyPath, copy);
     const Connection c = connectDictionary(copy, keyText(app));
     ASSERT_EQ(c.status, Connection::Status::Connected);
     EXPECT_EQ(c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 2);
-    const QString copiedPictures = QDir(app.BackupPath).filePath(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_Lexique_img"));
+    const QString copiedPictures =
+        QDir(app.BackupPath).filePath(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_Lexique_img"));
     EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("a.png"))), "a");
     EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("sous/a.png"))), "sub a");
     EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("sous/plus/c.png"))), "c");
     EXPECT_TRUE(QFileInfo(QDir(copiedPictures).filePath(QStringLiteral("vide"))).isDir());
     EXPECT_TRUE(QFileInfo(QDir(copiedPictures).filePath(QStringLiteral("lien.png"))).isSymLink());
-    EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2) << "no working files";
+    EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2)
+        << "no working files";
 
     const BoxText box = backupBox(app, out);
     EXPECT_EQ(box.title, QStringLiteral("Faire une sauvegarde de ce dico"));
@@ -121,7 +126,8 @@ TEST(Backup, WithoutBackupFolderTheCopyGoesToDocuments) {
         const BackupOutcome out = makeBackupCopy(app, kWhen);
         ASSERT_EQ(out.result, BackupOutcome::Result::Success);
         EXPECT_EQ(out.copyPath, QDir(documents).filePath(backupPrefix(kWhen) + QStringLiteral("b.dico")));
-        EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(backupPrefix(kWhen) + QStringLiteral("b_img"))));
+        EXPECT_FALSE(
+            QFileInfo::exists(QDir(documents).filePath(backupPrefix(kWhen) + QStringLiteral("b_img"))));
         QFile::remove(out.copyPath);
     }
     app.DicoPathName = dir.file(QStringLiteral("gone.dico"));
@@ -133,7 +139,8 @@ TEST(Backup, CopyFileOrFolderReportsFailures) {
     const QString source = dir.file(QStringLiteral("source.txt"));
     writeFile(source, "contenu");
     EXPECT_FALSE(CopyFileOrFolder(source, dir.file(QStringLiteral("pas/de/dossier/copie.txt"))));
-    EXPECT_FALSE(CopyFileOrFolder(dir.file(QStringLiteral("absent.txt")), dir.file(QStringLiteral("copie.txt"))));
+    EXPECT_FALSE(
+        CopyFileOrFolder(dir.file(QStringLiteral("absent.txt")), dir.file(QStringLiteral("copie.txt"))));
 
     const QString into = dir.file(QStringLiteral("dans"));
     QDir().mkpath(into);

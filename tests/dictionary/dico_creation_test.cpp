@@ -1,3 +1,5 @@
+#include "dictionary/dico_creation.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -9,7 +11,6 @@
 #include <QStandardPaths>
 
 #include "dictionary/blob_stream.h"
-#include "dictionary/dico_creation.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/properties_record.h"
 #include "dictionary/reference_text.h"
@@ -77,8 +78,9 @@ TEST(DicoCreation, NewFileHasExactlyTheSchemaAndThePropertiesRow) {
     EXPECT_FALSE(schema.step()) << "no favoris table, index, view or trigger";
 
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 1);
-    auto row = db->prepare(QStringLiteral("SELECT ID, tag, typeof(tag), visible, mot, mot_ascii, def, notes, ref, "
-                                         "img, imgname, son, sonname, pdf, pdfname FROM Verbaro"));
+    auto row =
+        db->prepare(QStringLiteral("SELECT ID, tag, typeof(tag), visible, mot, mot_ascii, def, notes, ref, "
+                                   "img, imgname, son, sonname, pdf, pdfname FROM Verbaro"));
     ASSERT_TRUE(row.step());
     EXPECT_EQ(row.int64(0), 1);
     EXPECT_EQ(row.int64(1), 2147483647);
@@ -89,9 +91,11 @@ TEST(DicoCreation, NewFileHasExactlyTheSchemaAndThePropertiesRow) {
     EXPECT_EQ(row.text(6), QStringLiteral("Un dico<br />d'essai"));
     EXPECT_EQ(row.text(7), app.ProprietesDico);
     EXPECT_EQ(row.text(7).split(QStringLiteral("\r\n")).size(), 68);
-    EXPECT_EQ(row.text(8), QStringLiteral("Dico créé le ") + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) +
-                               QStringLiteral("<br /><a href='https://www.verbaro.org/fr'>www.verbaro.org</a>"));
-    for (int column = 9; column <= 14; ++column) EXPECT_TRUE(row.isNull(column)) << row.columnName(column).toStdString();
+    EXPECT_EQ(row.text(8),
+              QStringLiteral("Dico créé le ") + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) +
+                  QStringLiteral("<br /><a href='https://www.verbaro.org/fr'>www.verbaro.org</a>"));
+    for (int column = 9; column <= 14; ++column)
+        EXPECT_TRUE(row.isNull(column)) << row.columnName(column).toStdString();
 }
 
 TEST(DicoCreation, KeyTextIsThePrefixAndTheKeySetting) {
@@ -102,7 +106,8 @@ TEST(DicoCreation, KeyTextIsThePrefixAndTheKeySetting) {
 }
 
 TEST(DicoCreation, TheSqlcipherShellReadsTheNewFileWithTheKeyText) {
-    if (QStandardPaths::findExecutable(QStringLiteral("sqlcipher")).isEmpty()) GTEST_SKIP() << "no sqlcipher shell";
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlcipher")).isEmpty())
+        GTEST_SKIP() << "no sqlcipher shell";
     testsupport::TempFolder dir;
     Verbaro app;
     dicotest::setFrenchTexts(app);
@@ -134,14 +139,17 @@ TEST(DicoCreation, NameIsTrimmedAndGoesToDocumentsWithoutDictionariesFolder) {
     dicotest::setFrenchTexts(app);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_TRUE(QDir().mkpath(documents));
-    EXPECT_EQ(newDictionaryPath(app, QStringLiteral("  Essai.dico ")), QDir(documents).filePath(QStringLiteral("Essai.dico")));
+    EXPECT_EQ(newDictionaryPath(app, QStringLiteral("  Essai.dico ")),
+              QDir(documents).filePath(QStringLiteral("Essai.dico")));
     app.DicosPath = QStringLiteral("/somewhere/dicos/");
-    EXPECT_EQ(newDictionaryPath(app, QStringLiteral(" Essai.dico")), QStringLiteral("/somewhere/dicos/Essai.dico"));
+    EXPECT_EQ(newDictionaryPath(app, QStringLiteral(" Essai.dico")),
+              QStringLiteral("/somewhere/dicos/Essai.dico"));
     for (const char *bad : {"", "   ", "a/b.dico", "..", "."})
         EXPECT_TRUE(newDictionaryPath(app, QString::fromUtf8(bad)).isEmpty()) << bad;
 
     app.DicosPath.clear();
-    const auto out = createDictionary(app, dicotest::newDictionaryRequest(app, QStringLiteral(" Essai.dico ")), false);
+    const auto out =
+        createDictionary(app, dicotest::newDictionaryRequest(app, QStringLiteral(" Essai.dico ")), false);
     ASSERT_EQ(out.status, CreationOutcome::Status::Created) << out.error.toStdString();
     EXPECT_TRUE(QFileInfo(QDir(documents).filePath(QStringLiteral("Essai.dico"))).isFile());
     app.DB.reset();
@@ -163,7 +171,8 @@ TEST(DicoCreation, LogoIsStoredAsPngUnderItsChosenName) {
     request.logo = QImage::fromData(jpeg, "JPG");
     request.logoName = QStringLiteral("logo.jpg");
     ASSERT_EQ(createDictionary(app, request, false).status, CreationOutcome::Status::Created);
-    const QByteArray stored = app.DB->scalar(QStringLiteral("SELECT img FROM Verbaro WHERE ID = 1")).toByteArray();
+    const QByteArray stored =
+        app.DB->scalar(QStringLiteral("SELECT img FROM Verbaro WHERE ID = 1")).toByteArray();
     EXPECT_TRUE(stored.startsWith("\x89PNG"));
     EXPECT_EQ(QImage::fromData(stored).size(), QSize(40, 20));
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT imgname FROM Verbaro WHERE ID = 1")).toString(),
@@ -182,7 +191,9 @@ TEST(DicoCreation, DocumentIsWrittenInPiecesOfAtMost1000Bytes) {
         QList<int> pieces;
         ASSERT_EQ(writeBlobFromStream(*app.DB, QStringLiteral("pdf"), 1, source, [&](int n) { pieces << n; }),
                   BlobWrite::Written);
-        const QList<int> expected = size == 2500 ? QList<int>{1000, 1000, 500} : size == 1000 ? QList<int>{1000} : QList<int>{};
+        const QList<int> expected = size == 2500   ? QList<int>{1000, 1000, 500}
+                                    : size == 1000 ? QList<int>{1000}
+                                                   : QList<int>{};
         EXPECT_EQ(pieces, expected) << size;
         EXPECT_EQ(app.DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("pdf"), 1), document) << size;
     }
@@ -208,7 +219,8 @@ TEST(DicoCreation, UsageRightsDocumentIsStoredWholeOrNotAtAll) {
     ASSERT_EQ(out.status, CreationOutcome::Status::Created);
     EXPECT_EQ(out.usageRights, BlobWrite::Written);
     EXPECT_EQ(app.DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("pdf"), 1), document);
-    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT pdfname FROM Verbaro")).toString(), QStringLiteral("droits.pdf"));
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT pdfname FROM Verbaro")).toString(),
+              QStringLiteral("droits.pdf"));
 
     BrokenDocument broken(2500);
     request = dicotest::newDictionaryRequest(app, QStringLiteral("b.dico"));

@@ -1,10 +1,11 @@
+#include "dictionary/dico_opening.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 
-#include "dictionary/dico_opening.h"
 #include "dictionary/display_fonts.h"
 #include "dictionary/editor_password.h"
 #include "dictionary/messages.h"
@@ -77,7 +78,8 @@ TEST(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
         const BoxText box = refusedConnectionBox(app, connection, c.path);
         if (c.status == Connection::Status::ConnectionError) {
             EXPECT_EQ(box.title, QStringLiteral("Problème de base de données"));
-            EXPECT_EQ(box.message, app.Msg_OperationImpossible + QStringLiteral("\nfile is encrypted or is not a database"));
+            EXPECT_EQ(box.message, app.Msg_OperationImpossible +
+                                       QStringLiteral("\nfile is encrypted or is not a database"));
             EXPECT_EQ(box.height, 210);
         } else if (c.status == Connection::Status::NotADictionary) {
             EXPECT_EQ(box.title, QStringLiteral("Ouvrir ce dico par défaut"));
@@ -97,8 +99,9 @@ TEST(DicoOpening, MissingFilesAndFoldersAreNotAccessible) {
     EXPECT_FALSE(dictionaryFileAccessible(QString()));
     const BoxText box = notAccessibleBox(app, QStringLiteral("/x/absent.dico"));
     EXPECT_EQ(box.title, QStringLiteral("Ouvrir un dico"));
-    EXPECT_EQ(box.message, QStringLiteral("Accès au répertoire ou au fichier impossible.\nFichier : /x/absent.dico\n"
-                                          "Essayez de restaurer une sauvegarde."));
+    EXPECT_EQ(box.message,
+              QStringLiteral("Accès au répertoire ou au fichier impossible.\nFichier : /x/absent.dico\n"
+                             "Essayez de restaurer une sauvegarde."));
     EXPECT_EQ(box.height, 300);
     EXPECT_EQ(missingValueBox(app, 57).message, app.Msg_PbOptions + QStringLiteral("\n\nindex: 57"));
     EXPECT_EQ(missingValueBox(app, 57).title, QStringLiteral("&Ouvrir un dico"));

@@ -25,7 +25,8 @@ void setFrenchTexts(Verbaro &app) {
     app.Str_Recuperer = QStringLiteral("&Restaurer une sauvegarde");
     app.Str_Backup = QStringLiteral("Faire une &sauvegarde de ce dico");
     app.Msg_ErreurDB = QStringLiteral("Problème de base de données");
-    app.Msg_OperationImpossible = QStringLiteral("Une erreur est survenue... Impossible de réaliser cette opération.");
+    app.Msg_OperationImpossible =
+        QStringLiteral("Une erreur est survenue... Impossible de réaliser cette opération.");
     app.Msg_AccesImpossible = QStringLiteral("Accès au répertoire ou au fichier impossible.");
     app.Msg_PbOptions = QStringLiteral("Les options de ce dico n'ont pu être chargées.");
     app.Msg_WrongPass = QStringLiteral("Le mot de passe ne correspond pas.");
@@ -64,15 +65,16 @@ QStringList distinctRecordValues() {
     dico::resetOptions(source, 0);
     for (int i = 0; i < dico::kOptionCount; ++i) {
         switch (dico::optionKind(i)) {
-        case dico::OptionKind::Text:
-            dico::setOptionFromText(source, i, QStringLiteral("v%1 ").arg(i));
-            break;
-        case dico::OptionKind::Integer:
-            dico::setOptionFromText(source, i, QString::number(1000 + i));
-            break;
-        case dico::OptionKind::Boolean:
-            dico::setOptionFromText(source, i, dico::recordFlag(dico::optionText(source, i)) ? "False" : "True");
-            break;
+            case dico::OptionKind::Text:
+                dico::setOptionFromText(source, i, QStringLiteral("v%1 ").arg(i));
+                break;
+            case dico::OptionKind::Integer:
+                dico::setOptionFromText(source, i, QString::number(1000 + i));
+                break;
+            case dico::OptionKind::Boolean:
+                dico::setOptionFromText(source, i,
+                                        dico::recordFlag(dico::optionText(source, i)) ? "False" : "True");
+                break;
         }
     }
     return dico::buildPropertiesRecord(source).split(QStringLiteral("\r\n"));

@@ -1,9 +1,10 @@
+#include "dictionary/properties_record.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "dictionary/dico_opening.h"
-#include "dictionary/properties_record.h"
 #include "dictionary_fixture.h"
 
 using namespace dico;
@@ -59,7 +60,8 @@ TEST(PropertiesRecord, RecordRoundTripsThroughTheReaderWithCrLfOrLf) {
     const QStringList values = dicotest::distinctRecordValues();
     for (const QString &lineEnd : {QStringLiteral("\r\n"), QStringLiteral("\n")}) {
         Verbaro app;
-        const RecordReading r = readPropertiesRecord(app, values.join(lineEnd), QStringLiteral("<p>desc</p>"));
+        const RecordReading r =
+            readPropertiesRecord(app, values.join(lineEnd), QStringLiteral("<p>desc</p>"));
         EXPECT_EQ(r.missingIndex, -1);
         EXPECT_FALSE(r.needsWriteBack());
         EXPECT_EQ(optionTexts(app), values);
@@ -75,9 +77,10 @@ TEST(PropertiesRecord, ValueConversions) {
         qint64 integer;
     };
     const Case cases[] = {
-        {"True", true, 0},   {"true", true, 0},    {"TRUE", true, 0},      {" True", false, 0},
-        {"1", false, 1},     {"yes", false, 0},    {"", false, 0},         {"14.9", false, 14},
-        {"-2.5", false, -2}, {"12.7", false, 12},  {"-3.9", false, -3},    {"abc", false, 0},
+        {"True", true, 0},   {"true", true, 0},    {"TRUE", true, 0},
+        {" True", false, 0}, {"1", false, 1},      {"yes", false, 0},
+        {"", false, 0},      {"14.9", false, 14},  {"-2.5", false, -2},
+        {"12.7", false, 12}, {"-3.9", false, -3},  {"abc", false, 0},
         {"42px", false, 42}, {"1e3", false, 1000}, {"99999999999999999999", false, 9223372036854775807LL},
     };
     for (const Case &c : cases) {
@@ -106,9 +109,12 @@ TEST(PropertiesRecord, ResetFromAPositionNeverChangesAnOptionBelowIt) {
         app.RequeteParDefaut = QStringLiteral("ORDER BY ID");
         resetOptions(app, from);
         for (int i = 0; i < kOptionCount; ++i)
-            EXPECT_EQ(optionText(app, i), i >= from ? defaults[i] : values[i]) << "from " << from << " option " << i;
-        EXPECT_EQ(app.Dico_Description, from <= 3 ? QStringLiteral("&nbsp;") : QStringLiteral("desc")) << from;
-        EXPECT_EQ(app.RequeteParDefaut, from <= 55 ? defaultListClause() : QStringLiteral("ORDER BY ID")) << from;
+            EXPECT_EQ(optionText(app, i), i >= from ? defaults[i] : values[i])
+                << "from " << from << " option " << i;
+        EXPECT_EQ(app.Dico_Description, from <= 3 ? QStringLiteral("&nbsp;") : QStringLiteral("desc"))
+            << from;
+        EXPECT_EQ(app.RequeteParDefaut, from <= 55 ? defaultListClause() : QStringLiteral("ORDER BY ID"))
+            << from;
     }
 }
 
@@ -130,16 +136,15 @@ TEST(PropertiesRecord, ResetUsesTheProgramSettingsOfTheMoment) {
 // Records of every length the reader knows, and broken ones, opened from real files.
 TEST(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAlone) {
     struct Case {
-        int count;        // values stored (0: an empty text)
-        int missing;      // the index the message names, or -1
-        int resetFrom;    // first option given its default, or -1
-        bool rewritten;   // the file holds a new 68-value record afterwards
+        int count;       // values stored (0: an empty text)
+        int missing;     // the index the message names, or -1
+        int resetFrom;   // first option given its default, or -1
+        bool rewritten;  // the file holds a new 68-value record afterwards
     };
     const Case cases[] = {
-        {53, -1, 53, true}, {54, -1, 54, true}, {55, -1, 55, true}, {56, -1, 56, true},
-        {61, -1, 61, true}, {65, -1, 65, true}, {68, -1, -1, false}, {69, -1, -1, false},
-        {70, -1, -1, false}, {57, 57, 57, true}, {4, 4, 4, true},    {3, 3, 3, true},
-        {2, 2, 2, true},    {1, 1, 1, true},    {0, 0, 0, true},
+        {53, -1, 53, true}, {54, -1, 54, true},  {55, -1, 55, true},  {56, -1, 56, true},  {61, -1, 61, true},
+        {65, -1, 65, true}, {68, -1, -1, false}, {69, -1, -1, false}, {70, -1, -1, false}, {57, 57, 57, true},
+        {4, 4, 4, true},    {3, 3, 3, true},     {2, 2, 2, true},     {1, 1, 1, true},     {0, 0, 0, true},
     };
     testsupport::TempFolder dir;
     const QStringList defaults = defaultTexts();
@@ -168,7 +173,8 @@ TEST(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAlon
 
         Connection connection = connectDictionary(path, keyText(app));
         ASSERT_EQ(connection.status, Connection::Status::Connected);
-        const OpenedDictionary opened = installDictionary(app, path, std::move(connection), QSize(1920, 1080));
+        const OpenedDictionary opened =
+            installDictionary(app, path, std::move(connection), QSize(1920, 1080));
         EXPECT_EQ(opened.reading.missingIndex, c.missing);
         EXPECT_EQ(opened.reading.resetFrom, c.resetFrom);
         EXPECT_EQ(opened.recordWritten, c.rewritten);
@@ -177,7 +183,8 @@ TEST(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAlon
             const bool readBack = i < qMin(c.count, 68) && (c.resetFrom < 0 || i < c.resetFrom);
             EXPECT_EQ(optionText(app, i), readBack ? values[i] : defaults[i]) << "option " << i;
         }
-        EXPECT_EQ(app.Dico_Description, c.count <= 3 ? QStringLiteral("&nbsp;") : QStringLiteral("Un dico<br />d'essai"));
+        EXPECT_EQ(app.Dico_Description,
+                  c.count <= 3 ? QStringLiteral("&nbsp;") : QStringLiteral("Un dico<br />d'essai"));
         const QString after = dicotest::storedNotes(app, path);
         if (c.rewritten) {
             EXPECT_EQ(after.split(QStringLiteral("\r\n")).size(), 68);

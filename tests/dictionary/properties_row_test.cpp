@@ -1,3 +1,5 @@
+#include "dictionary/properties_row.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -6,7 +8,6 @@
 
 #include "dictionary/dico_file.h"
 #include "dictionary/properties_record.h"
-#include "dictionary/properties_row.h"
 #include "dictionary/reference_text.h"
 #include "dictionary_fixture.h"
 
@@ -21,9 +22,11 @@ struct StoredRow {
 };
 
 StoredRow readRow(platform::Database &db) {
-    auto row = db.prepare(QStringLiteral("SELECT mot, ref, notes, imgname, pdfname, img, pdf FROM Verbaro WHERE ID = 1"));
+    auto row = db.prepare(
+        QStringLiteral("SELECT mot, ref, notes, imgname, pdfname, img, pdf FROM Verbaro WHERE ID = 1"));
     EXPECT_TRUE(row.step());
-    return {row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.isNull(5) || row.blob(5).isEmpty(),
+    return {row.text(0),   row.text(1), row.text(2),
+            row.text(3),   row.text(4), row.isNull(5) || row.blob(5).isEmpty(),
             row.isNull(6), row.blob(6)};
 }
 
@@ -34,11 +37,15 @@ TEST(ReferenceText, ComposesTheKindTheDateAndTheSiteLink) {
     dicotest::setFrenchTexts(app);
     app.Langue = 2;
     app.Str_Dico = QStringLiteral("Dictionary");
-    EXPECT_EQ(composeReferenceText(app, false, QStringLiteral("Free"), QStringLiteral("12/15/2026")),
-              QStringLiteral("Dictionary créé le 12/15/2026<br /><a href='https://www.verbaro.org/en'>www.verbaro.org</a>"));
-    EXPECT_TRUE(composeReferenceText(app, true, QStringLiteral("Free dictionary"), QString()).startsWith("Free dictionary créé le"));
+    EXPECT_EQ(
+        composeReferenceText(app, false, QStringLiteral("Free"), QStringLiteral("12/15/2026")),
+        QStringLiteral(
+            "Dictionary créé le 12/15/2026<br /><a href='https://www.verbaro.org/en'>www.verbaro.org</a>"));
+    EXPECT_TRUE(composeReferenceText(app, true, QStringLiteral("Free dictionary"), QString())
+                    .startsWith("Free dictionary créé le"));
     EXPECT_EQ(referenceDate(QDate(2026, 3, 5)), QStringLiteral("03/05/2026"));
-    EXPECT_EQ(storedCreationDate(QStringLiteral("Dico créé le 3/5/2019<br /><a href='x'>y</a>")), QStringLiteral("3/5/2019"));
+    EXPECT_EQ(storedCreationDate(QStringLiteral("Dico créé le 3/5/2019<br /><a href='x'>y</a>")),
+              QStringLiteral("3/5/2019"));
     EXPECT_EQ(storedCreationDate(QStringLiteral("rien")), QString());
     EXPECT_EQ(webCode(1), QStringLiteral("fr"));
     EXPECT_EQ(webCode(16), QStringLiteral("sr"));
@@ -52,8 +59,10 @@ TEST(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
     Verbaro app;
     dicotest::setFrenchTexts(app);
     dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
-    app.DB->execute(QStringLiteral("UPDATE Verbaro SET ref = ? WHERE ID = 1"),
-                    {QStringLiteral("Dico créé le 01/31/2019<br /><a href='https://www.verbaro.org/fr'>www.verbaro.org</a>")});
+    app.DB->execute(
+        QStringLiteral("UPDATE Verbaro SET ref = ? WHERE ID = 1"),
+        {QStringLiteral(
+            "Dico créé le 01/31/2019<br /><a href='https://www.verbaro.org/fr'>www.verbaro.org</a>")});
     app.DicoModified = true;
     app.Dico_Titre = QStringLiteral("Titre modifié");
     AssigneProprietesDuDico(app);
@@ -66,9 +75,11 @@ TEST(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
     EXPECT_FALSE(app.DicoModified);
     const StoredRow row = readRow(*app.DB);
     EXPECT_EQ(row.mot, QStringLiteral("! ABOUT THIS DICTIONARY..."));
-    EXPECT_TRUE(row.ref.startsWith(QStringLiteral("Dico libre de droits créé le 01/31/2019<br />"))) << row.ref.toStdString();
+    EXPECT_TRUE(row.ref.startsWith(QStringLiteral("Dico libre de droits créé le 01/31/2019<br />")))
+        << row.ref.toStdString();
     EXPECT_EQ(row.notes, app.ProprietesDico);
-    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = 1")).toLongLong(), 2147483647);
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = 1")).toLongLong(),
+              2147483647);
 }
 
 TEST(PropertiesRow, LogoAndDocumentFollowTheWindowState) {

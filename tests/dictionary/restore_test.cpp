@@ -1,3 +1,5 @@
+#include "dictionary/restore.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -6,7 +8,6 @@
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/messages.h"
-#include "dictionary/restore.h"
 #include "dictionary_fixture.h"
 
 using namespace dico;
@@ -68,7 +69,8 @@ TEST(Restore, BackupCopyReplacesTheOpenDictionaryAndItsPictures) {
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(entryCount(f.app, f.path), 1);
     EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("ancienne.png")});
-    EXPECT_EQ(folderItems(f.dicos), (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
+    EXPECT_EQ(folderItems(f.dicos),
+              (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
     EXPECT_TRUE(QFileInfo(f.copy).isFile()) << "the backup copy stays";
     EXPECT_EQ(restoreBox(f.app, out).message, QStringLiteral("Opération réussie."));
     EXPECT_EQ(restoreBox(f.app, out).align, 1);
@@ -117,7 +119,8 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
         ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
         EXPECT_EQ(f.app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 2);
         EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
-        EXPECT_EQ(folderItems(f.dicos), (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
+        EXPECT_EQ(folderItems(f.dicos),
+                  (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
         EXPECT_TRUE(restoreBox(f.app, out).message.startsWith(f.app.Msg_OperationImpossible));
     }
 

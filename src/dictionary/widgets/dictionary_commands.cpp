@@ -48,8 +48,9 @@ QSize firstScreenSize() {
 bool askEditorPassword(const Verbaro &app, const QString &fileName) {
     showCursor(false);
     for (;;) {
-        const QString entered = inputbox::ShowPrompt(withoutAmpersands(app.Str_ModeRedacteur),
-                                                     app.Msg_EnterPassDico + fileName, QString(), 0, QString(), true);
+        const QString entered =
+            inputbox::ShowPrompt(withoutAmpersands(app.Str_ModeRedacteur), app.Msg_EnterPassDico + fileName,
+                                 QString(), 0, QString(), true);
         if (entered.isEmpty()) return false;
         if (editorPasswordMatches(entered, app.Dico_PassRedacteur)) return true;
         show(wrongPasswordBox(app));
@@ -127,15 +128,15 @@ void OpenDico(bool restore, const DictionaryWindowHooks &window) {
     QString startFolder = restore ? app.BackupPath : app.DicosPath;
     if (!startFolder.isEmpty() && !QFileInfo(startFolder).isDir()) {
         if (restore)
-            show({withoutAmpersands(app.Str_Recuperer),
-                  app.Msg_AccesImpossible + QStringLiteral("\n") + app.Str_Dossier + QStringLiteral(" : ") +
-                      app.BackupPath});
+            show({withoutAmpersands(app.Str_Recuperer), app.Msg_AccesImpossible + QStringLiteral("\n") +
+                                                            app.Str_Dossier + QStringLiteral(" : ") +
+                                                            app.BackupPath});
         startFolder.clear();
     }
     showCursor(false);
-    const QString chosen =
-        QFileDialog::getOpenFileName(nullptr, withoutAmpersands(restore ? app.Str_Recuperer : app.Str_OuvrirDico),
-                                     startFolder, QStringLiteral("dico/verbaro (*.dico)"));
+    const QString chosen = QFileDialog::getOpenFileName(
+        nullptr, withoutAmpersands(restore ? app.Str_Recuperer : app.Str_OuvrirDico), startFolder,
+        QStringLiteral("dico/verbaro (*.dico)"));
     if (!dictionaryFileAccessible(chosen)) return;
     showCursor(true);
     if (restore)
@@ -168,8 +169,8 @@ bool CreeLeDico(const NewDictionary &request, const DictionaryWindowHooks &windo
     }
     const QFileInfo target(path);
     if (target.exists() && !target.isDir()) {
-        const qint64 answer = askbox::ShowPrompt(app.Str_NouveauDico, app.Msg_DicoExiste, app.Str_Oui, app.Str_Non,
-                                                 QString(), QString(), 0, 210);
+        const qint64 answer = askbox::ShowPrompt(app.Str_NouveauDico, app.Msg_DicoExiste, app.Str_Oui,
+                                                 app.Str_Non, QString(), QString(), 0, 210);
         if (answer != 1) {  // No, or the box closed without a button: the file stays
             showCursor(false);
             return false;
