@@ -12,14 +12,9 @@
 
 using namespace dico;
 
-namespace {
+using Backup = dicotest::DictionaryTest;
 
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+namespace {
 
 QByteArray readFile(const QString &path) {
     QFile f(path);
@@ -30,7 +25,7 @@ const QDateTime kWhen(QDate(2026, 3, 5), QTime(9, 7, 3));
 
 }  // namespace
 
-TEST(Backup, CopyNamesCarryTheDateAndTime) {
+TEST_F(Backup, CopyNamesCarryTheDateAndTime) {
     EXPECT_EQ(backupPrefix(kWhen), QStringLiteral("copie_du_05-03-2026_a_09h07min03s_"));
     EXPECT_EQ(backupPrefix(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 5))),
               QStringLiteral("copie_du_01-01-2026_a_00h00min05s_"));
@@ -54,18 +49,15 @@ TEST(Backup, CopyNamesCarryTheDateAndTime) {
                                  QStringLiteral("x_lexique.dico")));
 }
 
-TEST(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
     const QString dicos = QDir(dir.path()).filePath(QStringLiteral("dicos"));
     QDir().mkpath(dicos);
     dicotest::createDictionaryIn(app, dicos, QStringLiteral("Lexique.dico"));
     app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('chat', 1, 1)"));
     const QString pictures = QDir(dicos).filePath(QStringLiteral("Lexique_img"));
-    writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
-    writeFile(QDir(pictures).filePath(QStringLiteral("sous/a.png")), "sub a");
-    writeFile(QDir(pictures).filePath(QStringLiteral("sous/plus/c.png")), "c");
+    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
+    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("sous/a.png")), "sub a");
+    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("sous/plus/c.png")), "c");
     QDir().mkpath(QDir(pictures).filePath(QStringLiteral("vide")));
     ASSERT_TRUE(QFile::link(QStringLiteral("a.png"), QDir(pictures).filePath(QStringLiteral("lien.png"))));
     app.BackupPath = QDir(dir.path()).filePath(QStringLiteral("copies")) + QLatin1Char('/');
@@ -95,10 +87,7 @@ TEST(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
     EXPECT_EQ(box.message, QStringLiteral("Copie réussie.\nFichier : ") + copy);
 }
 
-TEST(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
     dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.BackupPath = dir.path();
     {
@@ -114,10 +103,7 @@ TEST(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
     app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot) VALUES ('après')"));
 }
 
-TEST(Backup, WithoutBackupFolderTheCopyGoesToDocuments) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(Backup, WithoutBackupFolderTheCopyGoesToDocuments) {
     dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("b.dico"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_TRUE(QDir().mkpath(documents));
@@ -134,10 +120,9 @@ TEST(Backup, WithoutBackupFolderTheCopyGoesToDocuments) {
     EXPECT_EQ(makeBackupCopy(app, kWhen).result, BackupOutcome::Result::NoAccess);
 }
 
-TEST(Backup, CopyFileOrFolderReportsFailures) {
-    testsupport::TempFolder dir;
+TEST_F(Backup, CopyFileOrFolderReportsFailures) {
     const QString source = dir.file(QStringLiteral("source.txt"));
-    writeFile(source, "contenu");
+    dicotest::writeFile(source, "contenu");
     EXPECT_FALSE(CopyFileOrFolder(source, dir.file(QStringLiteral("pas/de/dossier/copie.txt"))));
     EXPECT_FALSE(
         CopyFileOrFolder(dir.file(QStringLiteral("absent.txt")), dir.file(QStringLiteral("copie.txt"))));
@@ -147,15 +132,15 @@ TEST(Backup, CopyFileOrFolderReportsFailures) {
     EXPECT_TRUE(CopyFileOrFolder(source, into));
     EXPECT_EQ(readFile(QDir(into).filePath(QStringLiteral("source.txt"))), "contenu");
     const QString existing = dir.file(QStringLiteral("existant.txt"));
-    writeFile(existing, "ancien contenu plus long");
+    dicotest::writeFile(existing, "ancien contenu plus long");
     EXPECT_TRUE(CopyFileOrFolder(source, existing));
     EXPECT_EQ(readFile(existing), "contenu");
 
     // A folder whose sub-folder cannot be made in the destination: false, earlier items stay.
     const QString folder = dir.file(QStringLiteral("dossier"));
-    writeFile(QDir(folder).filePath(QStringLiteral("s/x.png")), "x");
+    dicotest::writeFile(QDir(folder).filePath(QStringLiteral("s/x.png")), "x");
     const QString dest = dir.file(QStringLiteral("dest"));
-    writeFile(QDir(dest).filePath(QStringLiteral("s")), "a file where the folder goes");
+    dicotest::writeFile(QDir(dest).filePath(QStringLiteral("s")), "a file where the folder goes");
     EXPECT_FALSE(CopyFileOrFolder(folder, dest));
     // The destination folder is never created.
     EXPECT_FALSE(CopyFileOrFolder(dir.file(QStringLiteral("dans")), dir.file(QStringLiteral("dans2"))));

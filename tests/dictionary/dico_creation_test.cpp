@@ -18,6 +18,8 @@
 
 using namespace dico;
 
+using DicoCreation = dicotest::DictionaryTest;
+
 namespace {
 
 QByteArray sampleDocument(int size) {
@@ -54,10 +56,7 @@ std::unique_ptr<platform::Database> openFile(Verbaro &app, const QString &path) 
 
 }  // namespace
 
-TEST(DicoCreation, NewFileHasExactlyTheSchemaAndThePropertiesRow) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(DicoCreation, NewFileHasExactlyTheSchemaAndThePropertiesRow) {
     const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
     EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("Lexique.dico")));
     ASSERT_TRUE(app.DB && app.DB->isOpen());
@@ -98,19 +97,15 @@ TEST(DicoCreation, NewFileHasExactlyTheSchemaAndThePropertiesRow) {
         EXPECT_TRUE(row.isNull(column)) << row.columnName(column).toStdString();
 }
 
-TEST(DicoCreation, KeyTextIsThePrefixAndTheKeySetting) {
-    Verbaro app;
+TEST_F(DicoCreation, KeyTextIsThePrefixAndTheKeySetting) {
     EXPECT_EQ(app.DicoKey.size(), 29);
     EXPECT_EQ(keyText(app).size(), 37);
     EXPECT_TRUE(keyText(app).startsWith("aes256:Ko92="));
 }
 
-TEST(DicoCreation, TheSqlcipherShellReadsTheNewFileWithTheKeyText) {
+TEST_F(DicoCreation, TheSqlcipherShellReadsTheNewFileWithTheKeyText) {
     if (QStandardPaths::findExecutable(QStringLiteral("sqlcipher")).isEmpty())
         GTEST_SKIP() << "no sqlcipher shell";
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
     const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
     QProcess shell;
     shell.start(QStringLiteral("sqlcipher"), {path});
@@ -134,9 +129,7 @@ TEST(DicoCreation, TheSqlcipherShellReadsTheNewFileWithTheKeyText) {
     EXPECT_TRUE(QString::fromUtf8(locked.readAllStandardError()).contains(QStringLiteral("not a database")));
 }
 
-TEST(DicoCreation, NameIsTrimmedAndGoesToDocumentsWithoutDictionariesFolder) {
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(DicoCreation, NameIsTrimmedAndGoesToDocumentsWithoutDictionariesFolder) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_TRUE(QDir().mkpath(documents));
     EXPECT_EQ(newDictionaryPath(app, QStringLiteral("  Essai.dico ")),
@@ -156,10 +149,7 @@ TEST(DicoCreation, NameIsTrimmedAndGoesToDocumentsWithoutDictionariesFolder) {
     QFile::remove(out.path);
 }
 
-TEST(DicoCreation, LogoIsStoredAsPngUnderItsChosenName) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(DicoCreation, LogoIsStoredAsPngUnderItsChosenName) {
     app.DicosPath = dir.path();
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::darkCyan);
@@ -179,10 +169,7 @@ TEST(DicoCreation, LogoIsStoredAsPngUnderItsChosenName) {
               QStringLiteral("logo.jpg"));
 }
 
-TEST(DicoCreation, DocumentIsWrittenInPiecesOfAtMost1000Bytes) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(DicoCreation, DocumentIsWrittenInPiecesOfAtMost1000Bytes) {
     dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     for (int size : {2500, 1000, 0}) {
         QByteArray document = sampleDocument(size);
@@ -203,10 +190,7 @@ TEST(DicoCreation, DocumentIsWrittenInPiecesOfAtMost1000Bytes) {
     EXPECT_EQ(writeBlobFromStream(*app.DB, QStringLiteral("pdf"), 99, source), BlobWrite::NoHandle);
 }
 
-TEST(DicoCreation, UsageRightsDocumentIsStoredWholeOrNotAtAll) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(DicoCreation, UsageRightsDocumentIsStoredWholeOrNotAtAll) {
     app.DicosPath = dir.path();
     const QByteArray document = sampleDocument(2500);
     QBuffer good;
@@ -236,10 +220,7 @@ TEST(DicoCreation, UsageRightsDocumentIsStoredWholeOrNotAtAll) {
     EXPECT_TRUE(row.isNull(1));
 }
 
-TEST(DicoCreation, AnExistingFileIsReplacedOnlyWhenAsked) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(DicoCreation, AnExistingFileIsReplacedOnlyWhenAsked) {
     app.DicosPath = dir.path();
     const QString path = dir.file(QStringLiteral("a.dico"));
     QFile f(path);
@@ -258,10 +239,7 @@ TEST(DicoCreation, AnExistingFileIsReplacedOnlyWhenAsked) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no working file left behind";
 }
 
-TEST(DicoCreation, TheOpenDictionaryClosesWithItsOwnOptionsAndKeepsThemOnFailure) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(DicoCreation, TheOpenDictionaryClosesWithItsOwnOptionsAndKeepsThemOnFailure) {
     const QString openPath = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("ouvert.dico"));
     app.Dico_Titre = QStringLiteral("Titre du dico ouvert");
     const DicoSettings openSettings = DicoSettings::capture(app);

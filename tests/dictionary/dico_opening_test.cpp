@@ -13,20 +13,9 @@
 
 using namespace dico;
 
-namespace {
+using DicoOpening = dicotest::DictionaryTest;
 
-void writeText(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-}  // namespace
-
-TEST(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
     const QString good = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("bon.dico"));
     app.DB.reset();
 
@@ -37,9 +26,9 @@ TEST(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
         db.execute(QStringLiteral("CREATE TABLE Verbaro (ID INTEGER PRIMARY KEY, tag INTEGER, notes TEXT);"));
     }
     const QString text = dir.file(QStringLiteral("text.dico"));
-    writeText(text, "Ceci n'est pas un dico.\nSeulement du texte.\n");
+    dicotest::writeFile(text, "Ceci n'est pas un dico.\nSeulement du texte.\n");
     const QString empty = dir.file(QStringLiteral("vide.dico"));
-    writeText(empty, QByteArray());
+    dicotest::writeFile(empty, QByteArray());
     const QString noRow = dir.file(QStringLiteral("sansligne.dico"));
     const QString wrongTag = dir.file(QStringLiteral("mauvaistag.dico"));
     const QString noTable = dir.file(QStringLiteral("sanstable.dico"));
@@ -90,10 +79,7 @@ TEST(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
     EXPECT_EQ(QFile(text).size(), 44) << "a refused file is left as it was";
 }
 
-TEST(DicoOpening, MissingFilesAndFoldersAreNotAccessible) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(DicoOpening, MissingFilesAndFoldersAreNotAccessible) {
     EXPECT_FALSE(dictionaryFileAccessible(dir.path()));
     EXPECT_FALSE(dictionaryFileAccessible(dir.file(QStringLiteral("absent.dico"))));
     EXPECT_FALSE(dictionaryFileAccessible(QString()));
@@ -109,10 +95,7 @@ TEST(DicoOpening, MissingFilesAndFoldersAreNotAccessible) {
               QStringLiteral("Le mot de passe ne correspond pas. Impossible de charger ce dico."));
 }
 
-TEST(DicoOpening, InstallingSetsNamesAndViewSettings) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(DicoOpening, InstallingSetsNamesAndViewSettings) {
     const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
     app.Dico_MinHyperlink = 0;
     app.Dico_PassObligatoire = true;
@@ -141,7 +124,7 @@ TEST(DicoOpening, InstallingSetsNamesAndViewSettings) {
     EXPECT_FALSE(app.Session.isEmpty());
 }
 
-TEST(DicoOpening, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
+TEST_F(DicoOpening, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
     struct Case {
         bool saveSize, fullScreen;
         qint64 width, height, left, top;
@@ -183,7 +166,7 @@ TEST(DicoOpening, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
     }
 }
 
-TEST(DicoOpening, EditorPasswordIsComparedExactly) {
+TEST_F(DicoOpening, EditorPasswordIsComparedExactly) {
     EXPECT_TRUE(editorPasswordMatches(QStringLiteral("kalvetro"), QStringLiteral("kalvetro")));
     EXPECT_TRUE(editorPasswordMatches(QStringLiteral("clé à molette"), QStringLiteral("clé à molette")));
     EXPECT_FALSE(editorPasswordMatches(QStringLiteral("Kalvetro"), QStringLiteral("kalvetro")));
@@ -193,7 +176,7 @@ TEST(DicoOpening, EditorPasswordIsComparedExactly) {
     EXPECT_FALSE(editorPasswordMatches(QStringLiteral("x"), QString()));
 }
 
-TEST(DicoOpening, MissingFontsAreReplacedForDisplayOnly) {
+TEST_F(DicoOpening, MissingFontsAreReplacedForDisplayOnly) {
     const QString installed = QFontDatabase::families().value(0);
     ASSERT_FALSE(installed.isEmpty());
     EXPECT_TRUE(fontInstalled(installed));
@@ -204,9 +187,6 @@ TEST(DicoOpening, MissingFontsAreReplacedForDisplayOnly) {
     EXPECT_EQ(displayFontName(QString()), replacement);
 
     // Opening never rewrites the names the author chose.
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
     const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.Dico_DefFontName = QStringLiteral("Police Introuvable 42");
     AssigneProprietesDuDico(app);

@@ -2,10 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "dictionary/dico_file.h"
 #include "dictionary/properties_record.h"
 
 namespace dicotest {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 void setFrenchTexts(Verbaro &app) {
     app.Str_MotAbout = QStringLiteral("! À PROPOS DE CE DICO...");

@@ -1,6 +1,8 @@
 #pragma once
 // Shared set-up for the dictionary tests: an application object with French reference texts
 // and real encrypted dictionary files in a temporary folder.
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,19 @@
 #include "support/test_support.h"
 
 namespace dicotest {
+
+void setFrenchTexts(Verbaro &app);
+
+// A throw-away folder and an application object with the French texts.
+class DictionaryTest : public ::testing::Test {
+protected:
+    DictionaryTest() { setFrenchTexts(app); }
+    testsupport::TempFolder dir;
+    Verbaro app;
+};
+
+// Writes a file, making its folder when missing.
+void writeFile(const QString &path, const QByteArray &bytes);
 
 // Gives the texts the dictionary code reads their French reference wording.
 void setFrenchTexts(Verbaro &app);

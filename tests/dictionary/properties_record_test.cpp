@@ -9,6 +9,8 @@
 
 using namespace dico;
 
+using PropertiesRecord = dicotest::DictionaryTest;
+
 namespace {
 
 // The option texts of a fresh application object reset from 0: the defaults.
@@ -29,9 +31,7 @@ QStringList optionTexts(const Verbaro &app) {
 
 }  // namespace
 
-TEST(PropertiesRecord, BuiltRecordHas68ValuesJoinedByCrLf) {
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(PropertiesRecord, BuiltRecordHas68ValuesJoinedByCrLf) {
     resetOptions(app, 0);
     app.Dico_Left = -1;
     AssigneProprietesDuDico(app);
@@ -56,7 +56,7 @@ TEST(PropertiesRecord, BuiltRecordHas68ValuesJoinedByCrLf) {
     EXPECT_EQ(v[67], QStringLiteral("False"));
 }
 
-TEST(PropertiesRecord, RecordRoundTripsThroughTheReaderWithCrLfOrLf) {
+TEST_F(PropertiesRecord, RecordRoundTripsThroughTheReaderWithCrLfOrLf) {
     const QStringList values = dicotest::distinctRecordValues();
     for (const QString &lineEnd : {QStringLiteral("\r\n"), QStringLiteral("\n")}) {
         Verbaro app;
@@ -70,7 +70,7 @@ TEST(PropertiesRecord, RecordRoundTripsThroughTheReaderWithCrLfOrLf) {
     }
 }
 
-TEST(PropertiesRecord, ValueConversions) {
+TEST_F(PropertiesRecord, ValueConversions) {
     struct Case {
         const char *text;
         bool flag;
@@ -88,7 +88,6 @@ TEST(PropertiesRecord, ValueConversions) {
         EXPECT_EQ(recordInteger(QString::fromUtf8(c.text)), c.integer) << c.text;
     }
     // A CR inside a value is dropped; blanks stay; a colour that is no colour stays as it is.
-    Verbaro app;
     QStringList values = dicotest::distinctRecordValues();
     values[0] = QStringLiteral(" Ti\rtre ");
     values[15] = QStringLiteral("bleu");
@@ -99,7 +98,7 @@ TEST(PropertiesRecord, ValueConversions) {
     EXPECT_FALSE(app.Dico_OptionPlus);
 }
 
-TEST(PropertiesRecord, ResetFromAPositionNeverChangesAnOptionBelowIt) {
+TEST_F(PropertiesRecord, ResetFromAPositionNeverChangesAnOptionBelowIt) {
     const QStringList defaults = defaultTexts();
     const QStringList values = dicotest::distinctRecordValues();
     for (int from = -1; from <= 69; ++from) {
@@ -118,9 +117,7 @@ TEST(PropertiesRecord, ResetFromAPositionNeverChangesAnOptionBelowIt) {
     }
 }
 
-TEST(PropertiesRecord, ResetUsesTheProgramSettingsOfTheMoment) {
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(PropertiesRecord, ResetUsesTheProgramSettingsOfTheMoment) {
     app.Langue = 3;
     app.Largeur = 1280;
     app.PassRedacteurParDefaut = QStringLiteral("autre");
@@ -134,7 +131,7 @@ TEST(PropertiesRecord, ResetUsesTheProgramSettingsOfTheMoment) {
 }
 
 // Records of every length the reader knows, and broken ones, opened from real files.
-TEST(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAlone) {
+TEST_F(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAlone) {
     struct Case {
         int count;       // values stored (0: an empty text)
         int missing;     // the index the message names, or -1
@@ -146,19 +143,14 @@ TEST(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAlon
         {65, -1, 65, true}, {68, -1, -1, false}, {69, -1, -1, false}, {70, -1, -1, false}, {57, 57, 57, true},
         {4, 4, 4, true},    {3, 3, 3, true},     {2, 2, 2, true},     {1, 1, 1, true},     {0, 0, 0, true},
     };
-    testsupport::TempFolder dir;
     const QStringList defaults = defaultTexts();
     QStringList values = dicotest::distinctRecordValues();
     values[58] = QStringLiteral("False");  // no window geometry to correct the read values
-    QString model;
-    {
-        Verbaro app;
-        dicotest::setFrenchTexts(app);
-        model = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("model.dico"));
-    }
+    const QString model = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("model.dico"));
+    app.DB.reset();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.count);
-        Verbaro app;
+        Verbaro app;  // a fresh application object for each file
         dicotest::setFrenchTexts(app);
         const QString path = dir.file(QStringLiteral("v%1.dico").arg(c.count));
         ASSERT_TRUE(QFile::copy(model, path));
@@ -195,16 +187,12 @@ TEST(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAlon
     }
 }
 
-TEST(PropertiesRecord, WriteBackNeedsAnOpenDictionary) {
-    Verbaro app;
+TEST_F(PropertiesRecord, WriteBackNeedsAnOpenDictionary) {
     EXPECT_THROW(ReinitialiseOptionsDico(app, 0), platform::DatabaseError);
     EXPECT_FALSE(app.ProprietesDico.isEmpty());  // the options and the record stay in memory
 }
 
-TEST(PropertiesRecord, ResetFrom68OrMoreStillWritesTheRecord) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(PropertiesRecord, ResetFrom68OrMoreStillWritesTheRecord) {
     const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.Dico_Titre = QStringLiteral("Nouveau titre");
     ReinitialiseOptionsDico(app, 68);

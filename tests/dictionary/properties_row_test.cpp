@@ -13,6 +13,9 @@
 
 using namespace dico;
 
+using PropertiesRow = dicotest::DictionaryTest;
+using ReferenceText = dicotest::DictionaryTest;
+
 namespace {
 
 struct StoredRow {
@@ -32,9 +35,7 @@ StoredRow readRow(platform::Database &db) {
 
 }  // namespace
 
-TEST(ReferenceText, ComposesTheKindTheDateAndTheSiteLink) {
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(ReferenceText, ComposesTheKindTheDateAndTheSiteLink) {
     app.Langue = 2;
     app.Str_Dico = QStringLiteral("Dictionary");
     EXPECT_EQ(
@@ -54,10 +55,7 @@ TEST(ReferenceText, ComposesTheKindTheDateAndTheSiteLink) {
     EXPECT_EQ(webCode(20), QStringLiteral("en"));
 }
 
-TEST(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
     dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.DB->execute(
         QStringLiteral("UPDATE Verbaro SET ref = ? WHERE ID = 1"),
@@ -82,10 +80,7 @@ TEST(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
               2147483647);
 }
 
-TEST(PropertiesRow, LogoAndDocumentFollowTheWindowState) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(PropertiesRow, LogoAndDocumentFollowTheWindowState) {
     dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     EXPECT_EQ(usageRightsChange(true, true, false), DocumentChange::Replace);
     EXPECT_EQ(usageRightsChange(true, true, true), DocumentChange::Replace);
@@ -139,10 +134,7 @@ TEST(PropertiesRow, LogoAndDocumentFollowTheWindowState) {
     EXPECT_EQ(row.pdfname, QString());
 }
 
-TEST(PropertiesRow, RewriteFailsWithoutPropertiesRowOrDatabase) {
-    testsupport::TempFolder dir;
-    Verbaro app;
-    dicotest::setFrenchTexts(app);
+TEST_F(PropertiesRow, RewriteFailsWithoutPropertiesRowOrDatabase) {
     EXPECT_FALSE(rewritePropertiesRow(app, {}).ok);
     dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.DB->execute(QStringLiteral("DELETE FROM Verbaro;"));

@@ -14,13 +14,6 @@ using namespace dico;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 qint64 entryCount(Verbaro &app, const QString &path) {
     const Connection c = connectDictionary(path, keyText(app));
     return c.db ? c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong() : -1;
@@ -43,7 +36,7 @@ struct RestoreFixture {
         QDir().mkpath(dicos);
         path = dicotest::createDictionaryIn(app, dicos, QStringLiteral("Lexique.dico"));
         pictures = picturesFolderPath(path);
-        writeFile(QDir(pictures).filePath(QStringLiteral("ancienne.png")), "old");
+        dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("ancienne.png")), "old");
         app.BackupPath = QDir(dir.path()).filePath(QStringLiteral("copies"));
         QDir().mkpath(app.BackupPath);
         const BackupOutcome out = makeBackupCopy(app, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)));
@@ -51,7 +44,7 @@ struct RestoreFixture {
         copy = out.copyPath;
         app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
         QFile::remove(QDir(pictures).filePath(QStringLiteral("ancienne.png")));
-        writeFile(QDir(pictures).filePath(QStringLiteral("nouvelle.png")), "new");
+        dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("nouvelle.png")), "new");
     }
 };
 
@@ -94,7 +87,7 @@ TEST(Restore, PicturesAreMadeWhenTheDictionaryHadNone) {
 TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
     RestoreFixture f;
     const QString text = QDir(f.dir.path()).filePath(QStringLiteral("texte.dico"));
-    writeFile(text, "pas un dico");
+    dicotest::writeFile(text, "pas un dico");
     // Another copy whose pictures folder is the dictionary's own.
     const QString twin = QDir(f.dir.path()).filePath(QStringLiteral("jumeau/Lexique.dico"));
     QDir().mkpath(QFileInfo(twin).absolutePath());
