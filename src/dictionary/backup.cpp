@@ -54,6 +54,31 @@ bool copyFolderItems(const fs::path &source, const fs::path &dest) {
     return !ec;
 }
 
+// A read transaction on an open database, ended when it goes out of scope.
+class ReadLock {
+public:
+    explicit ReadLock(platform::Database &db) : db_(db) {
+        db_.execute(QStringLiteral("BEGIN;"));
+        try {
+            db_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } catch (...) {
+            db_.execute(QStringLiteral("ROLLBACK;"));
+            throw;
+        }
+    }
+    ~ReadLock() {
+        try {
+            db_.execute(QStringLiteral("ROLLBACK;"));
+        } catch (const platform::DatabaseError &) {
+        }
+    }
+    ReadLock(const ReadLock &) = delete;
+    ReadLock &operator=(const ReadLock &) = delete;
+
+private:
+    platform::Database &db_;
+};
+
 bool isSameFile(const QString &a, const QString &b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
@@ -113,9 +138,9 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
     platform::Database *db =
         app.DB && app.DB->isOpen() && isSameFile(app.DB->path(), dicoPath) ? app.DB.get() : nullptr;
     try {
-        // A write lock held for the copy: nothing can change the file meanwhile, and taking it
-        // fails when a transaction is open, whose half-written state must not be copied.
-        std::optional<platform::Transaction> lock;
+        // A read lock held for the copy: nothing can be committed to the file meanwhile, and
+        // taking it fails when a transaction is open, whose half-done state must not be copied.
+        std::optional<ReadLock> lock;
         if (db) lock.emplace(*db);
         copied = CopyFileOrFolder(dicoPath, QDir::fromNativeSeparators(out.copyPath));
     } catch (const platform::DatabaseError &) {
