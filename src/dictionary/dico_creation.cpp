@@ -100,6 +100,7 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
     }
     if (closeOpenDictionary) closeOpenDictionary();
     app.DB.reset();
+    QFile::remove(out.path + QStringLiteral("-journal"));  // belongs to the file being replaced
     if (!renameOver(building, out.path)) {
         removeDatabaseFiles(building);
         out.error = QStringLiteral("%1: cannot be replaced").arg(QDir::toNativeSeparators(out.path));

@@ -47,8 +47,9 @@ struct CreationOutcome {
 // only once it is whole is `closeOpenDictionary` called (the dictionary that is open closes
 // with its own options), the file renamed into place (over an existing file only when
 // `replaceExisting`) and opened as app.DB, and the form's settings copied into the application
-// object. On any failure the application object and the open dictionary are left as they
-// were. The properties row's headword texts are app.Str_MotAbout and app.Str_MotAboutAscii.
+// object. A failure while the file is built leaves the application object and the open
+// dictionary as they were (and no file behind). The properties row's headword texts are
+// app.Str_MotAbout and app.Str_MotAboutAscii.
 CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, bool replaceExisting,
                                  const std::function<void()> &closeOpenDictionary = {});
 

@@ -30,7 +30,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     const QString chosenPictures = picturesFolderPath(chosen);
     if (dicoPath.isEmpty() || !QFileInfo(dicoPath).isFile()) return {R::DictionaryMissing, app.DicoPathName};
     if (sameExisting(chosen, dicoPath) || sameExisting(chosenPictures, pictures))
-        return {R::SameFile, chosen};
+        return {R::SameFile, QDir::toNativeSeparators(chosen)};
     if (connectDictionary(chosen, keyText(app)).status != Connection::Status::Connected)
         return {R::NotADictionary, QDir::toNativeSeparators(chosen)};
 
@@ -51,6 +51,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
 
     app.DB.reset();
     if (closeDictionary) closeDictionary();
+    QFile::remove(dicoPath + QStringLiteral("-journal"));  // belongs to the file being replaced
     if (!renameOver(newFile, dicoPath)) {
         QFile::remove(newFile);
         if (!newPictures.isEmpty()) QDir(newPictures).removeRecursively();
