@@ -17,7 +17,8 @@ struct DictionaryWindowHooks {
     std::function<void(const WindowGeometryPlan &)> applyGeometry;
     std::function<void(const QString &)> addToRecent;  // Verbaro::UpdateFavoris
     std::function<void()> saveSettings;                // Verbaro::SauveParametres
-    // Fill the window with the dictionary just opened, in reading mode: list width, alphabet
+    // Fill the window with the dictionary just opened: reading mode (Verbaro::EnModeAdmin
+    // with false), list width, properties-row texts in the dictionary's language, alphabet
     // bar, full list, labels, reading state, favourites, first row shown, focus on the page.
     std::function<void()> showDictionary;
     // After a creation or a rewrite of the properties row: list width, full list, reading
