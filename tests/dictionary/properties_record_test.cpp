@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include "dictionary/dico_opening.h"
 #include "dictionary_fixture.h"
@@ -198,4 +199,31 @@ TEST_F(PropertiesRecord, ResetFrom68OrMoreStillWritesTheRecord) {
     ReinitialiseOptionsDico(app, 68);
     EXPECT_EQ(app.Dico_Titre, QStringLiteral("Nouveau titre"));
     EXPECT_TRUE(dicotest::storedNotes(app, path).startsWith(QStringLiteral("Nouveau titre\r\n")));
+}
+
+// Whatever a record holds, reading it gives 68 options whose record reads back the same.
+TEST_F(PropertiesRecord, AnyStoredTextReadsIntoAStableRecord) {
+    QRandomGenerator random(20261217);
+    const QStringList pieces = {QStringLiteral("True"),
+                                QStringLiteral("false"),
+                                QStringLiteral("-12.75"),
+                                QStringLiteral("1e308"),
+                                QStringLiteral("#zz\r"),
+                                QStringLiteral("é\u0000à"),
+                                QStringLiteral(" "),
+                                QString(),
+                                QStringLiteral("99999999999999999999999")};
+    for (int round = 0; round < 500; ++round) {
+        QStringList values;
+        const int count = int(random.bounded(80));
+        for (int i = 0; i < count; ++i) values << pieces.at(int(random.bounded(pieces.size())));
+        const QString stored = values.join(random.bounded(2) ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+        const RecordReading r = readPropertiesRecord(app, stored, QStringLiteral("d"));
+        EXPECT_EQ(r.needsWriteBack(), count < 68) << count;
+        const QString built = buildPropertiesRecord(app);
+        ASSERT_EQ(splitPropertiesRecord(built).size(), 68);
+        Verbaro again;
+        EXPECT_FALSE(readPropertiesRecord(again, built, QString()).needsWriteBack());
+        EXPECT_EQ(buildPropertiesRecord(again), built);
+    }
 }
