@@ -1,6 +1,7 @@
 #include "dictionary/backup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -144,4 +145,25 @@ TEST_F(Backup, CopyFileOrFolderReportsFailures) {
     EXPECT_FALSE(CopyFileOrFolder(folder, dest));
     // The destination folder is never created.
     EXPECT_FALSE(CopyFileOrFolder(dir.file(QStringLiteral("dans")), dir.file(QStringLiteral("dans2"))));
+}
+
+TEST_F(Backup, PicturesThatCannotBeCopiedGiveAPartialSuccess) {
+    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("c.dico"));
+    const QString pictures = dir.file(QStringLiteral("c_img"));
+    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
+    // A named pipe is no file the copy can take.
+    ASSERT_EQ(mkfifo(QFile::encodeName(QDir(pictures).filePath(QStringLiteral("tube"))).constData(), 0600),
+              0);
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    const BackupOutcome out = makeBackupCopy(app, kWhen);
+    EXPECT_EQ(out.result, BackupOutcome::Result::PartialSuccess);
+    EXPECT_FALSE(out.ok());
+    EXPECT_EQ(connectDictionary(out.copyPath, keyText(app)).status, Connection::Status::Connected);
+    app.Msg_CopiepartiellementReussie = QStringLiteral("Copie partiellement réussie.");
+    EXPECT_EQ(backupBox(app, out).message, app.Msg_CopiepartiellementReussie);
+    EXPECT_EQ(backupBox(app, out).height, 180);
+    // A second backup in the same second replaces the first.
+    QFile::remove(QDir(pictures).filePath(QStringLiteral("tube")));
+    EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());
 }
