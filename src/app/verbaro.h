@@ -131,7 +131,7 @@ public:
 #define VERBARO_DICO_OPTION_Text QString
 #define VERBARO_DICO_OPTION_Integer qint64
 #define VERBARO_DICO_OPTION_Boolean bool
-#define VERBARO_DICO_OPTION(pos, kind, name) VERBARO_DICO_OPTION_##kind name{};
+#define VERBARO_DICO_OPTION(pos, kind, name, def) VERBARO_DICO_OPTION_##kind name{};
 #include "app/dico_options.def"
 #undef VERBARO_DICO_OPTION
     QString Dico_Description;
@@ -229,6 +229,14 @@ public:
     static QString CodeWeb(qint64 code);
 
     // ---- Dictionary files ---------------------------------------------------------------
+    // Settings that keep existing dictionaries readable: the key every dictionary file is
+    // encrypted with (handed to the engine as "aes256:" + DicoKey) and the editor password a
+    // new or reset dictionary receives. Secrets: never logged, shown or pre-filled.
+    QString DicoKey = QStringLiteral("Ko92=Vb615?xhgTRunbowlers$\u00e0+z");
+    QString PassRedacteurParDefaut = QStringLiteral("kalvetro");
+    // The product web site named in the reference text of every properties row.
+    QString SiteWebAdresse = QStringLiteral("https://www.verbaro.org");
+    QString SiteWebNom = QStringLiteral("www.verbaro.org");
 };
 
 // The application object; null before it is created and after it is destroyed.

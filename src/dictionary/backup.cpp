@@ -1,0 +1,161 @@
+#include "dictionary/backup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <optional>
+
+#include "app/verbaro.h"
+#include "dictionary/dico_file.h"
+#include "dictionary/file_copy.h"
+
+namespace fs = std::filesystem;
+
+namespace dico {
+
+namespace {
+
+bool copyOneFile(const fs::path &source, const fs::path &dest) {
+    std::error_code ec;
+    const QString work = workingName(QFile::decodeName(dest.string().c_str()), QStringLiteral("copy"));
+    const fs::path tmp = fsPath(work);
+    if (fs::is_symlink(fs::symlink_status(source, ec)))
+        fs::copy_symlink(source, tmp, ec);
+    else
+        fs::copy_file(source, tmp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(tmp, dest, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool copyFolderItems(const fs::path &source, const fs::path &dest) {
+    std::error_code ec;
+    fs::directory_iterator it(source, ec), end;
+    if (ec) return false;
+    for (; it != end; it.increment(ec)) {
+        if (ec) return false;
+        const fs::path target = dest / it->path().filename();
+        const fs::file_status st = it->symlink_status(ec);
+        if (ec) return false;
+        if (fs::is_directory(st)) {
+            fs::create_directory(target, ec);
+            if (ec || !copyFolderItems(it->path(), target)) return false;
+        } else if (!copyOneFile(it->path(), target)) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+    }
+    return !ec;
+}
+
+// A read transaction on an open database, ended when it goes out of scope.
+class ReadLock {
+public:
+    explicit ReadLock(platform::Database &db) : db_(db) {
+        db_.execute(QStringLiteral("BEGIN;"));
+        try {
+            db_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } catch (...) {
+            db_.execute(QStringLiteral("ROLLBACK;"));
+            throw;
+        }
+    }
+    ~ReadLock() {
+        try {
+            db_.execute(QStringLiteral("ROLLBACK;"));
+        } catch (const platform::DatabaseError &) {
+        }
+    }
+    ReadLock(const ReadLock &) = delete;
+    ReadLock &operator=(const ReadLock &) = delete;
+
+private:
+    platform::Database &db_;
+};
+
+bool isSameFile(const QString &a, const QString &b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+QString backupPrefix(const QDateTime &when) {
+    return QStringLiteral("copie_du_") + when.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("_a_") +
+           when.toString(QStringLiteral("HH'h'mm'min'ss's_'"));
+}
+
+bool isBackupCopyName(const QString &name, const QString &dicoFileName) {
+    static const QRegularExpression prefix(
+        QStringLiteral("^copie_du_\\d\\d-\\d\\d-\\d{4}_a_\\d\\dh\\d\\dmin\\d\\ds_"));
+    const auto m = prefix.match(name);
+    return m.hasMatch() && name.mid(m.capturedLength()) == dicoFileName;
+}
+
+QString backupFolder(const QString &backupPathSetting) {
+    if (!backupPathSetting.trimmed().isEmpty() && QFileInfo(backupPathSetting).isDir())
+        return backupPathSetting;
+    for (auto location : {QStandardPaths::DocumentsLocation, QStandardPaths::DesktopLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    }
+    return {};
+}
+
+bool CopyFileOrFolder(const QString &source, const QString &dest) {
+    std::error_code ec;
+    const fs::path src = fsPath(source);
+    const fs::path dst = fsPath(dest);
+    const fs::file_status st = fs::symlink_status(src, ec);
+    if (fs::is_directory(st)) return copyFolderItems(src, dst);
+    if (fs::is_directory(fs::status(dst, ec))) return copyOneFile(src, dst / src.filename());
+    return copyOneFile(src, dst);
+}
+
+bool copyPicturesFolder(const QString &picturesFolder, const QString &folder, const QString &name) {
+    if (folder.isEmpty()) return false;
+    const QString target = QDir(folder).filePath(name);
+    if (!QDir().mkpath(target)) return false;
+    return CopyFileOrFolder(picturesFolder, target);
+}
+
+BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
+    BackupOutcome out;
+    const QString prefix = backupPrefix(when);
+    const QString folder = backupFolder(app.BackupPath);
+    const QString dicoPath = app.DicoPathName;
+    if (!folder.isEmpty())
+        out.copyPath = QDir::toNativeSeparators(QDir(folder).filePath(prefix + app.DicoFileName));
+    if (folder.isEmpty() || !QFileInfo(dicoPath).isFile()) return out;
+
+    bool copied = false;
+    platform::Database *db =
+        app.DB && app.DB->isOpen() && isSameFile(app.DB->path(), dicoPath) ? app.DB.get() : nullptr;
+    try {
+        // A read lock held for the copy: nothing can be committed to the file meanwhile, and
+        // taking it fails when a transaction is open, whose half-done state must not be copied.
+        std::optional<ReadLock> lock;
+        if (db) lock.emplace(*db);
+        copied = CopyFileOrFolder(dicoPath, QDir::fromNativeSeparators(out.copyPath));
+    } catch (const platform::DatabaseError &) {
+        copied = false;
+    }
+    if (!copied) {
+        out.result = BackupOutcome::Result::CopyFailed;
+        return out;
+    }
+    const QString pictures = picturesFolderPath(dicoPath);
+    bool picturesCopied = true;
+    if (QFileInfo(pictures).isDir())
+        picturesCopied = copyPicturesFolder(pictures, folder, prefix + app.DicoDossierImages);
+    out.result = picturesCopied ? BackupOutcome::Result::Success : BackupOutcome::Result::PartialSuccess;
+    return out;
+}
+
+}  // namespace dico

@@ -1,0 +1,49 @@
+#pragma once
+// Backup copies of a dictionary file with its pictures folder, and the copy of files and
+// folders they are made with.
+#include <QDateTime>
+#include <QString>
+
+class Verbaro;
+
+namespace dico {
+
+// "copie_du_" + dd-MM-yyyy + "_a_" + HH "h" mm "min" ss "s_": the 34-character prefix.
+QString backupPrefix(const QDateTime &when);
+
+// True when `name` is a backup copy of the dictionary file named `dicoFileName`: a prefix of
+// the form above followed by exactly that name.
+bool isBackupCopyName(const QString &name, const QString &dicoFileName);
+
+// The folder the copies go to: the backup folder setting when it names an existing folder,
+// else the documents folder, else the desktop.
+QString backupFolder(const QString &backupPathSetting);
+
+// Copies a file to `dest` (inside it when `dest` is a folder, else to that path, replacing a
+// file there only once the copy is whole), or every item of a folder into the folder `dest`,
+// sub-folders as sub-folders. Symbolic links are copied as links. False at the first failure;
+// what was copied before stays.
+bool CopyFileOrFolder(const QString &source, const QString &dest);
+
+struct BackupOutcome {
+    enum class Result {
+        Success,         // the file and its pictures folder (if any) were copied
+        PartialSuccess,  // the file was copied, the pictures folder not wholly
+        CopyFailed,      // the file could not be copied
+        NoAccess,        // no dictionary file or no place for the copy
+    };
+    Result result = Result::NoAccess;
+    QString copyPath;  // the copy's native path
+    bool ok() const { return result == Result::Success; }
+};
+
+// Copies the open dictionary (app.DicoPathName) as a backup named from `when`, then its
+// pictures folder. An open database is copied consistently: never while a transaction is open
+// on it, and under a read lock so that nothing writes to it during the copy.
+BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when = QDateTime::currentDateTime());
+
+// Copies a pictures folder into `folder`/`name` (created when missing). False when the folder
+// was not wholly copied.
+bool copyPicturesFolder(const QString &picturesFolder, const QString &folder, const QString &name);
+
+}  // namespace dico

@@ -1,0 +1,124 @@
+#include "dictionary/dico_creation.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "app/verbaro.h"
+#include "dictionary/dico_file.h"
+#include "dictionary/file_copy.h"
+#include "dictionary/open_state.h"
+#include "dictionary/properties_row.h"
+#include "dictionary/reference_text.h"
+
+namespace dico {
+
+namespace {
+
+bool usableFileName(const QString &name) {
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+           name != QLatin1String("..") && !name.contains(QChar(0));
+}
+
+void removeDatabaseFiles(const QString &path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// Builds the whole file at `path`; throws platform::DatabaseError.
+BlobWrite buildDictionaryFile(Verbaro &app, const QString &path, const NewDictionary &request) {
+    platform::Database db;
+    db.open(path, keyText(app), platform::Database::Mode::ReadWriteCreate);
+    {
+        platform::Transaction tx(db);
+        db.execute(createTableStatement());
+        const QByteArray logo = request.logo.isNull() ? QByteArray() : logoBytes(request.logo);
+        db.execute(QStringLiteral(
+                       "INSERT INTO Verbaro (mot, mot_ascii, def, ref, notes, tag, visible, img, imgname) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {app.Str_MotAbout, app.Str_MotAboutAscii, request.settings.Dico_Description,
+                    composeReferenceText(app, request.free, request.freeCaption,
+                                         referenceDate(QDate::currentDate())),
+                    request.settings.ProprietesDico, QStringLiteral("2147483647"), QStringLiteral("1"),
+                    request.logo.isNull() ? QVariant() : QVariant(logo),
+                    request.logo.isNull() ? QVariant() : QVariant(request.logoName)});
+        if (db.lastInsertId() != kPropertiesRowId)
+            throw platform::DatabaseError(QStringLiteral("the properties row did not receive ID 1"));
+        tx.commit();
+    }
+    if (!request.usageRights) return BlobWrite::Written;
+    return storeUsageRights(db, *request.usageRights, request.usageRightsName);
+}
+
+}  // namespace
+
+QString newDictionaryPath(const Verbaro &app, const QString &fileName) {
+    const QString name = fileName.trimmed();
+    if (!usableFileName(name)) return {};
+    const QString folder = !app.DicosPath.isEmpty()
+                               ? app.DicosPath
+                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir::cleanPath(QDir(folder).filePath(name));
+}
+
+QByteArray logoBytes(const QImage &logo) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!logo.save(&buffer, "PNG"))
+        throw platform::DatabaseError(QStringLiteral("the logo cannot be encoded"));
+    return bytes;
+}
+
+CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, bool replaceExisting,
+                                 const std::function<void()> &closeOpenDictionary) {
+    CreationOutcome out;
+    out.path = newDictionaryPath(app, request.fileName);
+    if (out.path.isEmpty()) {
+        out.status = CreationOutcome::Status::InvalidName;
+        return out;
+    }
+    const QFileInfo target(out.path);
+    if (target.isDir()) {
+        out.error = QStringLiteral("%1: is a folder").arg(QDir::toNativeSeparators(out.path));
+        return out;
+    }
+    if (target.exists() && !replaceExisting) {
+        out.status = CreationOutcome::Status::NotReplaced;
+        return out;
+    }
+    const QString building = workingName(out.path, QStringLiteral("new"));
+    try {
+        out.usageRights = buildDictionaryFile(app, building, request);
+    } catch (const platform::DatabaseError &e) {
+        removeDatabaseFiles(building);
+        out.error = e.message();
+        return out;
+    }
+    if (closeOpenDictionary) closeOpenDictionary();
+    app.DB.reset();
+    QFile::remove(out.path + QStringLiteral("-journal"));  // belongs to the file being replaced
+    if (!renameOver(building, out.path)) {
+        removeDatabaseFiles(building);
+        out.error = QStringLiteral("%1: cannot be replaced").arg(QDir::toNativeSeparators(out.path));
+        return out;
+    }
+    auto db = std::make_unique<platform::Database>();
+    try {
+        db->open(out.path, keyText(app));
+    } catch (const platform::DatabaseError &e) {
+        out.error = e.message();
+        return out;
+    }
+    app.DB = std::move(db);
+    request.settings.applyTo(app);
+    setOpenDictionaryNames(app, out.path);
+    startDictionarySession(app);
+    out.status = CreationOutcome::Status::Created;
+    return out;
+}
+
+}  // namespace dico

@@ -1,0 +1,65 @@
+#include "dictionary/dico_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/verbaro.h"
+
+namespace dico {
+
+QString createTableStatement() {
+    return QStringLiteral(
+        "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, "
+        "ref TEXT, notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, "
+        "visible INTEGER, PRIMARY KEY(ID));");
+}
+
+QString pageSizeStatement() { return QStringLiteral("PRAGMA page_size = 8192;"); }
+
+QString propertiesRowSelection() { return QStringLiteral("SELECT * FROM Verbaro WHERE ID ='1'"); }
+
+QByteArray keyText(const Verbaro &app) { return QByteArrayLiteral("aes256:") + app.DicoKey.toUtf8(); }
+
+QString picturesFolderName(const QString &fileDisplayName) {
+    return fileDisplayName.left(qMax<qsizetype>(0, fileDisplayName.size() - 5)) + QStringLiteral("_img");
+}
+
+QString picturesFolderPath(const QString &dicoFilePath) {
+    const QFileInfo info(dicoFilePath);
+    return QDir::cleanPath(info.dir().filePath(picturesFolderName(info.fileName())));
+}
+
+Connection connectDictionary(const QString &path, const QByteArray &key) {
+    Connection c;
+    auto db = std::make_unique<platform::Database>();
+    try {
+        db->open(path, key, platform::Database::Mode::ReadWrite);
+    } catch (const platform::DatabaseError &e) {
+        c.status = Connection::Status::ConnectionError;
+        c.error = e.message();
+        return c;
+    }
+    try {
+        db->execute(pageSizeStatement());
+    } catch (const platform::DatabaseError &) {
+        // Its outcome does not matter: an existing file keeps its page size.
+    }
+    try {
+        auto row = db->prepare(propertiesRowSelection());
+        if (row.step() &&
+            row.text(row.columnIndex(QStringLiteral("tag"))) == QString::number(kPropertiesRowTag)) {
+            c.notes = row.text(row.columnIndex(QStringLiteral("notes")));
+            c.description = row.text(row.columnIndex(QStringLiteral("def")));
+            c.status = Connection::Status::Connected;
+        } else {
+            c.status = Connection::Status::NotADictionary;
+        }
+    } catch (const platform::DatabaseError &e) {
+        c.status = Connection::Status::NotADictionary;
+        c.error = e.message();
+    }
+    if (c.status == Connection::Status::Connected) c.db = std::move(db);
+    return c;
+}
+
+}  // namespace dico

@@ -1,0 +1,48 @@
+#pragma once
+// The dictionary file: an SQLCipher-encrypted SQLite database whose entry table is `Verbaro`
+// and whose row 1 (tag 2147483647) holds the dictionary's own data. This header fixes the
+// schema, the key text, the properties row and the pictures folder name, and connects to a file.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "platform/database.h"
+
+class Verbaro;
+
+namespace dico {
+
+inline constexpr qint64 kPropertiesRowId = 1;
+inline constexpr qint64 kPropertiesRowTag = 2147483647;
+
+// The statement that makes the entry table of a new dictionary.
+QString createTableStatement();
+// Run on every connection to an existing dictionary, before its content is read.
+QString pageSizeStatement();
+// The selection of the properties row.
+QString propertiesRowSelection();
+
+// "aes256:" followed by the dictionary key setting, as UTF-8.
+QByteArray keyText(const Verbaro &app);
+
+// "Lexique.dico" -> "Lexique_img": the display name less its last five characters, then "_img".
+QString picturesFolderName(const QString &fileDisplayName);
+// The pictures folder path beside a dictionary file.
+QString picturesFolderPath(const QString &dicoFilePath);
+
+// The result of connecting to a file that should be a dictionary.
+struct Connection {
+    enum class Status { Connected, ConnectionError, NotADictionary };
+    Status status = Status::ConnectionError;
+    QString error;  // the engine's message when the connection failed
+    std::unique_ptr<platform::Database> db;
+    QString notes;        // the stored properties record
+    QString description;  // the `def` column of the properties row
+};
+
+// Opens the file with the key, runs the page-size statement and checks that row 1 is a
+// properties row. Never throws: every failure is reported in the result, and the connection
+// is closed unless the status is Connected.
+Connection connectDictionary(const QString &path, const QByteArray &key);
+
+}  // namespace dico

@@ -1,0 +1,61 @@
+#include "dictionary/dico_opening.h"
+
+#include <QFileInfo>
+#include <climits>
+
+#include "app/verbaro.h"
+#include "dictionary/open_state.h"
+
+namespace dico {
+
+bool dictionaryFileAccessible(const QString &path) {
+    const QFileInfo info(path);
+    return !path.trimmed().isEmpty() && info.exists() && !info.isDir();
+}
+
+WindowGeometryPlan planWindowGeometry(Verbaro &app, const QSize &screen) {
+    WindowGeometryPlan plan;
+    if (!app.Dico_SaveSize) return plan;
+    plan.apply = true;
+    if (app.Dico_FullScreen) {
+        plan.maximise = true;
+        return plan;
+    }
+    if (app.Dico_Width >= 800) plan.width = int(qMin<qint64>(app.Dico_Width, INT_MAX));
+    if (app.Dico_Height >= 430) plan.height = int(qMin<qint64>(app.Dico_Height, INT_MAX));
+    if (app.Dico_Left < -1) app.Dico_Left = 0;
+    if (app.Dico_Top < -1) app.Dico_Top = 0;
+    if (app.Dico_Left > screen.width() - app.Dico_Width) app.Dico_Left = screen.width() - app.Dico_Width;
+    if (app.Dico_Top > screen.height() - app.Dico_Height) app.Dico_Top = screen.height() - app.Dico_Height;
+    plan.left = app.Dico_Left;
+    plan.top = app.Dico_Top;
+    return plan;
+}
+
+OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection &&connection,
+                                   const QSize &firstScreen) {
+    OpenedDictionary opened;
+    app.DB = std::move(connection.db);
+    setOpenDictionaryNames(app, path);
+    opened.reading = readPropertiesRecord(app, connection.notes, connection.description);
+    if (opened.reading.needsWriteBack()) {
+        AssigneProprietesDuDico(app);
+        writePropertiesRecord(*app.DB, app.ProprietesDico);
+        opened.recordWritten = true;
+    }
+    if (opened.reading.missingIndex < 0) {
+        opened.linkColoursDue = true;
+        if (app.Dico_MinHyperlink == 0) app.Dico_MinHyperlink = 4;
+        opened.geometry = planWindowGeometry(app, firstScreen);
+        app.RequeteParDefaut = defaultListClause();
+    }
+    opened.passwordRequired = app.Dico_PassObligatoire;
+    return opened;
+}
+
+void finishOpening(Verbaro &app) {
+    startDictionarySession(app);
+    app.Redacteur = false;
+}
+
+}  // namespace dico

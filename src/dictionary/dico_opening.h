@@ -1,0 +1,52 @@
+#pragma once
+// Opening a dictionary file: the checks, the connection, the reading of its properties record
+// and the view settings it asks for. The main window shows the boxes, asks the editor
+// password and fills itself; these functions hold the logic.
+#include <QSize>
+#include <QString>
+
+#include "dictionary/dico_file.h"
+#include "dictionary/properties_record.h"
+
+class Verbaro;
+
+namespace dico {
+
+// The file exists and is not a folder.
+bool dictionaryFileAccessible(const QString &path);
+
+// Where and how the main window is to be placed for the dictionary that keeps its geometry.
+struct WindowGeometryPlan {
+    bool apply = false;     // false: the window keeps its state, size and position
+    bool maximise = false;  // true: maximise, nothing else
+    int width = -1;         // -1: keep the window's width
+    int height = -1;        // -1: keep the window's height
+    qint64 left = 0;
+    qint64 top = 0;
+};
+
+// The window geometry the options ask for, on a first screen of size `screen`. Corrects
+// Dico_Left and Dico_Top into the screen (they keep the corrected values).
+WindowGeometryPlan planWindowGeometry(Verbaro &app, const QSize &screen);
+
+struct OpenedDictionary {
+    RecordReading reading;
+    bool recordWritten = false;     // an older or broken record was completed in the file
+    WindowGeometryPlan geometry;    // when !reading.missingIndex
+    bool linkColoursDue = false;    // the link colours are to be derived from the options
+    bool passwordRequired = false;  // the editor password must be asked before showing it
+};
+
+// Takes a connection that passed the properties-row check: app.DB becomes it, the names of
+// the open dictionary are set, the record is read into the options (and written back when it
+// had to be completed), and when nothing was missing the minimum link length is corrected,
+// the default list clause set and the window geometry planned. Throws
+// platform::DatabaseError when completing the record fails.
+OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection &&connection,
+                                   const QSize &firstScreen);
+
+// The end of an opening the user has been let through: the dictionary counts as unchanged
+// since its last backup, in reading mode, with a new run id.
+void finishOpening(Verbaro &app);
+
+}  // namespace dico

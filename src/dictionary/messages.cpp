@@ -1,0 +1,99 @@
+#include "dictionary/messages.h"
+
+#include <QDir>
+
+#include "app/verbaro.h"
+
+namespace dico {
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\n");
+
+QString fileLine(const Verbaro &app, const QString &path) {
+    return app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+QString withoutAmpersands(QString text) { return text.remove(QLatin1Char('&')); }
+
+BoxText editingEntryBox(const Verbaro &app) {
+    return {withoutAmpersands(app.Str_ImporterDico), app.Msg_FermerEditionDef, 0, 210};
+}
+
+BoxText notAccessibleBox(const Verbaro &app, const QString &path) {
+    return {withoutAmpersands(app.Str_OuvrirDico),
+            app.Msg_AccesImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path + kLineEnd +
+                app.Str_EssayezDe + withoutAmpersands(app.Str_Recuperer).toLower() + QLatin1Char('.'),
+            0, 300};
+}
+
+BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage) {
+    return {app.Msg_ErreurDB, app.Msg_OperationImpossible + kLineEnd + engineMessage, 0, 210};
+}
+
+BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
+    return {app.Str_OuvrirDicoParDefaut,
+            app.Msg_OperationImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path, 0, 0};
+}
+
+BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path) {
+    return connection.status == Connection::Status::ConnectionError ? databaseErrorBox(app, connection.error)
+                                                                    : notADictionaryBox(app, path);
+}
+
+BoxText missingValueBox(const Verbaro &app, int index) {
+    return {app.Str_OuvrirDico, app.Msg_PbOptions + QStringLiteral("\n\nindex: ") + QString::number(index), 0,
+            300};
+}
+
+BoxText wrongPasswordBox(const Verbaro &app) {
+    return {withoutAmpersands(app.Str_OuvrirDico),
+            app.Msg_WrongPass + QLatin1Char(' ') + app.Msg_ChargementDicoImpossible, 0, 180};
+}
+
+BoxText usageRightsErrorBox(const Verbaro &app) {
+    return {app.Msg_ErreurCopie,
+            app.Msg_OperationImpossible + kLineEnd + QStringLiteral("code : blobpdf.WriteError"), 0, 210};
+}
+
+BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
+    const QString title = withoutAmpersands(app.Str_Backup);
+    using R = BackupOutcome::Result;
+    switch (outcome.result) {
+        case R::Success:
+            return {title, app.Msg_CopieReussie + kLineEnd + fileLine(app, outcome.copyPath), 0, 210};
+        case R::PartialSuccess:
+            return {title, app.Msg_CopiepartiellementReussie, 0, 180};
+        case R::CopyFailed:
+            return {title, app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie, 0, 210};
+        case R::NoAccess:
+            break;
+    }
+    return {title, app.Msg_AccesImpossible + kLineEnd + fileLine(app, outcome.copyPath), 0, 0};
+}
+
+BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
+    const QString title = withoutAmpersands(app.Str_Recuperer);
+    using R = RestoreOutcome::Result;
+    switch (outcome.result) {
+        case R::Restored:
+            return {title, app.Msg_OperationReussie + QLatin1Char('.'), 1, 180};
+        case R::PicturesCopyFailed:
+            return {title,
+                    app.Msg_OperationImpossible + kLineEnd + app.Str_Erreur + QStringLiteral(" -> ") +
+                        outcome.path,
+                    0, 0};
+        case R::ReplaceFailed:
+            return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 300};
+        case R::DictionaryMissing:
+        case R::SameFile:
+        case R::NotADictionary:
+        case R::CopyFailed:
+            break;
+    }
+    return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 0};
+}
+
+}  // namespace dico

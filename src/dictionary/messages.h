@@ -1,0 +1,46 @@
+#pragma once
+// The texts of the boxes the dictionary commands show, composed from the interface texts so
+// that they can be checked without showing them. Line ends are "\n".
+#include <QString>
+
+#include "dictionary/backup.h"
+#include "dictionary/dico_file.h"
+#include "dictionary/restore.h"
+
+class Verbaro;
+
+namespace dico {
+
+struct BoxText {
+    QString title;
+    QString message;
+    int align = 0;
+    int height = 0;  // 0: the box's default height
+};
+
+// A menu caption reused as a title: every "&" removed.
+QString withoutAmpersands(QString text);
+
+// Opening refused while an entry is being edited.
+BoxText editingEntryBox(const Verbaro &app);
+// The file is missing or is a folder.
+BoxText notAccessibleBox(const Verbaro &app, const QString &path);
+// The file does not open with the key (wrong key, not an encrypted database, not a database),
+// or any other database error: the engine's message under Msg_OperationImpossible.
+BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage);
+// The file opened but has no properties row.
+BoxText notADictionaryBox(const Verbaro &app, const QString &path);
+// The box for a connection that was refused, by its status.
+BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path);
+// The properties record lacked the value at `index`.
+BoxText missingValueBox(const Verbaro &app, int index);
+// A wrong editor password.
+BoxText wrongPasswordBox(const Verbaro &app);
+// A write error while the usage-rights document was stored.
+BoxText usageRightsErrorBox(const Verbaro &app);
+// The outcome of a backup copy (shown unless silent, except a failed copy of the file).
+BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome);
+// The outcome of a restore; Restored gives the success box shown once the reopening succeeded.
+BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome);
+
+}  // namespace dico

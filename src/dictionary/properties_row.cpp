@@ -1,0 +1,73 @@
+#include "dictionary/properties_row.h"
+
+#include <QDate>
+#include <QVariant>
+
+#include "app/verbaro.h"
+#include "dictionary/dico_creation.h"
+#include "dictionary/dico_file.h"
+#include "dictionary/reference_text.h"
+#include "platform/database.h"
+
+namespace dico {
+
+BlobWrite storeUsageRights(platform::Database &db, QIODevice &document, const QString &name) {
+    try {
+        platform::Transaction tx(db);
+        const BlobWrite written = writeBlobFromStream(db, QStringLiteral("pdf"), kPropertiesRowId, document);
+        if (written != BlobWrite::Written) return written;
+        if (!name.isEmpty())
+            db.execute(QStringLiteral("UPDATE Verbaro SET pdfname = ? WHERE ID = ?"),
+                       {name, kPropertiesRowId});
+        tx.commit();
+        return BlobWrite::Written;
+    } catch (const platform::DatabaseError &) {
+        return BlobWrite::WriteError;
+    }
+}
+
+DocumentChange usageRightsChange(bool haveStream, bool changedInWindow, bool removeButtonHidden) {
+    if (!changedInWindow) return DocumentChange::Unchanged;
+    if (haveStream) return DocumentChange::Replace;
+    return removeButtonHidden ? DocumentChange::Remove : DocumentChange::Unchanged;
+}
+
+RewriteOutcome rewritePropertiesRow(Verbaro &app, const PropertiesRowEdit &edit) {
+    RewriteOutcome out;
+    try {
+        if (!app.DB || !app.DB->isOpen())
+            throw platform::DatabaseError(QStringLiteral("no database is open"));
+        platform::Database &db = *app.DB;
+        const QVariant stored =
+            db.scalar(QStringLiteral("SELECT ref FROM Verbaro WHERE ID = ?"), {kPropertiesRowId});
+        if (!stored.isValid() &&
+            !db.scalar(QStringLiteral("SELECT 1 FROM Verbaro WHERE ID = ?"), {kPropertiesRowId}).isValid())
+            throw platform::DatabaseError(QStringLiteral("the dictionary has no properties row"));
+        QString created = storedCreationDate(stored.toString());
+        if (created.isEmpty()) created = referenceDate(QDate::currentDate());
+        const bool hasLogo = !edit.logo.isNull();
+        {
+            platform::Transaction tx(db);
+            db.execute(
+                QStringLiteral("UPDATE Verbaro SET mot = ?, mot_ascii = ?, def = ?, ref = ?, notes = ?, "
+                               "img = ?, imgname = ? WHERE ID = ?"),
+                {app.Str_MotAbout, app.Str_MotAboutAscii, app.Dico_Description,
+                 composeReferenceText(app, edit.free, edit.freeCaption, created), app.ProprietesDico,
+                 hasLogo ? QVariant(logoBytes(edit.logo)) : QVariant(), hasLogo ? edit.logoName : QString(),
+                 kPropertiesRowId});
+            if (edit.document == DocumentChange::Remove)
+                db.execute(QStringLiteral("UPDATE Verbaro SET pdf = '', pdfname = '' WHERE ID = ?"),
+                           {kPropertiesRowId});
+            tx.commit();
+        }
+        if (edit.document == DocumentChange::Replace && edit.usageRights)
+            out.usageRights = storeUsageRights(db, *edit.usageRights, edit.usageRightsName);
+        app.DicoModified = false;
+        out.ok = true;
+    } catch (const platform::DatabaseError &e) {
+        out.error = e.message();
+    }
+    return out;
+}
+
+}  // namespace dico

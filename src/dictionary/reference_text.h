@@ -1,0 +1,27 @@
+#pragma once
+// The reference text of the properties row (its `ref` column): the kind of dictionary, the
+// words introducing its creation date, the date, and a link to the product web site.
+#include <QDate>
+#include <QString>
+
+class Verbaro;
+
+namespace dico {
+
+// The fixed date form of the reference text: month/day/year, e.g. "12/15/2026".
+QString referenceDate(const QDate &date);
+
+// The creation date written in a stored reference text (the word before its first "<br />"),
+// or an empty text when it holds none.
+QString storedCreationDate(const QString &storedReference);
+
+// The web code of a language code: 1 "fr", 2 "en", ... 19 "ja", any other code "en".
+QString webCode(qint64 languageCode);
+
+// Composes the reference text. `freeCaption` is the caption of the free-of-rights box, used
+// as the leading words when `free` is true; `creationDate` the date to write (see
+// referenceDate). Reads Str_Dico, Str_DateCreation, Langue and the web site settings.
+QString composeReferenceText(const Verbaro &app, bool free, const QString &freeCaption,
+                             const QString &creationDate);
+
+}  // namespace dico

@@ -1,0 +1,208 @@
+#include "dictionary/widgets/dictionary_commands.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "dictionary/dico_opening.h"
+#include "dictionary/editor_password.h"
+#include "dictionary/messages.h"
+
+namespace dico {
+
+namespace {
+
+void showCursor(bool wait) {
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+    if (wait) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+// Shows a box with the standard pointer.
+void show(const BoxText &box) {
+    showCursor(false);
+    infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height);
+}
+
+template <typename F, typename... Args>
+auto call(const F &hook, Args &&...args) {
+    using R = decltype(hook(std::forward<Args>(args)...));
+    if (hook) return hook(std::forward<Args>(args)...);
+    if constexpr (!std::is_void_v<R>) return R{};
+}
+
+void forgetStartupDictionary(Verbaro &app, const DictionaryWindowHooks &window) {
+    app.OpenThisDico = false;
+    call(window.saveSettings);
+}
+
+QSize firstScreenSize() {
+    const auto screens = QGuiApplication::screens();
+    return screens.isEmpty() ? QSize() : screens.first()->size();
+}
+
+// True when the right editor password was typed, false when the prompt was left empty.
+bool askEditorPassword(const Verbaro &app, const QString &fileName) {
+    showCursor(false);
+    for (;;) {
+        const QString entered =
+            inputbox::ShowPrompt(withoutAmpersands(app.Str_ModeRedacteur), app.Msg_EnterPassDico + fileName,
+                                 QString(), 0, QString(), true);
+        if (entered.isEmpty()) return false;
+        if (editorPasswordMatches(entered, app.Dico_PassRedacteur)) return true;
+        show(wrongPasswordBox(app));
+    }
+}
+
+void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWindowHooks &window) {
+    const bool shown = call(window.isDictionaryShown);
+    const RestoreOutcome out = restoreBackup(app, chosen, [&] {
+        if (shown) call(window.noDico);
+    });
+    if (out.result != RestoreOutcome::Result::Restored) {
+        show(restoreBox(app, out));
+        return;
+    }
+    if (OpenThisOne(out.path, true, window)) show(restoreBox(app, out));
+}
+
+}  // namespace
+
+bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHooks &window) {
+    Verbaro &app = *App();
+    if (call(window.isEditingEntry)) {
+        show(editingEntryBox(app));
+        return false;
+    }
+    if (!dictionaryFileAccessible(path)) {
+        show(notAccessibleBox(app, path));
+        forgetStartupDictionary(app, window);
+        return false;
+    }
+    if (call(window.isDictionaryShown)) call(window.closeDictionary);
+
+    showCursor(true);
+    Connection connection = connectDictionary(path, keyText(app));
+    if (connection.status != Connection::Status::Connected) {
+        app.DB.reset();
+        if (connection.status == Connection::Status::NotADictionary) call(window.noDico);
+        show(refusedConnectionBox(app, connection, path));
+        if (connection.status == Connection::Status::NotADictionary) forgetStartupDictionary(app, window);
+        return false;
+    }
+
+    OpenedDictionary opened;
+    try {
+        opened = installDictionary(app, path, std::move(connection), firstScreenSize());
+    } catch (const platform::DatabaseError &e) {
+        app.DB.reset();
+        call(window.noDico);
+        show(databaseErrorBox(app, e.message()));
+        return false;
+    }
+    if (opened.reading.missingIndex >= 0) {
+        show(missingValueBox(app, opened.reading.missingIndex));
+    } else {
+        call(window.assignLinkColours);
+        call(window.applyGeometry, opened.geometry);
+    }
+    if (opened.passwordRequired && !askEditorPassword(app, QFileInfo(path).fileName())) {
+        app.DB.reset();
+        call(window.noDico);
+        return false;
+    }
+    if (addToRecent) call(window.addToRecent, path);
+    showCursor(true);
+    finishOpening(app);
+    call(window.showDictionary);
+    showCursor(false);
+    return true;
+}
+
+void OpenDico(bool restore, const DictionaryWindowHooks &window) {
+    Verbaro &app = *App();
+    showCursor(true);
+    QString startFolder = restore ? app.BackupPath : app.DicosPath;
+    if (!startFolder.isEmpty() && !QFileInfo(startFolder).isDir()) {
+        if (restore)
+            show({withoutAmpersands(app.Str_Recuperer), app.Msg_AccesImpossible + QStringLiteral("\n") +
+                                                            app.Str_Dossier + QStringLiteral(" : ") +
+                                                            app.BackupPath});
+        startFolder.clear();
+    }
+    showCursor(false);
+    const QString chosen = QFileDialog::getOpenFileName(
+        nullptr, withoutAmpersands(restore ? app.Str_Recuperer : app.Str_OuvrirDico), startFolder,
+        QStringLiteral("dico/verbaro (*.dico)"));
+    if (!dictionaryFileAccessible(chosen)) return;
+    showCursor(true);
+    if (restore)
+        restoreChosenCopy(app, chosen, window);
+    else
+        OpenThisOne(QDir::toNativeSeparators(chosen), true, window);
+    showCursor(false);
+}
+
+void CreateDico(const DictionaryWindowHooks &window) {
+    App()->NouveauDic = true;
+    call(window.showNewDictionaryWindow);
+}
+
+bool BackupDico(bool silent) {
+    Verbaro &app = *App();
+    showCursor(true);
+    const BackupOutcome out = makeBackupCopy(app);
+    showCursor(false);
+    if (!silent || out.result == BackupOutcome::Result::CopyFailed) show(backupBox(app, out));
+    return out.ok();
+}
+
+bool CreeLeDico(const NewDictionary &request, const DictionaryWindowHooks &window) {
+    Verbaro &app = *App();
+    const QString path = newDictionaryPath(app, request.fileName);
+    if (path.isEmpty()) {
+        show(databaseErrorBox(app, app.Str_Fichier + QStringLiteral(" : ") + request.fileName.trimmed()));
+        return false;
+    }
+    const QFileInfo target(path);
+    if (target.exists() && !target.isDir()) {
+        const qint64 answer = askbox::ShowPrompt(app.Str_NouveauDico, app.Msg_DicoExiste, app.Str_Oui,
+                                                 app.Str_Non, QString(), QString(), 0, 210);
+        if (answer != 1) {  // No, or the box closed without a button: the file stays
+            showCursor(false);
+            return false;
+        }
+    }
+    showCursor(true);
+    const CreationOutcome out = createDictionary(app, request, true, [&] {
+        if (call(window.isDictionaryShown)) call(window.closeDictionary);
+    });
+    if (out.status != CreationOutcome::Status::Created) {
+        show(databaseErrorBox(app, out.error));
+        return false;
+    }
+    if (out.usageRights == BlobWrite::WriteError) show(usageRightsErrorBox(app));
+    call(window.addToRecent, QDir::toNativeSeparators(out.path));
+    call(window.showPropertiesRow);
+    showCursor(false);
+    return true;
+}
+
+bool ModifieLeDico(const PropertiesRowEdit &edit, const DictionaryWindowHooks &window) {
+    Verbaro &app = *App();
+    showCursor(true);
+    const RewriteOutcome out = rewritePropertiesRow(app, edit);
+    if (!out.ok) {
+        show(databaseErrorBox(app, out.error));
+        return false;
+    }
+    if (out.usageRights == BlobWrite::WriteError) show(usageRightsErrorBox(app));
+    call(window.showPropertiesRow);
+    showCursor(false);
+    return true;
+}
+
+}  // namespace dico

@@ -1,0 +1,169 @@
+#include "dictionary/backup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "dictionary/dico_file.h"
+#include "dictionary/messages.h"
+#include "dictionary_fixture.h"
+
+using namespace dico;
+
+using Backup = dicotest::DictionaryTest;
+
+namespace {
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QDateTime kWhen(QDate(2026, 3, 5), QTime(9, 7, 3));
+
+}  // namespace
+
+TEST_F(Backup, CopyNamesCarryTheDateAndTime) {
+    EXPECT_EQ(backupPrefix(kWhen), QStringLiteral("copie_du_05-03-2026_a_09h07min03s_"));
+    EXPECT_EQ(backupPrefix(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 5))),
+              QStringLiteral("copie_du_01-01-2026_a_00h00min05s_"));
+    EXPECT_EQ(backupPrefix(kWhen).size(), 34);
+    struct Case {
+        const char *name;
+        bool isCopy;
+    };
+    const Case cases[] = {
+        {"copie_du_05-03-2026_a_09h07min03s_lexique.dico", true},
+        {"copie_du_05-03-2026_a_09h07min03s_x_lexique.dico", false},
+        {"copie_du_05-03-2026_a_09h07min03s_lexique.dico.bak", false},
+        {"copie_du_5-03-2026_a_09h07min03s_lexique.dico", false},
+        {"copie_du_05-03-2026_a_09h07mn03s_lexique.dico", false},
+        {"lexique.dico", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isBackupCopyName(QString::fromUtf8(c.name), QStringLiteral("lexique.dico")), c.isCopy)
+            << c.name;
+    EXPECT_TRUE(isBackupCopyName(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_x_lexique.dico"),
+                                 QStringLiteral("x_lexique.dico")));
+}
+
+TEST_F(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
+    const QString dicos = QDir(dir.path()).filePath(QStringLiteral("dicos"));
+    QDir().mkpath(dicos);
+    dicotest::createDictionaryIn(app, dicos, QStringLiteral("Lexique.dico"));
+    app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('chat', 1, 1)"));
+    const QString pictures = QDir(dicos).filePath(QStringLiteral("Lexique_img"));
+    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
+    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("sous/a.png")), "sub a");
+    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("sous/plus/c.png")), "c");
+    QDir().mkpath(QDir(pictures).filePath(QStringLiteral("vide")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.png"), QDir(pictures).filePath(QStringLiteral("lien.png"))));
+    app.BackupPath = QDir(dir.path()).filePath(QStringLiteral("copies")) + QLatin1Char('/');
+    QDir().mkpath(app.BackupPath);
+
+    const BackupOutcome out = makeBackupCopy(app, kWhen);
+    ASSERT_EQ(out.result, BackupOutcome::Result::Success);
+    EXPECT_TRUE(out.ok());
+    const QString copy =
+        QDir(app.BackupPath).filePath(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_Lexique.dico"));
+    EXPECT_EQ(out.copyPath, copy);
+    const Connection c = connectDictionary(copy, keyText(app));
+    ASSERT_EQ(c.status, Connection::Status::Connected);
+    EXPECT_EQ(c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 2);
+    const QString copiedPictures =
+        QDir(app.BackupPath).filePath(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_Lexique_img"));
+    EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("a.png"))), "a");
+    EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("sous/a.png"))), "sub a");
+    EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("sous/plus/c.png"))), "c");
+    EXPECT_TRUE(QFileInfo(QDir(copiedPictures).filePath(QStringLiteral("vide"))).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(copiedPictures).filePath(QStringLiteral("lien.png"))).isSymLink());
+    EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2)
+        << "no working files";
+
+    const BoxText box = backupBox(app, out);
+    EXPECT_EQ(box.title, QStringLiteral("Faire une sauvegarde de ce dico"));
+    EXPECT_EQ(box.message, QStringLiteral("Copie réussie.\nFichier : ") + copy);
+}
+
+TEST_F(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
+    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    app.BackupPath = dir.path();
+    {
+        platform::Transaction tx(*app.DB);
+        app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot) VALUES ('à moitié')"));
+        EXPECT_EQ(makeBackupCopy(app, kWhen).result, BackupOutcome::Result::CopyFailed);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file(backupPrefix(kWhen) + QStringLiteral("a.dico"))));
+    EXPECT_EQ(backupBox(app, {BackupOutcome::Result::CopyFailed, {}}).message,
+              app.Msg_OperationImpossible + QStringLiteral("\nLa copie n'a pas pu se faire."));
+    // Once it is closed the copy is made, and the database is still usable.
+    EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());
+    app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot) VALUES ('après')"));
+}
+
+TEST_F(Backup, WithoutBackupFolderTheCopyGoesToDocuments) {
+    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("b.dico"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    for (const QString &setting : {QString(), dir.file(QStringLiteral("absent/"))}) {
+        app.BackupPath = setting;
+        const BackupOutcome out = makeBackupCopy(app, kWhen);
+        ASSERT_EQ(out.result, BackupOutcome::Result::Success);
+        EXPECT_EQ(out.copyPath, QDir(documents).filePath(backupPrefix(kWhen) + QStringLiteral("b.dico")));
+        EXPECT_FALSE(
+            QFileInfo::exists(QDir(documents).filePath(backupPrefix(kWhen) + QStringLiteral("b_img"))));
+        QFile::remove(out.copyPath);
+    }
+    app.DicoPathName = dir.file(QStringLiteral("gone.dico"));
+    EXPECT_EQ(makeBackupCopy(app, kWhen).result, BackupOutcome::Result::NoAccess);
+}
+
+TEST_F(Backup, CopyFileOrFolderReportsFailures) {
+    const QString source = dir.file(QStringLiteral("source.txt"));
+    dicotest::writeFile(source, "contenu");
+    EXPECT_FALSE(CopyFileOrFolder(source, dir.file(QStringLiteral("pas/de/dossier/copie.txt"))));
+    EXPECT_FALSE(
+        CopyFileOrFolder(dir.file(QStringLiteral("absent.txt")), dir.file(QStringLiteral("copie.txt"))));
+
+    const QString into = dir.file(QStringLiteral("dans"));
+    QDir().mkpath(into);
+    EXPECT_TRUE(CopyFileOrFolder(source, into));
+    EXPECT_EQ(readFile(QDir(into).filePath(QStringLiteral("source.txt"))), "contenu");
+    const QString existing = dir.file(QStringLiteral("existant.txt"));
+    dicotest::writeFile(existing, "ancien contenu plus long");
+    EXPECT_TRUE(CopyFileOrFolder(source, existing));
+    EXPECT_EQ(readFile(existing), "contenu");
+
+    // A folder whose sub-folder cannot be made in the destination: false, earlier items stay.
+    const QString folder = dir.file(QStringLiteral("dossier"));
+    dicotest::writeFile(QDir(folder).filePath(QStringLiteral("s/x.png")), "x");
+    const QString dest = dir.file(QStringLiteral("dest"));
+    dicotest::writeFile(QDir(dest).filePath(QStringLiteral("s")), "a file where the folder goes");
+    EXPECT_FALSE(CopyFileOrFolder(folder, dest));
+    // The destination folder is never created.
+    EXPECT_FALSE(CopyFileOrFolder(dir.file(QStringLiteral("dans")), dir.file(QStringLiteral("dans2"))));
+}
+
+TEST_F(Backup, PicturesThatCannotBeCopiedGiveAPartialSuccess) {
+    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("c.dico"));
+    const QString pictures = dir.file(QStringLiteral("c_img"));
+    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
+    // A named pipe is no file the copy can take.
+    ASSERT_EQ(mkfifo(QFile::encodeName(QDir(pictures).filePath(QStringLiteral("tube"))).constData(), 0600),
+              0);
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    const BackupOutcome out = makeBackupCopy(app, kWhen);
+    EXPECT_EQ(out.result, BackupOutcome::Result::PartialSuccess);
+    EXPECT_FALSE(out.ok());
+    EXPECT_EQ(connectDictionary(out.copyPath, keyText(app)).status, Connection::Status::Connected);
+    app.Msg_CopiepartiellementReussie = QStringLiteral("Copie partiellement réussie.");
+    EXPECT_EQ(backupBox(app, out).message, app.Msg_CopiepartiellementReussie);
+    EXPECT_EQ(backupBox(app, out).height, 180);
+    // A second backup in the same second replaces the first.
+    QFile::remove(QDir(pictures).filePath(QStringLiteral("tube")));
+    EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());
+}

@@ -1,0 +1,228 @@
+#include "dictionary/widgets/dictionary_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "../dictionary_fixture.h"
+
+using namespace dico;
+
+namespace {
+
+// Answers the modal boxes the commands show, one answer per box, in order, and keeps the
+// texts each box showed.
+class BoxAnswers : public QObject {
+public:
+    struct Answer {
+        enum Kind { Close, Type, Click } kind;
+        QString text;  // typed into the visible field, or the caption of the button clicked
+    };
+    BoxAnswers(std::initializer_list<Answer> answers) : answers_(answers) {
+        connect(&timer_, &QTimer::timeout, this, &BoxAnswers::poll);
+        timer_.start(10);
+    }
+    QStringList seen;  // per box, its non-empty labels joined by "|"
+    bool allUsed() const { return answers_.isEmpty(); }
+
+private:
+    void poll() {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        QStringList texts;
+        for (QLabel *label : box->findChildren<QLabel *>())
+            if (!label->text().isEmpty()) texts << label->text();
+        seen << texts.join(QLatin1Char('|'));
+        const Answer answer = answers_.isEmpty() ? Answer{Answer::Close, {}} : answers_.takeFirst();
+        if (answer.kind == Answer::Type) {
+            for (QLineEdit *field : box->findChildren<QLineEdit *>()) {
+                if (!field->isVisible()) continue;
+                field->setText(answer.text);
+                QTest::keyClick(field, Qt::Key_Return);
+                return;
+            }
+        } else if (answer.kind == Answer::Click) {
+            for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && button->text().remove(QLatin1Char('&')) == answer.text) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+        box->reject();
+    }
+    QList<Answer> answers_;
+    QTimer timer_;
+};
+
+using Answer = BoxAnswers::Answer;
+
+// Hooks that count their calls.
+struct CountingWindow {
+    int noDico = 0, shown = 0, propertiesRow = 0, saved = 0, closed = 0;
+    bool editing = false, open = false;
+    QStringList recent;
+    DictionaryWindowHooks hooks() {
+        DictionaryWindowHooks h;
+        h.isEditingEntry = [this] { return editing; };
+        h.isDictionaryShown = [this] { return open; };
+        h.closeDictionary = [this] { ++closed; };
+        h.noDico = [this] { ++noDico; };
+        h.addToRecent = [this](const QString &path) { recent << path; };
+        h.saveSettings = [this] { ++saved; };
+        h.showDictionary = [this] { ++shown; };
+        h.showPropertiesRow = [this] { ++propertiesRow; };
+        return h;
+    }
+};
+
+class DictionaryCommands : public dicotest::DictionaryTest {
+protected:
+    DictionaryCommands() {
+        app.Str_NouveauDico = QStringLiteral("&Nouveau dico");
+        app.Msg_DicoExiste = QStringLiteral("Un dico portant ce nom existe déjà. Voulez-vous l'effacer ?");
+        app.Str_Oui = QStringLiteral("Oui");
+        app.Str_Non = QStringLiteral("Non");
+        app.Str_ModeRedacteur = QStringLiteral("Mode &Administrateur");
+        app.Msg_EnterPassDico = QStringLiteral("Saisissez le mot de passe pour charger ");
+        app.Msg_FermerEditionDef = QStringLiteral("Terminez d'abord l'édition de cette définition.");
+        app.Str_ImporterDico = QStringLiteral("&Importer dans ce dico");
+    }
+
+    // A dictionary "a.dico" that asks for the editor password "Secret", closed.
+    QString passwordDictionary() {
+        const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+        app.Dico_PassObligatoire = true;
+        app.Dico_PassRedacteur = QStringLiteral("Secret");
+        AssigneProprietesDuDico(app);
+        writePropertiesRecord(*app.DB, app.ProprietesDico);
+        app.DB.reset();
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(DictionaryCommands, OverwriteQuestionClosedWithoutAButtonKeepsTheFile) {
+    app.DicosPath = dir.path();
+    dicotest::writeFile(dir.file(QStringLiteral("a.dico")), "mon fichier");
+    CountingWindow window;
+    {
+        BoxAnswers boxes{{Answer::Close, {}}};
+        EXPECT_FALSE(
+            CreeLeDico(dicotest::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_TRUE(boxes.seen[0].contains(app.Msg_DicoExiste));
+    }
+    QFile kept(dir.file(QStringLiteral("a.dico")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("mon fichier"));
+    EXPECT_FALSE(app.DB);
+    {
+        BoxAnswers boxes{{Answer::Click, QStringLiteral("Non")}};
+        EXPECT_FALSE(
+            CreeLeDico(dicotest::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
+    }
+    {
+        BoxAnswers boxes{{Answer::Click, QStringLiteral("Oui")}};
+        EXPECT_TRUE(
+            CreeLeDico(dicotest::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
+        EXPECT_EQ(boxes.seen.size(), 1);
+    }
+    EXPECT_TRUE(app.DB && app.DB->isOpen());
+    EXPECT_EQ(window.recent, QStringList{dir.file(QStringLiteral("a.dico"))});
+    EXPECT_EQ(window.propertiesRow, 1);
+}
+
+TEST_F(DictionaryCommands, EditorPasswordIsAskedUntilRightOrLeftEmpty) {
+    const QString path = passwordDictionary();
+    CountingWindow window;
+    {
+        BoxAnswers boxes{{Answer::Type, QStringLiteral("mauvais")},
+                         {Answer::Close, {}},
+                         {Answer::Type, QStringLiteral("secret")},
+                         {Answer::Close, {}},
+                         {Answer::Type, QStringLiteral("Secret")}};
+        EXPECT_TRUE(OpenThisOne(path, true, window.hooks()));
+        EXPECT_TRUE(boxes.allUsed());
+        ASSERT_EQ(boxes.seen.size(), 5);
+        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Saisissez le mot de passe pour charger a.dico")));
+        EXPECT_TRUE(boxes.seen[1].contains(QStringLiteral("Le mot de passe ne correspond pas.")));
+    }
+    EXPECT_TRUE(app.DB && app.DB->isOpen());
+    EXPECT_FALSE(app.Redacteur);
+    EXPECT_FALSE(app.DicoModified);
+    EXPECT_EQ(window.shown, 1);
+    EXPECT_EQ(window.recent, QStringList{path});
+
+    {
+        BoxAnswers boxes{{Answer::Close, {}}};
+        EXPECT_FALSE(OpenThisOne(path, true, window.hooks()));
+        EXPECT_EQ(boxes.seen.size(), 1) << "no box after an empty password";
+    }
+    EXPECT_FALSE(app.DB);
+    EXPECT_EQ(window.noDico, 1);
+    EXPECT_EQ(window.recent.size(), 1);
+    EXPECT_EQ(window.saved, 0);
+}
+
+TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOnlyForNoDictionary) {
+    const QString text = dir.file(QStringLiteral("texte.dico"));
+    dicotest::writeFile(text, "pas un dico");
+    const QString empty = dir.file(QStringLiteral("vide.dico"));
+    dicotest::writeFile(empty, QByteArray());
+    CountingWindow window;
+    app.OpenThisDico = true;
+    {
+        BoxAnswers boxes{{Answer::Close, {}}};
+        EXPECT_FALSE(OpenThisOne(text, true, window.hooks()));
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("file is encrypted or is not a database")));
+    }
+    EXPECT_TRUE(app.OpenThisDico);
+    EXPECT_EQ(window.saved, 0);
+    {
+        BoxAnswers boxes{{Answer::Close, {}}};
+        EXPECT_FALSE(OpenThisOne(empty, true, window.hooks()));
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Fichier : ") + empty));
+    }
+    EXPECT_FALSE(app.OpenThisDico);
+    EXPECT_EQ(window.saved, 1);
+    EXPECT_EQ(window.noDico, 1);
+    EXPECT_FALSE(app.DB);
+    EXPECT_TRUE(window.recent.isEmpty());
+
+    window.editing = true;
+    {
+        BoxAnswers boxes{{Answer::Close, {}}};
+        EXPECT_FALSE(OpenThisOne(text, true, window.hooks()));
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_TRUE(boxes.seen[0].contains(app.Msg_FermerEditionDef));
+    }
+}
+
+TEST_F(DictionaryCommands, BackupReportsItsCopyUnlessSilent) {
+    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    app.BackupPath = dir.path();
+    {
+        BoxAnswers boxes{{Answer::Close, {}}};
+        EXPECT_TRUE(BackupDico(false));
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Copie réussie.")));
+    }
+    {
+        BoxAnswers boxes{};
+        QTest::qWait(1100);  // a new second, a new name
+        EXPECT_TRUE(BackupDico(true));
+        QTest::qWait(50);
+        EXPECT_TRUE(boxes.seen.isEmpty());
+    }
+}
