@@ -31,7 +31,7 @@ TEST(AppObject, InitialValues) {
 #define VERBARO_DICO_OPTION_CHECK_Integer(name) \
     EXPECT_EQ(app.name, QLatin1String(#name) == QLatin1String("Dico_Langue") ? 1 : 0) << #name;
 #define VERBARO_DICO_OPTION_CHECK_Boolean(name) EXPECT_FALSE(app.name) << #name;
-#define VERBARO_DICO_OPTION(pos, kind, name) VERBARO_DICO_OPTION_CHECK_##kind(name)
+#define VERBARO_DICO_OPTION(pos, kind, name, def) VERBARO_DICO_OPTION_CHECK_##kind(name)
 #include "app/dico_options.def"
 #undef VERBARO_DICO_OPTION
     EXPECT_TRUE(app.Dico_Description.isEmpty() && app.Dico_Footer.isEmpty());
