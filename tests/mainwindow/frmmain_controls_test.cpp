@@ -1,0 +1,248 @@
+// The main window as built: its design settings and every control under its name and kind.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+
+#include "app/verbaro.h"
+#include "mainwindow/frmmain.h"
+
+namespace {
+// Every control in creation order, with the toolkit class it must be.
+const struct {
+    const char *name;
+    const char *className;
+} kControls[] = {
+    {"ChampMot", "QLineEdit"},
+    {"MemoDef", "QPlainTextEdit"},
+    {"MemoRef", "QPlainTextEdit"},
+    {"LabelInfoAjout", "QLabel"},
+    {"LabelRef", "QLabel"},
+    {"LabelNotes", "QLabel"},
+    {"LabelTag", "QLabel"},
+    {"MemoNotes", "QPlainTextEdit"},
+    {"BarreABC", "mainwindow::SegmentedBar"},
+    {"OpenImage", "QToolButton"},
+    {"DeleteImage", "QToolButton"},
+    {"OpenSon", "QToolButton"},
+    {"DeleteSon", "QToolButton"},
+    {"JoueSon", "QToolButton"},
+    {"ArretSon", "QToolButton"},
+    {"AffichePDF", "QToolButton"},
+    {"CheckVisible", "QCheckBox"},
+    {"SaveImage", "QToolButton"},
+    {"DeletePDF", "QToolButton"},
+    {"OpenPDF", "QToolButton"},
+    {"SaveSon", "QToolButton"},
+    {"SavePDF", "QToolButton"},
+    {"ChampTag", "QLineEdit"},
+    {"GroupBoxTags", "QGroupBox"},
+    {"PickColorTag9", "QToolButton"},
+    {"PickColorTag3", "QToolButton"},
+    {"PickColorTag8", "QToolButton"},
+    {"PickColorTag7", "QToolButton"},
+    {"PickColorTag6", "QToolButton"},
+    {"PickColorTag2", "QToolButton"},
+    {"PickColorTag5", "QToolButton"},
+    {"PickColorTag1", "QToolButton"},
+    {"PickColorTag4", "QToolButton"},
+    {"LabelDef", "QLabel"},
+    {"BottomBar", "QFrame"},
+    {"LabelTermes", "QLabel"},
+    {"LabelParmi", "QLabel"},
+    {"CheckNotes", "QCheckBox"},
+    {"RadioContenant", "QRadioButton"},
+    {"CheckReferences", "QCheckBox"},
+    {"RadioIdentiques", "QRadioButton"},
+    {"CheckDefinitions", "QCheckBox"},
+    {"CheckMots", "QCheckBox"},
+    {"RadioCommencantPar", "QRadioButton"},
+    {"LabelVersion", "QLabel"},
+    {"CanvasVerbaro", "QLabel"},
+    {"TextFieldTag", "QLineEdit"},
+    {"RadioParTag", "QRadioButton"},
+    {"ComboBoxTag", "QComboBox"},
+    {"LeTag", "QLabel"},
+    {"BarreIcones", "QFrame"},
+    {"ChampChercher", "QLineEdit"},
+    {"BoutonChercher", "QToolButton"},
+    {"BoutonRefresh", "QToolButton"},
+    {"BoutonNouveau", "QToolButton"},
+    {"BoutonOuvrir", "QToolButton"},
+    {"BoutonSauver", "QToolButton"},
+    {"BoutonImprimer", "QToolButton"},
+    {"BoutonNaviguer", "QToolButton"},
+    {"BoutonConfigurer", "QToolButton"},
+    {"BoutonFirst", "QToolButton"},
+    {"BoutonPrevious", "QToolButton"},
+    {"BoutonNext", "QToolButton"},
+    {"BoutonLast", "QToolButton"},
+    {"BoutonAjouter", "QToolButton"},
+    {"BoutonDupliquer", "QToolButton"},
+    {"BoutonModifier", "QToolButton"},
+    {"BoutonSupprimer", "QToolButton"},
+    {"BoutonFindInDef", "QToolButton"},
+    {"BoutonRechargerDef", "QToolButton"},
+    {"HTMLDef", "platform::HTMLViewer"},
+    {"BoutonAnnuler", "QPushButton"},
+    {"BoutonEnregistrer", "QPushButton"},
+    {"BarreOutilsHTML", "QFrame"},
+    {"PushButtonVisuel", "QPushButton"},
+    {"PushButtonTexte", "QPushButton"},
+    {"RadioEditNotes", "QRadioButton"},
+    {"RadioEditRef", "QRadioButton"},
+    {"RadioEditDef", "QRadioButton"},
+    {"TextFieldDefautHTML", "QLineEdit"},
+    {"LabelInfoModeVisuel", "QLabel"},
+    {"PopupBalises", "QComboBox"},
+    {"LabelMot", "QLabel"},
+    {"BoutonSaveAndNext", "QPushButton"},
+    {"BoutonDuplicateAgain", "QPushButton"},
+    {"ListeMots", "QTableView"},
+    {"UpDownListeMots", "mainwindow::UpDownArrows"},
+    {"ImgWell", "QLabel"},
+    {"BoutonRechercherDef", "QToolButton"},
+    {"BoutonRemplacerDef", "QToolButton"},
+    {"BoutonRechercherRef", "QToolButton"},
+    {"BoutonRechercherNotes", "QToolButton"},
+    {"BoutonRemplacerRef", "QToolButton"},
+    {"BoutonRemplacerNotes", "QToolButton"},
+    {"BoutonInsererligneDef", "QToolButton"},
+    {"BoutonInsererimageDef", "QToolButton"},
+    {"ImgWellFit", "QLabel"},
+    {"MemoNotesHTML", "mainwindow::RichTextPaneSlot"},
+    {"MemoRefHTML", "mainwindow::RichTextPaneSlot"},
+    {"MemoDefHTML", "mainwindow::RichTextPaneSlot"},
+    {"GroupBoxProgression", "QGroupBox"},
+    {"ProgressionBar", "QProgressBar"},
+    {"Gauge", "mainwindow::GaugeSlot"},
+    {"ProgressSansPourcentage", "QProgressBar"},
+};
+
+class MainWindowBuilt : public ::testing::Test {
+protected:
+    Verbaro app;
+    frmmain w;
+};
+}  // namespace
+
+TEST_F(MainWindowBuilt, HoldsEveryControlUnderItsNameAndKindInCreationOrder) {
+    ASSERT_EQ(std::size(kControls), 104u);
+    QStringList expectedOrder;
+    for (const auto &c : kControls) {
+        expectedOrder << QString::fromLatin1(c.name);
+        QWidget *found = w.findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_STREQ(found->metaObject()->className(), c.className) << c.name;
+        EXPECT_EQ(w.controlNamed(QString::fromLatin1(c.name)), found) << c.name;
+    }
+    EXPECT_EQ(w.controlNames(), expectedOrder);
+    // The accessors reach the same objects.
+    EXPECT_EQ(w.ListeMots(), w.findChild<QTableView *>(QStringLiteral("ListeMots")));
+    EXPECT_EQ(w.MemoDefHTML(), w.findChild<QWidget *>(QStringLiteral("MemoDefHTML")));
+    EXPECT_EQ(w.control<QLineEdit>(QStringLiteral("ListeMots")), nullptr);  // wrong kind
+}
+
+TEST_F(MainWindowBuilt, HasItsDesignSizeTitleAndLimits) {
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Verbaro 3"));
+    EXPECT_EQ(w.minimumSize(), QSize(800, 430));
+    EXPECT_EQ(w.width(), 800);
+    EXPECT_EQ(w.centralWidget()->size(), QSize(800, 600));
+    ASSERT_NE(w.menuBar(), nullptr);
+    EXPECT_TRUE(w.menuBar()->isVisibleTo(&w));
+    EXPECT_EQ(frmmain::existing(), &w);
+}
+
+TEST_F(MainWindowBuilt, ShowsOnlyTheDesignVisibleControls) {
+    w.show();
+    const char *hidden[] = {"MemoDef", "MemoRef", "MemoNotes", "LabelInfoAjout", "LabelMot", "LabelDef", "BarreABC",
+                            "GroupBoxTags", "LabelTermes", "CheckMots", "RadioCommencantPar", "ComboBoxTag", "LeTag",
+                            "HTMLDef", "ListeMots", "ImgWell", "BoutonAnnuler", "BoutonEnregistrer",
+                            "BoutonSaveAndNext", "BarreOutilsHTML", "BoutonRechercherDef", "GroupBoxProgression"};
+    for (const char *name : hidden) EXPECT_FALSE(w.controlNamed(QString::fromLatin1(name))->isVisible()) << name;
+    const char *shown[] = {"ChampMot", "ChampTag", "CheckVisible", "OpenImage", "JoueSon", "ArretSon",
+                           "BottomBar", "LabelVersion", "CanvasVerbaro", "BarreIcones", "ChampChercher",
+                           "BoutonSupprimer", "ImgWellFit", "MemoDefHTML"};
+    for (const char *name : shown) EXPECT_TRUE(w.controlNamed(QString::fromLatin1(name))->isVisible()) << name;
+    EXPECT_FALSE(w.MemoDefHTML()->isEnabled());
+    EXPECT_FALSE(w.BoutonSaveAndNext()->isEnabled());
+    EXPECT_FALSE(w.PushButtonVisuel()->isEnabled());
+    EXPECT_EQ(w.LabelVersion()->text(), QStringLiteral("Version 3"));
+}
+
+TEST_F(MainWindowBuilt, SetsTheDesignValuesOfTheSearchOptionsAndLists) {
+    EXPECT_TRUE(w.RadioCommencantPar()->isChecked());
+    EXPECT_TRUE(w.CheckMots()->isChecked());
+    EXPECT_FALSE(w.CheckDefinitions()->isChecked() || w.CheckReferences()->isChecked() || w.CheckNotes()->isChecked());
+    EXPECT_TRUE(w.CheckVisible()->isChecked());
+    QStringList ops;
+    for (int i = 0; i < w.ComboBoxTag()->count(); ++i) ops << w.ComboBoxTag()->itemText(i);
+    EXPECT_EQ(ops, (QStringList{"=", "<>", "<", "<=", ">", ">="}));
+    EXPECT_EQ(w.ComboBoxTag()->currentText(), "=");
+
+    // Choosing one radio button of the bar clears the others without any handler.
+    w.RadioIdentiques()->setChecked(true);
+    EXPECT_FALSE(w.RadioCommencantPar()->isChecked());
+    w.RadioEditRef()->setChecked(true);
+    EXPECT_FALSE(w.RadioEditDef()->isChecked() || w.RadioEditNotes()->isChecked());
+
+    EXPECT_EQ(w.ProgressionBar()->maximum(), 100);
+    EXPECT_EQ(w.ProgressSansPourcentage()->maximum(), 0);
+    EXPECT_TRUE(w.OpenImage()->isCheckable());
+    EXPECT_TRUE(w.SaveImage()->isCheckable());
+    EXPECT_FALSE(w.OpenSon()->isCheckable());
+}
+
+TEST_F(MainWindowBuilt, AlphabetBarHasThirtyThreeSegmentsOfTwentyTwoPixels) {
+    mainwindow::SegmentedBar *bar = w.BarreABC();
+    ASSERT_EQ(bar->segmentCount(), 33);
+    QString titles;
+    for (int i = 0; i < 33; ++i) {
+        titles += bar->title(i);
+        EXPECT_EQ(bar->segmentWidth(i), 22);
+        EXPECT_TRUE(bar->isSegmentEnabled(i));
+    }
+    EXPECT_EQ(titles, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ|¤§&-_*"));
+    EXPECT_EQ(bar->selectedIndex(), -1);
+    EXPECT_EQ(bar->width(), 33 * 22);
+    bar->click(31);
+    EXPECT_EQ(bar->selectedIndex(), 31);
+    bar->click(2);
+    EXPECT_EQ(bar->selectedIndex(), 2);
+    EXPECT_TRUE(w.BarreABCisON());
+}
+
+TEST_F(MainWindowBuilt, TagColourButtonsReadOneToNineFromLeftToRight) {
+    int previousLeft = -1;
+    for (int n = 1; n <= 9; ++n) {
+        auto *b = w.control<QToolButton>(QStringLiteral("PickColorTag%1").arg(n));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::number(n));
+        EXPECT_EQ(b->parentWidget(), w.GroupBoxTags());
+        EXPECT_GT(b->x(), previousLeft);
+        previousLeft = b->x();
+    }
+    EXPECT_EQ(w.PickColorTag1()->palette().color(QPalette::Button), QColor("#B7F4B7"));
+}
+
+TEST_F(MainWindowBuilt, MenuBarHoldsEveryItemWithItsHiddenOnes) {
+    const char *items[] = {"MnuDicos", "MINew", "MIOPen", "MIHistoriqueDico", "MIViderHistorique", "MIImporter",
+                           "MnuImportCSV", "MIQuit", "MnuDefinitions", "MIEffacerFavoris", "MnuNavigation",
+                           "MIRecharger", "MnuOutils", "MITools", "MnuAide", "MIAbout", "UntitledSeparator13"};
+    for (const char *name : items) EXPECT_NE(w.menuItemNamed(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(w.MnuImportCSV()->parent(), w.MIImporter());
+    EXPECT_EQ(w.MIImporter()->parent(), w.MnuDicos());
+    EXPECT_EQ(w.MIViderHistorique()->parent(), w.MIHistoriqueDico());
+    for (QAction *hidden : {w.MIRecharger(), w.MIImprimer(), w.MICreerRequete(), w.MIViderHistorique(),
+                            w.UntitledSeparator14(), w.MIDistribuerCeDico()})
+        EXPECT_FALSE(hidden->isVisible()) << qPrintable(hidden->objectName());
+    EXPECT_TRUE(w.MINew()->isVisible());
+    EXPECT_TRUE(w.UntitledSeparator0()->isSeparator());
+    EXPECT_EQ(w.MIQuit()->menuRole(), QAction::QuitRole);
+    EXPECT_EQ(w.MITools()->menuRole(), QAction::PreferencesRole);
+    EXPECT_EQ(w.MIAbout()->menuRole(), QAction::AboutRole);
+    // Five top-level menus, in bar order.
+    QStringList top;
+    for (QAction *a : w.menuBar()->actions()) top << a->objectName();
+    EXPECT_EQ(top, (QStringList{"MnuDicos", "MnuDefinitions", "MnuNavigation", "MnuOutils", "MnuAide"}));
+}
