@@ -30,6 +30,7 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent) {
     ListeMots_Open(ListeMots());
     laidOut_ = true;
     relayout(content_);
+    for (const QString &name : std::as_const(controlOrder_)) relayout(controls_.value(name));
 }
 
 frmmain::~frmmain() = default;
@@ -94,6 +95,7 @@ void frmmain::registerControl(QWidget *control, const QRect &windowRect, const c
     controlOrder_.append(name);
     designRects_.insert(name, windowRect);
     QWidget *holder = parent ? parent : content_;
+    holder->installEventFilter(this);  // its children follow it when it is resized
     const QRect parentRect = parent ? designRects_.value(parent->objectName())
                                     : QRect(0, 0, mainwindow::kDesignWidth, mainwindow::kDesignHeight);
     const QRect local = windowRect.translated(-parentRect.topLeft());
