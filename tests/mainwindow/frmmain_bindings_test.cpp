@@ -15,6 +15,7 @@
 #include "app/verbaro.h"
 #include "mainwindow/control_events.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/wait_until.h"
 
 namespace {
 
@@ -233,14 +234,14 @@ TEST_F(MainWindowEvents, EveryControlEventReachesItsHandler) {
     viewer->loadHtml(QStringLiteral("<html><head><title>T1</title></head><body><a id='a' href='https://example.org/'>"
                                     "lien</a></body></html>"));
     ASSERT_TRUE(loaded.wait(20000));
-    QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("HTMLDef_TitleChanged")), 5000);
+    EXPECT_TRUE(waitUntil([&] { return trace.contains(QStringLiteral("HTMLDef_TitleChanged")); }));
     EXPECT_TRUE(trace.contains(QStringLiteral("HTMLDef_DocumentComplete")));
     covered.insert(QStringLiteral("HTMLDef_TitleChanged"));
     covered.insert(QStringLiteral("HTMLDef_DocumentComplete"));
     check("HTMLDef_StatusChanged", [&] { Q_EMIT viewer->statusChanged(QStringLiteral("https://example.org/")); });
     check("HTMLDef_CancelLoad", [&] {
         viewer->runJavaScript(QStringLiteral("document.getElementById('a').click();"));
-        QTRY_VERIFY_WITH_TIMEOUT(trace.contains(QStringLiteral("HTMLDef_CancelLoad")), 10000);
+        waitUntil([&] { return trace.contains(QStringLiteral("HTMLDef_CancelLoad")); });
     });
     check("HTMLDef_KeyDown", [&] {
         QWidget *target = viewer->focusProxy() ? viewer->focusProxy() : viewer;

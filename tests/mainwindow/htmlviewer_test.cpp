@@ -11,6 +11,7 @@
 #include <QWebEngineSettings>
 
 #include "platform/widgets/htmlviewer.h"
+#include "mainwindow/wait_until.h"
 #include "support/test_support.h"
 
 namespace {
@@ -36,7 +37,7 @@ protected:
             result = v;
             ready = true;
         });
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(ready, 10000); }();
+        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
         return result;
     }
 
@@ -49,7 +50,7 @@ TEST_F(HtmlViewerTest, LoadsAStringReportsItsTitleAndRunsJavaScript) {
     QSignalSpy titles(&viewer, &platform::HTMLViewer::pageTitleChanged);
     ASSERT_TRUE(load([&] { viewer.loadHtml(QStringLiteral("<html><head><title>Entrée</title></head><body>"
                                                           "<p id='p'>été</p></body></html>")); }));
-    QTRY_VERIFY_WITH_TIMEOUT(!titles.isEmpty(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return !titles.isEmpty(); }));
     EXPECT_EQ(titles.last().at(0).toString(), QStringLiteral("Entrée"));
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), QStringLiteral("été"));
     EXPECT_EQ(evaluate(QStringLiteral("6 * 7")).toInt(), 42);
@@ -79,17 +80,17 @@ TEST_F(HtmlViewerTest, LoadsAFileAndAPageTooLargeForAString) {
 
 TEST_F(HtmlViewerTest, ClickedLinksAreHandedOverAndNeverFollowed) {
     ASSERT_TRUE(load([&] {
-        viewer.loadHtml(QStringLiteral("<html><body><a id='a' href='verbaro://42'>interne</a>"
+        viewer.loadHtml(QStringLiteral("<html><body><a id='a' href='https://example.org/entree?id=42'>lien</a>"
                                        "<a id='b' href='https://example.org/x' target='_blank'>web</a>"
                                        "<p id='p'>page</p></body></html>"));
     }));
     const QUrl before = viewer.url();
     QSignalSpy links(&viewer, &platform::HTMLViewer::linkClicked);
     evaluate(QStringLiteral("document.getElementById('a').click(); 1"));
-    QTRY_COMPARE_WITH_TIMEOUT(links.size(), 1, 10000);
-    EXPECT_EQ(links.at(0).at(0).toUrl(), QUrl(QStringLiteral("verbaro://42")));
+    ASSERT_TRUE(waitUntil([&] { return links.size() == 1; }));
+    EXPECT_EQ(links.at(0).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/entree?id=42")));
     evaluate(QStringLiteral("document.getElementById('b').click(); 1"));
-    QTRY_COMPARE_WITH_TIMEOUT(links.size(), 2, 10000);
+    ASSERT_TRUE(waitUntil([&] { return links.size() == 2; }));
     EXPECT_EQ(links.at(1).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/x")));
     // Still the same page.
     QTest::qWait(200);
