@@ -27,9 +27,10 @@ void frmmain::createBottomBar() {
     bottom->setFrameShape(QFrame::StyledPanel);
 
     // Positions of the search options: one row of match kinds, one row of searched fields.
-    for (const auto &[name, text, rect] : {std::tuple{"LabelTermes", "Terme(s)", QRect(7, 555, 65, 20)},
-                                           std::tuple{"LabelParmi", "Parmi", QRect(7, 575, 65, 19)}}) {
-        auto *label = make<QLabel>(name, rect, name[5] == 'T' ? "LT" : "LB", false, bottom);
+    for (const auto &[name, text, rect, anchors] :
+         {std::tuple{"LabelTermes", "Terme(s)", QRect(7, 555, 65, 20), "LT"},
+          std::tuple{"LabelParmi", "Parmi", QRect(7, 575, 65, 19), "LB"}}) {
+        auto *label = make<QLabel>(name, rect, anchors, false, bottom);
         label->setText(QString::fromUtf8(text));
         label->setAlignment(Qt::AlignCenter);
         setColours(label, "#2E6985");

@@ -27,6 +27,7 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent) {
     Layout();
     CreateControls();
     AddMenuHandlers();
+    applyTabOrder();
     ListeMots_Open(ListeMots());
     laidOut_ = true;
     relayout(content_);
@@ -84,6 +85,23 @@ void frmmain::CreateControls() {
     createPreviewWell();
     createRichTextPanes();
     createProgressBox();
+}
+
+// The Tab key's path over the window's controls that take it, in their tab-index order.
+void frmmain::applyTabOrder() {
+    static const char *order[] = {
+        "ChampMot",  "MemoDef",  "MemoRef",  "MemoNotes",   "OpenImage",         "DeleteImage",
+        "OpenSon",   "DeleteSon", "JoueSon", "ArretSon",    "AffichePDF",        "CheckVisible",
+        "SaveImage", "DeletePDF", "OpenPDF", "SaveSon",     "SavePDF",           "ChampTag",
+        "HTMLDef",   "BoutonAnnuler", "BoutonEnregistrer", "BoutonSaveAndNext", "BoutonDuplicateAgain",
+        "BoutonRechercherDef", "BoutonRemplacerDef", "BoutonRechercherRef", "BoutonRechercherNotes",
+        "BoutonRemplacerRef", "BoutonRemplacerNotes", "BoutonInsererligneDef", "BoutonInsererimageDef"};
+    QWidget *previous = nullptr;
+    for (const char *name : order) {
+        QWidget *next = controlNamed(QString::fromLatin1(name));
+        if (previous && next) setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 // ---- Control registry and geometry ------------------------------------------------------

@@ -496,6 +496,7 @@ private:
     void bindTextField(QLineEdit *field, qint64 fieldNumber);
     void bindMemo(QPlainTextEdit *memo, qint64 fieldNumber);
     void bindPickColor(QToolButton *button, int number);
+    void applyTabOrder();
     void selectListRow(int row);
     void relayout(QWidget *container);
     void traceHandler(const char *name) const;

@@ -246,3 +246,42 @@ TEST_F(MainWindowBuilt, MenuBarHoldsEveryItemWithItsHiddenOnes) {
     for (QAction *a : w.menuBar()->actions()) top << a->objectName();
     EXPECT_EQ(top, (QStringList{"MnuDicos", "MnuDefinitions", "MnuNavigation", "MnuOutils", "MnuAide"}));
 }
+
+TEST(MainWindowInstance, OneWindowUntilItIsClosedThenANewOne) {
+    Verbaro app;
+    ASSERT_EQ(frmmain::existing(), nullptr);
+    frmmain *first = frmmain::instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(frmmain::instance(), first);
+    EXPECT_EQ(frmmain::existing(), first);
+    QPointer<frmmain> gone = first;
+    first->close();  // the window is deleted once closed
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(frmmain::existing(), nullptr);
+    frmmain *second = frmmain::instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    delete second;
+}
+
+TEST_F(MainWindowBuilt, TabGoesThroughTheFieldsInOrderAndSkipsTheTagColours) {
+    QWidget *next = w.ChampMot()->nextInFocusChain();
+    while (next && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+    EXPECT_EQ(next, w.MemoDef());
+    // Walking the whole chain from the headword field meets the memos in order, then the tag field.
+    QStringList reached;
+    for (QWidget *c = w.ChampMot(); c && reached.size() < 400; c = c->nextInFocusChain()) {
+        if (c->focusPolicy() & Qt::TabFocus) reached << c->objectName();
+        if (c->nextInFocusChain() == w.ChampMot()) break;
+    }
+    const qsizetype def = reached.indexOf(QStringLiteral("MemoDef")), ref = reached.indexOf(QStringLiteral("MemoRef")),
+                    notes = reached.indexOf(QStringLiteral("MemoNotes")), tag = reached.indexOf(QStringLiteral("ChampTag"));
+    EXPECT_TRUE(def >= 0 && def < ref && ref < notes && notes < tag) << qPrintable(reached.join(QLatin1Char(',')));
+    for (const QString &name : reached) {
+        EXPECT_FALSE(name.startsWith(QLatin1String("PickColorTag"))) << qPrintable(name);
+        EXPECT_NE(name, QStringLiteral("ChampChercher"));
+        EXPECT_NE(name, QStringLiteral("CheckMots"));
+    }
+}
