@@ -10,7 +10,8 @@
 namespace mainwindow {
 
 ControlEvents *ControlEvents::of(QWidget *control) {
-    if (auto *existing = control->findChild<ControlEvents *>(QString(), Qt::FindDirectChildrenOnly)) return existing;
+    if (auto *existing = control->findChild<ControlEvents *>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
     return new ControlEvents(control);
 }
 
@@ -38,7 +39,8 @@ bool ControlEvents::eventFilter(QObject *watched, QEvent *event) {
             case QEvent::Leave:
                 if (mouseExit) mouseExit();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (watched == pointerArea_) {
@@ -69,7 +71,8 @@ bool ControlEvents::eventFilter(QObject *watched, QEvent *event) {
                     return true;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return QObject::eventFilter(watched, event);

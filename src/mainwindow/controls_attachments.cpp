@@ -27,12 +27,12 @@ void frmmain::createAttachmentButtons(bool afterVisibleFlag) {
         {"AffichePDF", "VoirPDF.png", 459, 36, false, &frmmain::AffichePDF_Action},
     };
     static const AttachmentButton second[] = {
-          {"SaveImage", "enregistrerimage.png", 508, 48, true, &frmmain::SaveImage_Action},
-          {"DeletePDF", "SupprimerPDF.png", 410, 48, false, &frmmain::DeletePDF_Action},
-          {"OpenPDF", "OuvrirPDF.png", 361, 48, false, &frmmain::OpenPDF_Action},
-          {"SaveSon", "enregistrerson.png", 668, 32, false, &frmmain::SaveSon_Action},
-          {"SavePDF", "EnregistrerPDF.png", 312, 48, false, &frmmain::SavePDF_Action},
-      };
+        {"SaveImage", "enregistrerimage.png", 508, 48, true, &frmmain::SaveImage_Action},
+        {"DeletePDF", "SupprimerPDF.png", 410, 48, false, &frmmain::DeletePDF_Action},
+        {"OpenPDF", "OuvrirPDF.png", 361, 48, false, &frmmain::OpenPDF_Action},
+        {"SaveSon", "enregistrerson.png", 668, 32, false, &frmmain::SaveSon_Action},
+        {"SavePDF", "EnregistrerPDF.png", 312, 48, false, &frmmain::SavePDF_Action},
+    };
     const auto buttons = afterVisibleFlag ? std::span<const AttachmentButton>(second)
                                           : std::span<const AttachmentButton>(first);
     for (const auto &b : buttons) {
@@ -53,10 +53,11 @@ QPushButton *editButton(QPushButton *button, const char *caption, bool enabled) 
 }  // namespace
 
 void frmmain::createEditButtons() {
-    auto *cancel = editButton(make<QPushButton>("BoutonAnnuler", {553, 441, 100, 34}, "RB", false), "Annuler", true);
+    auto *cancel =
+        editButton(make<QPushButton>("BoutonAnnuler", {553, 441, 100, 34}, "RB", false), "Annuler", true);
     connect(cancel, &QPushButton::clicked, this, [this, cancel] { BoutonAnnuler_Action(cancel); });
-    auto *save =
-        editButton(make<QPushButton>("BoutonEnregistrer", {667, 441, 120, 34}, "RB", false), "Enregistrer", true);
+    auto *save = editButton(make<QPushButton>("BoutonEnregistrer", {667, 441, 120, 34}, "RB", false),
+                            "Enregistrer", true);
     connect(save, &QPushButton::clicked, this, [this, save] { BoutonEnregistrer_Action(save); });
     mainwindow::ControlEvents::of(save)->mouseDown = [this, save](int x, int y) {
         return BoutonEnregistrer_MouseDown(save, x, y);

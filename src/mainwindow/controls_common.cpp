@@ -59,7 +59,8 @@ void frmmain::bindTextField(QLineEdit *field, qint64 fieldNumber) {
     };
     if (!mot) connect(field, &QLineEdit::textChanged, this, [this, field] { ChampTag_TextChange(field); });
     ev->constructContextualMenu = [this, field, mot](QMenu *m, int x, int y) {
-        return mot ? ChampMot_ConstructContextualMenu(field, m, x, y) : ChampTag_ConstructContextualMenu(field, m, x, y);
+        return mot ? ChampMot_ConstructContextualMenu(field, m, x, y)
+                   : ChampTag_ConstructContextualMenu(field, m, x, y);
     };
     ev->contextualMenuAction = [this, field, mot](QAction *a) {
         return mot ? ChampMot_ContextualMenuAction(field, a) : ChampTag_ContextualMenuAction(field, a);
@@ -82,22 +83,36 @@ void frmmain::bindMemo(QPlainTextEdit *memo, qint64 fieldNumber) {
         bool (frmmain::*mouseDown)(QPlainTextEdit *, int, int);
         void (frmmain::*mouseExit)(QPlainTextEdit *);
     };
-    static const Handlers def{&frmmain::MemoDef_GotFocus,    &frmmain::MemoDef_KeyDown,
-                              &frmmain::MemoDef_ConstructContextualMenu, &frmmain::MemoDef_ContextualMenuAction,
-                              &frmmain::MemoDef_SelChange,   &frmmain::MemoDef_MouseDown, &frmmain::MemoDef_MouseExit};
-    static const Handlers ref{&frmmain::MemoRef_GotFocus,    &frmmain::MemoRef_KeyDown,
-                              &frmmain::MemoRef_ConstructContextualMenu, &frmmain::MemoRef_ContextualMenuAction,
-                              &frmmain::MemoRef_SelChange,   &frmmain::MemoRef_MouseDown, &frmmain::MemoRef_MouseExit};
-    static const Handlers notes{&frmmain::MemoNotes_GotFocus,  &frmmain::MemoNotes_KeyDown,
+    static const Handlers def{&frmmain::MemoDef_GotFocus,
+                              &frmmain::MemoDef_KeyDown,
+                              &frmmain::MemoDef_ConstructContextualMenu,
+                              &frmmain::MemoDef_ContextualMenuAction,
+                              &frmmain::MemoDef_SelChange,
+                              &frmmain::MemoDef_MouseDown,
+                              &frmmain::MemoDef_MouseExit};
+    static const Handlers ref{&frmmain::MemoRef_GotFocus,
+                              &frmmain::MemoRef_KeyDown,
+                              &frmmain::MemoRef_ConstructContextualMenu,
+                              &frmmain::MemoRef_ContextualMenuAction,
+                              &frmmain::MemoRef_SelChange,
+                              &frmmain::MemoRef_MouseDown,
+                              &frmmain::MemoRef_MouseExit};
+    static const Handlers notes{&frmmain::MemoNotes_GotFocus,
+                                &frmmain::MemoNotes_KeyDown,
                                 &frmmain::MemoNotes_ConstructContextualMenu,
                                 &frmmain::MemoNotes_ContextualMenuAction,
-                                &frmmain::MemoNotes_SelChange, &frmmain::MemoNotes_MouseDown,
+                                &frmmain::MemoNotes_SelChange,
+                                &frmmain::MemoNotes_MouseDown,
                                 &frmmain::MemoNotes_MouseExit};
-    const Handlers h = fieldNumber == mainwindow::FieldDef ? def : fieldNumber == mainwindow::FieldRef ? ref : notes;
+    const Handlers h = fieldNumber == mainwindow::FieldDef   ? def
+                       : fieldNumber == mainwindow::FieldRef ? ref
+                                                             : notes;
     auto *ev = mainwindow::ControlEvents::of(memo);
     ev->gotFocus = [this, memo, h] { (this->*h.gotFocus)(memo); };
     ev->keyDown = [this, memo, h](const KeyStroke &k) { return (this->*h.keyDown)(memo, k); };
-    ev->constructContextualMenu = [this, memo, h](QMenu *m, int x, int y) { return (this->*h.construct)(memo, m, x, y); };
+    ev->constructContextualMenu = [this, memo, h](QMenu *m, int x, int y) {
+        return (this->*h.construct)(memo, m, x, y);
+    };
     ev->contextualMenuAction = [this, memo, h](QAction *a) { return (this->*h.action)(memo, a); };
     connect(memo, &QPlainTextEdit::selectionChanged, this, [this, memo, h] { (this->*h.selChange)(memo); });
     ev->mouseDown = [this, memo, h](int x, int y) { return (this->*h.mouseDown)(memo, x, y); };

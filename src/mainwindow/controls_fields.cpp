@@ -48,10 +48,10 @@ void frmmain::createEntryFields() {
     auto *info = make<QLabel>("LabelInfoAjout", {4, 0, 350, 34}, "LT", false);
     caption(info, "LabelInfoAJout", "System", 0, true, "#36738E", Qt::AlignLeft);
     info->setFocusPolicy(Qt::NoFocus);
-    caption(make<QLabel>("LabelRef", {0, 344, 220, 20}, "LB", false), "Références : ", "Arial", 16, false, "#808080",
-            Qt::AlignRight);
-    caption(make<QLabel>("LabelNotes", {0, 428, 220, 20}, "LB", false), "Notes : ", "Arial", 16, false, "#808080",
-            Qt::AlignRight);
+    caption(make<QLabel>("LabelRef", {0, 344, 220, 20}, "LB", false), "Références : ", "Arial", 16, false,
+            "#808080", Qt::AlignRight);
+    caption(make<QLabel>("LabelNotes", {0, 428, 220, 20}, "LB", false), "Notes : ", "Arial", 16, false,
+            "#808080", Qt::AlignRight);
     caption(make<QLabel>("LabelTag", {0, 530, 220, 20}, "LB", false), "Tag : ", "Arial", 16, false, "#808080",
             Qt::AlignRight);
 
@@ -81,7 +81,8 @@ void frmmain::createTagControls() {
                    {2, "#FAD7A0"}, {5, "#FFFACD"}, {1, "#B7F4B7"}, {4, "#AED6F1"}};
     for (const auto &b : buttons) {
         const QByteArray name = "PickColorTag" + QByteArray::number(b.number);
-        auto *button = make<QToolButton>(name.constData(), {424 + 40 * (b.number - 1), 546, 40, 22}, "LT", true, group);
+        auto *button =
+            make<QToolButton>(name.constData(), {424 + 40 * (b.number - 1), 546, 40, 22}, "LT", true, group);
         button->setText(QString::number(b.number));
         button->setToolTip(QStringLiteral("Couleur du texte"));
         button->setFocusPolicy(Qt::NoFocus);
@@ -89,17 +90,16 @@ void frmmain::createTagControls() {
         setColours(button, "#000000", b.colour);
         bindPickColor(button, b.number);
     }
-    caption(make<QLabel>("LabelDef", {0, 75, 220, 20}, "LT", false), "Définition : ", "Arial", 16, false, "#808080",
-            Qt::AlignRight);
+    caption(make<QLabel>("LabelDef", {0, 75, 220, 20}, "LT", false), "Définition : ", "Arial", 16, false,
+            "#808080", Qt::AlignRight);
 }
 
 void frmmain::bindPickColor(QToolButton *button, int number) {
     using Handler = void (frmmain::*)(QToolButton *);
-    static const Handler actions[] = {&frmmain::PickColorTag1_Action, &frmmain::PickColorTag2_Action,
-                                      &frmmain::PickColorTag3_Action, &frmmain::PickColorTag4_Action,
-                                      &frmmain::PickColorTag5_Action, &frmmain::PickColorTag6_Action,
-                                      &frmmain::PickColorTag7_Action, &frmmain::PickColorTag8_Action,
-                                      &frmmain::PickColorTag9_Action};
+    static const Handler actions[] = {
+        &frmmain::PickColorTag1_Action, &frmmain::PickColorTag2_Action, &frmmain::PickColorTag3_Action,
+        &frmmain::PickColorTag4_Action, &frmmain::PickColorTag5_Action, &frmmain::PickColorTag6_Action,
+        &frmmain::PickColorTag7_Action, &frmmain::PickColorTag8_Action, &frmmain::PickColorTag9_Action};
     static const Handler enters[] = {&frmmain::PickColorTag1_MouseEnter, &frmmain::PickColorTag2_MouseEnter,
                                      &frmmain::PickColorTag3_MouseEnter, &frmmain::PickColorTag4_MouseEnter,
                                      &frmmain::PickColorTag5_MouseEnter, &frmmain::PickColorTag6_MouseEnter,

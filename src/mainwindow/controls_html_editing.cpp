@@ -7,7 +7,8 @@ void frmmain::createHtmlToolbar() {
     auto *bar = make<QFrame>("BarreOutilsHTML", {0, 70, 799, 35}, "LT", false);
     bar->setFrameShape(QFrame::StyledPanel);
 
-    auto push = [&](const char *name, const char *caption, QRect rect, void (frmmain::*handler)(QPushButton *)) {
+    auto push = [&](const char *name, const char *caption, QRect rect,
+                    void (frmmain::*handler)(QPushButton *)) {
         auto *b = make<QPushButton>(name, rect, "TR", true, bar);
         b->setText(QString::fromUtf8(caption));
         b->setEnabled(false);
@@ -17,7 +18,8 @@ void frmmain::createHtmlToolbar() {
     push("PushButtonVisuel", "Visuel", {714, 71, 80, 32}, &frmmain::PushButtonVisuel_Action);
     push("PushButtonTexte", "Texte", {634, 71, 80, 32}, &frmmain::PushButtonTexte_Action);
 
-    auto radio = [&](const char *name, const char *caption, QRect rect, void (frmmain::*handler)(QRadioButton *)) {
+    auto radio = [&](const char *name, const char *caption, QRect rect,
+                     void (frmmain::*handler)(QRadioButton *)) {
         auto *r = make<QRadioButton>(name, rect, "LT", true, bar);
         r->setText(QString::fromUtf8(caption));
         connect(r, &QRadioButton::clicked, this, [this, r, handler] { (this->*handler)(r); });
@@ -29,7 +31,9 @@ void frmmain::createHtmlToolbar() {
     auto *defaut = make<QLineEdit>("TextFieldDefautHTML", {8, 72, 150, 28}, "LT", false, bar);
     defaut->setReadOnly(true);
     mainwindow::setColours(defaut, "#000000", "#FFFFFF");
-    mainwindow::ControlEvents::of(defaut)->gotFocus = [this, defaut] { TextFieldDefautHTML_GotFocus(defaut); };
+    mainwindow::ControlEvents::of(defaut)->gotFocus = [this, defaut] {
+        TextFieldDefautHTML_GotFocus(defaut);
+    };
 
     auto *info = make<QLabel>("LabelInfoModeVisuel", {459, 75, 175, 20}, "LTR", false, bar);
     info->setText(QStringLiteral("LabelInfoModeVisuel"));
@@ -48,16 +52,45 @@ void frmmain::createFindButtons() {
         const char *anchors;
         void (frmmain::*handler)(QToolButton *);
     } buttons[] = {
-        {"BoutonRechercherDef", "rechercher_20_201.png", {4, 164, 24, 22}, "LT", &frmmain::BoutonRechercherDef_Action},
-        {"BoutonRemplacerDef", "remplacer_20_20.png", {31, 166, 24, 22}, "LT", &frmmain::BoutonRemplacerDef_Action},
-        {"BoutonRechercherRef", "rechercher_20_201.png", {4, 190, 24, 22}, "LB", &frmmain::BoutonRechercherRef_Action},
-        {"BoutonRechercherNotes", "rechercher_20_201.png", {4, 214, 24, 22}, "LB",
+        {"BoutonRechercherDef",
+         "rechercher_20_201.png",
+         {4, 164, 24, 22},
+         "LT",
+         &frmmain::BoutonRechercherDef_Action},
+        {"BoutonRemplacerDef",
+         "remplacer_20_20.png",
+         {31, 166, 24, 22},
+         "LT",
+         &frmmain::BoutonRemplacerDef_Action},
+        {"BoutonRechercherRef",
+         "rechercher_20_201.png",
+         {4, 190, 24, 22},
+         "LB",
+         &frmmain::BoutonRechercherRef_Action},
+        {"BoutonRechercherNotes",
+         "rechercher_20_201.png",
+         {4, 214, 24, 22},
+         "LB",
          &frmmain::BoutonRechercherNotes_Action},
-        {"BoutonRemplacerRef", "remplacer_20_20.png", {30, 186, 24, 22}, "LB", &frmmain::BoutonRemplacerRef_Action},
-        {"BoutonRemplacerNotes", "remplacer_20_20.png", {30, 210, 24, 22}, "LB", &frmmain::BoutonRemplacerNotes_Action},
-        {"BoutonInsererligneDef", "insererligne_20_20.png", {67, 164, 24, 22}, "LT",
+        {"BoutonRemplacerRef",
+         "remplacer_20_20.png",
+         {30, 186, 24, 22},
+         "LB",
+         &frmmain::BoutonRemplacerRef_Action},
+        {"BoutonRemplacerNotes",
+         "remplacer_20_20.png",
+         {30, 210, 24, 22},
+         "LB",
+         &frmmain::BoutonRemplacerNotes_Action},
+        {"BoutonInsererligneDef",
+         "insererligne_20_20.png",
+         {67, 164, 24, 22},
+         "LT",
          &frmmain::BoutonInsererligneDef_Action},
-        {"BoutonInsererimageDef", "insererimage_20_20.png", {103, 164, 24, 22}, "LT",
+        {"BoutonInsererimageDef",
+         "insererimage_20_20.png",
+         {103, 164, 24, 22},
+         "LT",
          &frmmain::BoutonInsererimageDef_Action},
     };
     for (const auto &b : buttons) {
@@ -74,11 +107,20 @@ void frmmain::createRichTextPanes() {
         void (frmmain::*error)(QWidget *, const QString &);
         bool (frmmain::*keyDown)(QWidget *, const KeyStroke &);
     } panes[] = {
-        {"MemoNotesHTML", {410, 403, 61, 61}, &frmmain::MemoNotesHTML_ckDataChanged, &frmmain::MemoNotesHTML_ckError,
+        {"MemoNotesHTML",
+         {410, 403, 61, 61},
+         &frmmain::MemoNotesHTML_ckDataChanged,
+         &frmmain::MemoNotesHTML_ckError,
          &frmmain::MemoNotesHTML_KeyDown},
-        {"MemoRefHTML", {373, 322, 61, 61}, &frmmain::MemoRefHTML_ckDataChanged, &frmmain::MemoRefHTML_ckError,
+        {"MemoRefHTML",
+         {373, 322, 61, 61},
+         &frmmain::MemoRefHTML_ckDataChanged,
+         &frmmain::MemoRefHTML_ckError,
          &frmmain::MemoRefHTML_KeyDown},
-        {"MemoDefHTML", {354, 460, 65, 70}, &frmmain::MemoDefHTML_ckDataChanged, &frmmain::MemoDefHTML_ckError,
+        {"MemoDefHTML",
+         {354, 460, 65, 70},
+         &frmmain::MemoDefHTML_ckDataChanged,
+         &frmmain::MemoDefHTML_ckError,
          &frmmain::MemoDefHTML_KeyDown},
     };
     for (const auto &p : panes) {

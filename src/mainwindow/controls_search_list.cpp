@@ -19,7 +19,8 @@ void frmmain::createAlphabetBar() {
     for (const QString &t : titles) bar->addSegment(t, 22);
     bar->sizeToFit();
     PlaceControl(QStringLiteral("BarreABC"), bar->geometry());
-    connect(bar, &mainwindow::SegmentedBar::segmentClicked, this, [this, bar](int i) { BarreABC_Action(bar, i); });
+    connect(bar, &mainwindow::SegmentedBar::segmentClicked, this,
+            [this, bar](int i) { BarreABC_Action(bar, i); });
 }
 
 void frmmain::createBottomBar() {
@@ -35,7 +36,8 @@ void frmmain::createBottomBar() {
         label->setAlignment(Qt::AlignCenter);
         setColours(label, "#2E6985");
     }
-    auto check = [&](const char *name, const char *text, QRect rect, bool on, void (frmmain::*handler)(QCheckBox *)) {
+    auto check = [&](const char *name, const char *text, QRect rect, bool on,
+                     void (frmmain::*handler)(QCheckBox *)) {
         auto *box = make<QCheckBox>(name, rect, "LB", false, bottom);
         box->setText(QString::fromUtf8(text));
         box->setChecked(on);
@@ -53,10 +55,12 @@ void frmmain::createBottomBar() {
     check("CheckNotes", "Notes", {374, 575, 170, 22}, false, &frmmain::CheckNotes_Action);
     radio("RadioContenant", "Contenant", {354, 555, 100, 20}, "LTB", false, &frmmain::RadioContenant_Action);
     check("CheckReferences", "Références", {268, 575, 100, 22}, false, &frmmain::CheckReferences_Action);
-    radio("RadioIdentiques", "Identique(s)", {234, 555, 102, 20}, "LT", false, &frmmain::RadioIdentiques_Action);
+    radio("RadioIdentiques", "Identique(s)", {234, 555, 102, 20}, "LT", false,
+          &frmmain::RadioIdentiques_Action);
     check("CheckDefinitions", "Définitions", {164, 575, 100, 22}, false, &frmmain::CheckDefinitions_Action);
     check("CheckMots", "Mots", {84, 575, 80, 22}, true, &frmmain::CheckMots_Action);
-    radio("RadioCommencantPar", "Commençant par", {84, 555, 120, 20}, "LT", true, &frmmain::RadioCommencantPar_Action);
+    radio("RadioCommencantPar", "Commençant par", {84, 555, 120, 20}, "LT", true,
+          &frmmain::RadioCommencantPar_Action);
 
     auto *version = make<QLabel>("LabelVersion", {660, 580, 134, 16}, "TRB", true, bottom);
     version->setText(QStringLiteral("Version 3"));
@@ -121,7 +125,9 @@ void frmmain::createEntryList() {
     list->setItemDelegate(delegate);
 
     auto *ev = mainwindow::ControlEvents::of(list);
-    ev->mouseWheel = [this, list](int x, int y, int dx, int dy) { return ListeMots_MouseWheel(list, x, y, dx, dy); };
+    ev->mouseWheel = [this, list](int x, int y, int dx, int dy) {
+        return ListeMots_MouseWheel(list, x, y, dx, dy);
+    };
     connect(list->horizontalHeader(), &QHeaderView::sectionPressed, this, [this, list](int column) {
         if (!ListeMots_HeaderPressed(list, column)) ListeMots_SortColumn(list, column);
     });
@@ -151,6 +157,7 @@ void frmmain::selectListRow(int row) {
         return;
     }
     const QModelIndex index = listModel_->index(row, mainwindow::EntryListModel::HeadwordColumn);
-    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->selectionModel()->setCurrentIndex(index,
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list->scrollTo(index);
 }

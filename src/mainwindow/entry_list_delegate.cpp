@@ -4,7 +4,8 @@
 
 namespace mainwindow {
 
-void EntryListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
+void EntryListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const {
     const int row = index.row(), column = index.column();
     if (backgroundPaint) {
         painter->save();

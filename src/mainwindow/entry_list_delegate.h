@@ -17,7 +17,8 @@ public:
     // (painter, row, column, x, y of the text) -> true when the hook drew the text itself.
     std::function<bool(QPainter *, int row, int column, int x, int y)> textPaint;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 };
 
 }  // namespace mainwindow

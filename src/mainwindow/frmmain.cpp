@@ -89,13 +89,37 @@ void frmmain::CreateControls() {
 
 // The Tab key's path over the window's controls that take it, in their tab-index order.
 void frmmain::applyTabOrder() {
-    static const char *order[] = {
-        "ChampMot",  "MemoDef",  "MemoRef",  "MemoNotes",   "OpenImage",         "DeleteImage",
-        "OpenSon",   "DeleteSon", "JoueSon", "ArretSon",    "AffichePDF",        "CheckVisible",
-        "SaveImage", "DeletePDF", "OpenPDF", "SaveSon",     "SavePDF",           "ChampTag",
-        "HTMLDef",   "BoutonAnnuler", "BoutonEnregistrer", "BoutonSaveAndNext", "BoutonDuplicateAgain",
-        "BoutonRechercherDef", "BoutonRemplacerDef", "BoutonRechercherRef", "BoutonRechercherNotes",
-        "BoutonRemplacerRef", "BoutonRemplacerNotes", "BoutonInsererligneDef", "BoutonInsererimageDef"};
+    static const char *order[] = {"ChampMot",
+                                  "MemoDef",
+                                  "MemoRef",
+                                  "MemoNotes",
+                                  "OpenImage",
+                                  "DeleteImage",
+                                  "OpenSon",
+                                  "DeleteSon",
+                                  "JoueSon",
+                                  "ArretSon",
+                                  "AffichePDF",
+                                  "CheckVisible",
+                                  "SaveImage",
+                                  "DeletePDF",
+                                  "OpenPDF",
+                                  "SaveSon",
+                                  "SavePDF",
+                                  "ChampTag",
+                                  "HTMLDef",
+                                  "BoutonAnnuler",
+                                  "BoutonEnregistrer",
+                                  "BoutonSaveAndNext",
+                                  "BoutonDuplicateAgain",
+                                  "BoutonRechercherDef",
+                                  "BoutonRemplacerDef",
+                                  "BoutonRechercherRef",
+                                  "BoutonRechercherNotes",
+                                  "BoutonRemplacerRef",
+                                  "BoutonRemplacerNotes",
+                                  "BoutonInsererligneDef",
+                                  "BoutonInsererimageDef"};
     QWidget *previous = nullptr;
     for (const char *name : order) {
         QWidget *next = controlNamed(QString::fromLatin1(name));
@@ -146,7 +170,8 @@ void frmmain::relayout(QWidget *container) {
 
 bool frmmain::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize) {
-        if (auto *w = qobject_cast<QWidget *>(watched); w && (w == content_ || controls_.contains(w->objectName())))
+        if (auto *w = qobject_cast<QWidget *>(watched);
+            w && (w == content_ || controls_.contains(w->objectName())))
             relayout(w);
     }
     return QMainWindow::eventFilter(watched, event);
@@ -154,24 +179,41 @@ bool frmmain::eventFilter(QObject *watched, QEvent *event) {
 
 QString frmmain::fieldText(qint64 field) const {
     switch (field) {
-        case mainwindow::FieldMot: return ChampMot()->text();
-        case mainwindow::FieldDef: return MemoDef()->toPlainText();
-        case mainwindow::FieldRef: return MemoRef()->toPlainText();
-        case mainwindow::FieldNotes: return MemoNotes()->toPlainText();
-        case mainwindow::FieldTag: return ChampTag()->text();
-        default: return {};
+        case mainwindow::FieldMot:
+            return ChampMot()->text();
+        case mainwindow::FieldDef:
+            return MemoDef()->toPlainText();
+        case mainwindow::FieldRef:
+            return MemoRef()->toPlainText();
+        case mainwindow::FieldNotes:
+            return MemoNotes()->toPlainText();
+        case mainwindow::FieldTag:
+            return ChampTag()->text();
+        default:
+            return {};
     }
 }
 
 void frmmain::setFieldText(qint64 field, const QString &text) {
     QPlainTextEdit *memo = nullptr;
     switch (field) {
-        case mainwindow::FieldMot: ChampMot()->setText(text); return;
-        case mainwindow::FieldTag: ChampTag()->setText(text); return;
-        case mainwindow::FieldDef: memo = MemoDef(); break;
-        case mainwindow::FieldRef: memo = MemoRef(); break;
-        case mainwindow::FieldNotes: memo = MemoNotes(); break;
-        default: return;
+        case mainwindow::FieldMot:
+            ChampMot()->setText(text);
+            return;
+        case mainwindow::FieldTag:
+            ChampTag()->setText(text);
+            return;
+        case mainwindow::FieldDef:
+            memo = MemoDef();
+            break;
+        case mainwindow::FieldRef:
+            memo = MemoRef();
+            break;
+        case mainwindow::FieldNotes:
+            memo = MemoNotes();
+            break;
+        default:
+            return;
     }
     memo->setPlainText(text);
     memo->moveCursor(QTextCursor::End);

@@ -149,7 +149,7 @@ public:
     bool ChampTag_ContextualMenuAction(QLineEdit *field, QAction *chosen);
     void ChampTag_SelChange(QLineEdit *field);
     bool ChampTag_MouseDown(QLineEdit *field, int x, int y);
-#define FRMMAIN_PICKCOLOR_HANDLERS(n)                  \
+#define FRMMAIN_PICKCOLOR_HANDLERS(n)                       \
     void PickColorTag##n##_Action(QToolButton *button);     \
     void PickColorTag##n##_MouseEnter(QToolButton *button); \
     void PickColorTag##n##_MouseExit(QToolButton *button);
@@ -357,7 +357,8 @@ public:
     virtual void SupprimeOpenRecentDef();
     virtual void ModeTexte();
     virtual void ModeVisuel();
-    virtual QString RetourneTailleImg(const QImage &picture, qint64 widthLimit, qint64 heightLimit, qint64 divisor);
+    virtual QString RetourneTailleImg(const QImage &picture, qint64 widthLimit, qint64 heightLimit,
+                                      qint64 divisor);
     virtual void DicoEdit(qint64 mode);
     virtual void SupprimeImage();
     virtual QString LiensImgEnAbsolu(const QString &html);
@@ -378,13 +379,14 @@ public:
     virtual void SupprimeCeFichierTmp(const QString &fileName);
     virtual QString HTMLforPrinting(qint64 entryId, const QString &pictureSource, const QString &headword,
                                     const QString &pictureSize, const QString &pictureAlign,
-                                    const QString &definition, const QString &references, const QString &notes,
-                                    bool alignedPicture);
+                                    const QString &definition, const QString &references,
+                                    const QString &notes, bool alignedPicture);
     virtual QString CSSforPrinting(const QString &pictureAlign, bool pdfBody);
     virtual QString InsereDefDico(qint64 entryId, qint64 position);
     virtual QString HTMLforPDF(qint64 entryId, const QString &pictureSource, const QString &headword,
-                               const QString &pictureSize, const QString &pictureAlign, const QString &definition,
-                               const QString &references, const QString &notes, bool pdfBody, qint64 position);
+                               const QString &pictureSize, const QString &pictureAlign,
+                               const QString &definition, const QString &references, const QString &notes,
+                               bool pdfBody, qint64 position);
     virtual QString CSSforCover(const QString &width, const QString &height);
     virtual bool TesteWkHtmlToPdf();
     virtual QString RetourneTailleImgPDF(const QImage &picture, qint64 a, qint64 b, qint64 c);
@@ -490,7 +492,8 @@ private:
     template <class T>
     T *make(const char *name, const QRect &windowRect, const char *anchors, bool visible = true,
             QWidget *parent = nullptr);
-    void registerControl(QWidget *control, const QRect &windowRect, const char *anchors, bool visible, QWidget *parent);
+    void registerControl(QWidget *control, const QRect &windowRect, const char *anchors, bool visible,
+                         QWidget *parent);
     QToolButton *makeIconButton(const char *name, const char *picture, const QRect &windowRect,
                                 const char *anchors, bool visible, QWidget *parent = nullptr);
     void bindTextField(QLineEdit *field, qint64 fieldNumber);

@@ -20,7 +20,8 @@ void setFontOf(QWidget *control, const char *family, int size, bool bold = false
 }  // namespace mainwindow
 
 template <class T>
-T *frmmain::make(const char *name, const QRect &windowRect, const char *anchors, bool visible, QWidget *parent) {
+T *frmmain::make(const char *name, const QRect &windowRect, const char *anchors, bool visible,
+                 QWidget *parent) {
     auto *c = new T(parent ? parent : content_);
     c->setObjectName(QString::fromLatin1(name));
     registerControl(c, windowRect, anchors, visible, parent);

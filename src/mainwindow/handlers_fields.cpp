@@ -11,7 +11,9 @@ using mainwindow::FieldTag;
 
 namespace {
 qint64 selectionLength(QLineEdit *field) { return field->selectedText().size(); }
-qint64 selectionStart(QLineEdit *field) { return field->hasSelectedText() ? field->selectionStart() : field->cursorPosition(); }
+qint64 selectionStart(QLineEdit *field) {
+    return field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+}
 qint64 selectionLength(QPlainTextEdit *memo) {
     const QTextCursor c = memo->textCursor();
     return c.selectionEnd() - c.selectionStart();
@@ -41,29 +43,29 @@ bool frmmain::ChampMot_MouseDown(QLineEdit *field, int, int) {
 
 // ---- Memos: one body per event, each handler on its own field --------------------------------
 
-#define FRMMAIN_MEMO_HANDLERS(Memo, number)                                                         \
-    void frmmain::Memo##_GotFocus(QPlainTextEdit *) { traceHandler(__func__); }                      \
-    bool frmmain::Memo##_KeyDown(QPlainTextEdit *, const KeyStroke &) {                              \
-        return traceHandler(__func__), false;                                                       \
-    }                                                                                                \
-    bool frmmain::Memo##_ConstructContextualMenu(QPlainTextEdit *, QMenu *, int, int) {              \
-        return traceHandler(__func__), false;                                                       \
-    }                                                                                                \
-    bool frmmain::Memo##_ContextualMenuAction(QPlainTextEdit *, QAction *) {                         \
-        return traceHandler(__func__), true;                                                        \
-    }                                                                                                \
-    void frmmain::Memo##_SelChange(QPlainTextEdit *memo) {                                           \
-        traceHandler(__func__);                                                                      \
-        rememberSelection(number, selectionStart(memo), selectionLength(memo));                      \
-    }                                                                                                \
-    bool frmmain::Memo##_MouseDown(QPlainTextEdit *memo, int, int) {                                 \
-        traceHandler(__func__);                                                                      \
-        rememberMousePosition(number, selectionStart(memo));                                         \
-        return false;                                                                                \
-    }                                                                                                \
-    void frmmain::Memo##_MouseExit(QPlainTextEdit *memo) {                                           \
-        traceHandler(__func__);                                                                      \
-        rememberExitPosition(number, selectionStart(memo));                                          \
+#define FRMMAIN_MEMO_HANDLERS(Memo, number)                                             \
+    void frmmain::Memo##_GotFocus(QPlainTextEdit *) { traceHandler(__func__); }         \
+    bool frmmain::Memo##_KeyDown(QPlainTextEdit *, const KeyStroke &) {                 \
+        return traceHandler(__func__), false;                                           \
+    }                                                                                   \
+    bool frmmain::Memo##_ConstructContextualMenu(QPlainTextEdit *, QMenu *, int, int) { \
+        return traceHandler(__func__), false;                                           \
+    }                                                                                   \
+    bool frmmain::Memo##_ContextualMenuAction(QPlainTextEdit *, QAction *) {            \
+        return traceHandler(__func__), true;                                            \
+    }                                                                                   \
+    void frmmain::Memo##_SelChange(QPlainTextEdit *memo) {                              \
+        traceHandler(__func__);                                                         \
+        rememberSelection(number, selectionStart(memo), selectionLength(memo));         \
+    }                                                                                   \
+    bool frmmain::Memo##_MouseDown(QPlainTextEdit *memo, int, int) {                    \
+        traceHandler(__func__);                                                         \
+        rememberMousePosition(number, selectionStart(memo));                            \
+        return false;                                                                   \
+    }                                                                                   \
+    void frmmain::Memo##_MouseExit(QPlainTextEdit *memo) {                              \
+        traceHandler(__func__);                                                         \
+        rememberExitPosition(number, selectionStart(memo));                             \
     }
 
 FRMMAIN_MEMO_HANDLERS(MemoDef, FieldDef)
@@ -94,18 +96,18 @@ bool frmmain::ChampTag_MouseDown(QLineEdit *field, int, int) {
 
 // ---- Tag-colour buttons: the number goes into the tag field on show ------------------------
 
-#define FRMMAIN_PICKCOLOR_HANDLERS(n)                                                              \
-    void frmmain::PickColorTag##n##_Action(QToolButton *button) {                                   \
-        traceHandler(__func__);                                                                     \
-        PushPickColor(button, n, TextFieldTag()->isVisible() ? TextFieldTag() : ChampTag());        \
-    }                                                                                               \
-    void frmmain::PickColorTag##n##_MouseEnter(QToolButton *button) {                               \
-        traceHandler(__func__);                                                                     \
-        button->setCursor(Qt::PointingHandCursor);                                                  \
-    }                                                                                               \
-    void frmmain::PickColorTag##n##_MouseExit(QToolButton *button) {                                \
-        traceHandler(__func__);                                                                     \
-        button->setCursor(Qt::PointingHandCursor);                                                  \
+#define FRMMAIN_PICKCOLOR_HANDLERS(n)                                                        \
+    void frmmain::PickColorTag##n##_Action(QToolButton *button) {                            \
+        traceHandler(__func__);                                                              \
+        PushPickColor(button, n, TextFieldTag()->isVisible() ? TextFieldTag() : ChampTag()); \
+    }                                                                                        \
+    void frmmain::PickColorTag##n##_MouseEnter(QToolButton *button) {                        \
+        traceHandler(__func__);                                                              \
+        button->setCursor(Qt::PointingHandCursor);                                           \
+    }                                                                                        \
+    void frmmain::PickColorTag##n##_MouseExit(QToolButton *button) {                         \
+        traceHandler(__func__);                                                              \
+        button->setCursor(Qt::PointingHandCursor);                                           \
     }
 
 FRMMAIN_PICKCOLOR_HANDLERS(1)

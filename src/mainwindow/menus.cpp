@@ -39,7 +39,8 @@ static void buildMenuItems(QMenuBar *bar) {
         switch (item.kind) {
             case ItemKind::Menu:
             case ItemKind::Submenu: {
-                auto *menu = item.kind == ItemKind::Menu ? bar->addMenu(QString()) : parent->addMenu(QString());
+                auto *menu =
+                    item.kind == ItemKind::Menu ? bar->addMenu(QString()) : parent->addMenu(QString());
                 menu->setObjectName(name);
                 menu->menuAction()->setObjectName(name);
                 menu->menuAction()->setVisible(!item.hidden);
@@ -48,7 +49,8 @@ static void buildMenuItems(QMenuBar *bar) {
             }
             case ItemKind::Separator:
             case ItemKind::Command: {
-                QAction *action = item.kind == ItemKind::Separator ? parent->addSeparator() : parent->addAction(QString());
+                QAction *action =
+                    item.kind == ItemKind::Separator ? parent->addSeparator() : parent->addAction(QString());
                 action->setObjectName(name);
                 action->setMenuRole(roleOf(item.name));
                 action->setVisible(!item.hidden);

@@ -24,21 +24,28 @@ bool frmmain::Event_KeyDown(const KeyStroke &key) {
     const int rows = listModel_->rowCount();
     const int row = ListeMots()->currentIndex().isValid() ? ListeMots()->currentIndex().row() : -1;
     switch (mainwindow::listMoveForKey(key)) {
-        case mainwindow::ListMove::First: FirstDef(); break;
-        case mainwindow::ListMove::Last: LastDef(); break;
+        case mainwindow::ListMove::First:
+            FirstDef();
+            break;
+        case mainwindow::ListMove::Last:
+            LastDef();
+            break;
         case mainwindow::ListMove::Previous:
             if (row != 0) PreviousDef();
             break;
-        case mainwindow::ListMove::Next: NextDef(); break;
+        case mainwindow::ListMove::Next:
+            NextDef();
+            break;
         case mainwindow::ListMove::PageUp:
         case mainwindow::ListMove::PageDown:
             if (rows > 0) {
-                selectListRow(mainwindow::pageTarget(std::max(row, 0), rows,
-                                                     mainwindow::listMoveForKey(key) == mainwindow::ListMove::PageUp));
+                selectListRow(mainwindow::pageTarget(
+                    std::max(row, 0), rows, mainwindow::listMoveForKey(key) == mainwindow::ListMove::PageUp));
                 AfficheDef();
             }
             break;
-        case mainwindow::ListMove::None: break;
+        case mainwindow::ListMove::None:
+            break;
     }
     return false;
 }

@@ -76,7 +76,8 @@ protected:
                 break;
             }
             case Raise::ContextMenu: {
-                QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+                QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    widget->mapToGlobal(QPoint(2, 2)));
                 QApplication::sendEvent(pointerArea(widget), &e);
                 closePopups();
                 break;
@@ -109,8 +110,9 @@ protected:
     void expectHandler(const QString &control, Raise what, const QString &handler) {
         trace.clear();
         raise(control, what);
-        EXPECT_TRUE(trace.contains(handler)) << qPrintable(control) << " did not reach " << qPrintable(handler)
-                                             << "; ran: " << qPrintable(trace.join(QLatin1Char(',')));
+        EXPECT_TRUE(trace.contains(handler))
+            << qPrintable(control) << " did not reach " << qPrintable(handler)
+            << "; ran: " << qPrintable(trace.join(QLatin1Char(',')));
         covered.insert(handler);
     }
 
@@ -152,21 +154,68 @@ TEST_F(MainWindowEvents, EveryControlEventReachesItsHandler) {
     }
 
     // Buttons whose one event is Action.
-    const char *actionButtons[] = {
-        "OpenImage", "DeleteImage", "OpenSon", "DeleteSon", "JoueSon", "ArretSon", "AffichePDF", "SaveImage",
-        "DeletePDF", "OpenPDF", "SaveSon", "SavePDF", "CheckNotes", "RadioContenant", "CheckReferences",
-        "RadioIdentiques", "CheckDefinitions", "CheckMots", "RadioCommencantPar", "RadioParTag", "BoutonChercher",
-        "BoutonRefresh", "BoutonNouveau", "BoutonOuvrir", "BoutonSauver", "BoutonImprimer", "BoutonNaviguer",
-        "BoutonConfigurer", "BoutonFirst", "BoutonPrevious", "BoutonNext", "BoutonLast", "BoutonAjouter",
-        "BoutonDupliquer", "BoutonModifier", "BoutonSupprimer", "BoutonFindInDef", "BoutonRechargerDef",
-        "BoutonAnnuler", "BoutonEnregistrer", "PushButtonVisuel", "PushButtonTexte", "RadioEditNotes",
-        "RadioEditRef", "RadioEditDef", "BoutonSaveAndNext", "BoutonDuplicateAgain", "BoutonRechercherDef",
-        "BoutonRemplacerDef", "BoutonRechercherRef", "BoutonRechercherNotes", "BoutonRemplacerRef",
-        "BoutonRemplacerNotes", "BoutonInsererligneDef", "BoutonInsererimageDef"};
-    for (const char *b : actionButtons) expectHandler(QString::fromLatin1(b), Raise::Click, QString::fromLatin1(b) + "_Action");
+    const char *actionButtons[] = {"OpenImage",
+                                   "DeleteImage",
+                                   "OpenSon",
+                                   "DeleteSon",
+                                   "JoueSon",
+                                   "ArretSon",
+                                   "AffichePDF",
+                                   "SaveImage",
+                                   "DeletePDF",
+                                   "OpenPDF",
+                                   "SaveSon",
+                                   "SavePDF",
+                                   "CheckNotes",
+                                   "RadioContenant",
+                                   "CheckReferences",
+                                   "RadioIdentiques",
+                                   "CheckDefinitions",
+                                   "CheckMots",
+                                   "RadioCommencantPar",
+                                   "RadioParTag",
+                                   "BoutonChercher",
+                                   "BoutonRefresh",
+                                   "BoutonNouveau",
+                                   "BoutonOuvrir",
+                                   "BoutonSauver",
+                                   "BoutonImprimer",
+                                   "BoutonNaviguer",
+                                   "BoutonConfigurer",
+                                   "BoutonFirst",
+                                   "BoutonPrevious",
+                                   "BoutonNext",
+                                   "BoutonLast",
+                                   "BoutonAjouter",
+                                   "BoutonDupliquer",
+                                   "BoutonModifier",
+                                   "BoutonSupprimer",
+                                   "BoutonFindInDef",
+                                   "BoutonRechargerDef",
+                                   "BoutonAnnuler",
+                                   "BoutonEnregistrer",
+                                   "PushButtonVisuel",
+                                   "PushButtonTexte",
+                                   "RadioEditNotes",
+                                   "RadioEditRef",
+                                   "RadioEditDef",
+                                   "BoutonSaveAndNext",
+                                   "BoutonDuplicateAgain",
+                                   "BoutonRechercherDef",
+                                   "BoutonRemplacerDef",
+                                   "BoutonRechercherRef",
+                                   "BoutonRechercherNotes",
+                                   "BoutonRemplacerRef",
+                                   "BoutonRemplacerNotes",
+                                   "BoutonInsererligneDef",
+                                   "BoutonInsererimageDef"};
+    for (const char *b : actionButtons)
+        expectHandler(QString::fromLatin1(b), Raise::Click, QString::fromLatin1(b) + "_Action");
 
-    expectHandler(QStringLiteral("BoutonEnregistrer"), Raise::Press, QStringLiteral("BoutonEnregistrer_MouseDown"));
-    expectHandler(QStringLiteral("BoutonSaveAndNext"), Raise::Press, QStringLiteral("BoutonSaveAndNext_MouseDown"));
+    expectHandler(QStringLiteral("BoutonEnregistrer"), Raise::Press,
+                  QStringLiteral("BoutonEnregistrer_MouseDown"));
+    expectHandler(QStringLiteral("BoutonSaveAndNext"), Raise::Press,
+                  QStringLiteral("BoutonSaveAndNext_MouseDown"));
     expectHandler(QStringLiteral("CanvasVerbaro"), Raise::Press, QStringLiteral("CanvasVerbaro_MouseDown"));
     expectHandler(QStringLiteral("CanvasVerbaro"), Raise::Enter, QStringLiteral("CanvasVerbaro_MouseEnter"));
     expectHandler(QStringLiteral("CanvasVerbaro"), Raise::Leave, QStringLiteral("CanvasVerbaro_MouseExit"));
@@ -175,7 +224,8 @@ TEST_F(MainWindowEvents, EveryControlEventReachesItsHandler) {
     expectHandler(QStringLiteral("ChampChercher"), Raise::Text, QStringLiteral("ChampChercher_TextChange"));
     expectHandler(QStringLiteral("ChampChercher"), Raise::Key, QStringLiteral("ChampChercher_KeyDown"));
     expectHandler(QStringLiteral("ChampChercher"), Raise::Focus, QStringLiteral("ChampChercher_GotFocus"));
-    expectHandler(QStringLiteral("TextFieldDefautHTML"), Raise::Focus, QStringLiteral("TextFieldDefautHTML_GotFocus"));
+    expectHandler(QStringLiteral("TextFieldDefautHTML"), Raise::Focus,
+                  QStringLiteral("TextFieldDefautHTML_GotFocus"));
     expectHandler(QStringLiteral("PopupBalises"), Raise::Combo, QStringLiteral("PopupBalises_Change"));
 
     // Alphabet bar.
@@ -231,14 +281,16 @@ TEST_F(MainWindowEvents, EveryControlEventReachesItsHandler) {
     viewer->show();
     QSignalSpy loaded(viewer, &platform::HTMLViewer::documentComplete);
     trace.clear();
-    viewer->loadHtml(QStringLiteral("<html><head><title>T1</title></head><body><a id='a' href='https://example.org/'>"
-                                    "lien</a></body></html>"));
+    viewer->loadHtml(
+        QStringLiteral("<html><head><title>T1</title></head><body><a id='a' href='https://example.org/'>"
+                       "lien</a></body></html>"));
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_TRUE(waitUntil([&] { return trace.contains(QStringLiteral("HTMLDef_TitleChanged")); }));
     EXPECT_TRUE(trace.contains(QStringLiteral("HTMLDef_DocumentComplete")));
     covered.insert(QStringLiteral("HTMLDef_TitleChanged"));
     covered.insert(QStringLiteral("HTMLDef_DocumentComplete"));
-    check("HTMLDef_StatusChanged", [&] { Q_EMIT viewer->statusChanged(QStringLiteral("https://example.org/")); });
+    check("HTMLDef_StatusChanged",
+          [&] { Q_EMIT viewer->statusChanged(QStringLiteral("https://example.org/")); });
     check("HTMLDef_CancelLoad", [&] {
         viewer->runJavaScript(QStringLiteral("document.getElementById('a').click();"));
         waitUntil([&] { return trace.contains(QStringLiteral("HTMLDef_CancelLoad")); });
@@ -253,15 +305,53 @@ TEST_F(MainWindowEvents, EveryControlEventReachesItsHandler) {
 }
 
 TEST_F(MainWindowEvents, EveryMenuCommandRunsItsHandler) {
-    const char *commands[] = {
-        "MIQuit", "MIAbout", "MIViderHistoriqueDef", "MIOPen", "MISommaire", "MIVerbaroOnline",
-        "MIDicosDisposSurLeWeb", "MINew", "MIInsert", "MITools", "MIClose", "MIDelete", "MIEdit", "MIRefresh",
-        "MIFirst", "MIPrior", "MINext", "MILast", "MIViderDico", "MIDuplicate", "MIImprimerDefinition",
-        "MIImprimer", "MIBackup", "MIDistribuerCeDico", "MISupprimerDico", "MnuImportCSV", "Exportercedico",
-        "MISauverSous", "MnuTableCaracteres", "MICreerRequete", "MIEnregistrerRequete", "MIModifierProprietes",
-        "MIOuvrirRequete", "MIRecuperer", "MIRedacteur", "MIAfficherDansNavigateur", "MIDeleteMore", "MIRecherche",
-        "MIViderHistorique", "MIEffacerFavoris", "MIDefinirCommeFavori", "MIRecharger", "MIOptimisation",
-        "MIDefPDF", "ExporterPDF", "AfficheInvisibles", "AfficheVisibles"};
+    const char *commands[] = {"MIQuit",
+                              "MIAbout",
+                              "MIViderHistoriqueDef",
+                              "MIOPen",
+                              "MISommaire",
+                              "MIVerbaroOnline",
+                              "MIDicosDisposSurLeWeb",
+                              "MINew",
+                              "MIInsert",
+                              "MITools",
+                              "MIClose",
+                              "MIDelete",
+                              "MIEdit",
+                              "MIRefresh",
+                              "MIFirst",
+                              "MIPrior",
+                              "MINext",
+                              "MILast",
+                              "MIViderDico",
+                              "MIDuplicate",
+                              "MIImprimerDefinition",
+                              "MIImprimer",
+                              "MIBackup",
+                              "MIDistribuerCeDico",
+                              "MISupprimerDico",
+                              "MnuImportCSV",
+                              "Exportercedico",
+                              "MISauverSous",
+                              "MnuTableCaracteres",
+                              "MICreerRequete",
+                              "MIEnregistrerRequete",
+                              "MIModifierProprietes",
+                              "MIOuvrirRequete",
+                              "MIRecuperer",
+                              "MIRedacteur",
+                              "MIAfficherDansNavigateur",
+                              "MIDeleteMore",
+                              "MIRecherche",
+                              "MIViderHistorique",
+                              "MIEffacerFavoris",
+                              "MIDefinirCommeFavori",
+                              "MIRecharger",
+                              "MIOptimisation",
+                              "MIDefPDF",
+                              "ExporterPDF",
+                              "AfficheInvisibles",
+                              "AfficheVisibles"};
     ASSERT_EQ(std::size(commands), 47u);
     for (const char *item : commands) {
         QAction *action = w.menuItemNamed(QString::fromLatin1(item));

@@ -155,15 +155,35 @@ TEST_F(MainWindowBuilt, HasItsDesignSizeTitleAndLimits) {
 
 TEST_F(MainWindowBuilt, ShowsOnlyTheDesignVisibleControls) {
     w.show();
-    const char *hidden[] = {"MemoDef", "MemoRef", "MemoNotes", "LabelInfoAjout", "LabelMot", "LabelDef", "BarreABC",
-                            "GroupBoxTags", "LabelTermes", "CheckMots", "RadioCommencantPar", "ComboBoxTag", "LeTag",
-                            "HTMLDef", "ListeMots", "ImgWell", "BoutonAnnuler", "BoutonEnregistrer",
-                            "BoutonSaveAndNext", "BarreOutilsHTML", "BoutonRechercherDef", "GroupBoxProgression"};
-    for (const char *name : hidden) EXPECT_FALSE(w.controlNamed(QString::fromLatin1(name))->isVisible()) << name;
-    const char *shown[] = {"ChampMot", "ChampTag", "CheckVisible", "OpenImage", "JoueSon", "ArretSon",
-                           "BottomBar", "LabelVersion", "CanvasVerbaro", "BarreIcones", "ChampChercher",
-                           "BoutonSupprimer", "ImgWellFit", "MemoDefHTML"};
-    for (const char *name : shown) EXPECT_TRUE(w.controlNamed(QString::fromLatin1(name))->isVisible()) << name;
+    const char *hidden[] = {"MemoDef",
+                            "MemoRef",
+                            "MemoNotes",
+                            "LabelInfoAjout",
+                            "LabelMot",
+                            "LabelDef",
+                            "BarreABC",
+                            "GroupBoxTags",
+                            "LabelTermes",
+                            "CheckMots",
+                            "RadioCommencantPar",
+                            "ComboBoxTag",
+                            "LeTag",
+                            "HTMLDef",
+                            "ListeMots",
+                            "ImgWell",
+                            "BoutonAnnuler",
+                            "BoutonEnregistrer",
+                            "BoutonSaveAndNext",
+                            "BarreOutilsHTML",
+                            "BoutonRechercherDef",
+                            "GroupBoxProgression"};
+    for (const char *name : hidden)
+        EXPECT_FALSE(w.controlNamed(QString::fromLatin1(name))->isVisible()) << name;
+    const char *shown[] = {"ChampMot",      "ChampTag",        "CheckVisible", "OpenImage",     "JoueSon",
+                           "ArretSon",      "BottomBar",       "LabelVersion", "CanvasVerbaro", "BarreIcones",
+                           "ChampChercher", "BoutonSupprimer", "ImgWellFit",   "MemoDefHTML"};
+    for (const char *name : shown)
+        EXPECT_TRUE(w.controlNamed(QString::fromLatin1(name))->isVisible()) << name;
     EXPECT_FALSE(w.MemoDefHTML()->isEnabled());
     EXPECT_FALSE(w.BoutonSaveAndNext()->isEnabled());
     EXPECT_FALSE(w.PushButtonVisuel()->isEnabled());
@@ -173,7 +193,8 @@ TEST_F(MainWindowBuilt, ShowsOnlyTheDesignVisibleControls) {
 TEST_F(MainWindowBuilt, SetsTheDesignValuesOfTheSearchOptionsAndLists) {
     EXPECT_TRUE(w.RadioCommencantPar()->isChecked());
     EXPECT_TRUE(w.CheckMots()->isChecked());
-    EXPECT_FALSE(w.CheckDefinitions()->isChecked() || w.CheckReferences()->isChecked() || w.CheckNotes()->isChecked());
+    EXPECT_FALSE(w.CheckDefinitions()->isChecked() || w.CheckReferences()->isChecked() ||
+                 w.CheckNotes()->isChecked());
     EXPECT_TRUE(w.CheckVisible()->isChecked());
     QStringList ops;
     for (int i = 0; i < w.ComboBoxTag()->count(); ++i) ops << w.ComboBoxTag()->itemText(i);
@@ -226,9 +247,10 @@ TEST_F(MainWindowBuilt, TagColourButtonsReadOneToNineFromLeftToRight) {
 }
 
 TEST_F(MainWindowBuilt, MenuBarHoldsEveryItemWithItsHiddenOnes) {
-    const char *items[] = {"MnuDicos", "MINew", "MIOPen", "MIHistoriqueDico", "MIViderHistorique", "MIImporter",
-                           "MnuImportCSV", "MIQuit", "MnuDefinitions", "MIEffacerFavoris", "MnuNavigation",
-                           "MIRecharger", "MnuOutils", "MITools", "MnuAide", "MIAbout", "UntitledSeparator13"};
+    const char *items[] = {
+        "MnuDicos",     "MINew",   "MIOPen",         "MIHistoriqueDico", "MIViderHistorique",  "MIImporter",
+        "MnuImportCSV", "MIQuit",  "MnuDefinitions", "MIEffacerFavoris", "MnuNavigation",      "MIRecharger",
+        "MnuOutils",    "MITools", "MnuAide",        "MIAbout",          "UntitledSeparator13"};
     for (const char *name : items) EXPECT_NE(w.menuItemNamed(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w.MnuImportCSV()->parent(), w.MIImporter());
     EXPECT_EQ(w.MIImporter()->parent(), w.MnuDicos());
@@ -276,9 +298,12 @@ TEST_F(MainWindowBuilt, TabGoesThroughTheFieldsInOrderAndSkipsTheTagColours) {
         if (c->focusPolicy() & Qt::TabFocus) reached << c->objectName();
         if (c->nextInFocusChain() == w.ChampMot()) break;
     }
-    const qsizetype def = reached.indexOf(QStringLiteral("MemoDef")), ref = reached.indexOf(QStringLiteral("MemoRef")),
-                    notes = reached.indexOf(QStringLiteral("MemoNotes")), tag = reached.indexOf(QStringLiteral("ChampTag"));
-    EXPECT_TRUE(def >= 0 && def < ref && ref < notes && notes < tag) << qPrintable(reached.join(QLatin1Char(',')));
+    const qsizetype def = reached.indexOf(QStringLiteral("MemoDef")),
+                    ref = reached.indexOf(QStringLiteral("MemoRef")),
+                    notes = reached.indexOf(QStringLiteral("MemoNotes")),
+                    tag = reached.indexOf(QStringLiteral("ChampTag"));
+    EXPECT_TRUE(def >= 0 && def < ref && ref < notes && notes < tag)
+        << qPrintable(reached.join(QLatin1Char(',')));
     for (const QString &name : reached) {
         EXPECT_FALSE(name.startsWith(QLatin1String("PickColorTag"))) << qPrintable(name);
         EXPECT_NE(name, QStringLiteral("ChampChercher"));

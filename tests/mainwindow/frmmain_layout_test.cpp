@@ -31,8 +31,8 @@ protected:
         for (int i = 0; i < shown.size(); ++i) {
             const QRect a = shown[i]->geometry();
             EXPECT_TRUE(container->rect().contains(a))
-                << qPrintable(shown[i]->objectName()) << " leaves " << qPrintable(container->objectName()) << " at "
-                << qPrintable(where);
+                << qPrintable(shown[i]->objectName()) << " leaves " << qPrintable(container->objectName())
+                << " at " << qPrintable(where);
             for (int j = i + 1; j < shown.size(); ++j)
                 EXPECT_FALSE(a.intersects(shown[j]->geometry()))
                     << qPrintable(shown[i]->objectName()) << " covers " << qPrintable(shown[j]->objectName())
@@ -41,9 +41,11 @@ protected:
     }
 
     void showSearchOptions(bool byTag) {
-        for (const char *name : {"LabelTermes", "RadioCommencantPar", "RadioIdentiques", "RadioContenant", "RadioParTag"})
+        for (const char *name :
+             {"LabelTermes", "RadioCommencantPar", "RadioIdentiques", "RadioContenant", "RadioParTag"})
             w.controlNamed(QString::fromLatin1(name))->show();
-        for (const char *name : {"LabelParmi", "CheckMots", "CheckDefinitions", "CheckReferences", "CheckNotes"})
+        for (const char *name :
+             {"LabelParmi", "CheckMots", "CheckDefinitions", "CheckReferences", "CheckNotes"})
             w.controlNamed(QString::fromLatin1(name))->setVisible(!byTag);
         w.ComboBoxTag()->setVisible(byTag);
         w.TextFieldTag()->setVisible(byTag);
@@ -100,7 +102,7 @@ TEST_F(MainWindowLayout, ControlsFollowTheirAnchorsWhenTheWindowGrows) {
     EXPECT_EQ(mot, QRect(220, 35, 178, 50));
     EXPECT_EQ(viewer, QRect(220, 35, 580, 483));
     resizeContent(1000, 700);
-    EXPECT_EQ(w.ChampMot()->geometry(), mot.adjusted(0, 0, 200, 0));       // left, top, right
+    EXPECT_EQ(w.ChampMot()->geometry(), mot.adjusted(0, 0, 200, 0));      // left, top, right
     EXPECT_EQ(w.CheckVisible()->geometry(), visible.translated(200, 0));  // top, right
     EXPECT_EQ(w.MemoDef()->geometry(), def.adjusted(0, 0, 200, 100));     // all four
     EXPECT_EQ(w.MemoRef()->geometry(), ref.adjusted(0, 100, 200, 100));   // left, right, bottom

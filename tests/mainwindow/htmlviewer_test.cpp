@@ -1,6 +1,8 @@
 // The HTML viewer of the platform layer, with the real web engine: pages from strings and
 // files, large pages through a temporary file, JavaScript results, and links handed to the
 // program instead of being followed.
+#include "platform/widgets/htmlviewer.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QTest>
 #include <QWebEngineSettings>
 
-#include "platform/widgets/htmlviewer.h"
 #include "mainwindow/wait_until.h"
 #include "support/test_support.h"
 
@@ -48,11 +49,15 @@ protected:
 
 TEST_F(HtmlViewerTest, LoadsAStringReportsItsTitleAndRunsJavaScript) {
     QSignalSpy titles(&viewer, &platform::HTMLViewer::pageTitleChanged);
-    ASSERT_TRUE(load([&] { viewer.loadHtml(QStringLiteral("<html><head><title>Entrée</title></head><body>"
-                                                          "<p id='p'>été</p></body></html>")); }));
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(
+            QStringLiteral("<html><head><title>Entrée</title></head><body>"
+                           "<p id='p'>été</p></body></html>"));
+    }));
     ASSERT_TRUE(waitUntil([&] { return !titles.isEmpty(); }));
     EXPECT_EQ(titles.last().at(0).toString(), QStringLiteral("Entrée"));
-    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), QStringLiteral("été"));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(),
+              QStringLiteral("été"));
     EXPECT_EQ(evaluate(QStringLiteral("6 * 7")).toInt(), 42);
     EXPECT_TRUE(viewer.largePageFile().isEmpty());
 }
@@ -70,19 +75,22 @@ TEST_F(HtmlViewerTest, LoadsAFileAndAPageTooLargeForAString) {
     // Well above the 2 MB that a string load refuses.
     const QString filler(3 * 1024 * 1024, QLatin1Char('x'));
     ASSERT_TRUE(load([&] {
-        viewer.loadHtml(QStringLiteral("<html><body><p id='p'>%1</p><p id='end'>fin</p></body></html>").arg(filler));
+        viewer.loadHtml(
+            QStringLiteral("<html><body><p id='p'>%1</p><p id='end'>fin</p></body></html>").arg(filler));
     }));
     EXPECT_FALSE(viewer.largePageFile().isEmpty());
     EXPECT_TRUE(QFile::exists(viewer.largePageFile()));
-    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent.length")).toInt(), filler.size());
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent.length")).toInt(),
+              filler.size());
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('end').textContent")).toString(), "fin");
 }
 
 TEST_F(HtmlViewerTest, ClickedLinksAreHandedOverAndNeverFollowed) {
     ASSERT_TRUE(load([&] {
-        viewer.loadHtml(QStringLiteral("<html><body><a id='a' href='https://example.org/entree?id=42'>lien</a>"
-                                       "<a id='b' href='https://example.org/x' target='_blank'>web</a>"
-                                       "<p id='p'>page</p></body></html>"));
+        viewer.loadHtml(
+            QStringLiteral("<html><body><a id='a' href='https://example.org/entree?id=42'>lien</a>"
+                           "<a id='b' href='https://example.org/x' target='_blank'>web</a>"
+                           "<p id='p'>page</p></body></html>"));
     }));
     const QUrl before = viewer.url();
     QSignalSpy links(&viewer, &platform::HTMLViewer::linkClicked);
@@ -105,9 +113,8 @@ TEST_F(HtmlViewerTest, LocalPagesCannotReachRemoteAddresses) {
 }
 
 TEST_F(HtmlViewerTest, KeysGoThroughTheKeyHandlerWhichMayKeepThem) {
-    ASSERT_TRUE(load([&] {
-        viewer.loadHtml(QStringLiteral("<html><body><input id='i' autofocus></body></html>"));
-    }));
+    ASSERT_TRUE(
+        load([&] { viewer.loadHtml(QStringLiteral("<html><body><input id='i' autofocus></body></html>")); }));
     QStringList seen;
     viewer.setKeyHandler([&](QKeyEvent *e) {
         seen << e->text();

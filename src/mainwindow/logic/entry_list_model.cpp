@@ -36,9 +36,13 @@ void EntryListModel::setHeading(int column, const QString &text) {
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
-QString EntryListModel::heading(int column) const { return column >= 0 && column <= 1 ? headings_[column] : QString(); }
+QString EntryListModel::heading(int column) const {
+    return column >= 0 && column <= 1 ? headings_[column] : QString();
+}
 
-int EntryListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int EntryListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
 
 int EntryListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 2; }
 
@@ -48,10 +52,14 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return index.column() == IdColumn ? QVariant(QString::number(r.id)) : QVariant(r.headword);
-        case TagRole: return r.tag;
-        case VisibleRole: return r.visible;
-        case IdRole: return r.id;
-        default: return {};
+        case TagRole:
+            return r.tag;
+        case VisibleRole:
+            return r.visible;
+        case IdRole:
+            return r.id;
+        default:
+            return {};
     }
 }
 

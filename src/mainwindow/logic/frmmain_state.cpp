@@ -8,23 +8,35 @@ namespace mainwindow {
 
 QStringList *FrmMainState::undoStackOf(qint64 field) {
     switch (field) {
-        case FieldMot: return &ChampMotUndo;
-        case FieldDef: return &MemoDefUndo;
-        case FieldRef: return &MemoRefUndo;
-        case FieldNotes: return &MemoNotesUndo;
-        case FieldTag: return &ChampTagUndo;
-        default: return nullptr;
+        case FieldMot:
+            return &ChampMotUndo;
+        case FieldDef:
+            return &MemoDefUndo;
+        case FieldRef:
+            return &MemoRefUndo;
+        case FieldNotes:
+            return &MemoNotesUndo;
+        case FieldTag:
+            return &ChampTagUndo;
+        default:
+            return nullptr;
     }
 }
 
 QStringList *FrmMainState::redoStackOf(qint64 field) {
     switch (field) {
-        case FieldMot: return &ChampMotRedo;
-        case FieldDef: return &MemoDefRedo;
-        case FieldRef: return &MemoRefRedo;
-        case FieldNotes: return &MemoNotesRedo;
-        case FieldTag: return &ChampTagRedo;
-        default: return nullptr;
+        case FieldMot:
+            return &ChampMotRedo;
+        case FieldDef:
+            return &MemoDefRedo;
+        case FieldRef:
+            return &MemoRefRedo;
+        case FieldNotes:
+            return &MemoNotesRedo;
+        case FieldTag:
+            return &ChampTagRedo;
+        default:
+            return nullptr;
     }
 }
 
@@ -37,32 +49,61 @@ void FrmMainState::resetUndoStacks() {
 void FrmMainState::rememberSelection(qint64 field, qint64 start, qint64 length) {
     if (length <= 0) return;
     switch (field) {
-        case FieldMot: ChampMotSelStart = start, ChampMotSelLength = length; break;
-        case FieldDef: MemoDefSelStart = start, MemoDefSelLength = length; break;
-        case FieldRef: MemoRefSelStart = start, MemoRefSelLength = length; break;
-        case FieldNotes: MemoNotesSelStart = start, MemoNotesSelLength = length; break;
-        case FieldTag: ChampTagSelStart = start, ChampTagSelLength = length; break;
-        default: break;
+        case FieldMot:
+            ChampMotSelStart = start, ChampMotSelLength = length;
+            break;
+        case FieldDef:
+            MemoDefSelStart = start, MemoDefSelLength = length;
+            break;
+        case FieldRef:
+            MemoRefSelStart = start, MemoRefSelLength = length;
+            break;
+        case FieldNotes:
+            MemoNotesSelStart = start, MemoNotesSelLength = length;
+            break;
+        case FieldTag:
+            ChampTagSelStart = start, ChampTagSelLength = length;
+            break;
+        default:
+            break;
     }
 }
 
 void FrmMainState::rememberMousePosition(qint64 field, qint64 caret) {
     switch (field) {
-        case FieldMot: ChampMotPos = caret; break;
-        case FieldDef: MemoDefPos = caret; break;
-        case FieldRef: MemoRefPos = caret; break;
-        case FieldNotes: MemoNotesPos = caret; break;
-        case FieldTag: ChampTagPos = caret; break;
-        default: break;
+        case FieldMot:
+            ChampMotPos = caret;
+            break;
+        case FieldDef:
+            MemoDefPos = caret;
+            break;
+        case FieldRef:
+            MemoRefPos = caret;
+            break;
+        case FieldNotes:
+            MemoNotesPos = caret;
+            break;
+        case FieldTag:
+            ChampTagPos = caret;
+            break;
+        default:
+            break;
     }
 }
 
 void FrmMainState::rememberExitPosition(qint64 field, qint64 caret) {
     switch (field) {
-        case FieldDef: MemoDefLastPos = caret; break;
-        case FieldRef: MemoRefLastPos = caret; break;
-        case FieldNotes: MemoNotesLastPos = caret; break;
-        default: break;
+        case FieldDef:
+            MemoDefLastPos = caret;
+            break;
+        case FieldRef:
+            MemoRefLastPos = caret;
+            break;
+        case FieldNotes:
+            MemoNotesLastPos = caret;
+            break;
+        default:
+            break;
     }
 }
 
@@ -70,9 +111,10 @@ void FrmMainState::resetFindState() {
     searchTextDef.clear();
     searchTextRef.clear();
     searchTextNotes.clear();
-    for (bool *flag : {&FindSearchTextDef, &FindSearchTextRef, &FindSearchTextNotes, &MenuContextuelDefSuivant,
-                       &MenuContextuelDefPrecedent, &MenuContextuelRefSuivant, &MenuContextuelRefPrecedent,
-                       &MenuContextuelNotesSuivant, &MenuContextuelNotesPrecedent})
+    for (bool *flag :
+         {&FindSearchTextDef, &FindSearchTextRef, &FindSearchTextNotes, &MenuContextuelDefSuivant,
+          &MenuContextuelDefPrecedent, &MenuContextuelRefSuivant, &MenuContextuelRefPrecedent,
+          &MenuContextuelNotesSuivant, &MenuContextuelNotesPrecedent})
         *flag = false;
 }
 

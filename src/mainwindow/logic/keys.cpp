@@ -14,9 +14,9 @@ KeyStroke keyStroke(int qtKey, const QString &text, Qt::KeyboardModifiers modifi
         int qtKey;
         char16_t code;
     } controls[] = {
-        {Qt::Key_Home, 1},    {Qt::Key_End, 4},        {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},
-        {Qt::Key_PageUp, 11}, {Qt::Key_PageDown, 12},  {Qt::Key_Return, 13},   {Qt::Key_Enter, 3},
-        {Qt::Key_Escape, 27}, {Qt::Key_Left, 28},      {Qt::Key_Right, 29},    {Qt::Key_Up, 30},
+        {Qt::Key_Home, 1},    {Qt::Key_End, 4},       {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},
+        {Qt::Key_PageUp, 11}, {Qt::Key_PageDown, 12}, {Qt::Key_Return, 13},   {Qt::Key_Enter, 3},
+        {Qt::Key_Escape, 27}, {Qt::Key_Left, 28},     {Qt::Key_Right, 29},    {Qt::Key_Up, 30},
         {Qt::Key_Down, 31},   {Qt::Key_Delete, 127},
     };
     KeyStroke k;
@@ -36,13 +36,20 @@ KeyStroke keyStroke(int qtKey, const QString &text, Qt::KeyboardModifiers modifi
 
 ListMove listMoveForKey(const KeyStroke &key) {
     switch (key.code()) {
-        case 1: return ListMove::First;
-        case 4: return ListMove::Last;
-        case 30: return ListMove::Previous;
-        case 31: return ListMove::Next;
-        case 11: return ListMove::PageUp;
-        case 12: return ListMove::PageDown;
-        default: return ListMove::None;
+        case 1:
+            return ListMove::First;
+        case 4:
+            return ListMove::Last;
+        case 30:
+            return ListMove::Previous;
+        case 31:
+            return ListMove::Next;
+        case 11:
+            return ListMove::PageUp;
+        case 12:
+            return ListMove::PageDown;
+        default:
+            return ListMove::None;
     }
 }
 

@@ -6,9 +6,7 @@ QString undoSentinel() { return QStringLiteral("<$@€>"); }
 
 void resetStack(QStringList &stack) { stack = QStringList{undoSentinel()}; }
 
-bool holdsSnapshot(const QStringList &stack) {
-    return !stack.isEmpty() && stack.first() != undoSentinel();
-}
+bool holdsSnapshot(const QStringList &stack) { return !stack.isEmpty() && stack.first() != undoSentinel(); }
 
 void pushSnapshot(QStringList &stack, const QString &text) {
     if (!stack.isEmpty() && stack.first() == undoSentinel())

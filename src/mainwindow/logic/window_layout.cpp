@@ -59,11 +59,11 @@ std::vector<NamedRect> toolbarLayout(int stripWidth) {
         int gap;
     };
     static constexpr Link chain[] = {
-        {"BoutonConfigurer", 32, 1}, {"BoutonOuvrir", 32, 6},  {"BoutonNouveau", 32, 0},
-        {"BoutonSauver", 32, 6},     {"BoutonSupprimer", 40, 6}, {"BoutonModifier", 40, 0},
-        {"BoutonDupliquer", 40, 0},  {"BoutonAjouter", 40, 0}, {"BoutonLast", 35, 6},
-        {"BoutonNext", 35, 0},       {"BoutonPrevious", 35, 0}, {"BoutonFirst", 35, 0},
-        {"BoutonNaviguer", 32, 6},   {"BoutonImprimer", 32, 0}, {"BoutonFindInDef", 32, 6},
+        {"BoutonConfigurer", 32, 1},   {"BoutonOuvrir", 32, 6},    {"BoutonNouveau", 32, 0},
+        {"BoutonSauver", 32, 6},       {"BoutonSupprimer", 40, 6}, {"BoutonModifier", 40, 0},
+        {"BoutonDupliquer", 40, 0},    {"BoutonAjouter", 40, 0},   {"BoutonLast", 35, 6},
+        {"BoutonNext", 35, 0},         {"BoutonPrevious", 35, 0},  {"BoutonFirst", 35, 0},
+        {"BoutonNaviguer", 32, 6},     {"BoutonImprimer", 32, 0},  {"BoutonFindInDef", 32, 6},
         {"BoutonRechargerDef", 32, 0},
     };
     std::vector<NamedRect> out;
@@ -81,7 +81,8 @@ std::vector<NamedRect> toolbarLayout(int stripWidth) {
     std::vector<NamedRect> left_group = {
         {QStringLiteral("ChampChercher"), QRect(fieldLeft, 7, width, 22)},
         {QStringLiteral("BoutonChercher"), QRect(fieldLeft + width + 1, top, buttonWidth, height)},
-        {QStringLiteral("BoutonRefresh"), QRect(fieldLeft + width + 1 + buttonWidth, top, buttonWidth, height)},
+        {QStringLiteral("BoutonRefresh"),
+         QRect(fieldLeft + width + 1 + buttonWidth, top, buttonWidth, height)},
     };
     out.insert(out.begin(), left_group.begin(), left_group.end());
     return out;

@@ -72,7 +72,8 @@ void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
     }
     // Too large to hand over as a string: written to a private temporary file (mode 0600),
     // kept until the next page; relative links then resolve against the temporary folder.
-    auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("verbaro_viewer_XXXXXX.html")));
+    auto file =
+        std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("verbaro_viewer_XXXXXX.html")));
     if (!file->open()) {
         setHtml(QStringLiteral("<html><body></body></html>"));
         return;

@@ -1,7 +1,7 @@
 // The entry list's model: rows with a hidden ID, headword, tag and visible flag.
-#include <gtest/gtest.h>
-
 #include "mainwindow/logic/entry_list_model.h"
+
+#include <gtest/gtest.h>
 
 using namespace mainwindow;
 

@@ -17,7 +17,8 @@ TEST(WindowLayout, AnchorsStretchOrMoveEachEdge) {
         {"TR", QRect(210, 20, 100, 50)},  {"LB", QRect(10, 120, 100, 50)}, {"LTRB", QRect(10, 20, 300, 150)},
         {"RB", QRect(210, 120, 100, 50)},
     };
-    for (const Case &c : cases) EXPECT_EQ(anchoredRect(r, anchorsFrom(c.anchors), from, to), c.expected) << c.anchors;
+    for (const Case &c : cases)
+        EXPECT_EQ(anchoredRect(r, anchorsFrom(c.anchors), from, to), c.expected) << c.anchors;
     // Shrinking never gives a negative size.
     EXPECT_EQ(anchoredRect(r, anchorsFrom("LR"), from, QSize(600, 600)).width(), 0);
 }
@@ -42,15 +43,17 @@ TEST(WindowLayout, ToolbarChainKeepsTheRightGroupOffsetsFromTheRightEdge) {
     const struct {
         const char *name;
         int fromRight;
-    } chain[] = {{"BoutonConfigurer", 33}, {"BoutonOuvrir", 71},     {"BoutonNouveau", 103},  {"BoutonSauver", 141},
-                 {"BoutonSupprimer", 187}, {"BoutonModifier", 227},  {"BoutonDupliquer", 267}, {"BoutonAjouter", 307},
-                 {"BoutonLast", 348},      {"BoutonNext", 383},      {"BoutonPrevious", 418}, {"BoutonFirst", 453},
-                 {"BoutonNaviguer", 491},  {"BoutonImprimer", 523},  {"BoutonFindInDef", 561},
+    } chain[] = {{"BoutonConfigurer", 33},   {"BoutonOuvrir", 71},     {"BoutonNouveau", 103},
+                 {"BoutonSauver", 141},      {"BoutonSupprimer", 187}, {"BoutonModifier", 227},
+                 {"BoutonDupliquer", 267},   {"BoutonAjouter", 307},   {"BoutonLast", 348},
+                 {"BoutonNext", 383},        {"BoutonPrevious", 418},  {"BoutonFirst", 453},
+                 {"BoutonNaviguer", 491},    {"BoutonImprimer", 523},  {"BoutonFindInDef", 561},
                  {"BoutonRechargerDef", 593}};
     for (int w : {800, 884, 1024, 1600}) {
         const auto items = toolbarLayout(w);
         EXPECT_EQ(items.size(), 19u);
-        for (const auto &c : chain) EXPECT_EQ(rectOf(items, c.name).left(), w - c.fromRight) << c.name << " at " << w;
+        for (const auto &c : chain)
+            EXPECT_EQ(rectOf(items, c.name).left(), w - c.fromRight) << c.name << " at " << w;
     }
     // Wide enough: the search field keeps its 219 pixels, the two buttons follow it directly.
     const auto wide = toolbarLayout(1024);
@@ -69,8 +72,8 @@ TEST(WindowLayout, NoToolbarControlCoversAnotherFromTheMinimumWidthOn) {
             EXPECT_GE(a.top(), 0);
             EXPECT_LE(a.top() + a.height(), kStripHeight);
             for (size_t j = i + 1; j < items.size(); ++j)
-                EXPECT_FALSE(a.intersects(items[j].rect))
-                    << qPrintable(items[i].name) << " covers " << qPrintable(items[j].name) << " at width " << w;
+                EXPECT_FALSE(a.intersects(items[j].rect)) << qPrintable(items[i].name) << " covers "
+                                                          << qPrintable(items[j].name) << " at width " << w;
         }
         EXPECT_GE(rectOf(items, "ChampChercher").width(), 80);
     }
@@ -80,9 +83,9 @@ TEST(Keys, NavigationAndEditingKeysBecomeTheirControlCharacters) {
     const struct {
         int qtKey;
         int code;
-    } cases[] = {{Qt::Key_Home, 1},    {Qt::Key_End, 4},       {Qt::Key_Backspace, 8}, {Qt::Key_PageUp, 11},
-                 {Qt::Key_PageDown, 12}, {Qt::Key_Return, 13},  {Qt::Key_Enter, 3},     {Qt::Key_Escape, 27},
-                 {Qt::Key_Left, 28},   {Qt::Key_Right, 29},    {Qt::Key_Up, 30},       {Qt::Key_Down, 31},
+    } cases[] = {{Qt::Key_Home, 1},      {Qt::Key_End, 4},     {Qt::Key_Backspace, 8}, {Qt::Key_PageUp, 11},
+                 {Qt::Key_PageDown, 12}, {Qt::Key_Return, 13}, {Qt::Key_Enter, 3},     {Qt::Key_Escape, 27},
+                 {Qt::Key_Left, 28},     {Qt::Key_Right, 29},  {Qt::Key_Up, 30},       {Qt::Key_Down, 31},
                  {Qt::Key_Delete, 127}};
     for (const auto &c : cases) EXPECT_EQ(keyStroke(c.qtKey, QString(), {}).code(), c.code) << c.qtKey;
     EXPECT_EQ(keyStroke(Qt::Key_A, QStringLiteral("é"), {}).key, QStringLiteral("é"));
