@@ -55,9 +55,13 @@ bool ControlEvents::eventFilter(QObject *watched, QEvent *event) {
                 if (mouseWheel) {
                     auto *w = static_cast<QWheelEvent *>(event);
                     const QPoint p = w->position().toPoint();
-                    const QPoint steps = w->angleDelta() / 120;
-                    // A wheel turn towards the user scrolls down: a positive step.
-                    if (mouseWheel(p.x(), p.y(), -steps.x(), -steps.y())) return true;
+                    // Whole notches, at least one for any turn (fine-grained wheels and touch pads);
+                    // a turn towards the user scrolls down: a positive step.
+                    auto steps = [](int delta) {
+                        return delta == 0 ? 0 : delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
+                    };
+                    const QPoint d = w->angleDelta();
+                    if (mouseWheel(p.x(), p.y(), -steps(d.x()), -steps(d.y()))) return true;
                 }
                 break;
             case QEvent::ContextMenu:
