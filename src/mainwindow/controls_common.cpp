@@ -1,4 +1,6 @@
 // Creation helpers shared by every area of the main window.
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QHash>
 
@@ -10,9 +12,18 @@ namespace mainwindow {
 QIcon builtinIcon(const QString &fileName) {
     static QHash<QString, QIcon> cache;
     if (auto it = cache.constFind(fileName); it != cache.constEnd()) return *it;
-    const QIcon icon(QStringLiteral(":/ui/pictures/") + fileName);
-    if (!icon.availableSizes().isEmpty()) cache.insert(fileName, icon);  // a missing file is tried again
-    return icon;
+    // The pictures are kept under their name, drawn or as images.
+    const QString base = QFileInfo(fileName).completeBaseName();
+    for (const char *suffix : {".svg", ".png", ".jpg"}) {
+        const QString path = QStringLiteral(":/ui/pictures/") + base + QLatin1String(suffix);
+        if (!QFile::exists(path)) continue;
+        const QIcon icon(path);
+        if (!icon.isNull()) {
+            cache.insert(fileName, icon);  // a missing picture is looked for again next time
+            return icon;
+        }
+    }
+    return {};
 }
 
 void setColours(QWidget *control, const char *text, const char *back) {

@@ -8,7 +8,8 @@
 
 namespace mainwindow {
 
-// A built-in picture of the program's resources by its file name; empty when missing.
+// A built-in picture of the program's resources by its file name ("rechercher.png"), found
+// under its name whatever the image format; empty when missing.
 QIcon builtinIcon(const QString &fileName);
 
 // Text and back colours of a control.
