@@ -310,3 +310,28 @@ TEST_F(MainWindowBuilt, TabGoesThroughTheFieldsInOrderAndSkipsTheTagColours) {
         EXPECT_NE(name, QStringLiteral("CheckMots"));
     }
 }
+
+TEST_F(MainWindowBuilt, TheEntryListHoldsAHundredThousandRowsAndPaintsOnlyThoseShown) {
+    std::vector<mainwindow::EntryRow> rows;
+    rows.reserve(100000);
+    for (int i = 1; i <= 100000; ++i) rows.push_back({i, QStringLiteral("mot %1").arg(i), i % 10, true});
+    w.listModel()->setRows(std::move(rows));
+    w.ListeMots()->show();
+    w.show();
+    EXPECT_EQ(w.ListeMots()->model()->rowCount(), 100000);
+    EXPECT_TRUE(w.ListeMots()->isColumnHidden(mainwindow::EntryListModel::IdColumn));
+    EXPECT_LT(w.ListeMots()->findChildren<QWidget *>().size(), 50);  // no widget per row
+
+    int painted = 0;
+    frmmain::handlerTrace() = [&](const char *name) {
+        if (qstrcmp(name, "ListeMots_CellTextPaint") == 0) ++painted;
+    };
+    const QModelIndex last = w.listModel()->index(99999, 1);
+    w.ListeMots()->setCurrentIndex(last);
+    w.ListeMots()->scrollTo(last);
+    w.ListeMots()->grab();
+    frmmain::handlerTrace() = nullptr;
+    EXPECT_GT(painted, 0);
+    EXPECT_LT(painted, 200);  // the rows on screen, not the whole list
+    EXPECT_EQ(w.ListeMots()->currentIndex().row(), 99999);
+}

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineSettings>
@@ -127,4 +128,20 @@ TEST_F(HtmlViewerTest, KeysGoThroughTheKeyHandlerWhichMayKeepThem) {
         QApplication::sendEvent(target, &e);
     }
     EXPECT_EQ(seen, (QStringList{"x", "y"}));
+}
+
+TEST_F(HtmlViewerTest, PrintsThePageOnAPrinter) {
+    ASSERT_TRUE(
+        load([&] { viewer.loadHtml(QStringLiteral("<html><body><h1>Impression</h1></body></html>")); }));
+    testsupport::TempFolder folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.file(QStringLiteral("page.pdf")));
+    QSignalSpy finished(&viewer, &QWebEngineView::printFinished);
+    viewer.printOn(&printer);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 20000));
+    EXPECT_TRUE(finished.first().at(0).toBool());
+    QFile pdf(folder.file(QStringLiteral("page.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
 }
