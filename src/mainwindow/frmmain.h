@@ -69,11 +69,15 @@ public:
 
     mainwindow::EntryListModel *listModel() const { return listModel_; }
 
-    // ---- Control accessors, one per control ---------------------------------------------
-#define FRMMAIN_CONTROL(name, type) \
+    // ---- Control accessors of the public controls -----------------------------------------
+#define FRMMAIN_CONTROL_Public(name, type) \
     type *name() const { return control<type>(QStringLiteral(#name)); }
+#define FRMMAIN_CONTROL_Private(name, type)
+#define FRMMAIN_CONTROL(name, type, scope) FRMMAIN_CONTROL_##scope(name, type)
 #include "mainwindow/controls.def"
 #undef FRMMAIN_CONTROL
+#undef FRMMAIN_CONTROL_Public
+#undef FRMMAIN_CONTROL_Private
 
     // ---- Menu item accessors -----------------------------------------------------------
     QMenu *menuNamed(const QString &name) const;
@@ -454,6 +458,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // ---- Control accessors of the private controls ----------------------------------------
+#define FRMMAIN_CONTROL_Private(name, type) \
+    type *name() const { return control<type>(QStringLiteral(#name)); }
+#define FRMMAIN_CONTROL_Public(name, type)
+#define FRMMAIN_CONTROL(name, type, scope) FRMMAIN_CONTROL_##scope(name, type)
+#include "mainwindow/controls.def"
+#undef FRMMAIN_CONTROL
+#undef FRMMAIN_CONTROL_Public
+#undef FRMMAIN_CONTROL_Private
+
     // Private methods of the window.
     void AjouteDef();
     void EnregistreDef();

@@ -185,16 +185,17 @@ TEST_F(MainWindowBuilt, ShowsOnlyTheDesignVisibleControls) {
     for (const char *name : shown)
         EXPECT_TRUE(w.controlNamed(QString::fromLatin1(name))->isVisible()) << name;
     EXPECT_FALSE(w.MemoDefHTML()->isEnabled());
-    EXPECT_FALSE(w.BoutonSaveAndNext()->isEnabled());
+    EXPECT_FALSE(w.control<QPushButton>(QStringLiteral("BoutonSaveAndNext"))->isEnabled());
     EXPECT_FALSE(w.PushButtonVisuel()->isEnabled());
     EXPECT_EQ(w.LabelVersion()->text(), QStringLiteral("Version 3"));
 }
 
 TEST_F(MainWindowBuilt, SetsTheDesignValuesOfTheSearchOptionsAndLists) {
-    EXPECT_TRUE(w.RadioCommencantPar()->isChecked());
-    EXPECT_TRUE(w.CheckMots()->isChecked());
-    EXPECT_FALSE(w.CheckDefinitions()->isChecked() || w.CheckReferences()->isChecked() ||
-                 w.CheckNotes()->isChecked());
+    EXPECT_TRUE(w.control<QRadioButton>(QStringLiteral("RadioCommencantPar"))->isChecked());
+    EXPECT_TRUE(w.control<QCheckBox>(QStringLiteral("CheckMots"))->isChecked());
+    EXPECT_FALSE(w.control<QCheckBox>(QStringLiteral("CheckDefinitions"))->isChecked() ||
+                 w.control<QCheckBox>(QStringLiteral("CheckReferences"))->isChecked() ||
+                 w.control<QCheckBox>(QStringLiteral("CheckNotes"))->isChecked());
     EXPECT_TRUE(w.CheckVisible()->isChecked());
     QStringList ops;
     for (int i = 0; i < w.ComboBoxTag()->count(); ++i) ops << w.ComboBoxTag()->itemText(i);
@@ -202,8 +203,8 @@ TEST_F(MainWindowBuilt, SetsTheDesignValuesOfTheSearchOptionsAndLists) {
     EXPECT_EQ(w.ComboBoxTag()->currentText(), "=");
 
     // Choosing one radio button of the bar clears the others without any handler.
-    w.RadioIdentiques()->setChecked(true);
-    EXPECT_FALSE(w.RadioCommencantPar()->isChecked());
+    w.control<QRadioButton>(QStringLiteral("RadioIdentiques"))->setChecked(true);
+    EXPECT_FALSE(w.control<QRadioButton>(QStringLiteral("RadioCommencantPar"))->isChecked());
     w.RadioEditRef()->setChecked(true);
     EXPECT_FALSE(w.RadioEditDef()->isChecked() || w.RadioEditNotes()->isChecked());
 
@@ -239,11 +240,12 @@ TEST_F(MainWindowBuilt, TagColourButtonsReadOneToNineFromLeftToRight) {
         auto *b = w.control<QToolButton>(QStringLiteral("PickColorTag%1").arg(n));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), QString::number(n));
-        EXPECT_EQ(b->parentWidget(), w.GroupBoxTags());
+        EXPECT_EQ(b->parentWidget(), w.control<QGroupBox>(QStringLiteral("GroupBoxTags")));
         EXPECT_GT(b->x(), previousLeft);
         previousLeft = b->x();
     }
-    EXPECT_EQ(w.PickColorTag1()->palette().color(QPalette::Button), QColor("#B7F4B7"));
+    EXPECT_EQ(w.control<QToolButton>(QStringLiteral("PickColorTag1"))->palette().color(QPalette::Button),
+              QColor("#B7F4B7"));
 }
 
 TEST_F(MainWindowBuilt, MenuBarHoldsEveryItemWithItsHiddenOnes) {
@@ -335,3 +337,22 @@ TEST_F(MainWindowBuilt, TheEntryListHoldsAHundredThousandRowsAndPaintsOnlyThoseS
     EXPECT_LT(painted, 200);  // the rows on screen, not the whole list
     EXPECT_EQ(w.ListeMots()->currentIndex().row(), 99999);
 }
+
+// Public controls are reached by any code; private ones only by the window's own.
+template <class W>
+concept ReachesBoutonNouveau = requires(W &w) {
+    w.BoutonNouveau();
+};
+template <class W>
+concept ReachesPickColorTag1 = requires(W &w) {
+    w.PickColorTag1();
+};
+template <class W>
+concept ReachesChampMotAndListeMots = requires(W &w) {
+    w.ChampMot();
+    w.ListeMots();
+    w.MemoDefHTML();
+};
+static_assert(!ReachesBoutonNouveau<frmmain>);
+static_assert(!ReachesPickColorTag1<frmmain>);
+static_assert(ReachesChampMotAndListeMots<frmmain>);

@@ -84,21 +84,24 @@ TEST_F(MainWindowLayout, AtTheMinimumWidthTheSearchFieldGivesWayToTheButtons) {
     const QRect field = w.ChampChercher()->geometry();
     EXPECT_EQ(field.left(), 1);
     EXPECT_LT(field.width(), 219);
-    EXPECT_LE(w.BoutonRefresh()->geometry().right(), w.BoutonRechargerDef()->geometry().left() - 6);
-    EXPECT_EQ(w.BoutonConfigurer()->x(), 800 - 33);
-    EXPECT_EQ(w.BoutonRechargerDef()->x(), 800 - 593);
+    EXPECT_LE(w.control<QToolButton>(QStringLiteral("BoutonRefresh"))->geometry().right(),
+              w.control<QToolButton>(QStringLiteral("BoutonRechargerDef"))->geometry().left() - 6);
+    EXPECT_EQ(w.control<QToolButton>(QStringLiteral("BoutonConfigurer"))->x(), 800 - 33);
+    EXPECT_EQ(w.control<QToolButton>(QStringLiteral("BoutonRechargerDef"))->x(), 800 - 593);
     resizeContent(1200, 600);
     EXPECT_EQ(w.ChampChercher()->geometry(), QRect(1, 7, 219, 22));
-    EXPECT_EQ(w.BoutonChercher()->x(), 221);
-    EXPECT_EQ(w.BoutonConfigurer()->x(), 1200 - 33);
+    EXPECT_EQ(w.control<QToolButton>(QStringLiteral("BoutonChercher"))->x(), 221);
+    EXPECT_EQ(w.control<QToolButton>(QStringLiteral("BoutonConfigurer"))->x(), 1200 - 33);
 }
 
 TEST_F(MainWindowLayout, ControlsFollowTheirAnchorsWhenTheWindowGrows) {
     resizeContent(800, 600);
     const QRect mot = w.ChampMot()->geometry(), visible = w.CheckVisible()->geometry(),
-                def = w.MemoDef()->geometry(), ref = w.MemoRef()->geometry(), tag = w.ChampTag()->geometry(),
+                def = w.MemoDef()->geometry(), ref = w.MemoRef()->geometry(),
+                tag = w.control<QLineEdit>(QStringLiteral("ChampTag"))->geometry(),
                 viewer = w.HTMLDef()->geometry(), version = w.LabelVersion()->geometry(),
-                open = w.OpenImage()->geometry(), save = w.BoutonEnregistrer()->geometry();
+                open = w.OpenImage()->geometry(),
+                save = w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->geometry();
     EXPECT_EQ(mot, QRect(220, 35, 178, 50));
     EXPECT_EQ(viewer, QRect(220, 35, 580, 483));
     resizeContent(1000, 700);
@@ -106,11 +109,13 @@ TEST_F(MainWindowLayout, ControlsFollowTheirAnchorsWhenTheWindowGrows) {
     EXPECT_EQ(w.CheckVisible()->geometry(), visible.translated(200, 0));  // top, right
     EXPECT_EQ(w.MemoDef()->geometry(), def.adjusted(0, 0, 200, 100));     // all four
     EXPECT_EQ(w.MemoRef()->geometry(), ref.adjusted(0, 100, 200, 100));   // left, right, bottom
-    EXPECT_EQ(w.ChampTag()->geometry(), tag.translated(0, 100));          // left, bottom
+    EXPECT_EQ(w.control<QLineEdit>(QStringLiteral("ChampTag"))->geometry(),
+              tag.translated(0, 100));  // left, bottom
     EXPECT_EQ(w.HTMLDef()->geometry(), viewer.adjusted(0, 0, 200, 100));
     EXPECT_EQ(w.LabelVersion()->geometry(), version.translated(200, 0));  // inside the bottom bar
     EXPECT_EQ(w.OpenImage()->geometry(), open.translated(200, 0));
-    EXPECT_EQ(w.BoutonEnregistrer()->geometry(), save.translated(200, 100));
+    EXPECT_EQ(w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->geometry(),
+              save.translated(200, 100));
 }
 
 TEST_F(MainWindowLayout, APlacedControlAnchorsFromItsNewPlace) {
