@@ -11,6 +11,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "mainwindow/control_events.h"
+#include "mainwindow/entry_list_delegate.h"
 
 namespace {
 QPointer<frmmain> theMainWindow;
@@ -34,7 +35,21 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent) {
     for (const QString &name : std::as_const(controlOrder_)) relayout(controls_.value(name));
 }
 
-frmmain::~frmmain() = default;
+frmmain::~frmmain() {
+    // The controls are destroyed after this part of the window: nothing they report on their
+    // way out may reach it.
+    laidOut_ = false;
+    for (QObject *o : findChildren<QObject *>()) {
+        QObject::disconnect(o, nullptr, this, nullptr);
+        o->removeEventFilter(this);
+    }
+    for (auto *hooks : findChildren<mainwindow::ControlEvents *>()) delete hooks;
+    if (auto *viewer = HTMLDef()) viewer->setKeyHandler(nullptr);
+    if (auto *delegate = qobject_cast<mainwindow::EntryListDelegate *>(ListeMots()->itemDelegate())) {
+        delegate->backgroundPaint = nullptr;
+        delegate->textPaint = nullptr;
+    }
+}
 
 frmmain *frmmain::existing() { return theMainWindow.data(); }
 

@@ -104,59 +104,59 @@ public:
     virtual void Event_Restore();
 
     // ---- Control handlers: entry fields (headword, memos, tag, tag colours) --------------
-    void ChampMot_GotFocus(QLineEdit *field);
-    bool ChampMot_KeyDown(QLineEdit *field, const KeyStroke &key);
-    bool ChampMot_ConstructContextualMenu(QLineEdit *field, QMenu *base, int x, int y);
-    bool ChampMot_ContextualMenuAction(QLineEdit *field, QAction *chosen);
-    void ChampMot_SelChange(QLineEdit *field);
-    bool ChampMot_MouseDown(QLineEdit *field, int x, int y);
-    void MemoDef_GotFocus(QPlainTextEdit *field);
-    bool MemoDef_KeyDown(QPlainTextEdit *field, const KeyStroke &key);
-    bool MemoDef_ConstructContextualMenu(QPlainTextEdit *field, QMenu *base, int x, int y);
-    bool MemoDef_ContextualMenuAction(QPlainTextEdit *field, QAction *chosen);
-    void MemoDef_SelChange(QPlainTextEdit *field);
-    bool MemoDef_MouseDown(QPlainTextEdit *field, int x, int y);
-    void MemoDef_MouseExit(QPlainTextEdit *field);
-    void MemoRef_GotFocus(QPlainTextEdit *field);
-    bool MemoRef_KeyDown(QPlainTextEdit *field, const KeyStroke &key);
-    bool MemoRef_ConstructContextualMenu(QPlainTextEdit *field, QMenu *base, int x, int y);
-    bool MemoRef_ContextualMenuAction(QPlainTextEdit *field, QAction *chosen);
-    void MemoRef_SelChange(QPlainTextEdit *field);
-    bool MemoRef_MouseDown(QPlainTextEdit *field, int x, int y);
-    void MemoRef_MouseExit(QPlainTextEdit *field);
-    void MemoNotes_GotFocus(QPlainTextEdit *field);
-    bool MemoNotes_KeyDown(QPlainTextEdit *field, const KeyStroke &key);
-    bool MemoNotes_ConstructContextualMenu(QPlainTextEdit *field, QMenu *base, int x, int y);
-    bool MemoNotes_ContextualMenuAction(QPlainTextEdit *field, QAction *chosen);
-    void MemoNotes_SelChange(QPlainTextEdit *field);
-    bool MemoNotes_MouseDown(QPlainTextEdit *field, int x, int y);
-    void MemoNotes_MouseExit(QPlainTextEdit *field);
-    void BarreABC_Action(mainwindow::SegmentedBar *bar, int index);
+    virtual void ChampMot_GotFocus(QLineEdit *field);
+    virtual bool ChampMot_KeyDown(QLineEdit *field, const KeyStroke &key);
+    virtual bool ChampMot_ConstructContextualMenu(QLineEdit *field, QMenu *base, int x, int y);
+    virtual bool ChampMot_ContextualMenuAction(QLineEdit *field, QAction *chosen);
+    virtual void ChampMot_SelChange(QLineEdit *field);
+    virtual bool ChampMot_MouseDown(QLineEdit *field, int x, int y);
+    virtual void MemoDef_GotFocus(QPlainTextEdit *field);
+    virtual bool MemoDef_KeyDown(QPlainTextEdit *field, const KeyStroke &key);
+    virtual bool MemoDef_ConstructContextualMenu(QPlainTextEdit *field, QMenu *base, int x, int y);
+    virtual bool MemoDef_ContextualMenuAction(QPlainTextEdit *field, QAction *chosen);
+    virtual void MemoDef_SelChange(QPlainTextEdit *field);
+    virtual bool MemoDef_MouseDown(QPlainTextEdit *field, int x, int y);
+    virtual void MemoDef_MouseExit(QPlainTextEdit *field);
+    virtual void MemoRef_GotFocus(QPlainTextEdit *field);
+    virtual bool MemoRef_KeyDown(QPlainTextEdit *field, const KeyStroke &key);
+    virtual bool MemoRef_ConstructContextualMenu(QPlainTextEdit *field, QMenu *base, int x, int y);
+    virtual bool MemoRef_ContextualMenuAction(QPlainTextEdit *field, QAction *chosen);
+    virtual void MemoRef_SelChange(QPlainTextEdit *field);
+    virtual bool MemoRef_MouseDown(QPlainTextEdit *field, int x, int y);
+    virtual void MemoRef_MouseExit(QPlainTextEdit *field);
+    virtual void MemoNotes_GotFocus(QPlainTextEdit *field);
+    virtual bool MemoNotes_KeyDown(QPlainTextEdit *field, const KeyStroke &key);
+    virtual bool MemoNotes_ConstructContextualMenu(QPlainTextEdit *field, QMenu *base, int x, int y);
+    virtual bool MemoNotes_ContextualMenuAction(QPlainTextEdit *field, QAction *chosen);
+    virtual void MemoNotes_SelChange(QPlainTextEdit *field);
+    virtual bool MemoNotes_MouseDown(QPlainTextEdit *field, int x, int y);
+    virtual void MemoNotes_MouseExit(QPlainTextEdit *field);
+    virtual void BarreABC_Action(mainwindow::SegmentedBar *bar, int index);
     // Attachment buttons.
-    void OpenImage_Action(QToolButton *button);
-    void DeleteImage_Action(QToolButton *button);
-    void OpenSon_Action(QToolButton *button);
-    void DeleteSon_Action(QToolButton *button);
-    void JoueSon_Action(QToolButton *button);
-    void ArretSon_Action(QToolButton *button);
-    void AffichePDF_Action(QToolButton *button);
-    void SaveImage_Action(QToolButton *button);
-    void DeletePDF_Action(QToolButton *button);
-    void OpenPDF_Action(QToolButton *button);
-    void SaveSon_Action(QToolButton *button);
-    void SavePDF_Action(QToolButton *button);
+    virtual void OpenImage_Action(QToolButton *button);
+    virtual void DeleteImage_Action(QToolButton *button);
+    virtual void OpenSon_Action(QToolButton *button);
+    virtual void DeleteSon_Action(QToolButton *button);
+    virtual void JoueSon_Action(QToolButton *button);
+    virtual void ArretSon_Action(QToolButton *button);
+    virtual void AffichePDF_Action(QToolButton *button);
+    virtual void SaveImage_Action(QToolButton *button);
+    virtual void DeletePDF_Action(QToolButton *button);
+    virtual void OpenPDF_Action(QToolButton *button);
+    virtual void SaveSon_Action(QToolButton *button);
+    virtual void SavePDF_Action(QToolButton *button);
     // Tag field and tag-colour buttons.
-    bool ChampTag_KeyDown(QLineEdit *field, const KeyStroke &key);
-    void ChampTag_TextChange(QLineEdit *field);
-    void ChampTag_GotFocus(QLineEdit *field);
-    bool ChampTag_ConstructContextualMenu(QLineEdit *field, QMenu *base, int x, int y);
-    bool ChampTag_ContextualMenuAction(QLineEdit *field, QAction *chosen);
-    void ChampTag_SelChange(QLineEdit *field);
-    bool ChampTag_MouseDown(QLineEdit *field, int x, int y);
-#define FRMMAIN_PICKCOLOR_HANDLERS(n)                       \
-    void PickColorTag##n##_Action(QToolButton *button);     \
-    void PickColorTag##n##_MouseEnter(QToolButton *button); \
-    void PickColorTag##n##_MouseExit(QToolButton *button);
+    virtual bool ChampTag_KeyDown(QLineEdit *field, const KeyStroke &key);
+    virtual void ChampTag_TextChange(QLineEdit *field);
+    virtual void ChampTag_GotFocus(QLineEdit *field);
+    virtual bool ChampTag_ConstructContextualMenu(QLineEdit *field, QMenu *base, int x, int y);
+    virtual bool ChampTag_ContextualMenuAction(QLineEdit *field, QAction *chosen);
+    virtual void ChampTag_SelChange(QLineEdit *field);
+    virtual bool ChampTag_MouseDown(QLineEdit *field, int x, int y);
+#define FRMMAIN_PICKCOLOR_HANDLERS(n)                               \
+    virtual void PickColorTag##n##_Action(QToolButton *button);     \
+    virtual void PickColorTag##n##_MouseEnter(QToolButton *button); \
+    virtual void PickColorTag##n##_MouseExit(QToolButton *button);
     FRMMAIN_PICKCOLOR_HANDLERS(9)
     FRMMAIN_PICKCOLOR_HANDLERS(3)
     FRMMAIN_PICKCOLOR_HANDLERS(8)
@@ -169,97 +169,97 @@ public:
 #undef FRMMAIN_PICKCOLOR_HANDLERS
 
     // ---- Control handlers: search options and logo -------------------------------------
-    void CheckNotes_Action(QCheckBox *box);
-    void RadioContenant_Action(QRadioButton *button);
-    void CheckReferences_Action(QCheckBox *box);
-    void RadioIdentiques_Action(QRadioButton *button);
-    void CheckDefinitions_Action(QCheckBox *box);
-    void CheckMots_Action(QCheckBox *box);
-    void RadioCommencantPar_Action(QRadioButton *button);
-    bool CanvasVerbaro_MouseDown(QLabel *canvas, int x, int y);
-    void CanvasVerbaro_MouseEnter(QLabel *canvas);
-    void CanvasVerbaro_MouseExit(QLabel *canvas);
-    bool TextFieldTag_KeyDown(QLineEdit *field, const KeyStroke &key);
-    void RadioParTag_Action(QRadioButton *button);
-    void ComboBoxTag_Change(QComboBox *list);
+    virtual void CheckNotes_Action(QCheckBox *box);
+    virtual void RadioContenant_Action(QRadioButton *button);
+    virtual void CheckReferences_Action(QCheckBox *box);
+    virtual void RadioIdentiques_Action(QRadioButton *button);
+    virtual void CheckDefinitions_Action(QCheckBox *box);
+    virtual void CheckMots_Action(QCheckBox *box);
+    virtual void RadioCommencantPar_Action(QRadioButton *button);
+    virtual bool CanvasVerbaro_MouseDown(QLabel *canvas, int x, int y);
+    virtual void CanvasVerbaro_MouseEnter(QLabel *canvas);
+    virtual void CanvasVerbaro_MouseExit(QLabel *canvas);
+    virtual bool TextFieldTag_KeyDown(QLineEdit *field, const KeyStroke &key);
+    virtual void RadioParTag_Action(QRadioButton *button);
+    virtual void ComboBoxTag_Change(QComboBox *list);
 
     // ---- Control handlers: toolbar and definition viewer --------------------------------
-    void ChampChercher_TextChange(QLineEdit *field);
-    bool ChampChercher_KeyDown(QLineEdit *field, const KeyStroke &key);
-    void ChampChercher_GotFocus(QLineEdit *field);
-    void BoutonChercher_Action(QToolButton *button);
-    void BoutonRefresh_Action(QToolButton *button);
-    void BoutonNouveau_Action(QToolButton *button);
-    void BoutonOuvrir_Action(QToolButton *button);
-    void BoutonSauver_Action(QToolButton *button);
-    void BoutonImprimer_Action(QToolButton *button);
-    void BoutonNaviguer_Action(QToolButton *button);
-    void BoutonConfigurer_Action(QToolButton *button);
-    void BoutonFirst_Action(QToolButton *button);
-    void BoutonPrevious_Action(QToolButton *button);
-    void BoutonNext_Action(QToolButton *button);
-    void BoutonLast_Action(QToolButton *button);
-    void BoutonAjouter_Action(QToolButton *button);
-    void BoutonDupliquer_Action(QToolButton *button);
-    void BoutonModifier_Action(QToolButton *button);
-    void BoutonSupprimer_Action(QToolButton *button);
-    void BoutonFindInDef_Action(QToolButton *button);
-    void BoutonRechargerDef_Action(QToolButton *button);
-    void HTMLDef_DocumentComplete(platform::HTMLViewer *viewer, const QString &url);
-    void HTMLDef_StatusChanged(platform::HTMLViewer *viewer, const QString &status);
-    bool HTMLDef_KeyDown(platform::HTMLViewer *viewer, const KeyStroke &key);
-    bool HTMLDef_CancelLoad(platform::HTMLViewer *viewer, const QString &url);
-    void HTMLDef_TitleChanged(platform::HTMLViewer *viewer, const QString &title);
+    virtual void ChampChercher_TextChange(QLineEdit *field);
+    virtual bool ChampChercher_KeyDown(QLineEdit *field, const KeyStroke &key);
+    virtual void ChampChercher_GotFocus(QLineEdit *field);
+    virtual void BoutonChercher_Action(QToolButton *button);
+    virtual void BoutonRefresh_Action(QToolButton *button);
+    virtual void BoutonNouveau_Action(QToolButton *button);
+    virtual void BoutonOuvrir_Action(QToolButton *button);
+    virtual void BoutonSauver_Action(QToolButton *button);
+    virtual void BoutonImprimer_Action(QToolButton *button);
+    virtual void BoutonNaviguer_Action(QToolButton *button);
+    virtual void BoutonConfigurer_Action(QToolButton *button);
+    virtual void BoutonFirst_Action(QToolButton *button);
+    virtual void BoutonPrevious_Action(QToolButton *button);
+    virtual void BoutonNext_Action(QToolButton *button);
+    virtual void BoutonLast_Action(QToolButton *button);
+    virtual void BoutonAjouter_Action(QToolButton *button);
+    virtual void BoutonDupliquer_Action(QToolButton *button);
+    virtual void BoutonModifier_Action(QToolButton *button);
+    virtual void BoutonSupprimer_Action(QToolButton *button);
+    virtual void BoutonFindInDef_Action(QToolButton *button);
+    virtual void BoutonRechargerDef_Action(QToolButton *button);
+    virtual void HTMLDef_DocumentComplete(platform::HTMLViewer *viewer, const QString &url);
+    virtual void HTMLDef_StatusChanged(platform::HTMLViewer *viewer, const QString &status);
+    virtual bool HTMLDef_KeyDown(platform::HTMLViewer *viewer, const KeyStroke &key);
+    virtual bool HTMLDef_CancelLoad(platform::HTMLViewer *viewer, const QString &url);
+    virtual void HTMLDef_TitleChanged(platform::HTMLViewer *viewer, const QString &title);
 
     // ---- Control handlers: edit buttons and HTML editing toolbar -----------------------
-    void BoutonAnnuler_Action(QPushButton *button);
-    void BoutonEnregistrer_Action(QPushButton *button);
-    bool BoutonEnregistrer_MouseDown(QPushButton *button, int x, int y);
-    void PushButtonVisuel_Action(QPushButton *button);
-    void PushButtonTexte_Action(QPushButton *button);
-    void RadioEditNotes_Action(QRadioButton *button);
-    void RadioEditRef_Action(QRadioButton *button);
-    void RadioEditDef_Action(QRadioButton *button);
-    void TextFieldDefautHTML_GotFocus(QLineEdit *field);
-    void PopupBalises_Change(QComboBox *menu);
-    void BoutonSaveAndNext_Action(QPushButton *button);
-    bool BoutonSaveAndNext_MouseDown(QPushButton *button, int x, int y);
-    void BoutonDuplicateAgain_Action(QPushButton *button);
+    virtual void BoutonAnnuler_Action(QPushButton *button);
+    virtual void BoutonEnregistrer_Action(QPushButton *button);
+    virtual bool BoutonEnregistrer_MouseDown(QPushButton *button, int x, int y);
+    virtual void PushButtonVisuel_Action(QPushButton *button);
+    virtual void PushButtonTexte_Action(QPushButton *button);
+    virtual void RadioEditNotes_Action(QRadioButton *button);
+    virtual void RadioEditRef_Action(QRadioButton *button);
+    virtual void RadioEditDef_Action(QRadioButton *button);
+    virtual void TextFieldDefautHTML_GotFocus(QLineEdit *field);
+    virtual void PopupBalises_Change(QComboBox *menu);
+    virtual void BoutonSaveAndNext_Action(QPushButton *button);
+    virtual bool BoutonSaveAndNext_MouseDown(QPushButton *button, int x, int y);
+    virtual void BoutonDuplicateAgain_Action(QPushButton *button);
 
     // ---- Control handlers: entry list ----------------------------------------------------
-    void ListeMots_Open(QTableView *list);
-    bool ListeMots_MouseWheel(QTableView *list, int x, int y, int deltaX, int deltaY);
-    bool ListeMots_HeaderPressed(QTableView *list, int column);
-    bool ListeMots_SortColumn(QTableView *list, int column);
+    virtual void ListeMots_Open(QTableView *list);
+    virtual bool ListeMots_MouseWheel(QTableView *list, int x, int y, int deltaX, int deltaY);
+    virtual bool ListeMots_HeaderPressed(QTableView *list, int column);
+    virtual bool ListeMots_SortColumn(QTableView *list, int column);
     // Painting hooks: g is clipped to the cell with (0, 0) at its top-left corner. The text
     // hook may set g's pen colour: the list then draws the text in that colour.
-    bool ListeMots_CellTextPaint(QTableView *list, QPainter *g, int row, int column, int x, int y);
-    bool ListeMots_CellBackgroundPaint(QTableView *list, QPainter *g, int row, int column);
-    void ListeMots_DoubleClick(QTableView *list);
-    bool ListeMots_CellClick(QTableView *list, int row, int column, int x, int y);
-    void ListeMots_Change(QTableView *list);
-    bool ListeMots_KeyDown(QTableView *list, const KeyStroke &key);
-    void UpDownListeMots_Up(mainwindow::UpDownArrows *arrows);
-    void UpDownListeMots_Down(mainwindow::UpDownArrows *arrows);
+    virtual bool ListeMots_CellTextPaint(QTableView *list, QPainter *g, int row, int column, int x, int y);
+    virtual bool ListeMots_CellBackgroundPaint(QTableView *list, QPainter *g, int row, int column);
+    virtual void ListeMots_DoubleClick(QTableView *list);
+    virtual bool ListeMots_CellClick(QTableView *list, int row, int column, int x, int y);
+    virtual void ListeMots_Change(QTableView *list);
+    virtual bool ListeMots_KeyDown(QTableView *list, const KeyStroke &key);
+    virtual void UpDownListeMots_Up(mainwindow::UpDownArrows *arrows);
+    virtual void UpDownListeMots_Down(mainwindow::UpDownArrows *arrows);
 
     // ---- Control handlers: find, replace and insert buttons; rich-text panes ------------
-    void BoutonRechercherDef_Action(QToolButton *button);
-    void BoutonRemplacerDef_Action(QToolButton *button);
-    void BoutonRechercherRef_Action(QToolButton *button);
-    void BoutonRechercherNotes_Action(QToolButton *button);
-    void BoutonRemplacerRef_Action(QToolButton *button);
-    void BoutonRemplacerNotes_Action(QToolButton *button);
-    void BoutonInsererligneDef_Action(QToolButton *button);
-    void BoutonInsererimageDef_Action(QToolButton *button);
-    void MemoNotesHTML_ckDataChanged(QWidget *pane, const QString &html);
-    void MemoNotesHTML_ckError(QWidget *pane, const QString &message);
-    bool MemoNotesHTML_KeyDown(QWidget *pane, const KeyStroke &key);
-    void MemoRefHTML_ckDataChanged(QWidget *pane, const QString &html);
-    void MemoRefHTML_ckError(QWidget *pane, const QString &message);
-    bool MemoRefHTML_KeyDown(QWidget *pane, const KeyStroke &key);
-    void MemoDefHTML_ckDataChanged(QWidget *pane, const QString &html);
-    void MemoDefHTML_ckError(QWidget *pane, const QString &message);
-    bool MemoDefHTML_KeyDown(QWidget *pane, const KeyStroke &key);
+    virtual void BoutonRechercherDef_Action(QToolButton *button);
+    virtual void BoutonRemplacerDef_Action(QToolButton *button);
+    virtual void BoutonRechercherRef_Action(QToolButton *button);
+    virtual void BoutonRechercherNotes_Action(QToolButton *button);
+    virtual void BoutonRemplacerRef_Action(QToolButton *button);
+    virtual void BoutonRemplacerNotes_Action(QToolButton *button);
+    virtual void BoutonInsererligneDef_Action(QToolButton *button);
+    virtual void BoutonInsererimageDef_Action(QToolButton *button);
+    virtual void MemoNotesHTML_ckDataChanged(QWidget *pane, const QString &html);
+    virtual void MemoNotesHTML_ckError(QWidget *pane, const QString &message);
+    virtual bool MemoNotesHTML_KeyDown(QWidget *pane, const KeyStroke &key);
+    virtual void MemoRefHTML_ckDataChanged(QWidget *pane, const QString &html);
+    virtual void MemoRefHTML_ckError(QWidget *pane, const QString &message);
+    virtual bool MemoRefHTML_KeyDown(QWidget *pane, const KeyStroke &key);
+    virtual void MemoDefHTML_ckDataChanged(QWidget *pane, const QString &html);
+    virtual void MemoDefHTML_ckError(QWidget *pane, const QString &message);
+    virtual bool MemoDefHTML_KeyDown(QWidget *pane, const KeyStroke &key);
 
     // ---- Menu command handlers -------------------------------------------------------------
     virtual bool _MIQuit_Action();
