@@ -9,14 +9,14 @@
 namespace {
 enum class ItemKind { Menu, Submenu, Separator, Command };
 
-struct MenuItemSpec {
+struct MenuItemRow {
     const char *name;
     ItemKind kind;
     const char *parent;
     bool hidden;
 };
 
-const MenuItemSpec kMenuItems[] = {
+const MenuItemRow kMenuItems[] = {
 #define FRMMAIN_MENU_ITEM(name, kind, parent, hidden) {#name, ItemKind::kind, #parent, hidden},
 #include "mainwindow/menu_items.def"
 #undef FRMMAIN_MENU_ITEM
@@ -33,7 +33,7 @@ QAction::MenuRole roleOf(const char *name) {
 // Builds the items of the menu bar that Layout gave the window.
 static void buildMenuItems(QMenuBar *bar) {
     QHash<QString, QMenu *> menus;
-    for (const MenuItemSpec &item : kMenuItems) {
+    for (const MenuItemRow &item : kMenuItems) {
         const QString name = QString::fromLatin1(item.name);
         QMenu *parent = menus.value(QString::fromLatin1(item.parent));
         switch (item.kind) {
