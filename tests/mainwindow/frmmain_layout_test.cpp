@@ -125,3 +125,18 @@ TEST_F(MainWindowLayout, APlacedControlAnchorsFromItsNewPlace) {
     resizeContent(900, 600);
     EXPECT_EQ(w.CheckVisible()->geometry(), QRect(700, 10, 150, 22));
 }
+
+TEST_F(MainWindowLayout, TheWindowWithoutADictionaryShowsNothingCovered) {
+    // What stays shown without an open dictionary: the two bars, the create, open and
+    // preferences buttons, the version label and the logo.
+    const QStringList shown = {"BarreIcones",      "BottomBar",    "BoutonNouveau", "BoutonOuvrir",
+                               "BoutonConfigurer", "LabelVersion", "CanvasVerbaro"};
+    for (const QString &name : w.controlNames()) w.controlNamed(name)->setVisible(shown.contains(name));
+    for (int width : {800, 1000, 1600}) {
+        resizeContent(width, 600);
+        const QString where = QString::number(width);
+        expectNoOverlap(w.centralWidget(), where);
+        expectNoOverlap(w.BarreIcones(), where);
+        expectNoOverlap(w.BottomBar(), where);
+    }
+}
