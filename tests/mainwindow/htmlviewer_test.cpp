@@ -86,6 +86,16 @@ TEST_F(HtmlViewerTest, LoadsAFileAndAPageTooLargeForAString) {
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('end').textContent")).toString(), "fin");
 }
 
+TEST_F(HtmlViewerTest, APageOfNonAsciiTextIsMeasuredAsEncoded) {
+    // 1 MB of text in UTF-8, more than 2 MB once percent-encoded.
+    const QString kana(350 * 1024, QChar(0x3042));
+    ASSERT_TRUE(load(
+        [&] { viewer.loadHtml(QStringLiteral("<html><body><p id='p'>%1</p></body></html>").arg(kana)); }));
+    EXPECT_FALSE(viewer.largePageFile().isEmpty());
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent.length")).toInt(),
+              kana.size());
+}
+
 TEST_F(HtmlViewerTest, ClickedLinksAreHandedOverAndNeverFollowed) {
     ASSERT_TRUE(load([&] {
         viewer.loadHtml(

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QWebEngineSettings>
+#include <algorithm>
 
 namespace platform {
 
@@ -65,7 +66,11 @@ void HTMLViewer::loadFile(const QString &path) { load(QUrl::fromLocalFile(path))
 
 void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
     const QByteArray bytes = html.toUtf8();
-    if (bytes.size() <= kLargePage) {
+    // A string page travels percent-encoded, where every byte outside ASCII takes three
+    // characters: that length is what must stay below the engine's limit.
+    const qsizetype wide =
+        std::count_if(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) != 0; });
+    if (bytes.size() + 2 * wide <= kLargePage) {
         largePage_.reset();
         setHtml(html, baseUrl);
         return;

@@ -34,7 +34,8 @@ protected:
 class HTMLViewer : public QWebEngineView {
     Q_OBJECT
 public:
-    // Pages larger than this many bytes are loaded through a temporary file.
+    // Pages whose encoded length passes this many characters are loaded through a temporary
+    // file (a string page is limited to 2 MB once percent-encoded).
     static constexpr qsizetype kLargePage = 1536 * 1024;
 
     explicit HTMLViewer(QWidget *parent = nullptr);
