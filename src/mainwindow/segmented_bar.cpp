@@ -65,6 +65,10 @@ void SegmentedBar::sizeToFit() {
     resize(width, height());
 }
 
+void SegmentedBar::resizeEvent(QResizeEvent *) {
+    for (QToolButton *s : segments_) s->resize(s->width(), height());
+}
+
 void SegmentedBar::click(int index) {
     if (!isSegmentEnabled(index)) return;
     setSelected(index, true);

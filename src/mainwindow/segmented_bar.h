@@ -31,6 +31,9 @@ public:
 Q_SIGNALS:
     void segmentClicked(int index);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     std::vector<QToolButton *> segments_;
 };
