@@ -232,6 +232,8 @@ TEST_F(MainWindowBuilt, AlphabetBarHasThirtyThreeSegmentsOfTwentyTwoPixels) {
     bar->click(2);
     EXPECT_EQ(bar->selectedIndex(), 2);
     EXPECT_TRUE(w.BarreABCisON());
+    w.show();
+    bar->show();
     bar->resize(bar->width(), 0);  // a bar made flat takes its segments with it
     EXPECT_EQ(bar->findChildren<QToolButton *>().first()->height(), 0);
 }
