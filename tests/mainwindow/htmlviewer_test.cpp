@@ -18,6 +18,12 @@
 
 namespace {
 
+// As the program does at start-up, before the application object exists.
+const bool schemesRegistered = [] {
+    platform::HTMLViewer::registerLinkSchemes({QStringLiteral("ext"), QStringLiteral("exts")});
+    return true;
+}();
+
 class HtmlViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,6 +120,22 @@ TEST_F(HtmlViewerTest, ClickedLinksAreHandedOverAndNeverFollowed) {
     // Still the same page.
     QTest::qWait(200);
     EXPECT_EQ(viewer.url(), before);
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), "page");
+}
+
+TEST_F(HtmlViewerTest, LinksOfTheProgramsOwnSchemesAreHandedOverToo) {
+    ASSERT_TRUE(schemesRegistered);
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(
+            QStringLiteral("<html><body><a id='a' href='ext://example.org/page'>web</a>"
+                           "<a id='b' href='exts://example.org/s'>web</a><p id='p'>page</p></body></html>"));
+    }));
+    QSignalSpy links(&viewer, &platform::HTMLViewer::linkClicked);
+    evaluate(QStringLiteral("document.getElementById('a').click(); 1"));
+    evaluate(QStringLiteral("document.getElementById('b').click(); 1"));
+    ASSERT_TRUE(waitUntil([&] { return links.size() == 2; }, 5000)) << links.size();
+    EXPECT_EQ(links.at(0).at(0).toUrl().scheme(), QStringLiteral("ext"));
+    EXPECT_EQ(links.at(1).at(0).toUrl().toString(), QStringLiteral("exts://example.org/s"));
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), "page");
 }
 

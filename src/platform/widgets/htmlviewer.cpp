@@ -6,12 +6,31 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <algorithm>
 
 namespace platform {
 
 namespace {
+QStringList &linkSchemes() {
+    static QStringList schemes;
+    return schemes;
+}
+
+// Answers every request of the program's own link schemes with a refusal: their links are
+// handed to the program before any request is made.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+};
+
 // The page a link with a target asks for: it exists only to hand its first address over.
 class NewWindowCatcher : public QWebEnginePage {
 public:
@@ -47,6 +66,10 @@ QWebEnginePage *LinkRoutingPage::createWindow(WebWindowType) { return new NewWin
 
 HTMLViewer::HTMLViewer(QWidget *parent) : QWebEngineView(parent), page_(new LinkRoutingPage(this)) {
     setPage(page_);
+    QWebEngineProfile *profile = page_->profile();
+    for (const QString &name : std::as_const(linkSchemes()))
+        if (!profile->urlSchemeHandler(name.toLatin1()))
+            profile->installUrlSchemeHandler(name.toLatin1(), new RefusingSchemeHandler(profile));
     connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::linkClicked);
     connect(page_, &QWebEnginePage::linkHovered, this, &HTMLViewer::statusChanged);
     connect(this, &QWebEngineView::titleChanged, this, &HTMLViewer::pageTitleChanged);
@@ -60,6 +83,16 @@ HTMLViewer::~HTMLViewer() {
     // The page goes before the view it belongs to.
     setPage(nullptr);
     delete page_;
+}
+
+void HTMLViewer::registerLinkSchemes(const QStringList &schemes) {
+    for (const QString &name : schemes) {
+        QWebEngineUrlScheme scheme(name.toLatin1());
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        scheme.setFlags({});
+        QWebEngineUrlScheme::registerScheme(scheme);
+        linkSchemes().append(name);
+    }
 }
 
 void HTMLViewer::loadFile(const QString &path) { load(QUrl::fromLocalFile(path)); }

@@ -41,6 +41,11 @@ public:
     explicit HTMLViewer(QWidget *parent = nullptr);
     ~HTMLViewer() override;
 
+    // Makes links of these address schemes (such as "ext") reach linkClicked: the engine
+    // drops clicks on schemes it does not know. Call once at start-up, before any web view or
+    // the application object exists.
+    static void registerLinkSchemes(const QStringList &schemes);
+
     void loadFile(const QString &path);
     // Loads a page given as text; baseUrl resolves its relative links (for pages up to
     // kLargePage bytes; larger ones are loaded from a temporary file).
