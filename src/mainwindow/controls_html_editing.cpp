@@ -1,0 +1,151 @@
+// The HTML editing toolbar, the find, replace and insert buttons beside the fields, the three
+// rich-text panes and the progress box.
+#include "mainwindow/control_events.h"
+#include "mainwindow/frmmain_make.h"
+
+void frmmain::createHtmlToolbar() {
+    auto *bar = make<QFrame>("BarreOutilsHTML", {0, 70, 799, 35}, "LT", false);
+    bar->setFrameShape(QFrame::StyledPanel);
+
+    auto push = [&](const char *name, const char *caption, QRect rect,
+                    void (frmmain::*handler)(QPushButton *)) {
+        auto *b = make<QPushButton>(name, rect, "TR", true, bar);
+        b->setText(QString::fromUtf8(caption));
+        b->setEnabled(false);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
+    };
+    push("PushButtonVisuel", "Visuel", {714, 71, 80, 32}, &frmmain::PushButtonVisuel_Action);
+    push("PushButtonTexte", "Texte", {634, 71, 80, 32}, &frmmain::PushButtonTexte_Action);
+
+    auto radio = [&](const char *name, const char *caption, QRect rect,
+                     void (frmmain::*handler)(QRadioButton *)) {
+        auto *r = make<QRadioButton>(name, rect, "LT", true, bar);
+        r->setText(QString::fromUtf8(caption));
+        connect(r, &QRadioButton::clicked, this, [this, r, handler] { (this->*handler)(r); });
+    };
+    radio("RadioEditNotes", "Notes", {380, 75, 110, 22}, &frmmain::RadioEditNotes_Action);
+    radio("RadioEditRef", "Références", {272, 75, 100, 22}, &frmmain::RadioEditRef_Action);
+    radio("RadioEditDef", "Définition", {164, 75, 100, 22}, &frmmain::RadioEditDef_Action);
+
+    auto *defaut = make<QLineEdit>("TextFieldDefautHTML", {8, 72, 150, 28}, "LT", false, bar);
+    defaut->setReadOnly(true);
+    mainwindow::setColours(defaut, "#000000", "#FFFFFF");
+    mainwindow::ControlEvents::of(defaut)->gotFocus = [this, defaut] {
+        TextFieldDefautHTML_GotFocus(defaut);
+    };
+
+    auto *info = make<QLabel>("LabelInfoModeVisuel", {459, 75, 175, 20}, "LTR", false, bar);
+    info->setText(QStringLiteral("LabelInfoModeVisuel"));
+    mainwindow::setColours(info, "#9E8D8D");
+    info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *popup = make<QComboBox>("PopupBalises", {4, 74, 320, 28}, "LT", false, bar);
+    connect(popup, &QComboBox::currentIndexChanged, this, [this, popup] { PopupBalises_Change(popup); });
+}
+
+void frmmain::createFindButtons() {
+    static const struct {
+        const char *name;
+        const char *picture;
+        QRect rect;
+        const char *anchors;
+        void (frmmain::*handler)(QToolButton *);
+    } buttons[] = {
+        {"BoutonRechercherDef",
+         "rechercher_20_201.png",
+         {4, 164, 24, 22},
+         "LT",
+         &frmmain::BoutonRechercherDef_Action},
+        {"BoutonRemplacerDef",
+         "remplacer_20_20.png",
+         {31, 166, 24, 22},
+         "LT",
+         &frmmain::BoutonRemplacerDef_Action},
+        {"BoutonRechercherRef",
+         "rechercher_20_201.png",
+         {4, 190, 24, 22},
+         "LB",
+         &frmmain::BoutonRechercherRef_Action},
+        {"BoutonRechercherNotes",
+         "rechercher_20_201.png",
+         {4, 214, 24, 22},
+         "LB",
+         &frmmain::BoutonRechercherNotes_Action},
+        {"BoutonRemplacerRef",
+         "remplacer_20_20.png",
+         {30, 186, 24, 22},
+         "LB",
+         &frmmain::BoutonRemplacerRef_Action},
+        {"BoutonRemplacerNotes",
+         "remplacer_20_20.png",
+         {30, 210, 24, 22},
+         "LB",
+         &frmmain::BoutonRemplacerNotes_Action},
+        {"BoutonInsererligneDef",
+         "insererligne_20_20.png",
+         {67, 164, 24, 22},
+         "LT",
+         &frmmain::BoutonInsererligneDef_Action},
+        {"BoutonInsererimageDef",
+         "insererimage_20_20.png",
+         {103, 164, 24, 22},
+         "LT",
+         &frmmain::BoutonInsererimageDef_Action},
+    };
+    for (const auto &b : buttons) {
+        auto *button = makeIconButton(b.name, b.picture, b.rect, b.anchors, false);
+        connect(button, &QToolButton::clicked, this, [this, button, h = b.handler] { (this->*h)(button); });
+    }
+}
+
+void frmmain::createRichTextPanes() {
+    static const struct {
+        const char *name;
+        QRect rect;
+        void (frmmain::*dataChanged)(QWidget *, const QString &);
+        void (frmmain::*error)(QWidget *, const QString &);
+        bool (frmmain::*keyDown)(QWidget *, const KeyStroke &);
+    } panes[] = {
+        {"MemoNotesHTML",
+         {410, 403, 61, 61},
+         &frmmain::MemoNotesHTML_ckDataChanged,
+         &frmmain::MemoNotesHTML_ckError,
+         &frmmain::MemoNotesHTML_KeyDown},
+        {"MemoRefHTML",
+         {373, 322, 61, 61},
+         &frmmain::MemoRefHTML_ckDataChanged,
+         &frmmain::MemoRefHTML_ckError,
+         &frmmain::MemoRefHTML_KeyDown},
+        {"MemoDefHTML",
+         {354, 460, 65, 70},
+         &frmmain::MemoDefHTML_ckDataChanged,
+         &frmmain::MemoDefHTML_ckError,
+         &frmmain::MemoDefHTML_KeyDown},
+    };
+    for (const auto &p : panes) {
+        auto *pane = make<mainwindow::RichTextPaneSlot>(p.name, p.rect, "LTRB");
+        pane->setEnabled(false);
+        pane->setAutoFillBackground(true);
+        mainwindow::setColours(pane, nullptr, "#FFFFFF");
+        connect(pane, &mainwindow::RichTextPaneSlot::ckDataChanged, this,
+                [this, pane, f = p.dataChanged](const QString &html) { (this->*f)(pane, html); });
+        connect(pane, &mainwindow::RichTextPaneSlot::ckError, this,
+                [this, pane, f = p.error](const QString &message) { (this->*f)(pane, message); });
+        mainwindow::ControlEvents::of(pane)->keyDown = [this, pane, f = p.keyDown](const KeyStroke &k) {
+            return (this->*f)(pane, k);
+        };
+    }
+}
+
+void frmmain::createProgressBox() {
+    auto *box = make<QGroupBox>("GroupBoxProgression", {165, 198, 400, 120}, "LTR", false);
+    box->setTitle(QString());
+    auto *bar = make<QProgressBar>("ProgressionBar", {319, 267, 100, 30}, "LT", false, box);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    make<mainwindow::GaugeSlot>("Gauge", {170, 203, 110, 110}, "LT", false, box);
+    auto *busy = make<QProgressBar>("ProgressSansPourcentage", {291, 223, 100, 30}, "LT", false, box);
+    busy->setRange(0, 0);  // shows activity without a measure
+    busy->setValue(0);
+}

@@ -1,0 +1,529 @@
+#pragma once
+// The main window: the open dictionary's list, definition page, search bar, toolbar and entry
+// editor. Its definition is split by concern: structure and lifecycle (frmmain.cpp), the
+// controls of each area (controls_*.cpp), the menu bar and its commands (menus.cpp,
+// menu_commands.cpp), the control handlers of each area (handlers_*.cpp) and the methods of
+// each subsystem (methods_*.cpp). Logic that needs no widget lives in mainwindow/logic.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+#include <functional>
+
+#include "mainwindow/logic/entry_list_model.h"
+#include "mainwindow/logic/frmmain_state.h"
+#include "mainwindow/logic/keys.h"
+#include "mainwindow/logic/window_layout.h"
+#include "mainwindow/pending_controls.h"
+#include "mainwindow/segmented_bar.h"
+#include "mainwindow/updown_arrows.h"
+#include "platform/widgets/htmlviewer.h"
+
+class QMenu;
+class QAction;
+class QPainter;
+
+class frmmain : public QMainWindow, public mainwindow::FrmMainState {
+    Q_OBJECT
+public:
+    using KeyStroke = mainwindow::KeyStroke;
+
+    explicit frmmain(QWidget *parent = nullptr);
+    ~frmmain() override;
+
+    // The one main window: the existing one, or a new one that is built, opened and shown.
+    static frmmain *instance();
+    // The existing main window, null when none exists; never creates one.
+    static frmmain *existing();
+
+    // Every handler and window event reports its name here as it starts (tests listen).
+    static std::function<void(const char *)> &handlerTrace();
+
+    // ---- Structure ---------------------------------------------------------------------
+    void Layout();
+    void CreateControls();
+    void AddMenuHandlers();
+
+    // Control lookup by name, null for a name the window does not hold or another kind.
+    QWidget *controlNamed(const QString &name) const { return controls_.value(name); }
+    template <class T>
+    T *control(const QString &name) const {
+        return qobject_cast<T *>(controls_.value(name));
+    }
+    QStringList controlNames() const { return controlOrder_; }
+
+    // Moves a control to a rectangle in its parent's coordinates; its anchors then act from
+    // there when the window is resized.
+    void PlaceControl(const QString &name, const QRect &rectInParent);
+
+    mainwindow::EntryListModel *listModel() const { return listModel_; }
+
+    // ---- Control accessors of the public controls -----------------------------------------
+#define FRMMAIN_CONTROL_Public(name, type) \
+    type *name() const { return control<type>(QStringLiteral(#name)); }
+#define FRMMAIN_CONTROL_Private(name, type)
+#define FRMMAIN_CONTROL(name, type, scope) FRMMAIN_CONTROL_##scope(name, type)
+#include "mainwindow/controls.def"
+#undef FRMMAIN_CONTROL
+#undef FRMMAIN_CONTROL_Public
+#undef FRMMAIN_CONTROL_Private
+
+    // ---- Menu item accessors -----------------------------------------------------------
+    QMenu *menuNamed(const QString &name) const;
+    QAction *menuItemNamed(const QString &name) const;  // commands, separators, submenus' actions
+#define FRMMAIN_MENU_ITEM_Menu QMenu
+#define FRMMAIN_MENU_ITEM_Submenu QMenu
+#define FRMMAIN_MENU_ITEM_Separator QAction
+#define FRMMAIN_MENU_ITEM_Command QAction
+#define FRMMAIN_MENU_ITEM(name, kind, parent, hidden) FRMMAIN_MENU_ITEM_##kind *name() const;
+#include "mainwindow/menu_items.def"
+#undef FRMMAIN_MENU_ITEM
+
+    // ---- Window events -------------------------------------------------------------------
+    virtual void Event_Open();
+    virtual void Event_Close();
+    virtual void Event_Resized();
+    virtual bool Event_CancelClose(bool appQuitting);
+    virtual bool Event_KeyDown(const KeyStroke &key);
+    virtual bool Event_MouseDown(int x, int y);
+    virtual void Event_Activate();
+    virtual void Event_EnableMenuItems();
+    virtual void Event_Maximize();
+    virtual void Event_Minimize();
+    virtual void Event_Restore();
+
+    // ---- Control handlers: entry fields (headword, memos, tag, tag colours) --------------
+    virtual void ChampMot_GotFocus(QLineEdit *field);
+    virtual bool ChampMot_KeyDown(QLineEdit *field, const KeyStroke &key);
+    virtual bool ChampMot_ConstructContextualMenu(QLineEdit *field, QMenu *base, int x, int y);
+    virtual bool ChampMot_ContextualMenuAction(QLineEdit *field, QAction *chosen);
+    virtual void ChampMot_SelChange(QLineEdit *field);
+    virtual bool ChampMot_MouseDown(QLineEdit *field, int x, int y);
+    virtual void MemoDef_GotFocus(QPlainTextEdit *field);
+    virtual bool MemoDef_KeyDown(QPlainTextEdit *field, const KeyStroke &key);
+    virtual bool MemoDef_ConstructContextualMenu(QPlainTextEdit *field, QMenu *base, int x, int y);
+    virtual bool MemoDef_ContextualMenuAction(QPlainTextEdit *field, QAction *chosen);
+    virtual void MemoDef_SelChange(QPlainTextEdit *field);
+    virtual bool MemoDef_MouseDown(QPlainTextEdit *field, int x, int y);
+    virtual void MemoDef_MouseExit(QPlainTextEdit *field);
+    virtual void MemoRef_GotFocus(QPlainTextEdit *field);
+    virtual bool MemoRef_KeyDown(QPlainTextEdit *field, const KeyStroke &key);
+    virtual bool MemoRef_ConstructContextualMenu(QPlainTextEdit *field, QMenu *base, int x, int y);
+    virtual bool MemoRef_ContextualMenuAction(QPlainTextEdit *field, QAction *chosen);
+    virtual void MemoRef_SelChange(QPlainTextEdit *field);
+    virtual bool MemoRef_MouseDown(QPlainTextEdit *field, int x, int y);
+    virtual void MemoRef_MouseExit(QPlainTextEdit *field);
+    virtual void MemoNotes_GotFocus(QPlainTextEdit *field);
+    virtual bool MemoNotes_KeyDown(QPlainTextEdit *field, const KeyStroke &key);
+    virtual bool MemoNotes_ConstructContextualMenu(QPlainTextEdit *field, QMenu *base, int x, int y);
+    virtual bool MemoNotes_ContextualMenuAction(QPlainTextEdit *field, QAction *chosen);
+    virtual void MemoNotes_SelChange(QPlainTextEdit *field);
+    virtual bool MemoNotes_MouseDown(QPlainTextEdit *field, int x, int y);
+    virtual void MemoNotes_MouseExit(QPlainTextEdit *field);
+    virtual void BarreABC_Action(mainwindow::SegmentedBar *bar, int index);
+    // Attachment buttons.
+    virtual void OpenImage_Action(QToolButton *button);
+    virtual void DeleteImage_Action(QToolButton *button);
+    virtual void OpenSon_Action(QToolButton *button);
+    virtual void DeleteSon_Action(QToolButton *button);
+    virtual void JoueSon_Action(QToolButton *button);
+    virtual void ArretSon_Action(QToolButton *button);
+    virtual void AffichePDF_Action(QToolButton *button);
+    virtual void SaveImage_Action(QToolButton *button);
+    virtual void DeletePDF_Action(QToolButton *button);
+    virtual void OpenPDF_Action(QToolButton *button);
+    virtual void SaveSon_Action(QToolButton *button);
+    virtual void SavePDF_Action(QToolButton *button);
+    // Tag field and tag-colour buttons.
+    virtual bool ChampTag_KeyDown(QLineEdit *field, const KeyStroke &key);
+    virtual void ChampTag_TextChange(QLineEdit *field);
+    virtual void ChampTag_GotFocus(QLineEdit *field);
+    virtual bool ChampTag_ConstructContextualMenu(QLineEdit *field, QMenu *base, int x, int y);
+    virtual bool ChampTag_ContextualMenuAction(QLineEdit *field, QAction *chosen);
+    virtual void ChampTag_SelChange(QLineEdit *field);
+    virtual bool ChampTag_MouseDown(QLineEdit *field, int x, int y);
+#define FRMMAIN_PICKCOLOR_HANDLERS(n)                               \
+    virtual void PickColorTag##n##_Action(QToolButton *button);     \
+    virtual void PickColorTag##n##_MouseEnter(QToolButton *button); \
+    virtual void PickColorTag##n##_MouseExit(QToolButton *button);
+    FRMMAIN_PICKCOLOR_HANDLERS(9)
+    FRMMAIN_PICKCOLOR_HANDLERS(3)
+    FRMMAIN_PICKCOLOR_HANDLERS(8)
+    FRMMAIN_PICKCOLOR_HANDLERS(7)
+    FRMMAIN_PICKCOLOR_HANDLERS(6)
+    FRMMAIN_PICKCOLOR_HANDLERS(2)
+    FRMMAIN_PICKCOLOR_HANDLERS(5)
+    FRMMAIN_PICKCOLOR_HANDLERS(1)
+    FRMMAIN_PICKCOLOR_HANDLERS(4)
+#undef FRMMAIN_PICKCOLOR_HANDLERS
+
+    // ---- Control handlers: search options and logo -------------------------------------
+    virtual void CheckNotes_Action(QCheckBox *box);
+    virtual void RadioContenant_Action(QRadioButton *button);
+    virtual void CheckReferences_Action(QCheckBox *box);
+    virtual void RadioIdentiques_Action(QRadioButton *button);
+    virtual void CheckDefinitions_Action(QCheckBox *box);
+    virtual void CheckMots_Action(QCheckBox *box);
+    virtual void RadioCommencantPar_Action(QRadioButton *button);
+    virtual bool CanvasVerbaro_MouseDown(QLabel *canvas, int x, int y);
+    virtual void CanvasVerbaro_MouseEnter(QLabel *canvas);
+    virtual void CanvasVerbaro_MouseExit(QLabel *canvas);
+    virtual bool TextFieldTag_KeyDown(QLineEdit *field, const KeyStroke &key);
+    virtual void RadioParTag_Action(QRadioButton *button);
+    virtual void ComboBoxTag_Change(QComboBox *list);
+
+    // ---- Control handlers: toolbar and definition viewer --------------------------------
+    virtual void ChampChercher_TextChange(QLineEdit *field);
+    virtual bool ChampChercher_KeyDown(QLineEdit *field, const KeyStroke &key);
+    virtual void ChampChercher_GotFocus(QLineEdit *field);
+    virtual void BoutonChercher_Action(QToolButton *button);
+    virtual void BoutonRefresh_Action(QToolButton *button);
+    virtual void BoutonNouveau_Action(QToolButton *button);
+    virtual void BoutonOuvrir_Action(QToolButton *button);
+    virtual void BoutonSauver_Action(QToolButton *button);
+    virtual void BoutonImprimer_Action(QToolButton *button);
+    virtual void BoutonNaviguer_Action(QToolButton *button);
+    virtual void BoutonConfigurer_Action(QToolButton *button);
+    virtual void BoutonFirst_Action(QToolButton *button);
+    virtual void BoutonPrevious_Action(QToolButton *button);
+    virtual void BoutonNext_Action(QToolButton *button);
+    virtual void BoutonLast_Action(QToolButton *button);
+    virtual void BoutonAjouter_Action(QToolButton *button);
+    virtual void BoutonDupliquer_Action(QToolButton *button);
+    virtual void BoutonModifier_Action(QToolButton *button);
+    virtual void BoutonSupprimer_Action(QToolButton *button);
+    virtual void BoutonFindInDef_Action(QToolButton *button);
+    virtual void BoutonRechargerDef_Action(QToolButton *button);
+    virtual void HTMLDef_DocumentComplete(platform::HTMLViewer *viewer, const QString &url);
+    virtual void HTMLDef_StatusChanged(platform::HTMLViewer *viewer, const QString &status);
+    virtual bool HTMLDef_KeyDown(platform::HTMLViewer *viewer, const KeyStroke &key);
+    virtual bool HTMLDef_CancelLoad(platform::HTMLViewer *viewer, const QString &url);
+    virtual void HTMLDef_TitleChanged(platform::HTMLViewer *viewer, const QString &title);
+
+    // ---- Control handlers: edit buttons and HTML editing toolbar -----------------------
+    virtual void BoutonAnnuler_Action(QPushButton *button);
+    virtual void BoutonEnregistrer_Action(QPushButton *button);
+    virtual bool BoutonEnregistrer_MouseDown(QPushButton *button, int x, int y);
+    virtual void PushButtonVisuel_Action(QPushButton *button);
+    virtual void PushButtonTexte_Action(QPushButton *button);
+    virtual void RadioEditNotes_Action(QRadioButton *button);
+    virtual void RadioEditRef_Action(QRadioButton *button);
+    virtual void RadioEditDef_Action(QRadioButton *button);
+    virtual void TextFieldDefautHTML_GotFocus(QLineEdit *field);
+    virtual void PopupBalises_Change(QComboBox *menu);
+    virtual void BoutonSaveAndNext_Action(QPushButton *button);
+    virtual bool BoutonSaveAndNext_MouseDown(QPushButton *button, int x, int y);
+    virtual void BoutonDuplicateAgain_Action(QPushButton *button);
+
+    // ---- Control handlers: entry list ----------------------------------------------------
+    virtual void ListeMots_Open(QTableView *list);
+    virtual bool ListeMots_MouseWheel(QTableView *list, int x, int y, int deltaX, int deltaY);
+    virtual bool ListeMots_HeaderPressed(QTableView *list, int column);
+    virtual bool ListeMots_SortColumn(QTableView *list, int column);
+    // Painting hooks: g is clipped to the cell with (0, 0) at its top-left corner. The text
+    // hook may set g's pen colour: the list then draws the text in that colour.
+    virtual bool ListeMots_CellTextPaint(QTableView *list, QPainter *g, int row, int column, int x, int y);
+    virtual bool ListeMots_CellBackgroundPaint(QTableView *list, QPainter *g, int row, int column);
+    virtual void ListeMots_DoubleClick(QTableView *list);
+    virtual bool ListeMots_CellClick(QTableView *list, int row, int column, int x, int y);
+    virtual void ListeMots_Change(QTableView *list);
+    virtual bool ListeMots_KeyDown(QTableView *list, const KeyStroke &key);
+    virtual void UpDownListeMots_Up(mainwindow::UpDownArrows *arrows);
+    virtual void UpDownListeMots_Down(mainwindow::UpDownArrows *arrows);
+
+    // ---- Control handlers: find, replace and insert buttons; rich-text panes ------------
+    virtual void BoutonRechercherDef_Action(QToolButton *button);
+    virtual void BoutonRemplacerDef_Action(QToolButton *button);
+    virtual void BoutonRechercherRef_Action(QToolButton *button);
+    virtual void BoutonRechercherNotes_Action(QToolButton *button);
+    virtual void BoutonRemplacerRef_Action(QToolButton *button);
+    virtual void BoutonRemplacerNotes_Action(QToolButton *button);
+    virtual void BoutonInsererligneDef_Action(QToolButton *button);
+    virtual void BoutonInsererimageDef_Action(QToolButton *button);
+    virtual void MemoNotesHTML_ckDataChanged(QWidget *pane, const QString &html);
+    virtual void MemoNotesHTML_ckError(QWidget *pane, const QString &message);
+    virtual bool MemoNotesHTML_KeyDown(QWidget *pane, const KeyStroke &key);
+    virtual void MemoRefHTML_ckDataChanged(QWidget *pane, const QString &html);
+    virtual void MemoRefHTML_ckError(QWidget *pane, const QString &message);
+    virtual bool MemoRefHTML_KeyDown(QWidget *pane, const KeyStroke &key);
+    virtual void MemoDefHTML_ckDataChanged(QWidget *pane, const QString &html);
+    virtual void MemoDefHTML_ckError(QWidget *pane, const QString &message);
+    virtual bool MemoDefHTML_KeyDown(QWidget *pane, const KeyStroke &key);
+
+    // ---- Menu command handlers -------------------------------------------------------------
+    virtual bool _MIQuit_Action();
+    virtual bool _MIAbout_Action();
+    virtual bool _MIViderHistoriqueDef_Action();
+    virtual bool _MIOpen_Action();
+    virtual bool _MISommaire_Action();
+    virtual bool _MIVerbaroOnline_Action();
+    virtual bool _MIDicosDisposSurLeWeb_Action();
+    virtual bool _MINew_Action();
+    virtual bool _MIInsert_Action();
+    virtual bool _MITools_Action();
+    virtual bool _MIClose_Action();
+    virtual bool _MIDelete_Action();
+    virtual bool _MIEdit_Action();
+    virtual bool _MIRefresh_Action();
+    virtual bool _MIFirst_Action();
+    virtual bool _MIPrior_Action();
+    virtual bool _MINext_Action();
+    virtual bool _MILast_Action();
+    virtual bool _MIViderDico_Action();
+    virtual bool _MIDuplicate_Action();
+    virtual bool _MIImprimerDefinition_Action();
+    virtual bool _MIImprimer_Action();
+    virtual bool _MIBackup_Action();
+    virtual bool _MIDistribuerCeDico_Action();
+    virtual bool _MISupprimerDico_Action();
+    virtual bool _MnuImportCSV_Action();
+    virtual bool _Exportercedico_Action();
+    virtual bool _MISauverSous_Action();
+    virtual bool _MnuTableCaracteres_Action();
+    virtual bool _MICreerRequete_Action();
+    virtual bool _MIEnregistrerRequete_Action();
+    virtual bool _MIModifierProprietes_Action();
+    virtual bool _MIOuvrirRequete_Action();
+    virtual bool _MIRecuperer_Action();
+    virtual bool _MIRedacteur_Action();
+    virtual bool _MIAfficherDansNavigateur_Action();
+    virtual bool _MIDeleteMore_Action();
+    virtual bool _MIRecherche_Action();
+    virtual bool _MIViderHistorique_Action();
+    virtual bool _MIEffacerFavoris_Action();
+    virtual bool _MIDefinirCommeFavori_Action();
+    virtual bool _MIRecharger_Action();
+    virtual bool _MIOptimisation_Action();
+    virtual bool _MIDefPDF_Action();
+    virtual bool _ExporterPDF_Action();
+    virtual bool _AfficheInvisibles_Action();
+    virtual bool _AfficheVisibles_Action();
+
+    // The binding table of the menu commands: item name and handler, in registration order.
+    struct MenuBinding {
+        const char *item;
+        bool (frmmain::*handler)();
+    };
+    static const std::vector<MenuBinding> &menuBindings();
+
+    // ---- Methods ---------------------------------------------------------------------------
+    virtual bool isConnected();
+    virtual void RemplitListe(const QString &prefix, bool emptyFirst, const QString &clause, bool unused);
+    virtual void AfficheDef();
+    virtual void NoDico();
+    virtual void ModifieDef();
+    virtual void DicoRead();
+    virtual void RefreshDico(qint64 entryId);
+    virtual QString EncodeJPG(const QImage &picture);
+    virtual QString EncodePNG(const QImage &picture);
+    virtual QImage ResizeToFit(const QImage &picture, qint64 width, qint64 height);
+    virtual void SupprimeTempFiles();
+    virtual void ShowPDF(bool editing);
+    virtual bool CopyFileOrFolder(const QString &source, const QString &destination);
+    virtual void CreateDico();
+    virtual void OpenDico(bool restore);
+    virtual void PrintThisDef();
+    virtual void BackupDico(bool silent);
+    virtual void OpenThisOne(const QString &path, const QString &file, bool addToRecent);
+    virtual void VideHistorique();
+    virtual void SupprimeFavorisFile();
+    virtual void PlaySound(bool editing);
+    virtual void AssigneLargeurListe(qint64 width);
+    virtual void Traduis();
+    virtual void ReinitialiseOptionsDico(qint64 firstPosition);
+    virtual void PasParTag();
+    virtual bool VerifieSiMemeMot(const QString &headword);
+    virtual void ImporteDefs();
+    virtual QString Aujourdhui();
+    virtual qint64 ReduisTag(qint64 tag);
+    virtual void AfficheDansNavigateur();
+    virtual void DeselectionBarreABC();
+    virtual void AssigneProprietesDuDico();
+    virtual void SupprimeTheseTempFiles(qint64 entryId);
+    virtual void RenameTheseTempFiles(qint64 entryId);
+    virtual void SupprimeBasicTempFiles();
+    virtual QString HyperLiens(const QString &definition, qint64 entryId);
+    virtual void SupprimeHistoriqueDefs();
+    virtual void SupprimeEntreeDef(qint64 entryId);
+    virtual void AfficheFavorisDefs();
+    virtual void SupprimeOpenRecentFav();
+    virtual void SupprimeOpenRecentDef();
+    virtual void ModeTexte();
+    virtual void ModeVisuel();
+    virtual QString RetourneTailleImg(const QImage &picture, qint64 widthLimit, qint64 heightLimit,
+                                      qint64 divisor);
+    virtual void DicoEdit(qint64 mode);
+    virtual void SupprimeImage();
+    virtual QString LiensImgEnAbsolu(const QString &html);
+    virtual QString LiensImgEnRelatif(const QString &html);
+    virtual void AssigneIdlinkColors();
+    virtual QString SupprimeSelection(const QString &text, qint64 start, qint64 length);
+    virtual void InitialiseBarreABC(qint64 language);
+    virtual void RemplitFullListe();
+    virtual void ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelect);
+    virtual void AfficheCetteDef(const QString &query);
+    virtual void SaveSizeDico();
+    virtual void BackupleDico();
+    virtual void AssigneLabels();
+    virtual bool BarreABCSelected(qint64 entryId);
+    virtual void FocusSurLaLigne(qint64 entryId);
+    virtual bool BarreABCisON();
+    virtual void HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryId);
+    virtual void SupprimeCeFichierTmp(const QString &fileName);
+    virtual QString HTMLforPrinting(qint64 entryId, const QString &pictureSource, const QString &headword,
+                                    const QString &pictureSize, const QString &pictureAlign,
+                                    const QString &definition, const QString &references,
+                                    const QString &notes, bool alignedPicture);
+    virtual QString CSSforPrinting(const QString &pictureAlign, bool pdfBody);
+    virtual QString InsereDefDico(qint64 entryId, qint64 position);
+    virtual QString HTMLforPDF(qint64 entryId, const QString &pictureSource, const QString &headword,
+                               const QString &pictureSize, const QString &pictureAlign,
+                               const QString &definition, const QString &references, const QString &notes,
+                               bool pdfBody, qint64 position);
+    virtual QString CSSforCover(const QString &width, const QString &height);
+    virtual bool TesteWkHtmlToPdf();
+    virtual QString RetourneTailleImgPDF(const QImage &picture, qint64 a, qint64 b, qint64 c);
+    virtual QString DarkestColor(const QString &a, const QString &b);
+    virtual QString LightestColor(const QString &a, const QString &b);
+    virtual void ChercheOccurenceDef();
+    virtual void NextOccurenceDef();
+    virtual void PreviousOccurenceDef();
+    virtual void RemplaceOccurenceDef();
+    virtual void ChercheOccurenceRef();
+    virtual void ChercheOccurenceNotes();
+    virtual void NextOccurenceRef();
+    virtual void NextOccurenceNotes();
+    virtual void PreviousOccurenceRef();
+    virtual void PreviousOccurenceNotes();
+    virtual void RemplaceOccurenceRef();
+    virtual void RemplaceOccurenceNotes();
+    virtual void FermeDico();
+    virtual QString FaisLienSiNecessaire(const QString &text);
+    virtual void AssigneUndo(qint64 field);
+    virtual void AssigneRedo(qint64 field);
+    virtual void AssigneUndoLess(qint64 field);
+    virtual void AnnuleSaisie(qint64 field);
+    virtual void RefaisSaisie(qint64 field);
+    virtual void AssigneRedoLess(qint64 field);
+    virtual void RunFullExportPDF();
+    virtual QString ImagesLocalesEnAbsolu(const QString &html);
+    virtual bool TesteLienImgLocales(QPlainTextEdit *field);
+    virtual QString ImagesLocalesEnRelatif(const QString &html);
+    virtual bool TesteDossierImage(QPlainTextEdit *field);
+    virtual QString InfoDossierImage(bool flag);
+    virtual QString OuvrirImageLocale();
+    virtual bool BackupImagesDico(const QString &folder, bool withPrefix, const QString &prefix);
+    virtual qint64 DeleteEntireFolder(const QString &folder, bool goOn);
+    virtual QString GetPathImg();
+    virtual QString GetValueQuizz(const QString &tag);
+    virtual void RemplitListeDebutASCII();
+    virtual void RemplitListeFinASCII();
+    virtual void ActionBoutonEnregistrer();
+    virtual void RemplitListeJaponais();
+    virtual QString Assigne_ASCII(const QString &headword);
+    virtual void NettoieCSS();
+    virtual QString SupprimeEntete();
+    virtual void ActionBoutonAnnuler();
+    virtual void SupprimeCkTexte(const QString &fileName);
+    virtual void ActionGetckData();
+    virtual bool InitialiseProgressionBox(qint64 mode, const QString &caption, bool yieldFirst);
+    virtual bool FermeProgressionBox(qint64 mode, bool yieldFirst);
+    virtual bool AfficheProgressionBox(qint64 mode, const QString &caption, bool yieldFirst);
+    virtual qint64 SupprimeDossier(const QString &folder, bool goOn);
+    virtual void SupprimeSon();
+    virtual void StopSon();
+
+    // The text of an editing field by its number (1-5), and its replacement with the caret
+    // at the end.
+    QString fieldText(qint64 field) const;
+    void setFieldText(qint64 field, const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // ---- Control accessors of the private controls ----------------------------------------
+#define FRMMAIN_CONTROL_Private(name, type) \
+    type *name() const { return control<type>(QStringLiteral(#name)); }
+#define FRMMAIN_CONTROL_Public(name, type)
+#define FRMMAIN_CONTROL(name, type, scope) FRMMAIN_CONTROL_##scope(name, type)
+#include "mainwindow/controls.def"
+#undef FRMMAIN_CONTROL
+#undef FRMMAIN_CONTROL_Public
+#undef FRMMAIN_CONTROL_Private
+
+    // Private methods of the window.
+    void AjouteDef();
+    void EnregistreDef();
+    void SupprimeDef();
+    void FirstDef();
+    void LastDef();
+    void PreviousDef();
+    void NextDef();
+    void TotalListe(qint64 notCounted);
+    void UpdateDef();
+    void ChercheDefs();
+    void DupliqueDef();
+    void ConfigureVerbaro();
+    void RestaureDico();
+    void PushPickColor(QToolButton *button, qint64 colour, QLineEdit *tagField);
+
+    // Control creation, one function per area of the window.
+    void createEntryFields();
+    void createAlphabetBar();
+    void createAttachmentButtons(bool afterVisibleFlag);
+    void createVisibleFlag();
+    void createTagControls();
+    void createBottomBar();
+    void createToolbar();
+    void createEditButtons();
+    void createHtmlToolbar();
+    void createSecondEditButtons();
+    void createEntryList();
+    void createFindButtons();
+    void createPreviewWell();
+    void createRichTextPanes();
+    void createProgressBox();
+
+    // Creates a control of type T under a name, in `parent` (the window's content when null),
+    // at a rectangle in window coordinates with its anchors, and registers it.
+    template <class T>
+    T *make(const char *name, const QRect &windowRect, const char *anchors, bool visible = true,
+            QWidget *parent = nullptr);
+    void registerControl(QWidget *control, const QRect &windowRect, const char *anchors, bool visible,
+                         QWidget *parent);
+    QToolButton *makeIconButton(const char *name, const char *picture, const QRect &windowRect,
+                                const char *anchors, bool visible, QWidget *parent = nullptr);
+    void bindTextField(QLineEdit *field, qint64 fieldNumber);
+    void bindMemo(QPlainTextEdit *memo, qint64 fieldNumber);
+    void bindPickColor(QToolButton *button, int number);
+    void applyTabOrder();
+    void selectListRow(int row);
+    void relayout(QWidget *container);
+    void traceHandler(const char *name) const;
+
+    QWidget *content_ = nullptr;
+    QHash<QString, QWidget *> controls_;
+    QStringList controlOrder_;
+    QHash<QString, QRect> designRects_;  // window coordinates, for the children's offsets
+    mainwindow::AnchorLayout layout_;
+    mainwindow::EntryListModel *listModel_ = nullptr;
+    QMenuBar *menuBar_ = nullptr;
+    bool laidOut_ = false;
+};

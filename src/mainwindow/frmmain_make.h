@@ -1,0 +1,30 @@
+#pragma once
+// Control creation helpers shared by the controls_*.cpp files of the main window.
+#include <QColor>
+#include <QIcon>
+#include <QPalette>
+
+#include "mainwindow/frmmain.h"
+
+namespace mainwindow {
+
+// A built-in picture of the program's resources by its file name ("rechercher.png"), found
+// under its name whatever the image format; empty when missing.
+QIcon builtinIcon(const QString &fileName);
+
+// Text and back colours of a control.
+void setColours(QWidget *control, const char *text, const char *back = nullptr);
+
+// A font by family ("System" for the interface font) and pixel-free point size (0: default).
+void setFontOf(QWidget *control, const char *family, int size, bool bold = false);
+
+}  // namespace mainwindow
+
+template <class T>
+T *frmmain::make(const char *name, const QRect &windowRect, const char *anchors, bool visible,
+                 QWidget *parent) {
+    auto *c = new T(parent ? parent : content_);
+    c->setObjectName(QString::fromLatin1(name));
+    registerControl(c, windowRect, anchors, visible, parent);
+    return c;
+}

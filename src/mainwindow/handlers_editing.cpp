@@ -1,0 +1,62 @@
+// Handlers of the entry editor's buttons, its HTML editing toolbar, the find, replace and
+// insert buttons, and the rich-text panes.
+#include "mainwindow/frmmain.h"
+
+void frmmain::BoutonAnnuler_Action(QPushButton *) {
+    traceHandler(__func__);
+    ActionBoutonAnnuler();
+}
+
+void frmmain::BoutonEnregistrer_Action(QPushButton *) {
+    traceHandler(__func__);
+    ActionBoutonEnregistrer();
+}
+
+bool frmmain::BoutonEnregistrer_MouseDown(QPushButton *, int, int) { return traceHandler(__func__), false; }
+
+void frmmain::PushButtonVisuel_Action(QPushButton *) {
+    traceHandler(__func__);
+    ModeVisuel();
+}
+
+void frmmain::PushButtonTexte_Action(QPushButton *) {
+    traceHandler(__func__);
+    ModeTexte();
+}
+
+void frmmain::RadioEditNotes_Action(QRadioButton *) { traceHandler(__func__); }
+void frmmain::RadioEditRef_Action(QRadioButton *) { traceHandler(__func__); }
+void frmmain::RadioEditDef_Action(QRadioButton *) { traceHandler(__func__); }
+
+void frmmain::TextFieldDefautHTML_GotFocus(QLineEdit *) {
+    traceHandler(__func__);
+    // The field never keeps the focus.
+    if (ChampMot()->isEnabled())
+        ChampMot()->setFocus();
+    else
+        BoutonAnnuler()->setFocus();
+}
+
+void frmmain::PopupBalises_Change(QComboBox *) { traceHandler(__func__); }
+void frmmain::BoutonSaveAndNext_Action(QPushButton *) { traceHandler(__func__); }
+bool frmmain::BoutonSaveAndNext_MouseDown(QPushButton *, int, int) { return traceHandler(__func__), false; }
+void frmmain::BoutonDuplicateAgain_Action(QPushButton *) { traceHandler(__func__); }
+
+void frmmain::BoutonRechercherDef_Action(QToolButton *) { traceHandler(__func__); }
+void frmmain::BoutonRemplacerDef_Action(QToolButton *) { traceHandler(__func__); }
+void frmmain::BoutonRechercherRef_Action(QToolButton *) { traceHandler(__func__); }
+void frmmain::BoutonRechercherNotes_Action(QToolButton *) { traceHandler(__func__); }
+void frmmain::BoutonRemplacerRef_Action(QToolButton *) { traceHandler(__func__); }
+void frmmain::BoutonRemplacerNotes_Action(QToolButton *) { traceHandler(__func__); }
+void frmmain::BoutonInsererligneDef_Action(QToolButton *) { traceHandler(__func__); }
+void frmmain::BoutonInsererimageDef_Action(QToolButton *) { traceHandler(__func__); }
+
+void frmmain::MemoNotesHTML_ckDataChanged(QWidget *, const QString &) { traceHandler(__func__); }
+void frmmain::MemoNotesHTML_ckError(QWidget *, const QString &) { traceHandler(__func__); }
+bool frmmain::MemoNotesHTML_KeyDown(QWidget *, const KeyStroke &) { return traceHandler(__func__), false; }
+void frmmain::MemoRefHTML_ckDataChanged(QWidget *, const QString &) { traceHandler(__func__); }
+void frmmain::MemoRefHTML_ckError(QWidget *, const QString &) { traceHandler(__func__); }
+bool frmmain::MemoRefHTML_KeyDown(QWidget *, const KeyStroke &) { return traceHandler(__func__), false; }
+void frmmain::MemoDefHTML_ckDataChanged(QWidget *, const QString &) { traceHandler(__func__); }
+void frmmain::MemoDefHTML_ckError(QWidget *, const QString &) { traceHandler(__func__); }
+bool frmmain::MemoDefHTML_KeyDown(QWidget *, const KeyStroke &) { return traceHandler(__func__), false; }

@@ -1,0 +1,33 @@
+// Methods of the entry commands, reading and editor modes, definition page, interface texts,
+// links between entries, favourites and history. Filled in by those subsystems.
+#include "mainwindow/frmmain.h"
+
+void frmmain::AfficheDef() {}
+void frmmain::AjouteDef() {}
+void frmmain::NoDico() {}
+void frmmain::ModifieDef() {}
+void frmmain::DicoRead() {}
+void frmmain::EnregistreDef() {}
+void frmmain::SupprimeDef() {}
+void frmmain::UpdateDef() {}
+void frmmain::DupliqueDef() {}
+
+void frmmain::DicoEdit(qint64 mode) {
+    ValeurNouveau = mode;
+    resetUndoStacks();
+}
+
+void frmmain::AfficheDansNavigateur() {}
+QString frmmain::GetValueQuizz(const QString &) { return {}; }
+void frmmain::Traduis() {}
+void frmmain::AssigneLabels() {}
+QString frmmain::HyperLiens(const QString &definition, qint64) { return definition; }
+void frmmain::AssigneIdlinkColors() {}
+void frmmain::VideHistorique() {}
+void frmmain::SupprimeFavorisFile() {}
+void frmmain::SupprimeHistoriqueDefs() {}
+void frmmain::SupprimeEntreeDef(qint64) {}
+void frmmain::AfficheFavorisDefs() {}
+void frmmain::SupprimeOpenRecentFav() {}
+void frmmain::SupprimeOpenRecentDef() {}
+void frmmain::AfficheCetteDef(const QString &) {}

@@ -1,0 +1,162 @@
+#include "platform/widgets/htmlviewer.h"
+
+#include <QChildEvent>
+#include <QDir>
+#include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryFile>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+QStringList &linkSchemes() {
+    static QStringList schemes;
+    return schemes;
+}
+
+// Answers every request of the program's own link schemes with a refusal: their links are
+// handed to the program before any request is made.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+};
+
+// The page a link with a target asks for: it exists only to hand its first address over.
+class NewWindowCatcher : public QWebEnginePage {
+public:
+    explicit NewWindowCatcher(LinkRoutingPage *owner) : QWebEnginePage(owner), owner_(owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
+        if (owner_ && url.isValid()) Q_EMIT owner_->linkClicked(url);
+        deleteLater();
+        return false;
+    }
+
+private:
+    LinkRoutingPage *owner_;
+};
+}  // namespace
+
+LinkRoutingPage::LinkRoutingPage(QObject *parent) : QWebEnginePage(parent) {
+    QWebEngineSettings *s = settings();
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+}
+
+bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
+    if (type == NavigationTypeLinkClicked) {
+        Q_EMIT linkClicked(url);
+        return false;
+    }
+    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+QWebEnginePage *LinkRoutingPage::createWindow(WebWindowType) { return new NewWindowCatcher(this); }
+
+HTMLViewer::HTMLViewer(QWidget *parent) : QWebEngineView(parent), page_(new LinkRoutingPage(this)) {
+    setPage(page_);
+    QWebEngineProfile *profile = page_->profile();
+    for (const QString &name : std::as_const(linkSchemes()))
+        if (!profile->urlSchemeHandler(name.toLatin1()))
+            profile->installUrlSchemeHandler(name.toLatin1(), new RefusingSchemeHandler(profile));
+    connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::linkClicked);
+    connect(page_, &QWebEnginePage::linkHovered, this, &HTMLViewer::statusChanged);
+    connect(this, &QWebEngineView::titleChanged, this, &HTMLViewer::pageTitleChanged);
+    connect(this, &QWebEngineView::loadFinished, this,
+            [this](bool ok) { Q_EMIT documentComplete(url().toString(), ok); });
+    connect(this, &QWebEngineView::printRequested, this, &HTMLViewer::printWithDialog);
+    connect(this, &QWebEngineView::printFinished, this, [this](bool) { printer_.reset(); });
+}
+
+HTMLViewer::~HTMLViewer() {
+    // The page goes before the view it belongs to.
+    setPage(nullptr);
+    delete page_;
+}
+
+void HTMLViewer::registerLinkSchemes(const QStringList &schemes) {
+    for (const QString &name : schemes) {
+        QWebEngineUrlScheme scheme(name.toLatin1());
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        scheme.setFlags({});
+        QWebEngineUrlScheme::registerScheme(scheme);
+        linkSchemes().append(name);
+    }
+}
+
+void HTMLViewer::loadFile(const QString &path) { load(QUrl::fromLocalFile(path)); }
+
+void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
+    const QByteArray bytes = html.toUtf8();
+    // A string page travels percent-encoded, where every byte outside ASCII takes three
+    // characters: that length is what must stay below the engine's limit.
+    const qsizetype wide =
+        std::count_if(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) != 0; });
+    if (bytes.size() + 2 * wide <= kLargePage) {
+        largePage_.reset();
+        setHtml(html, baseUrl);
+        return;
+    }
+    // Too large to hand over as a string: written to a private temporary file (mode 0600),
+    // kept until the next page; relative links then resolve against the temporary folder.
+    auto file =
+        std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("verbaro_viewer_XXXXXX.html")));
+    if (!file->open()) {
+        setHtml(QStringLiteral("<html><body></body></html>"));
+        return;
+    }
+    file->write(bytes);
+    file->flush();
+    const QString path = file->fileName();
+    largePage_ = std::move(file);
+    loadFile(path);
+}
+
+QString HTMLViewer::largePageFile() const { return largePage_ ? largePage_->fileName() : QString(); }
+
+void HTMLViewer::runJavaScript(const QString &script, std::function<void(const QVariant &)> result) {
+    if (result)
+        page_->runJavaScript(script, std::move(result));
+    else
+        page_->runJavaScript(script);
+}
+
+bool HTMLViewer::printWithDialog() {
+    if (printer_) return false;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    printer_ = std::move(printer);
+    print(printer_.get());
+    return true;
+}
+
+void HTMLViewer::printOn(QPrinter *printer) { print(printer); }
+
+bool HTMLViewer::event(QEvent *event) {
+    // The page draws into a child widget that takes the keys: watch it as soon as it appears.
+    if (event->type() == QEvent::ChildPolished) {
+        if (auto *child = static_cast<QChildEvent *>(event)->child(); child && child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QWebEngineView::event(event);
+}
+
+bool HTMLViewer::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && keyHandler_ && keyHandler_(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWebEngineView::eventFilter(watched, event);
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+// The program's HTML viewer: a web view that loads pages from files or strings, runs
+// JavaScript with a result callback, reports title changes, finished loads, the link under the
+// pointer and clicked links, and prints. Local pages cannot reach remote addresses, and the
+// viewer never follows a link by itself: every clicked link is handed to the program through
+// linkClicked, which decides what to do with it.
+#include <QUrl>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+#include <memory>
+
+class QKeyEvent;
+class QPrinter;
+class QTemporaryFile;
+
+namespace platform {
+
+// A page that refuses every navigation started by a click on a link and reports it instead.
+class LinkRoutingPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    explicit LinkRoutingPage(QObject *parent = nullptr);
+
+Q_SIGNALS:
+    void linkClicked(const QUrl &url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
+};
+
+class HTMLViewer : public QWebEngineView {
+    Q_OBJECT
+public:
+    // Pages whose encoded length passes this many characters are loaded through a temporary
+    // file (a string page is limited to 2 MB once percent-encoded).
+    static constexpr qsizetype kLargePage = 1536 * 1024;
+
+    explicit HTMLViewer(QWidget *parent = nullptr);
+    ~HTMLViewer() override;
+
+    // Makes links of these address schemes (such as "ext") reach linkClicked: the engine
+    // drops clicks on schemes it does not know. Call once at start-up, before any web view or
+    // the application object exists.
+    static void registerLinkSchemes(const QStringList &schemes);
+
+    void loadFile(const QString &path);
+    // Loads a page given as text; baseUrl resolves its relative links (for pages up to
+    // kLargePage bytes; larger ones are loaded from a temporary file).
+    void loadHtml(const QString &html, const QUrl &baseUrl = {});
+    void runJavaScript(const QString &script, std::function<void(const QVariant &)> result = {});
+
+    // Called for every key pressed in the page before the page sees it; true keeps the key.
+    void setKeyHandler(std::function<bool(QKeyEvent *)> handler) { keyHandler_ = std::move(handler); }
+
+    // Shows the print dialog and prints the page; false when cancelled or already printing.
+    bool printWithDialog();
+    // Prints the page on the given printer, which must outlive the printFinished signal.
+    void printOn(QPrinter *printer);
+
+    // Path of the temporary file the last large page was loaded from (empty otherwise).
+    QString largePageFile() const;
+
+Q_SIGNALS:
+    void documentComplete(const QString &url, bool ok);
+    void statusChanged(const QString &status);  // the address of the link under the pointer
+    void linkClicked(const QUrl &url);
+    void pageTitleChanged(const QString &title);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    LinkRoutingPage *page_;
+    std::unique_ptr<QTemporaryFile> largePage_;
+    std::unique_ptr<QPrinter> printer_;
+    std::function<bool(QKeyEvent *)> keyHandler_;
+};
+
+}  // namespace platform

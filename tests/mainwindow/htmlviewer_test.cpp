@@ -1,0 +1,179 @@
+// The HTML viewer of the platform layer, with the real web engine: pages from strings and
+// files, large pages through a temporary file, JavaScript results, and links handed to the
+// program instead of being followed.
+#include "platform/widgets/htmlviewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineSettings>
+
+#include "mainwindow/wait_until.h"
+#include "support/test_support.h"
+
+namespace {
+
+// As the program does at start-up, before the application object exists.
+const bool schemesRegistered = [] {
+    platform::HTMLViewer::registerLinkSchemes({QStringLiteral("ext"), QStringLiteral("exts")});
+    return true;
+}();
+
+class HtmlViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        viewer.resize(400, 300);
+        viewer.show();
+    }
+
+    // Loads a page and waits for its end; true when it loaded.
+    bool load(const std::function<void()> &start) {
+        QSignalSpy done(&viewer, &platform::HTMLViewer::documentComplete);
+        start();
+        return done.wait(20000) && done.takeFirst().at(1).toBool();
+    }
+
+    QVariant evaluate(const QString &script) {
+        QVariant result;
+        bool ready = false;
+        viewer.runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            ready = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
+        return result;
+    }
+
+    platform::HTMLViewer viewer;
+};
+
+}  // namespace
+
+TEST_F(HtmlViewerTest, LoadsAStringReportsItsTitleAndRunsJavaScript) {
+    QSignalSpy titles(&viewer, &platform::HTMLViewer::pageTitleChanged);
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(
+            QStringLiteral("<html><head><title>Entrée</title></head><body>"
+                           "<p id='p'>été</p></body></html>"));
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !titles.isEmpty(); }));
+    EXPECT_EQ(titles.last().at(0).toString(), QStringLiteral("Entrée"));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(),
+              QStringLiteral("été"));
+    EXPECT_EQ(evaluate(QStringLiteral("6 * 7")).toInt(), 42);
+    EXPECT_TRUE(viewer.largePageFile().isEmpty());
+}
+
+TEST_F(HtmlViewerTest, LoadsAFileAndAPageTooLargeForAString) {
+    testsupport::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("page.html"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><body><p id='p'>fichier</p></body></html>");
+    f.close();
+    ASSERT_TRUE(load([&] { viewer.loadFile(path); }));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), "fichier");
+
+    // Well above the 2 MB that a string load refuses.
+    const QString filler(3 * 1024 * 1024, QLatin1Char('x'));
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(
+            QStringLiteral("<html><body><p id='p'>%1</p><p id='end'>fin</p></body></html>").arg(filler));
+    }));
+    EXPECT_FALSE(viewer.largePageFile().isEmpty());
+    EXPECT_TRUE(QFile::exists(viewer.largePageFile()));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent.length")).toInt(),
+              filler.size());
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('end').textContent")).toString(), "fin");
+}
+
+TEST_F(HtmlViewerTest, APageOfNonAsciiTextIsMeasuredAsEncoded) {
+    // 1 MB of text in UTF-8, more than 2 MB once percent-encoded.
+    const QString kana(350 * 1024, QChar(0x3042));
+    ASSERT_TRUE(load(
+        [&] { viewer.loadHtml(QStringLiteral("<html><body><p id='p'>%1</p></body></html>").arg(kana)); }));
+    EXPECT_FALSE(viewer.largePageFile().isEmpty());
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent.length")).toInt(),
+              kana.size());
+}
+
+TEST_F(HtmlViewerTest, ClickedLinksAreHandedOverAndNeverFollowed) {
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(
+            QStringLiteral("<html><body><a id='a' href='https://example.org/entree?id=42'>lien</a>"
+                           "<a id='b' href='https://example.org/x' target='_blank'>web</a>"
+                           "<p id='p'>page</p></body></html>"));
+    }));
+    const QUrl before = viewer.url();
+    QSignalSpy links(&viewer, &platform::HTMLViewer::linkClicked);
+    evaluate(QStringLiteral("document.getElementById('a').click(); 1"));
+    ASSERT_TRUE(waitUntil([&] { return links.size() == 1; }));
+    EXPECT_EQ(links.at(0).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/entree?id=42")));
+    evaluate(QStringLiteral("document.getElementById('b').click(); 1"));
+    ASSERT_TRUE(waitUntil([&] { return links.size() == 2; }));
+    EXPECT_EQ(links.at(1).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/x")));
+    // Still the same page.
+    QTest::qWait(200);
+    EXPECT_EQ(viewer.url(), before);
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), "page");
+}
+
+TEST_F(HtmlViewerTest, LinksOfTheProgramsOwnSchemesAreHandedOverToo) {
+    ASSERT_TRUE(schemesRegistered);
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(
+            QStringLiteral("<html><body><a id='a' href='ext://example.org/page'>web</a>"
+                           "<a id='b' href='exts://example.org/s'>web</a><p id='p'>page</p></body></html>"));
+    }));
+    QSignalSpy links(&viewer, &platform::HTMLViewer::linkClicked);
+    evaluate(QStringLiteral("document.getElementById('a').click(); 1"));
+    evaluate(QStringLiteral("document.getElementById('b').click(); 1"));
+    ASSERT_TRUE(waitUntil([&] { return links.size() == 2; }, 5000)) << links.size();
+    EXPECT_EQ(links.at(0).at(0).toUrl().scheme(), QStringLiteral("ext"));
+    EXPECT_EQ(links.at(1).at(0).toUrl().toString(), QStringLiteral("exts://example.org/s"));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), "page");
+}
+
+TEST_F(HtmlViewerTest, LocalPagesCannotReachRemoteAddresses) {
+    QWebEngineSettings *s = viewer.page()->settings();
+    EXPECT_FALSE(s->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+    EXPECT_TRUE(s->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+}
+
+TEST_F(HtmlViewerTest, KeysGoThroughTheKeyHandlerWhichMayKeepThem) {
+    ASSERT_TRUE(
+        load([&] { viewer.loadHtml(QStringLiteral("<html><body><input id='i' autofocus></body></html>")); }));
+    QStringList seen;
+    viewer.setKeyHandler([&](QKeyEvent *e) {
+        seen << e->text();
+        return e->key() == Qt::Key_X;  // keeps X from the page
+    });
+    QWidget *target = viewer.focusProxy();
+    ASSERT_NE(target, nullptr);
+    for (auto [key, text] : {std::pair{Qt::Key_X, "x"}, std::pair{Qt::Key_Y, "y"}}) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(target, &e);
+    }
+    EXPECT_EQ(seen, (QStringList{"x", "y"}));
+}
+
+TEST_F(HtmlViewerTest, PrintsThePageOnAPrinter) {
+    ASSERT_TRUE(
+        load([&] { viewer.loadHtml(QStringLiteral("<html><body><h1>Impression</h1></body></html>")); }));
+    testsupport::TempFolder folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.file(QStringLiteral("page.pdf")));
+    QSignalSpy finished(&viewer, &QWebEngineView::printFinished);
+    viewer.printOn(&printer);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 20000));
+    EXPECT_TRUE(finished.first().at(0).toBool());
+    QFile pdf(folder.file(QStringLiteral("page.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+}
