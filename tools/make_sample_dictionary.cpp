@@ -14,10 +14,9 @@
 
 #include "app/verbaro.h"
 #include "dictionary/dico_creation.h"
-#include "dictionary/file_copy.h"
+#include "dictionary/entry_rows.h"
 #include "dictionary/properties_record.h"
 #include "i18n/language_switch.h"
-#include "mainwindow/logic/sortkey.h"
 #include "platform/database.h"
 
 namespace {
@@ -25,13 +24,6 @@ namespace {
 int fail(const QString &message) {
     std::fprintf(stderr, "make_sample_dictionary: %s\n", qPrintable(message));
     return 1;
-}
-
-// Stored field HTML holds no line ends: each one is "<br />".
-QString storedForm(QString html) {
-    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br />"));
-    html.replace(QLatin1Char('\n'), QStringLiteral("<br />"));
-    return html;
 }
 
 bool copyFolder(const QString &from, const QString &to) {
@@ -83,24 +75,15 @@ int main(int argc, char **argv) {
     if (made.status != dico::CreationOutcome::Status::Created)
         return fail(QStringLiteral("cannot create the dictionary: ") + made.error);
 
+    std::vector<dico::EntryValues> entries;
+    for (const QJsonValue &v : json.value(QStringLiteral("entries")).toArray()) {
+        const QJsonObject e = v.toObject();
+        entries.push_back({e.value(QStringLiteral("mot")).toString(), e.value(QStringLiteral("def")).toString(),
+                           e.value(QStringLiteral("ref")).toString(), e.value(QStringLiteral("notes")).toString(),
+                           e.value(QStringLiteral("tag")).toInteger(), e.value(QStringLiteral("visible")).toInteger(1)});
+    }
     try {
-        platform::Transaction tx(*app.DB);
-        auto insert = app.DB->prepare(QStringLiteral(
-            "INSERT INTO Verbaro (mot, def, ref, notes, tag, mot_ascii, visible) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        for (const QJsonValue &v : json.value(QStringLiteral("entries")).toArray()) {
-            const QJsonObject e = v.toObject();
-            const QString mot = e.value(QStringLiteral("mot")).toString();
-            insert.bind(1, mot)
-                .bind(2, storedForm(e.value(QStringLiteral("def")).toString()))
-                .bind(3, storedForm(e.value(QStringLiteral("ref")).toString()))
-                .bind(4, storedForm(e.value(QStringLiteral("notes")).toString()))
-                .bind(5, e.value(QStringLiteral("tag")).toInteger())
-                .bind(6, sortkey::Assigne_ASCII(mot, langue))
-                .bind(7, e.value(QStringLiteral("visible")).toInteger(1));
-            insert.step();
-            insert.reset();
-        }
-        tx.commit();
+        dico::insertEntries(*app.DB, entries, langue);
     } catch (const platform::DatabaseError &e) {
         return fail(e.message());
     }
