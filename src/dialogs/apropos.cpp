@@ -9,7 +9,6 @@
 #include <QSysInfo>
 
 #include "app/verbaro.h"
-#include "i18n/ampersand.h"
 
 namespace apropos {
 
@@ -81,7 +80,7 @@ Window::Window(QWidget *parent)
 void Window::openWindow() {
     const Verbaro *app = App();
     PlaceOverMainWindow();
-    if (app) setWindowTitle(i18n::WithoutAmpersands(app->Str_APropos));
+    if (app) setWindowTitle(Verbaro::EnleveEsperluette(app->Str_APropos));
     Traduis();
     QFont versionFont(QStringLiteral("Arial"));
     versionFont.setPixelSize(14);

@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
-#include "i18n/ampersand.h"
 
 namespace askbox {
 
@@ -65,7 +64,7 @@ void Window::SetTexts(const QString &title, const QString &question, const std::
     const std::array<QPushButton *, 4> buttons = {YesButton, NoButton, AltButton, CancelButton};
     for (size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setVisible(!captions[i].isEmpty());
-        buttons[i]->setText(i18n::WithoutAmpersands(captions[i]));
+        buttons[i]->setText(Verbaro::EnleveEsperluette(captions[i]));
     }
     UseTitleFont(infotitre);
     setWindowTitle(dialogs::ExecutableName());

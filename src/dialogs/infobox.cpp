@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
-#include "dialogs/contact_page.h"
 
 namespace infobox {
 
@@ -66,7 +65,7 @@ bool Window::eventFilter(QObject *watched, QEvent *event) {
         LinkInMsg = false;
         infomsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
         infomsg->unsetCursor();
-        dialogs::OpenContactPage();
+        Verbaro::ContactEnLigne();
         return true;
     }
     return PlainBox::eventFilter(watched, event);

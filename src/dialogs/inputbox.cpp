@@ -7,7 +7,6 @@
 
 #include "app/verbaro.h"
 #include "dialogs/logic/prompt_key_filter.h"
-#include "i18n/ampersand.h"
 
 namespace inputbox {
 
@@ -89,7 +88,7 @@ Window::Window(QWidget *parent)
 void Window::Fill(const QString &title, const QString &prompt, const QString &defaultText, qint64 maxLength,
                   const QString &allowed, bool masked) {
     const Verbaro *app = App();
-    CancelButton->setText(app ? i18n::WithoutAmpersands(app->Str_Annuler) : QString());
+    CancelButton->setText(app ? Verbaro::EnleveEsperluette(app->Str_Annuler) : QString());
     CancelButton->setToolTip(app ? app->StrTip_Annuler : QString());
     UseTitleFont(infotitre);
     infotitre->setText(title);
