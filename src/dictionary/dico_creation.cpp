@@ -116,7 +116,8 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
     app.DB = std::move(db);
     request.settings.applyTo(app);
     setOpenDictionaryNames(app, out.path);
-    startDictionarySession(app);
+    app.DicoModified = false;
+    Verbaro::AssigneSession();
     out.status = CreationOutcome::Status::Created;
     return out;
 }

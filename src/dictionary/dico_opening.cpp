@@ -47,14 +47,16 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
         opened.linkColoursDue = true;
         if (app.Dico_MinHyperlink == 0) app.Dico_MinHyperlink = 4;
         opened.geometry = planWindowGeometry(app, firstScreen);
-        app.RequeteParDefaut = defaultListClause();
+        Verbaro::InitialiseRequeteDefaut();
     }
     opened.passwordRequired = app.Dico_PassObligatoire;
     return opened;
 }
 
 void finishOpening(Verbaro &app) {
-    startDictionarySession(app);
+    // A newly opened dictionary is unchanged since its last backup and gets a new run id.
+    app.DicoModified = false;
+    Verbaro::AssigneSession();
     app.Redacteur = false;
 }
 

@@ -179,10 +179,10 @@ TEST_F(DicoOpening, EditorPasswordIsComparedExactly) {
 TEST_F(DicoOpening, MissingFontsAreReplacedForDisplayOnly) {
     const QString installed = QFontDatabase::families().value(0);
     ASSERT_FALSE(installed.isEmpty());
-    EXPECT_TRUE(fontInstalled(installed));
+    EXPECT_TRUE(app.FontAvailable(installed));
     EXPECT_EQ(displayFontName(installed), installed);
     const QString replacement = replacementFont();
-    EXPECT_TRUE(replacement == QStringLiteral("Arial") || fontInstalled(replacement));
+    EXPECT_TRUE(replacement == QStringLiteral("Arial") || app.FontAvailable(replacement));
     EXPECT_EQ(displayFontName(QStringLiteral("Police Introuvable 42")), replacement);
     EXPECT_EQ(displayFontName(QString()), replacement);
 

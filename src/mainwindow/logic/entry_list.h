@@ -33,7 +33,7 @@ struct SearchFields {
     bool any() const { return words || definitions || references || notes; }
 };
 
-// The default clause of the whole list.
+// The default clause of the whole list (also the application's RequeteParDefaut).
 QString defaultClause();
 
 // Order column of text searches for a dictionary language: "mot" or "mot_ascii".
