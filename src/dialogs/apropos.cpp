@@ -9,6 +9,7 @@
 #include <QSysInfo>
 
 #include "app/verbaro.h"
+#include "platform/widgets/builtin_pictures.h"
 
 namespace apropos {
 
@@ -62,7 +63,7 @@ Window::Window(QWidget *parent)
     Canvas1 = new QLabel(this);
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
     Canvas1->setGeometry(0, 1, 386, 206);
-    Canvas1->setPixmap(dialogs::BuiltInPicture(QStringLiteral("apropos_verbaro")));
+    Canvas1->setPixmap(platform::builtinPicture(QStringLiteral("apropos_verbaro")));
     Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelVersion = new QLabel(Canvas1);
     LabelVersion->setObjectName(QStringLiteral("LabelVersion"));

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +10,7 @@
 #include <QScreen>
 
 #include "app/verbaro.h"
+#include "platform/widgets/builtin_pictures.h"
 
 namespace dialogs {
 
@@ -40,15 +40,6 @@ private:
 };
 
 }  // namespace
-
-QPixmap BuiltInPicture(const QString &name) {
-    static QHash<QString, QPixmap> loaded;
-    auto it = loaded.constFind(name);
-    if (it != loaded.constEnd()) return *it;
-    QPixmap picture(QStringLiteral(":/ui/pictures/%1.svg").arg(name));
-    if (!picture.isNull()) loaded.insert(name, picture);  // a failed load is tried again next time
-    return picture;
-}
 
 Qt::Alignment MessageAlignment(qint64 align) {
     const Qt::Alignment horizontal = align == 1   ? Qt::AlignHCenter
@@ -105,7 +96,7 @@ QLabel *PlainBox::AddLogo(const QRect &geometry) {
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("CanvasVerbaro"));
     logo->setGeometry(geometry);
-    logo->setPixmap(BuiltInPicture(QStringLiteral("verbaromin")));
+    logo->setPixmap(platform::builtinPicture(QStringLiteral("verbaromin")));
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setFocusPolicy(Qt::NoFocus);
     return logo;

@@ -5,7 +5,6 @@
 // holding an open flag of the application object while it is shown.
 #include <QDialog>
 #include <QLine>
-#include <QPixmap>
 #include <array>
 
 class QLabel;
@@ -13,10 +12,6 @@ class QPushButton;
 class Verbaro;
 
 namespace dialogs {
-
-// A built-in picture of the dialogs ("verbaromin", "apropos_verbaro"); null when it cannot be
-// loaded, in which case the window shows no picture and works as usual.
-QPixmap BuiltInPicture(const QString &name);
 
 // The alignment of a message text: 0 left, 1 centred, 2 right, at the top of its label.
 Qt::Alignment MessageAlignment(qint64 align);
