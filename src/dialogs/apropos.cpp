@@ -9,6 +9,7 @@
 #include <QSysInfo>
 
 #include "app/verbaro.h"
+#include "app/widgets/window_helpers.h"
 #include "platform/widgets/builtin_pictures.h"
 
 namespace apropos {
@@ -80,7 +81,7 @@ Window::Window(QWidget *parent)
 
 void Window::openWindow() {
     const Verbaro *app = App();
-    PlaceOverMainWindow();
+    PositionneFenetre(this, false);
     if (app) setWindowTitle(Verbaro::EnleveEsperluette(app->Str_APropos));
     Traduis();
     QFont versionFont(QStringLiteral("Arial"));
@@ -112,11 +113,7 @@ void Window::Traduis() {
 // An open prompt box stays in front of the About window.
 void Window::changeEvent(QEvent *event) {
     PlainBox::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-    if (QWidget *box = QApplication::activeModalWidget(); box && box != this) {
-        box->raise();
-        box->activateWindow();
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && App()) TesteFenetreBoxOuverte();
 }
 
 Window *Instance() {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
+#include "app/widgets/window_helpers.h"
 
 namespace askbox {
 
@@ -83,7 +84,7 @@ qint64 ShowPrompt(const QString &title, const QString &question, const QString &
                   const QString &alt, const QString &cancel, qint64 align, qint64 height) {
     Window box;
     box.SetBoxHeight(height);
-    box.PlaceOverMainWindow();
+    PositionneFenetre(&box, false);
     box.DrawFrame();
     box.SetTexts(title, question, {yes, no, alt, cancel}, align);
     box.exec();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
+#include "app/widgets/window_helpers.h"
 
 namespace infobox {
 
@@ -74,7 +75,7 @@ bool Window::eventFilter(QObject *watched, QEvent *event) {
 bool ShowPrompt(const QString &title, const QString &message, qint64 align, qint64 width, qint64 height) {
     Window box;
     box.SetBoxSize(width, height);
-    box.PlaceOverMainWindow();
+    PositionneFenetre(&box, false);
     box.DrawFrame();
     box.SetTexts(title, message, align);
     box.exec();

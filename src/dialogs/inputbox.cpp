@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
+#include "app/widgets/window_helpers.h"
 #include "dialogs/logic/prompt_key_filter.h"
 
 namespace inputbox {
@@ -127,7 +128,7 @@ bool Window::eventFilter(QObject *watched, QEvent *event) {
 QString ShowPrompt(const QString &title, const QString &prompt, const QString &defaultText, qint64 maxLength,
                    const QString &allowed, bool masked) {
     Window box;
-    box.PlaceOverMainWindow();
+    PositionneFenetre(&box, false);
     box.DrawFrame();
     box.Fill(title, prompt, defaultText, maxLength, allowed, masked);
     box.exec();
