@@ -90,6 +90,9 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
         out.status = CreationOutcome::Status::NotReplaced;
         return out;
     }
+    // The properties row's headword, its sort key and the creation words in the new
+    // dictionary's language.
+    Verbaro::TraduisAPropos(request.settings.Dico_Langue);
     const QString building = workingName(out.path, QStringLiteral("new"));
     try {
         out.usageRights = buildDictionaryFile(app, building, request);

@@ -48,6 +48,7 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
         if (app.Dico_MinHyperlink == 0) app.Dico_MinHyperlink = 4;
         opened.geometry = planWindowGeometry(app, firstScreen);
         Verbaro::InitialiseRequeteDefaut();
+        Verbaro::TraduisAPropos(app.Dico_Langue);
     }
     opened.passwordRequired = app.Dico_PassObligatoire;
     return opened;

@@ -43,6 +43,8 @@ RewriteOutcome rewritePropertiesRow(Verbaro &app, const PropertiesRowEdit &edit)
         if (!stored.isValid() &&
             !db.scalar(QStringLiteral("SELECT 1 FROM Verbaro WHERE ID = ?"), {kPropertiesRowId}).isValid())
             throw platform::DatabaseError(QStringLiteral("the dictionary has no properties row"));
+        // The headword, its sort key and the creation words in the dictionary's language.
+        Verbaro::TraduisAPropos(app.Dico_Langue);
         QString created = storedCreationDate(stored.toString());
         if (created.isEmpty()) created = referenceDate(QDate::currentDate());
         const bool hasLogo = !edit.logo.isNull();

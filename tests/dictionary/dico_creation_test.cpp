@@ -274,3 +274,19 @@ TEST_F(DicoCreation, TheOpenDictionaryClosesWithItsOwnOptionsAndKeepsThemOnFailu
     EXPECT_TRUE(dicotest::storedNotes(app, openPath).startsWith(QStringLiteral("Titre du dico ouvert\r\n")));
     EXPECT_TRUE(dicotest::storedNotes(app, out.path).startsWith(QStringLiteral("Titre du nouveau\r\n")));
 }
+
+TEST_F(DicoCreation, PropertiesRowHeadwordIsInTheDictionarysLanguage) {
+    app.DicosPath = dir.path();
+    NewDictionary request = dicotest::newDictionaryRequest(app, QStringLiteral("English.dico"));
+    request.settings.Dico_Langue = 2;  // the interface texts stay French
+    const auto out = createDictionary(app, request, false);
+    ASSERT_EQ(out.status, CreationOutcome::Status::Created) << out.error.toStdString();
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = 1")).toString(),
+              QStringLiteral("! ABOUT THIS DICT..."));
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT mot_ascii FROM Verbaro WHERE ID = 1")).toString(),
+              QStringLiteral("! ABOUT THIS DICT..."));
+    EXPECT_TRUE(app.DB->scalar(QStringLiteral("SELECT ref FROM Verbaro WHERE ID = 1"))
+                    .toString()
+                    .startsWith(QStringLiteral("Dico created on ")));
+    EXPECT_EQ(app.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT..."));
+}

@@ -99,6 +99,7 @@ TEST_F(DicoOpening, InstallingSetsNamesAndViewSettings) {
     const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
     app.Dico_MinHyperlink = 0;
     app.Dico_PassObligatoire = true;
+    app.Dico_Langue = 2;
     AssigneProprietesDuDico(app);
     writePropertiesRecord(*app.DB, app.ProprietesDico);
     app.DB.reset();
@@ -116,6 +117,7 @@ TEST_F(DicoOpening, InstallingSetsNamesAndViewSettings) {
     EXPECT_EQ(app.DossierDuDico, QDir::toNativeSeparators(dir.path() + QLatin1Char('/')));
     EXPECT_EQ(app.Dico_MinHyperlink, 4);
     EXPECT_EQ(app.RequeteParDefaut, QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC"));
+    EXPECT_EQ(app.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT..."));  // the dictionary's language
     EXPECT_TRUE(opened.passwordRequired);
     EXPECT_FALSE(opened.recordWritten);
     finishOpening(app);

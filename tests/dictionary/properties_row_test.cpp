@@ -64,8 +64,8 @@ TEST_F(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
             "Dico créé le 01/31/2019<br /><a href='https://verbaro.example/fr'>verbaro.example</a>")});
     app.DicoModified = true;
     app.Dico_Titre = QStringLiteral("Titre modifié");
+    app.Dico_Langue = 2;  // the headword follows the dictionary's language, not the interface's
     AssigneProprietesDuDico(app);
-    app.Str_MotAbout = QStringLiteral("! ABOUT THIS DICTIONARY...");
     PropertiesRowEdit edit;
     edit.free = true;
     edit.freeCaption = QStringLiteral("Dico libre de droits");
@@ -73,8 +73,9 @@ TEST_F(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_FALSE(app.DicoModified);
     const StoredRow row = readRow(*app.DB);
-    EXPECT_EQ(row.mot, QStringLiteral("! ABOUT THIS DICTIONARY..."));
-    EXPECT_TRUE(row.ref.startsWith(QStringLiteral("Dico libre de droits créé le 01/31/2019<br />")))
+    EXPECT_EQ(row.mot, QStringLiteral("! ABOUT THIS DICT..."));
+    EXPECT_EQ(app.Str_DateCreation, QStringLiteral("Created on"));
+    EXPECT_TRUE(row.ref.startsWith(QStringLiteral("Dico libre de droits created on 01/31/2019<br />")))
         << row.ref.toStdString();
     EXPECT_EQ(row.notes, app.ProprietesDico);
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = 1")).toLongLong(),
