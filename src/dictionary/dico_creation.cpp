@@ -112,6 +112,7 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
     auto db = std::make_unique<platform::Database>();
     try {
         db->open(out.path, keyText(app));
+        prepareConnection(*db);
     } catch (const platform::DatabaseError &e) {
         out.error = e.message();
         return out;

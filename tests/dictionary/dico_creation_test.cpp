@@ -289,4 +289,8 @@ TEST_F(DicoCreation, PropertiesRowHeadwordIsInTheDictionarysLanguage) {
                     .toString()
                     .startsWith(QStringLiteral("Dico created on ")));
     EXPECT_EQ(app.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT..."));
+    // The new connection is ready for the entry list like an opened one.
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT verbaro_fieldtext('<b>x</b>')")).toString(),
+              QStringLiteral("x"));
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -65536);
 }

@@ -118,6 +118,10 @@ TEST_F(DicoOpening, InstallingSetsNamesAndViewSettings) {
     EXPECT_EQ(app.Dico_MinHyperlink, 4);
     EXPECT_EQ(app.RequeteParDefaut, QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC"));
     EXPECT_EQ(app.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT..."));  // the dictionary's language
+    // The connection is ready for the entry list: its search function and its page cache.
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT verbaro_fieldtext('<p>mot&nbsp;</p>')")).toString(),
+              QStringLiteral("mot"));
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -65536);
     EXPECT_TRUE(opened.passwordRequired);
     EXPECT_FALSE(opened.recordWritten);
     finishOpening(app);
