@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
@@ -13,6 +12,7 @@
 #include "dictionary/open_state.h"
 #include "dictionary/properties_row.h"
 #include "dictionary/reference_text.h"
+#include "platform/special_folders.h"
 
 namespace dico {
 
@@ -60,7 +60,7 @@ QString newDictionaryPath(const Verbaro &app, const QString &fileName) {
     if (!usableFileName(name)) return {};
     const QString folder = !app.DicosPath.isEmpty()
                                ? app.DicosPath
-                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+                               : platform::specialFolder(platform::SpecialFolder::Documents);
     return QDir::cleanPath(QDir(folder).filePath(name));
 }
 
