@@ -60,7 +60,6 @@ std::array<QLine, 4> PlainBox::FrameLines() const {
     return lines;
 }
 
-
 QLabel *PlainBox::AddLogo(const QRect &geometry) {
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("CanvasVerbaro"));

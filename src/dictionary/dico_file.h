@@ -47,8 +47,8 @@ struct Connection {
 void prepareConnection(platform::Database &db);
 
 // Opens the file with the key, readies the connection (prepareConnection), runs the page-size
-// statement and checks that row 1 is a properties row. Never throws: every failure is reported in the result, and the connection
-// is closed unless the status is Connected.
+// statement and checks that row 1 is a properties row. Never throws: every failure is
+// reported in the result, and the connection is closed unless the status is Connected.
 Connection connectDictionary(const QString &path, const QByteArray &key);
 
 }  // namespace dico

@@ -12,6 +12,8 @@ QString replacementFont() {
     return QStringLiteral("Arial");
 }
 
-QString displayFontName(const QString &family) { return App()->FontAvailable(family) ? family : replacementFont(); }
+QString displayFontName(const QString &family) {
+    return App()->FontAvailable(family) ? family : replacementFont();
+}
 
 }  // namespace dico

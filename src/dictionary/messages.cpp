@@ -23,7 +23,8 @@ BoxText editingEntryBox(const Verbaro &app) {
 BoxText notAccessibleBox(const Verbaro &app, const QString &path) {
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
             app.Msg_AccesImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path + kLineEnd +
-                app.Str_EssayezDe + Verbaro::EnleveEsperluette(app.Str_Recuperer).toLower() + QLatin1Char('.'),
+                app.Str_EssayezDe + Verbaro::EnleveEsperluette(app.Str_Recuperer).toLower() +
+                QLatin1Char('.'),
             0, 300};
 }
 

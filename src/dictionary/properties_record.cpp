@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/entry_list.h"
 #include "dictionary/dico_file.h"
+#include "mainwindow/logic/entry_list.h"
 #include "platform/database.h"
 
 namespace dico {

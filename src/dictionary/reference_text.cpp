@@ -18,8 +18,7 @@ QString composeReferenceText(const Verbaro &app, bool free, const QString &freeC
                              const QString &creationDate) {
     return (free ? freeCaption : app.Str_Dico) + QLatin1Char(' ') + app.Str_DateCreation.toLower() +
            QLatin1Char(' ') + creationDate + QStringLiteral("<br /><a href='") + Verbaro::MakerSiteAddress() +
-           Verbaro::CodeWeb(app.Langue) + QStringLiteral("'>") + app.SiteWebNom +
-           QStringLiteral("</a>");
+           Verbaro::CodeWeb(app.Langue) + QStringLiteral("'>") + app.SiteWebNom + QStringLiteral("</a>");
 }
 
 }  // namespace dico

@@ -2,8 +2,8 @@
 #include <functional>
 #include <memory>
 
-#include "dialog_test_support.h"
 #include "app/widgets/window_helpers.h"
+#include "dialog_test_support.h"
 #include "dialogs/apropos.h"
 #include "dialogs/askbox.h"
 #include "dialogs/infobox.h"
