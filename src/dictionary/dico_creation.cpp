@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include "dictionary/open_state.h"
 #include "dictionary/properties_row.h"
 #include "dictionary/reference_text.h"
+#include "i18n/properties_row_texts.h"
 #include "platform/special_folders.h"
 
 namespace dico {
@@ -91,8 +93,8 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
         return out;
     }
     // The properties row's headword, its sort key and the creation words in the new
-    // dictionary's language.
-    Verbaro::TraduisAPropos(request.settings.Dico_Langue);
+    // dictionary's language (Verbaro::TraduisAPropos, on `app`).
+    i18n::SetPropertiesRowTexts(app, request.settings.Dico_Langue);
     const QString building = workingName(out.path, QStringLiteral("new"));
     try {
         out.usageRights = buildDictionaryFile(app, building, request);
@@ -121,7 +123,7 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
     request.settings.applyTo(app);
     setOpenDictionaryNames(app, out.path);
     app.DicoModified = false;
-    Verbaro::AssigneSession();
+    app.Session = Verbaro::RunIdFor(QDateTime::currentDateTime());  // Verbaro::AssigneSession on `app`
     out.status = CreationOutcome::Status::Created;
     return out;
 }

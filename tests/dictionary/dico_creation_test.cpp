@@ -294,3 +294,19 @@ TEST_F(DicoCreation, PropertiesRowHeadwordIsInTheDictionarysLanguage) {
               QStringLiteral("x"));
     EXPECT_EQ(app.DB->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -65536);
 }
+
+// The creation works on the application object it is given, also when that is not App() (a
+// scratch object that builds a file while the program's own one stays as it is).
+TEST_F(DicoCreation, AScratchApplicationObjectLeavesTheProgramsOneAlone) {
+    const QString texts = app.Str_MotAbout, session = app.Session;
+    Verbaro scratch;
+    dicotest::setFrenchTexts(scratch);
+    scratch.DicosPath = dir.path();
+    NewDictionary request = dicotest::newDictionaryRequest(scratch, QStringLiteral("Scratch.dico"));
+    request.settings.Dico_Langue = 2;
+    ASSERT_EQ(createDictionary(scratch, request, false).status, CreationOutcome::Status::Created);
+    EXPECT_EQ(scratch.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT..."));
+    EXPECT_FALSE(scratch.Session.isEmpty());
+    EXPECT_EQ(app.Str_MotAbout, texts);
+    EXPECT_EQ(app.Session, session);
+}
