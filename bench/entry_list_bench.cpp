@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 
+#include "dictionary/dico_file.h"
 #include "mainwindow/logic/entry_list.h"
 #include "platform/database.h"
 
@@ -108,6 +109,7 @@ std::map<std::string, double> g_program_ms;
 void BM_EntryList(benchmark::State &state, int n, Query q) {
     platform::Database db;
     db.open(dictionary(n), kKey);
+    dico::prepareConnection(db);  // as the program's connections
     db.execute("PRAGMA page_size = 8192;");
     if (qEnvironmentVariableIsSet("VERBARO_BENCH_CACHE")) db.execute("PRAGMA cache_size = -262144;");
     size_t rows = 0;

@@ -6,7 +6,11 @@
 #include "app/verbaro.h"
 #include "platform/file_errors.h"
 
-QString Verbaro::MakerSiteAddress() { return QStringLiteral("https://www.verbaro.org/"); }
+QString Verbaro::MakerSiteAddress() {
+    QString address = App()->SiteWebAdresse;
+    if (!address.endsWith(QLatin1Char('/'))) address += QLatin1Char('/');
+    return address;
+}
 
 QUrl Verbaro::HelpPageUrl(const QString &page) {
     const QDir doc(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("doc")));

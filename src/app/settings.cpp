@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QScreen>
 
+#include "app/config_folder.h"
 #include "app/verbaro.h"
 #include "platform/special_folders.h"
 
@@ -29,11 +30,7 @@ QStringList splitLines(const QByteArray &bytes) {
 
 }  // namespace
 
-QString Verbaro::SettingsFilePath() {
-    const QString config = platform::specialFolder(platform::SpecialFolder::ApplicationData);
-    if (config.isEmpty()) return {};
-    return QDir(QDir(config).filePath(QStringLiteral("verbaro"))).filePath(QStringLiteral("verbaro.cfg"));
-}
+QString Verbaro::SettingsFilePath() { return appconfig::configFilePath(QStringLiteral("verbaro.cfg")); }
 
 void Verbaro::ValeursParDefaut() {
     Verbaro *app = App();

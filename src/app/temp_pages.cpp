@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "app/verbaro.h"
+#include "mainwindow/logic/entry_list.h"
 #include "platform/temp_folder.h"
 
 QString Verbaro::RunIdFor(const QDateTime &when) {
@@ -62,8 +63,6 @@ QString Verbaro::ExtToHttp(const QString &text) {
     return result;
 }
 
-void Verbaro::InitialiseRequeteDefaut() {
-    App()->RequeteParDefaut = QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC");
-}
+void Verbaro::InitialiseRequeteDefaut() { App()->RequeteParDefaut = entrylist::defaultClause(); }
 
 void Verbaro::CreerPageHeader() {}

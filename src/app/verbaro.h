@@ -197,7 +197,7 @@ public:
     static void EnModeAdmin(bool on);
     static void AfficheAide(const QString &title, const QString &page);
     static void ContactEnLigne();
-    static QString MakerSiteAddress();  // ends with "/"
+    static QString MakerSiteAddress();  // App()->SiteWebAdresse, ending with "/"
     static QUrl HelpPageUrl(const QString &page);
     static QUrl ContactPageUrl();
     // The message for a failed file operation; errorCode as given by platform/file_errors.h.
@@ -234,9 +234,10 @@ public:
     // new or reset dictionary receives. Secrets: never logged, shown or pre-filled.
     QString DicoKey = QStringLiteral("Ko92=Vb615?xhgTRunbowlers$\u00e0+z");
     QString PassRedacteurParDefaut = QStringLiteral("kalvetro");
-    // The product web site named in the reference text of every properties row.
-    QString SiteWebAdresse = QStringLiteral("https://www.verbaro.org");
-    QString SiteWebNom = QStringLiteral("www.verbaro.org");
+    // The product web site: the address of its pages (help, contact, the link in the reference
+    // text of every properties row) and the name its links show.
+    QString SiteWebAdresse = QStringLiteral("https://verbaro.example/");
+    QString SiteWebNom = QStringLiteral("verbaro.example");
 };
 
 // The application object; null before it is created and after it is destroyed.

@@ -9,7 +9,8 @@
 #include <QSysInfo>
 
 #include "app/verbaro.h"
-#include "i18n/ampersand.h"
+#include "app/widgets/window_helpers.h"
+#include "platform/widgets/builtin_pictures.h"
 
 namespace apropos {
 
@@ -63,7 +64,7 @@ Window::Window(QWidget *parent)
     Canvas1 = new QLabel(this);
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
     Canvas1->setGeometry(0, 1, 386, 206);
-    Canvas1->setPixmap(dialogs::BuiltInPicture(QStringLiteral("apropos_verbaro")));
+    Canvas1->setPixmap(platform::builtinPicture(QStringLiteral("apropos_verbaro")));
     Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelVersion = new QLabel(Canvas1);
     LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
@@ -80,8 +81,8 @@ Window::Window(QWidget *parent)
 
 void Window::openWindow() {
     const Verbaro *app = App();
-    PlaceOverMainWindow();
-    if (app) setWindowTitle(i18n::WithoutAmpersands(app->Str_APropos));
+    PositionneFenetre(this, false);
+    if (app) setWindowTitle(Verbaro::EnleveEsperluette(app->Str_APropos));
     Traduis();
     QFont versionFont(QStringLiteral("Arial"));
     versionFont.setPixelSize(14);
@@ -112,11 +113,7 @@ void Window::Traduis() {
 // An open prompt box stays in front of the About window.
 void Window::changeEvent(QEvent *event) {
     PlainBox::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-    if (QWidget *box = QApplication::activeModalWidget(); box && box != this) {
-        box->raise();
-        box->activateWindow();
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && App()) TesteFenetreBoxOuverte();
 }
 
 Window *Instance() {

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
-#include "i18n/ampersand.h"
+#include "app/widgets/window_helpers.h"
 
 namespace askbox {
 
@@ -65,7 +65,7 @@ void Window::SetTexts(const QString &title, const QString &question, const std::
     const std::array<QPushButton *, 4> buttons = {YesButton, NoButton, AltButton, CancelButton};
     for (size_t i = 0; i < buttons.size(); ++i) {
         buttons[i]->setVisible(!captions[i].isEmpty());
-        buttons[i]->setText(i18n::WithoutAmpersands(captions[i]));
+        buttons[i]->setText(Verbaro::EnleveEsperluette(captions[i]));
     }
     UseTitleFont(infotitre);
     setWindowTitle(dialogs::ExecutableName());
@@ -84,7 +84,7 @@ qint64 ShowPrompt(const QString &title, const QString &question, const QString &
                   const QString &alt, const QString &cancel, qint64 align, qint64 height) {
     Window box;
     box.SetBoxHeight(height);
-    box.PlaceOverMainWindow();
+    PositionneFenetre(&box, false);
     box.DrawFrame();
     box.SetTexts(title, question, {yes, no, alt, cancel}, align);
     box.exec();

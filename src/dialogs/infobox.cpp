@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
-#include "dialogs/contact_page.h"
+#include "app/widgets/window_helpers.h"
 
 namespace infobox {
 
@@ -66,7 +66,7 @@ bool Window::eventFilter(QObject *watched, QEvent *event) {
         LinkInMsg = false;
         infomsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
         infomsg->unsetCursor();
-        dialogs::OpenContactPage();
+        Verbaro::ContactEnLigne();
         return true;
     }
     return PlainBox::eventFilter(watched, event);
@@ -75,7 +75,7 @@ bool Window::eventFilter(QObject *watched, QEvent *event) {
 bool ShowPrompt(const QString &title, const QString &message, qint64 align, qint64 width, qint64 height) {
     Window box;
     box.SetBoxSize(width, height);
-    box.PlaceOverMainWindow();
+    PositionneFenetre(&box, false);
     box.DrawFrame();
     box.SetTexts(title, message, align);
     box.exec();

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
+#include "app/widgets/window_helpers.h"
 #include "dialogs/logic/prompt_key_filter.h"
-#include "i18n/ampersand.h"
 
 namespace inputbox {
 
@@ -89,7 +89,7 @@ Window::Window(QWidget *parent)
 void Window::Fill(const QString &title, const QString &prompt, const QString &defaultText, qint64 maxLength,
                   const QString &allowed, bool masked) {
     const Verbaro *app = App();
-    CancelButton->setText(app ? i18n::WithoutAmpersands(app->Str_Annuler) : QString());
+    CancelButton->setText(app ? Verbaro::EnleveEsperluette(app->Str_Annuler) : QString());
     CancelButton->setToolTip(app ? app->StrTip_Annuler : QString());
     UseTitleFont(infotitre);
     infotitre->setText(title);
@@ -128,7 +128,7 @@ bool Window::eventFilter(QObject *watched, QEvent *event) {
 QString ShowPrompt(const QString &title, const QString &prompt, const QString &defaultText, qint64 maxLength,
                    const QString &allowed, bool masked) {
     Window box;
-    box.PlaceOverMainWindow();
+    PositionneFenetre(&box, false);
     box.DrawFrame();
     box.Fill(title, prompt, defaultText, maxLength, allowed, masked);
     box.exec();

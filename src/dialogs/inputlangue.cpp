@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
+#include "app/widgets/window_helpers.h"
 #include "i18n/language_tables.h"
 
 namespace inputlangue {
@@ -36,7 +37,7 @@ Window::Window(QWidget *parent)
 qint64 ShowPrompt(const QString &title) {
     Window box;
     box.setFixedSize(200, 400);
-    box.CentreOnScreen();
+    PositionneFenetre(&box, true);
     box.DrawFrame();
     box.setWindowTitle(title);
     box.ListboxLangue->setFocus();

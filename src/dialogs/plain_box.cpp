@@ -3,52 +3,20 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include "app/verbaro.h"
+#include "app/widgets/line_control.h"
+#include "app/widgets/window_helpers.h"
+#include "platform/widgets/builtin_pictures.h"
 
 namespace dialogs {
 
 namespace {
 
-const QColor kFrameColor(0x2E, 0x69, 0x85);
-constexpr int kFrameWidth = 5;
-constexpr int kScreenMargin = 10;
-
-// The four frame lines, above every control of the window.
-class FrameOverlay : public QWidget {
-public:
-    FrameOverlay(QWidget *window, const std::array<QLine, 4> &lines) : QWidget(window), lines_(lines) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setPen(QPen(kFrameColor, kFrameWidth));
-        for (const QLine &line : lines_) painter.drawLine(line);
-    }
-
-private:
-    const std::array<QLine, 4> &lines_;
-};
-
 }  // namespace
-
-QPixmap BuiltInPicture(const QString &name) {
-    static QHash<QString, QPixmap> loaded;
-    auto it = loaded.constFind(name);
-    if (it != loaded.constEnd()) return *it;
-    QPixmap picture(QStringLiteral(":/ui/pictures/%1.svg").arg(name));
-    if (!picture.isNull()) loaded.insert(name, picture);  // a failed load is tried again next time
-    return picture;
-}
 
 Qt::Alignment MessageAlignment(qint64 align) {
     const Qt::Alignment horizontal = align == 1   ? Qt::AlignHCenter
@@ -63,7 +31,10 @@ PlainBox::PlainBox(const QString &designTitle, QSize designSize, const QColor &b
                    bool Verbaro::*openFlag, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       openFlag_(openFlag),
-      frame_(new FrameOverlay(this, lines_)) {
+      LineTop(new LineControl(this)),
+      LineRight(new LineControl(this)),
+      LineBottom(new LineControl(this)),
+      LineLeft(new LineControl(this)) {
     setWindowTitle(designTitle);
     setFixedSize(designSize);
     QPalette pal = palette();
@@ -78,34 +49,22 @@ PlainBox::~PlainBox() {
 }
 
 void PlainBox::DrawFrame() {
-    const int w = width(), h = height();
-    lines_ = {QLine(0, 0, w, 0), QLine(w, 0, w, h), QLine(0, h, w, h), QLine(0, 0, 0, h)};
-    frame_->setGeometry(0, 0, w, h);
-    frame_->raise();
-    frame_->update();
+    EncadrePlainBox(this, LineTop, LineRight, LineBottom, LineLeft);
+    for (LineControl *line : {LineTop, LineRight, LineBottom, LineLeft}) line->raise();
 }
 
-void PlainBox::PlaceOverMainWindow() {
-    QWidget *main = QApplication::activeWindow();
-    if (!main || main == this) return CentreOnScreen();
-    const QRect m = main->frameGeometry();
-    const int left = m.left() + (m.width() - width()) / 2;
-    const int top = m.top() + m.height() / 2 - height() / 2;
-    move(std::max(left, kScreenMargin), std::max(top, kScreenMargin));
-}
-
-void PlainBox::CentreOnScreen() {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QSize s = screen->size();
-    move((s.width() - width()) / 2, (s.height() - height()) / 2);
+std::array<QLine, 4> PlainBox::FrameLines() const {
+    std::array<QLine, 4> lines;
+    const LineControl *controls[] = {LineTop, LineRight, LineBottom, LineLeft};
+    for (int i = 0; i < 4; ++i) lines[i] = QLine(controls[i]->start(), controls[i]->end());
+    return lines;
 }
 
 QLabel *PlainBox::AddLogo(const QRect &geometry) {
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("CanvasVerbaro"));
     logo->setGeometry(geometry);
-    logo->setPixmap(BuiltInPicture(QStringLiteral("verbaromin")));
+    logo->setPixmap(platform::builtinPicture(QStringLiteral("verbaromin")));
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setFocusPolicy(Qt::NoFocus);
     return logo;

@@ -1,22 +1,18 @@
 #pragma once
 // The look and course shared by the program's dialog windows: a borderless window with its own
 // background colour, framed by four lines laid along its edges once it has its final size,
-// moved by dragging its background, placed over the main window or centred on the screen, and
+// moved by dragging its background, placed with PositionneFenetre (app/widgets/window_helpers.h), and
 // holding an open flag of the application object while it is shown.
 #include <QDialog>
 #include <QLine>
-#include <QPixmap>
 #include <array>
 
+class LineControl;
 class QLabel;
 class QPushButton;
 class Verbaro;
 
 namespace dialogs {
-
-// A built-in picture of the dialogs ("verbaromin", "apropos_verbaro"); null when it cannot be
-// loaded, in which case the window shows no picture and works as usual.
-QPixmap BuiltInPicture(const QString &name);
 
 // The alignment of a message text: 0 left, 1 centred, 2 right, at the top of its label.
 Qt::Alignment MessageAlignment(qint64 align);
@@ -33,17 +29,11 @@ public:
              bool Verbaro::*openFlag = nullptr, QWidget *parent = nullptr);
     ~PlainBox() override;
 
-    // Lays the four frame lines along the edges of the window's current size; they do not
-    // follow a later change of size.
+    // Lays the four frame lines along the edges of the window's current size (EncadrePlainBox),
+    // above every control; they do not follow a later change of size.
     void DrawFrame();
     // The frame lines: top, right, bottom, left.
-    const std::array<QLine, 4> &FrameLines() const { return lines_; }
-
-    // Centres the window over the active window (the main window), no nearer than 10 pixels to
-    // the top-left corner of the screen; centred on the screen when no window is active.
-    void PlaceOverMainWindow();
-    // Centres the window on the first screen.
-    void CentreOnScreen();
+    std::array<QLine, 4> FrameLines() const;
 
 protected:
     // The small logo of the prompt boxes, as the control "CanvasVerbaro".
@@ -69,8 +59,11 @@ private:
     void setOpenFlag(bool open);
 
     bool Verbaro::*openFlag_;
-    std::array<QLine, 4> lines_;
-    QWidget *frame_;  // drawn over the controls, lets the mouse through
+    // The frame lines, drawn over the controls; they let the mouse through.
+    LineControl *LineTop;
+    LineControl *LineRight;
+    LineControl *LineBottom;
+    LineControl *LineLeft;
     bool ButtonDown = false;
     QPoint last_;  // where the drag's press was, in window coordinates
 };

@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <optional>
 
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
+#include "platform/special_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -101,8 +101,8 @@ bool isBackupCopyName(const QString &name, const QString &dicoFileName) {
 QString backupFolder(const QString &backupPathSetting) {
     if (!backupPathSetting.trimmed().isEmpty() && QFileInfo(backupPathSetting).isDir())
         return backupPathSetting;
-    for (auto location : {QStandardPaths::DocumentsLocation, QStandardPaths::DesktopLocation}) {
-        const QString folder = QStandardPaths::writableLocation(location);
+    for (auto which : {platform::SpecialFolder::Documents, platform::SpecialFolder::Desktop}) {
+        const QString folder = platform::specialFolder(which);
         if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
     }
     return {};

@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
@@ -13,6 +13,8 @@
 #include "dictionary/open_state.h"
 #include "dictionary/properties_row.h"
 #include "dictionary/reference_text.h"
+#include "i18n/properties_row_texts.h"
+#include "platform/special_folders.h"
 
 namespace dico {
 
@@ -60,7 +62,7 @@ QString newDictionaryPath(const Verbaro &app, const QString &fileName) {
     if (!usableFileName(name)) return {};
     const QString folder = !app.DicosPath.isEmpty()
                                ? app.DicosPath
-                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+                               : platform::specialFolder(platform::SpecialFolder::Documents);
     return QDir::cleanPath(QDir(folder).filePath(name));
 }
 
@@ -90,6 +92,9 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
         out.status = CreationOutcome::Status::NotReplaced;
         return out;
     }
+    // The properties row's headword, its sort key and the creation words in the new
+    // dictionary's language (Verbaro::TraduisAPropos, on `app`).
+    i18n::SetPropertiesRowTexts(app, request.settings.Dico_Langue);
     const QString building = workingName(out.path, QStringLiteral("new"));
     try {
         out.usageRights = buildDictionaryFile(app, building, request);
@@ -109,6 +114,7 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
     auto db = std::make_unique<platform::Database>();
     try {
         db->open(out.path, keyText(app));
+        prepareConnection(*db);
     } catch (const platform::DatabaseError &e) {
         out.error = e.message();
         return out;
@@ -116,7 +122,8 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
     app.DB = std::move(db);
     request.settings.applyTo(app);
     setOpenDictionaryNames(app, out.path);
-    startDictionarySession(app);
+    app.DicoModified = false;
+    app.Session = Verbaro::RunIdFor(QDateTime::currentDateTime());  // Verbaro::AssigneSession on `app`
     out.status = CreationOutcome::Status::Created;
     return out;
 }

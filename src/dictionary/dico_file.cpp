@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/verbaro.h"
+#include "mainwindow/logic/entry_list.h"
 
 namespace dico {
 
@@ -15,6 +16,11 @@ QString createTableStatement() {
 }
 
 QString pageSizeStatement() { return QStringLiteral("PRAGMA page_size = 8192;"); }
+
+void prepareConnection(platform::Database &db) {
+    entrylist::registerFieldTextFunction(db);
+    db.execute(QStringLiteral("PRAGMA cache_size = -65536;"));
+}
 
 QString propertiesRowSelection() { return QStringLiteral("SELECT * FROM Verbaro WHERE ID ='1'"); }
 
@@ -34,6 +40,7 @@ Connection connectDictionary(const QString &path, const QByteArray &key) {
     auto db = std::make_unique<platform::Database>();
     try {
         db->open(path, key, platform::Database::Mode::ReadWrite);
+        prepareConnection(*db);
     } catch (const platform::DatabaseError &e) {
         c.status = Connection::Status::ConnectionError;
         c.error = e.message();

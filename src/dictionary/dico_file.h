@@ -40,9 +40,15 @@ struct Connection {
     QString description;  // the `def` column of the properties row
 };
 
-// Opens the file with the key, runs the page-size statement and checks that row 1 is a
-// properties row. Never throws: every failure is reported in the result, and the connection
-// is closed unless the status is Connected.
+// Readies an open dictionary connection for the program: registers the search function
+// verbaro_fieldtext that the entry list's queries use, and gives the connection a 64 MB page
+// cache so that the list fills fast again and again (a setting of the connection, not stored
+// in the file). Throws platform::DatabaseError.
+void prepareConnection(platform::Database &db);
+
+// Opens the file with the key, readies the connection (prepareConnection), runs the page-size
+// statement and checks that row 1 is a properties row. Never throws: every failure is
+// reported in the result, and the connection is closed unless the status is Connected.
 Connection connectDictionary(const QString &path, const QByteArray &key);
 
 }  // namespace dico

@@ -1,10 +1,13 @@
 #include "dictionary/dico_opening.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <climits>
 
 #include "app/verbaro.h"
 #include "dictionary/open_state.h"
+#include "i18n/properties_row_texts.h"
+#include "mainwindow/logic/entry_list.h"
 
 namespace dico {
 
@@ -47,14 +50,17 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
         opened.linkColoursDue = true;
         if (app.Dico_MinHyperlink == 0) app.Dico_MinHyperlink = 4;
         opened.geometry = planWindowGeometry(app, firstScreen);
-        app.RequeteParDefaut = defaultListClause();
+        app.RequeteParDefaut = entrylist::defaultClause();  // Verbaro::InitialiseRequeteDefaut on `app`
+        i18n::SetPropertiesRowTexts(app, app.Dico_Langue);  // Verbaro::TraduisAPropos on `app`
     }
     opened.passwordRequired = app.Dico_PassObligatoire;
     return opened;
 }
 
 void finishOpening(Verbaro &app) {
-    startDictionarySession(app);
+    // A newly opened dictionary is unchanged since its last backup and gets a new run id.
+    app.DicoModified = false;
+    app.Session = Verbaro::RunIdFor(QDateTime::currentDateTime());  // Verbaro::AssigneSession on `app`
     app.Redacteur = false;
 }
 

@@ -5,14 +5,11 @@
 
 namespace dico {
 
-// True when an installed font family bears exactly this name (an empty name never does).
-bool fontInstalled(const QString &family);
-
 // The replacement for missing fonts: the first installed of "Arial", "Verdana", "Georgia";
 // "Arial" when none is.
 QString replacementFont();
 
-// `family` when it is installed, else the replacement font.
+// `family` when it is installed (App()->FontAvailable), else the replacement font.
 QString displayFontName(const QString &family);
 
 }  // namespace dico

@@ -16,16 +16,15 @@ QString fileLine(const Verbaro &app, const QString &path) {
 
 }  // namespace
 
-QString withoutAmpersands(QString text) { return text.remove(QLatin1Char('&')); }
-
 BoxText editingEntryBox(const Verbaro &app) {
-    return {withoutAmpersands(app.Str_ImporterDico), app.Msg_FermerEditionDef, 0, 210};
+    return {Verbaro::EnleveEsperluette(app.Str_ImporterDico), app.Msg_FermerEditionDef, 0, 210};
 }
 
 BoxText notAccessibleBox(const Verbaro &app, const QString &path) {
-    return {withoutAmpersands(app.Str_OuvrirDico),
+    return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
             app.Msg_AccesImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path + kLineEnd +
-                app.Str_EssayezDe + withoutAmpersands(app.Str_Recuperer).toLower() + QLatin1Char('.'),
+                app.Str_EssayezDe + Verbaro::EnleveEsperluette(app.Str_Recuperer).toLower() +
+                QLatin1Char('.'),
             0, 300};
 }
 
@@ -49,7 +48,7 @@ BoxText missingValueBox(const Verbaro &app, int index) {
 }
 
 BoxText wrongPasswordBox(const Verbaro &app) {
-    return {withoutAmpersands(app.Str_OuvrirDico),
+    return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
             app.Msg_WrongPass + QLatin1Char(' ') + app.Msg_ChargementDicoImpossible, 0, 180};
 }
 
@@ -59,7 +58,7 @@ BoxText usageRightsErrorBox(const Verbaro &app) {
 }
 
 BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
-    const QString title = withoutAmpersands(app.Str_Backup);
+    const QString title = Verbaro::EnleveEsperluette(app.Str_Backup);
     using R = BackupOutcome::Result;
     switch (outcome.result) {
         case R::Success:
@@ -75,7 +74,7 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
 }
 
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
-    const QString title = withoutAmpersands(app.Str_Recuperer);
+    const QString title = Verbaro::EnleveEsperluette(app.Str_Recuperer);
     using R = RestoreOutcome::Result;
     switch (outcome.result) {
         case R::Restored:

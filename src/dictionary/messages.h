@@ -18,9 +18,6 @@ struct BoxText {
     int height = 0;  // 0: the box's default height
 };
 
-// A menu caption reused as a title: every "&" removed.
-QString withoutAmpersands(QString text);
-
 // Opening refused while an entry is being edited.
 BoxText editingEntryBox(const Verbaro &app);
 // The file is missing or is a folder.

@@ -1,6 +1,5 @@
 #include "dictionary/open_state.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,12 +15,5 @@ void setOpenDictionaryNames(Verbaro &app, const QString &path) {
     app.DossierDuDico = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
     app.DicoDossierImages = picturesFolderName(info.fileName());
 }
-
-void startDictionarySession(Verbaro &app) {
-    app.DicoModified = false;
-    app.Session = newRunId();
-}
-
-QString newRunId() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")); }
 
 }  // namespace dico

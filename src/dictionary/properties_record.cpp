@@ -6,6 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
+#include "mainwindow/logic/entry_list.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -29,7 +30,7 @@ QString textForm(bool value) { return value ? QStringLiteral("True") : QStringLi
 QString textForm(qint64 value) { return QString::number(value); }
 
 void assignFromText(QString &option, const QString &value) { option = value; }
-void assignFromText(bool &option, const QString &value) { option = recordFlag(value); }
+void assignFromText(bool &option, const QString &value) { option = Verbaro::StrToBool(value); }
 void assignFromText(qint64 &option, const QString &value) { option = recordInteger(value); }
 
 void setOptionDefault(Verbaro &app, int index) {
@@ -96,10 +97,6 @@ void setOptionFromText(Verbaro &app, int index, const QString &value) {
     }
 }
 
-bool recordFlag(const QString &value) {
-    return value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
 qint64 recordInteger(const QString &value) {
     static const QRegularExpression number(
         QStringLiteral("^\\s*([+-]?(?:(\\d+)(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?)"));
@@ -117,8 +114,6 @@ qint64 recordInteger(const QString &value) {
     return qint64(d);
 }
 
-QString defaultListClause() { return QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC"); }
-
 QString buildPropertiesRecord(const Verbaro &app) {
     QStringList values;
     values.reserve(kOptionCount);
@@ -132,7 +127,7 @@ void resetOptions(Verbaro &app, int from) {
     for (int i = qMax(0, from); i < kOptionCount; ++i) {
         setOptionDefault(app, i);
         if (i == kOptionPlusIndex) app.Dico_Description = QStringLiteral("&nbsp;");
-        if (i == kLanguageIndex) app.RequeteParDefaut = defaultListClause();
+        if (i == kLanguageIndex) app.RequeteParDefaut = entrylist::defaultClause();
     }
 }
 

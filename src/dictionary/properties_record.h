@@ -26,9 +26,9 @@ QString optionText(const Verbaro &app, int index);
 // Stores a stored value into the option at `index`, converted as the reader does.
 void setOptionFromText(Verbaro &app, int index, const QString &value);
 
-// The reader's conversions: a flag is true only for "true" in any letter case; an integer is
-// the leading number of the text truncated toward zero (0 when there is none).
-bool recordFlag(const QString &value);
+// The reader's conversions: a flag is Verbaro::StrToBool (true only for "true" in any letter
+// case); an integer is the leading number of the text truncated toward zero (0 when there is
+// none).
 qint64 recordInteger(const QString &value);
 
 // Builds the record from the application object's options.
@@ -69,8 +69,5 @@ struct RecordReading {
 // title or the author, the author and the rights text get their defaults too (and the title,
 // when it is missing), never the values of the dictionary open before. Writes nothing to disk.
 RecordReading readPropertiesRecord(Verbaro &app, const QString &stored, const QString &description);
-
-// The default list clause of the entry list.
-QString defaultListClause();
 
 }  // namespace dico

@@ -7,6 +7,7 @@
 #include "dictionary/dico_creation.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/reference_text.h"
+#include "i18n/properties_row_texts.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -43,6 +44,8 @@ RewriteOutcome rewritePropertiesRow(Verbaro &app, const PropertiesRowEdit &edit)
         if (!stored.isValid() &&
             !db.scalar(QStringLiteral("SELECT 1 FROM Verbaro WHERE ID = ?"), {kPropertiesRowId}).isValid())
             throw platform::DatabaseError(QStringLiteral("the dictionary has no properties row"));
+        // The headword, its sort key and the creation words in the dictionary's language.
+        i18n::SetPropertiesRowTexts(app, app.Dico_Langue);  // Verbaro::TraduisAPropos on `app`
         QString created = storedCreationDate(stored.toString());
         if (created.isEmpty()) created = referenceDate(QDate::currentDate());
         const bool hasLogo = !edit.logo.isNull();

@@ -15,12 +15,10 @@ QString referenceDate(const QDate &date);
 // or an empty text when it holds none.
 QString storedCreationDate(const QString &storedReference);
 
-// The web code of a language code: 1 "fr", 2 "en", ... 19 "ja", any other code "en".
-QString webCode(qint64 languageCode);
-
 // Composes the reference text. `freeCaption` is the caption of the free-of-rights box, used
 // as the leading words when `free` is true; `creationDate` the date to write (see
-// referenceDate). Reads Str_Dico, Str_DateCreation, Langue and the web site settings.
+// referenceDate). Reads Str_Dico, Str_DateCreation, Langue and SiteWebNom; the
+// link is Verbaro::MakerSiteAddress() (the application object's site) and the language's web code.
 QString composeReferenceText(const Verbaro &app, bool free, const QString &freeCaption,
                              const QString &creationDate);
 

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "app/verbaro.h"
-#include "i18n/ampersand.h"
 
 namespace i18n {
 
@@ -141,7 +140,7 @@ private:
             return std::nullopt;
         }
         QString value = app_.*(key->member);
-        if (noAmpersand) value = WithoutAmpersands(value);
+        if (noAmpersand) value = Verbaro::EnleveEsperluette(value);
         return value.mid(skip);
     }
 

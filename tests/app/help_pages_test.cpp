@@ -46,7 +46,11 @@ TEST(HelpPages, ContactAddressFollowsTheLanguage) {
         app.Langue = c.code;
         EXPECT_EQ(Verbaro::ContactPageUrl().toString(), Verbaro::MakerSiteAddress() + c.tail) << c.code;
     }
-    EXPECT_TRUE(Verbaro::MakerSiteAddress().endsWith('/'));
+    EXPECT_EQ(Verbaro::MakerSiteAddress(), "https://verbaro.example/");
+    app.SiteWebAdresse = QStringLiteral("https://dico.example");
+    EXPECT_EQ(Verbaro::MakerSiteAddress(), "https://dico.example/");
+    app.Langue = 1;
+    EXPECT_EQ(Verbaro::ContactPageUrl().toString(), "https://dico.example/fr/contact.php");
 }
 
 TEST(FileErrors, MessageForEachCode) {

@@ -92,7 +92,7 @@ TEST_F(DicoCreation, NewFileHasExactlyTheSchemaAndThePropertiesRow) {
     EXPECT_EQ(row.text(7).split(QStringLiteral("\r\n")).size(), 68);
     EXPECT_EQ(row.text(8),
               QStringLiteral("Dico créé le ") + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) +
-                  QStringLiteral("<br /><a href='https://www.verbaro.org/fr'>www.verbaro.org</a>"));
+                  QStringLiteral("<br /><a href='https://verbaro.example/fr'>verbaro.example</a>"));
     for (int column = 9; column <= 14; ++column)
         EXPECT_TRUE(row.isNull(column)) << row.columnName(column).toStdString();
 }
@@ -273,4 +273,40 @@ TEST_F(DicoCreation, TheOpenDictionaryClosesWithItsOwnOptionsAndKeepsThemOnFailu
     EXPECT_EQ(app.Dico_Titre, QStringLiteral("Titre du nouveau"));
     EXPECT_TRUE(dicotest::storedNotes(app, openPath).startsWith(QStringLiteral("Titre du dico ouvert\r\n")));
     EXPECT_TRUE(dicotest::storedNotes(app, out.path).startsWith(QStringLiteral("Titre du nouveau\r\n")));
+}
+
+TEST_F(DicoCreation, PropertiesRowHeadwordIsInTheDictionarysLanguage) {
+    app.DicosPath = dir.path();
+    NewDictionary request = dicotest::newDictionaryRequest(app, QStringLiteral("English.dico"));
+    request.settings.Dico_Langue = 2;  // the interface texts stay French
+    const auto out = createDictionary(app, request, false);
+    ASSERT_EQ(out.status, CreationOutcome::Status::Created) << out.error.toStdString();
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = 1")).toString(),
+              QStringLiteral("! ABOUT THIS DICT..."));
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT mot_ascii FROM Verbaro WHERE ID = 1")).toString(),
+              QStringLiteral("! ABOUT THIS DICT..."));
+    EXPECT_TRUE(app.DB->scalar(QStringLiteral("SELECT ref FROM Verbaro WHERE ID = 1"))
+                    .toString()
+                    .startsWith(QStringLiteral("Dico created on ")));
+    EXPECT_EQ(app.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT..."));
+    // The new connection is ready for the entry list like an opened one.
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT verbaro_fieldtext('<b>x</b>')")).toString(),
+              QStringLiteral("x"));
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -65536);
+}
+
+// The creation works on the application object it is given, also when that is not App() (a
+// scratch object that builds a file while the program's own one stays as it is).
+TEST_F(DicoCreation, AScratchApplicationObjectLeavesTheProgramsOneAlone) {
+    const QString texts = app.Str_MotAbout, session = app.Session;
+    Verbaro scratch;
+    dicotest::setFrenchTexts(scratch);
+    scratch.DicosPath = dir.path();
+    NewDictionary request = dicotest::newDictionaryRequest(scratch, QStringLiteral("Scratch.dico"));
+    request.settings.Dico_Langue = 2;
+    ASSERT_EQ(createDictionary(scratch, request, false).status, CreationOutcome::Status::Created);
+    EXPECT_EQ(scratch.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT..."));
+    EXPECT_FALSE(scratch.Session.isEmpty());
+    EXPECT_EQ(app.Str_MotAbout, texts);
+    EXPECT_EQ(app.Session, session);
 }

@@ -99,6 +99,7 @@ TEST_F(DicoOpening, InstallingSetsNamesAndViewSettings) {
     const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
     app.Dico_MinHyperlink = 0;
     app.Dico_PassObligatoire = true;
+    app.Dico_Langue = 2;
     AssigneProprietesDuDico(app);
     writePropertiesRecord(*app.DB, app.ProprietesDico);
     app.DB.reset();
@@ -116,6 +117,11 @@ TEST_F(DicoOpening, InstallingSetsNamesAndViewSettings) {
     EXPECT_EQ(app.DossierDuDico, QDir::toNativeSeparators(dir.path() + QLatin1Char('/')));
     EXPECT_EQ(app.Dico_MinHyperlink, 4);
     EXPECT_EQ(app.RequeteParDefaut, QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC"));
+    EXPECT_EQ(app.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT..."));  // the dictionary's language
+    // The connection is ready for the entry list: its search function and its page cache.
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT verbaro_fieldtext('<p>mot&nbsp;</p>')")).toString(),
+              QStringLiteral("mot"));
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -65536);
     EXPECT_TRUE(opened.passwordRequired);
     EXPECT_FALSE(opened.recordWritten);
     finishOpening(app);
@@ -179,10 +185,10 @@ TEST_F(DicoOpening, EditorPasswordIsComparedExactly) {
 TEST_F(DicoOpening, MissingFontsAreReplacedForDisplayOnly) {
     const QString installed = QFontDatabase::families().value(0);
     ASSERT_FALSE(installed.isEmpty());
-    EXPECT_TRUE(fontInstalled(installed));
+    EXPECT_TRUE(app.FontAvailable(installed));
     EXPECT_EQ(displayFontName(installed), installed);
     const QString replacement = replacementFont();
-    EXPECT_TRUE(replacement == QStringLiteral("Arial") || fontInstalled(replacement));
+    EXPECT_TRUE(replacement == QStringLiteral("Arial") || app.FontAvailable(replacement));
     EXPECT_EQ(displayFontName(QStringLiteral("Police Introuvable 42")), replacement);
     EXPECT_EQ(displayFontName(QString()), replacement);
 

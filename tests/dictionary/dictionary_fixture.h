@@ -96,7 +96,7 @@ inline QStringList distinctRecordValues() {
                 break;
             case dico::OptionKind::Boolean:
                 dico::setOptionFromText(source, i,
-                                        dico::recordFlag(dico::optionText(source, i)) ? "False" : "True");
+                                        Verbaro::StrToBool(dico::optionText(source, i)) ? "False" : "True");
                 break;
         }
     }

@@ -85,7 +85,7 @@ TEST_F(PropertiesRecord, ValueConversions) {
         {"42px", false, 42}, {"1e3", false, 1000}, {"99999999999999999999", false, 9223372036854775807LL},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(recordFlag(QString::fromUtf8(c.text)), c.flag) << c.text;
+        EXPECT_EQ(Verbaro::StrToBool(QString::fromUtf8(c.text)), c.flag) << c.text;
         EXPECT_EQ(recordInteger(QString::fromUtf8(c.text)), c.integer) << c.text;
     }
     // A CR inside a value is dropped; blanks stay; a colour that is no colour stays as it is.
@@ -113,7 +113,8 @@ TEST_F(PropertiesRecord, ResetFromAPositionNeverChangesAnOptionBelowIt) {
                 << "from " << from << " option " << i;
         EXPECT_EQ(app.Dico_Description, from <= 3 ? QStringLiteral("&nbsp;") : QStringLiteral("desc"))
             << from;
-        EXPECT_EQ(app.RequeteParDefaut, from <= 55 ? defaultListClause() : QStringLiteral("ORDER BY ID"))
+        EXPECT_EQ(app.RequeteParDefaut, from <= 55 ? QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC")
+                                                   : QStringLiteral("ORDER BY ID"))
             << from;
     }
 }

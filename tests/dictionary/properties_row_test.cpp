@@ -41,18 +41,19 @@ TEST_F(ReferenceText, ComposesTheKindTheDateAndTheSiteLink) {
     EXPECT_EQ(
         composeReferenceText(app, false, QStringLiteral("Free"), QStringLiteral("12/15/2026")),
         QStringLiteral(
-            "Dictionary créé le 12/15/2026<br /><a href='https://www.verbaro.org/en'>www.verbaro.org</a>"));
+            "Dictionary créé le 12/15/2026<br /><a href='https://verbaro.example/en'>verbaro.example</a>"));
     EXPECT_TRUE(composeReferenceText(app, true, QStringLiteral("Free dictionary"), QString())
                     .startsWith("Free dictionary créé le"));
     EXPECT_EQ(referenceDate(QDate(2026, 3, 5)), QStringLiteral("03/05/2026"));
     EXPECT_EQ(storedCreationDate(QStringLiteral("Dico créé le 3/5/2019<br /><a href='x'>y</a>")),
               QStringLiteral("3/5/2019"));
     EXPECT_EQ(storedCreationDate(QStringLiteral("rien")), QString());
-    EXPECT_EQ(webCode(1), QStringLiteral("fr"));
-    EXPECT_EQ(webCode(16), QStringLiteral("sr"));
-    EXPECT_EQ(webCode(19), QStringLiteral("ja"));
-    EXPECT_EQ(webCode(0), QStringLiteral("en"));
-    EXPECT_EQ(webCode(20), QStringLiteral("en"));
+    // The link follows the site settings, with one "/" before the language's web code.
+    app.SiteWebAdresse = QStringLiteral("https://dico.example");
+    app.SiteWebNom = QStringLiteral("dico.example");
+    app.Langue = 16;
+    EXPECT_TRUE(composeReferenceText(app, false, QString(), QStringLiteral("1/2/2020"))
+                    .endsWith(QStringLiteral("<a href='https://dico.example/sr'>dico.example</a>")));
 }
 
 TEST_F(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
@@ -60,11 +61,11 @@ TEST_F(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
     app.DB->execute(
         QStringLiteral("UPDATE Verbaro SET ref = ? WHERE ID = 1"),
         {QStringLiteral(
-            "Dico créé le 01/31/2019<br /><a href='https://www.verbaro.org/fr'>www.verbaro.org</a>")});
+            "Dico créé le 01/31/2019<br /><a href='https://verbaro.example/fr'>verbaro.example</a>")});
     app.DicoModified = true;
     app.Dico_Titre = QStringLiteral("Titre modifié");
+    app.Dico_Langue = 2;  // the headword follows the dictionary's language, not the interface's
     AssigneProprietesDuDico(app);
-    app.Str_MotAbout = QStringLiteral("! ABOUT THIS DICTIONARY...");
     PropertiesRowEdit edit;
     edit.free = true;
     edit.freeCaption = QStringLiteral("Dico libre de droits");
@@ -72,8 +73,9 @@ TEST_F(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_FALSE(app.DicoModified);
     const StoredRow row = readRow(*app.DB);
-    EXPECT_EQ(row.mot, QStringLiteral("! ABOUT THIS DICTIONARY..."));
-    EXPECT_TRUE(row.ref.startsWith(QStringLiteral("Dico libre de droits créé le 01/31/2019<br />")))
+    EXPECT_EQ(row.mot, QStringLiteral("! ABOUT THIS DICT..."));
+    EXPECT_EQ(app.Str_DateCreation, QStringLiteral("Created on"));
+    EXPECT_TRUE(row.ref.startsWith(QStringLiteral("Dico libre de droits created on 01/31/2019<br />")))
         << row.ref.toStdString();
     EXPECT_EQ(row.notes, app.ProprietesDico);
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = 1")).toLongLong(),

@@ -1,18 +1,16 @@
 // Editor mode: the flag, and how the main window shows it (version label and the caption of
 // the editor-mode command). The main window's controls are found by their object names.
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QWidget>
 
 #include "app/verbaro.h"
+#include "app/widgets/window_helpers.h"
 
 void Verbaro::EnModeAdmin(bool on) {
     Verbaro *app = App();
     app->Redacteur = on;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() != QLatin1String("frmmain")) continue;
+    if (QWidget *window = FindMainWindow()) {
         if (auto *label = window->findChild<QLabel *>(QStringLiteral("LabelVersion"))) {
             QPalette palette = label->palette();
             palette.setColor(QPalette::WindowText, on ? QColor(255, 0, 0) : QColor(46, 105, 133));

@@ -22,8 +22,11 @@ QSize mainScreenSize() {
 // Halves are computed with their fraction and the result truncated toward zero.
 int half(double value) { return static_cast<int>(std::trunc(value / 2.0)); }
 
+// A window of the class `name`: the class itself, the class `Window` of the namespace `name`
+// (the prompt boxes: infobox::Window, ...), or a window carrying that object name.
 bool isWindowOfClass(const QWidget *w, const char *name) {
-    return w->inherits(name) || w->objectName() == QLatin1String(name);
+    return w->inherits(name) || w->inherits((QByteArray(name) + "::Window").constData()) ||
+           w->objectName() == QLatin1String(name);
 }
 
 // Brings every open window of the class to the front, last of the list first; true when one
@@ -58,8 +61,10 @@ void PositionneFenetre(QWidget *window, bool onScreen) {
         window->move(half(screen.width() - window->width()), half(screen.height() - window->height()));
         return;
     }
-    int left = main->x() + half(main->width() - window->width());
-    int top = main->y() + static_cast<int>(std::trunc(main->height() / 2.0 - window->height() / 2.0));
+    // The main window's inner area: its position and its size measured alike.
+    const QRect m = main->geometry();
+    int left = m.x() + half(m.width() - window->width());
+    int top = m.y() + static_cast<int>(std::trunc(m.height() / 2.0 - window->height() / 2.0));
     window->move(qMax(left, 10), qMax(top, 10));
 }
 

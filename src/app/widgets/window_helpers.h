@@ -4,7 +4,8 @@
 // bevel buttons.
 //
 // Prompt boxes, the find-and-replace dialog and the tool windows are recognised by their
-// class name (QObject::inherits) or, failing that, their object name: "inputbox", "infobox",
+// class (QObject::inherits "name" or "name::Window", e.g. infobox::Window) or, failing that,
+// their object name: "inputbox", "infobox",
 // "askbox", "inputlangue", "replacebox", "creerdico", "configure", "requetes", "exportpdf",
 // "quizzeditor", "distribuedico".
 class QAbstractButton;

@@ -49,8 +49,8 @@ bool askEditorPassword(const Verbaro &app, const QString &fileName) {
     showCursor(false);
     for (;;) {
         const QString entered =
-            inputbox::ShowPrompt(withoutAmpersands(app.Str_ModeRedacteur), app.Msg_EnterPassDico + fileName,
-                                 QString(), 0, QString(), true);
+            inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModeRedacteur),
+                                 app.Msg_EnterPassDico + fileName, QString(), 0, QString(), true);
         if (entered.isEmpty()) return false;
         if (editorPasswordMatches(entered, app.Dico_PassRedacteur)) return true;
         show(wrongPasswordBox(app));
@@ -128,14 +128,14 @@ void OpenDico(bool restore, const DictionaryWindowHooks &window) {
     QString startFolder = restore ? app.BackupPath : app.DicosPath;
     if (!startFolder.isEmpty() && !QFileInfo(startFolder).isDir()) {
         if (restore)
-            show({withoutAmpersands(app.Str_Recuperer), app.Msg_AccesImpossible + QStringLiteral("\n") +
-                                                            app.Str_Dossier + QStringLiteral(" : ") +
-                                                            app.BackupPath});
+            show({Verbaro::EnleveEsperluette(app.Str_Recuperer), app.Msg_AccesImpossible +
+                                                                     QStringLiteral("\n") + app.Str_Dossier +
+                                                                     QStringLiteral(" : ") + app.BackupPath});
         startFolder.clear();
     }
     showCursor(false);
     const QString chosen = QFileDialog::getOpenFileName(
-        nullptr, withoutAmpersands(restore ? app.Str_Recuperer : app.Str_OuvrirDico), startFolder,
+        nullptr, Verbaro::EnleveEsperluette(restore ? app.Str_Recuperer : app.Str_OuvrirDico), startFolder,
         QStringLiteral("dico/verbaro (*.dico)"));
     if (!dictionaryFileAccessible(chosen)) return;
     showCursor(true);

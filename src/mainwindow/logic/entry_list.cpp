@@ -115,7 +115,6 @@ QString listStatement(const QString &prefix, const ListClause &clause) {
 }
 
 Listing queryRows(platform::Database &db, const QString &prefix, const ListClause &clause, bool editorMode) {
-    registerFieldTextFunction(db);
     platform::Statement st = db.prepare(listStatement(prefix, clause));
     int index = 1;
     if (!prefix.isEmpty()) st.bind(index++, escapeLike(prefix) + QLatin1Char('%'));

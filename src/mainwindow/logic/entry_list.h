@@ -33,7 +33,7 @@ struct SearchFields {
     bool any() const { return words || definitions || references || notes; }
 };
 
-// The default clause of the whole list.
+// The default clause of the whole list (also the application's RequeteParDefaut).
 QString defaultClause();
 
 // Order column of text searches for a dictionary language: "mot" or "mot_ascii".
@@ -73,7 +73,9 @@ struct Listing {
 // narrows by the start of the headword, any other non-empty prefix by the start of the sort
 // key. Outside editor mode hidden entries are left out. The properties row is listed only
 // first, under its headword less its first two characters, when the prefix is empty and it is
-// the first row of the result. Throws platform::DatabaseError.
+// the first row of the result. The connection must carry verbaro_fieldtext (registered once
+// per connection: dictionary connections get it when they open). Throws
+// platform::DatabaseError.
 Listing queryRows(platform::Database &db, const QString &prefix, const ListClause &clause, bool editorMode);
 
 // The statement queryRows runs (for error messages).

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
+#include "app/config_folder.h"
 #include "app/verbaro.h"
 
 namespace recent {
@@ -32,11 +32,7 @@ void takeLines(QByteArray &pending, QStringList &lines, bool atEnd, int limit) {
 
 }  // namespace
 
-QString recentDictionariesFilePath() {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (config.isEmpty()) return {};
-    return QDir(QDir(config).filePath(QStringLiteral("verbaro"))).filePath(QStringLiteral("favoris.cfg"));
-}
+QString recentDictionariesFilePath() { return appconfig::configFilePath(QStringLiteral("favoris.cfg")); }
 
 void putFirst(QStringList &list, const QString &path, const QString &newPath) {
     list.removeAll(path);

@@ -31,6 +31,7 @@ class EntryListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db.open(dir.file("t.dico"), "aes256:test", platform::Database::Mode::ReadWriteCreate);
+        registerFieldTextFunction(db);
         db.execute(
             "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, "
             "ref TEXT, notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, "

@@ -227,3 +227,10 @@ TEST_F(RecentDictionaries, AnUnreadableFileIsKept) {
         EXPECT_EQ(readBytes(file()), (dicos[0] + "\r\n").toUtf8());
     }
 }
+
+TEST(RecentList, FileSitsBesideTheSettingsFile) {
+    Verbaro app;
+    EXPECT_EQ(QFileInfo(recentDictionariesFilePath()).fileName(), "favoris.cfg");
+    EXPECT_EQ(QFileInfo(recentDictionariesFilePath()).absolutePath(),
+              QFileInfo(Verbaro::SettingsFilePath()).absolutePath());
+}
