@@ -64,10 +64,10 @@ TEST_F(EntryListFill, NarrowedListsCountTheirEntriesAgainstTheWholeList) {
         {"arb", "          1 entrée / 4"},
         {"", "          4 entrées / 4"},  // every headword: the properties row is not counted
     };
-    for (const Case &c : cases) {
-        w.ChampChercher()->setText(c.text);
+    for (const Case &k : cases) {
+        w.ChampChercher()->setText(k.text);
         c<QToolButton>("BoutonChercher")->click();
-        EXPECT_EQ(heading(), c.heading) << c.text.toStdString();
+        EXPECT_EQ(heading(), k.heading) << k.text.toStdString();
     }
 }
 

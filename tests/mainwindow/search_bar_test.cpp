@@ -133,9 +133,10 @@ TEST_F(SearchBar, MissingFieldOrTextIsReportedAndChangesNothing) {
     }
     EXPECT_EQ(listed(), before);
 
-    // "Starting with" and an empty text lists every headword.
+    // "Starting with" and an empty text lists every headword, the properties row first.
     search(Starting, Words, QString());
-    EXPECT_EQ(listed().size(), 9);
+    EXPECT_EQ(listed().size(), 10);
+    EXPECT_EQ(w.listModel()->idAt(0), 1);
 }
 
 TEST_F(SearchBar, KeysOfTheSearchField) {

@@ -132,13 +132,13 @@ TEST_F(TagSearch, ColourButtonsSearchTheirTagAndShowWithTheEqualOperatorOnly) {
     c<QRadioButton>("RadioParTag")->click();
     EXPECT_FALSE(group->isVisible());
     c<QRadioButton>("RadioCommencantPar")->click();
-    w.ChampTag()->setText(QStringLiteral("4"));
+    c<QLineEdit>("ChampTag")->setText(QStringLiteral("4"));
     w.control<QToolButton>(QStringLiteral("PickColorTag7"))->click();
-    EXPECT_EQ(w.ChampTag()->text(), QStringLiteral("4"));
+    EXPECT_EQ(c<QLineEdit>("ChampTag")->text(), QStringLiteral("4"));
     app.Dico_TagOptionsBG = 0;
     w.control<QToolButton>(QStringLiteral("PickColorTag7"))->click();
-    EXPECT_EQ(w.ChampTag()->text(), QStringLiteral("7"));
-    EXPECT_EQ(w.ChampTag()->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFE));
+    EXPECT_EQ(c<QLineEdit>("ChampTag")->text(), QStringLiteral("7"));
+    EXPECT_EQ(c<QLineEdit>("ChampTag")->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFE));
 }
 
 TEST_F(TagSearch, RowsArePaintedByTheirTagColourOrShaded) {
