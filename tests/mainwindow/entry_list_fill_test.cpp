@@ -265,3 +265,49 @@ TEST_F(EntryListFill, BackupButtonClearsTheModifiedFlagOnlyWhenTheCopyWasMade) {
     EXPECT_FALSE(app.DicoModified);
     EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::Files).size(), 1);
 }
+
+TEST_F(EntryListFill, WheelAndClickMoveTheSelectionAndShowAsTheSettingSays) {
+    QTableView *list = w.ListeMots();
+    auto wheel = [list](int angle) {
+        QWheelEvent e(QPointF(5, 5), list->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &e);
+    };
+    auto click = [&](int row) {
+        const QPoint p = list->visualRect(w.listModel()->index(row, 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    };
+    app.ChoixDefSansClic = false;
+    int shown = w.shown;
+    wheel(120);  // towards the top: already at row 0
+    EXPECT_EQ(selectedRow(), 0);
+    wheel(-120);
+    wheel(-120);
+    EXPECT_EQ(selectedRow(), 2);
+    EXPECT_EQ(w.shown, shown);  // the page does not follow the wheel
+    click(3);
+    EXPECT_EQ(selectedRow(), 3);
+    EXPECT_EQ(w.shown, shown + 1);
+    for (int i = 0; i < 5; ++i) wheel(-120);
+    EXPECT_EQ(selectedRow(), 4);  // never below the last row
+
+    app.ChoixDefSansClic = true;
+    shown = w.shown;
+    wheel(120);
+    EXPECT_EQ(selectedRow(), 3);
+    EXPECT_EQ(w.shown, shown + 1);
+    click(3);  // the selected row: nothing new
+    EXPECT_EQ(w.shown, shown + 1);
+}
+
+TEST_F(EntryListFill, AStatementTheDatabaseRefusesIsReportedWithItsText) {
+    PromptAnswers answers;
+    const QString before = heading();
+    w.RemplitListe(QString(), true, QStringLiteral("ORDER BY no_such_column"), true);
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages[0].startsWith(app.Msg_ErreurDB + "|" + app.Msg_OperationImpossible + "\n"));
+    EXPECT_TRUE(answers.messages[0].endsWith(QStringLiteral("ORDER BY no_such_column")));
+    EXPECT_EQ(w.listModel()->rowCount(), 0);  // emptied, nothing added
+    EXPECT_EQ(heading(), before);
+    EXPECT_EQ(app.NombreEntrees, 4);
+}

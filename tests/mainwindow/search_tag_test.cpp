@@ -169,3 +169,28 @@ TEST_F(TagSearch, RowsArePaintedByTheirTagColourOrShaded) {
     app.Dico_MotBackGround = QStringLiteral("#123456");
     EXPECT_EQ(rowColour(0), QColor(0x12, 0x34, 0x56));
 }
+
+TEST_F(TagSearch, ThePropertiesRowHeadwordTakesItsColourOnlyInAnUnfilteredList) {
+    app.Dico_TagsEnCouleur = false;
+    app.Dico_MotBackGround = QStringLiteral("#FFFFFF");
+    app.Dico_MotFontColor = QStringLiteral("#FF0000");
+    w.ListeMots()->selectionModel()->clearSelection();
+    auto redPixels = [this] {
+        QTableView *list = w.ListeMots();
+        const QRect cell = list->visualRect(w.listModel()->index(0, 1));
+        const QImage shot = list->viewport()->grab().toImage();
+        int n = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (shot.pixelColor(x, y) == QColor(Qt::red)) ++n;
+        return n;
+    };
+    EXPECT_GT(redPixels(), 0);
+    c<QRadioButton>("RadioContenant")->click();
+    w.ChampChercher()->setText(QStringLiteral("x"));
+    EXPECT_EQ(redPixels(), 0);
+    c<QRadioButton>("RadioCommencantPar")->click();
+    EXPECT_GT(redPixels(), 0);
+    app.ABC = true;
+    EXPECT_EQ(redPixels(), 0);
+}
