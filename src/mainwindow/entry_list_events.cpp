@@ -80,7 +80,8 @@ void frmmain::AssigneLargeurListe(qint64 listWidth) {
     QHeaderView *heading = list->horizontalHeader();
     heading->setStretchLastSection(false);
     if (UpDownListeMots()->width() <= listWidth && listWidth <= halfWindowWidth()) {
-        PlaceControl(QStringLiteral("ListeMots"), QRect(list->x(), list->y(), int(listWidth), list->height()));
+        PlaceControl(QStringLiteral("ListeMots"),
+                     QRect(list->x(), list->y(), int(listWidth), list->height()));
         list->setColumnWidth(EntryListModel::IdColumn, 0);
         list->setColumnWidth(EntryListModel::HeadwordColumn, int(listWidth));
         platform::HTMLViewer *viewer = HTMLDef();
@@ -116,8 +117,9 @@ bool frmmain::ListeMots_HeaderPressed(QTableView *list, int column) {
     traceHandler(__func__);
     Verbaro *app = App();
     if (column == EntryListModel::HeadwordColumn && app && app->DB) {
-        const QString answer = inputbox::ShowPrompt(app->Str_PromptLargeurListe, app->Str_InfoLargeurListe,
-                                                    QString::number(list->width()), 0, QStringLiteral("0123456789"));
+        const QString answer =
+            inputbox::ShowPrompt(app->Str_PromptLargeurListe, app->Str_InfoLargeurListe,
+                                 QString::number(list->width()), 0, QStringLiteral("0123456789"));
         if (!answer.isEmpty()) {
             const qint64 w = answer.toLongLong();
             const qint64 half = halfWindowWidth();
@@ -137,8 +139,9 @@ bool frmmain::ListeMots_HeaderPressed(QTableView *list, int column) {
                     if (app->SaveListeWidth) Verbaro::SauveParametres();
                 }
             } else {
-                infobox::ShowPrompt(app->Msg_InfoParametres, app->Msg_ValeursLargeurListe + QStringLiteral(" (") +
-                                                                 QString::number(half) + QStringLiteral("px)."));
+                infobox::ShowPrompt(app->Msg_InfoParametres,
+                                    app->Msg_ValeursLargeurListe + QStringLiteral(" (") +
+                                        QString::number(half) + QStringLiteral("px)."));
             }
         }
     }
@@ -156,7 +159,8 @@ bool frmmain::writeListWidth(qint64 listWidth) {
         dico::writePropertiesRecord(*app->DB, app->ProprietesDico);
         return true;
     } catch (const platform::DatabaseError &e) {
-        infobox::ShowPrompt(app->Msg_ErreurDB, app->Msg_OperationImpossible + QLatin1Char('\n') + e.message());
+        infobox::ShowPrompt(app->Msg_ErreurDB,
+                            app->Msg_OperationImpossible + QLatin1Char('\n') + e.message());
         return false;
     }
 }

@@ -38,15 +38,15 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const QString
     if (!app || !app->DB) return;
     WaitCursor wait;
     if (emptyFirst) listModel_->clear();
-    const entrylist::ListClause listClause{clause,
-                                           clause == app->LastRequete ? app->LastRequeteArgs : QVariantList()};
+    const entrylist::ListClause listClause{
+        clause, clause == app->LastRequete ? app->LastRequeteArgs : QVariantList()};
     entrylist::Listing listing;
     try {
         listing = entrylist::queryRows(*app->DB, prefix, listClause, app->Redacteur);
     } catch (const platform::DatabaseError &e) {
         wait.restore();
-        infobox::ShowPrompt(app->Msg_ErreurDB, app->Msg_OperationImpossible + QLatin1Char('\n') + e.message() +
-                                                   QLatin1Char('\n') +
+        infobox::ShowPrompt(app->Msg_ErreurDB, app->Msg_OperationImpossible + QLatin1Char('\n') +
+                                                   e.message() + QLatin1Char('\n') +
                                                    entrylist::listStatement(prefix, listClause));
         return;
     }
@@ -77,10 +77,11 @@ void frmmain::TotalListe(qint64 notCounted) {
     const Verbaro *app = App();
     if (!app) return;
     const bool narrowed = !app->LastRequete.isEmpty() || BarreABCisON();
-    listModel_->setHeading(mainwindow::EntryListModel::HeadwordColumn,
-                           entrylist::countHeading(listModel_->rowCount(), int(notCounted), narrowed,
-                                                   app->NombreEntrees, Verbaro::EnleveEsperluette(app->Str_Entree),
-                                                   Verbaro::Minuscules(Verbaro::EnleveEsperluette(app->Str_Entrees))));
+    listModel_->setHeading(
+        mainwindow::EntryListModel::HeadwordColumn,
+        entrylist::countHeading(listModel_->rowCount(), int(notCounted), narrowed, app->NombreEntrees,
+                                Verbaro::EnleveEsperluette(app->Str_Entree),
+                                Verbaro::Minuscules(Verbaro::EnleveEsperluette(app->Str_Entrees))));
 }
 
 void frmmain::RefreshDico(qint64 entryId) {
@@ -154,8 +155,8 @@ bool frmmain::_AfficheInvisibles_Action() {
         } else {
             for (;;) {
                 const QString answer =
-                    inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ModeRedacteur), app->Msg_EnterPass,
-                                         QString(), 0, QString(), true);
+                    inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ModeRedacteur),
+                                         app->Msg_EnterPass, QString(), 0, QString(), true);
                 if (answer.isEmpty()) {
                     Verbaro::EnModeAdmin(false);
                     return true;

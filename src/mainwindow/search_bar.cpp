@@ -78,8 +78,9 @@ void frmmain::ChampChercher_TextChange(QLineEdit *field) {
     const int rows = listModel_->rowCount();
     int found = 0;
     for (int row = 0; row < rows; ++row) {
-        if (QStringView(listModel_->entry(row).headword).left(typed.size()).compare(typed, Qt::CaseInsensitive) ==
-            0) {
+        if (QStringView(listModel_->entry(row).headword)
+                .left(typed.size())
+                .compare(typed, Qt::CaseInsensitive) == 0) {
             found = row;
             break;
         }
@@ -119,11 +120,12 @@ void frmmain::showFieldNotice() {
     auto name = [](const QString &own, const QString &standard) {
         return Verbaro::Minuscules(own.isEmpty() ? standard : own);
     };
-    const QString text = a.Str_Chercher + QLatin1Char(' ') + Verbaro::Minuscules(a.Str_Parmi) + QLatin1Char(' ') +
-                         name(a.Dico_StrMot, a.Str_Mots) + QLatin1Char(' ') + a.Str_EtOu + QLatin1Char(' ') +
-                         name(a.Dico_StrDef, Verbaro::EnleveEsperluette(a.Str_Definitions)) + QLatin1Char('\n') +
-                         a.Str_EtOu + QLatin1Char(' ') + name(a.Dico_StrRef, a.Str_References) + QLatin1Char(' ') +
-                         a.Str_EtOu + QLatin1Char(' ') + name(a.Dico_StrNotes, a.Str_Notes) + a.Str_Interrogation;
+    const QString text =
+        a.Str_Chercher + QLatin1Char(' ') + Verbaro::Minuscules(a.Str_Parmi) + QLatin1Char(' ') +
+        name(a.Dico_StrMot, a.Str_Mots) + QLatin1Char(' ') + a.Str_EtOu + QLatin1Char(' ') +
+        name(a.Dico_StrDef, Verbaro::EnleveEsperluette(a.Str_Definitions)) + QLatin1Char('\n') + a.Str_EtOu +
+        QLatin1Char(' ') + name(a.Dico_StrRef, a.Str_References) + QLatin1Char(' ') + a.Str_EtOu +
+        QLatin1Char(' ') + name(a.Dico_StrNotes, a.Str_Notes) + a.Str_Interrogation;
     infobox::ShowPrompt(a.Str_Attention, text, 0, 0, 300);
 }
 
@@ -175,22 +177,25 @@ bool frmmain::_MIRecherche_Action() {
     const QString note =
         entrylist::searchPromptNote(app->Dico_Langue, Verbaro::Minuscules(app->Str_Attention),
                                     Verbaro::Minuscules(app->Str_SensibleCasse), app->Str_DeuxPoints);
-    const QString answer = inputbox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecherche()->text()),
-                                                app->Msg_ChaineARechercher + note, QString(), 0, QString(), false);
+    const QString answer =
+        inputbox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecherche()->text()),
+                             app->Msg_ChaineARechercher + note, QString(), 0, QString(), false);
     if (answer.isEmpty()) return false;
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     RadioContenant()->setChecked(true);
     PasParTag();
-    for (QCheckBox *box : {CheckMots(), CheckDefinitions(), CheckReferences(), CheckNotes()}) box->setChecked(true);
+    for (QCheckBox *box : {CheckMots(), CheckDefinitions(), CheckReferences(), CheckNotes()})
+        box->setChecked(true);
     ChampChercher()->setText(answer);
     try {
         ChercheDefs();
     } catch (const std::exception &e) {
         QGuiApplication::restoreOverrideCursor();
         const auto *db = dynamic_cast<const platform::DatabaseError *>(&e);
-        infobox::ShowPrompt(app->Msg_ErreurDB, app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                                   (db ? db->message() : QString::fromLocal8Bit(e.what())),
+        infobox::ShowPrompt(app->Msg_ErreurDB,
+                            app->Msg_OperationImpossible + QLatin1Char('\n') +
+                                (db ? db->message() : QString::fromLocal8Bit(e.what())),
                             0, 0, 210);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }

@@ -71,8 +71,8 @@ bool frmmain::TextFieldTag_KeyDown(QLineEdit *field, const KeyStroke &key) {
         return true;
     }
     if (code == kEsc) field->clear();
-    const bool passed = (code >= '0' && code <= '9') || code == kBackspace || code == kLeft || code == kRight ||
-                        code == kUp || code == kDelete;
+    const bool passed = (code >= '0' && code <= '9') || code == kBackspace || code == kLeft ||
+                        code == kRight || code == kUp || code == kDelete;
     return !passed;
 }
 
@@ -97,28 +97,29 @@ void frmmain::PushPickColor(QToolButton *, qint64 colour, QLineEdit *tagField) {
     const bool coloured = !ComboBoxTag()->isHidden() && ComboBoxTag()->currentText() == QLatin1String("=") &&
                           !tagColour.isEmpty();
     QPalette p = tagField->palette();
-    p.setColor(QPalette::Base, coloured ? Modules::StrToColor(tagColour) : QColor(QLatin1String(kNeutralField)));
+    p.setColor(QPalette::Base,
+               coloured ? Modules::StrToColor(tagColour) : QColor(QLatin1String(kNeutralField)));
     tagField->setPalette(p);
 }
 
 // In tag mode a button searches for its tag; in the entry editor it writes the tag.
-#define FRMMAIN_PICKCOLOR_HANDLERS(n)                                \
-    void frmmain::PickColorTag##n##_Action(QToolButton *button) {    \
-        traceHandler(__func__);                                      \
-        if (!TextFieldTag()->isHidden()) {                           \
-            PushPickColor(button, n, TextFieldTag());                \
-            ChercheDefs();                                           \
-        } else {                                                     \
-            PushPickColor(button, n, ChampTag());                    \
-        }                                                            \
-    }                                                                \
+#define FRMMAIN_PICKCOLOR_HANDLERS(n)                                 \
+    void frmmain::PickColorTag##n##_Action(QToolButton *button) {     \
+        traceHandler(__func__);                                       \
+        if (!TextFieldTag()->isHidden()) {                            \
+            PushPickColor(button, n, TextFieldTag());                 \
+            ChercheDefs();                                            \
+        } else {                                                      \
+            PushPickColor(button, n, ChampTag());                     \
+        }                                                             \
+    }                                                                 \
     void frmmain::PickColorTag##n##_MouseEnter(QToolButton *button) { \
-        traceHandler(__func__);                                      \
-        button->setCursor(Qt::PointingHandCursor);                   \
-    }                                                                \
-    void frmmain::PickColorTag##n##_MouseExit(QToolButton *button) { \
-        traceHandler(__func__);                                      \
-        button->setCursor(Qt::PointingHandCursor);                   \
+        traceHandler(__func__);                                       \
+        button->setCursor(Qt::PointingHandCursor);                    \
+    }                                                                 \
+    void frmmain::PickColorTag##n##_MouseExit(QToolButton *button) {  \
+        traceHandler(__func__);                                       \
+        button->setCursor(Qt::PointingHandCursor);                    \
     }
 
 FRMMAIN_PICKCOLOR_HANDLERS(1)
@@ -146,7 +147,8 @@ bool frmmain::ListeMots_CellBackgroundPaint(QTableView *, QPainter *g, int row, 
         if (row > 1 && row % 2 == 0) g->fillRect(cell, QColor(0xF5, 0xF5, 0xF5));
     } else {
         const int index = tagcolour::colourIndex(listModel_->entry(row).tag, app->Dico_TagOptionsBG);
-        g->fillRect(cell, index ? Modules::StrToColor(tagcolour::tagColourText(*app, index)) : QColor(Qt::white));
+        g->fillRect(cell,
+                    index ? Modules::StrToColor(tagcolour::tagColourText(*app, index)) : QColor(Qt::white));
     }
     if (column == mainwindow::EntryListModel::HeadwordColumn && listModel_->idAt(row) == 1)
         g->fillRect(cell, Modules::StrToColor(app->Dico_MotBackGround));

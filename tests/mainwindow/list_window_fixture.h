@@ -124,7 +124,8 @@ protected:
     }
     // Types into a control through the keyboard.
     static void type(QWidget *control, const QString &text) {
-        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     static void key(QWidget *control, Qt::Key k) { QTest::keyClick(control, k); }
 

@@ -24,7 +24,8 @@ protected:
         open(entries());
         app.Dico_TagsEnCouleur = true;
         app.Dico_TagOptionsBG = 0;
-        for (int n = 1; n <= 9; ++n) tagColour(n) = QStringLiteral("#%1%1%1").arg(n * 11, 2, 10, QLatin1Char('0'));
+        for (int n = 1; n <= 9; ++n)
+            tagColour(n) = QStringLiteral("#%1%1%1").arg(n * 11, 2, 10, QLatin1Char('0'));
     }
     QString &tagColour(int n) {
         QString *colours[] = {&app.Dico_Tag1BackGround, &app.Dico_Tag2BackGround, &app.Dico_Tag3BackGround,
@@ -54,12 +55,9 @@ TEST_F(TagSearch, EachOperatorThroughTheValueField) {
         QStringList expected;
     } cases[] = {
         // The properties row's tag is the largest: listed, first, when it is matched.
-        {"=", "3", {"b", "e"}},
-        {"<>", "3", {kAbout, "a", "c", "d", "f"}},
-        {"<", "3", {"a", "f"}},
-        {"<=", "3", {"a", "b", "e", "f"}},
-        {">", "3", {kAbout, "c", "d"}},
-        {">=", "5", {kAbout, "c", "d"}},
+        {"=", "3", {"b", "e"}},         {"<>", "3", {kAbout, "a", "c", "d", "f"}},
+        {"<", "3", {"a", "f"}},         {"<=", "3", {"a", "b", "e", "f"}},
+        {">", "3", {kAbout, "c", "d"}}, {">=", "5", {kAbout, "c", "d"}},
     };
     for (const Case &k : cases) {
         c<QRadioButton>("RadioParTag")->click();
@@ -149,12 +147,17 @@ TEST_F(TagSearch, RowsArePaintedByTheirTagColourOrShaded) {
         QColor rows[6];
     } cases[] = {
         {0, {white, QColor(tagColour(3)), QColor(tagColour(5)), white, QColor(tagColour(3)), white}},
-        {1, {white, QColor(tagColour(3)), QColor(tagColour(5)), QColor(tagColour(1)), QColor(tagColour(3)), white}},
-        {2, {white, QColor(tagColour(3)), QColor(tagColour(5)), QColor(tagColour(3)), QColor(tagColour(3)), white}},
+        {1,
+         {white, QColor(tagColour(3)), QColor(tagColour(5)), QColor(tagColour(1)), QColor(tagColour(3)),
+          white}},
+        {2,
+         {white, QColor(tagColour(3)), QColor(tagColour(5)), QColor(tagColour(3)), QColor(tagColour(3)),
+          white}},
     };
     for (const Case &k : cases) {
         app.Dico_TagOptionsBG = k.option;
-        for (int r = 0; r < 6; ++r) EXPECT_EQ(rowColour(r + 1), k.rows[r]) << "option " << k.option << " row " << r + 1;
+        for (int r = 0; r < 6; ++r)
+            EXPECT_EQ(rowColour(r + 1), k.rows[r]) << "option " << k.option << " row " << r + 1;
     }
     // Tags not coloured: rows 2, 4, 6 shaded, the others left as they are.
     app.Dico_TagsEnCouleur = false;

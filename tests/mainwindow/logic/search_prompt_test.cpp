@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "mainwindow/logic/search_prompt.h"
 
+#include <gtest/gtest.h>
+
 TEST(SearchPromptNote, NamesTheLettersTheDictionaryLanguageTellsApart) {
-    const QString a = QStringLiteral("attention"), s = QStringLiteral("sensible"), colon = QStringLiteral(" :");
+    const QString a = QStringLiteral("attention"), s = QStringLiteral("sensible"),
+                  colon = QStringLiteral(" :");
     struct Case {
         qint64 langue;
         const char *note;
