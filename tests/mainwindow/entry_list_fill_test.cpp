@@ -244,6 +244,25 @@ TEST_F(EntryListFill, WidthPromptOnTheHeadingKeepsTheWidthInTheDictionary) {
     EXPECT_EQ(app.Dico_ListWidth, 320);
     // The rows never reorder.
     EXPECT_EQ(listed(), (QStringList{kAbout, "arbre", "étoile", "Maison", "zèbre"}));
+
+    // Remembered widths: asked whether the width becomes the default too (Yes here).
+    app.SaveListeWidth = true;
+    {
+        PromptAnswers answers({QStringLiteral("290"), QStringLiteral("1")});
+        Q_EMIT w.ListeMots()->horizontalHeader()->sectionPressed(1);
+        EXPECT_TRUE(answers.allUsed());
+    }
+    EXPECT_EQ(app.ListeWidth, 290);
+    EXPECT_EQ(app.Dico_ListWidth, 290);
+    // A dictionary that keeps no width of its own: the width is the default at once.
+    app.Dico_SaveListWidth = false;
+    {
+        PromptAnswers answers({QStringLiteral("250")});
+        Q_EMIT w.ListeMots()->horizontalHeader()->sectionPressed(1);
+    }
+    EXPECT_EQ(app.ListeWidth, 250);
+    EXPECT_EQ(app.Dico_ListWidth, 290);
+    EXPECT_EQ(w.ListeMots()->width(), 250);
 }
 
 TEST_F(EntryListFill, BackupButtonClearsTheModifiedFlagOnlyWhenTheCopyWasMade) {
