@@ -526,4 +526,15 @@ private:
     mainwindow::EntryListModel *listModel_ = nullptr;
     QMenuBar *menuBar_ = nullptr;
     bool laidOut_ = false;
+
+    // ---- Entry list, search bar and navigation ---------------------------------------------
+    int selectedListRow() const;  // -1 when no row is selected
+    qint64 halfWindowWidth() const;
+    void settleListHeading();
+    void resetSearchOptions();
+    // Makes the clause the list clause, refills the list with it and shows its first row.
+    void listByClause(const QString &sql, const QVariantList &args);
+    void keepOnlyField(QCheckBox *ticked);
+    void showFieldNotice();
+    bool writeListWidth(qint64 width);
 };

@@ -93,30 +93,3 @@ bool frmmain::ChampTag_MouseDown(QLineEdit *field, int, int) {
     rememberMousePosition(FieldTag, selectionStart(field));
     return false;
 }
-
-// ---- Tag-colour buttons: the number goes into the tag field on show ------------------------
-
-#define FRMMAIN_PICKCOLOR_HANDLERS(n)                                                        \
-    void frmmain::PickColorTag##n##_Action(QToolButton *button) {                            \
-        traceHandler(__func__);                                                              \
-        PushPickColor(button, n, TextFieldTag()->isVisible() ? TextFieldTag() : ChampTag()); \
-    }                                                                                        \
-    void frmmain::PickColorTag##n##_MouseEnter(QToolButton *button) {                        \
-        traceHandler(__func__);                                                              \
-        button->setCursor(Qt::PointingHandCursor);                                           \
-    }                                                                                        \
-    void frmmain::PickColorTag##n##_MouseExit(QToolButton *button) {                         \
-        traceHandler(__func__);                                                              \
-        button->setCursor(Qt::PointingHandCursor);                                           \
-    }
-
-FRMMAIN_PICKCOLOR_HANDLERS(1)
-FRMMAIN_PICKCOLOR_HANDLERS(2)
-FRMMAIN_PICKCOLOR_HANDLERS(3)
-FRMMAIN_PICKCOLOR_HANDLERS(4)
-FRMMAIN_PICKCOLOR_HANDLERS(5)
-FRMMAIN_PICKCOLOR_HANDLERS(6)
-FRMMAIN_PICKCOLOR_HANDLERS(7)
-FRMMAIN_PICKCOLOR_HANDLERS(8)
-FRMMAIN_PICKCOLOR_HANDLERS(9)
-#undef FRMMAIN_PICKCOLOR_HANDLERS

@@ -135,7 +135,6 @@ bool frmmain::_MIRecuperer_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIRedacteur_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIAfficherDansNavigateur_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIDeleteMore_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MIRecherche_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIViderHistorique_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIEffacerFavoris_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIDefinirCommeFavori_Action() { return traceHandler(__func__), true; }
@@ -155,5 +154,3 @@ bool frmmain::_MIDefPDF_Action() {
 }
 
 bool frmmain::_ExporterPDF_Action() { return traceHandler(__func__), true; }
-bool frmmain::_AfficheInvisibles_Action() { return traceHandler(__func__), true; }
-bool frmmain::_AfficheVisibles_Action() { return traceHandler(__func__), true; }

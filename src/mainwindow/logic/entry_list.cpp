@@ -21,6 +21,9 @@ const FieldSql kFields[4] = {
     {"NOTES", "verbaro_fieldtext(notes)", true},
 };
 
+// The visible column of a listed row: anything but 1, NULL included, is hidden.
+bool isVisible(const platform::Statement &st) { return !st.isNull(3) && st.value(3).toLongLong() == 1; }
+
 }  // namespace
 
 QString defaultClause() { return QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC"); }
@@ -126,16 +129,16 @@ Listing queryRows(platform::Database &db, const QString &prefix, const ListClaus
     while (st.step()) {
         const bool isProperties = st.text(2) == propertiesTag;
         if (first && prefix.isEmpty() && isProperties) {
-            listing.rows.push_back({st.int64(0), st.text(1).mid(2), st.int64(2)});
+            listing.rows.push_back({st.int64(0), st.text(1).mid(2), st.int64(2), isVisible(st)});
             listing.propertiesRowListed = true;
             first = false;
             continue;
         }
         first = false;
         if (isProperties) continue;
-        // Hidden: anything but 1, NULL included.
-        if (!editorMode && (st.isNull(3) || st.value(3).toLongLong() != 1)) continue;
-        listing.rows.push_back({st.int64(0), st.text(1), st.int64(2)});
+        const bool visible = isVisible(st);
+        if (!editorMode && !visible) continue;
+        listing.rows.push_back({st.int64(0), st.text(1), st.int64(2), visible});
     }
     return listing;
 }

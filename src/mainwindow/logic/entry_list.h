@@ -61,6 +61,7 @@ struct Row {
     qint64 id = 0;
     QString mot;
     qint64 tag = 0;
+    bool visible = true;  // false for anything but 1, NULL included
 };
 
 struct Listing {

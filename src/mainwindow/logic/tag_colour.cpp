@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "app/verbaro.h"
+
 namespace tagcolour {
 
 qint64 ReduisTag(qint64 n) {
@@ -32,6 +34,13 @@ int colourIndex(qint64 tag, qint64 tagOption) {
         return 0;
     }
     return index >= 1 && index <= 9 ? int(index) : 0;
+}
+
+QString tagColourText(const Verbaro &app, qint64 number) {
+    const QString *colours[] = {&app.Dico_Tag1BackGround, &app.Dico_Tag2BackGround, &app.Dico_Tag3BackGround,
+                                &app.Dico_Tag4BackGround, &app.Dico_Tag5BackGround, &app.Dico_Tag6BackGround,
+                                &app.Dico_Tag7BackGround, &app.Dico_Tag8BackGround, &app.Dico_Tag9BackGround};
+    return number >= 1 && number <= 9 ? *colours[number - 1] : QString();
 }
 
 }  // namespace tagcolour

@@ -1,6 +1,9 @@
 #pragma once
 // How an entry's tag selects one of the dictionary's nine tag colours.
+#include <QString>
 #include <QtGlobal>
+
+class Verbaro;
 
 namespace tagcolour {
 
@@ -11,5 +14,9 @@ qint64 ReduisTag(qint64 n);
 // The colour number 1-9 a tag selects under the dictionary's tag option (0 the whole tag,
 // 1 its first character, 2 its reduced value); 0 when it selects none.
 int colourIndex(qint64 tag, qint64 tagOption);
+
+// The open dictionary's colour text of colour number 1-9 (Dico_Tag1BackGround ...); empty for
+// any other number.
+QString tagColourText(const Verbaro &app, qint64 number);
 
 }  // namespace tagcolour

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "app/verbaro.h"
 #include "mainwindow/logic/entry_list.h"
 #include "mainwindow/logic/tag_colour.h"
 #include "platform/database.h"
@@ -77,8 +78,13 @@ TEST_F(EntryListTest, WholeListShowsPropertiesRowFirstAndHidesHiddenEntriesFromR
     EXPECT_EQ(l.rows[0].id, 1);
     EXPECT_EQ(words(whole), (QStringList{"À PROPOS DE CE DICO...", "50%", "a\\b", "ch_t", "chat", "chien", "chut"}));
     EXPECT_EQ(l.entryCount(), 6);
-    // In editor mode hidden entries, NULL visibility included, are listed too.
-    EXPECT_EQ(queryRows(db, {}, whole, true).entryCount(), 8);
+    // In editor mode hidden entries, NULL visibility included, are listed too, marked hidden.
+    const Listing editor = queryRows(db, {}, whole, true);
+    EXPECT_EQ(editor.entryCount(), 8);
+    QStringList hidden;
+    for (const Row &r : editor.rows)
+        if (!r.visible) hidden << r.mot;
+    EXPECT_EQ(hidden, (QStringList{"caché", "nul"}));
 }
 
 TEST_F(EntryListTest, PrefixNarrowsBySortKeyOrByHeadwordForExclamationMark) {
@@ -209,4 +215,12 @@ TEST(TagColour, ReductionAndColourIndex) {
     } indexes[] = {{0, 0, 0},  {12, 0, 0}, {5, 0, 5},  {12, 1, 1}, {-4, 1, 0},         {12, 2, 3},
                    {-4, 2, 0}, {7, 3, 0},  {2147483647, 0, 0}, {2147483647, 1, 2}, {2147483647, 2, 1}};
     for (const auto &i : indexes) EXPECT_EQ(tagcolour::colourIndex(i.tag, i.option), i.index) << i.tag << "/" << i.option;
+
+    Verbaro app;
+    app.Dico_Tag1BackGround = QStringLiteral("#010101");
+    app.Dico_Tag9BackGround = QStringLiteral("#090909");
+    EXPECT_EQ(tagcolour::tagColourText(app, 1), QStringLiteral("#010101"));
+    EXPECT_EQ(tagcolour::tagColourText(app, 9), QStringLiteral("#090909"));
+    EXPECT_TRUE(tagcolour::tagColourText(app, 0).isEmpty());
+    EXPECT_TRUE(tagcolour::tagColourText(app, 10).isEmpty());
 }

@@ -1,0 +1,181 @@
+// Filling the entry list: the one query of every listing, the count heading, the return to the
+// whole list, the selection of an entry's row, and the hidden and visible listings.
+#include <QAction>
+#include <QGuiApplication>
+#include <QHeaderView>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/logic/editor_password.h"
+#include "mainwindow/logic/entry_list.h"
+#include "platform/database.h"
+
+namespace {
+
+// The wait pointer for the life of the object.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { restore(); }
+    void restore() {
+        if (active) QGuiApplication::restoreOverrideCursor();
+        active = false;
+    }
+    bool active = true;
+};
+
+void clearListClause(Verbaro &app) {
+    app.LastRequete.clear();
+    app.LastRequeteArgs.clear();
+}
+
+}  // namespace
+
+// The clause is SQL text; the values bound to its "?" are those of App()->LastRequete when the
+// clause is that one, none for any other clause (the whole list, the alphabet bar's).
+void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const QString &clause, bool) {
+    Verbaro *app = App();
+    if (!app || !app->DB) return;
+    WaitCursor wait;
+    if (emptyFirst) listModel_->clear();
+    const entrylist::ListClause listClause{
+        clause, clause == app->LastRequete ? app->LastRequeteArgs : QVariantList()};
+    entrylist::Listing listing;
+    try {
+        listing = entrylist::queryRows(*app->DB, prefix, listClause, app->Redacteur);
+    } catch (const platform::DatabaseError &e) {
+        wait.restore();
+        infobox::ShowPrompt(app->Msg_ErreurDB, app->Msg_OperationImpossible + QLatin1Char('\n') +
+                                                   e.message() + QLatin1Char('\n') +
+                                                   entrylist::listStatement(prefix, listClause));
+        return;
+    }
+
+    QTableView *list = ListeMots();
+    const Qt::ScrollBarPolicy scrollBar = list->verticalScrollBarPolicy();
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    std::vector<mainwindow::EntryRow> rows;
+    rows.reserve(listing.rows.size());
+    for (entrylist::Row &r : listing.rows) rows.push_back({r.id, std::move(r.mot), r.tag, r.visible});
+    if (emptyFirst)
+        listModel_->setRows(std::move(rows));
+    else
+        listModel_->appendRows(std::move(rows));
+    list->setVisible(true);
+    list->setVerticalScrollBarPolicy(scrollBar);
+
+    const int skip = listing.propertiesRowListed ? 1 : 0;
+    if (app->LastRequete.isEmpty() && !BarreABCisON()) app->NombreEntrees = listModel_->rowCount() - skip;
+    TotalListe(skip);
+}
+
+void frmmain::RemplitFullListe() {
+    if (App()) RemplitListe(QString(), true, App()->RequeteParDefaut, true);
+}
+
+void frmmain::TotalListe(qint64 notCounted) {
+    const Verbaro *app = App();
+    if (!app) return;
+    const bool narrowed = !app->LastRequete.isEmpty() || BarreABCisON();
+    listModel_->setHeading(
+        mainwindow::EntryListModel::HeadwordColumn,
+        entrylist::countHeading(listModel_->rowCount(), int(notCounted), narrowed, app->NombreEntrees,
+                                Verbaro::EnleveEsperluette(app->Str_Entree),
+                                Verbaro::Minuscules(Verbaro::EnleveEsperluette(app->Str_Entrees))));
+}
+
+void frmmain::RefreshDico(qint64 entryId) {
+    Verbaro *app = App();
+    if (!app) return;
+    WaitCursor wait;
+    ChampChercher()->clear();
+    clearListClause(*app);
+    DeselectionBarreABC();
+    RemplitFullListe();
+    const int row = entryId == 1 ? 0 : listModel_->rowOfId(entryId);
+    selectListRow(row < 0 ? 0 : row);
+    resetSearchOptions();
+    AfficheDef();
+    HTMLDef()->setFocus();
+}
+
+void frmmain::resetSearchOptions() {
+    RadioCommencantPar()->setChecked(true);
+    CheckMots()->setChecked(true);
+    for (QCheckBox *box : {CheckDefinitions(), CheckReferences(), CheckNotes()}) box->setChecked(false);
+    PasParTag();
+}
+
+void frmmain::FocusSurLaLigne(qint64 entryId) {
+    Verbaro *app = App();
+    int row = listModel_->rowOfId(entryId);
+    if (row < 0 && app && !app->LastRequete.isEmpty()) {
+        clearListClause(*app);
+        RemplitFullListe();
+        row = listModel_->rowOfId(entryId);
+    }
+    selectListRow(row < 0 ? 0 : row);
+}
+
+int frmmain::selectedListRow() const {
+    const QModelIndexList selected = ListeMots()->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void frmmain::listByClause(const QString &sql, const QVariantList &args) {
+    Verbaro *app = App();
+    app->LastRequete = sql;
+    app->LastRequeteArgs = args;
+    DeselectionBarreABC();
+    RemplitListe(QString(), true, app->LastRequete, true);
+    selectListRow(0);
+    AfficheDef();
+}
+
+// ---- Hidden and visible entries -------------------------------------------------------------
+
+bool frmmain::_AfficheVisibles_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    if (!app || !app->DB) return true;
+    ChampChercher()->clear();
+    const entrylist::ListClause clause = entrylist::visibilityClause(false, app->Dico_Langue);
+    listByClause(clause.sql, clause.args);
+    HTMLDef()->setFocus();
+    return true;
+}
+
+bool frmmain::_AfficheInvisibles_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    if (!app || !app->DB) return true;
+    if (!app->Redacteur) {
+        if (app->Dico_Libre) {
+            Verbaro::EnModeAdmin(true);
+        } else {
+            for (;;) {
+                const QString answer =
+                    inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ModeRedacteur),
+                                         app->Msg_EnterPass, QString(), 0, QString(), true);
+                if (answer.isEmpty()) {
+                    Verbaro::EnModeAdmin(false);
+                    return true;
+                }
+                if (menus::editorPasswordMatches(answer, app->Dico_PassRedacteur)) {
+                    Verbaro::EnModeAdmin(true);
+                    break;
+                }
+                infobox::ShowPrompt(app->Str_Attention, app->Msg_WrongPass);
+            }
+        }
+    }
+    if (QAction *visibles = AfficheVisibles()) {
+        visibles->setProperty("autoEnable", true);
+        visibles->setEnabled(true);
+    }
+    ChampChercher()->clear();
+    const entrylist::ListClause clause = entrylist::visibilityClause(true, app->Dico_Langue);
+    listByClause(clause.sql, clause.args);
+    HTMLDef()->setFocus();
+    return true;
+}

@@ -1,0 +1,207 @@
+// The search bar: the rules that tie its options together, the type-ahead and keys of the
+// search field, the search command and the search prompt of the menu.
+#include <QGuiApplication>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/frmmain_make.h"
+#include "mainwindow/logic/entry_list.h"
+#include "mainwindow/logic/search_prompt.h"
+#include "platform/database.h"
+
+namespace {
+constexpr int kReturn = 13, kEnter = 3, kEsc = 27;
+}
+
+// ---- Options -----------------------------------------------------------------------------------
+
+// While "starting with" is selected, only one field is searched: ticking a box unticks the
+// others. Unticking changes nothing else.
+void frmmain::keepOnlyField(QCheckBox *ticked) {
+    if (!ticked->isChecked() || !RadioCommencantPar()->isChecked()) return;
+    for (QCheckBox *box : {CheckMots(), CheckDefinitions(), CheckReferences(), CheckNotes()})
+        if (box != ticked) box->setChecked(false);
+}
+
+void frmmain::CheckMots_Action(QCheckBox *box) {
+    traceHandler(__func__);
+    keepOnlyField(box);
+}
+
+void frmmain::CheckDefinitions_Action(QCheckBox *box) {
+    traceHandler(__func__);
+    keepOnlyField(box);
+}
+
+void frmmain::CheckReferences_Action(QCheckBox *box) {
+    traceHandler(__func__);
+    keepOnlyField(box);
+}
+
+void frmmain::CheckNotes_Action(QCheckBox *box) {
+    traceHandler(__func__);
+    keepOnlyField(box);
+}
+
+void frmmain::RadioCommencantPar_Action(QRadioButton *button) {
+    traceHandler(__func__);
+    if (!button->isChecked()) return;
+    PasParTag();
+    // The first ticked field in the field order stays ticked.
+    for (QCheckBox *box : {CheckMots(), CheckDefinitions(), CheckReferences(), CheckNotes()}) {
+        if (box->isChecked()) {
+            keepOnlyField(box);
+            break;
+        }
+    }
+}
+
+void frmmain::RadioContenant_Action(QRadioButton *button) {
+    traceHandler(__func__);
+    if (button->isChecked()) PasParTag();
+}
+
+void frmmain::RadioIdentiques_Action(QRadioButton *button) {
+    traceHandler(__func__);
+    if (button->isChecked()) PasParTag();
+}
+
+// ---- Search field --------------------------------------------------------------------------------
+
+// Type-ahead: the first row whose headword begins with the typed text, letter case ignored, or
+// the first row; no query runs.
+void frmmain::ChampChercher_TextChange(QLineEdit *field) {
+    traceHandler(__func__);
+    if (!RadioCommencantPar()->isChecked() || !CheckMots()->isChecked()) return;
+    const QString typed = field->text();
+    const int rows = listModel_->rowCount();
+    int found = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (QStringView(listModel_->entry(row).headword)
+                .left(typed.size())
+                .compare(typed, Qt::CaseInsensitive) == 0) {
+            found = row;
+            break;
+        }
+    }
+    selectListRow(found);
+    field->setFocus();
+}
+
+bool frmmain::ChampChercher_KeyDown(QLineEdit *field, const KeyStroke &key) {
+    traceHandler(__func__);
+    const int code = key.code();
+    if (code == kReturn || code == kEnter) {
+        if (!field->text().trimmed().isEmpty())
+            ChercheDefs();
+        else if (App())
+            RefreshDico(App()->CurrentID);
+    } else if (code == kEsc) {
+        field->clear();
+    }
+    return false;
+}
+
+void frmmain::ChampChercher_GotFocus(QLineEdit *field) {
+    traceHandler(__func__);
+    mainwindow::setColours(field, "#000000");
+}
+
+void frmmain::BoutonChercher_Action(QToolButton *) {
+    traceHandler(__func__);
+    ChercheDefs();
+}
+
+// ---- Search command --------------------------------------------------------------------------------
+
+void frmmain::showFieldNotice() {
+    const Verbaro &a = *App();
+    auto name = [](const QString &own, const QString &standard) {
+        return Verbaro::Minuscules(own.isEmpty() ? standard : own);
+    };
+    const QString text =
+        a.Str_Chercher + QLatin1Char(' ') + Verbaro::Minuscules(a.Str_Parmi) + QLatin1Char(' ') +
+        name(a.Dico_StrMot, a.Str_Mots) + QLatin1Char(' ') + a.Str_EtOu + QLatin1Char(' ') +
+        name(a.Dico_StrDef, Verbaro::EnleveEsperluette(a.Str_Definitions)) + QLatin1Char('\n') + a.Str_EtOu +
+        QLatin1Char(' ') + name(a.Dico_StrRef, a.Str_References) + QLatin1Char(' ') + a.Str_EtOu +
+        QLatin1Char(' ') + name(a.Dico_StrNotes, a.Str_Notes) + a.Str_Interrogation;
+    infobox::ShowPrompt(a.Str_Attention, text, 0, 0, 300);
+}
+
+void frmmain::ChercheDefs() {
+    Verbaro *app = App();
+    if (!app || !app->DB) return;
+    const bool byTag = RadioParTag()->isChecked();
+    entrylist::SearchMode mode = entrylist::SearchMode::StartingWith;
+    if (RadioIdentiques()->isChecked()) mode = entrylist::SearchMode::Identical;
+    if (RadioContenant()->isChecked()) mode = entrylist::SearchMode::Containing;
+    const entrylist::SearchFields fields{CheckMots()->isChecked(), CheckDefinitions()->isChecked(),
+                                         CheckReferences()->isChecked(), CheckNotes()->isChecked()};
+    const QString text = ChampChercher()->text();
+
+    std::optional<entrylist::ListClause> clause;
+    if (byTag) {
+        // The operator and the value enter the statement only as one of the six operators and as
+        // a bound whole number; anything else searches nothing.
+        clause = entrylist::tagSearchClause(ComboBoxTag()->currentText(), TextFieldTag()->text());
+        if (!clause) {
+            TextFieldTag()->setFocus();
+            return;
+        }
+        ChampChercher()->clear();
+        RadioCommencantPar()->setChecked(true);
+        PasParTag();
+    } else {
+        if (!fields.any()) {
+            showFieldNotice();
+            return;
+        }
+        if (mode != entrylist::SearchMode::StartingWith && text.isEmpty()) {
+            infobox::ShowPrompt(app->Str_Attention, app->StrTip_ChampChercher, 1, 0, 180);
+            ChampChercher()->setFocus();
+            return;
+        }
+        clause = entrylist::textSearchClause(mode, fields, text, app->Dico_Langue);
+    }
+    listByClause(clause->sql, clause->args);
+    HTMLDef()->setFocus();
+}
+
+// ---- Search prompt ---------------------------------------------------------------------------------
+
+bool frmmain::_MIRecherche_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    if (!app || !app->DB) return false;
+    const QString note =
+        entrylist::searchPromptNote(app->Dico_Langue, Verbaro::Minuscules(app->Str_Attention),
+                                    Verbaro::Minuscules(app->Str_SensibleCasse), app->Str_DeuxPoints);
+    const QString answer =
+        inputbox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecherche()->text()),
+                             app->Msg_ChaineARechercher + note, QString(), 0, QString(), false);
+    if (answer.isEmpty()) return false;
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RadioContenant()->setChecked(true);
+    PasParTag();
+    for (QCheckBox *box : {CheckMots(), CheckDefinitions(), CheckReferences(), CheckNotes()})
+        box->setChecked(true);
+    ChampChercher()->setText(answer);
+    try {
+        ChercheDefs();
+    } catch (const std::exception &e) {
+        QGuiApplication::restoreOverrideCursor();
+        const auto *db = dynamic_cast<const platform::DatabaseError *>(&e);
+        infobox::ShowPrompt(app->Msg_ErreurDB,
+                            app->Msg_OperationImpossible + QLatin1Char('\n') +
+                                (db ? db->message() : QString::fromLocal8Bit(e.what())),
+                            0, 0, 210);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    QGuiApplication::restoreOverrideCursor();
+    selectListRow(0);
+    AfficheDef();
+    HTMLDef()->setFocus();
+    return true;
+}
