@@ -94,7 +94,7 @@ TEST_F(EntryListFill, VisibleAndHiddenListingsAndTheEditorPassword) {
         EXPECT_EQ(answers.messages, QStringList{app.Str_Attention + "|" + app.Msg_WrongPass});
     }
     EXPECT_TRUE(app.Redacteur);
-    EXPECT_EQ(listed(), (QStringList{"caché"}));
+    EXPECT_EQ(listed(), (QStringList{"caché", "nul"}));
     EXPECT_TRUE(w.AfficheVisibles()->isEnabled());
 
     // A dictionary free of rights lists its hidden entries without a password.
@@ -103,7 +103,7 @@ TEST_F(EntryListFill, VisibleAndHiddenListingsAndTheEditorPassword) {
     w.RefreshDico(1);
     w.AfficheInvisibles()->trigger();
     EXPECT_TRUE(app.Redacteur);
-    EXPECT_EQ(listed(), (QStringList{"caché"}));
+    EXPECT_EQ(listed(), (QStringList{"caché", "nul"}));
 }
 
 TEST_F(EntryListFill, RefreshAndFocusFindTheEntryOrFallBackToTheFirstRow) {

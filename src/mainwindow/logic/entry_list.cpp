@@ -102,9 +102,10 @@ std::optional<ListClause> tagSearchClause(const QString &op, const QString &valu
 
 ListClause visibilityClause(bool hidden, qint64 dicoLangue) {
     const QString column = dicoLangue == 19 ? QStringLiteral("mot") : QStringLiteral("mot_ascii");
-    return {QStringLiteral("Where (tag IS NULL OR tag <> 2147483647) and visible = %1 ORDER BY %2 COLLATE NOCASE ASC")
-                .arg(hidden ? 0 : 1)
-                .arg(column),
+    // Anything but 1, NULL included, is hidden.
+    const QString shown = hidden ? QStringLiteral("(visible IS NULL OR visible <> 1)") : QStringLiteral("visible = 1");
+    return {QStringLiteral("Where (tag IS NULL OR tag <> 2147483647) and %1 ORDER BY %2 COLLATE NOCASE ASC")
+                .arg(shown, column),
             {}};
 }
 

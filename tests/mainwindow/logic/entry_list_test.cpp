@@ -167,8 +167,9 @@ TEST_F(EntryListTest, TagSearchTakesOnlyKnownOperatorsAndWholeNumbers) {
     EXPECT_FALSE(tagSearchClause("=", "").has_value());
 }
 
-TEST_F(EntryListTest, HiddenAndVisibleListingsLeaveOutNullVisibility) {
-    EXPECT_EQ(words(visibilityClause(true, 1), true), (QStringList{"caché"}));
+TEST_F(EntryListTest, HiddenListingTakesEverythingNotVisible) {
+    // An entry whose visibility is NULL counts as hidden, there too.
+    EXPECT_EQ(words(visibilityClause(true, 1), true), (QStringList{"caché", "nul"}));
     // An entry without a tag is still a visible entry.
     EXPECT_EQ(words(visibilityClause(false, 1), true), (QStringList{"50%", "a\\b", "ch_t", "chat", "chien", "chut"}));
 }
