@@ -3,11 +3,6 @@
 
 #include "mainwindow/frmmain.h"
 
-void frmmain::BarreABC_Action(mainwindow::SegmentedBar *bar, int index) {
-    traceHandler(__func__);
-    ClicBarreABC(index, bar->title(index), 0);
-}
-
 void frmmain::CheckNotes_Action(QCheckBox *) { traceHandler(__func__); }
 void frmmain::CheckReferences_Action(QCheckBox *) { traceHandler(__func__); }
 void frmmain::CheckDefinitions_Action(QCheckBox *) { traceHandler(__func__); }

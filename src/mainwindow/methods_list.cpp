@@ -16,12 +16,3 @@ qint64 frmmain::ReduisTag(qint64 tag) { return tag; }
 void frmmain::PushPickColor(QToolButton *, qint64, QLineEdit *) {}
 void frmmain::RemplitFullListe() {}
 void frmmain::FocusSurLaLigne(qint64) {}
-void frmmain::DeselectionBarreABC() {}
-void frmmain::InitialiseBarreABC(qint64) {}
-void frmmain::ClicBarreABC(qint64, const QString &, qint64) {}
-bool frmmain::BarreABCSelected(qint64) { return false; }
-bool frmmain::BarreABCisON() { return BarreABC()->selectedIndex() >= 0; }
-void frmmain::RemplitListeDebutASCII() {}
-void frmmain::RemplitListeFinASCII() {}
-void frmmain::RemplitListeJaponais() {}
-QString frmmain::Assigne_ASCII(const QString &headword) { return headword; }
