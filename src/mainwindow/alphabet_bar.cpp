@@ -1,11 +1,12 @@
 // The alphabet bar of the main window: its titles for the dictionary's language, its
 // selection, and the refill of the entry list with the entries of a segment.
+#include "mainwindow/logic/alphabet_bar.h"
+
 #include <QGuiApplication>
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/alphabet_bar.h"
 #include "mainwindow/logic/alphabet_filter.h"
 #include "mainwindow/logic/alphabet_listing.h"
 #include "mainwindow/logic/entry_list.h"
@@ -65,7 +66,8 @@ void frmmain::ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelec
     app.LastRequete.clear();
     app.LastRequeteArgs.clear();
     WaitCursor wait;
-    const QString order = app.RequeteParDefaut.isEmpty() ? alphabet::defaultListOrder() : app.RequeteParDefaut;
+    const QString order =
+        app.RequeteParDefaut.isEmpty() ? alphabet::defaultListOrder() : app.RequeteParDefaut;
     const alphabet::SegmentFilter filter = alphabet::segmentFilter(app.Dico_Langue, int(index), title, order);
     switch (filter.outcome) {
         case alphabet::SegmentFilter::Outcome::Refill:

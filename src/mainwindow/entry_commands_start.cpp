@@ -18,8 +18,8 @@ bool refused(Refusal refusal, const QAction *command) {
     if (refusal == Refusal::None) return false;
     const Verbaro &app = *App();
     const QString title = Verbaro::EnleveEsperluette(command ? command->text() : QString());
-    infobox::ShowPrompt(title, refusal == Refusal::NotAllowed ? app.Msg_FonctionInterdite : app.Msg_DefReservee, 0,
-                        0, 0);
+    infobox::ShowPrompt(
+        title, refusal == Refusal::NotAllowed ? app.Msg_FonctionInterdite : app.Msg_DefReservee, 0, 0, 0);
     return true;
 }
 
@@ -50,8 +50,8 @@ void frmmain::AjouteDef() {
     if (refused(entrycommands::refusal(entrycommands::Command::Add, rightsNow(), false), MIInsert())) return;
     DicoEdit(1);
     setSaveMode(entrycommands::kSaveInsert);
-    for (qint64 field : {mainwindow::FieldMot, mainwindow::FieldDef, mainwindow::FieldRef, mainwindow::FieldNotes,
-                         mainwindow::FieldTag})
+    for (qint64 field : {mainwindow::FieldMot, mainwindow::FieldDef, mainwindow::FieldRef,
+                         mainwindow::FieldNotes, mainwindow::FieldTag})
         setFieldText(field, QString());
     ChampMot()->setFocus();
 }

@@ -1,5 +1,7 @@
 // The main window's no-dictionary and reading presentations: what each forgets or records of
 // the open dictionary, and the control and menu states of mainwindow/logic/window_modes.h.
+#include "mainwindow/logic/window_modes.h"
+
 #include <QAction>
 #include <QHeaderView>
 
@@ -7,7 +9,6 @@
 #include "app/widgets/window_helpers.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/frmmain_make.h"
-#include "mainwindow/logic/window_modes.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ void frmmain::NoDico() {
     PasParTag();
     applyControls(*this, windowmodes::noDictionaryControls());
 
-    for (QString *name : {&app.ImgFileNameProv, &app.pdfFileNameProv, &app.SoundFileNameProv, &app.ImgFileName,
-                          &app.pdfFileName, &app.SoundFileName})
+    for (QString *name : {&app.ImgFileNameProv, &app.pdfFileNameProv, &app.SoundFileNameProv,
+                          &app.ImgFileName, &app.pdfFileName, &app.SoundFileName})
         name->clear();
     PositionneFrmMain(false);
 }

@@ -1,10 +1,11 @@
 // The alphabet bar on the real window: its titles per dictionary language, its selection, and
 // a click on a segment listing exactly the entries of that segment of a real dictionary.
+#include "mainwindow/logic/alphabet_bar.h"
+
 #include <gtest/gtest.h>
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/alphabet_bar.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
 
@@ -36,8 +37,8 @@ protected:
     void open(qint64 langue, const QStringList &words) {
         std::vector<dico::EntryValues> entries;
         for (const QString &w : words) entries.push_back({w, QStringLiteral("d"), {}, {}});
-        const QString path = testsupport::makeDictionary(folder.path(), QStringLiteral("abc%1.dico").arg(langue),
-                                                         entries, langue);
+        const QString path = testsupport::makeDictionary(
+            folder.path(), QStringLiteral("abc%1.dico").arg(langue), entries, langue);
         ASSERT_TRUE(testsupport::openDictionary(app, path));
         w.InitialiseBarreABC(app.Dico_Langue);
         w.DeselectionBarreABC();
@@ -97,7 +98,8 @@ TEST_F(AlphabetBar, NewTitlesKeepTheSelection) {
 }
 
 TEST_F(AlphabetBar, KeyPrefixSegmentsListTheirLetterOnly) {
-    open(3, {QStringLiteral("Apfel"), QStringLiteral("Äpfel"), QStringLiteral("Bär"), QStringLiteral("_unter")});
+    open(3,
+         {QStringLiteral("Apfel"), QStringLiteral("Äpfel"), QStringLiteral("Bär"), QStringLiteral("_unter")});
     EXPECT_EQ(click(1), QStringList({QStringLiteral("Bär")}));
     EXPECT_TRUE(app.ABC);
     EXPECT_EQ(click(27), QStringList({QStringLiteral("Äpfel")}));
@@ -112,8 +114,8 @@ TEST_F(AlphabetBar, KeyPrefixSegmentsListTheirLetterOnly) {
 }
 
 TEST_F(AlphabetBar, LetterClauseSegmentsTestBothCases) {
-    open(1, {QStringLiteral("Été"), QStringLiteral("étage"), QStringLiteral("abeille"), QStringLiteral("ægypan"),
-             QStringLiteral("Æthuse"), QStringLiteral("-ment")});
+    open(1, {QStringLiteral("Été"), QStringLiteral("étage"), QStringLiteral("abeille"),
+             QStringLiteral("ægypan"), QStringLiteral("Æthuse"), QStringLiteral("-ment")});
     EXPECT_EQ(click(4), QStringList({QStringLiteral("étage"), QStringLiteral("Été")}));
     EXPECT_EQ(click(27), QStringList({QStringLiteral("Æthuse"), QStringLiteral("ægypan")}));
     EXPECT_EQ(click(30), QStringList({QStringLiteral("-ment")}));
@@ -123,7 +125,7 @@ TEST_F(AlphabetBar, TitleSegmentsAndSignsListWhatBeginsWithThem) {
     open(2, {QStringLiteral("&co"), QStringLiteral("§12"), QStringLiteral("_low"), QStringLiteral("allow"),
              QStringLiteral("bee")});
     EXPECT_EQ(click(29), QStringList({QStringLiteral("&co")}));
-    EXPECT_EQ(click(27), QStringList({QStringLiteral("§12")}));  // a headword prefix: no key holds "§"
+    EXPECT_EQ(click(27), QStringList({QStringLiteral("§12")}));   // a headword prefix: no key holds "§"
     EXPECT_EQ(click(31), QStringList({QStringLiteral("_low")}));  // the low line is no wildcard
     EXPECT_EQ(click(1), QStringList({QStringLiteral("bee")}));
     EXPECT_TRUE(click(25).isEmpty());

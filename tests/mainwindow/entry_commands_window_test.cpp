@@ -42,13 +42,16 @@ TEST_F(EntryCommandsWindow, RightsDecideAndRefusalsShowTheCommandCaption) {
         bool redacteur, right, propertiesRow;
         const char *message;  // null: the editor opens
     } cases[] = {
-        {Add, true, false, false, nullptr},      {Add, false, true, false, nullptr},
+        {Add, true, false, false, nullptr},
+        {Add, false, true, false, nullptr},
         {Add, false, false, false, "Not allowed"},
-        {Modify, true, false, false, nullptr},   {Modify, false, true, false, nullptr},
+        {Modify, true, false, false, nullptr},
+        {Modify, false, true, false, nullptr},
         {Modify, false, false, false, "Not allowed"},
         {Modify, false, false, true, "Not allowed"},  // rights first
         {Modify, true, false, true, "Properties row"},
-        {Duplicate, false, true, false, nullptr}, {Duplicate, false, false, false, "Not allowed"},
+        {Duplicate, false, true, false, nullptr},
+        {Duplicate, false, false, false, "Not allowed"},
         {Duplicate, false, true, true, "Properties row"},
     };
     const char *titles[] = {"Add entry", "Modify entry", "Duplicate"};
@@ -65,7 +68,8 @@ TEST_F(EntryCommandsWindow, RightsDecideAndRefusalsShowTheCommandCaption) {
         testsupport::BoxReader box;
         QAction *items[] = {w.MIInsert(), w.MIEdit(), w.MIDuplicate()};
         items[c.command]->trigger();
-        const QString where = QStringLiteral("%1 %2 %3 %4").arg(c.command).arg(c.redacteur).arg(c.right).arg(c.propertiesRow);
+        const QString where =
+            QStringLiteral("%1 %2 %3 %4").arg(c.command).arg(c.redacteur).arg(c.right).arg(c.propertiesRow);
         if (c.message) {
             EXPECT_EQ(box.count, 1) << qPrintable(where);
             EXPECT_EQ(box.title, QString::fromLatin1(titles[c.command])) << qPrintable(where);
@@ -75,7 +79,10 @@ TEST_F(EntryCommandsWindow, RightsDecideAndRefusalsShowTheCommandCaption) {
         } else {
             EXPECT_EQ(box.count, 0) << qPrintable(where);
             EXPECT_EQ(w.saveMode(), c.command == Modify ? 101 : 100) << qPrintable(where);
-            EXPECT_EQ(w.ValeurNouveau, c.command == Add ? 1 : c.command == Modify ? 0 : 2) << qPrintable(where);
+            EXPECT_EQ(w.ValeurNouveau, c.command == Add      ? 1
+                                       : c.command == Modify ? 0
+                                                             : 2)
+                << qPrintable(where);
         }
     }
 }

@@ -44,7 +44,8 @@ protected:
     void expectMenus(const std::vector<MenuState> &states) {
         QHash<QString, bool> last;
         for (const auto &s : states)
-            if (s.autoEnable.value_or(false) || s.enabled) last.insert(QString::fromLatin1(s.name), shownEnabled(s, false, false));
+            if (s.autoEnable.value_or(false) || s.enabled)
+                last.insert(QString::fromLatin1(s.name), shownEnabled(s, false, false));
         for (auto it = last.cbegin(); it != last.cend(); ++it) {
             QAction *item = w.menuItemNamed(it.key());
             ASSERT_NE(item, nullptr) << qPrintable(it.key());

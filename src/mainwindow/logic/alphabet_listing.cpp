@@ -26,8 +26,9 @@ std::vector<entrylist::ListClause> japaneseGroups() {
     std::vector<entrylist::ListClause> out;
     out.push_back({QStringLiteral("WHERE ID = 1"), {}});
     for (size_t i = 0; i < Modules::japonais.size(); ++i)
-        out.push_back({kNotProperties + QStringLiteral("mot LIKE ? ESCAPE '\\' ORDER BY mot COLLATE NOCASE ASC"),
-                       startsWith(Modules::Element(Modules::japonais, qsizetype(i)))});
+        out.push_back(
+            {kNotProperties + QStringLiteral("mot LIKE ? ESCAPE '\\' ORDER BY mot COLLATE NOCASE ASC"),
+             startsWith(Modules::Element(Modules::japonais, qsizetype(i)))});
     for (Modules::CharTable signs : {Modules::debut_caracteres_ASCII, Modules::fin_caracteres_ASCII})
         for (auto &group : signGroups(signs)) out.push_back(std::move(group));
     return out;

@@ -9,7 +9,8 @@ bool isPropertiesRow(const QString &tagLabel, qint64 currentId) {
 }
 
 Refusal refusal(Command command, const Rights &rights, bool propertiesRow) {
-    const bool allowed = rights.redacteur || (command == Command::Modify ? rights.dicoModifier : rights.dicoAjouter);
+    const bool allowed =
+        rights.redacteur || (command == Command::Modify ? rights.dicoModifier : rights.dicoAjouter);
     if (!allowed) return Refusal::NotAllowed;
     if (command != Command::Add && propertiesRow) return Refusal::PropertiesRow;
     return Refusal::None;

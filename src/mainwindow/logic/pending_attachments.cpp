@@ -17,7 +17,8 @@ QStringList pendingNames() {
 }
 
 QString soundExtension(const QString &soundFileName) {
-    return soundFileName.right(2).toLower() == QLatin1String("p3") ? QStringLiteral("mp3") : QStringLiteral("wav");
+    return soundFileName.right(2).toLower() == QLatin1String("p3") ? QStringLiteral("mp3")
+                                                                   : QStringLiteral("wav");
 }
 
 void removePending() {
@@ -25,7 +26,8 @@ void removePending() {
 }
 
 void takePerEntryCopies(qint64 entryId, const QString &soundFileName) {
-    for (const QString &extension : {QStringLiteral("jpg"), soundExtension(soundFileName), QStringLiteral("pdf")}) {
+    for (const QString &extension :
+         {QStringLiteral("jpg"), soundExtension(soundFileName), QStringLiteral("pdf")}) {
         const QString from = platform::tempFilePath(Verbaro::AssigneTempName(extension, entryId));
         const QString to = platform::tempFilePath(pendingName(extension));
         if (from.isEmpty() || to.isEmpty() || !QFile::exists(from)) continue;

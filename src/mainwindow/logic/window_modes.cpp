@@ -12,7 +12,8 @@ void add(std::vector<ControlState> &out, Names names, Property property, bool va
     for (const char *name : names) out.push_back({name, property, value});
 }
 
-void add(std::vector<MenuState> &out, Names names, std::optional<bool> autoEnable, std::optional<bool> enabled) {
+void add(std::vector<MenuState> &out, Names names, std::optional<bool> autoEnable,
+         std::optional<bool> enabled) {
     for (const char *name : names) out.push_back({name, autoEnable, enabled});
 }
 
@@ -34,8 +35,8 @@ const Names kEditorLabelsAndButtons = {"LabelInfoAjout",        "LabelMot",     
                                        "BoutonRemplacerRef",    "LabelNotes",         "BoutonRechercherNotes",
                                        "BoutonRemplacerNotes",  "LabelTag",           "GroupBoxTags",
                                        "CheckVisible"};
-const Names kSearchOptions = {"LabelTermes",    "LabelParmi", "RadioCommencantPar", "RadioIdentiques",
-                              "RadioContenant", "RadioParTag", "CheckMots",         "CheckDefinitions",
+const Names kSearchOptions = {"LabelTermes",     "LabelParmi",  "RadioCommencantPar", "RadioIdentiques",
+                              "RadioContenant",  "RadioParTag", "CheckMots",          "CheckDefinitions",
                               "CheckReferences", "CheckNotes"};
 
 }  // namespace
@@ -64,14 +65,14 @@ std::vector<MenuState> noDictionaryMenus() {
     addInTwoPasses(out,
                    {"MIInsert", "MIEdit", "MIDuplicate", "MIDelete", "MIDeleteMore", "UntitledSeparator6",
                     "MIImprimerDefinition", "MIAfficherDansNavigateur", "MIDefPDF", "MIDefinirCommeFavori",
-                    "UntitledSeparator7", "MIRecherche", "MIRefresh", "SeparatorDefinir", "SeparatorFavorisDefs",
-                    "SeparatorEffacerDef", "MIEffacerFavoris"},
+                    "UntitledSeparator7", "MIRecherche", "MIRefresh", "SeparatorDefinir",
+                    "SeparatorFavorisDefs", "SeparatorEffacerDef", "MIEffacerFavoris"},
                    false);
     addInTwoPasses(out, {"MINext", "MIPrior", "MIFirst", "MILast", "MIRecharger"}, false);
     add(out, {"MITools"}, true, true);
     add(out,
-        {"UntitledSeparator9", "MIModifierProprietes", "MIOptimisation", "AfficheInvisibles", "AfficheVisibles",
-         "MIBackup", "MIRecuperer"},
+        {"UntitledSeparator9", "MIModifierProprietes", "MIOptimisation", "AfficheInvisibles",
+         "AfficheVisibles", "MIBackup", "MIRecuperer"},
         false, false);
     add(out, {"UntitledSeparator10"}, false, std::nullopt);
     add(out, {"MIRedacteur"}, false, false);
@@ -89,10 +90,26 @@ std::vector<ControlState> noDictionaryControls() {
          "ArretSon", "OpenSon", "DeleteSon", "SaveSon"},
         V, false);
     add(out,
-        {"LabelInfoAjout", "LabelMot", "ChampMot", "LabelDef", "BoutonRechercherDef", "BoutonRemplacerDef",
-         "BoutonInsererimageDef", "BoutonInsererligneDef", "MemoDef", "LabelRef", "BoutonRechercherRef",
-         "BoutonRemplacerRef", "MemoRef", "LabelNotes", "BoutonRechercherNotes", "BoutonRemplacerNotes", "MemoNotes",
-         "LabelTag", "ChampTag", "CheckVisible"},
+        {"LabelInfoAjout",
+         "LabelMot",
+         "ChampMot",
+         "LabelDef",
+         "BoutonRechercherDef",
+         "BoutonRemplacerDef",
+         "BoutonInsererimageDef",
+         "BoutonInsererligneDef",
+         "MemoDef",
+         "LabelRef",
+         "BoutonRechercherRef",
+         "BoutonRemplacerRef",
+         "MemoRef",
+         "LabelNotes",
+         "BoutonRechercherNotes",
+         "BoutonRemplacerNotes",
+         "MemoNotes",
+         "LabelTag",
+         "ChampTag",
+         "CheckVisible"},
         V, false);
     add(out, {"BoutonSaveAndNext", "BoutonDuplicateAgain"}, E, false);
     add(out, {"BarreABC"}, V, false);
@@ -125,16 +142,44 @@ std::vector<MenuState> readingMenus(bool showFavoris) {
     add(out, {"MINew"}, true, std::nullopt);
     add(out, {"MIOPen"}, true, true);
     add(out, {"MIHistoriqueDico", "FavorisSeparator", "MIViderHistorique"}, showFavoris, showFavoris);
-    add(out, {"MISauverSous", "MIViderDico", "MISupprimerDico", "UntitledSeparator1", "MIImporter"}, true, true);
+    add(out, {"MISauverSous", "MIViderDico", "MISupprimerDico", "UntitledSeparator1", "MIImporter"}, true,
+        true);
     add(out, {"MnuImportCSV"}, true, std::nullopt);
     add(out, {"MnuImportCSV"}, std::nullopt, false);
     add(out,
-        {"Exportercedico", "ExporterPDF", "UntitledSeparator3", "MIClose", "MIInsert", "MIEdit", "MIDuplicate",
-         "MIDelete", "MIDeleteMore", "UntitledSeparator6", "MIImprimerDefinition", "MIAfficherDansNavigateur",
-         "MIDefPDF", "MIDefinirCommeFavori", "UntitledSeparator7", "SeparatorDefinir", "MIRecherche", "MIRefresh",
-         "MINext", "MIPrior", "MIFirst", "MILast", "MIRecharger", "MITools", "MnuTableCaracteres",
-         "UntitledSeparator9", "MIModifierProprietes", "MIOptimisation", "AfficheInvisibles", "MIRedacteur",
-         "UntitledSeparator10", "MIBackup", "MIRecuperer"},
+        {"Exportercedico",
+         "ExporterPDF",
+         "UntitledSeparator3",
+         "MIClose",
+         "MIInsert",
+         "MIEdit",
+         "MIDuplicate",
+         "MIDelete",
+         "MIDeleteMore",
+         "UntitledSeparator6",
+         "MIImprimerDefinition",
+         "MIAfficherDansNavigateur",
+         "MIDefPDF",
+         "MIDefinirCommeFavori",
+         "UntitledSeparator7",
+         "SeparatorDefinir",
+         "MIRecherche",
+         "MIRefresh",
+         "MINext",
+         "MIPrior",
+         "MIFirst",
+         "MILast",
+         "MIRecharger",
+         "MITools",
+         "MnuTableCaracteres",
+         "UntitledSeparator9",
+         "MIModifierProprietes",
+         "MIOptimisation",
+         "AfficheInvisibles",
+         "MIRedacteur",
+         "UntitledSeparator10",
+         "MIBackup",
+         "MIRecuperer"},
         true, true);
     add(out, {"SeparatorRedacteur"}, std::nullopt, true);
     return out;
@@ -148,12 +193,14 @@ std::vector<ControlState> readingControls(bool dicoAjouter) {
     add(out, {"LabelInfoModeVisuel", "PopupBalises"}, V, false);
     add(out, kRichTextChoice, V, false);
     add(out, kRichTextPanes, V, false);
-    add(out, {"ChampChercher", "BoutonChercher", "BoutonRefresh", "BoutonFirst", "BoutonPrevious", "BoutonNext",
-              "BoutonLast"},
+    add(out,
+        {"ChampChercher", "BoutonChercher", "BoutonRefresh", "BoutonFirst", "BoutonPrevious", "BoutonNext",
+         "BoutonLast"},
         V, true);
     if (dicoAjouter) add(out, {"BoutonAjouter"}, V, true);
-    add(out, {"BoutonOuvrir", "BoutonSauver", "BoutonConfigurer", "BarreIcones", "BottomBar", "CanvasVerbaro",
-              "LabelVersion"},
+    add(out,
+        {"BoutonOuvrir", "BoutonSauver", "BoutonConfigurer", "BarreIcones", "BottomBar", "CanvasVerbaro",
+         "LabelVersion"},
         V, true);
     add(out, kSearchOptions, V, true);
     add(out, {"BoutonEnregistrer", "BoutonAnnuler"}, V, false);

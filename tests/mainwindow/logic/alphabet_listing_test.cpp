@@ -29,8 +29,9 @@ TEST(AlphabetListing, SignGroupsListTheEntriesOfEachSignInSignOrder) {
     Verbaro app;
     const QString path = testsupport::makeDictionary(
         folder.path(), QStringLiteral("signs.dico"),
-        entries({QStringLiteral("apple"), QStringLiteral("~tilde"), QStringLiteral("#hash"), QStringLiteral("!bang"),
-                 QStringLiteral("{brace"), QStringLiteral("_low"), QStringLiteral("x_y")}),
+        entries({QStringLiteral("apple"), QStringLiteral("~tilde"), QStringLiteral("#hash"),
+                 QStringLiteral("!bang"), QStringLiteral("{brace"), QStringLiteral("_low"),
+                 QStringLiteral("x_y")}),
         2);
     ASSERT_TRUE(testsupport::openDictionary(app, path));
     EXPECT_EQ(listed(app, alphabet::signGroups(Modules::debut_caracteres_ASCII)),
@@ -44,12 +45,13 @@ TEST(AlphabetListing, AJapaneseDictionaryIsListedKanaByKanaThenBySign) {
     Verbaro app;
     const QString path = testsupport::makeDictionary(
         folder.path(), QStringLiteral("kana.dico"),
-        entries({QStringLiteral("いぬ"), QStringLiteral("~end"), QStringLiteral("あめ"), QStringLiteral("!start"),
-                 QStringLiteral("あさ")}),
+        entries({QStringLiteral("いぬ"), QStringLiteral("~end"), QStringLiteral("あめ"),
+                 QStringLiteral("!start"), QStringLiteral("あさ")}),
         19);
     ASSERT_TRUE(testsupport::openDictionary(app, path));
     const QStringList words = listed(app, alphabet::japaneseGroups());
     ASSERT_EQ(words.size(), 6);  // the properties row first
-    EXPECT_EQ(words.mid(1), QStringList({QStringLiteral("あさ"), QStringLiteral("あめ"), QStringLiteral("いぬ"),
-                                         QStringLiteral("!start"), QStringLiteral("~end")}));
+    EXPECT_EQ(words.mid(1),
+              QStringList({QStringLiteral("あさ"), QStringLiteral("あめ"), QStringLiteral("いぬ"),
+                           QStringLiteral("!start"), QStringLiteral("~end")}));
 }

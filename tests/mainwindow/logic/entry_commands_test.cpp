@@ -41,7 +41,8 @@ TEST(EntryCommands, ThePropertiesRowNeedsBothItsTagAndItsId) {
     EXPECT_TRUE(isPropertiesRow(QStringLiteral("2147483647"), 1));
     EXPECT_FALSE(isPropertiesRow(QStringLiteral("2147483647"), 7));
     EXPECT_FALSE(isPropertiesRow(QStringLiteral("0"), 1));
-    EXPECT_EQ(duplicateHeadword(QStringLiteral("chat"), QStringLiteral("(copie)")), QStringLiteral("chat (copie)"));
+    EXPECT_EQ(duplicateHeadword(QStringLiteral("chat"), QStringLiteral("(copie)")),
+              QStringLiteral("chat (copie)"));
 }
 
 // ---- Pending attachment files ----------------------------------------------------------------

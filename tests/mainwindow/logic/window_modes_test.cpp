@@ -42,10 +42,10 @@ TEST(WindowModes, AnItemShowsEnabledWhenAutoEnabledOrByItsOwnFlag) {
         bool autoNow, enabledNow, shown;
     } cases[] = {
         {true, true, false, false, true},           {false, false, true, true, false},
-        {true, std::nullopt, false, false, true},   // only AutoEnable set on: the menu enables it
-        {std::nullopt, false, true, true, true},    // auto-enabled already: its own flag does not count
-        {std::nullopt, true, false, false, true},   // only Enabled set
-        {false, std::nullopt, false, true, true},   // AutoEnable off alone keeps the state
+        {true, std::nullopt, false, false, true},  // only AutoEnable set on: the menu enables it
+        {std::nullopt, false, true, true, true},   // auto-enabled already: its own flag does not count
+        {std::nullopt, true, false, false, true},  // only Enabled set
+        {false, std::nullopt, false, true, true},  // AutoEnable off alone keeps the state
         {false, std::nullopt, false, false, false},
     };
     for (const auto &c : cases)
@@ -56,10 +56,9 @@ TEST(WindowModes, NoDictionaryLeavesOnlyTheCommandsThatNeedNoDictionary) {
     const auto items = settle(noDictionaryMenus(), {true, true});
     for (const char *usable : {"MINew", "MIOPen", "MIQuit", "MITools"})
         EXPECT_TRUE(items.value(QString::fromLatin1(usable)).enabled) << usable;
-    for (const char *off :
-         {"MIClose", "MISauverSous", "MnuImportCSV", "ExporterPDF", "MIInsert", "MIEdit", "MIDuplicate",
-          "MIEffacerFavoris", "MINext", "MIRecharger", "MIModifierProprietes", "AfficheVisibles", "MIRecuperer",
-          "MIRedacteur"})
+    for (const char *off : {"MIClose", "MISauverSous", "MnuImportCSV", "ExporterPDF", "MIInsert", "MIEdit",
+                            "MIDuplicate", "MIEffacerFavoris", "MINext", "MIRecharger",
+                            "MIModifierProprietes", "AfficheVisibles", "MIRecuperer", "MIRedacteur"})
         EXPECT_FALSE(items.value(QString::fromLatin1(off)).enabled) << off;
     // The separator of the tools menu only loses its AutoEnable flag.
     EXPECT_FALSE(items.value(QStringLiteral("UntitledSeparator10")).autoEnable);
@@ -96,7 +95,8 @@ TEST(WindowModes, ReadingEnablesTheDictionaryCommandsWhateverTheyWere) {
     }
     for (const auto &s : readingMenus(false)) {
         if (QString::fromLatin1(s.name) == QLatin1String("MINew")) EXPECT_FALSE(s.enabled.has_value());
-        if (QString::fromLatin1(s.name) == QLatin1String("SeparatorRedacteur")) EXPECT_FALSE(s.autoEnable.has_value());
+        if (QString::fromLatin1(s.name) == QLatin1String("SeparatorRedacteur"))
+            EXPECT_FALSE(s.autoEnable.has_value());
     }
     const auto items = settle(readingMenus(false), {true, true});
     for (const char *off : {"MIHistoriqueDico", "FavorisSeparator", "MIViderHistorique"}) {
@@ -165,9 +165,7 @@ TEST(WindowModes, TheListIsNeverNarrowerThanItsWidthArrows) {
     ReadingLayoutInput in;
     in.window = QSize(800, 600);
     in.arrowsWidth = 12;
-    const struct {
-        int width, expected;
-    } cases[] = {{13, 13}, {14, 14}, {10, 13}, {0, 13}};
+    const struct { int width, expected; } cases[] = {{13, 13}, {14, 14}, {10, 13}, {0, 13}};
     for (const auto &c : cases) {
         in.listWidth = c.width;
         EXPECT_EQ(readingLayout(in).list.width(), c.expected) << c.width;
