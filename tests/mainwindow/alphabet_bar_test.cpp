@@ -105,10 +105,11 @@ TEST_F(AlphabetBar, KeyPrefixSegmentsListTheirLetterOnly) {
     EXPECT_EQ(click(27), QStringList({QStringLiteral("Äpfel")}));
     EXPECT_EQ(click(0), QStringList({QStringLiteral("Apfel")}));
     EXPECT_EQ(click(31), QStringList({QStringLiteral("_unter")}));
-    // The space segment lists nothing of its own: the list stays, the filter flag is set.
+    // The space segment lists nothing of its own: the list stays as the last click left it, and
+    // the filter flag is set.
     app.ABC = false;
     app.LastRequete = QStringLiteral("WHERE tag = ?");
-    EXPECT_EQ(click(26), QStringList({QStringLiteral("Apfel")}));
+    EXPECT_EQ(click(26), QStringList({QStringLiteral("_unter")}));
     EXPECT_TRUE(app.ABC);
     EXPECT_TRUE(app.LastRequete.isEmpty());
 }

@@ -23,7 +23,7 @@ protected:
         w.MIDuplicate()->setText(QStringLiteral("&Duplicate"));
         w.ChampMot()->setText(QStringLiteral("chat"));
         w.MemoDef()->setPlainText(QStringLiteral("felin"));
-        w.ChampTag()->setText(QStringLiteral("9"));
+        w.setFieldText(mainwindow::FieldTag, QStringLiteral("9"));
         tagLabel()->setText(QStringLiteral("4"));
         app.CurrentID = 5;
     }
@@ -97,12 +97,12 @@ TEST_F(EntryCommandsWindow, EachCommandPreparesTheFieldsOfItsEdit) {
     w.MIEdit()->trigger();
     EXPECT_EQ(w.ChampMot()->text(), QStringLiteral("chat"));
     EXPECT_EQ(w.MemoDef()->toPlainText(), QStringLiteral("felin"));
-    EXPECT_EQ(w.ChampTag()->text(), QStringLiteral("4"));  // the tag of the shown entry
+    EXPECT_EQ(w.fieldText(mainwindow::FieldTag), QStringLiteral("4"));  // the tag of the shown entry
     EXPECT_FALSE(w.ImgModifiee || w.SonModifie || w.PDFModifie);
     EXPECT_TRUE(w.findChild<QWidget *>(QStringLiteral("BoutonSaveAndNext"))->isEnabled());
 
     SetUp();
     w.MIDuplicate()->trigger();
     EXPECT_EQ(w.ChampMot()->text(), QStringLiteral("chat (copy)"));
-    EXPECT_EQ(w.ChampTag()->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.fieldText(mainwindow::FieldTag), QStringLiteral("4"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QMenuBar>
 
@@ -40,16 +41,31 @@ protected:
         }
     }
 
-    // Only the last state of each item counts (a list may set an item twice).
-    void expectMenus(const std::vector<MenuState> &states) {
-        QHash<QString, bool> last;
-        for (const auto &s : states)
-            if (s.autoEnable.value_or(false) || s.enabled)
-                last.insert(QString::fromLatin1(s.name), shownEnabled(s, false, false));
-        for (auto it = last.cbegin(); it != last.cend(); ++it) {
+    // The flags of the items a list names, as they are now.
+    QHash<QString, std::pair<bool, bool>> menuFlags(const std::vector<MenuState> &states) {
+        QHash<QString, std::pair<bool, bool>> flags;
+        for (const auto &s : states) {
+            QAction *item = w.menuItemNamed(QString::fromLatin1(s.name));
+            if (item) flags.insert(item->objectName(), {item->property("autoEnable").toBool(), item->isEnabled()});
+        }
+        return flags;
+    }
+
+    // Every item ends as the list, applied in its order to the flags it had before, says. Hidden
+    // items show disabled whatever their flag, so only the shown ones are compared.
+    void expectMenus(const std::vector<MenuState> &states, QHash<QString, std::pair<bool, bool>> flags) {
+        for (const auto &s : states) {
+            auto &[autoEnable, enabled] = flags[QString::fromLatin1(s.name)];
+            enabled = shownEnabled(s, autoEnable, enabled);
+            if (s.autoEnable) autoEnable = *s.autoEnable;
+        }
+        for (auto it = flags.cbegin(); it != flags.cend(); ++it) {
             QAction *item = w.menuItemNamed(it.key());
             ASSERT_NE(item, nullptr) << qPrintable(it.key());
-            EXPECT_EQ(item->isEnabled(), it.value()) << qPrintable(it.key());
+            EXPECT_EQ(item->property("autoEnable").toBool(), it.value().first) << qPrintable(it.key());
+            if (item->isVisible()) {
+                EXPECT_EQ(item->isEnabled(), it.value().second) << qPrintable(it.key());
+            }
         }
     }
 
@@ -75,10 +91,11 @@ TEST_F(Modes, NoDictionarySetsEveryStateOfItsTablesAndForgetsTheDictionary) {
     w.menuItemNamed(QStringLiteral("MIRedacteur"))->setEnabled(true);
 
     for (int pass = 0; pass < 2; ++pass) {  // a second call ends in the same state
+        const auto before = menuFlags(noDictionaryMenus());
         w.NoDico();
+        expectMenus(noDictionaryMenus(), before);
         expectControls(noDictionaryFirstControls());
         expectControls(noDictionaryControls());
-        expectMenus(noDictionaryMenus());
         EXPECT_FALSE(w.MIClose()->isEnabled());
         EXPECT_FALSE(w.MIRedacteur()->isEnabled());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Verbaro 3"));
@@ -106,9 +123,10 @@ TEST_F(Modes, ReadingSetsEveryStateOfItsTablesTitleAndFolder) {
     app.ShowFavoris = true;
     app.Dico_Ajouter = true;
     app.ShowABC = true;
+    const auto before = menuFlags(readingMenus(true));
     w.DicoRead();
     expectControls(readingControls(true));
-    expectMenus(readingMenus(true));
+    expectMenus(readingMenus(true), before);
     EXPECT_TRUE(w.MIClose()->isEnabled());
     EXPECT_TRUE(w.MnuImportCSV()->isEnabled());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Verbaro 3 - Flore"));

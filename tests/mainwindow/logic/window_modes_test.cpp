@@ -94,9 +94,12 @@ TEST(WindowModes, ReadingEnablesTheDictionaryCommandsWhateverTheyWere) {
         EXPECT_TRUE(items.value(QStringLiteral("SeparatorRedacteur")).enabled);
     }
     for (const auto &s : readingMenus(false)) {
-        if (QString::fromLatin1(s.name) == QLatin1String("MINew")) EXPECT_FALSE(s.enabled.has_value());
-        if (QString::fromLatin1(s.name) == QLatin1String("SeparatorRedacteur"))
+        if (QString::fromLatin1(s.name) == QLatin1String("MINew")) {
+            EXPECT_FALSE(s.enabled.has_value());
+        }
+        if (QString::fromLatin1(s.name) == QLatin1String("SeparatorRedacteur")) {
             EXPECT_FALSE(s.autoEnable.has_value());
+        }
     }
     const auto items = settle(readingMenus(false), {true, true});
     for (const char *off : {"MIHistoriqueDico", "FavorisSeparator", "MIViderHistorique"}) {
