@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
+#include "platform/temp_folder.h"
 #include "support/box_reader.h"
 
 namespace {
@@ -85,6 +87,42 @@ TEST_F(EntryCommandsWindow, RightsDecideAndRefusalsShowTheCommandCaption) {
                 << qPrintable(where);
         }
     }
+}
+
+TEST_F(EntryCommandsWindow, ModifyTakesTheShownEntrysCopiesUnlessRefused) {
+    const auto touch = [](const QString &name) {
+        QFile f(platform::tempFilePath(name));
+        return f.open(QIODevice::WriteOnly);
+    };
+    const auto exists = [](const QString &name) { return QFile::exists(platform::tempFilePath(name)); };
+    app.Session = QStringLiteral("run1");
+    app.SoundFileName = QStringLiteral("cri.mp3");
+    ASSERT_TRUE(touch(Verbaro::AssigneTempName(QStringLiteral("jpg"), 5)));
+    ASSERT_TRUE(touch(Verbaro::AssigneTempName(QStringLiteral("mp3"), 5)));
+    ASSERT_TRUE(touch(QStringLiteral("verbaro3temp.pdf")));  // left from an earlier edit
+
+    // Refused on the properties row: nothing is deleted or moved.
+    app.Redacteur = true;
+    app.CurrentID = 1;
+    tagLabel()->setText(QStringLiteral("2147483647"));
+    {
+        testsupport::BoxReader box;
+        w.MIEdit()->trigger();
+        EXPECT_EQ(box.count, 1);
+    }
+    EXPECT_TRUE(exists(QStringLiteral("verbaro3temp.pdf")));
+    EXPECT_FALSE(exists(QStringLiteral("verbaro3temp.jpg")));
+
+    app.CurrentID = 5;
+    tagLabel()->setText(QStringLiteral("4"));
+    w.MIEdit()->trigger();
+    EXPECT_TRUE(exists(QStringLiteral("verbaro3temp.jpg")));
+    EXPECT_TRUE(exists(QStringLiteral("verbaro3temp.mp3")));
+    EXPECT_FALSE(exists(QStringLiteral("verbaro3temp.wav")));
+    EXPECT_FALSE(exists(QStringLiteral("verbaro3temp.pdf")));
+    EXPECT_FALSE(exists(Verbaro::AssigneTempName(QStringLiteral("jpg"), 5)));
+    w.SupprimeBasicTempFiles();
+    EXPECT_FALSE(exists(QStringLiteral("verbaro3temp.jpg")));
 }
 
 TEST_F(EntryCommandsWindow, EachCommandPreparesTheFieldsOfItsEdit) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QHash>
 #include <QApplication>
+#include <QHash>
 #include <QMenuBar>
 
 #include "app/verbaro.h"
@@ -46,7 +46,8 @@ protected:
         QHash<QString, std::pair<bool, bool>> flags;
         for (const auto &s : states) {
             QAction *item = w.menuItemNamed(QString::fromLatin1(s.name));
-            if (item) flags.insert(item->objectName(), {item->property("autoEnable").toBool(), item->isEnabled()});
+            if (item)
+                flags.insert(item->objectName(), {item->property("autoEnable").toBool(), item->isEnabled()});
         }
         return flags;
     }
