@@ -16,39 +16,35 @@ QStringList listed(Verbaro &app, const std::vector<entrylist::ListClause> &group
     return words;
 }
 
-std::vector<dico::EntryValues> entries(const QStringList &words) {
-    std::vector<dico::EntryValues> out;
-    for (const QString &w : words) out.push_back({w, QStringLiteral("d"), {}, {}});
-    return out;
-}
+class AlphabetListing : public ::testing::Test {
+protected:
+    // Opens a dictionary of the language holding these headwords.
+    void open(qint64 langue, const QStringList &words) {
+        std::vector<dico::EntryValues> entries;
+        for (const QString &w : words) entries.push_back({w, QStringLiteral("d"), {}, {}});
+        const QString path =
+            testsupport::makeDictionary(folder.path(), QStringLiteral("list.dico"), entries, langue);
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+    }
+    testsupport::TempFolder folder;
+    Verbaro app;
+};
 
 }  // namespace
 
-TEST(AlphabetListing, SignGroupsListTheEntriesOfEachSignInSignOrder) {
-    testsupport::TempFolder folder;
-    Verbaro app;
-    const QString path = testsupport::makeDictionary(
-        folder.path(), QStringLiteral("signs.dico"),
-        entries({QStringLiteral("apple"), QStringLiteral("~tilde"), QStringLiteral("#hash"),
-                 QStringLiteral("!bang"), QStringLiteral("{brace"), QStringLiteral("_low"),
-                 QStringLiteral("x_y")}),
-        2);
-    ASSERT_TRUE(testsupport::openDictionary(app, path));
+TEST_F(AlphabetListing, SignGroupsListTheEntriesOfEachSignInSignOrder) {
+    open(2,
+         {QStringLiteral("apple"), QStringLiteral("~tilde"), QStringLiteral("#hash"), QStringLiteral("!bang"),
+          QStringLiteral("{brace"), QStringLiteral("_low"), QStringLiteral("x_y")});
     EXPECT_EQ(listed(app, alphabet::signGroups(Modules::debut_caracteres_ASCII)),
               QStringList({QStringLiteral("!bang"), QStringLiteral("#hash")}));
     EXPECT_EQ(listed(app, alphabet::signGroups(Modules::fin_caracteres_ASCII)),
               QStringList({QStringLiteral("{brace"), QStringLiteral("~tilde")}));
 }
 
-TEST(AlphabetListing, AJapaneseDictionaryIsListedKanaByKanaThenBySign) {
-    testsupport::TempFolder folder;
-    Verbaro app;
-    const QString path = testsupport::makeDictionary(
-        folder.path(), QStringLiteral("kana.dico"),
-        entries({QStringLiteral("いぬ"), QStringLiteral("~end"), QStringLiteral("あめ"),
-                 QStringLiteral("!start"), QStringLiteral("あさ")}),
-        19);
-    ASSERT_TRUE(testsupport::openDictionary(app, path));
+TEST_F(AlphabetListing, AJapaneseDictionaryIsListedKanaByKanaThenBySign) {
+    open(19, {QStringLiteral("いぬ"), QStringLiteral("~end"), QStringLiteral("あめ"),
+              QStringLiteral("!start"), QStringLiteral("あさ")});
     const QStringList words = listed(app, alphabet::japaneseGroups());
     ASSERT_EQ(words.size(), 6);  // the properties row first
     EXPECT_EQ(words.mid(1),
