@@ -137,7 +137,7 @@ public:
 #include "app/dico_options.def"
 #undef VERBARO_DICO_OPTION
     QString Dico_Description;
-    QString Dico_Header;  // the HTML header piece of the open dictionary's pages
+    QString Dico_Header;  // the HTML header part of the open dictionary's pages
     QString Dico_Footer;
     qint64 Dico_GetScreen = 1;
 

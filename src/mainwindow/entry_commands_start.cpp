@@ -6,7 +6,6 @@
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"
-#include "mainwindow/logic/pending_attachments.h"
 
 namespace {
 
@@ -36,12 +35,6 @@ void takeAttachmentsIntoEditor(frmmain &w) {
 }
 
 }  // namespace
-
-void frmmain::SupprimeBasicTempFiles() { attachments::removePending(); }
-
-void frmmain::RenameTheseTempFiles(qint64 entryId) {
-    attachments::takePerEntryCopies(entryId, App()->SoundFileName);
-}
 
 qint64 frmmain::saveMode() const { return BoutonEnregistrer()->property("tabIndex").toLongLong(); }
 void frmmain::setSaveMode(qint64 mode) { BoutonEnregistrer()->setProperty("tabIndex", mode); }
