@@ -158,3 +158,38 @@ TEST_F(AlphabetBar, ASavedHeadwordKeepsTheFilterOnlyWhenItBeginsWithTheSegment) 
     EXPECT_FALSE(w.BarreABCisON());
     EXPECT_FALSE(app.ABC);
 }
+
+TEST_F(AlphabetBar, LettersOutsideAsciiFindTheirOwnEntriesOnly) {
+    const struct {
+        qint64 langue;
+        QStringList words;
+        int segment;
+        QStringList expected;
+    } cases[] = {
+        {4,
+         {QStringLiteral("ñu"), QStringLiteral("oso"), QStringLiteral("nada")},
+         14,
+         {QStringLiteral("ñu")}},
+        {9, {QStringLiteral("Ёж"), QStringLiteral("Ель")}, 6, {QStringLiteral("Ёж")}},
+        {8,
+         {QStringLiteral("ńo"), QStringLiteral("oko"), QStringLiteral("Ołów")},
+         19,
+         {QStringLiteral("oko"), QStringLiteral("Ołów")}},
+        {13,
+         {QStringLiteral("Σοφία"), QStringLiteral("σκύλος"), QStringLiteral("ςx"), QStringLiteral("Τ")},
+         17,
+         {QStringLiteral("σκύλος"), QStringLiteral("ςx"), QStringLiteral("Σοφία")}},
+        {17,
+         {QStringLiteral("școală"), QStringLiteral("şcoală"), QStringLiteral("Șase")},
+         22,
+         {QStringLiteral("școală"), QStringLiteral("Șase")}},
+    };
+    for (const auto &c : cases) {
+        open(c.langue, c.words);
+        QStringList got = click(c.segment);
+        got.sort();
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(got, expected) << c.langue;
+    }
+}
