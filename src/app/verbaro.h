@@ -94,6 +94,7 @@ public:
     std::unique_ptr<QIODevice> SoundBS;  // stream of a sound being attached or written out
     std::unique_ptr<QIODevice> pdfBS;    // stream of a PDF being attached or written out
     qint64 HyperLInk_ID = 0;
+    bool BlobSupprime = false;  // an attachment was removed from the open dictionary
 
     // ---- Editing hand-over -------------------------------------------------------------
     qint64 MemoFocus = 0;
@@ -101,6 +102,7 @@ public:
     QString cssHTML;
     bool ckDataFound = false;
     QString ckFolderNewDic;  // the "ckeditor" folder beside the program; empty when not found
+    bool SaveDefFromVisual = false;  // the rich-text editor's hand-over saves the entry
 
     // ---- Lists and histories ----------------------------------------------------------
     QStringList Favoris;
@@ -135,6 +137,7 @@ public:
 #include "app/dico_options.def"
 #undef VERBARO_DICO_OPTION
     QString Dico_Description;
+    QString Dico_Header;  // the HTML header part of the open dictionary's pages
     QString Dico_Footer;
     qint64 Dico_GetScreen = 1;
 

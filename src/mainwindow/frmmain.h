@@ -537,4 +537,17 @@ private:
     void keepOnlyField(QCheckBox *ticked);
     void showFieldNotice();
     bool writeListWidth(qint64 width);
+
+    // ---- Alphabet bar, reading modes and the start of an entry's editing ---------------------
+public:
+    // The save mode the entry editor's save and cancel actions read, kept as the save button's
+    // tab index: 100 inserts a new row, 101 updates CurrentID's row, anything else stores nothing.
+    qint64 saveMode() const;
+    void setSaveMode(qint64 mode);
+
+private:
+    // Lists the entries a list clause with bound values selects (after those already listed
+    // when clearFirst is false), then writes the count heading. A database error is shown in
+    // the message box and leaves the list empty.
+    void fillListWith(const QString &sql, const QVariantList &args, bool clearFirst = true);
 };

@@ -3,11 +3,6 @@
 
 #include "mainwindow/frmmain.h"
 
-void frmmain::BarreABC_Action(mainwindow::SegmentedBar *bar, int index) {
-    traceHandler(__func__);
-    ClicBarreABC(index, bar->title(index), 0);
-}
-
 // ---- Entry list --------------------------------------------------------------------------------
 
 bool frmmain::ListeMots_KeyDown(QTableView *, const KeyStroke &) { return traceHandler(__func__), false; }

@@ -3,14 +3,9 @@
 #include "mainwindow/frmmain.h"
 
 void frmmain::AfficheDef() {}
-void frmmain::AjouteDef() {}
-void frmmain::NoDico() {}
-void frmmain::ModifieDef() {}
-void frmmain::DicoRead() {}
 void frmmain::EnregistreDef() {}
 void frmmain::SupprimeDef() {}
 void frmmain::UpdateDef() {}
-void frmmain::DupliqueDef() {}
 
 void frmmain::DicoEdit(qint64 mode) {
     ValeurNouveau = mode;

@@ -10,8 +10,6 @@ void frmmain::ShowPDF(bool) {}
 void frmmain::PrintThisDef() {}
 void frmmain::PlaySound(bool) {}
 void frmmain::SupprimeTheseTempFiles(qint64) {}
-void frmmain::RenameTheseTempFiles(qint64) {}
-void frmmain::SupprimeBasicTempFiles() {}
 void frmmain::SupprimeImage() {}
 void frmmain::SupprimeSon() {}
 void frmmain::StopSon() {}

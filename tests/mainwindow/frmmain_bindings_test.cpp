@@ -16,6 +16,7 @@
 #include "mainwindow/control_events.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/wait_until.h"
+#include "support/box_reader.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ protected:
     frmmain w;
     QStringList trace;
     std::set<QString> covered;
+    testsupport::BoxReader boxes;  // commands refused without a dictionary say so in a box
 };
 
 }  // namespace

@@ -1,0 +1,124 @@
+// The alphabet bar of the main window: its titles for the dictionary's language, its
+// selection, and the refill of the entry list with the entries of a segment.
+#include "mainwindow/logic/alphabet_bar.h"
+
+#include <QGuiApplication>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/logic/alphabet_filter.h"
+#include "mainwindow/logic/alphabet_listing.h"
+#include "mainwindow/logic/entry_list.h"
+#include "mainwindow/logic/sortkey.h"
+
+namespace {
+// The wait cursor while the list is refilled, the pointer back whatever happens.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+}  // namespace
+
+void frmmain::InitialiseBarreABC(qint64 language) {
+    const QStringList titles = alphabet::barTitles(language);
+    mainwindow::SegmentedBar *bar = BarreABC();
+    for (int n = alphabet::kSegmentCount - 1; n >= 0; --n) {
+        bar->setTitle(n, titles.at(n));
+        bar->setSegmentEnabled(n, alphabet::segmentEnabled(titles.at(n)));
+    }
+}
+
+void frmmain::BarreABC_Action(mainwindow::SegmentedBar *bar, int index) {
+    traceHandler(__func__);
+    ClicBarreABC(index, bar->title(index), 0);
+}
+
+void frmmain::DeselectionBarreABC() {
+    const int selected = BarreABC()->selectedIndex();
+    if (selected < 0) return;
+    App()->ABC = false;
+    BarreABC()->setSelected(selected, false);
+}
+
+bool frmmain::BarreABCisON() { return BarreABC()->selectedIndex() >= 0; }
+
+bool frmmain::BarreABCSelected(qint64 entryId) {
+    const int selected = BarreABC()->selectedIndex();
+    if (selected >= 0) {
+        const QString title = BarreABC()->title(selected);
+        if (alphabet::titleMatchesHeadword(title, ChampMot()->text())) {
+            // No row: the caller selects the saved entry by its ID right afterwards.
+            Q_UNUSED(entryId);
+            ClicBarreABC(selected, title, -1);
+            return true;
+        }
+    }
+    DeselectionBarreABC();
+    return false;
+}
+
+void frmmain::ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelect) {
+    Verbaro &app = *App();
+    app.ABC = true;
+    app.LastRequete.clear();
+    app.LastRequeteArgs.clear();
+    WaitCursor wait;
+    const QString order =
+        app.RequeteParDefaut.isEmpty() ? alphabet::defaultListOrder() : app.RequeteParDefaut;
+    const alphabet::SegmentFilter filter = alphabet::segmentFilter(app.Dico_Langue, int(index), title, order);
+    switch (filter.outcome) {
+        case alphabet::SegmentFilter::Outcome::Refill:
+            fillListWith(filter.sql, filter.args);
+            selectListRow(int(rowToSelect));
+            AfficheDef();
+            HTMLDef()->setFocus();
+            break;
+        case alphabet::SegmentFilter::Outcome::WholeList:
+            RefreshDico(app.CurrentID);
+            HTMLDef()->setFocus();
+            break;
+        case alphabet::SegmentFilter::Outcome::Nothing:
+            break;
+    }
+}
+
+void frmmain::fillListWith(const QString &sql, const QVariantList &args, bool clearFirst) {
+    Verbaro &app = *App();
+    if (clearFirst) listModel_->clear();
+    if (!app.DB) return;
+    const entrylist::ListClause clause{sql, args};
+    try {
+        const entrylist::Listing listing = entrylist::queryRows(*app.DB, QString(), clause, app.Redacteur);
+        std::vector<mainwindow::EntryRow> rows;
+        rows.reserve(listing.rows.size());
+        for (const entrylist::Row &r : listing.rows) rows.push_back({r.id, r.mot, r.tag, true});
+        listModel_->appendRows(std::move(rows));
+    } catch (const platform::DatabaseError &e) {
+        listModel_->clear();
+        infobox::ShowPrompt(app.Str_Erreur, e.message(), 0, 0, 0);
+    }
+    // The properties row, when listed, is the first row and no entry.
+    const bool propertiesFirst = listModel_->rowCount() > 0 && listModel_->idAt(0) == 1 &&
+                                 listModel_->entry(0).tag == entrylist::kPropertiesTag;
+    TotalListe(propertiesFirst ? 1 : 0);
+}
+
+void frmmain::RemplitListeDebutASCII() {
+    for (const auto &group : alphabet::signGroups(Modules::debut_caracteres_ASCII))
+        fillListWith(group.sql, group.args, false);
+}
+
+void frmmain::RemplitListeFinASCII() {
+    for (const auto &group : alphabet::signGroups(Modules::fin_caracteres_ASCII))
+        fillListWith(group.sql, group.args, false);
+}
+
+void frmmain::RemplitListeJaponais() {
+    listModel_->clear();
+    for (const auto &group : alphabet::japaneseGroups()) fillListWith(group.sql, group.args, false);
+}
+
+QString frmmain::Assigne_ASCII(const QString &headword) { return sortkey::Assigne_ASCII(headword); }

@@ -1,0 +1,76 @@
+// The new-entry, modify-entry and duplicate-entry commands up to the entry editor: the rights
+// checks, the save mode, the fields and the pending attachment files.
+#include <QAction>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/logic/entry_commands.h"
+
+namespace {
+
+using entrycommands::Refusal;
+
+// Shows a refusal in the message box titled with the command's menu caption; true when the
+// command is refused.
+bool refused(Refusal refusal, const QAction *command) {
+    if (refusal == Refusal::None) return false;
+    const Verbaro &app = *App();
+    const QString title = Verbaro::EnleveEsperluette(command ? command->text() : QString());
+    infobox::ShowPrompt(
+        title, refusal == Refusal::NotAllowed ? app.Msg_FonctionInterdite : app.Msg_DefReservee, 0, 0, 0);
+    return true;
+}
+
+entrycommands::Rights rightsNow() {
+    const Verbaro &app = *App();
+    return {app.Redacteur, app.Dico_Ajouter, app.Dico_Modifier};
+}
+
+// The shown entry's attachment copies become the pending files the editor works on; pending
+// files left from before go first.
+void takeAttachmentsIntoEditor(frmmain &w) {
+    w.SupprimeBasicTempFiles();
+    w.RenameTheseTempFiles(App()->CurrentID);
+}
+
+}  // namespace
+
+qint64 frmmain::saveMode() const { return BoutonEnregistrer()->property("tabIndex").toLongLong(); }
+void frmmain::setSaveMode(qint64 mode) { BoutonEnregistrer()->setProperty("tabIndex", mode); }
+
+void frmmain::AjouteDef() {
+    if (refused(entrycommands::refusal(entrycommands::Command::Add, rightsNow(), false), MIInsert())) return;
+    DicoEdit(1);
+    setSaveMode(entrycommands::kSaveInsert);
+    for (qint64 field : {mainwindow::FieldMot, mainwindow::FieldDef, mainwindow::FieldRef,
+                         mainwindow::FieldNotes, mainwindow::FieldTag})
+        setFieldText(field, QString());
+    ChampMot()->setFocus();
+}
+
+void frmmain::ModifieDef() {
+    const bool propertiesRow = entrycommands::isPropertiesRow(LeTag()->text(), App()->CurrentID);
+    if (refused(entrycommands::refusal(entrycommands::Command::Modify, rightsNow(), propertiesRow), MIEdit()))
+        return;
+    takeAttachmentsIntoEditor(*this);
+    ImgModifiee = SonModifie = PDFModifie = false;
+    DicoEdit(0);
+    BoutonSaveAndNext()->setEnabled(true);
+    setSaveMode(entrycommands::kSaveUpdate);
+    ChampTag()->setText(LeTag()->text());
+    if (MemoDef()->isVisible() && MemoDef()->isEnabled()) MemoDef()->setFocus();
+}
+
+void frmmain::DupliqueDef() {
+    const bool propertiesRow = entrycommands::isPropertiesRow(LeTag()->text(), App()->CurrentID);
+    if (refused(entrycommands::refusal(entrycommands::Command::Duplicate, rightsNow(), propertiesRow),
+                MIDuplicate()))
+        return;
+    takeAttachmentsIntoEditor(*this);
+    DicoEdit(2);
+    setSaveMode(entrycommands::kSaveInsert);
+    ChampMot()->setText(entrycommands::duplicateHeadword(ChampMot()->text(), App()->Str_Duplicata));
+    ChampTag()->setText(LeTag()->text());
+    ChampMot()->setFocus();
+}

@@ -1,0 +1,37 @@
+#include "mainwindow/logic/alphabet_listing.h"
+
+#include "mainwindow/logic/alphabet_filter.h"
+
+namespace alphabet {
+
+namespace {
+// The properties row is the dictionary's first row.
+const QString kNotProperties = QStringLiteral("WHERE ID <> 1 AND ");
+
+QVariantList startsWith(const QString &text) { return {entrylist::escapeLike(text) + QLatin1Char('%')}; }
+}  // namespace
+
+std::vector<entrylist::ListClause> signGroups(Modules::CharTable signs) {
+    std::vector<entrylist::ListClause> out;
+    for (size_t i = 0; i < signs.size(); ++i) {
+        const QString sign = Modules::Element(signs, qsizetype(i));
+        if (sign.isEmpty()) continue;
+        out.push_back({kNotProperties + QStringLiteral("mot_ascii LIKE ? ESCAPE '\\' ") + defaultListOrder(),
+                       startsWith(sign)});
+    }
+    return out;
+}
+
+std::vector<entrylist::ListClause> japaneseGroups() {
+    std::vector<entrylist::ListClause> out;
+    out.push_back({QStringLiteral("WHERE ID = 1"), {}});
+    for (size_t i = 0; i < Modules::japonais.size(); ++i)
+        out.push_back(
+            {kNotProperties + QStringLiteral("mot LIKE ? ESCAPE '\\' ORDER BY mot COLLATE NOCASE ASC"),
+             startsWith(Modules::Element(Modules::japonais, qsizetype(i)))});
+    for (Modules::CharTable signs : {Modules::debut_caracteres_ASCII, Modules::fin_caracteres_ASCII})
+        for (auto &group : signGroups(signs)) out.push_back(std::move(group));
+    return out;
+}
+
+}  // namespace alphabet

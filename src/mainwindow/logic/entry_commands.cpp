@@ -1,0 +1,23 @@
+#include "mainwindow/logic/entry_commands.h"
+
+#include "mainwindow/logic/entry_list.h"
+
+namespace entrycommands {
+
+bool isPropertiesRow(const QString &tagLabel, qint64 currentId) {
+    return currentId == 1 && tagLabel == QString::number(entrylist::kPropertiesTag);
+}
+
+Refusal refusal(Command command, const Rights &rights, bool propertiesRow) {
+    const bool allowed =
+        rights.redacteur || (command == Command::Modify ? rights.dicoModifier : rights.dicoAjouter);
+    if (!allowed) return Refusal::NotAllowed;
+    if (command != Command::Add && propertiesRow) return Refusal::PropertiesRow;
+    return Refusal::None;
+}
+
+QString duplicateHeadword(const QString &headword, const QString &strDuplicata) {
+    return headword + QLatin1Char(' ') + strDuplicata;
+}
+
+}  // namespace entrycommands
