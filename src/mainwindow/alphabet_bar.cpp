@@ -71,7 +71,7 @@ void frmmain::ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelec
     const alphabet::SegmentFilter filter = alphabet::segmentFilter(app.Dico_Langue, int(index), title, order);
     switch (filter.outcome) {
         case alphabet::SegmentFilter::Outcome::Refill:
-            fillListWith(filter.sql, filter.args);
+            fillList(QString(), true, {filter.sql, filter.args});
             selectListRow(int(rowToSelect));
             AfficheDef();
             HTMLDef()->setFocus();
@@ -85,40 +85,19 @@ void frmmain::ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelec
     }
 }
 
-void frmmain::fillListWith(const QString &sql, const QVariantList &args, bool clearFirst) {
-    Verbaro &app = *App();
-    if (clearFirst) listModel_->clear();
-    if (!app.DB) return;
-    const entrylist::ListClause clause{sql, args};
-    try {
-        const entrylist::Listing listing = entrylist::queryRows(*app.DB, QString(), clause, app.Redacteur);
-        std::vector<mainwindow::EntryRow> rows;
-        rows.reserve(listing.rows.size());
-        for (const entrylist::Row &r : listing.rows) rows.push_back({r.id, r.mot, r.tag, true});
-        listModel_->appendRows(std::move(rows));
-    } catch (const platform::DatabaseError &e) {
-        listModel_->clear();
-        infobox::ShowPrompt(app.Str_Erreur, e.message(), 0, 0, 0);
-    }
-    // The properties row, when listed, is the first row and no entry.
-    const bool propertiesFirst = listModel_->rowCount() > 0 && listModel_->idAt(0) == 1 &&
-                                 listModel_->entry(0).tag == entrylist::kPropertiesTag;
-    TotalListe(propertiesFirst ? 1 : 0);
-}
-
 void frmmain::RemplitListeDebutASCII() {
     for (const auto &group : alphabet::signGroups(Modules::debut_caracteres_ASCII))
-        fillListWith(group.sql, group.args, false);
+        fillList(QString(), false, {group.sql, group.args});
 }
 
 void frmmain::RemplitListeFinASCII() {
     for (const auto &group : alphabet::signGroups(Modules::fin_caracteres_ASCII))
-        fillListWith(group.sql, group.args, false);
+        fillList(QString(), false, {group.sql, group.args});
 }
 
 void frmmain::RemplitListeJaponais() {
     listModel_->clear();
-    for (const auto &group : alphabet::japaneseGroups()) fillListWith(group.sql, group.args, false);
+    for (const auto &group : alphabet::japaneseGroups()) fillList(QString(), false, {group.sql, group.args});
 }
 
 QString frmmain::Assigne_ASCII(const QString &headword) { return sortkey::Assigne_ASCII(headword); }

@@ -34,12 +34,16 @@ void clearListClause(Verbaro &app) {
 // The clause is SQL text; the values bound to its "?" are those of App()->LastRequete when the
 // clause is that one, none for any other clause (the whole list, the alphabet bar's).
 void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const QString &clause, bool) {
+    const Verbaro *app = App();
+    if (!app) return;
+    fillList(prefix, emptyFirst, {clause, clause == app->LastRequete ? app->LastRequeteArgs : QVariantList()});
+}
+
+void frmmain::fillList(const QString &prefix, bool emptyFirst, const entrylist::ListClause &listClause) {
     Verbaro *app = App();
     if (!app || !app->DB) return;
     WaitCursor wait;
     if (emptyFirst) listModel_->clear();
-    const entrylist::ListClause listClause{
-        clause, clause == app->LastRequete ? app->LastRequeteArgs : QVariantList()};
     entrylist::Listing listing;
     try {
         listing = entrylist::queryRows(*app->DB, prefix, listClause, app->Redacteur);

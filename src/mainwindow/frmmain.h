@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "mainwindow/logic/entry_list.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
@@ -532,6 +533,9 @@ private:
     qint64 halfWindowWidth() const;
     void settleListHeading();
     void resetSearchOptions();
+    // RemplitListe with a clause and its bound values: lists the entries it selects (after
+    // those already listed unless emptyFirst) and writes the count heading.
+    void fillList(const QString &prefix, bool emptyFirst, const entrylist::ListClause &clause);
     // Makes the clause the list clause, refills the list with it and shows its first row.
     void listByClause(const QString &sql, const QVariantList &args);
     void keepOnlyField(QCheckBox *ticked);
@@ -546,8 +550,5 @@ public:
     void setSaveMode(qint64 mode);
 
 private:
-    // Lists the entries a list clause with bound values selects (after those already listed
-    // when clearFirst is false), then writes the count heading. A database error is shown in
-    // the message box and leaves the list empty.
-    void fillListWith(const QString &sql, const QVariantList &args, bool clearFirst = true);
+
 };
