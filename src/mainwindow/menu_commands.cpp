@@ -26,10 +26,11 @@ bool mayPrint() { return App()->Redacteur || App()->Dico_Imprimer; }
 void openMakerPage(const char *page) {
     const Verbaro *app = App();
     QString error;
-    if (platform::openWithDefaultApplication(menus::makerPageUrl(app->Langue, QString::fromLatin1(page)), &error))
+    if (platform::openWithDefaultApplication(menus::makerPageUrl(app->Langue, QString::fromLatin1(page)),
+                                             &error))
         return;
-    infobox::ShowPrompt(app->Str_Attention, app->Msg_ErreurBrowser + QStringLiteral("\n\n") + app->Str_Erreur +
-                                                QStringLiteral(" : ") + error);
+    infobox::ShowPrompt(app->Str_Attention, app->Msg_ErreurBrowser + QStringLiteral("\n\n") +
+                                                app->Str_Erreur + QStringLiteral(" : ") + error);
 }
 
 // The dictionary properties window is not part of this program yet: its command says so.
@@ -196,8 +197,8 @@ bool frmmain::_MnuTableCaracteres_Action() {
     if (program.isEmpty()) {
         infobox::ShowPrompt(app->Str_Attention, app->Msg_NoTableCaractere, 1, 0, 210);
     } else if (!platform::startProcess(program, {})) {
-        infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QStringLiteral("\n\n") + program, 1, 0,
-                            180);
+        infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QStringLiteral("\n\n") + program,
+                            1, 0, 180);
     }
     return true;
 }
@@ -234,8 +235,8 @@ bool frmmain::_MIModifierProprietes_Action() {
         RenameTheseTempFiles(app->CurrentID);
         showPropertiesWindow(MIModifierProprietes());
     } else {
-        itemBox(MIModifierProprietes(), app->Msg_OperationImpossible + QLatin1Char('\n') + app->Msg_AllezSurAPropos,
-                0, 0);
+        itemBox(MIModifierProprietes(),
+                app->Msg_OperationImpossible + QLatin1Char('\n') + app->Msg_AllezSurAPropos, 0, 0);
     }
     return true;
 }

@@ -20,7 +20,9 @@ void setItemEnabled(QAction *item, bool enabled) {
     item->setEnabled(enabled);
 }
 
-QString itemCaption(const QAction *item) { return item ? Verbaro::EnleveEsperluette(item->text()) : QString(); }
+QString itemCaption(const QAction *item) {
+    return item ? Verbaro::EnleveEsperluette(item->text()) : QString();
+}
 
 void buildMenuBar(QMenuBar *bar) {
     QHash<QString, QMenu *> menus;
@@ -49,7 +51,8 @@ void buildMenuBar(QMenuBar *bar) {
                 break;
         }
         item->setObjectName(name);
-        if (*entry.picture) item->setIcon(QIcon(platform::builtinPicture(QString::fromLatin1(entry.picture))));
+        if (*entry.picture)
+            item->setIcon(QIcon(platform::builtinPicture(QString::fromLatin1(entry.picture))));
         setItemEnabled(item, entry.enabled);
         item->setVisible(entry.visible);
     }
@@ -125,7 +128,8 @@ void frmmain::AddMenuHandlers() {
     if (menuBar_ && menuBar_->actions().isEmpty()) mainwindow::buildMenuBar(menuBar_);
     for (const MenuBinding &binding : menuBindings()) {
         // A chosen item's name and the bound names are compared ignoring letter case.
-        const menus::MenuEntry *entry = menus::findMenuEntry(QString::fromLatin1(binding.item), Qt::CaseInsensitive);
+        const menus::MenuEntry *entry =
+            menus::findMenuEntry(QString::fromLatin1(binding.item), Qt::CaseInsensitive);
         QAction *item = entry ? menuItemNamed(QString::fromLatin1(entry->name)) : nullptr;
         if (!item) continue;
         // Through the method table, so that a subclass's handler is the one called.

@@ -24,8 +24,8 @@ bool OpenRecentMenuItem::Event_Action() {
     }
     const Verbaro *app = App();
     infobox::ShowPrompt(app->Str_RecemmentOuverts,
-                        app->Msg_ChargementDicoImpossible + QLatin1Char('\n') + app->Msg_FichierIntrouvable, 0, 0,
-                        210);
+                        app->Msg_ChargementDicoImpossible + QLatin1Char('\n') + app->Msg_FichierIntrouvable,
+                        0, 0, 210);
     QString error;
     if (!Verbaro::SupprimeUnFavori(path, &error)) {
         infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QStringLiteral("\n\n") + error);

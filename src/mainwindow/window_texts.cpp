@@ -164,8 +164,10 @@ void frmmain::Traduis() {
     applyTexts(this, kLastTexts);
 
     const auto findReplace = [this, &app](const char *find, const char *replace, texts::Field field) {
-        controlNamed(QString::fromLatin1(find))->setToolTip(texts::findReplaceTip(app, app.Str_Chercher, field));
-        controlNamed(QString::fromLatin1(replace))->setToolTip(texts::findReplaceTip(app, app.Str_Remplacer, field));
+        controlNamed(QString::fromLatin1(find))
+            ->setToolTip(texts::findReplaceTip(app, app.Str_Chercher, field));
+        controlNamed(QString::fromLatin1(replace))
+            ->setToolTip(texts::findReplaceTip(app, app.Str_Remplacer, field));
     };
     findReplace("BoutonRechercherDef", "BoutonRemplacerDef", texts::Definition);
     findReplace("BoutonRechercherRef", "BoutonRemplacerRef", texts::References);

@@ -45,9 +45,11 @@ TEST_F(MenuBar, EveryItemOfTheTableStandsInItsMenuWithItsInitialState) {
         EXPECT_EQ(item->icon().isNull(), *entry.picture == '\0') << entry.name;
         // In its parent, in table order.
         const QString parent = QString::fromLatin1(entry.parent);
-        const QList<QAction *> siblings = parent.isEmpty() ? w.menuBar()->actions() : w.menuNamed(parent)->actions();
+        const QList<QAction *> siblings =
+            parent.isEmpty() ? w.menuBar()->actions() : w.menuNamed(parent)->actions();
         QStringList order;
-        for (const menus::MenuEntry *sibling : menus::menuChildren(parent)) order << QString::fromLatin1(sibling->name);
+        for (const menus::MenuEntry *sibling : menus::menuChildren(parent))
+            order << QString::fromLatin1(sibling->name);
         EXPECT_EQ(siblings.indexOf(item), order.indexOf(name)) << entry.name;
     }
     EXPECT_EQ(count, 76);
@@ -86,7 +88,8 @@ TEST_F(MenuBar, CaptionsFollowTheInterfaceLanguage) {
     // Every item with an interface text shows it, "&" marks included; separators keep "-".
     for (const menus::MenuEntry &entry : menus::menuTable()) {
         if (!entry.caption || entry.caption == &Verbaro::Str_ModeRedacteur) continue;
-        EXPECT_EQ(text(entry.name), app.*entry.caption + QString::fromLatin1(entry.captionSuffix)) << entry.name;
+        EXPECT_EQ(text(entry.name), app.*entry.caption + QString::fromLatin1(entry.captionSuffix))
+            << entry.name;
     }
     // The editor-mode switch names the mode it leads to.
     app.Redacteur = true;
@@ -120,8 +123,8 @@ TEST_F(MenuBar, AShortcutRunsItsCommand) {
 }
 
 TEST_F(MenuBar, ButtonsAndItemsShowTheBuiltInPictures) {
-    for (const char *button : {"BoutonRefresh", "BoutonNaviguer", "JoueSon", "BoutonRechercherNotes",
-                               "BoutonInsererimageDef"}) {
+    for (const char *button :
+         {"BoutonRefresh", "BoutonNaviguer", "JoueSon", "BoutonRechercherNotes", "BoutonInsererimageDef"}) {
         auto *b = qobject_cast<QAbstractButton *>(w.controlNamed(QString::fromLatin1(button)));
         ASSERT_NE(b, nullptr) << button;
         EXPECT_FALSE(b->icon().isNull()) << button;

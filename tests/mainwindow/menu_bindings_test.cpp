@@ -71,10 +71,10 @@ const struct {
 class RecordingWindow : public frmmain {
 public:
     QStringList ran;
-#define RECORD(handler)                 \
-    bool handler() override {           \
+#define RECORD(handler)                  \
+    bool handler() override {            \
         ran << QStringLiteral(#handler); \
-        return true;                    \
+        return true;                     \
     }
     RECORD(_MIQuit_Action)
     RECORD(_MIAbout_Action)
@@ -147,7 +147,8 @@ TEST(MenuBindings, ChoosingEachItemRunsItsOwnHandlerOnly) {
     Verbaro app;
     RecordingWindow w;
     for (const auto &binding : kBindings) {
-        const menus::MenuEntry *entry = menus::findMenuEntry(QString::fromLatin1(binding.item), Qt::CaseInsensitive);
+        const menus::MenuEntry *entry =
+            menus::findMenuEntry(QString::fromLatin1(binding.item), Qt::CaseInsensitive);
         ASSERT_NE(entry, nullptr) << binding.item;
         QAction *item = w.menuItemNamed(QString::fromLatin1(entry->name));
         ASSERT_NE(item, nullptr) << entry->name;

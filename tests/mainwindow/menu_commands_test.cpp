@@ -126,16 +126,16 @@ TEST_F(MenuCommands, TheMakersPagesOpenInTheInterfaceLanguage) {
         bool dictionaries;
         const char *ending;
     } cases[] = {
-        {1, false, "/fr/index.php"},       {11, false, "/hr/index.php"},
-        {16, true, "/sr/dictionnaires.php"}, {2, true, "/en/dictionnaires.php"},
-        {99, false, "/en/index.php"},
+        {1, false, "/fr/index.php"},        {11, false, "/hr/index.php"}, {16, true, "/sr/dictionnaires.php"},
+        {2, true, "/en/dictionnaires.php"}, {99, false, "/en/index.php"},
     };
     for (const auto &c : cases) {
         app.Langue = c.language;
         browser.opened.clear();
         EXPECT_TRUE(c.dictionaries ? w._MIDicosDisposSurLeWeb_Action() : w._MIVerbaroOnline_Action());
         ASSERT_EQ(browser.opened.size(), 1);
-        EXPECT_EQ(browser.opened.first().toString(), Verbaro::MakerSiteAddress().chopped(1) + QLatin1String(c.ending));
+        EXPECT_EQ(browser.opened.first().toString(),
+                  Verbaro::MakerSiteAddress().chopped(1) + QLatin1String(c.ending));
     }
     EXPECT_TRUE(answers.boxes.isEmpty());
 }
@@ -206,7 +206,8 @@ protected:
     testsupport::TempFolder folder;
     void SetUp() override {
         MenuCommands::SetUp();
-        const QString path = testsupport::makeDictionary(folder.path(), QStringLiteral("d.dico"), {{QStringLiteral("mot"), {}, {}, {}}});
+        const QString path = testsupport::makeDictionary(folder.path(), QStringLiteral("d.dico"),
+                                                         {{QStringLiteral("mot"), {}, {}, {}}});
         ASSERT_TRUE(testsupport::openDictionary(app, path));
         app.Dico_Libre = false;
         app.Dico_PassRedacteur = QStringLiteral("Secret");

@@ -48,7 +48,9 @@ protected:
         }
         return children;
     }
-    OpenRecentMenuItem *first() { return qobject_cast<OpenRecentMenuItem *>(w.MIHistoriqueDico()->actions().first()); }
+    OpenRecentMenuItem *first() {
+        return qobject_cast<OpenRecentMenuItem *>(w.MIHistoriqueDico()->actions().first());
+    }
     bool usable() {
         const bool on = w.MIHistoriqueDico()->menuAction()->isEnabled();
         // The two fixed items are hidden, which the toolkit shows as disabled: their own

@@ -81,9 +81,9 @@ TEST_F(WindowTexts, TooltipsOffEmptyTheSwitchedHelpTagsOnly) {
     for (const char *name : {"SavePDF", "ChampChercher", "BoutonRefresh", "BoutonAnnuler", "RadioParTag",
                              "PopupBalises", "LabelDef"})
         EXPECT_TRUE(tip(name).isEmpty()) << name;
-    for (const char *name : {"UpDownListeMots", "BoutonFindInDef", "BoutonNaviguer", "CheckVisible",
-                             "BoutonRechercherDef", "BoutonRemplacerNotes", "BoutonInsererligneDef",
-                             "GroupBoxProgression", "ProgressSansPourcentage"})
+    for (const char *name :
+         {"UpDownListeMots", "BoutonFindInDef", "BoutonNaviguer", "CheckVisible", "BoutonRechercherDef",
+          "BoutonRemplacerNotes", "BoutonInsererligneDef", "GroupBoxProgression", "ProgressSansPourcentage"})
         EXPECT_FALSE(tip(name).isEmpty()) << name;
     EXPECT_TRUE(w.PopupBalises()->itemText(0).isEmpty());
     EXPECT_EQ(w.PopupBalises()->count(), 28);

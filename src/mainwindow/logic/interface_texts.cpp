@@ -31,14 +31,14 @@ std::array<FieldCaption, 4> fieldCaptions(const Verbaro &app) {
                                                    : ownName(app.Dico_StrMot);
     captions[Headword].label += QLatin1Char(' ');
     captions[Headword].radio.clear();
-    captions[Definition] =
-        app.Dico_StrDef.isEmpty()
-            ? interfaceWord(app.Str_Definition, cutWord(app.Str_Definition),
-                            Verbaro::EnleveEsperluette(app.Str_Definitions))
-            : ownName(app.Dico_StrDef);
-    captions[References] = app.Dico_StrRef.isEmpty() ? interfaceWord(app.Str_References, cutWord(app.Str_References),
-                                                                     app.Str_References)
-                                                     : ownName(app.Dico_StrRef);
+    captions[Definition] = app.Dico_StrDef.isEmpty()
+                               ? interfaceWord(app.Str_Definition, cutWord(app.Str_Definition),
+                                               Verbaro::EnleveEsperluette(app.Str_Definitions))
+                               : ownName(app.Dico_StrDef);
+    captions[References] =
+        app.Dico_StrRef.isEmpty()
+            ? interfaceWord(app.Str_References, cutWord(app.Str_References), app.Str_References)
+            : ownName(app.Dico_StrRef);
     captions[Notes] = app.Dico_StrNotes.isEmpty() ? interfaceWord(app.Str_Notes, app.Str_Notes, app.Str_Notes)
                                                   : ownName(app.Dico_StrNotes);
     return captions;
@@ -95,9 +95,10 @@ QStringList snippetRows(const Verbaro &app) {
         QStringLiteral("<ul>\r\n<li>...</li>\r\n<li>...</li>\r\n</ul>"),
         QStringLiteral("<ol>\r\n<li>...</li>\r\n<li>...</li>\r\n</ol>"),
         QStringLiteral("<dl>\r\n<dt>...</dt>\r\n<dd>...</dd>\r\n<dt>...</dt>\r\n<dd>///</dd>\r\n</dl>"),
-        QStringLiteral("<table border='1'><caption>...</caption>\r\n<tr><th>...</th><th>...</th><th>...</th></tr>\r\n"
-                       "<tr><td>...</td><td>...</td><td>...</td></tr>\r\n"
-                       "<tr><td>...</td><td>...</td><td>...</td></tr>\r\n</table>"),
+        QStringLiteral(
+            "<table border='1'><caption>...</caption>\r\n<tr><th>...</th><th>...</th><th>...</th></tr>\r\n"
+            "<tr><td>...</td><td>...</td><td>...</td></tr>\r\n"
+            "<tr><td>...</td><td>...</td><td>...</td></tr>\r\n</table>"),
     };
 }
 

@@ -97,7 +97,8 @@ TEST_F(InterfaceTexts, SnippetRowsKeepTheirIndexesAndLinkTheEncyclopediaInTheLan
     } languages[] = {{3, "de"}, {10, "hr"}, {11, "hr"}, {12, "sr"}, {16, "sr"}, {42, "en"}};
     for (const auto &l : languages) {
         app.Langue = l.code;
-        EXPECT_EQ(snippetRows(app)[19], QStringLiteral("\u2192 <a href='https://") + QLatin1String(l.segment) +
+        EXPECT_EQ(snippetRows(app)[19], QStringLiteral("\u2192 <a href='https://") +
+                                            QLatin1String(l.segment) +
                                             QStringLiteral(".wikipedia.org/wiki/'> (Wikipedia)</a>"))
             << l.code;
     }

@@ -22,7 +22,8 @@ TEST(OutsidePrograms, TheFirstCharacterMapInstalledIsChosen) {
     testsupport::TempFolder bin;
     qputenv("PATH", bin.path().toLocal8Bit());
     EXPECT_TRUE(menus::findCharacterMap().isEmpty());
-    for (const QString &program : {QStringLiteral("kcharselect"), QStringLiteral("gucharmap"), QStringLiteral("x")}) {
+    for (const QString &program :
+         {QStringLiteral("kcharselect"), QStringLiteral("gucharmap"), QStringLiteral("x")}) {
         QFile file(bin.file(program));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
