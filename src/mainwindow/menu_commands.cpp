@@ -33,8 +33,14 @@ void openMakerPage(const char *page) {
                                                 app->Str_Erreur + QStringLiteral(" : ") + error);
 }
 
+// What the program does not provide answers that it is not available; true: handled.
+bool notProvided(const QAction *item, qint64 align, qint64 height) {
+    itemBox(item, App()->Msg_OptionIndisponible, align, height);
+    return true;
+}
+
 // The dictionary properties window is not part of this program yet: its command says so.
-void showPropertiesWindow(const QAction *item) { itemBox(item, App()->Msg_OptionIndisponible, 0, 0); }
+void showPropertiesWindow(const QAction *item) { notProvided(item, 0, 0); }
 
 }  // namespace
 
@@ -180,9 +186,7 @@ bool frmmain::_MIBackup_Action() {
 }
 
 bool frmmain::_MIDistribuerCeDico_Action() {
-    traceHandler(__func__);
-    itemBox(MIDistribuerCeDico(), App()->Msg_OptionIndisponible, 0, 0);
-    return true;
+    return traceHandler(__func__), notProvided(MIDistribuerCeDico(), 0, 0);
 }
 
 bool frmmain::_MISupprimerDico_Action() { return traceHandler(__func__), true; }
@@ -205,21 +209,13 @@ bool frmmain::_MnuTableCaracteres_Action() {
 
 // Queries are not provided: the three query commands say so.
 bool frmmain::_MICreerRequete_Action() {
-    traceHandler(__func__);
-    itemBox(MICreerRequete(), App()->Msg_OptionIndisponible, 1, 180);
-    return true;
+    return traceHandler(__func__), notProvided(MICreerRequete(), 1, 180);
 }
-
 bool frmmain::_MIEnregistrerRequete_Action() {
-    traceHandler(__func__);
-    itemBox(MIEnregistrerRequete(), App()->Msg_OptionIndisponible, 1, 180);
-    return true;
+    return traceHandler(__func__), notProvided(MIEnregistrerRequete(), 1, 180);
 }
-
 bool frmmain::_MIOuvrirRequete_Action() {
-    traceHandler(__func__);
-    itemBox(MIOuvrirRequete(), App()->Msg_OptionIndisponible, 1, 180);
-    return true;
+    return traceHandler(__func__), notProvided(MIOuvrirRequete(), 1, 180);
 }
 
 // The dictionary's properties are those of its properties row: the whole list is shown again,
