@@ -4,6 +4,7 @@
 #include "app/verbaro.h"
 #include "dialogs/apropos.h"
 #include "dialogs/prompts.h"
+#include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/outside_programs.h"
 #include "mainwindow/menu_items.h"
@@ -180,8 +181,8 @@ bool frmmain::_MIImprimer_Action() {
 
 bool frmmain::_MIBackup_Action() {
     traceHandler(__func__);
-    BackupDico(false);
-    if (App()) App()->DicoModified = false;
+    // The dictionary counts as unchanged only once the copy is whole.
+    if (dico::BackupDico(false)) App()->DicoModified = false;
     return true;
 }
 

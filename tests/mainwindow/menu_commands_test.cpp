@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -201,7 +202,7 @@ TEST_F(MenuCommands, ThePropertiesCommandWantsThePropertiesRowFirstInTheWholeLis
     EXPECT_EQ(p.renamed, QList<qint64>{1});
 }
 
-class EditorMode : public MenuCommands {
+class WithDictionary : public MenuCommands {
 protected:
     testsupport::TempFolder folder;
     void SetUp() override {
@@ -215,7 +216,21 @@ protected:
     }
 };
 
-TEST_F(EditorMode, ThePasswordIsAskedMaskedAndComparedExactlyUntilRightOrCancelled) {
+TEST_F(WithDictionary, ABackupMarksTheDictionaryUnchangedOnlyWhenTheCopyIsWhole) {
+    testsupport::TempFolder backups;
+    app.BackupPath = backups.path();
+    app.DicoModified = true;
+    const QString path = app.DicoPathName;
+    app.DicoPathName = folder.file(QStringLiteral("missing.dico"));
+    EXPECT_TRUE(w._MIBackup_Action());
+    EXPECT_TRUE(app.DicoModified);
+    app.DicoPathName = path;
+    EXPECT_TRUE(w._MIBackup_Action());
+    EXPECT_FALSE(app.DicoModified);
+    EXPECT_EQ(QDir(backups.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(WithDictionary, ThePasswordIsAskedMaskedAndComparedExactlyUntilRightOrCancelled) {
     answers.typed = {QStringLiteral("secret"), QStringLiteral("Secret "), QStringLiteral("Secret")};
     EXPECT_TRUE(w._MIRedacteur_Action());
     EXPECT_TRUE(app.Redacteur);
@@ -239,7 +254,7 @@ TEST_F(EditorMode, ThePasswordIsAskedMaskedAndComparedExactlyUntilRightOrCancell
     EXPECT_EQ(answers.prompts, 4);
 }
 
-TEST_F(EditorMode, AFreeDictionarySwitchesWithoutAPassword) {
+TEST_F(WithDictionary, AFreeDictionarySwitchesWithoutAPassword) {
     app.Dico_Libre = true;
     for (bool expected : {true, false, true}) {
         EXPECT_TRUE(w._MIRedacteur_Action());
@@ -248,7 +263,7 @@ TEST_F(EditorMode, AFreeDictionarySwitchesWithoutAPassword) {
     EXPECT_EQ(answers.prompts, 0);
 }
 
-TEST_F(EditorMode, WithoutAnOpenDictionaryTheCommandDoesNothing) {
+TEST_F(WithDictionary, WithoutAnOpenDictionaryTheCommandDoesNothing) {
     EXPECT_FALSE(w.MIRedacteur()->isEnabled());  // disabled until a dictionary is shown
     app.DB.reset();
     answers.typed = {QStringLiteral("Secret")};
