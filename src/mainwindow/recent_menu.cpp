@@ -59,6 +59,7 @@ void setRecentMenuEnabled(const frmmain *w, bool enabled) {
 void followRecentDictionaries(frmmain *w) {
     Verbaro *app = App();
     if (!app) return;
+    fillRecentMenu(w->MIHistoriqueDico(), app->Favoris);
     QObject::connect(app, &Verbaro::FavorisChanged, w, [w] {
         const QStringList &paths = App()->Favoris;
         fillRecentMenu(w->MIHistoriqueDico(), paths);

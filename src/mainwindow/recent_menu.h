@@ -34,8 +34,9 @@ void fillRecentMenu(QMenu *submenu, const QStringList &paths);
 // Enables or disables the submenu MIHistoriqueDico, its separator and its clear command together.
 void setRecentMenuEnabled(const frmmain *w, bool enabled);
 
-// Keeps the window's submenu in step with App()->Favoris from now on: at each change the items
-// are rebuilt and the submenu is usable exactly while the list holds a dictionary.
+// Fills the window's submenu from App()->Favoris and keeps it in step from now on: at each
+// change the items are rebuilt and the submenu is usable exactly while the list holds a
+// dictionary. (The start-up, which reads the list from its file, sets the submenu's state itself.)
 void followRecentDictionaries(frmmain *w);
 
 }  // namespace mainwindow
