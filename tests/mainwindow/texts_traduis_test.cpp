@@ -76,6 +76,18 @@ TEST_F(WindowTexts, EachLanguageRelabelsTheWindow) {
     EXPECT_EQ(w.windowTitle(), title);
 }
 
+TEST_F(WindowTexts, EachPassWritesTheVersionAndTheLanguagesFontSizes) {
+    app.NumeroVersion = QStringLiteral("Version 3.1.0");
+    speak(1);
+    Verbaro::EnModeAdmin(true);
+    EXPECT_NE(w.LabelVersion()->text(), app.NumeroVersion);
+    EXPECT_EQ(qobject_cast<QLabel *>(c("LabelParmi"))->font().pointSize(), 14);
+    speak(16);  // Serbian Cyrillic takes smaller sizes
+    EXPECT_EQ(w.LabelVersion()->text(), app.NumeroVersion);
+    EXPECT_EQ(w.MIRedacteur()->text(), app.Str_ModeLecteur);
+    EXPECT_EQ(qobject_cast<QLabel *>(c("LabelParmi"))->font().pointSize(), 12);
+}
+
 TEST_F(WindowTexts, TooltipsOffEmptyTheSwitchedHelpTagsOnly) {
     speak(1, false);
     for (const char *name : {"SavePDF", "ChampChercher", "BoutonRefresh", "BoutonAnnuler", "RadioParTag",
