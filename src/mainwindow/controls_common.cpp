@@ -1,29 +1,16 @@
 // Creation helpers shared by every area of the main window.
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QHash>
 
 #include "mainwindow/control_events.h"
 #include "mainwindow/frmmain_make.h"
+#include "platform/widgets/builtin_pictures.h"
 
 namespace mainwindow {
 
 QIcon builtinIcon(const QString &fileName) {
-    static QHash<QString, QIcon> cache;
-    if (auto it = cache.constFind(fileName); it != cache.constEnd()) return *it;
-    // The pictures are kept under their name, drawn or as images.
-    const QString base = QFileInfo(fileName).completeBaseName();
-    for (const char *suffix : {".svg", ".png", ".jpg"}) {
-        const QString path = QStringLiteral(":/ui/pictures/") + base + QLatin1String(suffix);
-        if (!QFile::exists(path)) continue;
-        const QIcon icon(path);
-        if (!icon.isNull()) {
-            cache.insert(fileName, icon);  // a missing picture is looked for again next time
-            return icon;
-        }
-    }
-    return {};
+    const QPixmap &picture = platform::builtinPicture(QFileInfo(fileName).completeBaseName());
+    return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
 void setColours(QWidget *control, const char *text, const char *back) {

@@ -83,13 +83,41 @@ public:
     // ---- Menu item accessors -----------------------------------------------------------
     QMenu *menuNamed(const QString &name) const;
     QAction *menuItemNamed(const QString &name) const;  // commands, separators, submenus' actions
-#define FRMMAIN_MENU_ITEM_Menu QMenu
-#define FRMMAIN_MENU_ITEM_Submenu QMenu
-#define FRMMAIN_MENU_ITEM_Separator QAction
-#define FRMMAIN_MENU_ITEM_Command QAction
-#define FRMMAIN_MENU_ITEM(name, kind, parent, hidden) FRMMAIN_MENU_ITEM_##kind *name() const;
-#include "mainwindow/menu_items.def"
-#undef FRMMAIN_MENU_ITEM
+    // One accessor per item of the bar (mainwindow/logic/menu_table.cpp), named after it: the
+    // menus and submenus as menus, the commands and separators as actions.
+    // clang-format off
+#define FRMMAIN_MENU(name) \
+    QMenu *name() const { return menuNamed(QStringLiteral(#name)); }
+#define FRMMAIN_ITEM(name) \
+    QAction *name() const { return menuItemNamed(QStringLiteral(#name)); }
+    FRMMAIN_MENU(MnuDicos); FRMMAIN_ITEM(MINew); FRMMAIN_ITEM(MIOPen); FRMMAIN_MENU(MIHistoriqueDico);
+    FRMMAIN_ITEM(FavorisSeparator); FRMMAIN_ITEM(MIViderHistorique); FRMMAIN_ITEM(MISauverSous);
+    FRMMAIN_ITEM(UntitledSeparator0); FRMMAIN_ITEM(MIViderDico); FRMMAIN_ITEM(MISupprimerDico);
+    FRMMAIN_ITEM(UntitledSeparator1); FRMMAIN_MENU(MIImporter); FRMMAIN_ITEM(MnuImportCSV);
+    FRMMAIN_ITEM(Exportercedico); FRMMAIN_ITEM(ExporterPDF); FRMMAIN_ITEM(MIDistribuerCeDico);
+    FRMMAIN_ITEM(UntitledSeparator2); FRMMAIN_ITEM(MIImprimer); FRMMAIN_ITEM(UntitledSeparator3);
+    FRMMAIN_ITEM(MIClose); FRMMAIN_ITEM(UntitledSeparator4); FRMMAIN_ITEM(MIDicosDisposSurLeWeb);
+    FRMMAIN_ITEM(UntitledSeparator5); FRMMAIN_ITEM(MIQuit);
+    FRMMAIN_MENU(MnuDefinitions); FRMMAIN_ITEM(MIInsert); FRMMAIN_ITEM(MIEdit); FRMMAIN_ITEM(MIDuplicate);
+    FRMMAIN_ITEM(MIDelete); FRMMAIN_ITEM(MIDeleteMore); FRMMAIN_ITEM(UntitledSeparator6);
+    FRMMAIN_ITEM(MIImprimerDefinition); FRMMAIN_ITEM(MIAfficherDansNavigateur); FRMMAIN_ITEM(MIDefPDF);
+    FRMMAIN_ITEM(UntitledSeparator7); FRMMAIN_ITEM(MIRecherche); FRMMAIN_ITEM(MIRefresh);
+    FRMMAIN_ITEM(SeparatorDefinir); FRMMAIN_ITEM(MIDefinirCommeFavori); FRMMAIN_ITEM(SeparatorFavorisDefs);
+    FRMMAIN_ITEM(SeparatorEffacerDef); FRMMAIN_ITEM(MIEffacerFavoris);
+    FRMMAIN_MENU(MnuNavigation); FRMMAIN_ITEM(MINext); FRMMAIN_ITEM(MIPrior); FRMMAIN_ITEM(UntitledSeparator8);
+    FRMMAIN_ITEM(MIFirst); FRMMAIN_ITEM(MILast); FRMMAIN_ITEM(UntitledSeparator); FRMMAIN_ITEM(HistoriqueSeparator);
+    FRMMAIN_ITEM(MIRecharger); FRMMAIN_ITEM(HistoriqueDefsSeparator); FRMMAIN_ITEM(MIViderHistoriqueDef);
+    FRMMAIN_MENU(MnuOutils); FRMMAIN_ITEM(MITools); FRMMAIN_ITEM(MnuTableCaracteres);
+    FRMMAIN_ITEM(UntitledSeparator9); FRMMAIN_ITEM(MIModifierProprietes); FRMMAIN_ITEM(MIOptimisation);
+    FRMMAIN_ITEM(AfficheInvisibles); FRMMAIN_ITEM(AfficheVisibles); FRMMAIN_ITEM(UntitledSeparator14);
+    FRMMAIN_ITEM(MICreerRequete); FRMMAIN_ITEM(MIOuvrirRequete); FRMMAIN_ITEM(MIEnregistrerRequete);
+    FRMMAIN_ITEM(UntitledSeparator10); FRMMAIN_ITEM(MIBackup); FRMMAIN_ITEM(MIRecuperer);
+    FRMMAIN_ITEM(SeparatorRedacteur); FRMMAIN_ITEM(MIRedacteur);
+    FRMMAIN_MENU(MnuAide); FRMMAIN_ITEM(MISommaire); FRMMAIN_ITEM(UntitledSeparator11);
+    FRMMAIN_ITEM(MIVerbaroOnline); FRMMAIN_ITEM(UntitledSeparator12); FRMMAIN_ITEM(MIAbout);
+#undef FRMMAIN_MENU
+#undef FRMMAIN_ITEM
+    // clang-format on
 
     // ---- Window events -------------------------------------------------------------------
     virtual void Event_Open();

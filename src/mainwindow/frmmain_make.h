@@ -8,8 +8,8 @@
 
 namespace mainwindow {
 
-// A built-in picture of the program's resources by its file name ("rechercher.png"), found
-// under its name whatever the image format; empty when missing.
+// The built-in picture drawn from that file ("rechercher.png" is the picture "rechercher");
+// empty when missing.
 QIcon builtinIcon(const QString &fileName);
 
 // Text and back colours of a control.

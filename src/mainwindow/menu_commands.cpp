@@ -1,10 +1,48 @@
-// The menu command handlers. Commands that only hand over to a window method do so here; the
-// commands with a behaviour of their own are filled in by their subsystems.
+// The menu command handlers. Most hand over to one window method; the help and web pages, the
+// character map, the rights-tested commands, the query commands and the dictionary's properties
+// have a behaviour of their own here. The editor-mode switch is in editor_mode_command.cpp.
 #include "app/verbaro.h"
+#include "dialogs/apropos.h"
+#include "dialogs/prompts.h"
+#include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/outside_programs.h"
+#include "mainwindow/menu_items.h"
+#include "platform/desktop.h"
+#include "platform/process.h"
 
 namespace {
+
 qint64 currentId() { return App() ? App()->CurrentID : 0; }
+
+// A box titled with the caption of the command's item.
+void itemBox(const QAction *item, const QString &message, qint64 align, qint64 height) {
+    infobox::ShowPrompt(mainwindow::itemCaption(item), message, align, 0, height);
+}
+
+// Printing the dictionary and the browser copy of an entry need editor mode or the print right.
+bool mayPrint() { return App()->Redacteur || App()->Dico_Imprimer; }
+
+// Opens one of the maker's pages in the desktop's browser; a failure is told in a box.
+void openMakerPage(const char *page) {
+    const Verbaro *app = App();
+    QString error;
+    if (platform::openWithDefaultApplication(menus::makerPageUrl(app->Langue, QString::fromLatin1(page)),
+                                             &error))
+        return;
+    infobox::ShowPrompt(app->Str_Attention, app->Msg_ErreurBrowser + QStringLiteral("\n\n") +
+                                                app->Str_Erreur + QStringLiteral(" : ") + error);
+}
+
+// What the program does not provide answers that it is not available; true: handled.
+bool notProvided(const QAction *item, qint64 align, qint64 height) {
+    itemBox(item, App()->Msg_OptionIndisponible, align, height);
+    return true;
+}
+
+// The dictionary properties window is not part of this program yet: its command says so.
+void showPropertiesWindow(const QAction *item) { notProvided(item, 0, 0); }
+
 }  // namespace
 
 bool frmmain::_MIQuit_Action() {
@@ -13,23 +51,41 @@ bool frmmain::_MIQuit_Action() {
     return true;
 }
 
-bool frmmain::_MIAbout_Action() { return traceHandler(__func__), true; }
+bool frmmain::_MIAbout_Action() {
+    traceHandler(__func__);
+    apropos::Show();
+    return true;
+}
 
 bool frmmain::_MIViderHistoriqueDef_Action() {
     traceHandler(__func__);
     SupprimeHistoriqueDefs();
-    return true;
+    return false;
 }
 
 bool frmmain::_MIOpen_Action() {
     traceHandler(__func__);
     OpenDico(false);
+    return false;
+}
+
+bool frmmain::_MISommaire_Action() {
+    traceHandler(__func__);
+    Verbaro::AfficheAide(mainwindow::itemCaption(MISommaire()), QStringLiteral("index.html"));
     return true;
 }
 
-bool frmmain::_MISommaire_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MIVerbaroOnline_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MIDicosDisposSurLeWeb_Action() { return traceHandler(__func__), true; }
+bool frmmain::_MIVerbaroOnline_Action() {
+    traceHandler(__func__);
+    openMakerPage(menus::kProgramPage);
+    return true;
+}
+
+bool frmmain::_MIDicosDisposSurLeWeb_Action() {
+    traceHandler(__func__);
+    openMakerPage(menus::kDictionariesPage);
+    return true;
+}
 
 bool frmmain::_MINew_Action() {
     traceHandler(__func__);
@@ -112,28 +168,85 @@ bool frmmain::_MIImprimerDefinition_Action() {
     return true;
 }
 
-bool frmmain::_MIImprimer_Action() { return traceHandler(__func__), true; }
-
-bool frmmain::_MIBackup_Action() {
+// Printing a whole dictionary is not provided: the command says so to those allowed to print.
+bool frmmain::_MIImprimer_Action() {
     traceHandler(__func__);
-    BackupDico(false);
-    if (App()) App()->DicoModified = false;
+    if (!mayPrint()) {
+        itemBox(MIImprimer(), App()->Msg_FonctionInterdite, 0, 0);
+        return false;
+    }
+    itemBox(MIImprimer(), App()->Msg_OptionIndisponible, 0, 210);
     return true;
 }
 
-bool frmmain::_MIDistribuerCeDico_Action() { return traceHandler(__func__), true; }
+bool frmmain::_MIBackup_Action() {
+    traceHandler(__func__);
+    // The dictionary counts as unchanged only once the copy is whole.
+    if (dico::BackupDico(false)) App()->DicoModified = false;
+    return true;
+}
+
+bool frmmain::_MIDistribuerCeDico_Action() {
+    return traceHandler(__func__), notProvided(MIDistribuerCeDico(), 0, 0);
+}
+
 bool frmmain::_MISupprimerDico_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MnuImportCSV_Action() { return traceHandler(__func__), true; }
 bool frmmain::_Exportercedico_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MISauverSous_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MnuTableCaracteres_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MICreerRequete_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MIEnregistrerRequete_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MIModifierProprietes_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MIOuvrirRequete_Action() { return traceHandler(__func__), true; }
+// The desktop's character map runs beside the program: the window is not held while it is open.
+bool frmmain::_MnuTableCaracteres_Action() {
+    traceHandler(__func__);
+    const Verbaro *app = App();
+    const QString program = menus::findCharacterMap();
+    if (program.isEmpty()) {
+        infobox::ShowPrompt(app->Str_Attention, app->Msg_NoTableCaractere, 1, 0, 210);
+    } else if (!platform::startProcess(program, {})) {
+        infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QStringLiteral("\n\n") + program,
+                            1, 0, 180);
+    }
+    return true;
+}
+
+// Queries are not provided: the three query commands say so.
+bool frmmain::_MICreerRequete_Action() {
+    return traceHandler(__func__), notProvided(MICreerRequete(), 1, 180);
+}
+bool frmmain::_MIEnregistrerRequete_Action() {
+    return traceHandler(__func__), notProvided(MIEnregistrerRequete(), 1, 180);
+}
+bool frmmain::_MIOuvrirRequete_Action() {
+    return traceHandler(__func__), notProvided(MIOuvrirRequete(), 1, 180);
+}
+
+// The dictionary's properties are those of its properties row: the whole list is shown again,
+// and its first row, when it is the properties row, opens the properties window.
+bool frmmain::_MIModifierProprietes_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    RefreshDico(listModel_->rowCount() > 0 ? listModel_->idAt(0) : 1);
+    selectListRow(0);
+    AfficheDef();
+    if (LeTag()->text().trimmed() == QLatin1String("2147483647")) {
+        app->NouveauDic = false;
+        RenameTheseTempFiles(app->CurrentID);
+        showPropertiesWindow(MIModifierProprietes());
+    } else {
+        itemBox(MIModifierProprietes(),
+                app->Msg_OperationImpossible + QLatin1Char('\n') + app->Msg_AllezSurAPropos, 0, 0);
+    }
+    return true;
+}
 bool frmmain::_MIRecuperer_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MIRedacteur_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MIAfficherDansNavigateur_Action() { return traceHandler(__func__), true; }
+bool frmmain::_MIAfficherDansNavigateur_Action() {
+    traceHandler(__func__);
+    if (!mayPrint()) {
+        itemBox(MIAfficherDansNavigateur(), App()->Msg_FonctionInterdite, 0, 0);
+        return false;
+    }
+    AfficheDansNavigateur();
+    return true;
+}
 bool frmmain::_MIDeleteMore_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIViderHistorique_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIEffacerFavoris_Action() { return traceHandler(__func__), true; }

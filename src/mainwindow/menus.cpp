@@ -1,64 +1,64 @@
-// The menu bar's items as the main window reaches them, and the binding of the menu commands
-// to their handlers. Captions, shortcuts and icons are given by the menu texts.
+// The main window's menu bar, built from the menu table, the window's accessors of its items,
+// and the binding of the menu commands to their handlers.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/menu_table.h"
+#include "mainwindow/menu_items.h"
+#include "mainwindow/recent_menu.h"
+#include "platform/widgets/builtin_pictures.h"
 
-namespace {
-enum class ItemKind { Menu, Submenu, Separator, Command };
+namespace mainwindow {
 
-struct MenuItemRow {
-    const char *name;
-    ItemKind kind;
-    const char *parent;
-    bool hidden;
-};
-
-const MenuItemRow kMenuItems[] = {
-#define FRMMAIN_MENU_ITEM(name, kind, parent, hidden) {#name, ItemKind::kind, #parent, hidden},
-#include "mainwindow/menu_items.def"
-#undef FRMMAIN_MENU_ITEM
-};
-
-QAction::MenuRole roleOf(const char *name) {
-    if (qstrcmp(name, "MIQuit") == 0) return QAction::QuitRole;
-    if (qstrcmp(name, "MITools") == 0) return QAction::PreferencesRole;
-    if (qstrcmp(name, "MIAbout") == 0) return QAction::AboutRole;
-    return QAction::NoRole;
+void setItemEnabled(QAction *item, bool enabled) {
+    if (!item) return;
+    // The menus' enabling pass leaves an item alone while this property is false.
+    item->setProperty("autoEnable", enabled);
+    item->setEnabled(enabled);
 }
-}  // namespace
 
-// Builds the items of the menu bar that Layout gave the window.
-static void buildMenuItems(QMenuBar *bar) {
+QString itemCaption(const QAction *item) {
+    return item ? Verbaro::EnleveEsperluette(item->text()) : QString();
+}
+
+void buildMenuBar(QMenuBar *bar) {
     QHash<QString, QMenu *> menus;
-    for (const MenuItemRow &item : kMenuItems) {
-        const QString name = QString::fromLatin1(item.name);
-        QMenu *parent = menus.value(QString::fromLatin1(item.parent));
-        switch (item.kind) {
-            case ItemKind::Menu:
-            case ItemKind::Submenu: {
-                auto *menu =
-                    item.kind == ItemKind::Menu ? bar->addMenu(QString()) : parent->addMenu(QString());
+    for (const menus::MenuEntry &entry : menus::menuTable()) {
+        const QString name = QString::fromLatin1(entry.name);
+        const QString caption = QString::fromUtf8(entry.designCaption);
+        QMenu *parent = menus.value(QString::fromLatin1(entry.parent));
+        QAction *item = nullptr;
+        switch (entry.kind) {
+            case menus::MenuKind::Menu:
+            case menus::MenuKind::Submenu: {
+                QMenu *menu = parent ? parent->addMenu(caption) : bar->addMenu(caption);
                 menu->setObjectName(name);
-                menu->menuAction()->setObjectName(name);
-                menu->menuAction()->setVisible(!item.hidden);
                 menus.insert(name, menu);
+                item = menu->menuAction();
                 break;
             }
-            case ItemKind::Separator:
-            case ItemKind::Command: {
-                QAction *action =
-                    item.kind == ItemKind::Separator ? parent->addSeparator() : parent->addAction(QString());
-                action->setObjectName(name);
-                action->setMenuRole(roleOf(item.name));
-                action->setVisible(!item.hidden);
+            case menus::MenuKind::Separator:
+                item = parent->addSeparator();
+                item->setText(caption);
                 break;
-            }
+            case menus::MenuKind::Item:
+                item = parent->addAction(caption);
+                item->setShortcuts(menus::shortcutsOf(entry));
+                item->setMenuRole(entry.role);
+                break;
         }
+        item->setObjectName(name);
+        if (*entry.picture)
+            item->setIcon(QIcon(platform::builtinPicture(QString::fromLatin1(entry.picture))));
+        setItemEnabled(item, entry.enabled);
+        item->setVisible(entry.visible);
     }
 }
+
+}  // namespace mainwindow
 
 QMenu *frmmain::menuNamed(const QString &name) const {
     if (!menuBar_) return nullptr;
@@ -71,22 +71,12 @@ QAction *frmmain::menuItemNamed(const QString &name) const {
     return menuBar_->findChild<QAction *>(name);
 }
 
-#define FRMMAIN_MENU_ITEM_ACCESSOR_Menu(name) \
-    QMenu *frmmain::name() const { return menuNamed(QStringLiteral(#name)); }
-#define FRMMAIN_MENU_ITEM_ACCESSOR_Submenu FRMMAIN_MENU_ITEM_ACCESSOR_Menu
-#define FRMMAIN_MENU_ITEM_ACCESSOR_Command(name) \
-    QAction *frmmain::name() const { return menuItemNamed(QStringLiteral(#name)); }
-#define FRMMAIN_MENU_ITEM_ACCESSOR_Separator FRMMAIN_MENU_ITEM_ACCESSOR_Command
-#define FRMMAIN_MENU_ITEM(name, kind, parent, hidden) FRMMAIN_MENU_ITEM_ACCESSOR_##kind(name)
-#include "mainwindow/menu_items.def"
-#undef FRMMAIN_MENU_ITEM
-
 const std::vector<frmmain::MenuBinding> &frmmain::menuBindings() {
     static const std::vector<MenuBinding> table = {
         {"MIQuit", &frmmain::_MIQuit_Action},
         {"MIAbout", &frmmain::_MIAbout_Action},
         {"MIViderHistoriqueDef", &frmmain::_MIViderHistoriqueDef_Action},
-        {"MIOPen", &frmmain::_MIOpen_Action},
+        {"MIOpen", &frmmain::_MIOpen_Action},
         {"MISommaire", &frmmain::_MISommaire_Action},
         {"MIVerbaroOnline", &frmmain::_MIVerbaroOnline_Action},
         {"MIDicosDisposSurLeWeb", &frmmain::_MIDicosDisposSurLeWeb_Action},
@@ -135,9 +125,12 @@ const std::vector<frmmain::MenuBinding> &frmmain::menuBindings() {
 }
 
 void frmmain::AddMenuHandlers() {
-    if (menuBar_ && menuBar_->actions().isEmpty()) buildMenuItems(menuBar_);
+    if (menuBar_ && menuBar_->actions().isEmpty()) mainwindow::buildMenuBar(menuBar_);
     for (const MenuBinding &binding : menuBindings()) {
-        QAction *item = menuItemNamed(QString::fromLatin1(binding.item));
+        // A chosen item's name and the bound names are compared ignoring letter case.
+        const menus::MenuEntry *entry =
+            menus::findMenuEntry(QString::fromLatin1(binding.item), Qt::CaseInsensitive);
+        QAction *item = entry ? menuItemNamed(QString::fromLatin1(entry->name)) : nullptr;
         if (!item) continue;
         // Through the method table, so that a subclass's handler is the one called.
         connect(item, &QAction::triggered, this, [this, h = binding.handler] { (this->*h)(); });
@@ -145,4 +138,5 @@ void frmmain::AddMenuHandlers() {
     // Opening a menu asks the window to bring its tool windows forward, as activation does.
     for (QMenu *menu : menuBar_->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &frmmain::Event_EnableMenuItems, Qt::UniqueConnection);
+    mainwindow::followRecentDictionaries(this);
 }

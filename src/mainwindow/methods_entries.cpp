@@ -14,8 +14,6 @@ void frmmain::DicoEdit(qint64 mode) {
 
 void frmmain::AfficheDansNavigateur() {}
 QString frmmain::GetValueQuizz(const QString &) { return {}; }
-void frmmain::Traduis() {}
-void frmmain::AssigneLabels() {}
 QString frmmain::HyperLiens(const QString &definition, qint64) { return definition; }
 void frmmain::AssigneIdlinkColors() {}
 void frmmain::VideHistorique() {}

@@ -256,7 +256,7 @@ TEST_F(MainWindowBuilt, MenuBarHoldsEveryItemWithItsHiddenOnes) {
     const char *items[] = {
         "MnuDicos",     "MINew",   "MIOPen",         "MIHistoriqueDico", "MIViderHistorique",  "MIImporter",
         "MnuImportCSV", "MIQuit",  "MnuDefinitions", "MIEffacerFavoris", "MnuNavigation",      "MIRecharger",
-        "MnuOutils",    "MITools", "MnuAide",        "MIAbout",          "UntitledSeparator13"};
+        "MnuOutils",    "MITools", "MnuAide",        "MIAbout"};
     for (const char *name : items) EXPECT_NE(w.menuItemNamed(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w.MnuImportCSV()->parent(), w.MIImporter());
     EXPECT_EQ(w.MIImporter()->parent(), w.MnuDicos());

@@ -1,0 +1,277 @@
+// The menu commands with a behaviour of their own: the rights-tested commands, the commands
+// answered by a message, the maker's web pages, the character map, the dictionary's
+// properties and the editor-mode switch with a real dictionary.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <deque>
+
+#include "app/verbaro.h"
+#include "dialogs/infobox.h"
+#include "dialogs/inputbox.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/wait_until.h"
+#include "support/dictionary_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Catches the addresses the program hands to the desktop, so that no browser starts.
+class AddressCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    AddressCatcher() {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~AddressCatcher() override {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// Answers the prompts as they come: each text prompt takes the next answer (an empty one
+// cancels it), each message box is read and confirmed.
+struct Answers {
+    std::deque<QString> typed;
+    int prompts = 0;
+    bool promptMasked = true;
+    QString promptTitle;
+    QStringList boxes;  // "title|message" of each box
+    QTimer timer;
+    Answers() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<infobox::Window *>(modal)) {
+                boxes << box->infotitre->text() + QLatin1Char('|') + box->infomsg->text();
+                box->OKButton->click();
+            } else if (auto *prompt = qobject_cast<inputbox::Window *>(modal)) {
+                ++prompts;
+                promptTitle = prompt->infotitre->text();
+                promptMasked = promptMasked && !prompt->champsaisimasque->isHidden();
+                const QString answer = typed.empty() ? QString() : typed.front();
+                if (!typed.empty()) typed.pop_front();
+                if (answer.isEmpty()) {
+                    prompt->CancelButton->click();
+                } else {
+                    prompt->champsaisimasque->setText(answer);
+                    prompt->OKButton->click();
+                }
+            }
+        });
+        timer.start(10);
+    }
+};
+
+class MenuCommands : public ::testing::Test {
+protected:
+    Verbaro app;
+    frmmain w;
+    Answers answers;
+
+    void SetUp() override {
+        app.Langue = 1;
+        Verbaro::TraduisStr(1);
+        w.Traduis();
+    }
+    QString box(const QString &title, const QString &message) { return title + QLatin1Char('|') + message; }
+};
+
+TEST_F(MenuCommands, PrintingTheDictionaryAndTheBrowserCopyNeedTheRightToPrint) {
+    const QString printTitle = Verbaro::EnleveEsperluette(w.MIImprimer()->text());
+    const QString browserTitle = Verbaro::EnleveEsperluette(w.MIAfficherDansNavigateur()->text());
+    app.Redacteur = false;
+    app.Dico_Imprimer = false;
+    EXPECT_FALSE(w._MIImprimer_Action());
+    EXPECT_FALSE(w._MIAfficherDansNavigateur_Action());
+    EXPECT_EQ(answers.boxes, (QStringList{box(printTitle, app.Msg_FonctionInterdite),
+                                          box(browserTitle, app.Msg_FonctionInterdite)}));
+    answers.boxes.clear();
+    for (bool editor : {true, false}) {
+        app.Redacteur = editor;
+        app.Dico_Imprimer = !editor;
+        EXPECT_TRUE(w._MIImprimer_Action());
+        EXPECT_TRUE(w._MIAfficherDansNavigateur_Action());
+    }
+    // Printing a whole dictionary is not provided: those allowed are told so.
+    EXPECT_EQ(answers.boxes, (QStringList{box(printTitle, app.Msg_OptionIndisponible),
+                                          box(printTitle, app.Msg_OptionIndisponible)}));
+}
+
+TEST_F(MenuCommands, QueryAndDistributionCommandsSayTheyAreNotProvided) {
+    for (auto command : {&frmmain::_MICreerRequete_Action, &frmmain::_MIOuvrirRequete_Action,
+                         &frmmain::_MIEnregistrerRequete_Action, &frmmain::_MIDistribuerCeDico_Action})
+        EXPECT_TRUE((w.*command)());
+    EXPECT_EQ(answers.boxes,
+              (QStringList{box(QStringLiteral("Créer une requête"), app.Msg_OptionIndisponible),
+                           box(QStringLiteral("Ouvrir une requête"), app.Msg_OptionIndisponible),
+                           box(QStringLiteral("Enregistrer cette requête..."), app.Msg_OptionIndisponible),
+                           box(QStringLiteral("Distribuer ce dico"), app.Msg_OptionIndisponible)}));
+}
+
+TEST_F(MenuCommands, TheMakersPagesOpenInTheInterfaceLanguage) {
+    AddressCatcher browser;
+    const struct {
+        qint64 language;
+        bool dictionaries;
+        const char *ending;
+    } cases[] = {
+        {1, false, "/fr/index.php"},        {11, false, "/hr/index.php"}, {16, true, "/sr/dictionnaires.php"},
+        {2, true, "/en/dictionnaires.php"}, {99, false, "/en/index.php"},
+    };
+    for (const auto &c : cases) {
+        app.Langue = c.language;
+        browser.opened.clear();
+        EXPECT_TRUE(c.dictionaries ? w._MIDicosDisposSurLeWeb_Action() : w._MIVerbaroOnline_Action());
+        ASSERT_EQ(browser.opened.size(), 1);
+        EXPECT_EQ(browser.opened.first().toString(),
+                  Verbaro::MakerSiteAddress().chopped(1) + QLatin1String(c.ending));
+    }
+    EXPECT_TRUE(answers.boxes.isEmpty());
+}
+
+TEST_F(MenuCommands, TheCharacterMapStartsBesideTheProgramOrIsSaidMissing) {
+    const QByteArray savedPath = qgetenv("PATH");
+    testsupport::TempFolder bin;
+    qputenv("PATH", bin.path().toLocal8Bit());
+    EXPECT_TRUE(w._MnuTableCaracteres_Action());
+    EXPECT_EQ(answers.boxes, QStringList{box(app.Str_Attention, app.Msg_NoTableCaractere)});
+
+    // Of two maps installed, the first in the order of preference starts, and the command
+    // does not wait for it to end.
+    answers.boxes.clear();
+    const QString marker = bin.file(QStringLiteral("ran"));
+    for (const char *name : {"kcharselect", "gucharmap"}) {
+        QFile script(bin.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho " + QByteArray(name) + " > '" + marker.toLocal8Bit() + "'\nsleep 2\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(w._MnuTableCaracteres_Action());
+    EXPECT_LT(clock.elapsed(), 5000);
+    qputenv("PATH", savedPath);
+    ASSERT_TRUE(waitUntil([&] { return QFile(marker).size() > 0; }));
+    QFile ran(marker);
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ran.readAll().trimmed(), "gucharmap");
+    EXPECT_TRUE(answers.boxes.isEmpty());
+}
+
+// A window whose shown entry is the properties row, or not, as the test says.
+class PropertiesWindow : public frmmain {
+public:
+    QString shownTag;
+    QList<qint64> refreshed, renamed;
+    void RefreshDico(qint64 id) override { refreshed << id; }
+    void AfficheDef() override {
+        App()->CurrentID = 1;
+        controlNamed(QStringLiteral("LeTag"))->setProperty("text", shownTag);
+    }
+    void RenameTheseTempFiles(qint64 id) override { renamed << id; }
+};
+
+TEST_F(MenuCommands, ThePropertiesCommandWantsThePropertiesRowFirstInTheWholeList) {
+    PropertiesWindow p;
+    const QString title = Verbaro::EnleveEsperluette(p.MIModifierProprietes()->text());
+    p.shownTag = QStringLiteral("12");
+    EXPECT_TRUE(p._MIModifierProprietes_Action());
+    EXPECT_EQ(p.refreshed, QList<qint64>{1});  // an empty list: the whole list, from the first row
+    EXPECT_TRUE(p.renamed.isEmpty());
+    EXPECT_EQ(answers.boxes, QStringList{box(title, app.Msg_OperationImpossible + QLatin1Char('\n') +
+                                                        app.Msg_AllezSurAPropos)});
+
+    answers.boxes.clear();
+    app.NouveauDic = true;
+    p.shownTag = QStringLiteral(" 2147483647 ");
+    EXPECT_TRUE(p._MIModifierProprietes_Action());
+    EXPECT_FALSE(app.NouveauDic);
+    EXPECT_EQ(p.renamed, QList<qint64>{1});
+}
+
+class WithDictionary : public MenuCommands {
+protected:
+    testsupport::TempFolder folder;
+    void SetUp() override {
+        MenuCommands::SetUp();
+        const QString path = testsupport::makeDictionary(folder.path(), QStringLiteral("d.dico"),
+                                                         {{QStringLiteral("mot"), {}, {}, {}}});
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        app.Dico_Libre = false;
+        app.Dico_PassRedacteur = QStringLiteral("Secret");
+        Verbaro::EnModeAdmin(false);
+    }
+};
+
+TEST_F(WithDictionary, ABackupMarksTheDictionaryUnchangedOnlyWhenTheCopyIsWhole) {
+    testsupport::TempFolder backups;
+    app.BackupPath = backups.path();
+    app.DicoModified = true;
+    const QString path = app.DicoPathName;
+    app.DicoPathName = folder.file(QStringLiteral("missing.dico"));
+    EXPECT_TRUE(w._MIBackup_Action());
+    EXPECT_TRUE(app.DicoModified);
+    app.DicoPathName = path;
+    EXPECT_TRUE(w._MIBackup_Action());
+    EXPECT_FALSE(app.DicoModified);
+    EXPECT_EQ(QDir(backups.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(WithDictionary, ThePasswordIsAskedMaskedAndComparedExactlyUntilRightOrCancelled) {
+    answers.typed = {QStringLiteral("secret"), QStringLiteral("Secret "), QStringLiteral("Secret")};
+    EXPECT_TRUE(w._MIRedacteur_Action());
+    EXPECT_TRUE(app.Redacteur);
+    EXPECT_EQ(answers.prompts, 3);
+    EXPECT_TRUE(answers.promptMasked);
+    EXPECT_EQ(answers.promptTitle, Verbaro::EnleveEsperluette(app.Str_ModeRedacteur));
+    EXPECT_EQ(answers.boxes, (QStringList{box(app.Str_Attention, app.Msg_WrongPass),
+                                          box(app.Str_Attention, app.Msg_WrongPass)}));
+    EXPECT_EQ(w.MIRedacteur()->text(), app.Str_ModeLecteur);
+    EXPECT_EQ(w.LabelVersion()->text(), Verbaro::EnleveEsperluette(app.Str_ModeRedacteur));
+
+    // Off again at once, without a question.
+    EXPECT_TRUE(w._MIRedacteur_Action());
+    EXPECT_FALSE(app.Redacteur);
+    EXPECT_EQ(answers.prompts, 3);
+    EXPECT_EQ(w.MIRedacteur()->text(), app.Str_ModeRedacteur);
+
+    // Cancelled: the mode stays off.
+    EXPECT_TRUE(w._MIRedacteur_Action());
+    EXPECT_FALSE(app.Redacteur);
+    EXPECT_EQ(answers.prompts, 4);
+}
+
+TEST_F(WithDictionary, AFreeDictionarySwitchesWithoutAPassword) {
+    app.Dico_Libre = true;
+    for (bool expected : {true, false, true}) {
+        EXPECT_TRUE(w._MIRedacteur_Action());
+        EXPECT_EQ(app.Redacteur, expected);
+    }
+    EXPECT_EQ(answers.prompts, 0);
+}
+
+TEST_F(WithDictionary, WithoutAnOpenDictionaryTheCommandDoesNothing) {
+    EXPECT_FALSE(w.MIRedacteur()->isEnabled());  // disabled until a dictionary is shown
+    app.DB.reset();
+    answers.typed = {QStringLiteral("Secret")};
+    EXPECT_FALSE(w._MIRedacteur_Action());
+    EXPECT_FALSE(app.Redacteur);
+    EXPECT_EQ(answers.prompts, 0);
+}
+
+}  // namespace
+
+#include "menu_commands_test.moc"
