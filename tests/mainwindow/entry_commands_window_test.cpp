@@ -23,6 +23,8 @@ protected:
         w.MIInsert()->setText(QStringLiteral("&Add entry"));
         w.MIEdit()->setText(QStringLiteral("&Modify entry"));
         w.MIDuplicate()->setText(QStringLiteral("&Duplicate"));
+        // As in reading mode, where these items are on.
+        for (QAction *item : {w.MIInsert(), w.MIEdit(), w.MIDuplicate()}) item->setEnabled(true);
         w.ChampMot()->setText(QStringLiteral("chat"));
         w.MemoDef()->setPlainText(QStringLiteral("felin"));
         w.setFieldText(mainwindow::FieldTag, QStringLiteral("9"));
