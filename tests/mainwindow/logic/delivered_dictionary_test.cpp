@@ -8,7 +8,7 @@
 
 #include "app/verbaro.h"
 #include "mainwindow/logic/delivered_dictionary.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 using namespace mainwindow;
 using Outcome = DeliveredInstall::Outcome;
@@ -100,7 +100,7 @@ TEST_F(Delivered, NeverReplacesADictionaryOfTheSameName) {
 }
 
 TEST_F(Delivered, MarkersThatNameNoPlainDictionaryAreDeleted) {
-    for (const QByteArray line : {QByteArray(""), QByteArray("notes.txt"), QByteArray("../Lexique.dico"),
+    for (const QByteArray &line : {QByteArray(""), QByteArray("notes.txt"), QByteArray("../Lexique.dico"),
                                   QByteArray("sub/Lexique.dico"), QByteArray(".dico")}) {
         deliver(line);
         const DeliveredInstall done = installDeliveredDictionary(places);
