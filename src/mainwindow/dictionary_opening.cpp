@@ -2,7 +2,6 @@
 // dictionary, a backup copy and the close of the dictionary. The commands themselves live in
 // dictionary/widgets/dictionary_commands; the window hands them its own methods as hooks.
 #include <QGuiApplication>
-#include <QMenuBar>
 #include <QSignalBlocker>
 
 #include "app/verbaro.h"
@@ -62,7 +61,7 @@ void frmmain::applyDictionaryGeometry(const dico::WindowGeometryPlan &plan) {
         return;
     }
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-    const int menuHeight = menuBar() ? menuBar()->sizeHint().height() : 0;
+    const int menuHeight = menuBarHeight();
     resize(plan.width >= 0 ? plan.width : width(), plan.height >= 0 ? plan.height + menuHeight : height());
     move(int(plan.left), int(plan.top));
 }

@@ -548,5 +548,6 @@ private:
     void rememberGeometry();
     void showFirstRow();
     void applyDictionaryGeometry(const dico::WindowGeometryPlan &plan);
+    int menuBarHeight() const;
     bool quitAtStart_ = false;
 };

@@ -83,10 +83,13 @@ void frmmain::loadRecentDictionaryList() {
     }
 }
 
+// The settings' window height is that of the window's content, below the menu bar.
+int frmmain::menuBarHeight() const { return menuBar() ? menuBar()->sizeHint().height() : 0; }
+
 // Size from the settings, then the place (or maximised); the controls follow their anchors.
 void frmmain::placeAtStart() {
     const Verbaro *app = App();
-    const int menuHeight = menuBar() ? menuBar()->sizeHint().height() : 0;
+    const int menuHeight = menuBarHeight();
     resize(int(app->Largeur), int(app->Hauteur) + menuHeight);
     PositionneFrmMain(true);
 }
@@ -103,7 +106,8 @@ void frmmain::installDeliveredDictionary() {
     const mainwindow::DeliveredInstall done = mainwindow::installDeliveredDictionary(places);
 
     if (!done.name.isEmpty()) {
-        app->DossierDuDico = QDir::toNativeSeparators(QDir(places.programFolder).absolutePath() + QLatin1Char('/'));
+        app->DossierDuDico =
+            QDir::toNativeSeparators(QDir(places.programFolder).absolutePath() + QLatin1Char('/'));
         app->DicoDossierImages = done.picturesName;
     }
     if (done.outcome == mainwindow::DeliveredInstall::Outcome::Installed) {
@@ -125,8 +129,9 @@ void frmmain::openStartDictionary() {
         OpenThisOne(path, path, false);
         return;
     }
-    infobox::ShowPrompt(app->Str_OuvrirDicoParDefaut, app->Msg_OperationImpossible + QLatin1Char('\n') + path +
-                                                          QStringLiteral(" -> ") + app->Msg_FichierIntrouvable);
+    infobox::ShowPrompt(app->Str_OuvrirDicoParDefaut, app->Msg_OperationImpossible + QLatin1Char('\n') +
+                                                          path + QStringLiteral(" -> ") +
+                                                          app->Msg_FichierIntrouvable);
     // A path that names nothing at all leaves editor mode as it was.
     if (!path.trimmed().isEmpty()) Verbaro::EnModeAdmin(true);
     app->OpenThisDico = false;

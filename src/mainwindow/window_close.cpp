@@ -1,6 +1,6 @@
 // Closing the main window: the question while an entry is edited or an import runs, then the
 // close of the dictionary and the window geometry written to the settings.
-#include <QMenuBar>
+#include <QMenu>
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
@@ -11,8 +11,8 @@ constexpr qint64 kYes = 2;  // Str_Oui is the question's second button
 
 qint64 askQuit(const QString &title) {
     const Verbaro *app = App();
-    return askbox::ShowPrompt(title, app->Msg_ConfirmeQuitter, QString(), app->Str_Oui, app->Str_Non, QString(), 1,
-                              180);
+    return askbox::ShowPrompt(title, app->Msg_ConfirmeQuitter, QString(), app->Str_Oui, app->Str_Non,
+                              QString(), 1, 180);
 }
 }  // namespace
 
@@ -71,7 +71,7 @@ void frmmain::rememberGeometry() {
     const QRect normal = maximised ? normalGeometry() : geometry();
     if (!normal.isValid()) return;  // never shown restored: the values held stay
     const QPoint frameOffset = geometry().topLeft() - pos();
-    const int menuHeight = menuBar() ? menuBar()->sizeHint().height() : 0;
+    const int menuHeight = menuBarHeight();
     app->Largeur = normal.width();
     app->Hauteur = normal.height() - menuHeight;
     app->PositionLeft = maximised ? normal.x() - frameOffset.x() : x();

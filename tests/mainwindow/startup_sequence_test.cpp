@@ -19,11 +19,11 @@
 #include "dialogs/askbox.h"
 #include "dialogs/infobox.h"
 #include "dialogs/inputlangue.h"
-#include "support/dictionary_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/delivered_dictionary.h"
 #include "mainwindow/logic/recent_dictionaries.h"
 #include "platform/special_folders.h"
+#include "support/dictionary_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -114,8 +114,9 @@ struct Startup : ::testing::Test {
         ASSERT_TRUE(Verbaro::WriteSettingsFile(Verbaro::SettingsFilePath()));
     }
     QString deliverDictionary() {
-        const QString path = testsupport::makeDictionary(program.path(), QStringLiteral("Lexique.dico"),
-                                                         {{QStringLiteral("abricot"), QStringLiteral("un fruit"), {}, {}}});
+        const QString path =
+            testsupport::makeDictionary(program.path(), QStringLiteral("Lexique.dico"),
+                                        {{QStringLiteral("abricot"), QStringLiteral("un fruit"), {}, {}}});
         QDir(program.path()).mkdir(QStringLiteral("Lexique_img"));
         QFile picture(program.file(QStringLiteral("Lexique_img/fruit.png")));
         EXPECT_TRUE(picture.open(QIODevice::WriteOnly));

@@ -27,7 +27,8 @@ QString firstLine(const QString &markerPath) {
 // A plain ".dico" file name: no folder part, not only the extension.
 bool qualifies(const QString &name) {
     if (name.size() <= kExtension.size() || !name.endsWith(kExtension, Qt::CaseInsensitive)) return false;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1Char(':')))
         return false;
     return name != QLatin1String(".") && name != QLatin1String("..");
 }
@@ -178,7 +179,8 @@ DeliveredInstall installDeliveredDictionary(const DeliveredPlaces &places) {
     const QString pictures = program.filePath(result.picturesName);
     const bool withPictures = isFolder(pictures);
     if (withPictures) {
-        const QString picturesCopy = installedName.left(installedName.size() - kExtension.size()) + QStringLiteral("_img");
+        const QString picturesCopy =
+            installedName.left(installedName.size() - kExtension.size()) + QStringLiteral("_img");
         if (!dico::copyPicturesFolder(pictures, folder, picturesCopy)) {
             // Both names were free before: what is there now is this copy's, half done.
             QDir(QDir(folder).filePath(picturesCopy)).removeRecursively();

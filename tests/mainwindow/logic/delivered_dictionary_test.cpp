@@ -1,4 +1,6 @@
 // Installing a dictionary delivered beside the program into the dictionaries folder.
+#include "mainwindow/logic/delivered_dictionary.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/delivered_dictionary.h"
 #include "support/test_support.h"
 
 using namespace mainwindow;
@@ -62,7 +63,8 @@ TEST_F(Delivered, InstallsTheDictionaryAndPicturesThenRemovesTheDeliveredFiles) 
     EXPECT_FALSE(done.editorModeOn());
     EXPECT_EQ(done.name, QStringLiteral("Lexique.dico"));  // the second line is not read
     EXPECT_EQ(done.picturesName, QStringLiteral("Lexique_img"));
-    EXPECT_EQ(QDir::fromNativeSeparators(done.installedPath), QDir(dicos).filePath(QStringLiteral("Lexique.dico")));
+    EXPECT_EQ(QDir::fromNativeSeparators(done.installedPath),
+              QDir(dicos).filePath(QStringLiteral("Lexique.dico")));
     EXPECT_FALSE(done.renamed);
     EXPECT_FALSE(done.leftInPlace);
     EXPECT_EQ(readFile(done.installedPath), QByteArray("delivered dictionary"));
@@ -101,7 +103,7 @@ TEST_F(Delivered, NeverReplacesADictionaryOfTheSameName) {
 
 TEST_F(Delivered, MarkersThatNameNoPlainDictionaryAreDeleted) {
     for (const QByteArray &line : {QByteArray(""), QByteArray("notes.txt"), QByteArray("../Lexique.dico"),
-                                  QByteArray("sub/Lexique.dico"), QByteArray(".dico")}) {
+                                   QByteArray("sub/Lexique.dico"), QByteArray(".dico")}) {
         deliver(line);
         const DeliveredInstall done = installDeliveredDictionary(places);
         EXPECT_EQ(done.outcome, Outcome::BadMarker) << line.constData();
