@@ -3,12 +3,17 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/startup.h"
+#include "mainwindow/frmmain.h"
+#include "platform/widgets/htmlviewer.h"
 
 int main(int argc, char **argv) {
+    // The program's own link schemes, which open in the default browser: known to the HTML
+    // engine before it starts.
+    platform::HTMLViewer::registerLinkSchemes({QStringLiteral("ext"), QStringLiteral("exts")});
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Verbaro Reader"));
     Verbaro app;
-    // The main window plugs in here: its accessor creates and shows it.
-    return RunVerbaro(app, {});
+    // The main window's opening does the rest of the start-up; it may end the program.
+    return RunVerbaro(app, [] { frmmain::instance(); });
 }

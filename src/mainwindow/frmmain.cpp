@@ -58,6 +58,10 @@ frmmain *frmmain::instance() {
     auto *w = new frmmain();
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->Event_Open();
+    if (w->quitAtStart()) {
+        delete w;
+        return nullptr;
+    }
     w->show();
     return w;
 }

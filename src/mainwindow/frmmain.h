@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "mainwindow/logic/entry_list.h"
+#include "dictionary/window_hooks.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
@@ -43,7 +44,8 @@ public:
     explicit frmmain(QWidget *parent = nullptr);
     ~frmmain() override;
 
-    // The one main window: the existing one, or a new one that is built, opened and shown.
+    // The one main window: the existing one, or a new one that is built, opened and shown;
+    // null when its opening ended the program.
     static frmmain *instance();
     // The existing main window, null when none exists; never creates one.
     static frmmain *existing();
@@ -579,4 +581,26 @@ public:
 
 private:
 
+
+    // ---- Start-up, closing and the dictionary commands' window side ----------------------
+public:
+    // The folder where a delivered dictionary is looked for; empty: the program's folder.
+    static QString &deliveredFolder();
+    // True when the opening ended the program (the first-start language chooser was closed
+    // without a choice): the window is not to be shown.
+    bool quitAtStart() const { return quitAtStart_; }
+    // The window's methods as the dictionary commands call them.
+    dico::DictionaryWindowHooks dictionaryHooks();
+
+private:
+    void loadRecentDictionaryList();
+    void placeAtStart();
+    void installDeliveredDictionary();
+    void openStartDictionary();
+    void abandonEditAtClose();
+    void rememberGeometry();
+    void showFirstRow();
+    void applyDictionaryGeometry(const dico::WindowGeometryPlan &plan);
+    int menuBarHeight() const;
+    bool quitAtStart_ = false;
 };

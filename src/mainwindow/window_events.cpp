@@ -1,5 +1,5 @@
-// The framework's window events. Start-up, closing and the other window-level behaviour are
-// filled in by the main window's start-up; the key routing of the entry list is here.
+// The framework's window events: size and window state. The opening, the closing, the
+// activation and the keys have files of their own.
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
 
@@ -8,50 +8,10 @@ namespace {
 bool dictionaryOpen(const frmmain *w) { return w->MIClose() && w->MIClose()->isEnabled(); }
 }  // namespace
 
-void frmmain::Event_Open() { traceHandler(__func__); }
-void frmmain::Event_Close() { traceHandler(__func__); }
-
 void frmmain::Event_Resized() {
     traceHandler(__func__);
     if (ListeMots()->isVisible()) AfficheDef();
 }
-
-bool frmmain::Event_CancelClose(bool) { return traceHandler(__func__), false; }
-
-bool frmmain::Event_KeyDown(const KeyStroke &key) {
-    traceHandler(__func__);
-    if (!ListeMots()->isVisible()) return false;
-    const int rows = listModel_->rowCount();
-    const int row = ListeMots()->currentIndex().isValid() ? ListeMots()->currentIndex().row() : -1;
-    switch (mainwindow::listMoveForKey(key)) {
-        case mainwindow::ListMove::First:
-            FirstDef();
-            break;
-        case mainwindow::ListMove::Last:
-            LastDef();
-            break;
-        case mainwindow::ListMove::Previous:
-            if (row != 0) PreviousDef();
-            break;
-        case mainwindow::ListMove::Next:
-            NextDef();
-            break;
-        case mainwindow::ListMove::PageUp:
-        case mainwindow::ListMove::PageDown:
-            if (rows > 0) {
-                selectListRow(mainwindow::pageTarget(
-                    std::max(row, 0), rows, mainwindow::listMoveForKey(key) == mainwindow::ListMove::PageUp));
-                AfficheDef();
-            }
-            break;
-        case mainwindow::ListMove::None:
-            break;
-    }
-    return false;
-}
-
-bool frmmain::Event_MouseDown(int, int) { return traceHandler(__func__), false; }
-void frmmain::Event_Activate() { traceHandler(__func__); }
 
 // The same body as the activation.
 void frmmain::Event_EnableMenuItems() {

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <set>
 
 #include "app/verbaro.h"
@@ -26,6 +27,11 @@ class MainWindowEvents : public ::testing::Test {
 protected:
     void SetUp() override {
         frmmain::handlerTrace() = [this](const char *name) { trace << QString::fromLatin1(name); };
+        // The commands reached show their boxes and file dialogs: each is closed at once.
+        QObject::connect(&closeModals, &QTimer::timeout, [] {
+            if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+        });
+        closeModals.start(20);
     }
     void TearDown() override { frmmain::handlerTrace() = nullptr; }
 
@@ -120,6 +126,7 @@ protected:
     Verbaro app;
     frmmain w;
     QStringList trace;
+    QTimer closeModals;
     std::set<QString> covered;
     testsupport::BoxReader boxes;  // commands refused without a dictionary say so in a box
 };

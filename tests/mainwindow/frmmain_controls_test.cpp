@@ -277,6 +277,9 @@ TEST_F(MainWindowBuilt, MenuBarHoldsEveryItemWithItsHiddenOnes) {
 
 TEST(MainWindowInstance, OneWindowUntilItIsClosedThenANewOne) {
     Verbaro app;
+    // A settings file: no first-start language question while the window opens.
+    Verbaro::ValeursParDefaut();
+    ASSERT_TRUE(Verbaro::WriteSettingsFile(Verbaro::SettingsFilePath()));
     ASSERT_EQ(frmmain::existing(), nullptr);
     frmmain *first = frmmain::instance();
     ASSERT_NE(first, nullptr);

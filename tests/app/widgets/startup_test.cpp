@@ -148,7 +148,7 @@ TEST(Startup, CopyKilledWithoutClosingDoesNotBlockTheNext) {
     expectNormalRun(dir, "next");
 }
 
-TEST(Startup, TheProgramStartsHeadlessAndEndsCleanly) {
+TEST(Startup, TheProgramStartsHeadlessAndWaitsForTheFirstStartQuestion) {
     const QString program = QDir(testsupport::binaryDir()).filePath("VerbaroReader");
     ASSERT_TRUE(QFile::exists(program));
     QProcess p;
@@ -156,10 +156,14 @@ TEST(Startup, TheProgramStartsHeadlessAndEndsCleanly) {
     e.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(e);
     p.start(program, {});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_FALSE(QFile::exists(platform::singleInstanceLockPath()));
+    ASSERT_TRUE(p.waitForStarted());
+    // No settings file in the throw-away configuration: the program runs its whole start-up as
+    // far as the interface-language question, holding the single-instance lock, and waits.
+    ASSERT_TRUE(waitFor([] { return QFile::exists(platform::singleInstanceLockPath()); }));
+    EXPECT_FALSE(p.waitForFinished(3000));
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.kill();
+    p.waitForFinished();
 }
 
 TEST(Startup, OpenAndCloseEventsInProcess) {

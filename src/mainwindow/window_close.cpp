@@ -1,0 +1,80 @@
+// Closing the main window: the question while an entry is edited or an import runs, then the
+// close of the dictionary and the window geometry written to the settings.
+#include <QMenu>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "mainwindow/frmmain.h"
+
+namespace {
+constexpr qint64 kYes = 2;  // Str_Oui is the question's second button
+
+qint64 askQuit(const QString &title) {
+    const Verbaro *app = App();
+    return askbox::ShowPrompt(title, app->Msg_ConfirmeQuitter, QString(), app->Str_Oui, app->Str_Non,
+                              QString(), 1, 180);
+}
+}  // namespace
+
+// True refuses the close. A question closed without a button keeps the window open, like No.
+bool frmmain::Event_CancelClose(bool) {
+    traceHandler(__func__);
+    if (BoutonEnregistrer()->isVisible()) {
+        if (askQuit(Verbaro::TitleCaseFirstWord(LabelInfoAjout()->text())) != kYes) return true;
+        abandonEditAtClose();
+        return false;
+    }
+    if (ImportEncours) return askQuit(MIImporter()->title()) != kYes;
+    return false;
+}
+
+// The entry being edited is dropped unsaved, with its pending attachments.
+void frmmain::abandonEditAtClose() {
+    Verbaro *app = App();
+    if (QObject *sound = app->SoundDef) {
+        QMetaObject::invokeMethod(sound, "stop");
+        sound->deleteLater();
+        app->SoundDef = nullptr;
+    }
+    app->pdfBS.reset();
+    app->SoundBS.reset();
+    app->ImgFileNameProv.clear();
+    app->pdfFileNameProv.clear();
+    app->SoundFileNameProv.clear();
+    SupprimeBasicTempFiles();
+    BoutonEnregistrer()->hide();
+}
+
+void frmmain::Event_Close() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    bool keepGeometry = true;
+    // The place and size the user left, taken before closing the dictionary puts the window
+    // back to its no-dictionary place.
+    const bool savePositions = app->SavePositions;
+    if (savePositions) rememberGeometry();
+    if (MIClose()->isEnabled()) {
+        keepGeometry = !app->Dico_SaveSize;  // the dictionary keeps its own
+        FermeDico();
+    }
+    if (savePositions && keepGeometry) Verbaro::SauveParametres();
+    SupprimeTempFiles();
+    SupprimeCkTexte(QStringLiteral("ckVerbaro.txt"));
+    app->Session.clear();
+}
+
+// PleinEcran for a maximised or full-screen window, whose size and place are then those it
+// has when restored.
+void frmmain::rememberGeometry() {
+    Verbaro *app = App();
+    const bool maximised = isMaximized() || isFullScreen();
+    app->PleinEcran = maximised;
+    const QRect normal = maximised ? normalGeometry() : geometry();
+    if (!normal.isValid()) return;  // never shown restored: the values held stay
+    const QPoint frameOffset = geometry().topLeft() - pos();
+    const int menuHeight = menuBarHeight();
+    app->Largeur = normal.width();
+    app->Hauteur = normal.height() - menuHeight;
+    app->PositionLeft = maximised ? normal.x() - frameOffset.x() : x();
+    app->PositionTop = maximised ? normal.y() - frameOffset.y() : y();
+}

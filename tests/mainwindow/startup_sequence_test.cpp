@@ -1,0 +1,325 @@
+// The program's start-up as a user meets it: the real main window opening with throw-away
+// configuration, documents and program folders, and its closing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "app/verbaro.h"
+#include "dialogs/askbox.h"
+#include "dialogs/infobox.h"
+#include "dialogs/inputlangue.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/logic/delivered_dictionary.h"
+#include "mainwindow/logic/recent_dictionaries.h"
+#include "platform/special_folders.h"
+#include "support/dictionary_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Answers every modal box that the start-up or the close shows: the language chooser picks
+// `language` (closed without a choice when empty), a question box answers `answer` (0: closed
+// without a button), a message box is confirmed. Each box shown is logged.
+struct BoxAnswers {
+    QString language;
+    qint64 answer = 0;
+    QStringList shown;
+    QString lastMessage;
+    QTimer timer;
+    BoxAnswers() {
+        QObject::connect(&timer, &QTimer::timeout, [this] { answerModal(); });
+        timer.start(20);
+    }
+    void answerModal() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *chooser = qobject_cast<inputlangue::Window *>(modal)) {
+            shown << QStringLiteral("inputlangue");
+            const auto rows = chooser->ListboxLangue->findItems(language, Qt::MatchExactly);
+            if (language.isEmpty() || rows.isEmpty()) {
+                chooser->close();
+                return;
+            }
+            chooser->ListboxLangue->setCurrentItem(rows.first());
+            chooser->OKButton->click();
+        } else if (auto *question = qobject_cast<askbox::Window *>(modal)) {
+            shown << QStringLiteral("askbox");
+            if (answer == 0) {
+                question->close();
+                return;
+            }
+            QPushButton *buttons[] = {question->YesButton, question->NoButton, question->AltButton,
+                                      question->CancelButton};
+            buttons[answer - 1]->click();
+        } else if (auto *box = qobject_cast<infobox::Window *>(modal)) {
+            shown << QStringLiteral("infobox");
+            lastMessage = box->infomsg->text();
+            box->OKButton->click();
+        }
+    }
+};
+
+QString configFolder() { return QFileInfo(Verbaro::SettingsFilePath()).absolutePath(); }
+
+QStringList settingsLines() {
+    QFile f(Verbaro::SettingsFilePath());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+}
+
+void closeWindow(frmmain *w) {
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Startup : ::testing::Test {
+    std::optional<Verbaro> app;
+    testsupport::TempFolder program;
+    BoxAnswers boxes;
+    QString documents;
+
+    void SetUp() override {
+        QDir(configFolder()).removeRecursively();
+        documents = platform::specialFolder(platform::SpecialFolder::Documents);
+        QDir(documents).removeRecursively();
+        QDir().mkpath(documents);
+        frmmain::deliveredFolder() = program.path();
+        app.emplace();
+    }
+    void TearDown() override {
+        if (frmmain *w = frmmain::existing()) delete w;
+        app.reset();
+        frmmain::deliveredFolder().clear();
+    }
+    // A new run of the program: a fresh application object, then the main window.
+    frmmain *start() {
+        if (frmmain *w = frmmain::existing()) delete w;
+        app.reset();
+        app.emplace();
+        return frmmain::instance();
+    }
+    void writeSettings(const std::function<void(Verbaro &)> &change = {}) {
+        Verbaro::ValeursParDefaut();
+        if (change) change(*app);
+        ASSERT_TRUE(Verbaro::WriteSettingsFile(Verbaro::SettingsFilePath()));
+    }
+    QString deliverDictionary() {
+        const QString path =
+            testsupport::makeDictionary(program.path(), QStringLiteral("Lexique.dico"),
+                                        {{QStringLiteral("abricot"), QStringLiteral("un fruit"), {}, {}}});
+        QDir(program.path()).mkdir(QStringLiteral("Lexique_img"));
+        QFile picture(program.file(QStringLiteral("Lexique_img/fruit.png")));
+        EXPECT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write("png");
+        picture.close();
+        QFile marker(program.file(QString::fromLatin1(mainwindow::kBundleMarker)));
+        EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.write("Lexique.dico\n");
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(Startup, FirstRunAsksTheLanguageAndClosingTheChooserQuits) {
+    deliverDictionary();
+    boxes.language.clear();
+    EXPECT_EQ(start(), nullptr);
+    EXPECT_EQ(frmmain::existing(), nullptr);
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("inputlangue")});
+    // Nothing was installed and nothing written: the next start is a first start again.
+    EXPECT_FALSE(QFileInfo::exists(Verbaro::SettingsFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(program.file(QString::fromLatin1(mainwindow::kBundleMarker))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(QStringLiteral("Lexique.dico"))));
+}
+
+TEST_F(Startup, DeliveredDictionaryIsInstalledOpenedAndReopenedWithTheWindowWhereItWas) {
+    deliverDictionary();
+    boxes.language = QStringLiteral("English");
+    frmmain *w = start();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("inputlangue")});
+    EXPECT_EQ(app->Langue, 2);
+    EXPECT_EQ(app->Str_Oui, QStringLiteral("Yes"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Verbaro 3 - Test"));
+
+    const QString installed = QDir(documents).filePath(QStringLiteral("Lexique.dico"));
+    EXPECT_TRUE(QFileInfo(installed).isFile());
+    EXPECT_TRUE(QFileInfo::exists(QDir(documents).filePath(QStringLiteral("Lexique_img/fruit.png"))));
+    EXPECT_FALSE(QFileInfo::exists(program.file(QString::fromLatin1(mainwindow::kBundleMarker))));
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("Lexique.dico"))));
+    // The installed copy is the start dictionary, open now, in reading mode.
+    EXPECT_EQ(QDir::fromNativeSeparators(app->ThisDicoPath), installed);
+    EXPECT_TRUE(app->OpenThisDico);
+    EXPECT_EQ(settingsLines().value(2), app->ThisDicoPath);
+    EXPECT_EQ(settingsLines().value(3), QStringLiteral("True"));
+    ASSERT_TRUE(app->DB);
+    EXPECT_EQ(QDir::fromNativeSeparators(app->DicoPathName), installed);
+    EXPECT_FALSE(app->Redacteur);
+    EXPECT_TRUE(app->Favoris.isEmpty());  // the start opening enters nothing in the recent list
+
+    // The user leaves the window smaller and elsewhere (the test screen is 800 wide).
+    const int menuHeight = w->menuBar()->sizeHint().height();
+    w->resize(800, 480 + menuHeight);
+    w->move(0, 60);
+    closeWindow(w);
+    const QStringList lines = settingsLines();
+    EXPECT_EQ(lines.mid(14, 5), (QStringList{"800", "480", "0", "60", "False"}));
+    EXPECT_EQ(lines.value(0), QStringLiteral("2"));
+
+    // Second start: no question, the same dictionary, the same place and size.
+    boxes.shown.clear();
+    w = start();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(',').toStdString();
+    ASSERT_TRUE(app->DB);
+    EXPECT_EQ(QDir::fromNativeSeparators(app->DicoPathName), installed);
+    EXPECT_EQ(w->size(), QSize(800, 480 + menuHeight));
+    EXPECT_EQ(w->pos(), QPoint(0, 60));
+    EXPECT_EQ(app->Langue, 2);
+
+    // Maximised at the close: remembered as such, with the restored size and place kept.
+    w->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isMaximized());
+    closeWindow(w);
+    EXPECT_EQ(settingsLines().mid(14, 5), (QStringList{"800", "480", "0", "60", "True"}));
+    w = start();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->windowState().testFlag(Qt::WindowMaximized));
+}
+
+TEST_F(Startup, OrdinaryStartIsInEditorMode) {
+    writeSettings();
+    frmmain *w = start();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(app->Redacteur);
+    EXPECT_EQ(w->LabelVersion()->text(), Verbaro::EnleveEsperluette(app->Str_ModeRedacteur));
+    EXPECT_FALSE(app->DB);
+}
+
+TEST_F(Startup, AStartDictionaryThatIsGoneIsReportedAndForgotten) {
+    const QString gone = QDir(documents).filePath(QStringLiteral("gone.dico"));
+    writeSettings([&](Verbaro &a) {
+        a.OpenThisDico = true;
+        a.ThisDicoPath = gone;
+    });
+    frmmain *w = start();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("infobox")});
+    EXPECT_TRUE(boxes.lastMessage.contains(gone + QStringLiteral(" -> ") + app->Msg_FichierIntrouvable));
+    EXPECT_TRUE(app->Redacteur);
+    EXPECT_FALSE(app->OpenThisDico);
+    EXPECT_TRUE(app->ThisDicoPath.isEmpty());
+}
+
+TEST_F(Startup, RecentDictionariesThatLeadNowhereAreDropped) {
+    writeSettings();
+    const QString kept = testsupport::makeDictionary(documents, QStringLiteral("kept.dico"), {});
+    const QString file = recent::recentDictionariesFilePath();
+    ASSERT_TRUE(recent::writeRecentFile(file, {kept, QDir(documents).filePath(QStringLiteral("gone.dico"))}));
+    frmmain *w = start();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(app->Favoris, QStringList{kept});
+    EXPECT_TRUE(w->MIHistoriqueDico()->menuAction()->isEnabled());
+    EXPECT_TRUE(w->MIViderHistorique()->property("autoEnable").toBool());  // hidden until the list shows
+    EXPECT_EQ(recent::readRecentFile(file).lines, QStringList{kept});
+}
+
+TEST_F(Startup, QuittingWhileAnEntryIsEditedAsksFirst) {
+    writeSettings();
+    struct Case {
+        qint64 answer;
+        bool closes;
+    } cases[] = {{0, false}, {3, false}, {2, true}};  // closed without a button, No, Yes
+    for (const Case &c : cases) {
+        frmmain *w = start();
+        ASSERT_NE(w, nullptr);
+        QPointer<frmmain> guard(w);
+        QWidget *save = w->controlNamed(QStringLiteral("BoutonEnregistrer"));
+        save->show();
+        boxes.shown.clear();
+        boxes.answer = c.answer;
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("askbox")}) << c.answer;
+        EXPECT_EQ(guard.isNull(), c.closes) << c.answer;
+        if (guard) {
+            EXPECT_TRUE(save->isVisible()) << c.answer;
+        }
+    }
+}
+
+TEST_F(Startup, QuittingDuringAnImportAsks) {
+    writeSettings();
+    for (const qint64 answer : {0, 3, 2}) {
+        frmmain *w = start();
+        ASSERT_NE(w, nullptr);
+        QPointer<frmmain> guard(w);
+        w->ImportEncours = true;
+        boxes.shown.clear();
+        boxes.answer = answer;
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("askbox")}) << answer;
+        EXPECT_EQ(guard.isNull(), answer == 2) << answer;
+        if (guard) guard->ImportEncours = false;
+    }
+}
+
+TEST_F(Startup, NoPositionsWrittenWhenTheSettingsSayNot) {
+    writeSettings([](Verbaro &a) { a.SavePositions = false; });
+    const QByteArray before = [] {
+        QFile f(Verbaro::SettingsFilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    frmmain *w = start();
+    ASSERT_NE(w, nullptr);
+    w->move(0, 10);
+    closeWindow(w);
+    QFile f(Verbaro::SettingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(Startup, PageKeysMoveTheListSelectionWithinTheList) {
+    writeSettings();
+    frmmain *w = start();
+    ASSERT_NE(w, nullptr);
+    std::vector<mainwindow::EntryRow> rows;
+    for (int i = 0; i < 100; ++i) rows.push_back({i + 2, QStringLiteral("mot%1").arg(i)});
+    w->listModel()->setRows(rows);
+    w->ListeMots()->show();
+    auto selected = [w] {
+        const QModelIndex i = w->ListeMots()->currentIndex();
+        return i.isValid() ? i.row() : -1;
+    };
+    auto press = [w](int key) { w->Event_KeyDown(mainwindow::keyStroke(key, QString(), Qt::NoModifier)); };
+    press(Qt::Key_PageDown);  // nothing selected: 20 rows down from before the first
+    EXPECT_EQ(selected(), 19);
+    press(Qt::Key_PageDown);
+    press(Qt::Key_PageDown);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(selected(), 39);
+    for (int i = 0; i < 5; ++i) press(Qt::Key_PageDown);
+    EXPECT_EQ(selected(), 99);
+    for (int i = 0; i < 6; ++i) press(Qt::Key_PageUp);
+    EXPECT_EQ(selected(), 0);
+    // An empty list: nothing to select, nothing breaks.
+    w->listModel()->clear();
+    press(Qt::Key_PageDown);
+    press(Qt::Key_Home);
+    press(Qt::Key_Down);
+    EXPECT_EQ(selected(), -1);
+}
