@@ -1,5 +1,6 @@
 // Program entry: the Qt application, then the application object and its start-up.
 #include <QApplication>
+#include <QFontDatabase>
 
 #include "app/verbaro.h"
 #include "app/widgets/startup.h"
@@ -13,6 +14,13 @@ int main(int argc, char **argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Verbaro Reader"));
+    // The windows are laid out for a narrow sans-serif face of Arial's metrics; use it where
+    // it is installed rather than the desktop's wider default.
+    if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans"))) {
+        QFont font = QApplication::font();
+        font.setFamily(QStringLiteral("Liberation Sans"));
+        QApplication::setFont(font);
+    }
     Verbaro app;
     // The main window's opening does the rest of the start-up; it may end the program.
     return RunVerbaro(app, [] { frmmain::instance(); });

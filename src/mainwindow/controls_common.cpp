@@ -31,7 +31,7 @@ void setColours(QWidget *control, const char *text, const char *back) {
 void setFontOf(QWidget *control, const char *family, int size, bool bold) {
     QFont f = control->font();
     if (qstrcmp(family, "System") != 0) f.setFamily(QString::fromLatin1(family));
-    if (size > 0) f.setPointSize(size);
+    if (size > 0) f.setPixelSize(size);  // design sizes are pixels, as the window text sizes
     f.setBold(bold);
     control->setFont(f);
 }

@@ -81,11 +81,11 @@ TEST_F(WindowTexts, EachPassWritesTheVersionAndTheLanguagesFontSizes) {
     speak(1);
     Verbaro::EnModeAdmin(true);
     EXPECT_NE(w.LabelVersion()->text(), app.NumeroVersion);
-    EXPECT_EQ(qobject_cast<QLabel *>(c("LabelParmi"))->font().pointSize(), 14);
+    EXPECT_EQ(qobject_cast<QLabel *>(c("LabelParmi"))->font().pixelSize(), 14);
     speak(16);  // Serbian Cyrillic takes smaller sizes
     EXPECT_EQ(w.LabelVersion()->text(), app.NumeroVersion);
     EXPECT_EQ(w.MIRedacteur()->text(), app.Str_ModeLecteur);
-    EXPECT_EQ(qobject_cast<QLabel *>(c("LabelParmi"))->font().pointSize(), 12);
+    EXPECT_EQ(qobject_cast<QLabel *>(c("LabelParmi"))->font().pixelSize(), 12);
 }
 
 TEST_F(WindowTexts, TooltipsOffEmptyTheSwitchedHelpTagsOnly) {

@@ -38,13 +38,12 @@ bool isPartOfControl(const QWidget *w, const QWidget *window) {
     return false;
 }
 
-void setFont(QWidget *w, const QString &family, int size, bool pixels = false) {
+// The windows' text sizes were designed as pixels on a 96-dpi screen (the controls' widths
+// fit them so); points would make every text a third larger than its control.
+void setFont(QWidget *w, const QString &family, int size) {
     QFont font = w->font();
     font.setFamily(family);
-    if (pixels)
-        font.setPixelSize(size);
-    else
-        font.setPointSize(size);
+    font.setPixelSize(size);
     w->setFont(font);
 }
 
@@ -59,7 +58,7 @@ void SetWindowFontAndSize(QWidget *window, qint64 code) {
         if (isPartOfControl(w, window)) continue;
         if (qobject_cast<QLabel *>(w)) {
             if (w->objectName() == QLatin1String("LabelVersion"))
-                setFont(w, arial, 10, true);
+                setFont(w, arial, 10);
             else if (w->objectName() == QLatin1String("LabelInfoModeVisuel"))
                 setFont(w, arial, 12);
             else

@@ -63,13 +63,13 @@ TEST(WindowFonts, SizesByKindAndLanguage) {
                                                       {check, c.sizes.check}, {radio, c.sizes.radio},
                                                       {field, c.sizes.field}, {bevel, c.sizes.bevel}};
         for (const auto &[w, size] : expected) {
-            EXPECT_EQ(w->font().pointSize(), size) << w->metaObject()->className();
+            EXPECT_EQ(w->font().pixelSize(), size) << w->metaObject()->className();
             EXPECT_EQ(w->font().family(), system);
         }
         EXPECT_EQ(version->font().family(), "Arial");
         EXPECT_EQ(version->font().pixelSize(), 10);
         EXPECT_EQ(visual->font().family(), "Arial");
-        EXPECT_EQ(visual->font().pointSize(), 12);
+        EXPECT_EQ(visual->font().pixelSize(), 12);
         for (QWidget *w : std::initializer_list<QWidget *>{memo, combo, spin, combo->lineEdit()}) {
             EXPECT_EQ(w->font().family(), odd.family());
             EXPECT_EQ(w->font().pointSize(), 31);
