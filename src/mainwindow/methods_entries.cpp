@@ -2,7 +2,6 @@
 // links between entries, favourites and history. Filled in by those subsystems.
 #include "mainwindow/frmmain.h"
 
-void frmmain::AfficheDef() {}
 void frmmain::AjouteDef() {}
 void frmmain::NoDico() {}
 void frmmain::ModifieDef() {}
@@ -17,8 +16,6 @@ void frmmain::DicoEdit(qint64 mode) {
     resetUndoStacks();
 }
 
-void frmmain::AfficheDansNavigateur() {}
-QString frmmain::GetValueQuizz(const QString &) { return {}; }
 void frmmain::Traduis() {}
 void frmmain::AssigneLabels() {}
 QString frmmain::HyperLiens(const QString &definition, qint64) { return definition; }
@@ -29,5 +26,4 @@ void frmmain::SupprimeHistoriqueDefs() {}
 void frmmain::SupprimeEntreeDef(qint64) {}
 void frmmain::AfficheFavorisDefs() {}
 void frmmain::SupprimeOpenRecentFav() {}
-void frmmain::SupprimeOpenRecentDef() {}
 void frmmain::AfficheCetteDef(const QString &) {}

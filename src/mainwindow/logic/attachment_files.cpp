@@ -1,0 +1,158 @@
+#include "mainwindow/logic/attachment_files.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+#include <cmath>
+
+#include "app/verbaro.h"
+#include "platform/blob_stream.h"
+#include "platform/database.h"
+#include "platform/temp_folder.h"
+
+namespace attachments {
+
+QString soundExtension(const QString &soundName) {
+    return soundName.right(2).toLower() == QLatin1String("p3") ? QStringLiteral("mp3") : QStringLiteral("wav");
+}
+
+namespace {
+
+CopyResult prepare(const QString &fileName) {
+    CopyResult r;
+    r.path = platform::tempFilePath(fileName);
+    if (r.path.isEmpty()) {
+        r.error = QStringLiteral("no private temporary folder");
+        return r;
+    }
+    if (QFile::exists(r.path)) r.status = Copy::Existing;
+    return r;
+}
+
+}  // namespace
+
+CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qint64 id, const QString &fileName) {
+    CopyResult r = prepare(fileName);
+    if (r.path.isEmpty() || r.status == Copy::Existing) return r;
+    QSaveFile file(r.path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        r.error = file.errorString();
+        return r;
+    }
+    try {
+        bool writeOk = true;
+        const qint64 copied =
+            platform::readBlobInPieces(db, QStringLiteral("Verbaro"), column, id, [&](const char *data, int size) {
+                writeOk = file.write(data, size) == size;
+                return writeOk;
+            });
+        if (!writeOk) {
+            r.error = file.errorString();
+            file.cancelWriting();
+            return r;
+        }
+        if (copied == 0) {
+            file.cancelWriting();
+            r.status = Copy::Empty;
+            return r;
+        }
+    } catch (const platform::DatabaseError &e) {
+        file.cancelWriting();
+        r.error = e.message();
+        return r;
+    }
+    if (!file.commit()) {
+        r.error = file.errorString();
+        return r;
+    }
+    r.status = Copy::Written;
+    return r;
+}
+
+CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName) {
+    CopyResult r = prepare(fileName);
+    if (r.path.isEmpty() || r.status == Copy::Existing) return r;
+    if (picture.isNull()) {
+        r.status = Copy::Empty;
+        return r;
+    }
+    QSaveFile file(r.path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "JPG")) {
+        r.error = file.errorString();
+        file.cancelWriting();
+        return r;
+    }
+    if (!file.commit()) {
+        r.error = file.errorString();
+        return r;
+    }
+    r.status = Copy::Written;
+    return r;
+}
+
+QString EncodeJPG(const QImage &picture) {
+    if (picture.isNull()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 80);
+    return QStringLiteral("data:image/jpg;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+QString RetourneTailleImg(QSize picture, QSize window, QSize available, qint64 divisor) {
+    if (divisor <= 0) divisor = 1;
+    auto attr = [](const char *name, const QString &value) {
+        return QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
+    };
+    auto px = [](qint64 n) { return QString::number(n) + QStringLiteral("px"); };
+    if (picture.height() <= picture.width()) {
+        if (window.width() < picture.width())
+            return attr("width", divisor == 1 ? QStringLiteral("95%") : px(available.width() / divisor));
+        qint64 w = picture.width();
+        if (double(w) > double(available.width()) / double(divisor)) w = available.width() / divisor;
+        return attr("width", px(w));
+    }
+    if (window.height() < picture.height())
+        return attr("height", divisor == 1 ? QStringLiteral("95%") : px(available.height()));
+    qint64 h = picture.height();
+    if (available.height() < h) h = available.height() / divisor;
+    return attr("height", px(h));
+}
+
+QString RetourneTailleImgPDF(QSize picture, qint64 availableWidthMm, qint64 availableHeightMm, qint64 divisor) {
+    if (divisor <= 0) divisor = 1;
+    constexpr double kMmPerPixel = 0.2646;
+    if (picture.height() <= picture.width()) {
+        const double mm = std::min(picture.width() * kMmPerPixel, double(availableWidthMm) / double(divisor));
+        return QStringLiteral("style=\"width: ") + QString::number(qint64(std::floor(mm))) + QStringLiteral("mm;\"");
+    }
+    const double mm = std::min(picture.height() * kMmPerPixel, double(availableHeightMm) / double(divisor));
+    return QStringLiteral("style=\"height: ") + QString::number(qint64(std::floor(mm))) + QStringLiteral("mm;\"");
+}
+
+QStringList entryTempNames(qint64 id, const QStringList &extensions) {
+    QStringList names;
+    for (const QString &ext : extensions) names << Verbaro::AssigneTempName(ext, id);
+    return names;
+}
+
+void removeEntryTempFiles(qint64 id) {
+    const QStringList exts = {QStringLiteral("jpg"), QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("ogg"),
+                              QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("htm")};
+    for (const QString &name : entryTempNames(id, exts)) platform::removeTempFile(name);
+}
+
+void renameEntryTempFilesToPending(qint64 id, const QString &soundName) {
+    const QString sound = soundExtension(soundName);
+    for (const QString &ext : {QStringLiteral("jpg"), sound, QStringLiteral("pdf")}) {
+        const QString from = platform::tempFilePath(Verbaro::AssigneTempName(ext, id));
+        const QString to = platform::tempFilePath(QStringLiteral("verbaro3temp.") + ext);
+        if (from.isEmpty() || to.isEmpty() || !QFile::exists(from)) continue;
+        QFile::remove(to);
+        QFile::rename(from, to);
+    }
+}
+
+void removeAllTempFiles() { platform::removeTempFiles({QStringLiteral("verbaro3temp_"), QStringLiteral("quillet")}); }
+
+}  // namespace attachments
