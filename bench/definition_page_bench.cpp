@@ -28,7 +28,8 @@ QByteArray noisyPicture(int targetBytes) {
     QImage picture(side, side, QImage::Format_RGB888);
     QRandomGenerator rng(7);
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) picture.setPixel(x, y, qRgb(rng.bounded(256), rng.bounded(256), rng.bounded(256)));
+        for (int x = 0; x < side; ++x)
+            picture.setPixel(x, y, qRgb(rng.bounded(256), rng.bounded(256), rng.bounded(256)));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -37,12 +38,14 @@ QByteArray noisyPicture(int targetBytes) {
 }
 
 QString definitionOf(int bytes) {
-    QString def = QStringLiteral("<!--debut_entete--><style type=\"text/css\">p {font-family: Arial;}</style>"
-                                 "<!--fin_entete-->");
+    QString def = QStringLiteral(
+        "<!--debut_entete--><style type=\"text/css\">p {font-family: Arial;}</style>"
+        "<!--fin_entete-->");
     int n = 0;
     while (def.size() < bytes)
-        def += QStringLiteral("<p>Sens %1 : <b>mot</b> employé dans une phrase d'exemple, avec "
-                              "<i>une précision</i> et une suite de mots ordinaires.</p>")
+        def += QStringLiteral(
+                   "<p>Sens %1 : <b>mot</b> employé dans une phrase d'exemple, avec "
+                   "<i>une précision</i> et une suite de mots ordinaires.</p>")
                    .arg(++n);
     return def;
 }
@@ -57,14 +60,18 @@ struct Fixture {
         QFile::remove(path);
         db.open(path, kKey, platform::Database::Mode::ReadWriteCreate);
         db.execute(
-            "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref TEXT, "
-            "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
+            "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, "
+            "ref TEXT, "
+            "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible "
+            "INTEGER, "
             "PRIMARY KEY(ID));");
-        db.execute("INSERT INTO Verbaro (ID, mot, def, ref, notes, tag, visible) VALUES (1, '! ABOUT', '', '', '', "
-                   "2147483647, 1)");
-        db.execute("INSERT INTO Verbaro (ID, mot, def, img, ref, notes, tag, imgname, visible) "
-                   "VALUES (?, 'exemple', ?, ?, 'voir aussi', 'une note', 7, 'exemple.png', 1)",
-                   {kId, definitionOf(50 * 1000), noisyPicture(500 * 1000)});
+        db.execute(
+            "INSERT INTO Verbaro (ID, mot, def, ref, notes, tag, visible) VALUES (1, '! ABOUT', '', '', '', "
+            "2147483647, 1)");
+        db.execute(
+            "INSERT INTO Verbaro (ID, mot, def, img, ref, notes, tag, imgname, visible) "
+            "VALUES (?, 'exemple', ?, ?, 'voir aussi', 'une note', 7, 'exemple.png', 1)",
+            {kId, definitionOf(50 * 1000), noisyPicture(500 * 1000)});
     }
     ~Fixture() {
         db.close();
@@ -79,8 +86,8 @@ Fixture &fixture() {
 
 // The row as the display reads it: every text column and the sizes of the attachments.
 defpage::EntryRow readRow(platform::Database &db) {
-    platform::Statement st =
-        db.prepare(QStringLiteral("SELECT *, length(img), length(son), length(pdf) FROM Verbaro WHERE ID = ?"));
+    platform::Statement st = db.prepare(
+        QStringLiteral("SELECT *, length(img), length(son), length(pdf) FROM Verbaro WHERE ID = ?"));
     st.bind(1, kId);
     st.step();
     defpage::EntryRow r;
@@ -98,11 +105,12 @@ defpage::EntryRow readRow(platform::Database &db) {
 defpage::Page buildPage(Fixture &f, const defpage::PageOptions &options) {
     defpage::PageInput in;
     in.row = readRow(f.db);
-    const QImage picture = QImage::fromData(f.db.readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), kId));
+    const QImage picture =
+        QImage::fromData(f.db.readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), kId));
     const QString name = Verbaro::AssigneTempName(QStringLiteral("jpg"), kId);
     const attachments::CopyResult copy = attachments::savePictureToTempFile(picture, name);
-    in.picture = defpage::Picture{copy.path, attachments::RetourneTailleImg(picture.size(), {1000, 700}, {580, 483}, 3),
-                                  QString()};
+    in.picture = defpage::Picture{
+        copy.path, attachments::RetourneTailleImg(picture.size(), {1000, 700}, {580, 483}, 3), QString()};
     in.values = defpage::pageValues(in.row, options);
     in.memoNotes = in.row.notes;
     in.windowWidth = 1000;
@@ -138,7 +146,8 @@ void pageBench(benchmark::State &state, bool firstShowing) {
         benchmark::DoNotOptimize(buildPage(f, options));
         measured += timer.nsecsElapsed();
     }
-    if (g_rowReadNs > 0) state.counters["x_row_read"] = double(measured) / double(state.iterations()) / g_rowReadNs;
+    if (g_rowReadNs > 0)
+        state.counters["x_row_read"] = double(measured) / double(state.iterations()) / g_rowReadNs;
     platform::removeTempFile(jpg);
 }
 

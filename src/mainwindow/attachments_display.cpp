@@ -59,7 +59,8 @@ void frmmain::soundStep(qint64 id, qint64 soundBytes, const QString &soundName, 
     if (soundPlayer_ && soundPlayer_->playbackState() == QMediaPlayer::PlayingState) soundPlayer_->stop();
     if (soundBytes > 0) {
         const QString name = Verbaro::AssigneTempName(attachments::soundExtension(soundName), id);
-        const attachments::CopyResult copy = attachments::copyCellToTempFile(*App()->DB, QStringLiteral("son"), id, name);
+        const attachments::CopyResult copy =
+            attachments::copyCellToTempFile(*App()->DB, QStringLiteral("son"), id, name);
         if (copy.status == attachments::Copy::Failed) {
             attachmentBox(App()->Str_Erreur + QStringLiteral(" IOException : ") + copy.error);
         } else if (copy.status != attachments::Copy::Empty) {
@@ -72,7 +73,8 @@ void frmmain::soundStep(qint64 id, qint64 soundBytes, const QString &soundName, 
     if (App()->Dico_JouerSonAuto && !App()->SoundFileName.isEmpty()) PlaySound(false);
 }
 
-void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, qint64 divisor, int &edge) {
+void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, qint64 divisor,
+                          int &edge) {
     hideButtons({SaveImage()});
     pictureTempPath_.clear();
     pictureSizeAttr_.clear();
@@ -84,7 +86,8 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
     const QString name = Verbaro::AssigneTempName(QStringLiteral("jpg"), id);
     ImgWell()->clear();
     try {
-        ImgInDef = QImage::fromData(App()->DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), id));
+        ImgInDef =
+            QImage::fromData(App()->DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), id));
     } catch (const platform::DatabaseError &) {
         ImgInDef = QImage();
     }
@@ -112,12 +115,13 @@ void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &e
         return;
     }
     const QString name = Verbaro::AssigneTempName(QStringLiteral("pdf"), id);
-    const attachments::CopyResult copy = attachments::copyCellToTempFile(*App()->DB, QStringLiteral("pdf"), id, name);
+    const attachments::CopyResult copy =
+        attachments::copyCellToTempFile(*App()->DB, QStringLiteral("pdf"), id, name);
     if (copy.status == attachments::Copy::Failed) {
         App()->pdfBS.reset();
         App()->pdfFileName.clear();
-        attachmentBox(App()->Str_Fichier + QStringLiteral(" PDF -> ") + App()->Str_Erreur + QStringLiteral(" : ") +
-                          copy.error,
+        attachmentBox(App()->Str_Fichier + QStringLiteral(" PDF -> ") + App()->Str_Erreur +
+                          QStringLiteral(" : ") + copy.error,
                       300);
         return;
     }
@@ -131,8 +135,10 @@ void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &e
 
 QString frmmain::EncodeJPG(const QImage &picture) { return attachments::EncodeJPG(picture); }
 
-QString frmmain::RetourneTailleImg(const QImage &picture, qint64 widthLimit, qint64 heightLimit, qint64 divisor) {
-    return attachments::RetourneTailleImg(picture.size(), size(), QSize(int(widthLimit), int(heightLimit)), divisor);
+QString frmmain::RetourneTailleImg(const QImage &picture, qint64 widthLimit, qint64 heightLimit,
+                                   qint64 divisor) {
+    return attachments::RetourneTailleImg(picture.size(), size(), QSize(int(widthLimit), int(heightLimit)),
+                                          divisor);
 }
 
 void frmmain::ensureSoundPlayer() {
@@ -140,22 +146,25 @@ void frmmain::ensureSoundPlayer() {
     soundPlayer_ = new QMediaPlayer(this);
     soundOutput_ = new QAudioOutput(this);
     soundPlayer_->setAudioOutput(soundOutput_);
-    connect(soundPlayer_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        if (state != QMediaPlayer::StoppedState) return;
-        ArretSon()->setEnabled(false);
-        ArretSon()->setVisible(false);
-        if (!App()->SoundFileName.isEmpty() || !App()->SoundFileNameProv.isEmpty()) {
-            JoueSon()->setEnabled(true);
-            JoueSon()->setVisible(true);
-        }
-    });
-    connect(soundPlayer_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &message) {
-        JoueSon()->setEnabled(true);
-        JoueSon()->setVisible(true);
-        ArretSon()->setEnabled(false);
-        ArretSon()->setVisible(false);
-        infobox::ShowPrompt(App()->Str_Erreur, App()->Msg_OperationImpossible + QLatin1Char('\n') + message);
-    });
+    connect(soundPlayer_, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) {
+                if (state != QMediaPlayer::StoppedState) return;
+                ArretSon()->setEnabled(false);
+                ArretSon()->setVisible(false);
+                if (!App()->SoundFileName.isEmpty() || !App()->SoundFileNameProv.isEmpty()) {
+                    JoueSon()->setEnabled(true);
+                    JoueSon()->setVisible(true);
+                }
+            });
+    connect(soundPlayer_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString &message) {
+                JoueSon()->setEnabled(true);
+                JoueSon()->setVisible(true);
+                ArretSon()->setEnabled(false);
+                ArretSon()->setVisible(false);
+                infobox::ShowPrompt(App()->Str_Erreur,
+                                    App()->Msg_OperationImpossible + QLatin1Char('\n') + message);
+            });
 }
 
 void frmmain::PlaySound(bool editing) {
@@ -190,8 +199,9 @@ void frmmain::StopSon() {
 }
 
 void frmmain::ShowPDF(bool editing) {
-    const QString path = platform::tempFilePath(editing ? QStringLiteral("verbaro3temp.pdf")
-                                                        : Verbaro::AssigneTempName(QStringLiteral("pdf"), App()->CurrentID));
+    const QString path =
+        platform::tempFilePath(editing ? QStringLiteral("verbaro3temp.pdf")
+                                       : Verbaro::AssigneTempName(QStringLiteral("pdf"), App()->CurrentID));
     QString error;
     if (path.isEmpty() || !platform::openWithDefaultApplication(QUrl::fromLocalFile(path), &error))
         infobox::ShowPrompt(App()->Str_Erreur, App()->Msg_OperationImpossible + QLatin1Char('\n') + path +

@@ -117,8 +117,8 @@ void frmmain::AfficheDef() {
         shown = readShownRow(*App()->DB, id);
     } catch (const platform::DatabaseError &e) {
         cursor.release();
-        infobox::ShowPrompt(App()->Msg_ErreurDB, App()->Msg_OperationImpossible + QLatin1Char('\n') + e.message(), 0,
-                            0, 210);
+        infobox::ShowPrompt(App()->Msg_ErreurDB,
+                            App()->Msg_OperationImpossible + QLatin1Char('\n') + e.message(), 0, 0, 210);
         return;
     }
     if (!shown) {
@@ -138,8 +138,8 @@ void frmmain::AfficheDef() {
     // Entry commands: none of them works on the properties row.
     int edge = width() - 1;
     const bool ordinaryId = id != 1;
-    for (QAction *item : {MIEdit(), MIDuplicate(), MIDelete(), MIImprimerDefinition(), MIAfficherDansNavigateur(),
-                          MIDefPDF(), MIDefinirCommeFavori()})
+    for (QAction *item : {MIEdit(), MIDuplicate(), MIDelete(), MIImprimerDefinition(),
+                          MIAfficherDansNavigateur(), MIDefPDF(), MIDefinirCommeFavori()})
         if (item) item->setEnabled(ordinaryId);
     for (QToolButton *button : {BoutonRechargerDef(), BoutonFindInDef(), BoutonImprimer(), BoutonNaviguer(),
                                 BoutonDupliquer(), BoutonModifier(), BoutonSupprimer()})
@@ -204,10 +204,14 @@ void frmmain::AfficheDef() {
     }
 }
 
-QString frmmain::GetValueQuizz(const QString &key) { return defpage::GetValueQuizz(MemoNotes()->toPlainText(), key); }
+QString frmmain::GetValueQuizz(const QString &key) {
+    return defpage::GetValueQuizz(MemoNotes()->toPlainText(), key);
+}
 
 // ---- Definition viewer ------------------------------------------------------------------------
 
 // The viewer never leaves the page by itself: every clicked link is refused here (links to
 // other entries and to outside pages are handled by the program, not by the viewer).
-bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &) { return traceHandler(__func__), true; }
+bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &) {
+    return traceHandler(__func__), true;
+}

@@ -37,7 +37,8 @@ void frmmain::updateViewedHistory(const QString &headword) {
         action->setObjectName(QLatin1String(kViewedItemKind));
         action->setProperty(kViewedItemKind, true);
         action->setData(item.tag);
-        if (!item.shortcut.isEmpty()) action->setShortcut(QKeySequence(item.shortcut, QKeySequence::PortableText));
+        if (!item.shortcut.isEmpty())
+            action->setShortcut(QKeySequence(item.shortcut, QKeySequence::PortableText));
         const qint64 id = item.tag.toLongLong();
         connect(action, &QAction::triggered, this, [this, id] {
             const int row = listModel_->rowOfId(id);

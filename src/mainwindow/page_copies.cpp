@@ -39,8 +39,8 @@ void openCopyInBrowser(const QString &fileName, QAction *titleItem) {
 
 }  // namespace
 
-void frmmain::writePageCopies(const QString &def, const QString &ref, const QString &notes, const QString &headword,
-                              const QString &alignment, qint64 divisor) {
+void frmmain::writePageCopies(const QString &def, const QString &ref, const QString &notes,
+                              const QString &headword, const QString &alignment, qint64 divisor) {
     const qint64 id = App()->CurrentID;
     Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id), contenuweb);
 
@@ -65,10 +65,11 @@ QString frmmain::CSSforPrinting(const QString &pictureAlign, bool pdfBody) {
 }
 
 QString frmmain::HTMLforPrinting(qint64 entryId, const QString &pictureSource, const QString &headword,
-                                 const QString &pictureSize, const QString &pictureAlign, const QString &definition,
-                                 const QString &references, const QString &notes, bool alignedPicture) {
-    const printable::PrintableEntry entry{entryId,    pictureSource, headword, pictureSize, pictureAlign,
-                                          definition, references,    notes};
+                                 const QString &pictureSize, const QString &pictureAlign,
+                                 const QString &definition, const QString &references, const QString &notes,
+                                 bool alignedPicture) {
+    const printable::PrintableEntry entry{entryId,      pictureSource, headword,   pictureSize,
+                                          pictureAlign, definition,    references, notes};
     return printable::HTMLforPrinting(defpage::PageOptions::fromApp(*App()), entry, alignedPicture,
                                       App()->Str_References, App()->Str_Notes);
 }
@@ -78,9 +79,11 @@ QString frmmain::RetourneTailleImgPDF(const QImage &picture, qint64 a, qint64 b,
 }
 
 void frmmain::PrintThisDef() {
-    openCopyInBrowser(Verbaro::AssigneTempName(QStringLiteral("htm"), App()->CurrentID), MIImprimerDefinition());
+    openCopyInBrowser(Verbaro::AssigneTempName(QStringLiteral("htm"), App()->CurrentID),
+                      MIImprimerDefinition());
 }
 
 void frmmain::AfficheDansNavigateur() {
-    openCopyInBrowser(Verbaro::AssigneTempName(QStringLiteral("html"), App()->CurrentID), MIAfficherDansNavigateur());
+    openCopyInBrowser(Verbaro::AssigneTempName(QStringLiteral("html"), App()->CurrentID),
+                      MIAfficherDansNavigateur());
 }

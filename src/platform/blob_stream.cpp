@@ -13,8 +13,8 @@ qint64 readBlobInPieces(Database &db, const QString &table, const QString &colum
     if (!db.isOpen()) throw DatabaseError(QStringLiteral("no database is open"));
     if (chunkSize <= 0) chunkSize = 64 * 1024;
     sqlite3_blob *blob = nullptr;
-    int rc = sqlite3_blob_open(db.handle(), "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid,
-                               0, &blob);
+    int rc = sqlite3_blob_open(db.handle(), "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                               rowid, 0, &blob);
     if (rc != SQLITE_OK) {
         sqlite3_blob_close(blob);
         db.fail(rc);

@@ -12,6 +12,7 @@ class Database;
 // returns false stops the reading. Returns the number of bytes handed over. Throws
 // DatabaseError when the cell cannot be opened or read.
 qint64 readBlobInPieces(Database &db, const QString &table, const QString &column, qint64 rowid,
-                        const std::function<bool(const char *data, int size)> &sink, int chunkSize = 64 * 1024);
+                        const std::function<bool(const char *data, int size)> &sink,
+                        int chunkSize = 64 * 1024);
 
 }  // namespace platform

@@ -49,11 +49,13 @@ class DefinitionDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<dico::EntryValues> entries = {
-            {"chat", "<b>Le</b> chat &amp; la souris", "voir chien", "<QUIZZ></0 1 /0></1 oui /1></QUIZZ>", 7, 1},
+            {"chat", "<b>Le</b> chat &amp; la souris", "voir chien", "<QUIZZ></0 1 /0></1 oui /1></QUIZZ>", 7,
+             1},
             {"chien", "Un chien.", "", "", 0, 1},
         };
         for (int i = 0; i < 9; ++i)
-            entries.push_back({QStringLiteral("mot%1").arg(i), QStringLiteral("def %1").arg(i), "", "", 0, 1});
+            entries.push_back(
+                {QStringLiteral("mot%1").arg(i), QStringLiteral("def %1").arg(i), "", "", 0, 1});
         const QString path = testsupport::makeDictionary(folder.path(), "essai.dico", entries);
         ASSERT_FALSE(path.isEmpty());
         ASSERT_TRUE(testsupport::openDictionary(app, path));
@@ -107,7 +109,9 @@ protected:
         return result;
     }
 
-    QString tempPath(const char *ext, qint64 id) { return platform::tempFilePath(Verbaro::AssigneTempName(ext, id)); }
+    QString tempPath(const char *ext, qint64 id) {
+        return platform::tempFilePath(Verbaro::AssigneTempName(ext, id));
+    }
 
     QStringList historyCaptions() {
         QStringList captions;
@@ -165,9 +169,10 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
 TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
     const qint64 chien = idOf("chien");
     const QByteArray sound = patterned(2500), pdf = patterned(120 * 1000);
-    app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'chien.png', son = ?, sonname = 'Ouaf.MP3', pdf = ?, "
-                    "pdfname = 'chien.pdf' WHERE ID = ?",
-                    {pngBytes(120, 80), sound, pdf, chien});
+    app.DB->execute(
+        "UPDATE Verbaro SET img = ?, imgname = 'chien.png', son = ?, sonname = 'Ouaf.MP3', pdf = ?, "
+        "pdfname = 'chien.pdf' WHERE ID = ?",
+        {pngBytes(120, 80), sound, pdf, chien});
     app.Dico_Son = app.Dico_Image = app.Dico_PDF = true;
     ASSERT_TRUE(show(chien));
 
@@ -220,7 +225,8 @@ TEST_F(DefinitionDisplay, PropertiesRowPageCarriesNoPreviousNotesNorCopies) {
     ASSERT_TRUE(show(1));
     EXPECT_EQ(app.CurrentID, 1);
     EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), app.Str_MotAbout.mid(2));
-    EXPECT_TRUE(js("document.getElementById('iddef').textContent").toString().contains("Test"));  // title block
+    EXPECT_TRUE(
+        js("document.getElementById('iddef').textContent").toString().contains("Test"));  // title block
     EXPECT_EQ(js("typeof nbquestions").toString(), "undefined");
     EXPECT_FALSE(w->contenu.contains("QUIZZ", Qt::CaseInsensitive));
     EXPECT_EQ(w->ChampMot()->text(), "chat");  // the editing fields are left alone
@@ -257,7 +263,8 @@ TEST_F(DefinitionDisplay, HistoryKeepsNinePlacesWithMenuItemsAndShortcuts) {
     for (int m = 0; m < 9; ++m) {
         QAction *item = actions.at(first + m);
         EXPECT_EQ(item->text(), expected[m]);
-        EXPECT_EQ(item->shortcut(), m == 0 ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+%1").arg(m))) << m;
+        EXPECT_EQ(item->shortcut(), m == 0 ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+%1").arg(m)))
+            << m;
     }
     EXPECT_EQ(actions.at(first + 9), w->menuItemNamed("HistoriqueSeparator"));
 

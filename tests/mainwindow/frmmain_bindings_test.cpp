@@ -15,6 +15,7 @@
 #include "app/verbaro.h"
 #include "mainwindow/control_events.h"
 #include "mainwindow/frmmain.h"
+#include "support/box_reader.h"
 #include "mainwindow/wait_until.h"
 
 namespace {
@@ -117,6 +118,7 @@ protected:
     }
 
     Verbaro app;
+    testsupport::BoxReader boxes;  // handlers that report in a message box must not wait for a click
     frmmain w;
     QStringList trace;
     std::set<QString> covered;

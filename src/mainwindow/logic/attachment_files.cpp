@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cmath>
+#include <functional>
 
 #include "app/verbaro.h"
 #include "platform/blob_stream.h"
@@ -13,52 +14,35 @@
 namespace attachments {
 
 QString soundExtension(const QString &soundName) {
-    return soundName.right(2).toLower() == QLatin1String("p3") ? QStringLiteral("mp3") : QStringLiteral("wav");
+    return soundName.right(2).toLower() == QLatin1String("p3") ? QStringLiteral("mp3")
+                                                               : QStringLiteral("wav");
 }
 
 namespace {
 
-CopyResult prepare(const QString &fileName) {
+// Writes the file of the private folder named fileName through `write` when it does not exist
+// yet: under a new name, renamed once whole. `write` returns Written, Empty (nothing to write:
+// no file is left) or Failed (with the error set).
+CopyResult writeWhole(const QString &fileName, const std::function<Copy(QSaveFile &, QString &)> &write) {
     CopyResult r;
     r.path = platform::tempFilePath(fileName);
     if (r.path.isEmpty()) {
         r.error = QStringLiteral("no private temporary folder");
         return r;
     }
-    if (QFile::exists(r.path)) r.status = Copy::Existing;
-    return r;
-}
-
-}  // namespace
-
-CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qint64 id, const QString &fileName) {
-    CopyResult r = prepare(fileName);
-    if (r.path.isEmpty() || r.status == Copy::Existing) return r;
+    if (QFile::exists(r.path)) {
+        r.status = Copy::Existing;
+        return r;
+    }
     QSaveFile file(r.path);
     if (!file.open(QIODevice::WriteOnly)) {
         r.error = file.errorString();
         return r;
     }
-    try {
-        bool writeOk = true;
-        const qint64 copied =
-            platform::readBlobInPieces(db, QStringLiteral("Verbaro"), column, id, [&](const char *data, int size) {
-                writeOk = file.write(data, size) == size;
-                return writeOk;
-            });
-        if (!writeOk) {
-            r.error = file.errorString();
-            file.cancelWriting();
-            return r;
-        }
-        if (copied == 0) {
-            file.cancelWriting();
-            r.status = Copy::Empty;
-            return r;
-        }
-    } catch (const platform::DatabaseError &e) {
+    const Copy written = write(file, r.error);
+    if (written != Copy::Written) {
         file.cancelWriting();
-        r.error = e.message();
+        r.status = written;
         return r;
     }
     if (!file.commit()) {
@@ -69,25 +53,37 @@ CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qin
     return r;
 }
 
+}  // namespace
+
+CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qint64 id,
+                              const QString &fileName) {
+    return writeWhole(fileName, [&](QSaveFile &file, QString &error) {
+        try {
+            bool writeOk = true;
+            const qint64 copied = platform::readBlobInPieces(db, QStringLiteral("Verbaro"), column, id,
+                                                             [&](const char *data, int size) {
+                                                                 writeOk = file.write(data, size) == size;
+                                                                 return writeOk;
+                                                             });
+            if (!writeOk) {
+                error = file.errorString();
+                return Copy::Failed;
+            }
+            return copied == 0 ? Copy::Empty : Copy::Written;
+        } catch (const platform::DatabaseError &e) {
+            error = e.message();
+            return Copy::Failed;
+        }
+    });
+}
+
 CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName) {
-    CopyResult r = prepare(fileName);
-    if (r.path.isEmpty() || r.status == Copy::Existing) return r;
-    if (picture.isNull()) {
-        r.status = Copy::Empty;
-        return r;
-    }
-    QSaveFile file(r.path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "JPG")) {
-        r.error = file.errorString();
-        file.cancelWriting();
-        return r;
-    }
-    if (!file.commit()) {
-        r.error = file.errorString();
-        return r;
-    }
-    r.status = Copy::Written;
-    return r;
+    return writeWhole(fileName, [&](QSaveFile &file, QString &error) {
+        if (picture.isNull()) return Copy::Empty;
+        if (picture.save(&file, "JPG")) return Copy::Written;
+        error = file.errorString();
+        return Copy::Failed;
+    });
 }
 
 QString EncodeJPG(const QImage &picture) {
@@ -119,15 +115,18 @@ QString RetourneTailleImg(QSize picture, QSize window, QSize available, qint64 d
     return attr("height", px(h));
 }
 
-QString RetourneTailleImgPDF(QSize picture, qint64 availableWidthMm, qint64 availableHeightMm, qint64 divisor) {
+QString RetourneTailleImgPDF(QSize picture, qint64 availableWidthMm, qint64 availableHeightMm,
+                             qint64 divisor) {
     if (divisor <= 0) divisor = 1;
     constexpr double kMmPerPixel = 0.2646;
     if (picture.height() <= picture.width()) {
         const double mm = std::min(picture.width() * kMmPerPixel, double(availableWidthMm) / double(divisor));
-        return QStringLiteral("style=\"width: ") + QString::number(qint64(std::floor(mm))) + QStringLiteral("mm;\"");
+        return QStringLiteral("style=\"width: ") + QString::number(qint64(std::floor(mm))) +
+               QStringLiteral("mm;\"");
     }
     const double mm = std::min(picture.height() * kMmPerPixel, double(availableHeightMm) / double(divisor));
-    return QStringLiteral("style=\"height: ") + QString::number(qint64(std::floor(mm))) + QStringLiteral("mm;\"");
+    return QStringLiteral("style=\"height: ") + QString::number(qint64(std::floor(mm))) +
+           QStringLiteral("mm;\"");
 }
 
 QStringList entryTempNames(qint64 id, const QStringList &extensions) {
@@ -137,8 +136,9 @@ QStringList entryTempNames(qint64 id, const QStringList &extensions) {
 }
 
 void removeEntryTempFiles(qint64 id) {
-    const QStringList exts = {QStringLiteral("jpg"), QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("ogg"),
-                              QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("htm")};
+    const QStringList exts = {QStringLiteral("jpg"), QStringLiteral("wav"), QStringLiteral("mp3"),
+                              QStringLiteral("ogg"), QStringLiteral("pdf"), QStringLiteral("html"),
+                              QStringLiteral("htm")};
     for (const QString &name : entryTempNames(id, exts)) platform::removeTempFile(name);
 }
 
@@ -153,6 +153,8 @@ void renameEntryTempFilesToPending(qint64 id, const QString &soundName) {
     }
 }
 
-void removeAllTempFiles() { platform::removeTempFiles({QStringLiteral("verbaro3temp_"), QStringLiteral("quillet")}); }
+void removeAllTempFiles() {
+    platform::removeTempFiles({QStringLiteral("verbaro3temp_"), QStringLiteral("quillet")});
+}
 
 }  // namespace attachments

@@ -31,7 +31,8 @@ struct CopyResult {
 
 // Copies the BLOB cell of table Verbaro (column, row id) to the file of the private folder
 // named fileName, when that file does not exist yet. Database errors are reported as Failed.
-CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qint64 id, const QString &fileName);
+CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qint64 id,
+                              const QString &fileName);
 
 // Saves the picture as JPEG to the file of the private folder named fileName when it does not
 // exist yet, written whole or not at all.
@@ -44,7 +45,8 @@ QString EncodeJPG(const QImage &picture);
 // the main window's size, available the viewer's.
 QString RetourneTailleImg(QSize picture, QSize window, QSize available, qint64 divisor);
 // Style attribute giving the printed size in whole millimetres, within available (mm).
-QString RetourneTailleImgPDF(QSize picture, qint64 availableWidthMm, qint64 availableHeightMm, qint64 divisor);
+QString RetourneTailleImgPDF(QSize picture, qint64 availableWidthMm, qint64 availableHeightMm,
+                             qint64 divisor);
 
 // An entry's temporary files: the names of each extension given.
 QStringList entryTempNames(qint64 id, const QStringList &extensions);

@@ -47,7 +47,8 @@ struct BlobTable {
 TEST(DefinitionAttachments, SoundExtensionFollowsTheNameEnding) {
     const struct {
         const char *name, *ext;
-    } cases[] = {{"Chant.MP3", "mp3"}, {"Xp3", "mp3"}, {"chant.wav", "wav"}, {"chant.ogg", "wav"}, {"", "wav"}};
+    } cases[] = {
+        {"Chant.MP3", "mp3"}, {"Xp3", "mp3"}, {"chant.wav", "wav"}, {"chant.ogg", "wav"}, {"", "wav"}};
     for (const auto &c : cases) EXPECT_EQ(attachments::soundExtension(c.name), c.ext) << c.name;
 }
 
@@ -81,7 +82,8 @@ TEST(DefinitionAttachments, CellCopiedWholeOnceAndNeverHalfWritten) {
     const QString missing = Verbaro::AssigneTempName("wav", 99);
     EXPECT_EQ(attachments::copyCellToTempFile(t.db, "son", 99, missing).status, Copy::Failed);
     EXPECT_FALSE(QFile::exists(platform::tempFilePath(missing)));
-    const QStringList leftovers = QDir(platform::privateTempFolder()).entryList({"*.pdf.*", "*.wav.*"}, QDir::Files);
+    const QStringList leftovers =
+        QDir(platform::privateTempFolder()).entryList({"*.pdf.*", "*.wav.*"}, QDir::Files);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(' ').toStdString();
     attachments::removeEntryTempFiles(5);
     EXPECT_FALSE(QFile::exists(first.path));
@@ -142,13 +144,13 @@ TEST(DefinitionAttachments, PictureSizeAttributes) {
         qint64 divisor;
         const char *expected;
     } cases[] = {
-        {{300, 200}, window, 3, "width=\"200px\""},     // wider than a third of the viewer
-        {{150, 100}, window, 3, "width=\"150px\""},     // fits
-        {{1200, 500}, window, 1, "width=\"95%\""},      // wider than the window
+        {{300, 200}, window, 3, "width=\"200px\""},  // wider than a third of the viewer
+        {{150, 100}, window, 3, "width=\"150px\""},  // fits
+        {{1200, 500}, window, 1, "width=\"95%\""},   // wider than the window
         {{1200, 500}, window, 3, "width=\"200px\""},
-        {{200, 300}, window, 3, "height=\"300px\""},    // fits the viewer's height
-        {{200, 600}, window, 3, "height=\"160px\""},    // taller than the viewer
-        {{200, 900}, window, 1, "height=\"95%\""},      // taller than the window
+        {{200, 300}, window, 3, "height=\"300px\""},  // fits the viewer's height
+        {{200, 600}, window, 3, "height=\"160px\""},  // taller than the viewer
+        {{200, 900}, window, 1, "height=\"95%\""},    // taller than the window
         {{200, 900}, window, 3, "height=\"480px\""},
     };
     for (const auto &c : cases)
@@ -170,12 +172,13 @@ TEST(DefinitionAttachments, PrintablePageEscapesTextValues) {
     EXPECT_TRUE(head.contains("img#imgdef {float: left;"));
     EXPECT_FALSE(head.contains("#FF0000"));  // printed in black
     EXPECT_FALSE(printable::CSSforPrinting(o, "left", true).contains("img#imgdef"));
-    printable::PrintableEntry e{7, "verbaro3temp_r_7.jpg", "<chat>", "style=\"width: 20mm;\"", "right",
-                                "<b>def</b>", "", "n"};
+    printable::PrintableEntry e{7,       "verbaro3temp_r_7.jpg", "<chat>", "style=\"width: 20mm;\"",
+                                "right", "<b>def</b>",           "",       "n"};
     const QString table = printable::HTMLforPrinting(o, e, false, "Références", "Notes");
-    EXPECT_TRUE(table.startsWith("<table><tr><td id='idmot'>&lt;chat&gt;</td></tr><tr><td id='iddef'>"
-                                 "<img id='imgdef' src='verbaro3temp_r_7.jpg' style=\"width: 20mm;\" alt='' />"
-                                 "<b>def</b></td></tr>"));
+    EXPECT_TRUE(
+        table.startsWith("<table><tr><td id='idmot'>&lt;chat&gt;</td></tr><tr><td id='iddef'>"
+                         "<img id='imgdef' src='verbaro3temp_r_7.jpg' style=\"width: 20mm;\" alt='' />"
+                         "<b>def</b></td></tr>"));
     EXPECT_FALSE(table.contains("idref"));
     EXPECT_TRUE(table.endsWith("<td id='idnotes'>n</td></tr></table>"));
     EXPECT_TRUE(printable::HTMLforPrinting(o, e, true, "", "").contains("align='right'"));
@@ -185,8 +188,9 @@ TEST(DefinitionAttachments, PropertiesRowNeverTakesThePreviousNotesQuiz) {
     const QString quiz = "<QUIZZ></0 1 /0></1 oui /1></QUIZZ>";
     defpage::PageOptions o;
     o.strMotAbout = "! ABOUT";
-    for (const defpage::EntryRow &row : {defpage::EntryRow{1, "! ABOUT", "d", "", "record", 2147483647, "", "", ""},
-                                         defpage::EntryRow{9, "x", "d", "", "", 2147483647, "", "", ""}}) {
+    for (const defpage::EntryRow &row :
+         {defpage::EntryRow{1, "! ABOUT", "d", "", "record", 2147483647, "", "", ""},
+          defpage::EntryRow{9, "x", "d", "", "", 2147483647, "", "", ""}}) {
         defpage::PageInput in;
         in.row = row;
         in.values = defpage::pageValues(row, o);
