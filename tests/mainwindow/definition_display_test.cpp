@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAudioDevice>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMediaDevices>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -309,4 +311,36 @@ TEST_F(DefinitionDisplay, NoSelectionSelectsTheLastRowAndReadsNothing) {
     const QModelIndexList rows = w->ListeMots()->selectionModel()->selectedRows();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first().row(), w->listModel()->rowCount() - 1);
+}
+
+TEST_F(DefinitionDisplay, SoundPlaysThroughTheChosenPlayerOrQuietlyWithoutOutput) {
+    const qint64 chien = idOf("chien");
+    app.DB->execute("UPDATE Verbaro SET son = ?, sonname = 'ouaf; rm -rf x.mp3' WHERE ID = ?",
+                    {patterned(3000), chien});
+    ASSERT_TRUE(show(chien));
+    const QString copy = tempPath("mp3", chien);
+    ASSERT_TRUE(QFile::exists(copy));
+
+    // An outside player gets the file as one argument, never through a shell.
+    const QString player = folder.file("player.sh"), out = folder.file("args.txt");
+    QFile script(player);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(out).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app.PlayerAudio = player;
+    testsupport::BoxReader boxes;
+    w->JoueSon()->click();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(out).size() > 0; }));
+    EXPECT_EQ(QString::fromUtf8(fileBytes(out)), copy + "\n");
+    EXPECT_TRUE(w->JoueSon()->isVisible());
+
+    // Built-in playback with no audio output: nothing starts and nothing alarming is said.
+    app.PlayerAudio.clear();
+    if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an audio output";
+    w->JoueSon()->click();
+    QTest::qWait(100);
+    EXPECT_EQ(boxes.count, 0);
+    EXPECT_TRUE(w->JoueSon()->isVisible());
+    EXPECT_FALSE(w->ArretSon()->isVisible());
 }
