@@ -13,6 +13,7 @@
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/attachment_files.h"
+#include "mainwindow/logic/pending_attachments.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -209,10 +210,6 @@ void frmmain::ShowPDF(bool editing) {
 }
 
 void frmmain::SupprimeTheseTempFiles(qint64 entryId) { attachments::removeEntryTempFiles(entryId); }
-
-void frmmain::RenameTheseTempFiles(qint64 entryId) {
-    attachments::renameEntryTempFilesToPending(entryId, App()->SoundFileName);
-}
 
 void frmmain::SupprimeTempFiles() { attachments::removeAllTempFiles(); }
 

@@ -4,7 +4,6 @@
 
 QString frmmain::EncodePNG(const QImage &) { return {}; }
 QImage frmmain::ResizeToFit(const QImage &picture, qint64, qint64) { return picture; }
-void frmmain::SupprimeBasicTempFiles() {}
 void frmmain::SupprimeImage() {}
 void frmmain::SupprimeSon() {}
 void frmmain::HTMLtoPDF(const QString &, bool, qint64) {}

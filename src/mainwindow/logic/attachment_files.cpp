@@ -13,11 +13,6 @@
 
 namespace attachments {
 
-QString soundExtension(const QString &soundName) {
-    return soundName.right(2).toLower() == QLatin1String("p3") ? QStringLiteral("mp3")
-                                                               : QStringLiteral("wav");
-}
-
 namespace {
 
 // Writes the file of the private folder named fileName through `write` when it does not exist
@@ -140,17 +135,6 @@ void removeEntryTempFiles(qint64 id) {
                               QStringLiteral("ogg"), QStringLiteral("pdf"), QStringLiteral("html"),
                               QStringLiteral("htm")};
     for (const QString &name : entryTempNames(id, exts)) platform::removeTempFile(name);
-}
-
-void renameEntryTempFilesToPending(qint64 id, const QString &soundName) {
-    const QString sound = soundExtension(soundName);
-    for (const QString &ext : {QStringLiteral("jpg"), sound, QStringLiteral("pdf")}) {
-        const QString from = platform::tempFilePath(Verbaro::AssigneTempName(ext, id));
-        const QString to = platform::tempFilePath(QStringLiteral("verbaro3temp.") + ext);
-        if (from.isEmpty() || to.isEmpty() || !QFile::exists(from)) continue;
-        QFile::remove(to);
-        QFile::rename(from, to);
-    }
 }
 
 void removeAllTempFiles() {

@@ -14,9 +14,6 @@ class Database;
 
 namespace attachments {
 
-// "mp3" when the stored sound name ends in "p3" (any case), "wav" otherwise.
-QString soundExtension(const QString &soundName);
-
 enum class Copy {
     Existing,  // the file was there already: kept as it is
     Written,   // the cell was copied into a new file
@@ -52,9 +49,6 @@ QString RetourneTailleImgPDF(QSize picture, qint64 availableWidthMm, qint64 avai
 QStringList entryTempNames(qint64 id, const QStringList &extensions);
 // Deletes the entry's copies (jpg, wav, mp3, ogg, pdf, html, htm).
 void removeEntryTempFiles(qint64 id);
-// Moves the entry's picture, sound and PDF copies to the pending attachment names
-// ("verbaro3temp.jpg", ".mp3" or ".wav", ".pdf").
-void renameEntryTempFilesToPending(qint64 id, const QString &soundName);
 // Deletes every "verbaro3temp_..." and "quillet..." file of the private folder.
 void removeAllTempFiles();
 

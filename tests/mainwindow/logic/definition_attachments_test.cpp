@@ -12,6 +12,7 @@
 #include "app/verbaro.h"
 #include "mainwindow/logic/attachment_files.h"
 #include "mainwindow/logic/definition_page.h"
+#include "mainwindow/logic/pending_attachments.h"
 #include "mainwindow/logic/printable_page.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
@@ -43,14 +44,6 @@ struct BlobTable {
 };
 
 }  // namespace
-
-TEST(DefinitionAttachments, SoundExtensionFollowsTheNameEnding) {
-    const struct {
-        const char *name, *ext;
-    } cases[] = {
-        {"Chant.MP3", "mp3"}, {"Xp3", "mp3"}, {"chant.wav", "wav"}, {"chant.ogg", "wav"}, {"", "wav"}};
-    for (const auto &c : cases) EXPECT_EQ(attachments::soundExtension(c.name), c.ext) << c.name;
-}
 
 TEST(DefinitionAttachments, CellCopiedWholeOnceAndNeverHalfWritten) {
     Verbaro app;
@@ -129,7 +122,7 @@ TEST(DefinitionAttachments, PictureSavedAsJpegAndPendingNames) {
     QFile sound(platform::tempFilePath(Verbaro::AssigneTempName("mp3", 8)));
     ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
     sound.close();
-    attachments::renameEntryTempFilesToPending(8, "chant.mp3");
+    attachments::takePerEntryCopies(8, "chant.mp3");
     EXPECT_FALSE(QFile::exists(copy.path));
     EXPECT_TRUE(QFile::exists(platform::tempFilePath("verbaro3temp.jpg")));
     EXPECT_TRUE(QFile::exists(platform::tempFilePath("verbaro3temp.mp3")));
