@@ -603,4 +603,24 @@ private:
     void applyDictionaryGeometry(const dico::WindowGeometryPlan &plan);
     int menuBarHeight() const;
     bool quitAtStart_ = false;
+
+    // ---- Definition display: page of the shown entry, its attachments, copies and history ----
+public:
+    bool RefreshDef = false;  // false once a page is loaded; set again by those that need a reload
+
+private:
+    void soundStep(qint64 id, qint64 soundBytes, const QString &soundName, int &edge);
+    void pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, qint64 divisor, int &edge);
+    void pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &edge);
+    void placeAttachmentButton(QToolButton *button, int &edge);
+    void writePageCopies(const QString &def, const QString &ref, const QString &notes, const QString &headword,
+                         const QString &alignment, qint64 divisor);
+    void updateViewedHistory(const QString &headword);
+    void attachmentBox(const QString &detail, qint64 height = 0);
+    void ensureSoundPlayer();
+    QString pictureTempPath_;  // JPEG copy of the shown entry's picture, empty when it has none
+    QString pictureSizeAttr_;  // size attribute of the page's img tag
+    class QMediaPlayer *soundPlayer_ = nullptr;
+    class QAudioOutput *soundOutput_ = nullptr;
+    bool refreshingMissingRow_ = false;
 };

@@ -6,9 +6,6 @@ void frmmain::OpenImage_Action(QToolButton *) { traceHandler(__func__); }
 void frmmain::DeleteImage_Action(QToolButton *) { traceHandler(__func__); }
 void frmmain::OpenSon_Action(QToolButton *) { traceHandler(__func__); }
 void frmmain::DeleteSon_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::JoueSon_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::ArretSon_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::AffichePDF_Action(QToolButton *) { traceHandler(__func__); }
 void frmmain::SaveImage_Action(QToolButton *) { traceHandler(__func__); }
 void frmmain::DeletePDF_Action(QToolButton *) { traceHandler(__func__); }
 void frmmain::OpenPDF_Action(QToolButton *) { traceHandler(__func__); }

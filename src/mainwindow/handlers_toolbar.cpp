@@ -14,7 +14,4 @@ void frmmain::HTMLDef_StatusChanged(platform::HTMLViewer *, const QString &) { t
 bool frmmain::HTMLDef_KeyDown(platform::HTMLViewer *, const KeyStroke &) {
     return traceHandler(__func__), false;
 }
-bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &) {
-    return traceHandler(__func__), false;
-}
 void frmmain::HTMLDef_TitleChanged(platform::HTMLViewer *, const QString &) { traceHandler(__func__); }

@@ -40,7 +40,6 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
 
 void frmmain::ModeTexte() {}
 void frmmain::ModeVisuel() {}
-QString frmmain::RetourneTailleImg(const QImage &, qint64, qint64, qint64) { return {}; }
 QString frmmain::LiensImgEnAbsolu(const QString &html) { return html; }
 QString frmmain::LiensImgEnRelatif(const QString &html) { return html; }
 void frmmain::ChercheOccurenceDef() {}

@@ -2,7 +2,6 @@
 // links between entries, favourites and history. Filled in by those subsystems.
 #include "mainwindow/frmmain.h"
 
-void frmmain::AfficheDef() {}
 void frmmain::EnregistreDef() {}
 void frmmain::SupprimeDef() {}
 void frmmain::UpdateDef() {}
@@ -12,8 +11,6 @@ void frmmain::DicoEdit(qint64 mode) {
     resetUndoStacks();
 }
 
-void frmmain::AfficheDansNavigateur() {}
-QString frmmain::GetValueQuizz(const QString &) { return {}; }
 QString frmmain::HyperLiens(const QString &definition, qint64) { return definition; }
 void frmmain::AssigneIdlinkColors() {}
 void frmmain::VideHistorique() {}
@@ -22,5 +19,4 @@ void frmmain::SupprimeHistoriqueDefs() {}
 void frmmain::SupprimeEntreeDef(qint64) {}
 void frmmain::AfficheFavorisDefs() {}
 void frmmain::SupprimeOpenRecentFav() {}
-void frmmain::SupprimeOpenRecentDef() {}
 void frmmain::AfficheCetteDef(const QString &) {}

@@ -2,24 +2,12 @@
 // those subsystems.
 #include "mainwindow/frmmain.h"
 
-QString frmmain::EncodeJPG(const QImage &) { return {}; }
 QString frmmain::EncodePNG(const QImage &) { return {}; }
 QImage frmmain::ResizeToFit(const QImage &picture, qint64, qint64) { return picture; }
-void frmmain::SupprimeTempFiles() {}
-void frmmain::ShowPDF(bool) {}
-void frmmain::PrintThisDef() {}
-void frmmain::PlaySound(bool) {}
-void frmmain::SupprimeTheseTempFiles(qint64) {}
 void frmmain::SupprimeImage() {}
 void frmmain::SupprimeSon() {}
-void frmmain::StopSon() {}
 void frmmain::HTMLtoPDF(const QString &, bool, qint64) {}
 void frmmain::SupprimeCeFichierTmp(const QString &) {}
-QString frmmain::HTMLforPrinting(qint64, const QString &, const QString &, const QString &, const QString &,
-                                 const QString &, const QString &, const QString &, bool) {
-    return {};
-}
-QString frmmain::CSSforPrinting(const QString &, bool) { return {}; }
 QString frmmain::InsereDefDico(qint64, qint64) { return {}; }
 QString frmmain::HTMLforPDF(qint64, const QString &, const QString &, const QString &, const QString &,
                             const QString &, const QString &, const QString &, bool, qint64) {
@@ -27,7 +15,6 @@ QString frmmain::HTMLforPDF(qint64, const QString &, const QString &, const QStr
 }
 QString frmmain::CSSforCover(const QString &, const QString &) { return {}; }
 bool frmmain::TesteWkHtmlToPdf() { return false; }
-QString frmmain::RetourneTailleImgPDF(const QImage &, qint64, qint64, qint64) { return {}; }
 QString frmmain::DarkestColor(const QString &a, const QString &) { return a; }
 QString frmmain::LightestColor(const QString &a, const QString &) { return a; }
 void frmmain::RunFullExportPDF() {}

@@ -16,6 +16,7 @@
 #include "app/verbaro.h"
 #include "mainwindow/control_events.h"
 #include "mainwindow/frmmain.h"
+#include "support/box_reader.h"
 #include "mainwindow/wait_until.h"
 #include "support/box_reader.h"
 
@@ -124,11 +125,11 @@ protected:
     }
 
     Verbaro app;
+    testsupport::BoxReader boxes;  // handlers that report in a message box must not wait for a click
     frmmain w;
     QStringList trace;
     QTimer closeModals;
     std::set<QString> covered;
-    testsupport::BoxReader boxes;  // commands refused without a dictionary say so in a box
 };
 
 }  // namespace

@@ -104,9 +104,11 @@ TEST_F(MenuCommands, PrintingTheDictionaryAndTheBrowserCopyNeedTheRightToPrint) 
         EXPECT_TRUE(w._MIImprimer_Action());
         EXPECT_TRUE(w._MIAfficherDansNavigateur_Action());
     }
-    // Printing a whole dictionary is not provided: those allowed are told so.
-    EXPECT_EQ(answers.boxes, (QStringList{box(printTitle, app.Msg_OptionIndisponible),
-                                          box(printTitle, app.Msg_OptionIndisponible)}));
+    // Printing a whole dictionary is not provided: those allowed are told so. (The browser
+    // command, allowed, goes on to open the shown entry's copy and reports on that itself.)
+    EXPECT_EQ(answers.boxes.filter(printTitle + QLatin1Char('|')),
+              (QStringList{box(printTitle, app.Msg_OptionIndisponible), box(printTitle, app.Msg_OptionIndisponible)}));
+    EXPECT_TRUE(answers.boxes.filter(box(browserTitle, app.Msg_FonctionInterdite)).isEmpty());
 }
 
 TEST_F(MenuCommands, QueryAndDistributionCommandsSayTheyAreNotProvided) {

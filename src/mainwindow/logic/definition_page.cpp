@@ -244,7 +244,10 @@ Page buildPage(const PageInput &in, const PageOptions &o) {
     const bool properties = row.id == 1;
     const QString headword = escapeHtml(v.shownHeadword);
     const QString rules = cellRules(o);
-    const bool quizBlock = hasQuizBlock(in.memoNotes);
+    // The notes field keeps the previous entry's notes while the properties row is shown: only an
+    // ordinary entry's own notes can bring a quiz.
+    const QString quizNotes = v.ordinary ? in.memoNotes : QString();
+    const bool quizBlock = hasQuizBlock(quizNotes);
     Page page;
 
     // Head.
@@ -252,7 +255,7 @@ Page buildPage(const PageInput &in, const PageOptions &o) {
         QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>");
     page.head = docStart + QStringLiteral("<meta http-equiv='X-UA-Compatible' content='IE=edge' />") +
                 QStringLiteral("<script type='text/javascript' src='js/highslide.js'></script>") +
-                quizScript(in.memoNotes) +
+                quizScript(quizNotes) +
                 QStringLiteral("<link rel='stylesheet' type='text/css' href='css/highslide.css' />") +
                 QStringLiteral("<script type='text/javascript'>hs.blockRightClick = true;</script>") +
                 QStringLiteral("<style type='text/css'>a {text-decoration: none; }a:hover {color : red}") +

@@ -1,0 +1,229 @@
+// The shown entry's sound, picture and PDF: copied once per run into the private temporary
+// folder, their buttons placed from the right edge of the window, and the sound played with
+// the built-in playback or the player chosen in the preferences.
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QUrl>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/logic/attachment_files.h"
+#include "mainwindow/logic/pending_attachments.h"
+#include "platform/database.h"
+#include "platform/desktop.h"
+#include "platform/process.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+void hideButtons(std::initializer_list<QToolButton *> buttons) {
+    for (QToolButton *b : buttons) b->setEnabled(false);
+    for (QToolButton *b : buttons) b->setVisible(false);
+}
+
+// The file the sound commands play: the pending attachment while editing, else the entry's copy.
+QString soundFilePath(bool editing) {
+    const QString name = App()->SoundFileNameProv.isEmpty() ? App()->SoundFileName : App()->SoundFileNameProv;
+    const QString ext = attachments::soundExtension(name);
+    return platform::tempFilePath(editing ? QStringLiteral("verbaro3temp.") + ext
+                                          : Verbaro::AssigneTempName(ext, App()->CurrentID));
+}
+
+}  // namespace
+
+void frmmain::attachmentBox(const QString &detail, qint64 height) {
+    QGuiApplication::restoreOverrideCursor();
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    infobox::ShowPrompt(Verbaro::EnleveEsperluette(App()->Str_Definition),
+                        App()->Msg_OperationImpossible + QLatin1Char('\n') + detail, 0, 0, height);
+    QGuiApplication::restoreOverrideCursor();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void frmmain::placeAttachmentButton(QToolButton *button, int &edge) {
+    const int left = edge - button->width();
+    const int parentLeft = button->parentWidget() ? button->parentWidget()->mapTo(this, QPoint(0, 0)).x() : 0;
+    PlaceControl(button->objectName(), QRect(QPoint(left - parentLeft, button->y()), button->size()));
+    button->setEnabled(true);
+    button->setVisible(true);
+    edge = left - 2;
+}
+
+void frmmain::soundStep(qint64 id, qint64 soundBytes, const QString &soundName, int &edge) {
+    App()->SoundFileName.clear();
+    hideButtons({SaveSon(), JoueSon(), ArretSon()});
+    if (soundPlayer_ && soundPlayer_->playbackState() == QMediaPlayer::PlayingState) soundPlayer_->stop();
+    if (soundBytes > 0) {
+        const QString name = Verbaro::AssigneTempName(attachments::soundExtension(soundName), id);
+        const attachments::CopyResult copy =
+            attachments::copyCellToTempFile(*App()->DB, QStringLiteral("son"), id, name);
+        if (copy.status == attachments::Copy::Failed) {
+            attachmentBox(App()->Str_Erreur + QStringLiteral(" IOException : ") + copy.error);
+        } else if (copy.status != attachments::Copy::Empty) {
+            App()->SoundFileName = soundName;
+            placeAttachmentButton(JoueSon(), edge);
+            ArretSon()->move(JoueSon()->pos());
+            if (App()->Dico_Son) placeAttachmentButton(SaveSon(), edge);
+        }
+    }
+    if (App()->Dico_JouerSonAuto && !App()->SoundFileName.isEmpty()) PlaySound(false);
+}
+
+void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, qint64 divisor,
+                          int &edge) {
+    hideButtons({SaveImage()});
+    pictureTempPath_.clear();
+    pictureSizeAttr_.clear();
+    if (pictureBytes <= 0) {
+        ImgWell()->clear();
+        App()->ImgFileName.clear();
+        return;
+    }
+    const QString name = Verbaro::AssigneTempName(QStringLiteral("jpg"), id);
+    ImgWell()->clear();
+    try {
+        ImgInDef =
+            QImage::fromData(App()->DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), id));
+    } catch (const platform::DatabaseError &) {
+        ImgInDef = QImage();
+    }
+    if (ImgInDef.isNull()) {
+        attachmentBox(QStringLiteral("Image could not be loaded from database."));
+        return;
+    }
+    ImgWell()->setPixmap(QPixmap::fromImage(ImgInDef));
+    pictureSizeAttr_ = RetourneTailleImg(ImgInDef, HTMLDef()->width(), HTMLDef()->height(), divisor);
+    const attachments::CopyResult copy = attachments::savePictureToTempFile(ImgInDef, name);
+    if (copy.status == attachments::Copy::Failed) {
+        attachmentBox(QStringLiteral("Image could not be loaded from database."));
+        return;
+    }
+    pictureTempPath_ = copy.path;
+    App()->ImgFileName = pictureName;
+    if (App()->Dico_Image) placeAttachmentButton(SaveImage(), edge);
+}
+
+void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &edge) {
+    hideButtons({SavePDF(), AffichePDF()});
+    if (pdfBytes <= 0) {
+        App()->pdfFileName.clear();
+        App()->pdfBS.reset();
+        return;
+    }
+    const QString name = Verbaro::AssigneTempName(QStringLiteral("pdf"), id);
+    const attachments::CopyResult copy =
+        attachments::copyCellToTempFile(*App()->DB, QStringLiteral("pdf"), id, name);
+    if (copy.status == attachments::Copy::Failed) {
+        App()->pdfBS.reset();
+        App()->pdfFileName.clear();
+        attachmentBox(App()->Str_Fichier + QStringLiteral(" PDF -> ") + App()->Str_Erreur +
+                          QStringLiteral(" : ") + copy.error,
+                      300);
+        return;
+    }
+    if (copy.status == attachments::Copy::Empty) return;
+    App()->pdfFileName = pdfName;
+    placeAttachmentButton(AffichePDF(), edge);
+    if (App()->Dico_PDF) placeAttachmentButton(SavePDF(), edge);
+}
+
+// ---- Services of the attachments ------------------------------------------------------------
+
+QString frmmain::EncodeJPG(const QImage &picture) { return attachments::EncodeJPG(picture); }
+
+QString frmmain::RetourneTailleImg(const QImage &picture, qint64 widthLimit, qint64 heightLimit,
+                                   qint64 divisor) {
+    return attachments::RetourneTailleImg(picture.size(), size(), QSize(int(widthLimit), int(heightLimit)),
+                                          divisor);
+}
+
+void frmmain::ensureSoundPlayer() {
+    if (soundPlayer_) return;
+    soundPlayer_ = new QMediaPlayer(this);
+    soundOutput_ = new QAudioOutput(this);
+    soundPlayer_->setAudioOutput(soundOutput_);
+    connect(soundPlayer_, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) {
+                if (state != QMediaPlayer::StoppedState) return;
+                ArretSon()->setEnabled(false);
+                ArretSon()->setVisible(false);
+                if (!App()->SoundFileName.isEmpty() || !App()->SoundFileNameProv.isEmpty()) {
+                    JoueSon()->setEnabled(true);
+                    JoueSon()->setVisible(true);
+                }
+            });
+    connect(soundPlayer_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString &message) {
+                JoueSon()->setEnabled(true);
+                JoueSon()->setVisible(true);
+                ArretSon()->setEnabled(false);
+                ArretSon()->setVisible(false);
+                infobox::ShowPrompt(App()->Str_Erreur,
+                                    App()->Msg_OperationImpossible + QLatin1Char('\n') + message);
+            });
+}
+
+void frmmain::PlaySound(bool editing) {
+    const QString path = soundFilePath(editing);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        infobox::ShowPrompt(App()->Str_Erreur, App()->Msg_OperationImpossible + QLatin1Char('\n') + path +
+                                                   App()->Str_DeuxPoints + App()->Msg_FichierIntrouvable);
+        return;
+    }
+    const QString player = App()->PlayerAudio.trimmed();
+    if (!player.isEmpty() && QFileInfo(player).isFile()) {
+        QStringList arguments;
+        if (QFileInfo(player).baseName().compare(QLatin1String("vlc"), Qt::CaseInsensitive) == 0)
+            arguments << QStringLiteral("--play-and-exit");
+        platform::startProcess(player, arguments << path);
+        return;
+    }
+    // Without any audio output there is nothing to play on: the buttons stay as they are.
+    if (QMediaDevices::audioOutputs().isEmpty()) return;
+    ensureSoundPlayer();
+    App()->SoundDef = soundPlayer_;
+    soundPlayer_->setSource(QUrl::fromLocalFile(path));
+    JoueSon()->setEnabled(false);
+    JoueSon()->setVisible(false);
+    ArretSon()->setEnabled(true);
+    ArretSon()->setVisible(true);
+    soundPlayer_->play();
+}
+
+void frmmain::StopSon() {
+    if (soundPlayer_) soundPlayer_->stop();
+}
+
+void frmmain::ShowPDF(bool editing) {
+    const QString path =
+        platform::tempFilePath(editing ? QStringLiteral("verbaro3temp.pdf")
+                                       : Verbaro::AssigneTempName(QStringLiteral("pdf"), App()->CurrentID));
+    QString error;
+    if (path.isEmpty() || !platform::openWithDefaultApplication(QUrl::fromLocalFile(path), &error))
+        infobox::ShowPrompt(App()->Str_Erreur, App()->Msg_OperationImpossible + QLatin1Char('\n') + path +
+                                                   App()->Str_DeuxPoints + error);
+}
+
+void frmmain::SupprimeTheseTempFiles(qint64 entryId) { attachments::removeEntryTempFiles(entryId); }
+
+void frmmain::SupprimeTempFiles() { attachments::removeAllTempFiles(); }
+
+void frmmain::JoueSon_Action(QToolButton *) {
+    traceHandler(__func__);
+    PlaySound(false);
+}
+
+void frmmain::ArretSon_Action(QToolButton *) {
+    traceHandler(__func__);
+    StopSon();
+}
+
+void frmmain::AffichePDF_Action(QToolButton *) {
+    traceHandler(__func__);
+    ShowPDF(false);
+}

@@ -1,0 +1,217 @@
+// Showing the entry of the selected list row: its row is read, the entry commands set, its
+// attachments written out, the editing fields filled, and its page built and loaded into the
+// viewer; then the page copies and the viewed-definitions history follow.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QMenu>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/logic/definition_page.h"
+#include "mainwindow/logic/entry_list.h"
+#include "mainwindow/logic/picture_links.h"
+#include "platform/database.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+// The wait cursor for the length of one display; message boxes give the standard pointer back
+// before they show.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { release(); }
+    void release() {
+        if (active_) QGuiApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+
+private:
+    bool active_ = true;
+};
+
+// The row of the list that is selected, -1 when none is.
+int selectedRow(QTableView *list) {
+    const QItemSelectionModel *selection = list->selectionModel();
+    if (!selection || !selection->hasSelection()) return -1;
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), {})) return current.row();
+    const QModelIndexList rows = selection->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString stringColumn(const platform::Statement &st, const char *name) {
+    const int c = st.columnIndex(QLatin1String(name));
+    if (c < 0) throw platform::DatabaseError(QStringLiteral("no such column: ") + QLatin1String(name));
+    return st.isNull(c) ? QString() : st.text(c);
+}
+
+// The shown row as read by its ID, with the byte counts of its three attachments.
+struct ShownRow {
+    defpage::EntryRow entry;
+    qint64 pictureBytes = 0, soundBytes = 0, pdfBytes = 0;
+    bool hasVisibleColumn = false;
+    std::optional<qint64> visible;
+};
+
+std::optional<ShownRow> readShownRow(platform::Database &db, qint64 id) {
+    platform::Statement st = db.prepare(
+        QStringLiteral("SELECT *, length(img), length(son), length(pdf) FROM Verbaro WHERE ID = ?"));
+    st.bind(1, id);
+    if (!st.step()) return std::nullopt;
+    ShownRow r;
+    r.entry.id = id;
+    r.entry.mot = stringColumn(st, "mot");
+    r.entry.def = stringColumn(st, "def");
+    r.entry.ref = stringColumn(st, "ref");
+    r.entry.notes = stringColumn(st, "notes");
+    const int tag = st.columnIndex(QStringLiteral("tag"));
+    if (tag < 0) throw platform::DatabaseError(QStringLiteral("no such column: tag"));
+    if (!st.isNull(tag)) r.entry.tag = st.int64(tag);
+    r.entry.imgName = stringColumn(st, "imgname");
+    r.entry.soundName = stringColumn(st, "sonname");
+    r.entry.pdfName = stringColumn(st, "pdfname");
+    const int visible = st.columnIndex(QStringLiteral("visible"));
+    r.hasVisibleColumn = visible >= 0;
+    if (visible >= 0 && !st.isNull(visible)) r.visible = st.int64(visible);
+    const int n = st.columnCount();
+    r.pictureBytes = st.isNull(n - 3) ? 0 : st.int64(n - 3);
+    r.soundBytes = st.isNull(n - 2) ? 0 : st.int64(n - 2);
+    r.pdfBytes = st.isNull(n - 1) ? 0 : st.int64(n - 1);
+    return r;
+}
+
+// A stored field as the text-mode editing fields hold it.
+QString fieldForm(frmmain *w, const QString &stored) {
+    if (stored.isEmpty()) return {};
+    return w->LiensImgEnAbsolu(stored).replace(QLatin1String("<br />"), QLatin1String("\n"));
+}
+
+}  // namespace
+
+void frmmain::AfficheDef() {
+    WaitCursor cursor;
+    QTableView *list = ListeMots();
+    const int row = selectedRow(list);
+    resetFindState();
+
+    if (row < 0) {
+        const int last = listModel_->rowCount() - 1;
+        if (last >= 0) selectListRow(last);
+        if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
+        return;
+    }
+    if (!App()->DB) return;
+
+    // The entry taken from the list becomes the current one only once its row has been read.
+    const qint64 id = listModel_->idAt(row);
+    const QString listedName =
+        listModel_->data(listModel_->index(row, mainwindow::EntryListModel::HeadwordColumn), Qt::DisplayRole)
+            .toString();
+    std::optional<ShownRow> shown;
+    try {
+        shown = readShownRow(*App()->DB, id);
+    } catch (const platform::DatabaseError &e) {
+        cursor.release();
+        infobox::ShowPrompt(App()->Msg_ErreurDB,
+                            App()->Msg_OperationImpossible + QLatin1Char('\n') + e.message(), 0, 0, 210);
+        return;
+    }
+    if (!shown) {
+        // Deleted meanwhile: the list is brought up to date and the entry shown before stays.
+        cursor.release();
+        if (!refreshingMissingRow_) {
+            refreshingMissingRow_ = true;
+            RefreshDico(App()->CurrentID);
+            refreshingMissingRow_ = false;
+        }
+        return;
+    }
+    const defpage::EntryRow &entry = shown->entry;
+    App()->CurrentID = id;
+    App()->CurrentNom = listedName;
+
+    // Entry commands: none of them works on the properties row.
+    int edge = width() - 1;
+    const bool ordinaryId = id != 1;
+    for (QAction *item : {MIEdit(), MIDuplicate(), MIDelete(), MIImprimerDefinition(),
+                          MIAfficherDansNavigateur(), MIDefPDF(), MIDefinirCommeFavori()})
+        if (item) item->setEnabled(ordinaryId);
+    for (QToolButton *button : {BoutonRechargerDef(), BoutonFindInDef(), BoutonImprimer(), BoutonNaviguer(),
+                                BoutonDupliquer(), BoutonModifier(), BoutonSupprimer()})
+        if (button) button->setVisible(ordinaryId);
+
+    const qint64 divisor = entry.def.isEmpty() ? 1 : 3;
+    const defpage::PageOptions options = [this] {
+        defpage::PageOptions o = defpage::PageOptions::fromApp(*App());
+        o.idlinkFontColor = idlink_FontColor;
+        o.idlinkBGColor = idlink_BGColor;
+        return o;
+    }();
+
+    soundStep(id, shown->soundBytes, entry.soundName, edge);
+    pictureStep(id, shown->pictureBytes, entry.imgName, divisor, edge);
+    pdfStep(id, shown->pdfBytes, entry.pdfName, edge);
+
+    // Entry fields, tag label and visible flag.
+    defpage::PageValues values = defpage::pageValues(entry, options);
+    if (values.ordinary) {
+        ChampMot()->setText(entry.mot);
+        MemoDef()->setPlainText(fieldForm(this, entry.def));
+        MemoRef()->setPlainText(fieldForm(this, entry.ref));
+        MemoNotes()->setPlainText(fieldForm(this, entry.notes));
+    }
+    LeTag()->setText(values.tagCaption);
+    if (shown->hasVisibleColumn) CheckVisible()->setChecked(!shown->visible || *shown->visible == 1);
+
+    // The page: what the builder needs of the window, then loading.
+    defpage::PageInput input;
+    input.row = entry;
+    input.row.imgName = App()->ImgFileName;
+    input.row.soundName = App()->SoundFileName;
+    input.row.pdfName = App()->pdfFileName;
+    input.values = values;
+    if (!ImgWell()->pixmap().isNull() && !pictureTempPath_.isEmpty())
+        input.picture = defpage::Picture{QDir::toNativeSeparators(pictureTempPath_), pictureSizeAttr_,
+                                         ImgModifiee ? EncodeJPG(ImgInDef) : QString()};
+    input.memoNotes = MemoNotes()->toPlainText();
+    if (App()->Dico_Hyperlien && ordinaryId) input.linkedDefinition = HyperLiens(entry.def, id);
+    input.windowWidth = width();
+    input.listWidth = list->width();
+    input.imagesFolderName = App()->DicoDossierImages;
+    input.locatedDicoFolder = QFileInfo(PathDuDico).isDir() ? PathDuDico : QString();
+    input.dicoPrefix = picturelinks::dictionaryPrefix(PathDuDico);
+    const defpage::Page page = defpage::buildPage(input, options);
+
+    contenu_entete = page.head;
+    contenu_body = page.body;
+    contenu = page.html();
+    RefreshDef = false;
+    // Relative addresses of the page (its zoom script and style sheet) resolve in the private
+    // temporary folder; nothing there answers for them.
+    const QString base = platform::tempFilePath(QStringLiteral("verbaro3temp_page.html"));
+    HTMLDef()->loadHtml(contenu, base.isEmpty() ? QUrl() : QUrl::fromLocalFile(base));
+    if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
+
+    if (ordinaryId && LeTag()->text().trimmed() != QString::number(entrylist::kPropertiesTag)) {
+        contenuweb = page.browserCopy;
+        writePageCopies(entry.def, entry.ref, entry.notes, values.shownHeadword, values.alignment, divisor);
+        if (App()->ShowHistoriqueDefs) updateViewedHistory(values.shownHeadword);
+    }
+}
+
+QString frmmain::GetValueQuizz(const QString &key) {
+    return defpage::GetValueQuizz(MemoNotes()->toPlainText(), key);
+}
+
+// ---- Definition viewer ------------------------------------------------------------------------
+
+// The viewer never leaves the page by itself: every clicked link is refused here (links to
+// other entries and to outside pages are handled by the program, not by the viewer).
+bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &) {
+    return traceHandler(__func__), true;
+}

@@ -1,0 +1,89 @@
+// The three copies of the shown entry's page written beside its attachments (browser copy,
+// PDF source page, print page), and the commands that open them in the default browser.
+#include <QAction>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/logic/attachment_files.h"
+#include "mainwindow/logic/printable_page.h"
+#include "platform/desktop.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+// Opens one of the shown entry's copies in the default browser, when editor mode or the
+// dictionary's print right allows it.
+void openCopyInBrowser(const QString &fileName, QAction *titleItem) {
+    const QString title = Verbaro::EnleveEsperluette(titleItem ? titleItem->text() : QString());
+    if (!App()->Redacteur && !App()->Dico_Imprimer) {
+        infobox::ShowPrompt(title, App()->Msg_FonctionInterdite);
+        return;
+    }
+    const QString path = platform::tempFilePath(fileName);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        infobox::ShowPrompt(title, App()->Msg_OperationImpossible + QLatin1Char('\n') +
+                                       (path.isEmpty() ? fileName : path) + QStringLiteral(" :  ") +
+                                       App()->Msg_FichierIntrouvable);
+        return;
+    }
+    QString error;
+    if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(path), &error))
+        infobox::ShowPrompt(title,
+                            App()->Msg_ErreurBrowser + QStringLiteral("\n\n") + App()->Str_Erreur +
+                                QStringLiteral(" : ") + error,
+                            0, 0, 300);
+}
+
+}  // namespace
+
+void frmmain::writePageCopies(const QString &def, const QString &ref, const QString &notes,
+                              const QString &headword, const QString &alignment, qint64 divisor) {
+    const qint64 id = App()->CurrentID;
+    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id), contenuweb);
+
+    const QString head = CSSforPrinting(alignment, false);
+    QString pictureFile;
+    QString size = pictureSizeAttr_;
+    if (!ImgWell()->pixmap().isNull() && !pictureTempPath_.isEmpty()) {
+        size = RetourneTailleImgPDF(ImgInDef, 190, 287, divisor);
+        pictureFile = QFileInfo(pictureTempPath_).fileName();
+    }
+    const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, Verbaro::ExtToHttp(def),
+                                          Verbaro::ExtToHttp(ref), Verbaro::ExtToHttp(notes), false);
+    Verbaro::CreerPageHtml(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
+                           head + table + QStringLiteral("</body></html>"));
+    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("htm"), id),
+                           head + table + App()->Dico_Footer +
+                               QStringLiteral("<script type='text/javascript'>window.print();</script>"));
+}
+
+QString frmmain::CSSforPrinting(const QString &pictureAlign, bool pdfBody) {
+    return printable::CSSforPrinting(defpage::PageOptions::fromApp(*App()), pictureAlign, pdfBody);
+}
+
+QString frmmain::HTMLforPrinting(qint64 entryId, const QString &pictureSource, const QString &headword,
+                                 const QString &pictureSize, const QString &pictureAlign,
+                                 const QString &definition, const QString &references, const QString &notes,
+                                 bool alignedPicture) {
+    const printable::PrintableEntry entry{entryId,      pictureSource, headword,   pictureSize,
+                                          pictureAlign, definition,    references, notes};
+    return printable::HTMLforPrinting(defpage::PageOptions::fromApp(*App()), entry, alignedPicture,
+                                      App()->Str_References, App()->Str_Notes);
+}
+
+QString frmmain::RetourneTailleImgPDF(const QImage &picture, qint64 a, qint64 b, qint64 c) {
+    return attachments::RetourneTailleImgPDF(picture.size(), a, b, c);
+}
+
+void frmmain::PrintThisDef() {
+    openCopyInBrowser(Verbaro::AssigneTempName(QStringLiteral("htm"), App()->CurrentID),
+                      MIImprimerDefinition());
+}
+
+void frmmain::AfficheDansNavigateur() {
+    openCopyInBrowser(Verbaro::AssigneTempName(QStringLiteral("html"), App()->CurrentID),
+                      MIAfficherDansNavigateur());
+}

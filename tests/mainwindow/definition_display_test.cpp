@@ -1,0 +1,346 @@
+// Showing the selected entry of a real dictionary in the main window: the page read back from
+// the real viewer, the attachments written whole into the private folder, the properties row,
+// the viewed-definitions history with its menu items, and a row deleted meanwhile.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QAudioDevice>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMediaDevices>
+#include <QMenu>
+#include <QSignalSpy>
+
+#include "app/verbaro.h"
+#include "dictionary/entry_rows.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/wait_until.h"
+#include "platform/database.h"
+#include "platform/temp_folder.h"
+#include "support/box_reader.h"
+#include "support/dictionary_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+QByteArray patterned(int size) {
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) b[i] = char((i * 13 + 1) % 253);
+    return b;
+}
+
+QByteArray pngBytes(int w, int h) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DefinitionDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<dico::EntryValues> entries = {
+            {"chat", "<b>Le</b> chat &amp; la souris", "voir chien", "<QUIZZ></0 1 /0></1 oui /1></QUIZZ>", 7,
+             1},
+            {"chien", "Un chien.", "", "", 0, 1},
+        };
+        for (int i = 0; i < 9; ++i)
+            entries.push_back(
+                {QStringLiteral("mot%1").arg(i), QStringLiteral("def %1").arg(i), "", "", 0, 1});
+        const QString path = testsupport::makeDictionary(folder.path(), "essai.dico", entries);
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        app.Session = QStringLiteral("t%1").arg(++run);
+        w = std::make_unique<frmmain>();
+        w->resize(1000, 700);
+        w->show();
+        w->ListeMots()->show();
+        w->HTMLDef()->show();
+        fillList();
+    }
+
+    void fillList() {
+        std::vector<mainwindow::EntryRow> rows;
+        platform::Statement st = app.DB->prepare("SELECT ID, mot, tag FROM Verbaro ORDER BY ID");
+        while (st.step()) {
+            const qint64 id = st.int64(0);
+            rows.push_back({id, id == 1 ? st.text(1).mid(2) : st.text(1), st.int64(2), true});
+        }
+        w->listModel()->setRows(std::move(rows));
+    }
+
+    qint64 idOf(const QString &headword) {
+        return app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
+    }
+
+    void select(qint64 id) {
+        const int row = w->listModel()->rowOfId(id);
+        ASSERT_GE(row, 0) << id;
+        w->ListeMots()->selectionModel()->setCurrentIndex(
+            w->listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    // Shows the entry as a click in the list does, and waits until the viewer has the page.
+    bool show(qint64 id) {
+        select(id);
+        QSignalSpy loaded(w->HTMLDef(), &platform::HTMLViewer::documentComplete);
+        w->AfficheDef();
+        return loaded.wait(20000) && loaded.takeFirst().at(1).toBool();
+    }
+
+    QVariant js(const QString &script) {
+        QVariant result;
+        bool ready = false;
+        w->HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            ready = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
+        return result;
+    }
+
+    QString tempPath(const char *ext, qint64 id) {
+        return platform::tempFilePath(Verbaro::AssigneTempName(ext, id));
+    }
+
+    QStringList historyCaptions() {
+        QStringList captions;
+        for (QAction *a : w->MnuNavigation()->actions())
+            if (a->property("OpenRecentDefMenuItem").toBool()) captions << a->text();
+        return captions;
+    }
+
+    static inline int run = 0;
+    testsupport::TempFolder folder;
+    Verbaro app;
+    std::unique_ptr<frmmain> w;
+};
+
+}  // namespace
+
+TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
+    const qint64 chat = idOf("chat");
+    ASSERT_TRUE(show(chat));
+    EXPECT_EQ(app.CurrentID, chat);
+    EXPECT_EQ(app.CurrentNom, "chat");
+    EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), "chat");
+    EXPECT_EQ(js("document.getElementById('iddef').textContent").toString(), "Le chat & la souris");
+    EXPECT_EQ(js("document.getElementById('iddef').querySelector('b').textContent").toString(), "Le");
+    EXPECT_EQ(js("document.getElementById('idref').textContent").toString(), "voir chien");
+    EXPECT_EQ(js("typeof nbquestions").toString(), "number");  // the notes hold a quiz
+    EXPECT_EQ(js("reponse[0]").toString(), "oui");
+    EXPECT_EQ(js("document.getElementById('idnotes')").toString(), "");  // quiz notes are not shown
+    EXPECT_TRUE(w->MIEdit()->isEnabled());
+    EXPECT_TRUE(w->MIAfficherDansNavigateur()->isEnabled());
+    EXPECT_EQ(w->controlNamed("LeTag")->property("text").toString(), "7");
+    EXPECT_EQ(w->ChampMot()->text(), "chat");
+    EXPECT_TRUE(w->CheckVisible()->isChecked());
+    EXPECT_TRUE(w->contenu.contains("js/highslide.js"));
+    EXPECT_TRUE(w->contenu.contains("css/highslide.css"));
+
+    // The three copies, written whole in the private folder.
+    EXPECT_EQ(QString::fromUtf8(fileBytes(tempPath("html", chat))).trimmed(), w->contenuweb);
+    const QString print = QString::fromUtf8(fileBytes(tempPath("htm", chat)));
+    EXPECT_TRUE(print.trimmed().endsWith("<script type='text/javascript'>window.print();</script>"));
+    const QString pdfSource =
+        QString::fromUtf8(fileBytes(platform::tempFilePath(Verbaro::AssigneTempHtmlPdf("htm", chat))));
+    EXPECT_TRUE(pdfSource.contains("<td id='idmot'>chat</td>"));
+    EXPECT_TRUE(pdfSource.trimmed().endsWith("</table></body></html>"));
+
+    // A link clicked in the page does not take the viewer away.
+    const QUrl before = w->HTMLDef()->url();
+    js("var a = document.createElement('a'); a.href = 'https://example.invalid/'; a.id = 'out';"
+       "document.body.appendChild(a); a.click(); 1");
+    QTest::qWait(300);
+    EXPECT_EQ(w->HTMLDef()->url(), before);
+    EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), "chat");
+}
+
+TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
+    const qint64 chien = idOf("chien");
+    const QByteArray sound = patterned(2500), pdf = patterned(120 * 1000);
+    app.DB->execute(
+        "UPDATE Verbaro SET img = ?, imgname = 'chien.png', son = ?, sonname = 'Ouaf.MP3', pdf = ?, "
+        "pdfname = 'chien.pdf' WHERE ID = ?",
+        {pngBytes(120, 80), sound, pdf, chien});
+    app.Dico_Son = app.Dico_Image = app.Dico_PDF = true;
+    ASSERT_TRUE(show(chien));
+
+    const QString folder = QDir(platform::privateTempFolder()).absolutePath();
+    for (const char *ext : {"mp3", "jpg", "pdf"})
+        EXPECT_EQ(QFileInfo(tempPath(ext, chien)).absolutePath(), folder) << ext;
+    EXPECT_EQ(fileBytes(tempPath("mp3", chien)), sound);
+    EXPECT_EQ(fileBytes(tempPath("pdf", chien)), pdf);
+    EXPECT_EQ(QImage(tempPath("jpg", chien), "JPG").size(), QSize(120, 80));
+    EXPECT_TRUE(QDir(folder).entryList({"*.mp3.*", "*.pdf.*", "*.jpg.*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(app.SoundFileName, "Ouaf.MP3");
+    EXPECT_EQ(app.ImgFileName, "chien.png");
+    EXPECT_EQ(app.pdfFileName, "chien.pdf");
+
+    // The page shows the picture from its copy and lists the three files.
+    EXPECT_EQ(js("document.querySelector('#iddef img').getAttribute('src')").toString(),
+              "file://" + QDir::toNativeSeparators(tempPath("jpg", chien)));
+    EXPECT_EQ(js("document.querySelector('#iddef img').naturalWidth").toInt(), 120);
+    const QString notes = js("document.getElementById('idnotes').textContent").toString();
+    for (const char *name : {"chien.png", "Ouaf.MP3", "chien.pdf"}) EXPECT_TRUE(notes.contains(name)) << name;
+
+    // Buttons from the right edge: play, export sound, export picture, show PDF, export PDF.
+    int edge = w->width() - 1;
+    for (QToolButton *b : {w->JoueSon(), w->SaveSon(), w->SaveImage(), w->AffichePDF(), w->SavePDF()}) {
+        EXPECT_TRUE(b->isVisible() && b->isEnabled()) << qPrintable(b->objectName());
+        EXPECT_EQ(b->mapTo(w.get(), QPoint(0, 0)).x(), edge - b->width()) << qPrintable(b->objectName());
+        edge = edge - b->width() - 2;
+    }
+    EXPECT_FALSE(w->ArretSon()->isVisible());
+
+    // Shown again in the run: the copies are kept as they are.
+    const QDateTime written = QFileInfo(tempPath("pdf", chien)).lastModified();
+    app.DB->execute("UPDATE Verbaro SET pdf = ? WHERE ID = ?", {QByteArray("other"), chien});
+    QTest::qWait(20);
+    ASSERT_TRUE(show(chien));
+    EXPECT_EQ(QFileInfo(tempPath("pdf", chien)).lastModified(), written);
+    EXPECT_EQ(fileBytes(tempPath("pdf", chien)), pdf);
+
+    // An entry without attachments hides every button.
+    ASSERT_TRUE(show(idOf("mot0")));
+    for (QToolButton *b : {w->JoueSon(), w->SaveSon(), w->SaveImage(), w->AffichePDF(), w->SavePDF()})
+        EXPECT_FALSE(b->isVisible()) << qPrintable(b->objectName());
+    EXPECT_TRUE(app.SoundFileName.isEmpty());
+}
+
+TEST_F(DefinitionDisplay, PropertiesRowPageCarriesNoPreviousNotesNorCopies) {
+    ASSERT_TRUE(show(idOf("chat")));  // its notes hold a quiz
+    app.ShowHistoriqueDefs = true;
+    const auto historyBefore = app.HistoriqueDefs;
+    ASSERT_TRUE(show(1));
+    EXPECT_EQ(app.CurrentID, 1);
+    EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), app.Str_MotAbout.mid(2));
+    EXPECT_TRUE(
+        js("document.getElementById('iddef').textContent").toString().contains("Test"));  // title block
+    EXPECT_EQ(js("typeof nbquestions").toString(), "undefined");
+    EXPECT_FALSE(w->contenu.contains("QUIZZ", Qt::CaseInsensitive));
+    EXPECT_EQ(w->ChampMot()->text(), "chat");  // the editing fields are left alone
+    EXPECT_EQ(w->controlNamed("LeTag")->property("text").toString(), "2147483647");
+    for (QAction *item : {w->MIEdit(), w->MIDuplicate(), w->MIDelete(), w->MIImprimerDefinition(),
+                          w->MIAfficherDansNavigateur(), w->MIDefPDF(), w->MIDefinirCommeFavori()})
+        EXPECT_FALSE(item->isEnabled()) << qPrintable(item->objectName());
+    for (const char *ext : {"html", "htm"}) EXPECT_FALSE(QFile::exists(tempPath(ext, 1))) << ext;
+    EXPECT_EQ(app.HistoriqueDefs, historyBefore);
+}
+
+TEST_F(DefinitionDisplay, HistoryKeepsNinePlacesWithMenuItemsAndShortcuts) {
+    app.ShowHistoriqueDefs = true;
+    w->MIViderHistoriqueDef()->setVisible(true);  // as the history setting shows it
+    for (QAction *item : {w->HistoriqueSeparator(), w->MIViderHistoriqueDef()}) item->setEnabled(false);
+    QStringList shown;
+    for (int i = 0; i < 9; ++i) shown << QStringLiteral("mot%1").arg(i);
+    shown << "chien";
+    for (const QString &h : shown) {
+        select(idOf(h));
+        w->AfficheDef();
+    }
+    // Ten entries shown: the first one is gone, the last is on top.
+    QStringList expected;
+    for (int i = shown.size() - 1; i >= 1; --i) expected << shown[i];
+    EXPECT_EQ(historyCaptions(), expected);
+    EXPECT_EQ(app.HistoriqueDefs[0][0], QString::number(idOf("chien")));
+    EXPECT_TRUE(w->MIViderHistoriqueDef()->isEnabled());
+    EXPECT_TRUE(w->HistoriqueSeparator()->isEnabled());
+
+    // Their place: right after the fixed navigation commands, shortcuts Ctrl+1 to Ctrl+8.
+    const QList<QAction *> actions = w->MnuNavigation()->actions();
+    const qsizetype first = actions.indexOf(w->menuItemNamed("UntitledSeparator")) + 1;
+    for (int m = 0; m < 9; ++m) {
+        QAction *item = actions.at(first + m);
+        EXPECT_EQ(item->text(), expected[m]);
+        EXPECT_EQ(item->shortcut(), m == 0 ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+%1").arg(m)))
+            << m;
+    }
+    EXPECT_EQ(actions.at(first + 9), w->menuItemNamed("HistoriqueSeparator"));
+
+    // An entry further down moves to the top without a duplicate; the same entry again changes
+    // nothing.
+    select(idOf("mot4"));
+    w->AfficheDef();
+    w->AfficheDef();
+    const QStringList moved = historyCaptions();
+    EXPECT_EQ(moved.first(), "mot4");
+    EXPECT_EQ(moved.count("mot4"), 1);
+    EXPECT_EQ(moved.size(), 9);
+
+    // Choosing a history item shows its entry.
+    w->MnuNavigation()->actions().at(first + 1)->trigger();
+    EXPECT_EQ(app.CurrentNom, "chien");
+    EXPECT_EQ(historyCaptions().first(), "chien");
+}
+
+TEST_F(DefinitionDisplay, RowDeletedMeanwhileKeepsTheEntryShownBefore) {
+    const qint64 chat = idOf("chat"), chien = idOf("chien");
+    ASSERT_TRUE(show(chat));
+    const QString page = w->contenu;
+    app.DB->execute("DELETE FROM Verbaro WHERE ID = ?", {chien});
+    testsupport::BoxReader boxes;
+    select(chien);
+    w->AfficheDef();
+    EXPECT_EQ(app.CurrentID, chat);
+    EXPECT_EQ(app.CurrentNom, "chat");
+    EXPECT_EQ(w->contenu, page);
+    EXPECT_EQ(w->ChampMot()->text(), "chat");
+    EXPECT_EQ(boxes.count, 0);
+}
+
+TEST_F(DefinitionDisplay, NoSelectionSelectsTheLastRowAndReadsNothing) {
+    w->ListeMots()->selectionModel()->clearSelection();
+    w->ListeMots()->selectionModel()->setCurrentIndex({}, QItemSelectionModel::Clear);
+    app.CurrentID = 0;
+    w->AfficheDef();
+    EXPECT_EQ(app.CurrentID, 0);
+    EXPECT_TRUE(w->contenu.isEmpty());
+    const QModelIndexList rows = w->ListeMots()->selectionModel()->selectedRows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first().row(), w->listModel()->rowCount() - 1);
+}
+
+TEST_F(DefinitionDisplay, SoundPlaysThroughTheChosenPlayerOrQuietlyWithoutOutput) {
+    const qint64 chien = idOf("chien");
+    app.DB->execute("UPDATE Verbaro SET son = ?, sonname = 'ouaf; rm -rf x.mp3' WHERE ID = ?",
+                    {patterned(3000), chien});
+    ASSERT_TRUE(show(chien));
+    const QString copy = tempPath("mp3", chien);
+    ASSERT_TRUE(QFile::exists(copy));
+
+    // An outside player gets the file as one argument, never through a shell.
+    const QString player = folder.file("player.sh"), out = folder.file("args.txt");
+    QFile script(player);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(out).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app.PlayerAudio = player;
+    testsupport::BoxReader boxes;
+    w->JoueSon()->click();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(out).size() > 0; }));
+    EXPECT_EQ(QString::fromUtf8(fileBytes(out)), copy + "\n");
+    EXPECT_TRUE(w->JoueSon()->isVisible());
+
+    // Built-in playback with no audio output: nothing starts and nothing alarming is said.
+    app.PlayerAudio.clear();
+    if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an audio output";
+    w->JoueSon()->click();
+    QTest::qWait(100);
+    EXPECT_EQ(boxes.count, 0);
+    EXPECT_TRUE(w->JoueSon()->isVisible());
+    EXPECT_FALSE(w->ArretSon()->isVisible());
+}
