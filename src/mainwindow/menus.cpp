@@ -41,8 +41,8 @@ void buildMenuBar(QMenuBar *bar) {
                 break;
             }
             case menus::MenuKind::Separator:
+                // A separator keeps no text: some styles would draw it as a "-" item.
                 item = parent->addSeparator();
-                item->setText(caption);
                 break;
             case menus::MenuKind::Item:
                 item = parent->addAction(caption);

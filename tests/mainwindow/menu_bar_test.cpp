@@ -37,8 +37,10 @@ TEST_F(MenuBar, EveryItemOfTheTableStandsInItsMenuWithItsInitialState) {
         ASSERT_NE(item, nullptr) << entry.name;
         ++count;
         EXPECT_EQ(item->objectName(), name);
-        EXPECT_EQ(item->text(), QString::fromUtf8(entry.designCaption)) << entry.name;
-        EXPECT_EQ(item->isSeparator(), entry.kind == menus::MenuKind::Separator) << entry.name;
+        const bool separator = entry.kind == menus::MenuKind::Separator;
+        // A separator carries no text (a style could draw it as a "-" item).
+        EXPECT_EQ(item->text(), separator ? QString() : QString::fromUtf8(entry.designCaption)) << entry.name;
+        EXPECT_EQ(item->isSeparator(), separator) << entry.name;
         EXPECT_EQ(item->isEnabled(), entry.enabled) << entry.name;
         EXPECT_EQ(item->isVisible(), entry.visible) << entry.name;
         EXPECT_EQ(item->shortcuts(), menus::shortcutsOf(entry)) << entry.name;
