@@ -65,6 +65,9 @@ void frmmain::fillList(const QString &prefix, bool emptyFirst, const entrylist::
         listModel_->setRows(std::move(rows));
     else
         listModel_->appendRows(std::move(rows));
+    // Hidden again after the model's reset: the header otherwise keeps room for the ID column.
+    list->setColumnHidden(mainwindow::EntryListModel::IdColumn, false);
+    list->setColumnHidden(mainwindow::EntryListModel::IdColumn, true);
     list->setVisible(true);
     list->setVerticalScrollBarPolicy(scrollBar);
 

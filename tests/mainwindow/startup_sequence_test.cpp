@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QTableView>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -186,6 +187,8 @@ TEST_F(Startup, DeliveredDictionaryIsInstalledOpenedAndReopenedWithTheWindowWher
     EXPECT_EQ(QDir::fromNativeSeparators(app->DicoPathName), installed);
     EXPECT_EQ(w->size(), QSize(800, 480 + menuHeight));
     EXPECT_EQ(w->pos(), QPoint(0, 60));
+    // The list draws its headwords from its left edge (the hidden ID column takes no room).
+    EXPECT_EQ(w->findChild<QTableView *>(QStringLiteral("ListeMots"))->columnViewportPosition(1), 0);
     EXPECT_EQ(app->Langue, 2);
 
     // Maximised at the close: remembered as such, with the restored size and place kept.
