@@ -68,6 +68,7 @@ void frmmain::DupliqueDef() {
                 MIDuplicate()))
         return;
     takeAttachmentsIntoEditor(*this);
+    LabelMot()->setText(App()->Dico_StrMot.isEmpty() ? App()->Str_Mot : App()->Dico_StrMot);
     DicoEdit(2);
     setSaveMode(entrycommands::kSaveInsert);
     ChampMot()->setText(entrycommands::duplicateHeadword(ChampMot()->text(), App()->Str_Duplicata));

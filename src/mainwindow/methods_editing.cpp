@@ -1,6 +1,7 @@
 // Methods of the editor actions and editing aids and of the visual/text field modes. The
 // undo and redo stacks are the window's own state; the rest is filled in by those subsystems.
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/picture_links.h"
 #include "mainwindow/logic/undo_stacks.h"
 
 void frmmain::AssigneUndo(qint64 field) {
@@ -40,8 +41,12 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
 
 void frmmain::ModeTexte() {}
 void frmmain::ModeVisuel() {}
-QString frmmain::LiensImgEnAbsolu(const QString &html) { return html; }
-QString frmmain::LiensImgEnRelatif(const QString &html) { return html; }
+QString frmmain::LiensImgEnAbsolu(const QString &html) {
+    return picturelinks::LiensImgEnAbsolu(html, PathDuDico);
+}
+QString frmmain::LiensImgEnRelatif(const QString &html) {
+    return picturelinks::LiensImgEnRelatif(html, PathDuDico);
+}
 void frmmain::ChercheOccurenceDef() {}
 void frmmain::NextOccurenceDef() {}
 void frmmain::PreviousOccurenceDef() {}
@@ -56,15 +61,12 @@ void frmmain::RemplaceOccurenceRef() {}
 void frmmain::RemplaceOccurenceNotes() {}
 QString frmmain::FaisLienSiNecessaire(const QString &text) { return text; }
 QString frmmain::ImagesLocalesEnAbsolu(const QString &html) { return html; }
-bool frmmain::TesteLienImgLocales(QPlainTextEdit *) { return true; }
 QString frmmain::ImagesLocalesEnRelatif(const QString &html) { return html; }
 bool frmmain::TesteDossierImage(QPlainTextEdit *) { return false; }
 QString frmmain::InfoDossierImage(bool) { return {}; }
 QString frmmain::OuvrirImageLocale() { return {}; }
 QString frmmain::GetPathImg() { return {}; }
-void frmmain::ActionBoutonEnregistrer() {}
 void frmmain::NettoieCSS() {}
 QString frmmain::SupprimeEntete() { return {}; }
-void frmmain::ActionBoutonAnnuler() {}
 void frmmain::SupprimeCkTexte(const QString &) {}
 void frmmain::ActionGetckData() {}

@@ -14,7 +14,6 @@ bool frmmain::isConnected() {
 void frmmain::ConfigureVerbaro() {}
 void frmmain::ReinitialiseOptionsDico(qint64) {}
 void frmmain::AssigneProprietesDuDico() {}
-bool frmmain::VerifieSiMemeMot(const QString &) { return false; }
 void frmmain::ImporteDefs() {}
 QString frmmain::Aujourdhui() { return {}; }
 void frmmain::SaveSizeDico() {}
