@@ -14,8 +14,8 @@
 
 #include "dictionary/entry_save.h"
 #include "dictionary/list_row.h"
-#include "mainwindow/logic/entry_list.h"
-#include "mainwindow/logic/sortkey.h"
+#include "dictionary/entry_list.h"
+#include "dictionary/sortkey.h"
 #include "platform/database.h"
 
 namespace {
@@ -56,7 +56,7 @@ QString dictionaryPath(int entries) {
         QString w;
         const int len = rng.bounded(3, 14);
         for (int k = 0; k < len; ++k) w += letters.at(rng.bounded(letters.size()));
-        insert.bind(1, w).bind(2, def).bind(3, sortkey::Assigne_ASCII(w, 1));
+        insert.bind(1, w).bind(2, def).bind(3, dico::Assigne_ASCII(w, 1));
         insert.step();
         insert.reset();
     }
@@ -71,9 +71,9 @@ constexpr qint64 kRow = 1234;
 void BM_SaveAndListRow(benchmark::State &state) {
     platform::Database db;
     db.open(dictionaryPath(int(state.range(0))), kKey);
-    const entrylist::ListClause clause{entrylist::defaultClause(), {}};
+    const dico::ListClause clause{dico::defaultClause(), {}};
     std::vector<qint64> ids;
-    for (const auto &r : entrylist::queryRows(db, QString(), clause, false).rows) ids.push_back(r.id);
+    for (const auto &r : dico::queryRows(db, QString(), clause, false).rows) ids.push_back(r.id);
     int n = 0;
     for (auto _ : state) {
         dico::EntryDraft draft;

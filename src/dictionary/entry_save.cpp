@@ -8,7 +8,7 @@
 #include "dictionary/blob_stream.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/entry_rows.h"
-#include "mainwindow/logic/sortkey.h"
+#include "dictionary/sortkey.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -139,7 +139,7 @@ SaveOutcome insertEntry(platform::Database &db, const EntryDraft &draft, qint64 
             QStringLiteral(
                 "INSERT INTO Verbaro (mot, mot_ascii, def, ref, notes, tag, visible, img, imgname) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {mot, sortkey::Assigne_ASCII(mot, langue), storedFieldForm(draft.def), storedFieldForm(draft.ref),
+            {mot, dico::Assigne_ASCII(mot, langue), storedFieldForm(draft.def), storedFieldForm(draft.ref),
              storedFieldForm(draft.notes), storedTag(draft.tag), draft.visible.value_or(true) ? 1 : 0,
              picture ? QVariant(draft.picture.bytes) : QVariant(),
              picture ? QVariant(draft.picture.name) : QVariant()});
@@ -163,7 +163,7 @@ SaveOutcome updateEntry(platform::Database &db, qint64 id, const EntryDraft &dra
     return runSave(db, [&]() -> qint64 {
         const QString mot = normalisedHeadword(draft.headword);
         QVariantList values{mot,
-                            sortkey::Assigne_ASCII(mot, langue),
+                            dico::Assigne_ASCII(mot, langue),
                             storedFieldForm(draft.def),
                             storedFieldForm(draft.ref),
                             storedFieldForm(draft.notes),

@@ -9,8 +9,8 @@ namespace {
 
 // The list statement over the rows of the given IDs only.
 platform::Statement statementOver(platform::Database &db, const QVariantList &ids, const QString &prefix,
-                                  const entrylist::ListClause &clause) {
-    QString sql = entrylist::listStatement(prefix, clause);
+                                  const dico::ListClause &clause) {
+    QString sql = dico::listStatement(prefix, clause);
     QStringList marks;
     for (qsizetype i = 0; i < ids.size(); ++i) marks << QStringLiteral("?");
     const QString table = QStringLiteral("FROM Verbaro ");
@@ -20,27 +20,27 @@ platform::Statement statementOver(platform::Database &db, const QVariantList &id
     platform::Statement st = db.prepare(sql);
     int index = 1;
     for (const QVariant &id : ids) st.bind(index++, id);
-    if (!prefix.isEmpty()) st.bind(index++, entrylist::escapeLike(prefix) + QLatin1Char('%'));
+    if (!prefix.isEmpty()) st.bind(index++, dico::escapeLike(prefix) + QLatin1Char('%'));
     for (const QVariant &v : clause.args) st.bind(index++, v);
     return st;
 }
 
 }  // namespace
 
-std::optional<entrylist::Row> listedRow(platform::Database &db, qint64 id, const QString &prefix,
-                                        const entrylist::ListClause &clause, bool editorMode) {
+std::optional<dico::Row> listedRow(platform::Database &db, qint64 id, const QString &prefix,
+                                        const dico::ListClause &clause, bool editorMode) {
     if (id == kPropertiesRowId) return std::nullopt;
     platform::Statement st = statementOver(db, {id}, prefix, clause);
     if (!st.step()) return std::nullopt;
-    entrylist::Row row{st.int64(0), st.text(1), st.int64(2), !st.isNull(3) && st.int64(3) == 1};
+    dico::Row row{st.int64(0), st.text(1), st.int64(2), !st.isNull(3) && st.int64(3) == 1};
     // As the whole listing: rows bearing the properties row's tag and, outside editor mode,
     // hidden entries are not listed.
-    if (row.tag == entrylist::kPropertiesTag || (!editorMode && !row.visible)) return std::nullopt;
+    if (row.tag == dico::kPropertiesTag || (!editorMode && !row.visible)) return std::nullopt;
     return row;
 }
 
 int listPosition(platform::Database &db, qint64 id, const std::function<qint64(int)> &idAt, int first,
-                 int count, const QString &prefix, const entrylist::ListClause &clause) {
+                 int count, const QString &prefix, const dico::ListClause &clause) {
     // The entry comes before row r when the statement over the two lists it first.
     const auto before = [&](int r) {
         platform::Statement st = statementOver(db, {id, idAt(r)}, prefix, clause);

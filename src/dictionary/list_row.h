@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 
 namespace platform {
 class Database;
@@ -17,13 +17,13 @@ namespace dico {
 
 // The entry's list row when the list statement (prefix, clause, editor mode) lists it; nullopt
 // otherwise. The properties row is never answered here. Throws platform::DatabaseError.
-std::optional<entrylist::Row> listedRow(platform::Database &db, qint64 id, const QString &prefix,
-                                        const entrylist::ListClause &clause, bool editorMode);
+std::optional<dico::Row> listedRow(platform::Database &db, qint64 id, const QString &prefix,
+                                        const dico::ListClause &clause, bool editorMode);
 
 // The row before which entry `id` goes among the listed rows first..first+count-1, which are in
 // the clause's order (idAt gives a row's entry ID): the first row that the clause puts after
 // the entry. Throws platform::DatabaseError.
 int listPosition(platform::Database &db, qint64 id, const std::function<qint64(int)> &idAt, int first,
-                 int count, const QString &prefix, const entrylist::ListClause &clause);
+                 int count, const QString &prefix, const dico::ListClause &clause);
 
 }  // namespace dico

@@ -25,9 +25,9 @@ void frmmain::showSavedEntry(const dico::StoredRow &row) {
         if (!BarreABCSelected(row.id)) RemplitFullListe();
     } else {
         const bool narrowed = !app.LastRequete.isEmpty();
-        const entrylist::ListClause clause = narrowed
-                                                 ? entrylist::ListClause{app.LastRequete, app.LastRequeteArgs}
-                                                 : entrylist::ListClause{app.RequeteParDefaut, {}};
+        const dico::ListClause clause = narrowed
+                                                 ? dico::ListClause{app.LastRequete, app.LastRequeteArgs}
+                                                 : dico::ListClause{app.RequeteParDefaut, {}};
         try {
             const auto listed = dico::listedRow(*app.DB, row.id, QString(), clause, app.Redacteur);
             listModel_->removeEntryRow(listModel_->rowOfId(row.id));

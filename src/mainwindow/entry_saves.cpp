@@ -12,7 +12,7 @@
 #include "dictionary/entry_save.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"
-#include "mainwindow/logic/pending_attachments.h"
+#include "dictionary/pending_attachments.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // Methods of the editor actions and editing aids and of the visual/text field modes. The
 // undo and redo stacks are the window's own state; the rest is filled in by those subsystems.
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/picture_links.h"
+#include "pages/picture_links.h"
 #include "mainwindow/logic/undo_stacks.h"
 
 void frmmain::AssigneUndo(qint64 field) {
@@ -42,10 +42,10 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
 void frmmain::ModeTexte() {}
 void frmmain::ModeVisuel() {}
 QString frmmain::LiensImgEnAbsolu(const QString &html) {
-    return picturelinks::LiensImgEnAbsolu(html, PathDuDico);
+    return pages::LiensImgEnAbsolu(html, PathDuDico);
 }
 QString frmmain::LiensImgEnRelatif(const QString &html) {
-    return picturelinks::LiensImgEnRelatif(html, PathDuDico);
+    return pages::LiensImgEnRelatif(html, PathDuDico);
 }
 void frmmain::ChercheOccurenceDef() {}
 void frmmain::NextOccurenceDef() {}

@@ -8,7 +8,7 @@
 #include <QFile>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/sortkey.h"
+#include "dictionary/sortkey.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
@@ -152,7 +152,7 @@ TEST_F(EntrySave, InsertStoresEveryColumnWithTheThreeAttachments) {
     ASSERT_EQ(out.status, Status::Stored) << out.detail.toStdString();
     const qint64 id = out.row.id;
     EXPECT_EQ(out.row.mot, QStringLiteral("Étage"));
-    EXPECT_EQ(out.row.motAscii, sortkey::Assigne_ASCII(QStringLiteral("Étage"), 1));
+    EXPECT_EQ(out.row.motAscii, dico::Assigne_ASCII(QStringLiteral("Étage"), 1));
     EXPECT_EQ(out.row.tag, 12);
     EXPECT_FALSE(out.row.visible);
     EXPECT_EQ(cell(id, "mot").toString(), QStringLiteral("Étage"));
@@ -202,7 +202,7 @@ TEST_F(EntrySave, UpdateKeepsStoresOrClearsEachAttachment) {
     texts.tag = QStringLiteral("7.9");
     ASSERT_TRUE(dico::updateEntry(*db, id, texts, 1).stored());
     EXPECT_EQ(cell(id, "mot").toString(), QStringLiteral("entry two"));
-    EXPECT_EQ(cell(id, "mot_ascii").toString(), sortkey::Assigne_ASCII(QStringLiteral("entry two"), 1));
+    EXPECT_EQ(cell(id, "mot_ascii").toString(), dico::Assigne_ASCII(QStringLiteral("entry two"), 1));
     EXPECT_EQ(cell(id, "def").toString(), QStringLiteral("x<br />y"));
     EXPECT_EQ(cell(id, "tag").toLongLong(), 7);
     EXPECT_EQ(cell(id, "visible").toLongLong(), 1);

@@ -12,8 +12,8 @@
 
 namespace {
 
-using entrylist::ListClause;
-using entrylist::Row;
+using dico::ListClause;
+using dico::Row;
 
 QStringList describe(const std::vector<Row> &rows) {
     QStringList out;
@@ -53,17 +53,17 @@ TEST(ListRow, OneRowUpdatesEqualAFreshListingForEachClause) {
     platform::Database &db = *app.DB;
 
     std::vector<std::pair<ListClause, bool>> clauses = {
-        {{entrylist::defaultClause(), {}}, false},
-        {{entrylist::defaultClause(), {}}, true},
-        {entrylist::visibilityClause(false, 1), true},
-        {*entrylist::tagSearchClause(QStringLiteral(">="), QStringLiteral("2")), false},
-        {*entrylist::textSearchClause(entrylist::SearchMode::Containing, {false, true, false, false},
+        {{dico::defaultClause(), {}}, false},
+        {{dico::defaultClause(), {}}, true},
+        {dico::visibilityClause(false, 1), true},
+        {*dico::tagSearchClause(QStringLiteral(">="), QStringLiteral("2")), false},
+        {*dico::textSearchClause(dico::SearchMode::Containing, {false, true, false, false},
                                       QStringLiteral("fruit 1"), 1),
          false},
     };
     for (auto &[clause, editor] : clauses) {
         SCOPED_TRACE(clause.sql.toStdString());
-        std::vector<Row> rows = entrylist::queryRows(db, QString(), clause, editor).rows;
+        std::vector<Row> rows = dico::queryRows(db, QString(), clause, editor).rows;
         const auto save = [&](const char *mot, const char *def, const char *tag, bool visible, qint64 id) {
             dico::EntryDraft d;
             d.headword = QString::fromUtf8(mot);
@@ -73,7 +73,7 @@ TEST(ListRow, OneRowUpdatesEqualAFreshListingForEachClause) {
             const dico::SaveOutcome out = id ? dico::updateEntry(db, id, d, 1) : dico::insertEntry(db, d, 1);
             ASSERT_TRUE(out.stored());
             updateRow(db, rows, out.row.id, clause, editor);
-            EXPECT_EQ(describe(rows), describe(entrylist::queryRows(db, QString(), clause, editor).rows))
+            EXPECT_EQ(describe(rows), describe(dico::queryRows(db, QString(), clause, editor).rows))
                 << mot;
         };
         save("banane", "fruit 1", "3", true, 0);
