@@ -1,24 +1,14 @@
 // The entry editor's save and cancel actions: the save by the save mode, the pending attachment
 // files removed once the entry is stored or the editing abandoned.
-#include <QGuiApplication>
-
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"
-
-namespace {
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-}  // namespace
+#include "platform/widgets/wait_cursor.h"
 
 void frmmain::ActionBoutonEnregistrer() { saveEditedEntry(); }
 
 bool frmmain::saveEditedEntry() {
-    WaitCursor wait;
+    platform::WaitCursor wait;
     if (MemoDefHTML()->isVisible() || MemoRefHTML()->isVisible() || MemoNotesHTML()->isVisible())
         NettoieCSS();
     bool stored = false;
@@ -34,7 +24,7 @@ bool frmmain::saveEditedEntry() {
 void frmmain::ActionBoutonAnnuler() {
     Verbaro &app = *App();
     {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         if (QObject *sound = app.SoundDef.data()) QMetaObject::invokeMethod(sound, "stop");
         app.pdfBS.reset();
         app.SoundBS.reset();

@@ -4,34 +4,23 @@
 #include <QAction>
 #include <QBuffer>
 #include <QFile>
-#include <QGuiApplication>
 #include <memory>
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/entry_save.h"
+#include "dictionary/messages.h"
+#include "dictionary/pending_attachments.h"
+#include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"
-#include "dictionary/pending_attachments.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace {
 
 using Action = dico::AttachmentChange::Action;
-
-// The wait pointer for the life of the object.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore() {
-        if (active) QGuiApplication::restoreOverrideCursor();
-        active = false;
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-    bool active = true;
-};
 
 QByteArray pngBytes(const QImage &picture) {
     QByteArray bytes;
@@ -73,9 +62,8 @@ bool frmmain::VerifieSiMemeMot(const QString &headword) {
     try {
         return dico::headwordExists(*app.DB, headword);
     } catch (const platform::DatabaseError &e) {
-        infobox::ShowPrompt(app.Msg_ErreurDB, app.Msg_OperationImpossible + QLatin1Char('\n') + e.message() +
-                                                  QLatin1Char('\n') +
-                                                  QStringLiteral("SELECT 1 FROM Verbaro WHERE mot = ?"));
+        dico::showBox(dico::databaseErrorBox(
+            app, e.message() + QLatin1Char('\n') + QStringLiteral("SELECT 1 FROM Verbaro WHERE mot = ?"), 0));
         return true;  // a lookup that cannot tell never lets a duplicate in
     }
 }
@@ -103,10 +91,7 @@ bool frmmain::entrySaveAllowed(bool update) {
         return false;
     }
     if (!app.DB || !app.DB->isOpen()) {
-        infobox::ShowPrompt(
-            app.Msg_ErreurDB,
-            app.Msg_OperationImpossible + QLatin1Char('\n') + (app.DB ? app.DB->lastError() : QString()), 0,
-            0, 210);
+        dico::showBox(dico::databaseErrorBox(app, app.DB ? app.DB->lastError() : QString()));
         return false;
     }
     dico::SaveCheckInput in;
@@ -204,8 +189,7 @@ bool frmmain::storeEditedEntry(bool update) {
             return false;
         case dico::SaveOutcome::Status::DatabaseError:
         case dico::SaveOutcome::Status::NoRow:
-            infobox::ShowPrompt(app.Msg_ErreurDB,
-                                app.Msg_OperationImpossible + QLatin1Char('\n') + out.detail, 0, 0, 210);
+            dico::showBox(dico::databaseErrorBox(app, out.detail));
             return false;
     }
 
@@ -254,14 +238,13 @@ void frmmain::SupprimeDef() {
         return;
     if (!app.DB) return;
 
-    WaitCursor wait;
+    platform::WaitCursor wait;
     const qint64 id = app.CurrentID;
     try {
         dico::deleteEntry(*app.DB, id);
     } catch (const platform::DatabaseError &e) {
-        wait.restore();
-        infobox::ShowPrompt(app.Msg_ErreurDB, app.Msg_OperationImpossible + QLatin1Char('\n') + e.message(),
-                            0, 0, 210);
+        wait.release();
+        dico::showBox(dico::databaseErrorBox(app, e.message()));
         return;
     }
     SupprimeTheseTempFiles(id);
