@@ -282,7 +282,9 @@ TEST_F(EntrySave, SaveRefusedHalfWayLeavesTheTableAsItWas) {
         const dico::SaveOutcome updated = dico::updateEntry(*db, id, draft, 1);
         EXPECT_EQ(updated.status, c.expected) << c.trigger;
         EXPECT_EQ(dumpTable(*db), before) << c.trigger;
-        if (c.expected == Status::DatabaseError) EXPECT_TRUE(updated.detail.contains("refused")) << c.trigger;
+        if (c.expected == Status::DatabaseError) {
+            EXPECT_TRUE(updated.detail.contains("refused")) << c.trigger;
+        }
 
         sound.seek(0);
         pdf.seek(0);
@@ -331,7 +333,9 @@ TEST(EntrySaveLinks, AbsoluteLinksIntoTheDictionaryFolderAreFoundInTheirOrder) {
     for (const auto &c : cases) {
         const dico::LinkHit hit = dico::absoluteLocalLink(QString::fromUtf8(c.html), folder);
         EXPECT_EQ(hit.start, c.start) << c.html;
-        if (c.start >= 0) EXPECT_EQ(hit.length, c.length) << c.html;
+        if (c.start >= 0) {
+            EXPECT_EQ(hit.length, c.length) << c.html;
+        }
     }
     // With no folder only the "file:///" forms are looked for: a plain src="..." passes.
     EXPECT_FALSE(dico::absoluteLocalLink(QStringLiteral("<img src=\"a_img/b.jpg\">"), QString()).found());

@@ -83,7 +83,9 @@ TEST_F(EntryEditorWindow, EachModeShowsItsHeadingButtonsAndTexts) {
             EXPECT_TRUE(shown(name)) << name;
         for (const char *name : {"MemoDefHTML", "MemoRefHTML", "MemoNotesHTML"})
             EXPECT_FALSE(shown(name)) << name;
-        if (m.extra) EXPECT_TRUE(shown(m.extra)) << m.extra;
+        if (m.extra) {
+            EXPECT_TRUE(shown(m.extra)) << m.extra;
+        }
         // Menu commands off while editing; the few that stay usable do.
         for (QAction *item : {w.MINew(), w.MIEdit(), w.MIDelete(), w.MIRedacteur(), w.MIBackup(), w.MINext()})
             EXPECT_FALSE(item->isEnabled()) << qPrintable(item->objectName());

@@ -104,8 +104,12 @@ TEST(EntryEditorLayout, EditorModeTagsInColourAndTheExtraButton) {
         EXPECT_EQ(out.saveButton, c.save) << c.width << c.extra;
         EXPECT_EQ(out.cancelButton, c.cancel) << c.width << c.extra;
         EXPECT_EQ(out.extraButton, c.extraButton) << c.width << c.extra;
-        if (c.tags) EXPECT_EQ(out.labelTag.top(), 538);
-        if (c.editorMode) EXPECT_EQ(out.champMot.left() + out.champMot.width(), c.width - 145);
+        if (c.tags) {
+            EXPECT_EQ(out.labelTag.top(), 538);
+        }
+        if (c.editorMode) {
+            EXPECT_EQ(out.champMot.left() + out.champMot.width(), c.width - 145);
+        }
     }
 }
 
