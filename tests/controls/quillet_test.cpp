@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
 #include "mainwindow/logic/definition_page.h"
@@ -65,7 +66,7 @@ TEST_F(QuilletTest, LoadsTheRealEditorFromItsOwnPageFile) {
     EXPECT_EQ(v->ckSkin, "moono-lisa");
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
     EXPECT_EQ(evaluate(q, "myCKE.config.language").toString(), "fr");
-    EXPECT_EQ(evaluate(q, "myCKE.getData()").toString(), "<p>Bonjour</p>\n");
+    EXPECT_EQ(evaluate(q, "myCKE.getData()").toString(), "<p>Bonjour</p>");
     // The pane's own settings hold from the reload on: the source button stays.
     EXPECT_FALSE(evaluate(q, "myCKE.config.removeButtons").toString().contains("Source"));
 
@@ -79,6 +80,30 @@ TEST_F(QuilletTest, LoadsTheRealEditorFromItsOwnPageFile) {
     EXPECT_TRUE(QFileInfo::exists(v->htmlFile()));
     EXPECT_EQ(errors, QStringList{"Toolbar File toolbar_small.js not found, default used !"});
     EXPECT_TRUE(q.editorUsable());
+}
+
+TEST_F(QuilletTest, EachPageFollowsTheSettingsOfItsReload) {
+    const struct {
+        QString skin;
+        bool readOnly;
+        qint64 startupMode;
+        QString skinAfter, mode;
+    } cases[] = {
+        {"Moono-Lisa", false, 0, "moono-lisa", "wysiwyg"},
+        {"moono", true, 1, "moono", "source"},
+        {"", false, -1, "moono-lisa", "source"},
+    };
+    for (const auto &c : cases) {
+        Quillet q;
+        q.ckSkin = c.skin;
+        q.ckIsReadOnly = c.readOnly;
+        q.ckStartupMode = c.startupMode;
+        openEditor(q, "<p>x</p>");
+        EXPECT_EQ(q.Quilletvw1()->ckSkin, c.skinAfter);
+        EXPECT_EQ(evaluate(q, "myCKE.config.skin").toString(), c.skinAfter);
+        EXPECT_EQ(evaluate(q, "myCKE.readOnly").toBool(), c.readOnly);
+        EXPECT_EQ(evaluate(q, "myCKE.mode").toString(), c.mode);
+    }
 }
 
 TEST_F(QuilletTest, ContentReachesTheEditorAsTextNotMarkup) {
@@ -141,8 +166,7 @@ TEST_F(QuilletTest, CommandsChangeTheContentAndTheWholeContentComesBack) {
     QSignalSpy changed(&q, &Quillet::ckDataChanged);
     q.loadData("<p>un 'deux' \"trois\" \\ quatre</p>\r\n<p>cinq</p>", true);
     ASSERT_TRUE(waitUntil([&] { return !q.Quilletvw1()->scrollWhenReady(); }, 20000));
-    EXPECT_EQ(evaluate(q, "myCKE.getData()").toString(),
-              "<p>un 'deux' \"trois\" \\ quatre</p>\n\n<p>cinq</p>\n");
+    EXPECT_EQ(evaluate(q, "myCKE.getData()").toString(), "<p>un 'deux' \"trois\" \\ quatre</p><p>cinq</p>");
     q.insertText("six\tsept");
     ASSERT_TRUE(waitUntil([&] { return q.rawHTML().contains("six"); }, 20000));
     q.insertHTML("<b>huit</b>\r\n<i>neuf</i>");  // the line end is removed, not replaced

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "app/verbaro.h"
+#include "controls/quilletvw.h"
 #include "mainwindow/control_events.h"
 #include "mainwindow/frmmain.h"
 #include "support/box_reader.h"

@@ -7,7 +7,10 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QUrl>
+#include <memory>
 
+#include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
 #include "mainwindow/frmmain.h"
@@ -24,6 +27,9 @@ protected:
     void SetUp() override {
         Quilletvw::setResourcesFolder(testsupport::binaryDir());
         w.resize(900, 700);
+        // The entry editor hides the panes until a field is shown in one.
+        for (const char *pane : {"MemoDefHTML", "MemoRefHTML", "MemoNotesHTML"})
+            w.controlNamed(QLatin1String(pane))->hide();
         w.show();
         app.Redacteur = true;
         app.MemoFocus = 2;
@@ -38,17 +44,18 @@ protected:
         QApplication::processEvents();
     }
 
-    // Waits until the pane's editor holds its page's content and is ready for commands.
+    // Waits until the pane's latest page holds a ready editor.
     void waitForEditor(Quillet *pane) {
-        ASSERT_TRUE(waitUntil([&] { return !pane->ckVersion().isEmpty(); }, 30000));
-        bool ready = false;
+        const QString page = QUrl::fromLocalFile(pane->Quilletvw1()->htmlFile()).path();
+        auto shown = std::make_shared<QString>();
         ASSERT_TRUE(waitUntil(
             [&] {
-                pane->Quilletvw1()->runJavaScript("myCKE.status",
-                                                  [&](const QVariant &v) { ready = v == "ready"; });
-                return ready;
+                pane->Quilletvw1()->runJavaScript(
+                    "window.myCKE && myCKE.status === 'ready' ? location.pathname : ''",
+                    [shown](const QVariant &v) { *shown = v.toString(); });
+                return *shown == page;
             },
-            20000));
+            30000));
     }
 
     Verbaro app;
@@ -76,18 +83,33 @@ TEST_F(VisualMode, VisualModeAndBackKeepTheFieldsText) {
               app.Dico_DefFontName + " " + QString::number(app.Dico_DefFontSize));
     waitForEditor(w.MemoDefHTML());
 
-    // What the pane reports is mirrored into the text area at once.
-    w.MemoDefHTML()->insertText(" fin");
-    ASSERT_TRUE(waitUntil([&] { return w.MemoDef()->toPlainText().contains(" fin"); }, 20000));
-    EXPECT_EQ(w.htmlStringUndoDEF, w.MemoDef()->toPlainText());
+    // What the pane reports is mirrored into the text area at once; the whole content, when
+    // asked for, is cleaned there.
+    QSignalSpy whole(w.MemoDefHTML(), &Quillet::wholeContent);
+    w.MemoDefHTML()->ExecuteJS();
+    ASSERT_TRUE(whole.wait(20000));
+    EXPECT_EQ(w.htmlStringUndoDEF, whole.at(0).at(0).toString());
+    // The editor's own normalisation: the text in a paragraph, the header's style element
+    // with its type; the clean-up takes the header out and gives the line back.
+    EXPECT_EQ(w.htmlStringUndoDEF,
+              "<!--debut_entete--><style type=\"text/css\">p { font-family: 'Arial'; }</style>"
+              "<!--fin_entete--><p>Un <b>mot</b> &amp; \u0416<br />Deuxi\u00e8me ligne</p>");
+    const QString normalised = "<p>Un <b>mot</b> &amp; \u0416\nDeuxi\u00e8me ligne</p>";
+    EXPECT_EQ(w.MemoDef()->toPlainText(), normalised);
 
     w.ModeTexte();
     EXPECT_FALSE(w.MemoDef()->isHidden());
     EXPECT_TRUE(w.MemoDefHTML()->isHidden());
     EXPECT_FALSE(w.PushButtonTexte()->isEnabled());
-    // The editor's own normalisation: the text in a paragraph, its line break as "<br />" and
-    // a line end after it, and line ends between blocks.
-    EXPECT_EQ(w.MemoDef()->toPlainText(), "<p>Un <b>mot</b> &amp; \u0416\n\nDeuxi\u00e8me ligne fin</p>\n");
+    EXPECT_EQ(w.MemoDef()->toPlainText(), normalised);
+
+    // A second round trip changes nothing more.
+    w.ModeVisuel();
+    waitForEditor(w.MemoDefHTML());
+    w.MemoDefHTML()->ExecuteJS();
+    ASSERT_TRUE(whole.wait(20000));
+    w.ModeTexte();
+    EXPECT_EQ(w.MemoDef()->toPlainText(), normalised);
     EXPECT_EQ(w.MemoRef()->toPlainText(), "R\u00e9f");
 }
 

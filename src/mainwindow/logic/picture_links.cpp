@@ -48,7 +48,8 @@ namespace {
 // A value that names a path relative to the dictionary's folder: no scheme (data:, file:,
 // mailto:, http:...), not rooted ("/") and no fragment ("#").
 bool isRelativeValue(QStringView value) {
-    if (value.isEmpty() || value.startsWith(QLatin1Char('/')) || value.startsWith(QLatin1Char('#'))) return false;
+    if (value.isEmpty() || value.startsWith(QLatin1Char('/')) || value.startsWith(QLatin1Char('#')))
+        return false;
     if (!value.front().isLetter() || value.front().unicode() > 0x7f) return true;
     for (const QChar c : value.mid(1)) {
         if (c == QLatin1Char(':')) return false;
@@ -100,21 +101,25 @@ QString LiensImgEnRelatif(const QString &html, const QString &prefix) {
     return s;
 }
 
-QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderName, const QString &locatedDicoFolder) {
+QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderName,
+                              const QString &locatedDicoFolder) {
     QString s = replaceAllNoCase(html, kTypographicImg, kPlainImg);
     if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return s;
     const QString absolute = fileUrlPrefix(locatedDicoFolder) + imagesFolderName;
     for (const QString &quote : {QStringLiteral("\""), QStringLiteral("'")})
-        s = replaceAllExact(s, QStringLiteral("src=") + quote + imagesFolderName, QStringLiteral("src=") + quote + absolute);
+        s = replaceAllExact(s, QStringLiteral("src=") + quote + imagesFolderName,
+                            QStringLiteral("src=") + quote + absolute);
     return s;
 }
 
-QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderName, const QString &locatedDicoFolder) {
+QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderName,
+                               const QString &locatedDicoFolder) {
     if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return html;
     const QString absolute = fileUrlPrefix(locatedDicoFolder) + imagesFolderName;
     QString s = html;
     for (const QString &quote : {QStringLiteral("\""), QStringLiteral("'")})
-        s = replaceAllExact(s, QStringLiteral("src=") + quote + absolute, QStringLiteral("src=") + quote + imagesFolderName);
+        s = replaceAllExact(s, QStringLiteral("src=") + quote + absolute,
+                            QStringLiteral("src=") + quote + imagesFolderName);
     return s;
 }
 

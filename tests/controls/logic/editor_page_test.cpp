@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include "app/print_qstring.h"
 #include "support/test_support.h"
 
 using namespace quillet;
