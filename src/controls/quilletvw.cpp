@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/definition_page.h"
+#include "pages/definition_page.h"
 #include "platform/temp_folder.h"
 
 namespace {
@@ -177,12 +177,12 @@ void Quilletvw::runCommand(const QString &statement) { runJavaScript(statement);
 void Quilletvw::insertHTML(const QString &html) {
     if (html.isEmpty()) return;
     runCommand(QStringLiteral("myCKE.insertHtml('") +
-               defpage::escapeScriptString(quillet::cleanEndOfLine(html)) + QStringLiteral("');"));
+               pages::escapeScriptString(quillet::cleanEndOfLine(html)) + QStringLiteral("');"));
 }
 
 void Quilletvw::insertText(const QString &text) {
     if (text.isEmpty()) return;
-    runCommand(QStringLiteral("myCKE.insertText('") + defpage::escapeScriptString(text) +
+    runCommand(QStringLiteral("myCKE.insertText('") + pages::escapeScriptString(text) +
                QStringLiteral("');"));
 }
 
@@ -190,7 +190,7 @@ void Quilletvw::loadHTML(const QString &html, bool scrollWhenReady) {
     if (html.isEmpty()) return;
     scrollWhenReady_ = scrollWhenReady;
     runCommand(QStringLiteral("myCKE.setData('") +
-               defpage::escapeScriptString(quillet::cleanEndOfLine(html)) + QStringLiteral("');"));
+               pages::escapeScriptString(quillet::cleanEndOfLine(html)) + QStringLiteral("');"));
 }
 
 void Quilletvw::scrollBottom() { runCommand(QStringLiteral("myCKEscrollBottom();")); }

@@ -11,7 +11,7 @@
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/field_cleanup.h"
-#include "mainwindow/logic/picture_links.h"
+#include "pages/picture_links.h"
 
 namespace {
 
@@ -46,21 +46,21 @@ QString &undoCopyOf(mainwindow::FrmMainState &state, qint64 field) {
 // ---- Picture links -------------------------------------------------------------------------
 
 QString frmmain::LiensImgEnAbsolu(const QString &html) {
-    return picturelinks::LiensImgEnAbsolu(html, picturelinks::dictionaryPrefix(PathDuDico));
+    return pages::LiensImgEnAbsolu(html, pages::dictionaryPrefix(PathDuDico));
 }
 
 QString frmmain::LiensImgEnRelatif(const QString &html) {
-    return picturelinks::LiensImgEnRelatif(html, picturelinks::dictionaryPrefix(PathDuDico));
+    return pages::LiensImgEnRelatif(html, pages::dictionaryPrefix(PathDuDico));
 }
 
 QString frmmain::ImagesLocalesEnAbsolu(const QString &html) {
     const QString folder = QFileInfo(PathDuDico).isDir() ? PathDuDico : QString();
-    return picturelinks::ImagesLocalesEnAbsolu(html, App()->DicoDossierImages, folder);
+    return pages::ImagesLocalesEnAbsolu(html, App()->DicoDossierImages, folder);
 }
 
 QString frmmain::ImagesLocalesEnRelatif(const QString &html) {
     const QString folder = QFileInfo(PathDuDico).isDir() ? PathDuDico : QString();
-    return picturelinks::ImagesLocalesEnRelatif(html, App()->DicoDossierImages, folder);
+    return pages::ImagesLocalesEnRelatif(html, App()->DicoDossierImages, folder);
 }
 
 // ---- Field HTML clean-up -----------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
-#include "mainwindow/logic/definition_page.h"
+#include "pages/definition_page.h"
 #include "mainwindow/wait_until.h"
 #include "support/test_support.h"
 
@@ -48,7 +48,7 @@ protected:
     Verbaro app;
 };
 
-QString literal(const QString &text) { return "'" + defpage::escapeScriptString(text) + "'"; }
+QString literal(const QString &text) { return "'" + pages::escapeScriptString(text) + "'"; }
 
 }  // namespace
 

@@ -182,7 +182,7 @@ TEST(PictureLinks, AbsoluteAndRelativeRoundTrip) {
 }
 
 TEST(PictureLinks, OnlyRelativeValuesTakeThePrefix) {
-    const QString p = picturelinks::dictionaryPrefix("/home/u/dicos");
+    const QString p = pages::dictionaryPrefix("/home/u/dicos");
     const struct {
         QString stored;
         QString absolute;
@@ -199,8 +199,8 @@ TEST(PictureLinks, OnlyRelativeValuesTakeThePrefix) {
         {"", ""},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(picturelinks::LiensImgEnAbsolu(c.stored, p), c.absolute) << qPrintable(c.stored);
-        EXPECT_EQ(picturelinks::LiensImgEnRelatif(c.absolute, p), QString(c.stored).replace("SRC=", "src="))
+        EXPECT_EQ(pages::LiensImgEnAbsolu(c.stored, p), c.absolute) << qPrintable(c.stored);
+        EXPECT_EQ(pages::LiensImgEnRelatif(c.absolute, p), QString(c.stored).replace("SRC=", "src="))
             << qPrintable(c.stored);
     }
 }

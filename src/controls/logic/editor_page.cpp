@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include "mainwindow/logic/definition_page.h"
+#include "pages/definition_page.h"
 
 namespace quillet {
 
@@ -148,7 +148,7 @@ QString fillTemplate(const QString &templ, const PageSettings &s) {
         {QLatin1String("%jsvar%"), true, eventUsed()},
         {QLatin1String("%chunks%"), true, QStringLiteral("true")},
         {QLatin1String("%chunkSize%"), true, QStringLiteral("4000")},
-        {QLatin1String("%path%"), false, defpage::escapeHtml(s.ckeditorParentUrl)},
+        {QLatin1String("%path%"), false, pages::escapeHtml(s.ckeditorParentUrl)},
         {QLatin1String("%readOnly%"), false, s.readOnly ? QStringLiteral("true") : QStringLiteral("false")},
         {QLatin1String("%skin%"), false, s.skinOption},
         {QLatin1String("%toolbar%"), false, s.toolbarOptions},
@@ -179,7 +179,7 @@ QString fillTemplate(const QString &templ, const PageSettings &s) {
 QString withContent(const QString &page, const QString &html) {
     const qsizetype at = page.indexOf(QLatin1String("%HTML%"));
     if (at < 0) return page;
-    return page.left(at) + defpage::escapeHtml(html) + page.mid(at + 6);
+    return page.left(at) + pages::escapeHtml(html) + page.mid(at + 6);
 }
 
 std::optional<QString> decodePayload(const QString &payload) {
