@@ -12,8 +12,8 @@
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
 #include "pages/definition_page.h"
-#include "mainwindow/wait_until.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 namespace {
 

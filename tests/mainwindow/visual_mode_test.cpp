@@ -14,9 +14,9 @@
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/wait_until.h"
 #include "support/box_reader.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 namespace {
 
