@@ -1,7 +1,6 @@
 // Methods of the editor actions and editing aids and of the visual/text field modes. The
 // undo and redo stacks are the window's own state; the rest is filled in by those subsystems.
 #include "mainwindow/frmmain.h"
-#include "pages/picture_links.h"
 #include "mainwindow/logic/undo_stacks.h"
 
 void frmmain::AssigneUndo(qint64 field) {
@@ -39,14 +38,6 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
     return QString(text).remove(start, length);
 }
 
-void frmmain::ModeTexte() {}
-void frmmain::ModeVisuel() {}
-QString frmmain::LiensImgEnAbsolu(const QString &html) {
-    return pages::LiensImgEnAbsolu(html, PathDuDico);
-}
-QString frmmain::LiensImgEnRelatif(const QString &html) {
-    return pages::LiensImgEnRelatif(html, PathDuDico);
-}
 void frmmain::ChercheOccurenceDef() {}
 void frmmain::NextOccurenceDef() {}
 void frmmain::PreviousOccurenceDef() {}
@@ -60,13 +51,7 @@ void frmmain::PreviousOccurenceNotes() {}
 void frmmain::RemplaceOccurenceRef() {}
 void frmmain::RemplaceOccurenceNotes() {}
 QString frmmain::FaisLienSiNecessaire(const QString &text) { return text; }
-QString frmmain::ImagesLocalesEnAbsolu(const QString &html) { return html; }
-QString frmmain::ImagesLocalesEnRelatif(const QString &html) { return html; }
 bool frmmain::TesteDossierImage(QPlainTextEdit *) { return false; }
 QString frmmain::InfoDossierImage(bool) { return {}; }
 QString frmmain::OuvrirImageLocale() { return {}; }
 QString frmmain::GetPathImg() { return {}; }
-void frmmain::NettoieCSS() {}
-QString frmmain::SupprimeEntete() { return {}; }
-void frmmain::SupprimeCkTexte(const QString &) {}
-void frmmain::ActionGetckData() {}
