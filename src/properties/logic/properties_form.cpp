@@ -158,7 +158,9 @@ PropertiesForm loadForm(const dico::DicoSettings &o, const Verbaro &texts, const
         FieldStyle &field = form.fields[f];
         field.editable = fields[f].editable;
         field.caption = fields[f].name.isEmpty() ? defaultFieldCaption(texts, Field(f)) : fields[f].name;
+        // A font this computer lacks keeps its name: the dictionary is read elsewhere too.
         field.fontName = matchingFont(fonts, fields[f].font);
+        if (field.fontName.isEmpty()) field.fontName = fields[f].font;
         field.sizeText = QString::number(fields[f].size);
         field.textColour = Modules::StrToColor(fields[f].colour);
         field.background = Modules::StrToColor(fields[f].background);

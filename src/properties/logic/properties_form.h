@@ -77,6 +77,7 @@ PropertiesForm newDictionaryForm(const Verbaro &texts, const QStringList &fonts,
 // The open dictionary's options as the form shows them: a title, author or rights text that
 // is still its default text becomes an empty field with that text as a hint, the stored
 // "<br />" line ends become line ends, the field names their interface captions when empty.
+// A font that is not installed keeps its stored name.
 PropertiesForm loadForm(const dico::DicoSettings &options, const Verbaro &texts, const QString &fileName,
                         const QStringList &fonts);
 

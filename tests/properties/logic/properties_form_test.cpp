@@ -215,8 +215,8 @@ TEST_F(PropertiesForm_, LoadingShowsDefaultTextsAsHintsAndFieldNamesAsCaptions) 
     EXPECT_EQ(form.licence, QString());
     EXPECT_EQ(form.licenceCue, QString());
     EXPECT_EQ(form.description, QStringLiteral("a\nb<BR />c<br>"));
-    EXPECT_EQ(form.fields[Headword].fontName, QString());                      // not installed: no row
-    EXPECT_EQ(form.fields[References].fontName, QStringLiteral("  Arial  "));  // the row as listed
+    EXPECT_EQ(form.fields[Headword].fontName, QStringLiteral("Not Installed"));  // kept as stored
+    EXPECT_EQ(form.fields[References].fontName, QStringLiteral("  Arial  "));    // the row as listed
     EXPECT_EQ(form.fields[Headword].caption, QStringLiteral("Champignon"));
     EXPECT_EQ(form.fields[Definition].caption, QStringLiteral("Définition"));
     EXPECT_EQ(form.fields[References].caption, QStringLiteral(" Voir aussi"));
