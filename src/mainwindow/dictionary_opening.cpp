@@ -76,6 +76,7 @@ void frmmain::openPropertiesWindow() {
         }
     });
     connect(window, &properties::creerdico::reopenRequested, this, [this] { openPropertiesWindow(); });
+    connect(this, &QObject::destroyed, window, &QWidget::close);
 }
 
 // The first row selected and shown, the focus on the page.

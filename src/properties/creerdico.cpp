@@ -111,6 +111,8 @@ creerdico::creerdico(const Opening &opening, QWidget *parent) : QWidget(parent),
 }
 
 creerdico::~creerdico() {
+    if (gWindow != this) return;  // closed before: its close did this
+    gWindow = nullptr;
     if (App()) App()->CreerDicoOpened = false;
 }
 
