@@ -22,8 +22,8 @@
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
-#include "dictionary/editor_password.h"
 #include "dictionary/file_copy.h"
+#include "dictionary/widgets/boxes.h"
 #include "platform/desktop.h"
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
@@ -131,19 +131,13 @@ void creerdico::BoutonParDefaut_Action() {
 
 void creerdico::BoutonAdmin_Action() {
     Verbaro *app = App();
-    const QString answer = inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ModeRedacteur),
-                                                app->Msg_EnterPass, QString(), 0, QString(), true);
-    if (answer.isEmpty()) return;
-    if (dico::editorPasswordMatches(answer, app->Dico_PassRedacteur)) {
-        gWrongPasswords = 0;
-        Verbaro::EnModeAdmin(true);
-        close();
-        Q_EMIT reopenRequested();
-        return;
-    }
-    Verbaro::EnModeAdmin(false);
-    waitAfterWrongPassword();
-    infobox::ShowPrompt(app->Str_Attention, app->Msg_WrongPass, 1, 0, 180);
+    if (!dico::askEditorPassword(*app, app->Msg_EnterPass, dico::editorModeWrongPasswordBox(*app),
+                                 &creerdico::waitAfterWrongPassword))
+        return;  // cancelled: editor mode and the form stay as they are
+    gWrongPasswords = 0;
+    Verbaro::EnModeAdmin(true);
+    close();
+    Q_EMIT reopenRequested();
 }
 
 void creerdico::CheckBoxPass_Action() {

@@ -3,20 +3,18 @@
 // options. The application object takes the new options only once the file is written.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
 #include "dictionary/dico_settings.h"
-#include "dictionary/editor_password.h"
+#include "dictionary/widgets/boxes.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "properties/creerdico.h"
 #include "properties/logic/form_check.h"
@@ -87,18 +85,11 @@ bool creerdico::submit() {
         focusOn(int(r.focus));
         return false;
     }
-    if (needsOldPassword(form, state_, storedPassword_)) {
-        QString old = inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ModeRedacteur),
-                                           app->Msg_MDPRequis, QString(), 0, QString(), true);
-        if (old.isEmpty()) return false;
-        const bool right = dico::editorPasswordMatches(old, storedPassword_);
-        old.fill(QChar(0));
-        if (!right) {
-            waitAfterWrongPassword();
-            infobox::ShowPrompt(app->Str_Attention, app->Msg_WrongPass, 0, 0, 180);
-            return false;
-        }
-    }
+    // A new password replaces the old one only for who knows the old one.
+    if (needsOldPassword(form, state_, storedPassword_) &&
+        !dico::askEditorPassword(*app, app->Msg_MDPRequis, dico::editorModeWrongPasswordBox(*app),
+                                 &creerdico::waitAfterWrongPassword))
+        return false;
 
     const StoredForm stored =
         storeForm(form, state_, dico::DicoSettings::capture(*app), *app, mainWindowPlace());

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/verbaro.h"
@@ -217,12 +218,27 @@ TEST_F(Creerdico, WrongOldPasswordStoresNothing) {
     w->TextAreaDescription()->setPlainText(QStringLiteral("x"));
     w->textField("TextFieldPassRedacteur")->setText(QStringLiteral("Nouveau"));
     w->textField("TextFieldPassRedacteurBis")->setText(QStringLiteral("Nouveau"));
-    WhenShown<inputbox::Window>([](inputbox::Window *box) {
-        TypeText(FocusIn(box), QStringLiteral("ancien"));  // letter case counts
-        box->OKButton->click();
+    // A wrong old password (letter case counts) is refused and asked again; the second prompt
+    // is cancelled.
+    QStringList answers = {QStringLiteral("ancien"), QString()};
+    int prompts = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<inputbox::Window *>(QApplication::activeModalWidget());
+        if (!box || answers.isEmpty()) return;
+        ++prompts;
+        const QString answer = answers.takeFirst();
+        if (answer.isEmpty()) {
+            box->CancelButton->click();
+        } else {
+            box->champsaisimasque->setText(answer);
+            box->OKButton->click();
+        }
     });
+    answerer.start(20);
     testsupport::BoxReader boxes;
     QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
+    EXPECT_EQ(prompts, 2);
     EXPECT_EQ(boxes.text, app.Msg_WrongPass);
     EXPECT_EQ(openCreerdico(), w);
     EXPECT_EQ(optionTexts(dico::DicoSettings::capture(app)), before);
