@@ -233,8 +233,8 @@ void frmmain::SupprimeDef() {
     }
     const QString question = app.Str_SupprimerEntree + ChampMot()->text() + app.Str_Interrogation +
                              QStringLiteral("\n\n") + app.Msg_AnnulationImpossible;
-    if (askbox::ShowPrompt((MIDelete() ? MIDelete()->text() : QString()) + app.Str_Interrogation, question,
-                           app.Str_Oui, app.Str_Non, QString(), QString(), 0, 240) != 1)
+    if (askbox::ShowPrompt(title + app.Str_Interrogation, question, app.Str_Oui, app.Str_Non, QString(),
+                           QString(), 0, 240) != 1)
         return;
     if (!app.DB) return;
 
