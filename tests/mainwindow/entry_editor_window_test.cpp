@@ -85,6 +85,7 @@ TEST_F(EntryEditorWindow, EachModeShowsItsHeadingButtonsAndTexts) {
             EXPECT_FALSE(shown(name)) << name;
         if (m.extra) {
             EXPECT_TRUE(shown(m.extra)) << m.extra;
+            EXPECT_TRUE(c(m.extra)->isEnabled()) << m.extra;
         }
         // Menu commands off while editing; the few that stay usable do.
         for (QAction *item : {w.MINew(), w.MIEdit(), w.MIDelete(), w.MIRedacteur(), w.MIBackup(), w.MINext()})
