@@ -16,3 +16,9 @@ Verbaro::Verbaro() {
 Verbaro::~Verbaro() {
     if (g_app == this) g_app = nullptr;
 }
+
+void Verbaro::EnModeAdmin(bool on) {
+    Verbaro *app = App();
+    app->Redacteur = on;
+    Q_EMIT app->editorModeChanged(on);
+}

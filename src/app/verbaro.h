@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 
+#include "dictionary/list_clause.h"
 #include "platform/database.h"
 
 class QDateTime;
@@ -74,8 +75,7 @@ public:
     bool NouveauDic = false;
     bool Redacteur = false;
     QString Session;
-    QString LastRequete;          // list clause with "?" placeholders
-    QVariantList LastRequeteArgs;  // the values bound to LastRequete's placeholders
+    dico::ListClause LastRequete;  // the list's active clause with its values; empty: none
     QString RequeteParDefaut;
     qint64 NombreEntrees = 0;
     bool ABC = false;
@@ -90,7 +90,7 @@ public:
     QString ImgFileNameProv;
     QString SoundFileNameProv;
     QString pdfFileNameProv;
-    QPointer<QObject> SoundDef;         // the sound opened for playback, owned by the window side
+    QPointer<QObject> SoundDef;          // the sound opened for playback, owned by the window side
     std::unique_ptr<QIODevice> SoundBS;  // stream of a sound being attached or written out
     std::unique_ptr<QIODevice> pdfBS;    // stream of a PDF being attached or written out
     qint64 HyperLInk_ID = 0;
@@ -101,7 +101,7 @@ public:
     QString MemoSelText;
     QString cssHTML;
     bool ckDataFound = false;
-    QString ckFolderNewDic;  // the "ckeditor" folder beside the program; empty when not found
+    QString ckFolderNewDic;          // the "ckeditor" folder beside the program; empty when not found
     bool SaveDefFromVisual = false;  // the rich-text editor's hand-over saves the entry
 
     // ---- Lists and histories ----------------------------------------------------------
@@ -195,9 +195,10 @@ public:
     QString Repeat(qint64 count, const QString &text) const;
     bool FontAvailable(const QString &fontName) const;
 
-    // Editor mode, help and contact pages, file errors.
-    // The first three have their bodies in app/widgets (they act on windows and boxes).
+    // Editor mode: sets Redacteur and emits editorModeChanged, which the main window follows.
     static void EnModeAdmin(bool on);
+    // Help and contact pages, file errors. The first two have their bodies in app/widgets
+    // (they show boxes).
     static void AfficheAide(const QString &title, const QString &page);
     static void ContactEnLigne();
     static QString MakerSiteAddress();  // App()->SiteWebAdresse, ending with "/"
@@ -206,7 +207,7 @@ public:
     // The message for a failed file operation; errorCode as given by platform/file_errors.h.
     static QString AfficheErreurFolderItem(qint64 errorCode);
 
-    // Recently opened dictionaries (bodies in mainwindow/logic/recent_dictionaries.cpp):
+    // Recently opened dictionaries (bodies in dictionary/recent_dictionaries.cpp):
     // UpdateFavoris puts the dictionary file first in Favoris, dropping other entries equal to
     // path; SupprimeUnFavori removes the last entry equal to path (none: nothing changes). Each
     // change emits FavorisChanged and rewrites favoris.cfg at once; false, with the reason in
@@ -216,9 +217,11 @@ public:
     static bool SupprimeUnFavori(const QString &path, QString *error = nullptr);
 Q_SIGNALS:
     void FavorisChanged();  // Favoris changed: the recent-dictionaries submenu follows it
+    // EnModeAdmin ran: the version label and the editor-mode commands of the main window follow
+    // it (sent at each call, also when the mode stays as it was).
+    void editorModeChanged(bool on);
 
 public:
-
     // ---- Interface languages ----------------------------------------------------------
     // Switches every interface text of App() to the language code (any code outside 1-19
     // counts as English). Stores no code and re-labels no window.

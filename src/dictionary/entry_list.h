@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "dictionary/list_clause.h"
+
 namespace platform {
 class Database;
 }
@@ -15,13 +17,6 @@ namespace dico {
 
 // The tag of the properties row.
 inline constexpr qint64 kPropertiesTag = 2147483647;
-
-// SQL appended to the list statement, with the values bound to its "?" placeholders.
-struct ListClause {
-    QString sql;
-    QVariantList args;
-    bool isEmpty() const { return sql.isEmpty(); }
-};
 
 enum class SearchMode { StartingWith, Identical, Containing };
 

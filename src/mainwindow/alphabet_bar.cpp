@@ -55,14 +55,13 @@ void frmmain::ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelec
     Verbaro &app = *App();
     app.ABC = true;
     app.LastRequete.clear();
-    app.LastRequeteArgs.clear();
     platform::WaitCursor wait;
     const QString order =
         app.RequeteParDefaut.isEmpty() ? alphabet::defaultListOrder() : app.RequeteParDefaut;
     const alphabet::SegmentFilter filter = alphabet::segmentFilter(app.Dico_Langue, int(index), title, order);
     switch (filter.outcome) {
         case alphabet::SegmentFilter::Outcome::Refill:
-            fillList(QString(), true, {filter.sql, filter.args});
+            RemplitListe(QString(), true, {filter.sql, filter.args}, true);
             selectListRow(int(rowToSelect));
             AfficheDef();
             HTMLDef()->setFocus();
@@ -78,17 +77,17 @@ void frmmain::ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelec
 
 void frmmain::RemplitListeDebutASCII() {
     for (const auto &group : alphabet::signGroups(dico::debut_caracteres_ASCII))
-        fillList(QString(), false, {group.sql, group.args});
+        RemplitListe(QString(), false, group, true);
 }
 
 void frmmain::RemplitListeFinASCII() {
     for (const auto &group : alphabet::signGroups(dico::fin_caracteres_ASCII))
-        fillList(QString(), false, {group.sql, group.args});
+        RemplitListe(QString(), false, group, true);
 }
 
 void frmmain::RemplitListeJaponais() {
     listModel_->clear();
-    for (const auto &group : alphabet::japaneseGroups()) fillList(QString(), false, {group.sql, group.args});
+    for (const auto &group : alphabet::japaneseGroups()) RemplitListe(QString(), false, group, true);
 }
 
 QString frmmain::Assigne_ASCII(const QString &headword) { return dico::Assigne_ASCII(headword); }

@@ -1,5 +1,9 @@
-// The editor-mode switch: off at once; on at once for a dictionary free of rights, otherwise
-// with the dictionary's editor password. The list is then filled again for the mode in force.
+// The editor-mode switch and how the window shows the mode in force. The switch: off at once;
+// on at once for a dictionary free of rights, otherwise with the dictionary's editor password.
+// The list is then filled again for the mode in force.
+#include <QAction>
+#include <QLabel>
+
 #include "app/verbaro.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
@@ -19,4 +23,19 @@ bool frmmain::_MIRedacteur_Action() {
     }
     RefreshDico(app->CurrentID);
     return true;
+}
+
+void frmmain::showEditorMode(bool on) {
+    const Verbaro *app = App();
+    QLabel *label = LabelVersion();
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, on ? QColor(255, 0, 0) : QColor(46, 105, 133));
+    label->setPalette(palette);
+    label->setText(on ? Verbaro::EnleveEsperluette(app->Str_ModeRedacteur) : app->NumeroVersion);
+    MIRedacteur()->setText(on ? app->Str_ModeLecteur : app->Str_ModeRedacteur);
+    if (!on) {
+        // The menu's enabling pass leaves a command alone while this property is false.
+        AfficheVisibles()->setProperty("autoEnable", false);
+        AfficheVisibles()->setEnabled(false);
+    }
 }

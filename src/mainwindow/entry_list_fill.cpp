@@ -14,23 +14,13 @@
 
 namespace {
 
-void clearListClause(Verbaro &app) {
-    app.LastRequete.clear();
-    app.LastRequeteArgs.clear();
-}
+void clearListClause(Verbaro &app) { app.LastRequete.clear(); }
 
 }  // namespace
 
-// The clause is SQL text; the values bound to its "?" are those of App()->LastRequete when the
-// clause is that one, none for any other clause (the whole list, the alphabet bar's).
-void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const QString &clause, bool) {
-    const Verbaro *app = App();
-    if (!app) return;
-    fillList(prefix, emptyFirst,
-             {clause, clause == app->LastRequete ? app->LastRequeteArgs : QVariantList()});
-}
-
-void frmmain::fillList(const QString &prefix, bool emptyFirst, const dico::ListClause &listClause) {
+// Lists the entries the clause selects (after those already listed unless emptyFirst) and
+// writes the count heading; the clause's values are bound to its "?" placeholders.
+void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::ListClause &listClause, bool) {
     Verbaro *app = App();
     if (!app || !app->DB) return;
     platform::WaitCursor wait;
@@ -119,10 +109,9 @@ int frmmain::selectedListRow() const {
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void frmmain::listByClause(const QString &sql, const QVariantList &args) {
+void frmmain::listByClause(const dico::ListClause &clause) {
     Verbaro *app = App();
-    app->LastRequete = sql;
-    app->LastRequeteArgs = args;
+    app->LastRequete = clause;
     DeselectionBarreABC();
     RemplitListe(QString(), true, app->LastRequete, true);
     selectListRow(0);
@@ -137,7 +126,7 @@ bool frmmain::_AfficheVisibles_Action() {
     if (!app || !app->DB) return true;
     ChampChercher()->clear();
     const dico::ListClause clause = dico::visibilityClause(false, app->Dico_Langue);
-    listByClause(clause.sql, clause.args);
+    listByClause(clause);
     HTMLDef()->setFocus();
     return true;
 }
@@ -162,7 +151,7 @@ bool frmmain::_AfficheInvisibles_Action() {
     }
     ChampChercher()->clear();
     const dico::ListClause clause = dico::visibilityClause(true, app->Dico_Langue);
-    listByClause(clause.sql, clause.args);
+    listByClause(clause);
     HTMLDef()->setFocus();
     return true;
 }

@@ -25,9 +25,8 @@ void frmmain::showSavedEntry(const dico::StoredRow &row) {
         if (!BarreABCSelected(row.id)) RemplitFullListe();
     } else {
         const bool narrowed = !app.LastRequete.isEmpty();
-        const dico::ListClause clause = narrowed
-                                                 ? dico::ListClause{app.LastRequete, app.LastRequeteArgs}
-                                                 : dico::ListClause{app.RequeteParDefaut, {}};
+        const dico::ListClause clause =
+            narrowed ? app.LastRequete : dico::ListClause{app.RequeteParDefaut, {}};
         try {
             const auto listed = dico::listedRow(*app.DB, row.id, QString(), clause, app.Redacteur);
             listModel_->removeEntryRow(listModel_->rowOfId(row.id));
@@ -46,7 +45,7 @@ void frmmain::showSavedEntry(const dico::StoredRow &row) {
             TotalListe(skip);
         } catch (const platform::DatabaseError &) {
             // The refill reports what the database says.
-            fillList(QString(), true, clause);
+            RemplitListe(QString(), true, clause, true);
         }
     }
     DicoRead();

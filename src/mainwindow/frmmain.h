@@ -362,7 +362,8 @@ public:
 
     // ---- Methods ---------------------------------------------------------------------------
     virtual bool isConnected();
-    virtual void RemplitListe(const QString &prefix, bool emptyFirst, const QString &clause, bool unused);
+    virtual void RemplitListe(const QString &prefix, bool emptyFirst, const dico::ListClause &clause,
+                              bool unused);
     virtual void AfficheDef();
     virtual void NoDico();
     virtual void ModifieDef();
@@ -587,11 +588,11 @@ private:
     qint64 halfWindowWidth() const;
     void settleListHeading();
     void resetSearchOptions();
-    // RemplitListe with a clause and its bound values: lists the entries it selects (after
-    // those already listed unless emptyFirst) and writes the count heading.
-    void fillList(const QString &prefix, bool emptyFirst, const dico::ListClause &clause);
     // Makes the clause the list clause, refills the list with it and shows its first row.
-    void listByClause(const QString &sql, const QVariantList &args);
+    void listByClause(const dico::ListClause &clause);
+    // The version label, the editor-mode command's caption and, leaving editor mode, the
+    // visible-entries command follow editor mode (Verbaro::editorModeChanged).
+    void showEditorMode(bool on);
     void keepOnlyField(QCheckBox *ticked);
     void showFieldNotice();
     bool writeListWidth(qint64 width);
@@ -650,8 +651,8 @@ private:
     void pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, qint64 divisor, int &edge);
     void pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &edge);
     void placeAttachmentButton(QToolButton *button, int &edge);
-    void writePageCopies(const QString &def, const QString &ref, const QString &notes, const QString &headword,
-                         const QString &alignment, qint64 divisor);
+    void writePageCopies(const QString &def, const QString &ref, const QString &notes,
+                         const QString &headword, const QString &alignment, qint64 divisor);
     void updateViewedHistory(const QString &headword);
     void attachmentBox(const QString &detail, qint64 height = 0);
     void ensureSoundPlayer();

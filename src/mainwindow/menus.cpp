@@ -139,4 +139,5 @@ void frmmain::AddMenuHandlers() {
     for (QMenu *menu : menuBar_->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &frmmain::Event_EnableMenuItems, Qt::UniqueConnection);
     mainwindow::followRecentDictionaries(this);
+    if (Verbaro *app = App()) connect(app, &Verbaro::editorModeChanged, this, &frmmain::showEditorMode);
 }

@@ -166,7 +166,7 @@ void frmmain::ChercheDefs() {
         }
         clause = dico::textSearchClause(mode, fields, text, app->Dico_Langue);
     }
-    listByClause(clause->sql, clause->args);
+    listByClause(*clause);
     HTMLDef()->setFocus();
 }
 

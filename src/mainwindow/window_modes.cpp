@@ -69,7 +69,6 @@ void frmmain::NoDico() {
     PathDuDico.clear();
     app.DossierDuDico.clear();
     app.LastRequete.clear();
-    app.LastRequeteArgs.clear();
     app.NombreEntrees = 0;
     releaseSound(app);
 

@@ -108,10 +108,11 @@ TEST_F(AlphabetBar, KeyPrefixSegmentsListTheirLetterOnly) {
     // The space segment lists nothing of its own: the list stays as the last click left it, and
     // the filter flag is set.
     app.ABC = false;
-    app.LastRequete = QStringLiteral("WHERE tag = ?");
+    app.LastRequete = {QStringLiteral("WHERE tag = ?"), {3}};
     EXPECT_EQ(click(26), QStringList({QStringLiteral("_unter")}));
     EXPECT_TRUE(app.ABC);
     EXPECT_TRUE(app.LastRequete.isEmpty());
+    EXPECT_TRUE(app.LastRequete.args.isEmpty());
 }
 
 TEST_F(AlphabetBar, LetterClauseSegmentsTestBothCases) {

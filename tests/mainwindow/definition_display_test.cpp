@@ -161,9 +161,11 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
 
     // A link clicked in the page does not take the viewer away.
     const QUrl before = w->HTMLDef()->url();
+    QSignalSpy clicked(w->HTMLDef(), &platform::HTMLViewer::linkClicked);
     js("var a = document.createElement('a'); a.href = 'https://example.invalid/'; a.id = 'out';"
        "document.body.appendChild(a); a.click(); 1");
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntil([&] { return clicked.size() == 1; }));  // the navigation was refused
+    EXPECT_EQ(clicked.at(0).at(0).toUrl(), QUrl(QStringLiteral("https://example.invalid/")));
     EXPECT_EQ(w->HTMLDef()->url(), before);
     EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), "chat");
 }

@@ -117,8 +117,7 @@ TEST_F(HtmlViewerTest, ClickedLinksAreHandedOverAndNeverFollowed) {
     evaluate(QStringLiteral("document.getElementById('b').click(); 1"));
     ASSERT_TRUE(waitUntil([&] { return links.size() == 2; }));
     EXPECT_EQ(links.at(1).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/x")));
-    // Still the same page.
-    QTest::qWait(200);
+    // Still the same page: each click's navigation was refused when linkClicked came.
     EXPECT_EQ(viewer.url(), before);
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), "page");
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHash>
+#include <QLabel>
 #include <QMenuBar>
 
 #include "app/verbaro.h"
@@ -80,8 +81,7 @@ TEST_F(Modes, NoDictionarySetsEveryStateOfItsTablesAndForgetsTheDictionary) {
     app.DicoPathName = QStringLiteral("/d/x.dico");
     app.CurrentID = 12;
     app.csv = QStringLiteral("a;b");
-    app.LastRequete = QStringLiteral("WHERE tag = ?");
-    app.LastRequeteArgs = {3};
+    app.LastRequete = {QStringLiteral("WHERE tag = ?"), {3}};
     app.NombreEntrees = 40;
     app.Session = QStringLiteral("run");
     app.SaveDefFromVisual = true;
@@ -105,7 +105,7 @@ TEST_F(Modes, NoDictionarySetsEveryStateOfItsTablesAndForgetsTheDictionary) {
     EXPECT_EQ(app.CurrentID, 0);
     EXPECT_TRUE(app.csv.isEmpty());
     EXPECT_TRUE(app.LastRequete.isEmpty());
-    EXPECT_TRUE(app.LastRequeteArgs.isEmpty());
+    EXPECT_TRUE(app.LastRequete.args.isEmpty());
     EXPECT_EQ(app.NombreEntrees, 0);
     EXPECT_TRUE(app.Session.isEmpty());
     EXPECT_FALSE(app.SaveDefFromVisual);
@@ -155,4 +155,28 @@ TEST_F(Modes, ReadingWithoutTheBarGivesItsHeightToTheListAndKeepsTheAddButton) {
     EXPECT_EQ(w.ListeMots()->height(), w.centralWidget()->height() - strips);
     EXPECT_TRUE(w.controlNamed(QStringLiteral("BoutonAjouter"))->isHidden());
     EXPECT_TRUE(w.HTMLDef()->hasFocus() || !w.isActiveWindow());
+}
+
+TEST_F(Modes, EditorModeSwitchShowsInTheWindow) {
+    app.Str_ModeRedacteur = "Mode &Administrateur";
+    app.Str_ModeLecteur = "Quitter le mode &Administrateur";
+    app.NumeroVersion = "Version 3.0.18";
+    w.AfficheVisibles()->setEnabled(true);
+
+    Verbaro::EnModeAdmin(true);
+    EXPECT_TRUE(app.Redacteur);
+    EXPECT_EQ(w.LabelVersion()->text(), QStringLiteral("Mode Administrateur"));
+    EXPECT_EQ(w.LabelVersion()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(w.MIRedacteur()->text(), QStringLiteral("Quitter le mode &Administrateur"));
+    EXPECT_TRUE(w.AfficheVisibles()->isEnabled());  // switching on leaves it alone
+
+    for (int i = 0; i < 2; ++i) {
+        Verbaro::EnModeAdmin(false);
+        EXPECT_FALSE(app.Redacteur);
+        EXPECT_EQ(w.LabelVersion()->text(), QStringLiteral("Version 3.0.18"));
+        EXPECT_EQ(w.LabelVersion()->palette().color(QPalette::WindowText), QColor(46, 105, 133));
+        EXPECT_EQ(w.MIRedacteur()->text(), QStringLiteral("Mode &Administrateur"));
+        EXPECT_FALSE(w.AfficheVisibles()->isEnabled());
+        EXPECT_FALSE(w.AfficheVisibles()->property("autoEnable").toBool());
+    }
 }

@@ -86,6 +86,7 @@ TEST_F(SearchBar, EveryModeAndFieldGivesItsOwnAnswer) {
         search(k.mode, k.fields, k.text);
         EXPECT_EQ(listed(), k.expected) << k.mode << " " << k.fields << " " << k.text.toStdString();
         EXPECT_EQ(selectedRow(), k.expected.isEmpty() ? -1 : 0);
+        EXPECT_FALSE(app.LastRequete.args.isEmpty()) << "the text is bound, not written into the SQL";
         // Every refill replays the stored clause with its values.
         w.RemplitListe(QString(), true, app.LastRequete, true);
         EXPECT_EQ(listed(), k.expected) << "replayed: " << k.text.toStdString();
@@ -110,7 +111,7 @@ TEST_F(SearchBar, StartingWithKeepsOneFieldAndTheOtherModesAny) {
 
 TEST_F(SearchBar, MissingFieldOrTextIsReportedAndChangesNothing) {
     search(Containing, Words, "chat");
-    const QString clause = app.LastRequete;
+    const dico::ListClause clause = app.LastRequete;
     const QStringList before = listed();
 
     c<QCheckBox>("CheckMots")->click();

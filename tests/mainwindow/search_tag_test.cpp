@@ -90,7 +90,7 @@ TEST_F(TagSearch, TheValueFieldTakesOnlyDigitsAndEditingKeys) {
     EXPECT_EQ(value()->text(), QStringLiteral("15"));
     key(value(), Qt::Key_Escape);  // empties and does not search
     EXPECT_TRUE(value()->text().isEmpty());
-    const QString clause = app.LastRequete;
+    const dico::ListClause clause = app.LastRequete;
     key(value(), Qt::Key_Return);  // nothing to search
     type(value(), QStringLiteral("  "));
     key(value(), Qt::Key_Return);

@@ -144,10 +144,10 @@ void CreateDico(const DictionaryWindowHooks &window) {
     call(window.showNewDictionaryWindow);
 }
 
-bool BackupDico(bool silent) {
+bool BackupDico(bool silent, const QDateTime &when) {
     Verbaro &app = *App();
     showCursor(true);
-    const BackupOutcome out = makeBackupCopy(app);
+    const BackupOutcome out = makeBackupCopy(app, when);
     showCursor(false);
     if (!silent || out.result == BackupOutcome::Result::CopyFailed) show(backupBox(app, out));
     return out.ok();

@@ -1,6 +1,7 @@
 #pragma once
 // The dictionary commands as the user meets them: the boxes, questions, file dialogs and the
 // editor-password prompt around the logic of src/dictionary. frmmain and creerdico call these.
+#include <QDateTime>
 #include <QString>
 
 #include "dictionary/dico_creation.h"
@@ -23,7 +24,8 @@ void CreateDico(const DictionaryWindowHooks &window);
 
 // Makes a backup copy of the open dictionary (frmmain::BackupDico); `silent` shows no box but
 // the one for a failed copy of the file. True when the file and its pictures were all copied.
-bool BackupDico(bool silent);
+// `when` names the copy (the present moment but in tests).
+bool BackupDico(bool silent, const QDateTime &when = QDateTime::currentDateTime());
 
 // Creates the dictionary the properties window describes (creerdico::CreeLeDico): asks before
 // replacing an existing file (a box closed without a button keeps it), closes the dictionary

@@ -212,17 +212,17 @@ TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOn
 TEST_F(DictionaryCommands, BackupReportsItsCopyUnlessSilent) {
     testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.BackupPath = dir.path();
+    const QDateTime first = QDateTime::currentDateTime();
     {
         BoxAnswers boxes{{Answer::Close, {}}};
-        EXPECT_TRUE(BackupDico(false));
+        EXPECT_TRUE(BackupDico(false, first));
         ASSERT_EQ(boxes.seen.size(), 1);
         EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Copie réussie.")));
     }
     {
+        // A box would be modal: the command returns only once it has been answered.
         BoxAnswers boxes{};
-        QTest::qWait(1100);  // a new second, a new name
-        EXPECT_TRUE(BackupDico(true));
-        QTest::qWait(50);
+        EXPECT_TRUE(BackupDico(true, first.addSecs(1)));  // a new second, a new name
         EXPECT_TRUE(boxes.seen.isEmpty());
     }
 }
