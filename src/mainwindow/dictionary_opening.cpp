@@ -7,6 +7,8 @@
 #include "app/verbaro.h"
 #include "dictionary/backup.h"
 #include "dictionary/dico_opening.h"
+#include "dictionary/properties_record.h"
+#include "platform/database.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/frmmain.h"
 
@@ -82,11 +84,24 @@ bool frmmain::CopyFileOrFolder(const QString &source, const QString &destination
     return dico::CopyFileOrFolder(source, destination);
 }
 
-// Closes the open dictionary: its own geometry when it keeps it, the automatic backup, then
-// the window without a dictionary.
+// Closes the open dictionary: its own geometry and list width when it keeps them, the
+// automatic backup, then the window without a dictionary. The connection stays until the next
+// opening replaces it.
 void frmmain::FermeDico() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (App()->Dico_SaveSize) SaveSizeDico();
+    Verbaro *app = App();
+    if (app->Dico_SaveSize) SaveSizeDico();
+    if (app->Dico_SaveListWidth) {
+        app->Dico_ListWidth = ListeMots()->width();
+        try {
+            if (app->DB && app->DB->isOpen()) {
+                AssigneProprietesDuDico();
+                dico::writePropertiesRecord(*app->DB, app->ProprietesDico);
+            }
+        } catch (const platform::DatabaseError &) {
+            // The list width is a convenience: a failure to keep it is not worth a box.
+        }
+    }
     BackupleDico();
     listModel_->clear();
     {

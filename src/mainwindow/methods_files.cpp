@@ -11,14 +11,7 @@ bool frmmain::isConnected() {
     return misConnected;
 }
 
-void frmmain::ConfigureVerbaro() {}
 void frmmain::ReinitialiseOptionsDico(qint64) {}
-void frmmain::AssigneProprietesDuDico() {}
 bool frmmain::VerifieSiMemeMot(const QString &) { return false; }
 void frmmain::ImporteDefs() {}
 QString frmmain::Aujourdhui() { return {}; }
-void frmmain::SaveSizeDico() {}
-void frmmain::BackupleDico() {}
-bool frmmain::BackupImagesDico(const QString &, bool, const QString &) { return false; }
-qint64 frmmain::DeleteEntireFolder(const QString &, bool) { return 0; }
-qint64 frmmain::SupprimeDossier(const QString &, bool) { return 0; }
