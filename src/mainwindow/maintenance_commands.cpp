@@ -157,15 +157,15 @@ bool frmmain::_MISauverSous_Action() {
 bool frmmain::_MIDeleteMore_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
-    const QString caption = MIDeleteMore()->text();
-    const QString plain = Verbaro::EnleveEsperluette(caption);
+    // The boxes show their titles as they are: the accelerator mark goes.
+    const QString plain = Verbaro::EnleveEsperluette(MIDeleteMore()->text());
     if (!app->Redacteur && !app->Dico_Supprimer) {
         infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
         return true;
     }
     const QString prefix = inputbox::ShowPrompt(plain, app->Msg_SaisirNomDef);
     if (prefix.isEmpty()) return true;
-    const QString question = caption + app->Str_Interrogation;
+    const QString question = plain + app->Str_Interrogation;
     if (askbox::ShowPrompt(question,
                            app->Msg_ConfirmeSuppression + prefix + app->Str_Interrogation +
                                QStringLiteral("\n\n") + app->Msg_AnnulationImpossible,
@@ -212,7 +212,7 @@ bool frmmain::_MIDeleteMore_Action() {
 bool frmmain::_MIViderDico_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
-    const QString title = app->Str_ViderDico + app->Str_Interrogation;
+    const QString title = Verbaro::EnleveEsperluette(app->Str_ViderDico) + app->Str_Interrogation;
     if (!mayDestroy()) {
         infobox::ShowPrompt(title, app->Msg_FonctionInterdite);
         return false;
@@ -243,9 +243,8 @@ bool frmmain::_MIOptimisation_Action() {
     Verbaro *app = App();
     const QString caption = Verbaro::EnleveEsperluette(app->Str_OptimisationDuDico);
     InitialiseProgressionBox(3, caption, false);
-    const qint64 answer =
-        askbox::ShowPrompt(app->Str_OptimisationDuDico + app->Str_Interrogation, app->Msg_OptimisationDuDico,
-                           app->Str_Oui, app->Str_Non, QString(), QString(), 0, 0);
+    const qint64 answer = askbox::ShowPrompt(caption + app->Str_Interrogation, app->Msg_OptimisationDuDico,
+                                             app->Str_Oui, app->Str_Non, QString(), QString(), 0, 0);
     if (answer == 1 && app->DB) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         repaint();
@@ -268,8 +267,8 @@ bool frmmain::_MISupprimerDico_Action() {
         infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
         return true;
     }
-    if (askbox::ShowPrompt(app->Str_SupprimerDico + app->Str_Interrogation, app->Msg_InfoSupprimerDico,
-                           QString(), app->Str_Oui, app->Str_Non, QString(), 1, 180) != 2)
+    if (askbox::ShowPrompt(plain + app->Str_Interrogation, app->Msg_InfoSupprimerDico, QString(),
+                           app->Str_Oui, app->Str_Non, QString(), 1, 180) != 2)
         return true;
     const QString path = app->DicoPathName;
     const dico::FileDeletion out = dico::deleteDictionaryFile(*app);
@@ -306,7 +305,7 @@ bool frmmain::_MIRecuperer_Action() {
         infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()), app->Msg_FonctionInterdite);
         return true;
     }
-    if (askbox::ShowPrompt(MIRecuperer()->text() + app->Str_Interrogation,
+    if (askbox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()) + app->Str_Interrogation,
                            app->Msg_RecupererBackup + QLatin1Char('\n') + app->Msg_AnnulationImpossible,
                            QStringLiteral("Ok"), QString(), QString(), app->Str_Annuler, 0, 240) == 1)
         RestaureDico();

@@ -348,7 +348,11 @@ void configure::DimensionneEtPositionne() {
     }
     BoutonAide->setGeometry(15, BoutonAide->y(), 44, BoutonAide->height());
     BoutonParDefaut->move(80, BoutonParDefaut->y());
-    for (QToolButton *b : {BoutonParDefaut, BoutonAnnuler, BoutonSauver}) LargeurBevelBouton(b);
+    for (QToolButton *b : {BoutonParDefaut, BoutonAnnuler, BoutonSauver}) {
+        LargeurBevelBouton(b);
+        // The width from the caption's length leaves the icon no room in some languages.
+        b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
+    }
     BoutonSauver->move(w - (BoutonAide->x() + BoutonSauver->width()), BoutonSauver->y());
     const int gap = BoutonParDefaut->x() - (BoutonAide->x() + BoutonAide->width());
     BoutonAnnuler->move(BoutonSauver->x() - (gap + BoutonAnnuler->width()), BoutonAnnuler->y());

@@ -302,6 +302,8 @@ TEST_F(Preferences, TheTextsOfThreeLanguagesFitTheirControls) {
             EXPECT_LE(c->fontMetrics().horizontalAdvance(text), room)
                 << code << " " << c->objectName().toStdString() << ": " << text.toStdString();
         }
+        for (QToolButton *b : {w->BoutonParDefaut, w->BoutonAnnuler, w->BoutonSauver})
+            EXPECT_LE(b->sizeHint().width(), b->width()) << code << " " << b->text().toStdString();
         EXPECT_EQ(w->BoutonSauver->x() + w->BoutonSauver->width(), 502 - 15) << code;
         EXPECT_EQ(w->BoutonAnnuler->x() + w->BoutonAnnuler->width() + 21, w->BoutonSauver->x()) << code;
         EXPECT_LE(w->BoutonParDefaut->x() + w->BoutonParDefaut->width(), w->BoutonAnnuler->x()) << code;
