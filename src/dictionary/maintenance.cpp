@@ -11,8 +11,8 @@
 #include "app/verbaro.h"
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
+#include "dictionary/entry_list.h"
 #include "dictionary/file_copy.h"
-#include "mainwindow/logic/entry_list.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
 
@@ -144,9 +144,7 @@ namespace {
 
 const QString kPrefixWhere = QStringLiteral(" FROM Verbaro WHERE ID <> 1 AND mot LIKE ? ESCAPE '\\'");
 
-QVariantList prefixPattern(const QString &prefix) {
-    return {entrylist::escapeLike(prefix) + QLatin1Char('%')};
-}
+QVariantList prefixPattern(const QString &prefix) { return {escapeLike(prefix) + QLatin1Char('%')}; }
 
 }  // namespace
 
