@@ -8,9 +8,10 @@
 #include "dictionary/backup.h"
 #include "dictionary/dico_opening.h"
 #include "dictionary/properties_record.h"
-#include "platform/database.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/frmmain.h"
+#include "platform/database.h"
+#include "platform/widgets/wait_cursor.h"
 
 dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
     dico::DictionaryWindowHooks hooks;
@@ -88,7 +89,7 @@ bool frmmain::CopyFileOrFolder(const QString &source, const QString &destination
 // automatic backup, then the window without a dictionary. The connection stays until the next
 // opening replaces it.
 void frmmain::FermeDico() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::WaitCursor wait;
     Verbaro *app = App();
     if (app->Dico_SaveSize) SaveSizeDico();
     if (app->Dico_SaveListWidth) {
@@ -109,5 +110,4 @@ void frmmain::FermeDico() {
         ChampChercher()->clear();
     }
     NoDico();
-    QGuiApplication::restoreOverrideCursor();
 }

@@ -14,33 +14,18 @@
 #include "dictionary/maintenance.h"
 #include "dictionary/messages.h"
 #include "dictionary/properties_record.h"
+#include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/close_geometry.h"
 #include "mainwindow/menu_items.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace {
 
-// The wait cursor for the life of a command, the standard arrow after it.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    void release() {
-        if (held_) QGuiApplication::restoreOverrideCursor();
-        held_ = false;
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool held_ = true;
-};
-
 void showDatabaseError(const QString &engineMessage) {
-    const dico::BoxText box = dico::databaseErrorBox(*App(), engineMessage);
-    infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height);
+    dico::showBox(dico::databaseErrorBox(*App(), engineMessage));
 }
 
 // Destroying a dictionary's content or file needs editor mode or its delete right.
@@ -98,7 +83,7 @@ bool frmmain::BackupImagesDico(const QString &imgPath, bool prefixed, const QStr
     const QString name = (prefixed ? prefix : QString()) + app->DicoDossierImages;
     const QString folder = dico::backupFolder(app->BackupPath);
     if (folder.isEmpty() || !QFileInfo(imgPath).isDir()) return true;
-    WaitCursor wait;
+    platform::WaitCursor wait;
     return !dico::copyPicturesFolder(imgPath, folder, name);
 }
 
@@ -126,7 +111,7 @@ bool frmmain::_MISauverSous_Action() {
 
     dico::SaveAsOutcome out;
     {
-        WaitCursor wait;
+        platform::WaitCursor wait;
         out = dico::saveDictionaryAs(*app, chosen);
     }
     switch (out.result) {
@@ -189,7 +174,7 @@ bool frmmain::_MIDeleteMore_Action() {
                          app->Str_Oui, app->Str_Non, QString(), QString(), 0, 240) != 1)
         return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    WaitCursor wait;
+    platform::WaitCursor wait;
     try {
         dico::deleteEntriesByPrefix(*app->DB, prefix);
     } catch (const platform::DatabaseError &e) {
@@ -248,7 +233,7 @@ bool frmmain::_MIOptimisation_Action() {
     if (answer == 1 && app->DB) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         repaint();
-        WaitCursor wait;
+        platform::WaitCursor wait;
         const dico::MaintenanceOutcome out = dico::optimiseDictionary(*app->DB);
         wait.release();
         if (!out.ok()) showDatabaseError(out.error);

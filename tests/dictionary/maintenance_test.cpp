@@ -14,13 +14,12 @@
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
-#include "dictionary_fixture.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
-using dicotest::writeFile;
+using testsupport::writeFile;
 
 namespace {
 
@@ -68,7 +67,7 @@ private:
     bool immutable_ = false;
 };
 
-class Maintenance : public dicotest::DictionaryTest {};
+class Maintenance : public testsupport::DictionaryTest {};
 
 TEST_F(Maintenance, FolderDeletionRemovesTheWholeTreeAndNeverFollowsALink) {
     const QString outside = dir.file(QStringLiteral("outside"));
