@@ -15,54 +15,6 @@ using namespace testsupport;
 
 namespace {
 
-// Answers the boxes in order: "1".."4" presses that button of a question, "close" closes a
-// question without a button, any other text is typed into a text prompt ("" cancels it).
-// Message boxes are closed with OK and kept as "title|message"; questions as "title|question".
-class Answers {
-public:
-    explicit Answers(std::deque<QString> answers) : answers_(std::move(answers)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start(10);
-    }
-    QStringList messages, questions;
-    bool allUsed() const { return answers_.empty(); }
-
-private:
-    QString next() {
-        if (answers_.empty()) return QStringLiteral("close");
-        QString a = answers_.front();
-        answers_.pop_front();
-        return a;
-    }
-    void answer() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        if (auto *box = qobject_cast<infobox::Window *>(modal)) {
-            messages << box->infotitre->text() + QLatin1Char('|') + box->infomsg->text();
-            box->OKButton->click();
-        } else if (auto *box = qobject_cast<inputbox::Window *>(modal)) {
-            const QString text = next();
-            if (text.isEmpty()) return box->CancelButton->click();
-            QLineEdit *field = box->champsaisie->isVisible() ? box->champsaisie : box->champsaisimasque;
-            field->setText(text);
-            box->OKButton->click();
-        } else if (auto *box = qobject_cast<askbox::Window *>(modal)) {
-            questions << box->infotitre->text() + QLatin1Char('|') + box->questionmsg->text();
-            const QString a = next();
-            QPushButton *buttons[] = {box->YesButton, box->NoButton, box->AltButton, box->CancelButton};
-            const int n = a.toInt();
-            if (n >= 1 && n <= 4)
-                buttons[n - 1]->click();
-            else
-                box->close();
-        } else {
-            modal->close();
-        }
-    }
-    std::deque<QString> answers_;
-    QTimer timer_;
-};
-
 class Maintenance : public ListWindowTest {
 protected:
     void openSample() {
@@ -99,7 +51,7 @@ TEST_F(Maintenance, DeletionByPrefixTakesWildcardsLiterallyAndAsksWithASentence)
         {{"cha", "1", "1"}, 2, QStringLiteral("3 ")},      // chat, chaton, Chateau
     };
     for (const auto &c : cases) {
-        Answers answers(c.answers);
+        PromptAnswers answers(c.answers);
         EXPECT_TRUE(w._MIDeleteMore_Action());
         EXPECT_EQ(entryCount(), c.left) << c.answers.front().toStdString();
         if (!c.question.isEmpty()) {
@@ -115,7 +67,7 @@ TEST_F(Maintenance, DeletionByPrefixTakesWildcardsLiterallyAndAsksWithASentence)
     EXPECT_EQ(selectedRow(), 0);
 
     // Nothing matches: the message names the prefix.
-    Answers none({"zzz", "1"});
+    PromptAnswers none({"zzz", "1"});
     w._MIDeleteMore_Action();
     EXPECT_EQ(none.messages,
               QStringList{Verbaro::EnleveEsperluette(w.MIDeleteMore()->text()) + QLatin1Char('|') +
@@ -125,7 +77,7 @@ TEST_F(Maintenance, DeletionByPrefixTakesWildcardsLiterallyAndAsksWithASentence)
 TEST_F(Maintenance, DestructiveCommandsWantEditorModeOrTheDeleteRight) {
     openSample();
     app.Dico_Supprimer = false;
-    Answers answers({});
+    PromptAnswers answers({});
     EXPECT_TRUE(w._MIDeleteMore_Action());
     EXPECT_FALSE(w._MIViderDico_Action());
     EXPECT_TRUE(w._MISupprimerDico_Action());
@@ -145,7 +97,7 @@ TEST_F(Maintenance, EmptyingLeavesThePropertiesRowShownAndMarksTheChangeOnlyWhen
         QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Verbaro "
                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"));
     {
-        Answers answers({"1"});
+        PromptAnswers answers({"1"});
         EXPECT_TRUE(w._MIViderDico_Action());
         ASSERT_EQ(answers.messages.size(), 1);
         EXPECT_TRUE(answers.messages[0].startsWith(app.Msg_ErreurDB + QLatin1Char('|')));
@@ -156,11 +108,11 @@ TEST_F(Maintenance, EmptyingLeavesThePropertiesRowShownAndMarksTheChangeOnlyWhen
 
     app.DB->execute(QStringLiteral("DROP TRIGGER refuse;"));
     {
-        Answers no({"2"});
+        PromptAnswers no({"2"});
         EXPECT_FALSE(w._MIViderDico_Action());
         EXPECT_EQ(entryCount(), 7);
     }
-    Answers yes({"1"});
+    PromptAnswers yes({"1"});
     EXPECT_TRUE(w._MIViderDico_Action());
     EXPECT_TRUE(yes.messages.isEmpty());
     EXPECT_EQ(entryCount(), 0);
@@ -173,7 +125,7 @@ TEST_F(Maintenance, EmptyingLeavesThePropertiesRowShownAndMarksTheChangeOnlyWhen
 TEST_F(Maintenance, OptimisingAsksAndKeepsTheEntries) {
     openSample();
     app.Dico_Supprimer = false;  // open to every reader
-    Answers answers({"1"});
+    PromptAnswers answers({"1"});
     EXPECT_TRUE(w._MIOptimisation_Action());
     EXPECT_TRUE(answers.allUsed());
     EXPECT_TRUE(answers.messages.isEmpty());
@@ -186,13 +138,13 @@ TEST_F(Maintenance, DeletingTheFileOnlyAfterYesLeavesTheWindowWithoutADictionary
     const QString path = app.DicoPathName;
     QDir().mkpath(dico::picturesFolderPath(path));
     for (const QString &refusal : {QStringLiteral("3"), QStringLiteral("close")}) {
-        Answers answers({refusal});
+        PromptAnswers answers({refusal});
         EXPECT_TRUE(w._MISupprimerDico_Action());
         EXPECT_TRUE(QFileInfo::exists(path));
         EXPECT_TRUE(app.DB->isOpen());
         EXPECT_EQ(app.DicoPathName, path);
     }
-    Answers yes({"2"});
+    PromptAnswers yes({"2"});
     EXPECT_TRUE(w._MISupprimerDico_Action());
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(QFileInfo::exists(dico::picturesFolderPath(path)));
