@@ -77,7 +77,7 @@ TEST_F(Maintenance, DeletionByPrefixTakesWildcardsLiterallyAndAsksWithASentence)
 TEST_F(Maintenance, DestructiveCommandsWantEditorModeOrTheDeleteRight) {
     openSample();
     app.Dico_Supprimer = false;
-    PromptAnswers answers({});
+    PromptAnswers answers;
     EXPECT_TRUE(w._MIDeleteMore_Action());
     EXPECT_FALSE(w._MIViderDico_Action());
     EXPECT_TRUE(w._MISupprimerDico_Action());
