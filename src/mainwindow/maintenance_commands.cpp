@@ -40,8 +40,6 @@ QString documentsFolder() { return platform::specialFolder(platform::SpecialFold
 
 // ---- Closing -------------------------------------------------------------------------------
 
-void frmmain::AssigneProprietesDuDico() { dico::AssigneProprietesDuDico(*App()); }
-
 void frmmain::SaveSizeDico() {
     Verbaro *app = App();
     const bool maximised = isFullScreen() || isMaximized() || app->Dico_GetScreen == 2;
