@@ -368,14 +368,17 @@ void configure::fitCaptions() {
         LabelNombreBackupAuto->fontMetrics().horizontalAdvance(LabelNombreBackupAuto->text()) + 4;
     const int boxRight = CheckBoxBackupAuto->x() + CheckBoxBackupAuto->sizeHint().width() + 6;
     const int copiesWidth = std::clamp(copiesText, 142, copiesRight - boxRight);
-    LabelNombreBackupAuto->setGeometry(copiesRight - copiesWidth, LabelNombreBackupAuto->y(), copiesWidth,
-                                       LabelNombreBackupAuto->height());
+    // Still too long: two lines beside the popup rather than a smaller font.
+    const bool twoLines = copiesText > copiesWidth;
+    LabelNombreBackupAuto->setWordWrap(twoLines);
+    LabelNombreBackupAuto->setGeometry(copiesRight - copiesWidth, twoLines ? 244 : 250, copiesWidth,
+                                       twoLines ? 38 : 20);
     CheckBoxBackupAuto->resize(std::min(244, LabelNombreBackupAuto->x() - CheckBoxBackupAuto->x()),
                                CheckBoxBackupAuto->height());
     for (QWidget *c : findChildren<QWidget *>()) {
         auto *box = qobject_cast<QCheckBox *>(c);
         auto *label = qobject_cast<QLabel *>(c);
-        if ((!box && !label) || c == CanvasVerbaro) continue;
+        if ((!box && !label) || c == CanvasVerbaro || (label && label->wordWrap())) continue;
         const QString text = box ? box->text() : label->text();
         const int room = c->width() - (box ? 22 : 0);
         QFont font = c->font();

@@ -280,10 +280,10 @@ TEST_F(Preferences, FactoryValuesFillTheControlsOnly) {
     EXPECT_EQ(settingsOf(app), before);
 }
 
-// Every caption fits its control in French, English and Russian (9), and the bottom buttons keep
-// their places along the edge.
+// Every caption fits its control in French, English, Russian (9) and Serbian Cyrillic (16), and the bottom
+// buttons keep their places along the edge.
 TEST_F(Preferences, TheTextsOfThreeLanguagesFitTheirControls) {
-    for (const qint64 code : {1, 2, 9}) {
+    for (const qint64 code : {1, 2, 9, 16}) {
         i18n::SwitchLanguage(app, code);
         app.Langue = code;
         configure *w = open();
@@ -295,6 +295,15 @@ TEST_F(Preferences, TheTextsOfThreeLanguagesFitTheirControls) {
                 room -= 22;  // the tick box
             } else if (auto *label = qobject_cast<QLabel *>(c)) {
                 text = label->text();
+                if (label->wordWrap() && !text.isEmpty()) {
+                    EXPECT_LE(label->fontMetrics()
+                                  .boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, text)
+                                  .height(),
+                              label->height())
+                        << code << " " << label->objectName().toStdString();
+                    EXPECT_GE(label->font().pixelSize(), 11) << code;
+                    continue;
+                }
             } else {
                 continue;
             }
