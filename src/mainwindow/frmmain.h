@@ -586,6 +586,9 @@ private:
 
     // ---- Entry list, search bar and navigation ---------------------------------------------
     qint64 halfWindowWidth() const;
+    // What a saved preferences window changes in this window: the alphabet bar and the list,
+    // the recent and history menus, the texts, the list width and a refreshed list.
+    void applySavedPreferences();
     void settleListHeading();
     void resetSearchOptions();
     // Makes the clause the list clause, refills the list with it and shows its first row.
