@@ -52,7 +52,6 @@ void frmmain::applySavedPreferences() {
     if (ListeMots()->isVisible()) {
         const int row = selectedListRow();
         app->LastRequete.clear();
-        app->LastRequeteArgs.clear();
         RefreshDico(row >= 0 ? listModel_->idAt(row) : 1);
     }
 }
