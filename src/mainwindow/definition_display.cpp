@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 
+#include "app/page_support.h"
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
@@ -183,8 +184,8 @@ void frmmain::AfficheDef() {
     input.windowWidth = width();
     input.listWidth = list->width();
     input.imagesFolderName = App()->DicoDossierImages;
-    input.locatedDicoFolder = QFileInfo(PathDuDico).isDir() ? PathDuDico : QString();
-    input.dicoPrefix = picturelinks::dictionaryPrefix(PathDuDico);
+    input.locatedDicoFolder = Verbaro::TestePath(App()->DossierDuDico);
+    input.dicoPrefix = PathDuDico;
     const defpage::Page page = defpage::buildPage(input, options);
 
     contenu_entete = page.head;
@@ -192,9 +193,10 @@ void frmmain::AfficheDef() {
     contenu = page.html();
     RefreshDef = false;
     // Relative addresses of the page (its zoom script and style sheet) resolve in the private
-    // temporary folder; nothing there answers for them.
-    const QString base = platform::tempFilePath(QStringLiteral("verbaro3temp_page.html"));
-    HTMLDef()->loadHtml(contenu, base.isEmpty() ? QUrl() : QUrl::fromLocalFile(base));
+    // temporary folder, where the zoom files are put.
+    pagesupport::installZoomFiles();
+    HTMLDef()->setReadableFolders({input.locatedDicoFolder});
+    HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 
     if (ordinaryId && LeTag()->text().trimmed() != QString::number(entrylist::kPropertiesTag)) {

@@ -1,6 +1,8 @@
 // Methods of the editor actions and editing aids and of the visual/text field modes. The
 // undo and redo stacks are the window's own state; the rest is filled in by those subsystems.
+#include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/picture_links.h"
 #include "mainwindow/logic/undo_stacks.h"
 
 void frmmain::AssigneUndo(qint64 field) {
@@ -40,8 +42,12 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
 
 void frmmain::ModeTexte() {}
 void frmmain::ModeVisuel() {}
-QString frmmain::LiensImgEnAbsolu(const QString &html) { return html; }
-QString frmmain::LiensImgEnRelatif(const QString &html) { return html; }
+QString frmmain::LiensImgEnAbsolu(const QString &html) {
+    return picturelinks::LiensImgEnAbsolu(html, PathDuDico);
+}
+QString frmmain::LiensImgEnRelatif(const QString &html) {
+    return picturelinks::LiensImgEnRelatif(html, PathDuDico);
+}
 void frmmain::ChercheOccurenceDef() {}
 void frmmain::NextOccurenceDef() {}
 void frmmain::PreviousOccurenceDef() {}
@@ -55,9 +61,15 @@ void frmmain::PreviousOccurenceNotes() {}
 void frmmain::RemplaceOccurenceRef() {}
 void frmmain::RemplaceOccurenceNotes() {}
 QString frmmain::FaisLienSiNecessaire(const QString &text) { return text; }
-QString frmmain::ImagesLocalesEnAbsolu(const QString &html) { return html; }
+QString frmmain::ImagesLocalesEnAbsolu(const QString &html) {
+    return picturelinks::ImagesLocalesEnAbsolu(html, App()->DicoDossierImages,
+                                               Verbaro::TestePath(App()->DossierDuDico));
+}
 bool frmmain::TesteLienImgLocales(QPlainTextEdit *) { return true; }
-QString frmmain::ImagesLocalesEnRelatif(const QString &html) { return html; }
+QString frmmain::ImagesLocalesEnRelatif(const QString &html) {
+    return picturelinks::ImagesLocalesEnRelatif(html, App()->DicoDossierImages,
+                                                Verbaro::TestePath(App()->DossierDuDico));
+}
 bool frmmain::TesteDossierImage(QPlainTextEdit *) { return false; }
 QString frmmain::InfoDossierImage(bool) { return {}; }
 QString frmmain::OuvrirImageLocale() { return {}; }
