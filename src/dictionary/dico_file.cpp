@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 
 namespace dico {
 
@@ -34,7 +34,7 @@ bool hasDictionaryTable(platform::Database &db) {
 QString pageSizeStatement() { return QStringLiteral("PRAGMA page_size = 8192;"); }
 
 void prepareConnection(platform::Database &db) {
-    entrylist::registerFieldTextFunction(db);
+    dico::registerFieldTextFunction(db);
     db.execute(QStringLiteral("PRAGMA cache_size = -65536;"));
 }
 

@@ -2,7 +2,7 @@
 // undo and redo stacks are the window's own state; the rest is filled in by those subsystems.
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/picture_links.h"
+#include "pages/picture_links.h"
 #include "mainwindow/logic/undo_stacks.h"
 
 void frmmain::AssigneUndo(qint64 field) {
@@ -43,10 +43,10 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
 void frmmain::ModeTexte() {}
 void frmmain::ModeVisuel() {}
 QString frmmain::LiensImgEnAbsolu(const QString &html) {
-    return picturelinks::LiensImgEnAbsolu(html, PathDuDico);
+    return pages::LiensImgEnAbsolu(html, PathDuDico);
 }
 QString frmmain::LiensImgEnRelatif(const QString &html) {
-    return picturelinks::LiensImgEnRelatif(html, PathDuDico);
+    return pages::LiensImgEnRelatif(html, PathDuDico);
 }
 void frmmain::ChercheOccurenceDef() {}
 void frmmain::NextOccurenceDef() {}
@@ -62,12 +62,12 @@ void frmmain::RemplaceOccurenceRef() {}
 void frmmain::RemplaceOccurenceNotes() {}
 QString frmmain::FaisLienSiNecessaire(const QString &text) { return text; }
 QString frmmain::ImagesLocalesEnAbsolu(const QString &html) {
-    return picturelinks::ImagesLocalesEnAbsolu(html, App()->DicoDossierImages,
+    return pages::ImagesLocalesEnAbsolu(html, App()->DicoDossierImages,
                                                Verbaro::TestePath(App()->DossierDuDico));
 }
 bool frmmain::TesteLienImgLocales(QPlainTextEdit *) { return true; }
 QString frmmain::ImagesLocalesEnRelatif(const QString &html) {
-    return picturelinks::ImagesLocalesEnRelatif(html, App()->DicoDossierImages,
+    return pages::ImagesLocalesEnRelatif(html, App()->DicoDossierImages,
                                                 Verbaro::TestePath(App()->DossierDuDico));
 }
 bool frmmain::TesteDossierImage(QPlainTextEdit *) { return false; }
