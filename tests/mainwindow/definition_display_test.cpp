@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMediaDevices>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "app/verbaro.h"
@@ -304,6 +305,7 @@ TEST_F(DefinitionDisplay, HistoryKeepsNinePlacesWithMenuItemsAndShortcuts) {
 
 TEST_F(DefinitionDisplay, HistoryGoesWithItsCommandAndWithTheDictionary) {
     app.ShowHistoriqueDefs = true;
+    w->MIViderHistoriqueDef()->setVisible(true);  // as the history setting shows it
     auto fill = [&] {
         for (const char *h : {"mot1", "mot2", "chien"}) {
             select(idOf(h));
@@ -320,9 +322,9 @@ TEST_F(DefinitionDisplay, HistoryGoesWithItsCommandAndWithTheDictionary) {
              {w->HistoriqueSeparator(), w->HistoriqueDefsSeparator(), w->MIViderHistoriqueDef()})
             EXPECT_FALSE(item->isEnabled()) << how << qPrintable(item->objectName());
         // No Ctrl+1 .. Ctrl+8 item is left to show another dictionary's entry of the same ID.
+        static const QRegularExpression numbered(QStringLiteral("^Ctrl\\+[1-8]$"));
         for (QAction *a : w->MnuNavigation()->actions())
-            EXPECT_FALSE(a->shortcut().toString(QKeySequence::PortableText).startsWith("Ctrl+") &&
-                         a->shortcut().toString(QKeySequence::PortableText).size() == 6)
+            EXPECT_FALSE(numbered.match(a->shortcut().toString(QKeySequence::PortableText)).hasMatch())
                 << how << qPrintable(a->text());
     };
     fill();

@@ -124,7 +124,23 @@ protected:
             w->listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         w->AfficheDef();
-        return app.CurrentID == id && loaded.wait(20000);
+        if (app.CurrentID != id || !loaded.wait(20000)) return false;
+        // A page still loading from before may have answered first: wait for this entry's own.
+        return waitUntil([&] { return headwordShown() == headword; });
+    }
+
+    QString headwordShown() {
+        QVariant result;
+        bool ready = false;
+        w->HTMLDef()->runJavaScript(
+            "(function () { var m = document.getElementById('idmot');"
+            " return m ? m.textContent : ''; })()",
+            [&](const QVariant &v) {
+                result = v;
+                ready = true;
+            });
+        waitUntil([&] { return ready; });
+        return result.toString();
     }
 
     QVariant js(const QString &script) {
