@@ -14,9 +14,9 @@
 #include <QTest>
 #include <QWebEngineSettings>
 
-#include "mainwindow/wait_until.h"
 #include "platform/temp_folder.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/wait_until.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 namespace {
 
