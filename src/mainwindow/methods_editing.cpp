@@ -1,8 +1,6 @@
 // Methods of the editor actions and editing aids and of the visual/text field modes. The
 // undo and redo stacks are the window's own state; the rest is filled in by those subsystems.
-#include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
-#include "pages/picture_links.h"
 #include "mainwindow/logic/undo_stacks.h"
 
 void frmmain::AssigneUndo(qint64 field) {
@@ -40,14 +38,6 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
     return QString(text).remove(start, length);
 }
 
-void frmmain::ModeTexte() {}
-void frmmain::ModeVisuel() {}
-QString frmmain::LiensImgEnAbsolu(const QString &html) {
-    return pages::LiensImgEnAbsolu(html, PathDuDico);
-}
-QString frmmain::LiensImgEnRelatif(const QString &html) {
-    return pages::LiensImgEnRelatif(html, PathDuDico);
-}
 void frmmain::ChercheOccurenceDef() {}
 void frmmain::NextOccurenceDef() {}
 void frmmain::PreviousOccurenceDef() {}
@@ -61,22 +51,10 @@ void frmmain::PreviousOccurenceNotes() {}
 void frmmain::RemplaceOccurenceRef() {}
 void frmmain::RemplaceOccurenceNotes() {}
 QString frmmain::FaisLienSiNecessaire(const QString &text) { return text; }
-QString frmmain::ImagesLocalesEnAbsolu(const QString &html) {
-    return pages::ImagesLocalesEnAbsolu(html, App()->DicoDossierImages,
-                                               Verbaro::TestePath(App()->DossierDuDico));
-}
 bool frmmain::TesteLienImgLocales(QPlainTextEdit *) { return true; }
-QString frmmain::ImagesLocalesEnRelatif(const QString &html) {
-    return pages::ImagesLocalesEnRelatif(html, App()->DicoDossierImages,
-                                                Verbaro::TestePath(App()->DossierDuDico));
-}
 bool frmmain::TesteDossierImage(QPlainTextEdit *) { return false; }
 QString frmmain::InfoDossierImage(bool) { return {}; }
 QString frmmain::OuvrirImageLocale() { return {}; }
 QString frmmain::GetPathImg() { return {}; }
 void frmmain::ActionBoutonEnregistrer() {}
-void frmmain::NettoieCSS() {}
-QString frmmain::SupprimeEntete() { return {}; }
 void frmmain::ActionBoutonAnnuler() {}
-void frmmain::SupprimeCkTexte(const QString &) {}
-void frmmain::ActionGetckData() {}
