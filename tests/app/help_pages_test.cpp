@@ -37,6 +37,8 @@ TEST(HelpPages, HelpAddressFollowsTheLanguage) {
 
 TEST(HelpPages, EveryPageIsDeliveredBesideTheProgramInFrenchAndEnglish) {
     const QString program = testsupport::binaryDir();
+    // The pages are put beside the program: a build of the core alone has neither.
+    if (!QFile::exists(program + "/VerbaroReader")) GTEST_SKIP() << "the program is not built here";
     const char *pages[] = {"index.html",  "config.html",  "newdico.html", "options.html",
                            "export.html", "request.html", "quizz.html",   "bundle.html"};
     const struct {
