@@ -203,6 +203,9 @@ public:
     static void ContactEnLigne();
     static QString MakerSiteAddress();  // App()->SiteWebAdresse, ending with "/"
     static QUrl HelpPageUrl(const QString &page);
+    // The help page's file in the program folder's "doc": the language's own, or the English
+    // one when the language has none.
+    static QString HelpPagePath(const QString &programFolder, qint64 langue, const QString &page);
     static QUrl ContactPageUrl();
     // The message for a failed file operation; errorCode as given by platform/file_errors.h.
     static QString AfficheErreurFolderItem(qint64 errorCode);

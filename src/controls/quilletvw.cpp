@@ -117,6 +117,8 @@ void Quilletvw::loadEditor(const QString &html) {
     const QString page = quillet::withContent(scriptEditor(quillet::pageTemplate()), html);
     createHtml(page);
     const QFileInfo file(htmlFile_);
+    // The editor's page reads the editor's own folder and the open dictionary's pictures.
+    setReadableFolders({ckFolder_, App() ? Verbaro::TestePath(App()->DossierDuDico) : QString()});
     if (!htmlFile_.isEmpty() && file.exists() && file.isReadable()) loadFile(htmlFile_);
 }
 
@@ -189,8 +191,8 @@ void Quilletvw::insertText(const QString &text) {
 void Quilletvw::loadHTML(const QString &html, bool scrollWhenReady) {
     if (html.isEmpty()) return;
     scrollWhenReady_ = scrollWhenReady;
-    runCommand(QStringLiteral("myCKE.setData('") +
-               pages::escapeScriptString(quillet::cleanEndOfLine(html)) + QStringLiteral("');"));
+    runCommand(QStringLiteral("myCKE.setData('") + pages::escapeScriptString(quillet::cleanEndOfLine(html)) +
+               QStringLiteral("');"));
 }
 
 void Quilletvw::scrollBottom() { runCommand(QStringLiteral("myCKEscrollBottom();")); }
