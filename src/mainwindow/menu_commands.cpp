@@ -191,8 +191,6 @@ bool frmmain::_MIDistribuerCeDico_Action() {
 }
 
 bool frmmain::_MISupprimerDico_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MnuImportCSV_Action() { return traceHandler(__func__), true; }
-bool frmmain::_Exportercedico_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MISauverSous_Action() { return traceHandler(__func__), true; }
 // The desktop's character map runs beside the program: the window is not held while it is open.
 bool frmmain::_MnuTableCaracteres_Action() {

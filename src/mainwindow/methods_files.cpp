@@ -1,5 +1,5 @@
-// Methods of the dictionary files: properties record, opening, backups, CSV exchange,
-// maintenance and closing, preferences. Filled in by those subsystems.
+// Methods of the dictionary files: properties record, opening, backups, maintenance and
+// closing, preferences. Filled in by those subsystems.
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
 
@@ -14,9 +14,6 @@ bool frmmain::isConnected() {
 void frmmain::ConfigureVerbaro() {}
 void frmmain::ReinitialiseOptionsDico(qint64) {}
 void frmmain::AssigneProprietesDuDico() {}
-bool frmmain::VerifieSiMemeMot(const QString &) { return false; }
-void frmmain::ImporteDefs() {}
-QString frmmain::Aujourdhui() { return {}; }
 void frmmain::SaveSizeDico() {}
 void frmmain::BackupleDico() {}
 bool frmmain::BackupImagesDico(const QString &, bool, const QString &) { return false; }
