@@ -101,11 +101,11 @@ void closeLater(QWidget *window) {
 void ExportCsv(const CsvWindowHooks &w) {
     Verbaro &app = *App();
     if (!app.Redacteur && !app.Dico_Exporter) {
-        box(app.Str_ExporterDico, app.Msg_FonctionInterdite);
+        box(Verbaro::EnleveEsperluette(app.Str_ExporterDico), app.Msg_FonctionInterdite);
         return;
     }
     if (!app.DB) return;
-    const QString caption = call(w.exportCaption);
+    const QString caption = Verbaro::EnleveEsperluette(call(w.exportCaption));
     const bool withHidden = app.Redacteur || app.Dico_Libre;
     qint64 count = 0;
     try {
@@ -224,8 +224,9 @@ void ImportCsvCommand(const CsvWindowHooks &w) {
 
 void ImporteDefs(const CsvWindowHooks &w) {
     Verbaro &app = *App();
-    const QString importer = call(w.importerCaption);
-    const QString importCaption = Verbaro::EnleveEsperluette(importer);
+    // The caption of the import menu item titles every box of the run, without its "&".
+    const QString importCaption = Verbaro::EnleveEsperluette(call(w.importerCaption));
+    const QString &importer = importCaption;
     QStringList scratchList;
     QString scratchReport;
     bool scratchRunning = false;
