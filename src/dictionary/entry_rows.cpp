@@ -1,6 +1,6 @@
 #include "dictionary/entry_rows.h"
 
-#include "mainwindow/logic/sortkey.h"
+#include "dictionary/sortkey.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -27,7 +27,7 @@ qint64 EntryInserter::insert(const EntryValues &e) {
         .bind(3, storedFieldForm(e.ref))
         .bind(4, storedFieldForm(e.notes))
         .bind(5, e.tag)
-        .bind(6, sortkey::Assigne_ASCII(e.mot, langue_))
+        .bind(6, Assigne_ASCII(e.mot, langue_))
         .bind(7, e.visible);
     statement_->step();
     statement_->reset();
