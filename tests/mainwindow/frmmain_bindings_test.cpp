@@ -17,8 +17,7 @@
 #include "mainwindow/control_events.h"
 #include "mainwindow/frmmain.h"
 #include "support/box_reader.h"
-#include "mainwindow/wait_until.h"
-#include "support/box_reader.h"
+#include "support/wait_until.h"
 
 namespace {
 
