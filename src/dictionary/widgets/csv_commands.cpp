@@ -22,6 +22,7 @@
 #include "dictionary/messages.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace dico {
 
@@ -36,26 +37,46 @@ auto call(const F &hook, Args &&...args) {
     if constexpr (!std::is_void_v<R>) return R{};
 }
 
-void showCursor(bool wait) {
-    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-    if (wait) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
+// The wait pointer of a run. The boxes the run shows appear with the standard pointer and
+// give the wait pointer back when they close.
+class RunCursor {
+public:
+    RunCursor() { current() = this; }
+    ~RunCursor() { current() = nullptr; }
+    RunCursor(const RunCursor &) = delete;
+    RunCursor &operator=(const RunCursor &) = delete;
+    void release() { cursor_.release(); }
+    static RunCursor *&current() {
+        static RunCursor *running = nullptr;
+        return running;
+    }
+    // Runs f with the standard pointer.
+    template <typename F>
+    static auto standard(const F &f) {
+        RunCursor *run = current();
+        if (run) run->cursor_.release();
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            if (run) run->cursor_.resume();
+        } else {
+            auto result = f();
+            if (run) run->cursor_.resume();
+            return result;
+        }
+    }
 
-// A box shown with the standard pointer; the wait cursor comes back after it when it was on.
+private:
+    platform::WaitCursor cursor_;
+};
+
 void box(const QString &title, const QString &message, qint64 height = 0, qint64 align = 0) {
-    const bool waiting = QGuiApplication::overrideCursor() != nullptr;
-    showCursor(false);
-    infobox::ShowPrompt(title, message, align, 0, height);
-    if (waiting) showCursor(true);
+    RunCursor::standard([&] { infobox::ShowPrompt(title, message, align, 0, height); });
 }
 
 qint64 ask(const QString &title, const QString &question, const QString &b1, const QString &b2,
            const QString &b3, const QString &b4, qint64 align, qint64 height) {
-    const bool waiting = QGuiApplication::overrideCursor() != nullptr;
-    showCursor(false);
-    const qint64 answer = askbox::ShowPrompt(title, question, b1, b2, b3, b4, align, height);
-    if (waiting) showCursor(true);
-    return answer;
+    return RunCursor::standard(
+        [&] { return askbox::ShowPrompt(title, question, b1, b2, b3, b4, align, height); });
 }
 
 // Writes a report file into the documents folder; true when it is whole on disk.
@@ -123,9 +144,9 @@ void ExportCsv(const CsvWindowHooks &w) {
     const QString progressCaption = Verbaro::EnleveEsperluette(app.Str_ExporterDico);
     RunState state;
     ExportResult result;
-    showCursor(true);
-    call(w.openProgress, 2, progressCaption);
     {
+        RunCursor cursor;
+        call(w.openProgress, 2, progressCaption);
         appui::RunGuard guard(w.window, [&] {
             state.closeRequested = true;
             // The close waits for the export to stop.
@@ -147,14 +168,13 @@ void ExportCsv(const CsvWindowHooks &w) {
             result = exportEntries(*app.DB, withHidden, count, callbacks);
         } catch (const platform::DatabaseError &e) {
             call(w.closeProgress, 2);
-            showCursor(false);
+            cursor.release();
             const BoxText b = databaseErrorBox(app, e.message());
             box(b.title, b.message, b.height);
             return;
         }
+        call(w.closeProgress, 2);
     }
-    call(w.closeProgress, 2);
-    showCursor(false);
     if (state.closeRequested) {
         closeLater(w.window);
         return;
@@ -233,12 +253,13 @@ void ImporteDefs(const CsvWindowHooks &w) {
     QStringList &recordList = w.recordList ? *w.recordList : scratchList;
     QString &report = w.report ? *w.report : scratchReport;
     bool &running = w.importRunning ? *w.importRunning : scratchRunning;
+    std::optional<RunCursor> cursor;
     auto cleanUp = [&] {
         app.csv.clear();
         report.clear();
         recordList.clear();
         running = false;
-        showCursor(false);
+        cursor.reset();
     };
 
     if (!app.DB) {
@@ -246,12 +267,12 @@ void ImporteDefs(const CsvWindowHooks &w) {
         box(b.title, b.message, b.height);
         return;
     }
-    showCursor(true);
+    cursor.emplace();
     const csvx::RecordList records = csvx::cutRecords(app.csv);
     recordList = records.records;
     const qsizetype count = records.size();
     if (count == 0) {
-        showCursor(false);
+        cursor.reset();
         box(importCaption, noRecordsMessage(app));
         cleanUp();
         call(w.showSelected);
@@ -313,10 +334,10 @@ void ImporteDefs(const CsvWindowHooks &w) {
                     break;
                 case 2:
                     choice.kind = DuplicateChoice::Kind::Rename;
-                    showCursor(false);
-                    choice.newName = inputbox::ShowPrompt(
-                        importCaption, app.Msg_EnterNouveauNom + QLatin1Char(':'), headword);
-                    showCursor(true);
+                    choice.newName = RunCursor::standard([&] {
+                        return inputbox::ShowPrompt(importCaption, app.Msg_EnterNouveauNom + QLatin1Char(':'),
+                                                    headword);
+                    });
                     break;
                 case 4:
                     choice.kind = DuplicateChoice::Kind::Cancel;
@@ -336,7 +357,7 @@ void ImporteDefs(const CsvWindowHooks &w) {
         outcome = runImport(*app.DB, records, options, callbacks);
     }
     call(w.closeProgress, 4);
-    showCursor(false);
+    cursor.reset();
 
     if (outcome.end == ImportOutcome::End::DatabaseError) {
         const BoxText b = databaseErrorBox(app, outcome.databaseError);
@@ -345,8 +366,6 @@ void ImporteDefs(const CsvWindowHooks &w) {
     const bool imported = outcome.added + outcome.replaced > 0;
     if (imported) {
         app.DicoModified = true;
-        app.LastRequete.clear();
-        app.LastRequeteArgs.clear();
         call(w.showImported, outcome.lastWrittenId);
     }
     const bool reportWritten =

@@ -21,11 +21,12 @@ struct CsvWindowHooks {
     std::function<void(qint64 mode, const QString &caption)> openProgress;
     std::function<void(qint64 mode, const QString &caption, int percent)> showProgress;
     std::function<void(qint64 mode)> closeProgress;
-    std::function<void(bool on)> statusLook;           // the search field as the import's status line
-    std::function<void()> runImport;                   // frmmain::ImporteDefs
-    std::function<void(qint64 entryId)> showImported;  // whole list, reading state, entry selected and shown
-    std::function<void()> showSelected;                // frmmain::AfficheDef
-    std::function<bool()> confirmQuitDuringImport;     // the close question while an import runs
+    std::function<void(bool on)> statusLook;  // the search field as the import's status line
+    std::function<void()> runImport;          // frmmain::ImporteDefs
+    // No list clause any more, the whole list, reading state, the entry selected and shown.
+    std::function<void(qint64 entryId)> showImported;
+    std::function<void()> showSelected;             // frmmain::AfficheDef
+    std::function<bool()> confirmQuitDuringImport;  // the close question while an import runs
     // The import run state kept by the window.
     QString *report = nullptr;          // rapport_erreurs
     QStringList *recordList = nullptr;  // TableauFullDefs
