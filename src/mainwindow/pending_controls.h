@@ -1,21 +1,10 @@
 #pragma once
-// Places of the window's own control kinds that live in src/controls: the rich-text editor
-// panes and the dial gauge. Until those controls are wired in, the window holds these plain
-// containers with the same names and the signals its handlers are bound to.
+// Place of the dial gauge, a control that lives in src/controls. Until it is wired in, the
+// window holds this plain container with the same name.
 #include <QString>
 #include <QWidget>
 
 namespace mainwindow {
-
-class RichTextPaneSlot : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-
-Q_SIGNALS:
-    void ckDataChanged(const QString &html);
-    void ckError(const QString &message);
-};
 
 class GaugeSlot : public QWidget {
     Q_OBJECT
