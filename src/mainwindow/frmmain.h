@@ -605,6 +605,8 @@ public:
     dico::DictionaryWindowHooks dictionaryHooks();
     // The window's part in the CSV export and import.
     dico::CsvWindowHooks csvHooks();
+    // Opens the dictionary properties window (creerdico) and connects to it.
+    void openPropertiesWindow();
 
 private:
     void loadRecentDictionaryList();
