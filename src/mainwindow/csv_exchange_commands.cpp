@@ -5,12 +5,9 @@
 #include <QPalette>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
 #include "dictionary/csv_texts.h"
-#include "dictionary/messages.h"
 #include "dictionary/widgets/csv_commands.h"
 #include "mainwindow/frmmain.h"
-#include "platform/database.h"
 
 namespace {
 
@@ -79,18 +76,3 @@ bool frmmain::_Exportercedico_Action() {
 void frmmain::ImporteDefs() { dico::ImporteDefs(csvHooks()); }
 
 QString frmmain::Aujourdhui() { return dico::dayMonthYear(QDate::currentDate()); }
-
-// Whether an entry (the properties row included) has exactly this headword. A database
-// failure is shown and counts as a yes, so that nothing is written on a doubt.
-bool frmmain::VerifieSiMemeMot(const QString &headword) {
-    Verbaro *app = App();
-    if (!app || !app->DB) return false;
-    try {
-        return app->DB->scalar(QStringLiteral("SELECT 1 FROM Verbaro WHERE mot = ? LIMIT 1"), {headword})
-            .isValid();
-    } catch (const platform::DatabaseError &e) {
-        const dico::BoxText b = dico::databaseErrorBox(*app, e.message());
-        infobox::ShowPrompt(b.title, b.message, b.align, 0, b.height);
-        return true;
-    }
-}
