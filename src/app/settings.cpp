@@ -35,14 +35,7 @@ QString Verbaro::SettingsFilePath() { return appconfig::configFilePath(QStringLi
 void Verbaro::ValeursParDefaut() {
     Verbaro *app = App();
     app->Langue = 1;
-    QString folder;
-    for (auto which : {platform::SpecialFolder::Documents, platform::SpecialFolder::Desktop}) {
-        const QString path = platform::specialFolder(which);
-        if (!path.isEmpty() && QFileInfo(path).isDir()) {
-            folder = QDir::toNativeSeparators(path);
-            break;
-        }
-    }
+    const QString folder = platform::documentsOrDesktop();
     app->DicosPath = folder;
     app->BackupPath = folder;
     app->OpenThisDico = false;
