@@ -4,11 +4,13 @@
 // dictionary) and by tests.
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace platform {
 class Database;
-}
+class Statement;
+}  // namespace platform
 
 namespace dico {
 
@@ -20,6 +22,24 @@ struct EntryValues {
 
 // Stored field HTML holds no line ends: each one becomes "<br />".
 QString storedFieldForm(QString html);
+
+// Inserts entries one by one through one prepared statement, each with the stored form of its
+// fields and the sort key of its headword in the dictionary language. The caller owns the
+// transaction. Throws platform::DatabaseError.
+class EntryInserter {
+public:
+    EntryInserter(platform::Database &db, qint64 langue);
+    ~EntryInserter();
+    EntryInserter(const EntryInserter &) = delete;
+    EntryInserter &operator=(const EntryInserter &) = delete;
+    // Inserts one entry and returns its ID.
+    qint64 insert(const EntryValues &entry);
+
+private:
+    platform::Database &db_;
+    std::unique_ptr<platform::Statement> statement_;
+    qint64 langue_;
+};
 
 // Inserts the entries in one transaction, each with the sort key of its headword in the
 // dictionary language. Throws platform::DatabaseError; nothing is inserted then.

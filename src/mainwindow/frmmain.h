@@ -37,6 +37,9 @@
 
 class QMenu;
 class QAction;
+namespace dico {
+struct CsvWindowHooks;
+}
 class QPainter;
 
 class frmmain : public QMainWindow, public mainwindow::FrmMainState {
@@ -630,6 +633,8 @@ public:
     bool quitAtStart() const { return quitAtStart_; }
     // The window's methods as the dictionary commands call them.
     dico::DictionaryWindowHooks dictionaryHooks();
+    // The window's part in the CSV export and import.
+    dico::CsvWindowHooks csvHooks();
     // Opens the dictionary properties window (creerdico) and connects to it.
     void openPropertiesWindow();
 

@@ -185,8 +185,6 @@ bool frmmain::_MIDistribuerCeDico_Action() {
     return traceHandler(__func__), notProvided(MIDistribuerCeDico(), 0, 210);
 }
 
-bool frmmain::_MnuImportCSV_Action() { return traceHandler(__func__), true; }
-bool frmmain::_Exportercedico_Action() { return traceHandler(__func__), true; }
 // The desktop's character map runs beside the program: the window is not held while it is open.
 bool frmmain::_MnuTableCaracteres_Action() {
     traceHandler(__func__);

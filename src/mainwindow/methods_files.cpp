@@ -1,5 +1,5 @@
-// Methods of the dictionary files: properties record, opening, backups, CSV exchange,
-// maintenance and closing, preferences. Filled in by those subsystems.
+// Methods of the dictionary files: properties record, opening, backups, maintenance and
+// closing, preferences. Filled in by those subsystems.
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/messages.h"
@@ -25,5 +25,3 @@ void frmmain::ReinitialiseOptionsDico(qint64 firstPosition) {
 }
 
 void frmmain::AssigneProprietesDuDico() { dico::AssigneProprietesDuDico(*App()); }
-void frmmain::ImporteDefs() {}
-QString frmmain::Aujourdhui() { return {}; }

@@ -1,0 +1,262 @@
+// The CSV export and import commands of the main window, driven as a user drives them: the
+// menu commands on a real dictionary, the real question boxes, file dialogs and summaries,
+// Esc and the close of the window while an import runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <deque>
+#include <functional>
+
+#include "list_window_fixture.h"
+#include "platform/special_folders.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Answers the boxes and dialogs in the order they come. Each step gets the modal window and
+// answers it; every box is recorded as "title|text".
+class Script {
+public:
+    using Step = std::function<void(QWidget *)>;
+    explicit Script(std::deque<Step> steps) : steps_(std::move(steps)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(10);
+    }
+    QStringList seen;
+    bool done() const { return steps_.empty(); }
+
+    static Step button(int number) {
+        return [number](QWidget *modal) {
+            auto *box = qobject_cast<askbox::Window *>(modal);
+            ASSERT_TRUE(box) << "a question box was expected";
+            QPushButton *buttons[] = {box->YesButton, box->NoButton, box->AltButton, box->CancelButton};
+            ASSERT_TRUE(buttons[number - 1]->isVisible()) << "button " << number;
+            buttons[number - 1]->click();
+        };
+    }
+    static Step ok() {
+        return [](QWidget *modal) {
+            auto *box = qobject_cast<infobox::Window *>(modal);
+            ASSERT_TRUE(box) << "a message box was expected";
+            box->OKButton->click();
+        };
+    }
+    static Step file(const QString &path) {
+        return [path](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_TRUE(dialog) << "a file dialog was expected";
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        };
+    }
+
+private:
+    void answer() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || steps_.empty()) return;
+        if (auto *box = qobject_cast<infobox::Window *>(modal))
+            seen << box->infotitre->text() + '|' + box->infomsg->text();
+        else if (auto *box = qobject_cast<askbox::Window *>(modal))
+            seen << box->infotitre->text() + '|' + box->questionmsg->text();
+        Step step = steps_.front();
+        steps_.pop_front();
+        step(modal);
+    }
+    std::deque<Step> steps_;
+    QTimer timer_;
+};
+
+QString documents() { return platform::specialFolder(platform::SpecialFolder::Documents); }
+
+class CsvCommands : public ListWindowTest {
+protected:
+    CsvCommands() {
+        QFile::remove(QDir(documents()).filePath("verbaro_import.log"));
+        QFile::remove(QDir(documents()).filePath("verbaro_export.log"));
+    }
+    qint64 count() { return app.DB->scalar("SELECT COUNT(*) FROM Verbaro WHERE ID <> 1").toLongLong(); }
+};
+
+}  // namespace
+
+TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
+    open({{"chat", "<p>félin</p>", "r", "n", 3, 1},
+          {"chien", "<p>canidé</p>", "", "", 4, 1},
+          {"virgule", "a\",\"b", "", "", 0, 1}});
+    app.Redacteur = true;
+    const QString csv = dir.file("export.csv");
+    {
+        Script script({Script::button(1), Script::file(csv), Script::ok()});
+        w._Exportercedico_Action();
+        ASSERT_TRUE(script.done());
+        ASSERT_EQ(script.seen.size(), 2);
+        EXPECT_TRUE(script.seen[0].contains("     3 entrées")) << script.seen[0].toStdString();
+        // The export names the entry it cannot write faithfully, in its box and its report.
+        EXPECT_TRUE(script.seen[1].contains("1 d'entre elles")) << script.seen[1].toStdString();
+    }
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\"chat\",\"<p>f\xC3\xA9lin</p>\",\"r\",\"n\",\"3\"\r\n"
+                                         "\"chien\",\"<p>canid\xC3\xA9</p>\",\"\",\"\",\"4\"\r\n"
+                                         "\"virgule\",\"a\",\"b\",\"\",\"\",\"0\"\r\n"));
+    QFile exportReport(QDir(documents()).filePath("verbaro_export.log"));
+    ASSERT_TRUE(exportReport.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exportReport.readAll().endsWith("Mot : virgule"));
+
+    // A new dictionary that already holds "chat".
+    app.DB.reset();
+    const QString second = makeDictionary(dir.path(), "neuf.dico", {{"chat", "<p>mien</p>", "", "", 9, 1}});
+    ASSERT_TRUE(openDictionary(app, second));
+    app.Redacteur = true;
+    w.RefreshDico(1);
+    {
+        Script script(
+            {Script::file(csv), Script::button(1), Script::button(3), Script::button(1), Script::ok()});
+        w._MnuImportCSV_Action();
+        ASSERT_TRUE(script.done());
+        ASSERT_EQ(script.seen.size(), 4);
+        EXPECT_TRUE(script.seen[0].contains("3 définitions.")) << script.seen[0].toStdString();
+        // The six-field record is reported; the user goes on.
+        EXPECT_TRUE(script.seen[2].contains("index = 3")) << script.seen[2].toStdString();
+        EXPECT_TRUE(script.seen[2].contains("Champs trouvés : 6")) << script.seen[2].toStdString();
+        const QString summary = script.seen[3];
+        EXPECT_TRUE(summary.startsWith("Opération réussie (partiellement)|")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("1 définition/3 ajoutée(s).")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("0 définition/3 modifiée(s).")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("1 définition/3 laissée(s)")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("1 définition/3 non importée(s).")) << summary.toStdString();
+        EXPECT_TRUE(summary.contains("verbaro_import.log")) << summary.toStdString();
+    }
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(app.DB->scalar("SELECT def FROM Verbaro WHERE mot = 'chat'").toString(), "<p>mien</p>");
+    EXPECT_TRUE(app.DicoModified);
+    EXPECT_FALSE(w.ImportEncours);
+    EXPECT_TRUE(w.rapport_erreurs.isEmpty());
+    EXPECT_TRUE(w.TableauFullDefs.isEmpty());
+    EXPECT_TRUE(app.csv.isEmpty());
+    EXPECT_EQ(selectedWord(), "chien");  // the entry written last is shown
+    EXPECT_EQ(w.ChampChercher()->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFE));
+
+    QFile report(QDir(documents()).filePath("verbaro_import.log"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    EXPECT_TRUE(text.startsWith("Verbaro | " + QDate::currentDate().toString("dd/MM/yyyy") + ' '));
+    EXPECT_TRUE(text.contains("\r\nDéfinition n° 3\r\n\r\nMot : virgule\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Texte complet : virgule\",\"a\",\"b\",\"\",\"\",\"0\"\r\n"))
+        << text.toStdString();
+    EXPECT_EQ(w.Aujourdhui(), QDate::currentDate().toString("dd/MM/yyyy"));
+}
+
+TEST_F(CsvCommands, RefusalsAndFilesThatAreNotExchangeFiles) {
+    open({{"chat", "", "", "", 0, 1}});
+    // No right to add entries outside editor mode, none to export.
+    app.Redacteur = false;
+    app.Dico_Ajouter = false;
+    app.Dico_Exporter = false;
+    {
+        Script script({Script::ok(), Script::ok()});
+        w._MnuImportCSV_Action();
+        w._Exportercedico_Action();
+        ASSERT_TRUE(script.done());
+        EXPECT_TRUE(script.seen[0].endsWith(app.Msg_FonctionInterdite));
+        EXPECT_TRUE(script.seen[1].endsWith(app.Msg_FonctionInterdite));
+    }
+    app.Redacteur = true;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"picture.csv", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        {"latin1.csv", "\"caf\xE9\",\"\",\"\",\"\",\"0\"\r\n"},
+        {"other.csv", "mot;def\r\nchat;felin\r\n"},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.file(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        Script script({Script::file(path), Script::ok()});
+        w._MnuImportCSV_Action();
+        ASSERT_TRUE(script.done()) << c.name;
+        EXPECT_TRUE(script.seen[0].endsWith(app.Msg_FichierIncompatible)) << c.name;
+    }
+    // An empty exchange file (an export of no entries) says that it holds nothing.
+    const QString empty = dir.file("empty.csv");
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\r\n");
+    f.close();
+    Script script({Script::file(empty), Script::ok()});
+    w._MnuImportCSV_Action();
+    ASSERT_TRUE(script.done());
+    EXPECT_TRUE(script.seen[0].contains(" 0 définition")) << script.seen[0].toStdString();
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(CsvCommands, WhileAnImportRunsTheWindowIsGuardedAndEscStopsIt) {
+    open({{"chat", "", "", "", 0, 1}});
+    app.Redacteur = true;
+    const QString path = dir.file("big.csv");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 60000; ++i)
+            f.write(QStringLiteral("\"m%1\",\"<p>d</p>\",\"\",\"\",\"1\"\r\n").arg(i).toUtf8());
+    }
+    bool closeTried = false, escSent = false, busyWhenAsked = false;
+    const int rowsAtStart = w.listModel()->rowCount();
+    int listedBefore = -1;
+    QTimer poke;
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        if (!w.ImportEncours || QApplication::activeModalWidget()) return;
+        if (!closeTried) {
+            closeTried = true;
+            listedBefore = w.listModel()->rowCount();
+            // A menu shortcut does nothing (its prompt would come in the way of the script);
+            // the close asks first.
+            QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+            w.close();
+        } else if (!escSent) {
+            escSent = true;
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w.ListeMots(), &esc);
+        }
+    });
+    poke.start(5);
+    Script script({Script::file(path),
+                   // continue, never replace
+                   Script::button(1), Script::button(3),
+                   // the close question: No
+                   [&](QWidget *m) {
+                       busyWhenAsked = w.ImportEncours;
+                       Script::button(3)(m);
+                   },
+                   // the stop question after Esc: Yes
+                   Script::button(2), Script::ok()});
+    w._MnuImportCSV_Action();
+    ASSERT_TRUE(script.done());
+    EXPECT_TRUE(busyWhenAsked);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(listedBefore, rowsAtStart);
+    ASSERT_EQ(script.seen.size(), 5);
+    EXPECT_TRUE(script.seen[2].endsWith(app.Msg_ConfirmeQuitter)) << script.seen[2].toStdString();
+    EXPECT_TRUE(script.seen[3].contains("/ 60000 ")) << script.seen[3].toStdString();
+    const QString summary = script.seen[4];
+    EXPECT_TRUE(summary.startsWith("Opération réussie (partiellement)|")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Importation arrêtée avant l'enregistrement")) << summary.toStdString();
+    const qint64 imported = count() - 1;
+    EXPECT_GT(imported, 0);
+    EXPECT_LT(imported, 60000);
+    EXPECT_TRUE(summary.contains(QString::number(imported) + " définitions/60000 ajoutée(s)."))
+        << summary.toStdString();
+    EXPECT_FALSE(w.ImportEncours);
+    // Nothing failed: no report file.
+    EXPECT_FALSE(QFile::exists(QDir(documents()).filePath("verbaro_import.log")));
+}
