@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "controls/dialix_ctl.h"
 #include "mainwindow/logic/entry_list.h"
 #include "dictionary/window_hooks.h"
 #include "mainwindow/logic/entry_list_model.h"
@@ -514,6 +515,9 @@ private:
     void ConfigureVerbaro();
     void RestaureDico();
     void PushPickColor(QToolButton *button, qint64 colour, QLineEdit *tagField);
+
+    // Places the progress box's frame, of that size, in the middle of the window.
+    void placeProgressFrame(const QSize &frameSize);
 
     // Control creation, one function per area of the window.
     void createEntryFields();

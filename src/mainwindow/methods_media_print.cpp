@@ -1,4 +1,4 @@
-// Methods of the entry attachments, the progress box, PDF export and printing. Filled in by
+// Methods of the entry attachments, PDF export and printing. Filled in by
 // those subsystems.
 #include "mainwindow/frmmain.h"
 
@@ -18,6 +18,3 @@ bool frmmain::TesteWkHtmlToPdf() { return false; }
 QString frmmain::DarkestColor(const QString &a, const QString &) { return a; }
 QString frmmain::LightestColor(const QString &a, const QString &) { return a; }
 void frmmain::RunFullExportPDF() {}
-bool frmmain::InitialiseProgressionBox(qint64, const QString &, bool) { return false; }
-bool frmmain::FermeProgressionBox(qint64, bool) { return false; }
-bool frmmain::AfficheProgressionBox(qint64, const QString &, bool) { return false; }

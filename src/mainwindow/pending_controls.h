@@ -1,7 +1,7 @@
 #pragma once
 // Places of the window's own control kinds that live in src/controls: the rich-text editor
-// panes and the dial gauge. Until those controls are wired in, the window holds these plain
-// containers with the same names and the signals its handlers are bound to.
+// panes. Until that control is wired in, the window holds these plain containers with the
+// same names and the signals its handlers are bound to.
 #include <QString>
 #include <QWidget>
 
@@ -15,12 +15,6 @@ public:
 Q_SIGNALS:
     void ckDataChanged(const QString &html);
     void ckError(const QString &message);
-};
-
-class GaugeSlot : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
 };
 
 }  // namespace mainwindow
