@@ -518,6 +518,8 @@ private:
 
     // Places the progress box's frame, of that size, in the middle of the window.
     void placeProgressFrame(const QSize &frameSize);
+    // True while the listed entries are being exported (a second start is refused).
+    bool exportRunning_ = false;
 
     // Control creation, one function per area of the window.
     void createEntryFields();
