@@ -14,7 +14,7 @@
 #include <array>
 
 #include "mainwindow/logic/alphabet_filter.h"
-#include "mainwindow/logic/sortkey.h"
+#include "dictionary/sortkey.h"
 #include "platform/database.h"
 
 namespace {
@@ -71,7 +71,7 @@ QString dictionaryPath() {
         if (i % 500 == 0) w += QStringLiteral("§");
         const int len = rng.bounded(3, 14);
         for (int k = 0; k < len; ++k) w += letters.at(rng.bounded(letters.size()));
-        insert.bind(1, w).bind(2, def).bind(3, sortkey::Assigne_ASCII(w, 3));
+        insert.bind(1, w).bind(2, def).bind(3, dico::Assigne_ASCII(w, 3));
         insert.step();
         insert.reset();
     }

@@ -13,8 +13,8 @@
 #include <QRandomGenerator>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/attachment_files.h"
-#include "mainwindow/logic/definition_page.h"
+#include "dictionary/attachment_files.h"
+#include "pages/definition_page.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
 
@@ -85,12 +85,12 @@ Fixture &fixture() {
 }
 
 // The row as the display reads it: every text column and the sizes of the attachments.
-defpage::EntryRow readRow(platform::Database &db) {
+pages::EntryRow readRow(platform::Database &db) {
     platform::Statement st = db.prepare(
         QStringLiteral("SELECT *, length(img), length(son), length(pdf) FROM Verbaro WHERE ID = ?"));
     st.bind(1, kId);
     st.step();
-    defpage::EntryRow r;
+    pages::EntryRow r;
     r.id = kId;
     r.mot = st.text(st.columnIndex(QStringLiteral("mot")));
     r.def = st.text(st.columnIndex(QStringLiteral("def")));
@@ -102,20 +102,20 @@ defpage::EntryRow readRow(platform::Database &db) {
     return r;
 }
 
-defpage::Page buildPage(Fixture &f, const defpage::PageOptions &options) {
-    defpage::PageInput in;
+pages::Page buildPage(Fixture &f, const pages::PageOptions &options) {
+    pages::PageInput in;
     in.row = readRow(f.db);
     const QImage picture =
         QImage::fromData(f.db.readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), kId));
     const QString name = Verbaro::AssigneTempName(QStringLiteral("jpg"), kId);
-    const attachments::CopyResult copy = attachments::savePictureToTempFile(picture, name);
-    in.picture = defpage::Picture{
-        copy.path, attachments::RetourneTailleImg(picture.size(), {1000, 700}, {580, 483}, 3), QString()};
-    in.values = defpage::pageValues(in.row, options);
+    const dico::CopyResult copy = dico::savePictureToTempFile(picture, name);
+    in.picture = pages::Picture{
+        copy.path, dico::RetourneTailleImg(picture.size(), {1000, 700}, {580, 483}, 3), QString()};
+    in.values = pages::pageValues(in.row, options);
     in.memoNotes = in.row.notes;
     in.windowWidth = 1000;
     in.listWidth = 220;
-    return defpage::buildPage(in, options);
+    return pages::buildPage(in, options);
 }
 
 double g_rowReadNs = 0;
@@ -131,7 +131,7 @@ BENCHMARK(BM_ReadRow)->Unit(benchmark::kMicrosecond);
 
 void pageBench(benchmark::State &state, bool firstShowing) {
     Fixture &f = fixture();
-    const defpage::PageOptions options = defpage::PageOptions::fromApp(f.app);
+    const pages::PageOptions options = pages::PageOptions::fromApp(f.app);
     const QString jpg = Verbaro::AssigneTempName(QStringLiteral("jpg"), kId);
     buildPage(f, options);  // the picture copy exists for later showings
     qint64 measured = 0;
@@ -158,14 +158,14 @@ BENCHMARK(BM_PageLaterShowing)->Unit(benchmark::kMillisecond);
 // The markup alone (row already read, picture already sized): what the page builder costs.
 void BM_PageMarkupOnly(benchmark::State &state) {
     Fixture &f = fixture();
-    const defpage::PageOptions options = defpage::PageOptions::fromApp(f.app);
-    defpage::PageInput in;
+    const pages::PageOptions options = pages::PageOptions::fromApp(f.app);
+    pages::PageInput in;
     in.row = readRow(f.db);
-    in.picture = defpage::Picture{QStringLiteral("/tmp/x.jpg"), QStringLiteral("width=\"193px\""), QString()};
-    in.values = defpage::pageValues(in.row, options);
+    in.picture = pages::Picture{QStringLiteral("/tmp/x.jpg"), QStringLiteral("width=\"193px\""), QString()};
+    in.values = pages::pageValues(in.row, options);
     in.windowWidth = 1000;
     in.listWidth = 220;
-    for (auto _ : state) benchmark::DoNotOptimize(defpage::buildPage(in, options));
+    for (auto _ : state) benchmark::DoNotOptimize(pages::buildPage(in, options));
 }
 BENCHMARK(BM_PageMarkupOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageFirstShowing)->Unit(benchmark::kMillisecond);

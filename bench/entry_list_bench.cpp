@@ -16,7 +16,7 @@
 #include <map>
 
 #include "dictionary/dico_file.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 #include "platform/database.h"
 
 namespace {
@@ -83,12 +83,12 @@ QString dictionary(int n) {
 struct Query {
     const char *name;
     QString prefix;
-    entrylist::ListClause clause;
+    dico::ListClause clause;
     QString shellSql;  // the same work for the shell
 };
 
 std::vector<Query> queries() {
-    using namespace entrylist;
+    using namespace dico;
     return {
         {"whole_list", {}, {defaultClause(), {}},
          "SELECT ID, mot, tag, visible FROM Verbaro ORDER BY mot_ascii COLLATE NOCASE ASC;"},
@@ -118,7 +118,7 @@ void BM_EntryList(benchmark::State &state, int n, Query q) {
     int count = 0;
     for (auto _ : state) {
         t.start();
-        rows = entrylist::queryRows(db, q.prefix, q.clause, false).rows.size();
+        rows = dico::queryRows(db, q.prefix, q.clause, false).rows.size();
         total += double(t.nsecsElapsed()) / 1e6;
         ++count;
     }

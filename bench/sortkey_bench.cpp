@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <array>
 
-#include "mainwindow/logic/sortkey.h"
+#include "dictionary/sortkey.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ void BM_SortKey(benchmark::State &state) {
     const int g = int(state.range(0));
     const QStringList &list = words(g);
     const qint64 langue = kGroups[size_t(g)].langue;
-    sortkey::Assigne_ASCII(list.first(), langue);  // the language's table is built on first use
+    dico::Assigne_ASCII(list.first(), langue);  // the language's table is built on first use
     for (auto _ : state)
-        for (const QString &w : list) benchmark::DoNotOptimize(sortkey::Assigne_ASCII(w, langue));
+        for (const QString &w : list) benchmark::DoNotOptimize(dico::Assigne_ASCII(w, langue));
     state.SetLabel(kGroups[size_t(g)].name);
     state.SetItemsProcessed(state.iterations() * list.size());
 }

@@ -3,7 +3,7 @@
 #include <QSaveFile>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 #include "platform/temp_folder.h"
 
 QString Verbaro::RunIdFor(const QDateTime &when) {
@@ -63,6 +63,6 @@ QString Verbaro::ExtToHttp(const QString &text) {
     return result;
 }
 
-void Verbaro::InitialiseRequeteDefaut() { App()->RequeteParDefaut = entrylist::defaultClause(); }
+void Verbaro::InitialiseRequeteDefaut() { App()->RequeteParDefaut = dico::defaultClause(); }
 
 void Verbaro::CreerPageHeader() {}

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 
 namespace dico {
 
@@ -18,7 +18,7 @@ QString createTableStatement() {
 QString pageSizeStatement() { return QStringLiteral("PRAGMA page_size = 8192;"); }
 
 void prepareConnection(platform::Database &db) {
-    entrylist::registerFieldTextFunction(db);
+    dico::registerFieldTextFunction(db);
     db.execute(QStringLiteral("PRAGMA cache_size = -65536;"));
 }
 

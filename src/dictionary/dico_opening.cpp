@@ -7,7 +7,7 @@
 #include "app/verbaro.h"
 #include "dictionary/open_state.h"
 #include "i18n/properties_row_texts.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 
 namespace dico {
 
@@ -50,7 +50,7 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
         opened.linkColoursDue = true;
         if (app.Dico_MinHyperlink == 0) app.Dico_MinHyperlink = 4;
         opened.geometry = planWindowGeometry(app, firstScreen);
-        app.RequeteParDefaut = entrylist::defaultClause();  // Verbaro::InitialiseRequeteDefaut on `app`
+        app.RequeteParDefaut = dico::defaultClause();  // Verbaro::InitialiseRequeteDefaut on `app`
         i18n::SetPropertiesRowTexts(app, app.Dico_Langue);  // Verbaro::TraduisAPropos on `app`
     }
     opened.passwordRequired = app.Dico_PassObligatoire;

@@ -1,6 +1,6 @@
 #include "dictionary/entry_rows.h"
 
-#include "mainwindow/logic/sortkey.h"
+#include "dictionary/sortkey.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -22,7 +22,7 @@ void insertEntries(platform::Database &db, const std::vector<EntryValues> &entri
             .bind(3, storedFieldForm(e.ref))
             .bind(4, storedFieldForm(e.notes))
             .bind(5, e.tag)
-            .bind(6, sortkey::Assigne_ASCII(e.mot, langue))
+            .bind(6, dico::Assigne_ASCII(e.mot, langue))
             .bind(7, e.visible);
         insert.step();
         insert.reset();

@@ -6,7 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -127,7 +127,7 @@ void resetOptions(Verbaro &app, int from) {
     for (int i = qMax(0, from); i < kOptionCount; ++i) {
         setOptionDefault(app, i);
         if (i == kOptionPlusIndex) app.Dico_Description = QStringLiteral("&nbsp;");
-        if (i == kLanguageIndex) app.RequeteParDefaut = entrylist::defaultClause();
+        if (i == kLanguageIndex) app.RequeteParDefaut = dico::defaultClause();
     }
 }
 

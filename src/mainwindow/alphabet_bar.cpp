@@ -9,8 +9,8 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/alphabet_filter.h"
 #include "mainwindow/logic/alphabet_listing.h"
-#include "mainwindow/logic/entry_list.h"
-#include "mainwindow/logic/sortkey.h"
+#include "dictionary/entry_list.h"
+#include "dictionary/sortkey.h"
 
 namespace {
 // The wait cursor while the list is refilled, the pointer back whatever happens.
@@ -86,12 +86,12 @@ void frmmain::ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelec
 }
 
 void frmmain::RemplitListeDebutASCII() {
-    for (const auto &group : alphabet::signGroups(Modules::debut_caracteres_ASCII))
+    for (const auto &group : alphabet::signGroups(dico::debut_caracteres_ASCII))
         fillList(QString(), false, {group.sql, group.args});
 }
 
 void frmmain::RemplitListeFinASCII() {
-    for (const auto &group : alphabet::signGroups(Modules::fin_caracteres_ASCII))
+    for (const auto &group : alphabet::signGroups(dico::fin_caracteres_ASCII))
         fillList(QString(), false, {group.sql, group.args});
 }
 
@@ -100,4 +100,4 @@ void frmmain::RemplitListeJaponais() {
     for (const auto &group : alphabet::japaneseGroups()) fillList(QString(), false, {group.sql, group.args});
 }
 
-QString frmmain::Assigne_ASCII(const QString &headword) { return sortkey::Assigne_ASCII(headword); }
+QString frmmain::Assigne_ASCII(const QString &headword) { return dico::Assigne_ASCII(headword); }

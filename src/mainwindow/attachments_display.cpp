@@ -12,8 +12,8 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/attachment_files.h"
-#include "mainwindow/logic/pending_attachments.h"
+#include "dictionary/attachment_files.h"
+#include "dictionary/pending_attachments.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -29,7 +29,7 @@ void hideButtons(std::initializer_list<QToolButton *> buttons) {
 // The file the sound commands play: the pending attachment while editing, else the entry's copy.
 QString soundFilePath(bool editing) {
     const QString name = App()->SoundFileNameProv.isEmpty() ? App()->SoundFileName : App()->SoundFileNameProv;
-    const QString ext = attachments::soundExtension(name);
+    const QString ext = dico::soundExtension(name);
     return platform::tempFilePath(editing ? QStringLiteral("verbaro3temp.") + ext
                                           : Verbaro::AssigneTempName(ext, App()->CurrentID));
 }
@@ -59,12 +59,12 @@ void frmmain::soundStep(qint64 id, qint64 soundBytes, const QString &soundName, 
     hideButtons({SaveSon(), JoueSon(), ArretSon()});
     if (soundPlayer_ && soundPlayer_->playbackState() == QMediaPlayer::PlayingState) soundPlayer_->stop();
     if (soundBytes > 0) {
-        const QString name = Verbaro::AssigneTempName(attachments::soundExtension(soundName), id);
-        const attachments::CopyResult copy =
-            attachments::copyCellToTempFile(*App()->DB, QStringLiteral("son"), id, name);
-        if (copy.status == attachments::Copy::Failed) {
+        const QString name = Verbaro::AssigneTempName(dico::soundExtension(soundName), id);
+        const dico::CopyResult copy =
+            dico::copyCellToTempFile(*App()->DB, QStringLiteral("son"), id, name);
+        if (copy.status == dico::Copy::Failed) {
             attachmentBox(App()->Str_Erreur + QStringLiteral(" IOException : ") + copy.error);
-        } else if (copy.status != attachments::Copy::Empty) {
+        } else if (copy.status != dico::Copy::Empty) {
             App()->SoundFileName = soundName;
             placeAttachmentButton(JoueSon(), edge);
             ArretSon()->move(JoueSon()->pos());
@@ -98,8 +98,8 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
     }
     ImgWell()->setPixmap(QPixmap::fromImage(ImgInDef));
     pictureSizeAttr_ = RetourneTailleImg(ImgInDef, HTMLDef()->width(), HTMLDef()->height(), divisor);
-    const attachments::CopyResult copy = attachments::savePictureToTempFile(ImgInDef, name);
-    if (copy.status == attachments::Copy::Failed) {
+    const dico::CopyResult copy = dico::savePictureToTempFile(ImgInDef, name);
+    if (copy.status == dico::Copy::Failed) {
         attachmentBox(QStringLiteral("Image could not be loaded from database."));
         return;
     }
@@ -116,9 +116,9 @@ void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &e
         return;
     }
     const QString name = Verbaro::AssigneTempName(QStringLiteral("pdf"), id);
-    const attachments::CopyResult copy =
-        attachments::copyCellToTempFile(*App()->DB, QStringLiteral("pdf"), id, name);
-    if (copy.status == attachments::Copy::Failed) {
+    const dico::CopyResult copy =
+        dico::copyCellToTempFile(*App()->DB, QStringLiteral("pdf"), id, name);
+    if (copy.status == dico::Copy::Failed) {
         App()->pdfBS.reset();
         App()->pdfFileName.clear();
         attachmentBox(App()->Str_Fichier + QStringLiteral(" PDF -> ") + App()->Str_Erreur +
@@ -126,7 +126,7 @@ void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &e
                       300);
         return;
     }
-    if (copy.status == attachments::Copy::Empty) return;
+    if (copy.status == dico::Copy::Empty) return;
     App()->pdfFileName = pdfName;
     placeAttachmentButton(AffichePDF(), edge);
     if (App()->Dico_PDF) placeAttachmentButton(SavePDF(), edge);
@@ -134,11 +134,11 @@ void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &e
 
 // ---- Services of the attachments ------------------------------------------------------------
 
-QString frmmain::EncodeJPG(const QImage &picture) { return attachments::EncodeJPG(picture); }
+QString frmmain::EncodeJPG(const QImage &picture) { return dico::EncodeJPG(picture); }
 
 QString frmmain::RetourneTailleImg(const QImage &picture, qint64 widthLimit, qint64 heightLimit,
                                    qint64 divisor) {
-    return attachments::RetourneTailleImg(picture.size(), size(), QSize(int(widthLimit), int(heightLimit)),
+    return dico::RetourneTailleImg(picture.size(), size(), QSize(int(widthLimit), int(heightLimit)),
                                           divisor);
 }
 
@@ -209,9 +209,9 @@ void frmmain::ShowPDF(bool editing) {
                                                    App()->Str_DeuxPoints + error);
 }
 
-void frmmain::SupprimeTheseTempFiles(qint64 entryId) { attachments::removeEntryTempFiles(entryId); }
+void frmmain::SupprimeTheseTempFiles(qint64 entryId) { dico::removeEntryTempFiles(entryId); }
 
-void frmmain::SupprimeTempFiles() { attachments::removeAllTempFiles(); }
+void frmmain::SupprimeTempFiles() { dico::removeAllTempFiles(); }
 
 void frmmain::JoueSon_Action(QToolButton *) {
     traceHandler(__func__);

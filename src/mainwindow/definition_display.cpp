@@ -11,9 +11,9 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/definition_page.h"
-#include "mainwindow/logic/entry_list.h"
-#include "mainwindow/logic/picture_links.h"
+#include "pages/definition_page.h"
+#include "dictionary/entry_list.h"
+#include "pages/picture_links.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
 
@@ -52,7 +52,7 @@ QString stringColumn(const platform::Statement &st, const char *name) {
 
 // The shown row as read by its ID, with the byte counts of its three attachments.
 struct ShownRow {
-    defpage::EntryRow entry;
+    pages::EntryRow entry;
     qint64 pictureBytes = 0, soundBytes = 0, pdfBytes = 0;
     bool hasVisibleColumn = false;
     std::optional<qint64> visible;
@@ -131,7 +131,7 @@ void frmmain::AfficheDef() {
         }
         return;
     }
-    const defpage::EntryRow &entry = shown->entry;
+    const pages::EntryRow &entry = shown->entry;
     App()->CurrentID = id;
     App()->CurrentNom = listedName;
 
@@ -146,8 +146,8 @@ void frmmain::AfficheDef() {
         if (button) button->setVisible(ordinaryId);
 
     const qint64 divisor = entry.def.isEmpty() ? 1 : 3;
-    const defpage::PageOptions options = [this] {
-        defpage::PageOptions o = defpage::PageOptions::fromApp(*App());
+    const pages::PageOptions options = [this] {
+        pages::PageOptions o = pages::PageOptions::fromApp(*App());
         o.idlinkFontColor = idlink_FontColor;
         o.idlinkBGColor = idlink_BGColor;
         return o;
@@ -158,7 +158,7 @@ void frmmain::AfficheDef() {
     pdfStep(id, shown->pdfBytes, entry.pdfName, edge);
 
     // Entry fields, tag label and visible flag.
-    defpage::PageValues values = defpage::pageValues(entry, options);
+    pages::PageValues values = pages::pageValues(entry, options);
     if (values.ordinary) {
         ChampMot()->setText(entry.mot);
         MemoDef()->setPlainText(fieldForm(this, entry.def));
@@ -169,14 +169,14 @@ void frmmain::AfficheDef() {
     if (shown->hasVisibleColumn) CheckVisible()->setChecked(!shown->visible || *shown->visible == 1);
 
     // The page: what the builder needs of the window, then loading.
-    defpage::PageInput input;
+    pages::PageInput input;
     input.row = entry;
     input.row.imgName = App()->ImgFileName;
     input.row.soundName = App()->SoundFileName;
     input.row.pdfName = App()->pdfFileName;
     input.values = values;
     if (!ImgWell()->pixmap().isNull() && !pictureTempPath_.isEmpty())
-        input.picture = defpage::Picture{QDir::toNativeSeparators(pictureTempPath_), pictureSizeAttr_,
+        input.picture = pages::Picture{QDir::toNativeSeparators(pictureTempPath_), pictureSizeAttr_,
                                          ImgModifiee ? EncodeJPG(ImgInDef) : QString()};
     input.memoNotes = MemoNotes()->toPlainText();
     if (App()->Dico_Hyperlien && ordinaryId) input.linkedDefinition = HyperLiens(entry.def, id);
@@ -184,8 +184,8 @@ void frmmain::AfficheDef() {
     input.listWidth = list->width();
     input.imagesFolderName = App()->DicoDossierImages;
     input.locatedDicoFolder = QFileInfo(PathDuDico).isDir() ? PathDuDico : QString();
-    input.dicoPrefix = picturelinks::dictionaryPrefix(PathDuDico);
-    const defpage::Page page = defpage::buildPage(input, options);
+    input.dicoPrefix = pages::dictionaryPrefix(PathDuDico);
+    const pages::Page page = pages::buildPage(input, options);
 
     contenu_entete = page.head;
     contenu_body = page.body;
@@ -197,7 +197,7 @@ void frmmain::AfficheDef() {
     HTMLDef()->loadHtml(contenu, base.isEmpty() ? QUrl() : QUrl::fromLocalFile(base));
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 
-    if (ordinaryId && LeTag()->text().trimmed() != QString::number(entrylist::kPropertiesTag)) {
+    if (ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesTag)) {
         contenuweb = page.browserCopy;
         writePageCopies(entry.def, entry.ref, entry.notes, values.shownHeadword, values.alignment, divisor);
         if (App()->ShowHistoriqueDefs) updateViewedHistory(values.shownHeadword);
@@ -205,7 +205,7 @@ void frmmain::AfficheDef() {
 }
 
 QString frmmain::GetValueQuizz(const QString &key) {
-    return defpage::GetValueQuizz(MemoNotes()->toPlainText(), key);
+    return pages::GetValueQuizz(MemoNotes()->toPlainText(), key);
 }
 
 // ---- Definition viewer ------------------------------------------------------------------------

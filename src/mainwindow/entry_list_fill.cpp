@@ -8,7 +8,7 @@
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/editor_password.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 #include "platform/database.h"
 
 namespace {
@@ -39,19 +39,19 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const QString
     fillList(prefix, emptyFirst, {clause, clause == app->LastRequete ? app->LastRequeteArgs : QVariantList()});
 }
 
-void frmmain::fillList(const QString &prefix, bool emptyFirst, const entrylist::ListClause &listClause) {
+void frmmain::fillList(const QString &prefix, bool emptyFirst, const dico::ListClause &listClause) {
     Verbaro *app = App();
     if (!app || !app->DB) return;
     WaitCursor wait;
     if (emptyFirst) listModel_->clear();
-    entrylist::Listing listing;
+    dico::Listing listing;
     try {
-        listing = entrylist::queryRows(*app->DB, prefix, listClause, app->Redacteur);
+        listing = dico::queryRows(*app->DB, prefix, listClause, app->Redacteur);
     } catch (const platform::DatabaseError &e) {
         wait.restore();
         infobox::ShowPrompt(app->Msg_ErreurDB, app->Msg_OperationImpossible + QLatin1Char('\n') +
                                                    e.message() + QLatin1Char('\n') +
-                                                   entrylist::listStatement(prefix, listClause));
+                                                   dico::listStatement(prefix, listClause));
         return;
     }
 
@@ -60,7 +60,7 @@ void frmmain::fillList(const QString &prefix, bool emptyFirst, const entrylist::
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     std::vector<mainwindow::EntryRow> rows;
     rows.reserve(listing.rows.size());
-    for (entrylist::Row &r : listing.rows) rows.push_back({r.id, std::move(r.mot), r.tag, r.visible});
+    for (dico::Row &r : listing.rows) rows.push_back({r.id, std::move(r.mot), r.tag, r.visible});
     if (emptyFirst)
         listModel_->setRows(std::move(rows));
     else
@@ -86,7 +86,7 @@ void frmmain::TotalListe(qint64 notCounted) {
     const bool narrowed = !app->LastRequete.isEmpty() || BarreABCisON();
     listModel_->setHeading(
         mainwindow::EntryListModel::HeadwordColumn,
-        entrylist::countHeading(listModel_->rowCount(), int(notCounted), narrowed, app->NombreEntrees,
+        dico::countHeading(listModel_->rowCount(), int(notCounted), narrowed, app->NombreEntrees,
                                 Verbaro::EnleveEsperluette(app->Str_Entree),
                                 Verbaro::Minuscules(Verbaro::EnleveEsperluette(app->Str_Entrees))));
 }
@@ -146,7 +146,7 @@ bool frmmain::_AfficheVisibles_Action() {
     Verbaro *app = App();
     if (!app || !app->DB) return true;
     ChampChercher()->clear();
-    const entrylist::ListClause clause = entrylist::visibilityClause(false, app->Dico_Langue);
+    const dico::ListClause clause = dico::visibilityClause(false, app->Dico_Langue);
     listByClause(clause.sql, clause.args);
     HTMLDef()->setFocus();
     return true;
@@ -181,7 +181,7 @@ bool frmmain::_AfficheInvisibles_Action() {
         visibles->setEnabled(true);
     }
     ChampChercher()->clear();
-    const entrylist::ListClause clause = entrylist::visibilityClause(true, app->Dico_Langue);
+    const dico::ListClause clause = dico::visibilityClause(true, app->Dico_Langue);
     listByClause(clause.sql, clause.args);
     HTMLDef()->setFocus();
     return true;

@@ -22,7 +22,7 @@
 #include <functional>
 
 #include "controls/dialix_ctl.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 #include "dictionary/window_hooks.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "mainwindow/logic/frmmain_state.h"
@@ -571,7 +571,7 @@ private:
     void resetSearchOptions();
     // RemplitListe with a clause and its bound values: lists the entries it selects (after
     // those already listed unless emptyFirst) and writes the count heading.
-    void fillList(const QString &prefix, bool emptyFirst, const entrylist::ListClause &clause);
+    void fillList(const QString &prefix, bool emptyFirst, const dico::ListClause &clause);
     // Makes the clause the list clause, refills the list with it and shows its first row.
     void listByClause(const QString &sql, const QVariantList &args);
     void keepOnlyField(QCheckBox *ticked);

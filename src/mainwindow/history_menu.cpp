@@ -6,7 +6,7 @@
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/definition_page.h"
+#include "pages/definition_page.h"
 #include "mainwindow/logic/dynamic_menu_items.h"
 
 namespace {
@@ -22,7 +22,7 @@ void frmmain::updateViewedHistory(const QString &headword) {
     if (history[0][0].trimmed().isEmpty())
         for (QAction *item : {HistoriqueSeparator(), HistoriqueDefsSeparator(), MIViderHistoriqueDef()})
             if (item) item->setEnabled(true);
-    if (!defpage::pushHistory(history, QString::number(App()->CurrentID), headword)) return;
+    if (!pages::pushHistory(history, QString::number(App()->CurrentID), headword)) return;
 
     SupprimeOpenRecentDef();
     QMenu *menu = MnuNavigation();

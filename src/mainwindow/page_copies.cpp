@@ -7,8 +7,8 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/attachment_files.h"
-#include "mainwindow/logic/printable_page.h"
+#include "dictionary/attachment_files.h"
+#include "pages/printable_page.h"
 #include "platform/desktop.h"
 #include "platform/temp_folder.h"
 
@@ -61,21 +61,21 @@ void frmmain::writePageCopies(const QString &def, const QString &ref, const QStr
 }
 
 QString frmmain::CSSforPrinting(const QString &pictureAlign, bool pdfBody) {
-    return printable::CSSforPrinting(defpage::PageOptions::fromApp(*App()), pictureAlign, pdfBody);
+    return pages::CSSforPrinting(pages::PageOptions::fromApp(*App()), pictureAlign, pdfBody);
 }
 
 QString frmmain::HTMLforPrinting(qint64 entryId, const QString &pictureSource, const QString &headword,
                                  const QString &pictureSize, const QString &pictureAlign,
                                  const QString &definition, const QString &references, const QString &notes,
                                  bool alignedPicture) {
-    const printable::PrintableEntry entry{entryId,      pictureSource, headword,   pictureSize,
+    const pages::PrintableEntry entry{entryId,      pictureSource, headword,   pictureSize,
                                           pictureAlign, definition,    references, notes};
-    return printable::HTMLforPrinting(defpage::PageOptions::fromApp(*App()), entry, alignedPicture,
+    return pages::HTMLforPrinting(pages::PageOptions::fromApp(*App()), entry, alignedPicture,
                                       App()->Str_References, App()->Str_Notes);
 }
 
 QString frmmain::RetourneTailleImgPDF(const QImage &picture, qint64 a, qint64 b, qint64 c) {
-    return attachments::RetourneTailleImgPDF(picture.size(), a, b, c);
+    return dico::RetourneTailleImgPDF(picture.size(), a, b, c);
 }
 
 void frmmain::PrintThisDef() {

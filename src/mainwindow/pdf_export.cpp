@@ -230,7 +230,7 @@ QString frmmain::HTMLforPDF(qint64 entryId, const QString &pictureSource, const 
 }
 
 QString frmmain::CSSforCover(const QString &width, const QString &height) {
-    return printing::coverStyleSheet(defpage::PageOptions::fromApp(*App()), width, height);
+    return printing::coverStyleSheet(pages::PageOptions::fromApp(*App()), width, height);
 }
 
 QString frmmain::DarkestColor(const QString &a, const QString &b) { return printing::darkestColor(a, b); }

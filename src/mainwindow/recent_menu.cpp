@@ -6,7 +6,7 @@
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/dynamic_menu_items.h"
-#include "mainwindow/logic/recent_dictionaries.h"
+#include "dictionary/recent_dictionaries.h"
 #include "mainwindow/menu_items.h"
 
 OpenRecentMenuItem::OpenRecentMenuItem(const QString &path, QObject *parent) : QAction(parent), path_(path) {
@@ -18,7 +18,7 @@ OpenRecentMenuItem::OpenRecentMenuItem(const QString &path, QObject *parent) : Q
 
 bool OpenRecentMenuItem::Event_Action() {
     const QString path = path_;  // the item goes when the list changes
-    if (recent::isOpenable(path)) {
+    if (dico::isOpenable(path)) {
         if (frmmain *w = frmmain::existing()) w->OpenThisOne(path, path, true);
         return true;
     }

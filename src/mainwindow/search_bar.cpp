@@ -6,7 +6,7 @@
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/frmmain_make.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 #include "mainwindow/logic/search_prompt.h"
 #include "platform/database.h"
 
@@ -133,18 +133,18 @@ void frmmain::ChercheDefs() {
     Verbaro *app = App();
     if (!app || !app->DB) return;
     const bool byTag = RadioParTag()->isChecked();
-    entrylist::SearchMode mode = entrylist::SearchMode::StartingWith;
-    if (RadioIdentiques()->isChecked()) mode = entrylist::SearchMode::Identical;
-    if (RadioContenant()->isChecked()) mode = entrylist::SearchMode::Containing;
-    const entrylist::SearchFields fields{CheckMots()->isChecked(), CheckDefinitions()->isChecked(),
+    dico::SearchMode mode = dico::SearchMode::StartingWith;
+    if (RadioIdentiques()->isChecked()) mode = dico::SearchMode::Identical;
+    if (RadioContenant()->isChecked()) mode = dico::SearchMode::Containing;
+    const dico::SearchFields fields{CheckMots()->isChecked(), CheckDefinitions()->isChecked(),
                                          CheckReferences()->isChecked(), CheckNotes()->isChecked()};
     const QString text = ChampChercher()->text();
 
-    std::optional<entrylist::ListClause> clause;
+    std::optional<dico::ListClause> clause;
     if (byTag) {
         // The operator and the value enter the statement only as one of the six operators and as
         // a bound whole number; anything else searches nothing.
-        clause = entrylist::tagSearchClause(ComboBoxTag()->currentText(), TextFieldTag()->text());
+        clause = dico::tagSearchClause(ComboBoxTag()->currentText(), TextFieldTag()->text());
         if (!clause) {
             TextFieldTag()->setFocus();
             return;
@@ -157,12 +157,12 @@ void frmmain::ChercheDefs() {
             showFieldNotice();
             return;
         }
-        if (mode != entrylist::SearchMode::StartingWith && text.isEmpty()) {
+        if (mode != dico::SearchMode::StartingWith && text.isEmpty()) {
             infobox::ShowPrompt(app->Str_Attention, app->StrTip_ChampChercher, 1, 0, 180);
             ChampChercher()->setFocus();
             return;
         }
-        clause = entrylist::textSearchClause(mode, fields, text, app->Dico_Langue);
+        clause = dico::textSearchClause(mode, fields, text, app->Dico_Langue);
     }
     listByClause(clause->sql, clause->args);
     HTMLDef()->setFocus();
@@ -175,7 +175,7 @@ bool frmmain::_MIRecherche_Action() {
     Verbaro *app = App();
     if (!app || !app->DB) return false;
     const QString note =
-        entrylist::searchPromptNote(app->Dico_Langue, Verbaro::Minuscules(app->Str_Attention),
+        mainwindow::searchPromptNote(app->Dico_Langue, Verbaro::Minuscules(app->Str_Attention),
                                     Verbaro::Minuscules(app->Str_SensibleCasse), app->Str_DeuxPoints);
     const QString answer =
         inputbox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecherche()->text()),

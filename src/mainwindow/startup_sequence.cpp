@@ -15,8 +15,8 @@
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/delivered_dictionary.h"
-#include "mainwindow/logic/recent_dictionaries.h"
+#include "dictionary/delivered_dictionary.h"
+#include "dictionary/recent_dictionaries.h"
 #include "platform/special_folders.h"
 
 QString &frmmain::deliveredFolder() {
@@ -73,7 +73,7 @@ void frmmain::Event_Open() {
 // rewritten without them). A file that cannot be read gives an empty list and stays as it is.
 void frmmain::loadRecentDictionaryList() {
     Verbaro *app = App();
-    const recent::LoadResult loaded = recent::loadRecentDictionaries(recent::recentDictionariesFilePath());
+    const dico::LoadResult loaded = dico::loadRecentDictionaries(dico::recentDictionariesFilePath());
     app->Favoris = loaded.paths;
     Q_EMIT app->FavorisChanged();
     const bool enabled = app->ShowFavoris && !app->Favoris.isEmpty();
@@ -96,21 +96,21 @@ void frmmain::placeAtStart() {
 
 void frmmain::installDeliveredDictionary() {
     Verbaro *app = App();
-    mainwindow::DeliveredPlaces places;
+    dico::DeliveredPlaces places;
     places.programFolder =
         deliveredFolder().isEmpty() ? QCoreApplication::applicationDirPath() : deliveredFolder();
     places.dicosPath = app->DicosPath;
     places.documents = platform::specialFolder(platform::SpecialFolder::Documents);
     places.desktop = platform::specialFolder(platform::SpecialFolder::Desktop);
-    places.recordFile = mainwindow::deliveredRecordPath();
-    const mainwindow::DeliveredInstall done = mainwindow::installDeliveredDictionary(places);
+    places.recordFile = dico::deliveredRecordPath();
+    const dico::DeliveredInstall done = dico::installDeliveredDictionary(places);
 
     if (!done.name.isEmpty()) {
         app->DossierDuDico =
             QDir::toNativeSeparators(QDir(places.programFolder).absolutePath() + QLatin1Char('/'));
         app->DicoDossierImages = done.picturesName;
     }
-    if (done.outcome == mainwindow::DeliveredInstall::Outcome::Installed) {
+    if (done.outcome == dico::DeliveredInstall::Outcome::Installed) {
         app->ThisDicoPath = done.installedPath;
         app->OpenThisDico = true;
         Verbaro::SauveParametres();

@@ -7,7 +7,7 @@
 #include "app/widgets/window_helpers.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/frmmain_make.h"
-#include "mainwindow/logic/tag_colour.h"
+#include "pages/tag_colour.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QToolButton *pickColourButton(const frmmain &w, int number) {
 
 }  // namespace
 
-qint64 frmmain::ReduisTag(qint64 tag) { return tagcolour::ReduisTag(tag); }
+qint64 frmmain::ReduisTag(qint64 tag) { return pages::ReduisTag(tag); }
 
 // ---- Tag mode of the search bar ------------------------------------------------------------------
 
@@ -47,7 +47,7 @@ void frmmain::RadioParTag_Action(QRadioButton *button) {
                      QRect(valueInWindow.x() + value->width() + 4, BottomBar()->y() - 6, group->width(), 44));
         for (int n = 1; n <= 9; ++n) {
             QToolButton *b = pickColourButton(*this, n);
-            BCBevelBouton(b, tagcolour::tagColourText(*app, n));
+            BCBevelBouton(b, pages::tagColourText(*app, n));
             b->setToolTip(app->StrTip_ParTagVaut + QString::number(n));
         }
         group->show();
@@ -93,7 +93,7 @@ void frmmain::PushPickColor(QToolButton *, qint64 colour, QLineEdit *tagField) {
     const Verbaro *app = App();
     if (!app || app->Dico_TagOptionsBG != 0) return;
     tagField->setText(QString::number(colour));
-    const QString tagColour = tagcolour::tagColourText(*app, colour);
+    const QString tagColour = pages::tagColourText(*app, colour);
     const bool coloured = !ComboBoxTag()->isHidden() && ComboBoxTag()->currentText() == QLatin1String("=") &&
                           !tagColour.isEmpty();
     QPalette p = tagField->palette();
@@ -146,9 +146,9 @@ bool frmmain::ListeMots_CellBackgroundPaint(QTableView *, QPainter *g, int row, 
     if (!app->Dico_TagsEnCouleur) {
         if (row > 1 && row % 2 == 0) g->fillRect(cell, QColor(0xF5, 0xF5, 0xF5));
     } else {
-        const int index = tagcolour::colourIndex(listModel_->entry(row).tag, app->Dico_TagOptionsBG);
+        const int index = pages::colourIndex(listModel_->entry(row).tag, app->Dico_TagOptionsBG);
         g->fillRect(cell,
-                    index ? Modules::StrToColor(tagcolour::tagColourText(*app, index)) : QColor(Qt::white));
+                    index ? Modules::StrToColor(pages::tagColourText(*app, index)) : QColor(Qt::white));
     }
     if (column == mainwindow::EntryListModel::HeadwordColumn && listModel_->idAt(row) == 1)
         g->fillRect(cell, Modules::StrToColor(app->Dico_MotBackGround));

@@ -10,7 +10,7 @@
 #include "app/verbaro.h"
 #include "dialogs/infobox.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/recent_dictionaries.h"
+#include "dictionary/recent_dictionaries.h"
 #include "mainwindow/recent_menu.h"
 #include "support/box_reader.h"
 #include "support/test_support.h"
@@ -32,7 +32,7 @@ protected:
     OpeningWindow w;
     testsupport::TempFolder folder;
 
-    void SetUp() override { QFile::remove(recent::recentDictionariesFilePath()); }
+    void SetUp() override { QFile::remove(dico::recentDictionariesFilePath()); }
 
     QString dictionary(const QString &name) {
         QFile file(folder.file(name));
@@ -60,7 +60,7 @@ protected:
         return on;
     }
     static QByteArray file() {
-        QFile f(recent::recentDictionariesFilePath());
+        QFile f(dico::recentDictionariesFilePath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };

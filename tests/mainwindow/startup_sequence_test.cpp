@@ -21,8 +21,8 @@
 #include "dialogs/infobox.h"
 #include "dialogs/inputlangue.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/delivered_dictionary.h"
-#include "mainwindow/logic/recent_dictionaries.h"
+#include "dictionary/delivered_dictionary.h"
+#include "dictionary/recent_dictionaries.h"
 #include "platform/special_folders.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
@@ -123,7 +123,7 @@ struct Startup : ::testing::Test {
         EXPECT_TRUE(picture.open(QIODevice::WriteOnly));
         picture.write("png");
         picture.close();
-        QFile marker(program.file(QString::fromLatin1(mainwindow::kBundleMarker)));
+        QFile marker(program.file(QString::fromLatin1(dico::kBundleMarker)));
         EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
         marker.write("Lexique.dico\n");
         return path;
@@ -140,7 +140,7 @@ TEST_F(Startup, FirstRunAsksTheLanguageAndClosingTheChooserQuits) {
     EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("inputlangue")});
     // Nothing was installed and nothing written: the next start is a first start again.
     EXPECT_FALSE(QFileInfo::exists(Verbaro::SettingsFilePath()));
-    EXPECT_TRUE(QFileInfo::exists(program.file(QString::fromLatin1(mainwindow::kBundleMarker))));
+    EXPECT_TRUE(QFileInfo::exists(program.file(QString::fromLatin1(dico::kBundleMarker))));
     EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(QStringLiteral("Lexique.dico"))));
 }
 
@@ -157,7 +157,7 @@ TEST_F(Startup, DeliveredDictionaryIsInstalledOpenedAndReopenedWithTheWindowWher
     const QString installed = QDir(documents).filePath(QStringLiteral("Lexique.dico"));
     EXPECT_TRUE(QFileInfo(installed).isFile());
     EXPECT_TRUE(QFileInfo::exists(QDir(documents).filePath(QStringLiteral("Lexique_img/fruit.png"))));
-    EXPECT_FALSE(QFileInfo::exists(program.file(QString::fromLatin1(mainwindow::kBundleMarker))));
+    EXPECT_FALSE(QFileInfo::exists(program.file(QString::fromLatin1(dico::kBundleMarker))));
     EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("Lexique.dico"))));
     // The installed copy is the start dictionary, open now, in reading mode.
     EXPECT_EQ(QDir::fromNativeSeparators(app->ThisDicoPath), installed);
@@ -230,14 +230,14 @@ TEST_F(Startup, AStartDictionaryThatIsGoneIsReportedAndForgotten) {
 TEST_F(Startup, RecentDictionariesThatLeadNowhereAreDropped) {
     writeSettings();
     const QString kept = testsupport::makeDictionary(documents, QStringLiteral("kept.dico"), {});
-    const QString file = recent::recentDictionariesFilePath();
-    ASSERT_TRUE(recent::writeRecentFile(file, {kept, QDir(documents).filePath(QStringLiteral("gone.dico"))}));
+    const QString file = dico::recentDictionariesFilePath();
+    ASSERT_TRUE(dico::writeRecentFile(file, {kept, QDir(documents).filePath(QStringLiteral("gone.dico"))}));
     frmmain *w = start();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(app->Favoris, QStringList{kept});
     EXPECT_TRUE(w->MIHistoriqueDico()->menuAction()->isEnabled());
     EXPECT_TRUE(w->MIViderHistorique()->property("autoEnable").toBool());  // hidden until the list shows
-    EXPECT_EQ(recent::readRecentFile(file).lines, QStringList{kept});
+    EXPECT_EQ(dico::readRecentFile(file).lines, QStringList{kept});
 }
 
 TEST_F(Startup, QuittingWhileAnEntryIsEditedAsksFirst) {

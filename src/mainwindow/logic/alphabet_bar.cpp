@@ -9,7 +9,7 @@ namespace {
 template <size_t N>
 constexpr std::array<char16_t, N - 1> titles(const char16_t (&s)[N]) {
     static_assert(N - 1 == kSegmentCount);
-    return Modules::MakeTable(s);
+    return dico::MakeTable(s);
 }
 
 // The lists of the bar's own. German shows the umlauts after Z, Polish has no Q, V or X,
@@ -21,10 +21,10 @@ constexpr auto kJapanese = titles(u"あいうえおかきくけこさしすせ�
 constexpr auto kDefault = titles(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ|§¤&-_*");
 constexpr auto kCreation = titles(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ|¤§&-_*");
 
-QStringList toTitles(Modules::CharTable table) {
+QStringList toTitles(dico::CharTable table) {
     QStringList list;
     list.reserve(kSegmentCount);
-    for (qsizetype n = 0; n < kSegmentCount; ++n) list << Modules::Element(table, n);
+    for (qsizetype n = 0; n < kSegmentCount; ++n) list << dico::Element(table, n);
     return list;
 }
 
@@ -36,8 +36,8 @@ QString firstCharacter(const QString &text) {
 
 }  // namespace
 
-Modules::CharTable titleTable(qint64 langue) {
-    using namespace Modules;
+dico::CharTable titleTable(qint64 langue) {
+    using namespace dico;
     switch (langue) {
         case 1:
             return francais_maj;

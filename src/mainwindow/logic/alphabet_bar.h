@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "mainwindow/logic/alphabet_tables.h"
+#include "dictionary/alphabet_tables.h"
 
 namespace alphabet {
 
@@ -14,7 +14,7 @@ inline constexpr int kSegmentCount = 33;
 // The title list of a language code, element n titling segment n (0 = empty title). Codes 10
 // and 11 share one list; codes 3, 5, 8, 19 and every code outside 1-19 have lists of the bar's
 // own.
-Modules::CharTable titleTable(qint64 langue);
+dico::CharTable titleTable(qint64 langue);
 
 // The 33 titles of a language code ("" for an empty title, which disables its segment).
 QStringList barTitles(qint64 langue);

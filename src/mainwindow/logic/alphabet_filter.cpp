@@ -1,18 +1,18 @@
 #include "mainwindow/logic/alphabet_filter.h"
 
 #include "mainwindow/logic/alphabet_bar.h"
-#include "mainwindow/logic/alphabet_tables.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/alphabet_tables.h"
+#include "dictionary/entry_list.h"
 
 namespace alphabet {
 
 namespace {
 
-using Modules::CharTable;
-using Modules::Element;
+using dico::CharTable;
+using dico::Element;
 using Outcome = SegmentFilter::Outcome;
 
-QString likePattern(const QString &prefix) { return entrylist::escapeLike(prefix) + QLatin1Char('%'); }
+QString likePattern(const QString &prefix) { return dico::escapeLike(prefix) + QLatin1Char('%'); }
 
 // Entries whose sort key begins with `key` (letters A to Z in either case), in the default
 // order. An empty key tests nothing: every entry.
@@ -67,7 +67,7 @@ SegmentFilter titleRule(int index, const QString &title, const QString &order) {
 // German and Polish bars list their letters in an order of their own: the segment's letter is
 // found in the language's capitals to reach its key.
 qsizetype letterIndex(qint64 langue, CharTable maj, int index) {
-    return Modules::IndexOf(maj, titleTable(langue)[size_t(index)]);
+    return dico::IndexOf(maj, titleTable(langue)[size_t(index)]);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ qsizetype letterIndex(qint64 langue, CharTable maj, int index) {
 QString defaultListOrder() { return QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC"); }
 
 SegmentFilter segmentFilter(qint64 langue, int index, const QString &title, const QString &order) {
-    using namespace Modules;
+    using namespace dico;
     const SegmentFilter whole{Outcome::WholeList, {}, {}};
     const SegmentFilter nothing{};
     if (index < 0 || index >= kSegmentCount) return nothing;

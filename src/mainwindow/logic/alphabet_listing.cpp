@@ -8,13 +8,13 @@ namespace {
 // The properties row is the dictionary's first row.
 const QString kNotProperties = QStringLiteral("WHERE ID <> 1 AND ");
 
-QVariantList startsWith(const QString &text) { return {entrylist::escapeLike(text) + QLatin1Char('%')}; }
+QVariantList startsWith(const QString &text) { return {dico::escapeLike(text) + QLatin1Char('%')}; }
 }  // namespace
 
-std::vector<entrylist::ListClause> signGroups(Modules::CharTable signs) {
-    std::vector<entrylist::ListClause> out;
+std::vector<dico::ListClause> signGroups(dico::CharTable signs) {
+    std::vector<dico::ListClause> out;
     for (size_t i = 0; i < signs.size(); ++i) {
-        const QString sign = Modules::Element(signs, qsizetype(i));
+        const QString sign = dico::Element(signs, qsizetype(i));
         if (sign.isEmpty()) continue;
         out.push_back({kNotProperties + QStringLiteral("mot_ascii LIKE ? ESCAPE '\\' ") + defaultListOrder(),
                        startsWith(sign)});
@@ -22,14 +22,14 @@ std::vector<entrylist::ListClause> signGroups(Modules::CharTable signs) {
     return out;
 }
 
-std::vector<entrylist::ListClause> japaneseGroups() {
-    std::vector<entrylist::ListClause> out;
+std::vector<dico::ListClause> japaneseGroups() {
+    std::vector<dico::ListClause> out;
     out.push_back({QStringLiteral("WHERE ID = 1"), {}});
-    for (size_t i = 0; i < Modules::japonais.size(); ++i)
+    for (size_t i = 0; i < dico::japonais.size(); ++i)
         out.push_back(
             {kNotProperties + QStringLiteral("mot LIKE ? ESCAPE '\\' ORDER BY mot COLLATE NOCASE ASC"),
-             startsWith(Modules::Element(Modules::japonais, qsizetype(i)))});
-    for (Modules::CharTable signs : {Modules::debut_caracteres_ASCII, Modules::fin_caracteres_ASCII})
+             startsWith(dico::Element(dico::japonais, qsizetype(i)))});
+    for (dico::CharTable signs : {dico::debut_caracteres_ASCII, dico::fin_caracteres_ASCII})
         for (auto &group : signGroups(signs)) out.push_back(std::move(group));
     return out;
 }

@@ -4,17 +4,17 @@
 // listed kana by kana. Each group is one list clause with bound values, in listing order.
 #include <vector>
 
-#include "mainwindow/logic/alphabet_tables.h"
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/alphabet_tables.h"
+#include "dictionary/entry_list.h"
 
 namespace alphabet {
 
 // One clause per sign of the table: the entries (never the properties row) whose sort key
 // begins with the sign, in the default list order.
-std::vector<entrylist::ListClause> signGroups(Modules::CharTable signs);
+std::vector<dico::ListClause> signGroups(dico::CharTable signs);
 
 // A Japanese dictionary: the properties row, then per kana the entries whose headword begins
 // with it (ordered by headword), then the leading and the trailing signs.
-std::vector<entrylist::ListClause> japaneseGroups();
+std::vector<dico::ListClause> japaneseGroups();
 
 }  // namespace alphabet

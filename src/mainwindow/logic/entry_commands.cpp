@@ -1,11 +1,11 @@
 #include "mainwindow/logic/entry_commands.h"
 
-#include "mainwindow/logic/entry_list.h"
+#include "dictionary/entry_list.h"
 
 namespace entrycommands {
 
 bool isPropertiesRow(const QString &tagLabel, qint64 currentId) {
-    return currentId == 1 && tagLabel == QString::number(entrylist::kPropertiesTag);
+    return currentId == 1 && tagLabel == QString::number(dico::kPropertiesTag);
 }
 
 Refusal refusal(Command command, const Rights &rights, bool propertiesRow) {

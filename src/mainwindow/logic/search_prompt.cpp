@@ -1,6 +1,6 @@
 #include "mainwindow/logic/search_prompt.h"
 
-namespace entrylist {
+namespace mainwindow {
 
 QString searchPromptNote(qint64 dicoLangue, const QString &attention, const QString &caseSensitive,
                          const QString &colon) {
@@ -39,4 +39,4 @@ QString searchPromptNote(qint64 dicoLangue, const QString &attention, const QStr
     }
 }
 
-}  // namespace entrylist
+}  // namespace mainwindow

@@ -3,11 +3,11 @@
 // the dictionary's language.
 #include <QString>
 
-namespace entrylist {
+namespace mainwindow {
 
 // attention and caseSensitive: the interface texts Str_Attention and Str_SensibleCasse, already
 // lower-cased; colon: Str_DeuxPoints.
 QString searchPromptNote(qint64 dicoLangue, const QString &attention, const QString &caseSensitive,
                          const QString &colon);
 
-}  // namespace entrylist
+}  // namespace mainwindow

@@ -4,7 +4,7 @@
 #include <QImageReader>
 #include <unordered_map>
 
-#include "mainwindow/logic/builtin_picture_table.h"
+#include "platform/builtin_picture_table.h"
 
 namespace platform {
 namespace {
@@ -21,9 +21,9 @@ std::unordered_map<QString, QPixmap, NameHash> &cache() {
 
 // Draws the picture's file at its size, sharp on the screen's pixel ratio; null when the file
 // is missing or cannot be read.
-QPixmap draw(const menus::BuiltinPicture &picture) {
+QPixmap draw(const platform::BuiltinPicture &picture) {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QImageReader reader(menus::builtinPicturePath(picture));
+    QImageReader reader(platform::builtinPicturePath(picture));
     reader.setScaledSize(picture.size * ratio);
     QImage image = reader.read();
     if (image.isNull()) return {};
@@ -37,7 +37,7 @@ const QPixmap &builtinPicture(const QString &name) {
     static const QPixmap none;
     auto &pictures = cache();
     if (auto found = pictures.find(name); found != pictures.end()) return found->second;
-    const menus::BuiltinPicture *picture = menus::findBuiltinPicture(name);
+    const platform::BuiltinPicture *picture = platform::findBuiltinPicture(name);
     if (!picture) return none;
     QPixmap drawn = draw(*picture);
     if (drawn.isNull()) return none;

@@ -21,7 +21,7 @@ QString darkestColor(const QString &first, const QString &second) { return isLig
 
 QString lightestColor(const QString &first, const QString &second) { return isLight(first) ? first : second; }
 
-QString coverStyleSheet(const defpage::PageOptions &o, const QString &width, const QString &height) {
+QString coverStyleSheet(const pages::PageOptions &o, const QString &width, const QString &height) {
     const QString dark = darkestColor(o.mot.background, o.mot.color);
     const QString light = lightestColor(o.mot.background, o.mot.color);
     const QString fonts = QStringLiteral(",Arial,Helvetica,sans-serif;");

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "mainwindow/logic/definition_page.h"
+#include "pages/definition_page.h"
 
 namespace printing {
 
@@ -15,7 +15,7 @@ QString lightestColor(const QString &first, const QString &second);
 
 // From "<!DOCTYPE html>" to "<body>" of the cover page; width and height are CSS lengths of
 // the title table.
-QString coverStyleSheet(const defpage::PageOptions &options, const QString &width, const QString &height);
+QString coverStyleSheet(const pages::PageOptions &options, const QString &width, const QString &height);
 
 struct EntryPieces {
     qint64 id = 0;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "mainwindow/logic/alphabet_bar.h"
-#include "mainwindow/logic/sortkey.h"
+#include "dictionary/sortkey.h"
 #include "platform/database.h"
 #include "support/test_support.h"
 
@@ -32,7 +32,7 @@ public:
                     {QStringLiteral("! À PROPOS DE CE DICO..."), QStringLiteral("! A PROPOS DE CE DICO...")});
         for (const QString &w : headwords)
             db_.execute("INSERT INTO Verbaro (mot, mot_ascii, tag, visible) VALUES (?, ?, 0, 1)",
-                        {w, sortkey::Assigne_ASCII(w, langue)});
+                        {w, dico::Assigne_ASCII(w, langue)});
     }
 
     SegmentFilter filter(int index) const {

@@ -9,10 +9,10 @@
 
 namespace {
 
-QStringList listed(Verbaro &app, const std::vector<entrylist::ListClause> &groups) {
+QStringList listed(Verbaro &app, const std::vector<dico::ListClause> &groups) {
     QStringList words;
     for (const auto &group : groups)
-        for (const auto &row : entrylist::queryRows(*app.DB, QString(), group, true).rows) words << row.mot;
+        for (const auto &row : dico::queryRows(*app.DB, QString(), group, true).rows) words << row.mot;
     return words;
 }
 
@@ -36,9 +36,9 @@ TEST_F(AlphabetListing, SignGroupsListTheEntriesOfEachSignInSignOrder) {
     open(2,
          {QStringLiteral("apple"), QStringLiteral("~tilde"), QStringLiteral("#hash"), QStringLiteral("!bang"),
           QStringLiteral("{brace"), QStringLiteral("_low"), QStringLiteral("x_y")});
-    EXPECT_EQ(listed(app, alphabet::signGroups(Modules::debut_caracteres_ASCII)),
+    EXPECT_EQ(listed(app, alphabet::signGroups(dico::debut_caracteres_ASCII)),
               QStringList({QStringLiteral("!bang"), QStringLiteral("#hash")}));
-    EXPECT_EQ(listed(app, alphabet::signGroups(Modules::fin_caracteres_ASCII)),
+    EXPECT_EQ(listed(app, alphabet::signGroups(dico::fin_caracteres_ASCII)),
               QStringList({QStringLiteral("{brace"), QStringLiteral("~tilde")}));
 }
 

@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/pending_attachments.h"
+#include "dictionary/pending_attachments.h"
 #include "platform/temp_folder.h"
 
 using namespace entrycommands;
@@ -65,20 +65,20 @@ TEST(PendingAttachments, TheShownEntrysCopiesBecomeThePendingFilesAndNothingElse
                  {"cri.wav", "verbaro3temp.wav", "verbaro3temp.mp3"},
                  {"cri.ogg", "verbaro3temp.wav", "verbaro3temp.mp3"}};
     for (const auto &c : cases) {
-        for (const QString &n : attachments::pendingNames()) touch(n);  // left from before
-        attachments::removePending();
-        for (const QString &n : attachments::pendingNames()) EXPECT_FALSE(exists(n)) << qPrintable(n);
-        const QString ext = attachments::soundExtension(QString::fromLatin1(c.soundName));
+        for (const QString &n : dico::pendingNames()) touch(n);  // left from before
+        dico::removePending();
+        for (const QString &n : dico::pendingNames()) EXPECT_FALSE(exists(n)) << qPrintable(n);
+        const QString ext = dico::soundExtension(QString::fromLatin1(c.soundName));
         touch(Verbaro::AssigneTempName(QStringLiteral("jpg"), 7));
         touch(Verbaro::AssigneTempName(ext, 7));
         touch(Verbaro::AssigneTempName(QStringLiteral("jpg"), 8));  // another entry's copy stays
-        attachments::takePerEntryCopies(7, QString::fromLatin1(c.soundName));
+        dico::takePerEntryCopies(7, QString::fromLatin1(c.soundName));
         EXPECT_TRUE(exists(QStringLiteral("verbaro3temp.jpg"))) << c.soundName;
         EXPECT_TRUE(exists(QString::fromLatin1(c.pendingSound))) << c.soundName;
         EXPECT_FALSE(exists(QString::fromLatin1(c.otherSound))) << c.soundName;
         EXPECT_FALSE(exists(QStringLiteral("verbaro3temp.pdf"))) << c.soundName;  // the entry has none
         EXPECT_FALSE(exists(Verbaro::AssigneTempName(QStringLiteral("jpg"), 7)));
         EXPECT_TRUE(exists(Verbaro::AssigneTempName(QStringLiteral("jpg"), 8)));
-        attachments::removePending();
+        dico::removePending();
     }
 }

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/builtin_picture_table.h"
+#include "platform/builtin_picture_table.h"
 #include "mainwindow/logic/dynamic_menu_items.h"
 
 using namespace menus;
@@ -148,7 +148,7 @@ TEST(MenuTable, KindsStatesAndPicturesAsBuilt) {
         if (*entry.picture == '\0') continue;
         ++withPicture;
         pictures.insert(QString::fromLatin1(entry.picture));
-        EXPECT_NE(findBuiltinPicture(QString::fromLatin1(entry.picture)), nullptr) << entry.picture;
+        EXPECT_NE(platform::findBuiltinPicture(QString::fromLatin1(entry.picture)), nullptr) << entry.picture;
     }
     EXPECT_EQ(withPicture, 28);
     EXPECT_EQ(pictures.size(), 27);

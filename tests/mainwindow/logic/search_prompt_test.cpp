@@ -23,5 +23,5 @@ TEST(SearchPromptNote, NamesTheLettersTheDictionaryLanguageTellsApart) {
         {42, "..."},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(entrylist::searchPromptNote(c.langue, a, s, colon), QString::fromUtf8(c.note)) << c.langue;
+        EXPECT_EQ(mainwindow::searchPromptNote(c.langue, a, s, colon), QString::fromUtf8(c.note)) << c.langue;
 }

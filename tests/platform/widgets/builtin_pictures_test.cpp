@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "mainwindow/logic/builtin_picture_table.h"
+#include "platform/builtin_picture_table.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ bool hasDrawing(const QPixmap &pixmap) {
 }  // namespace
 
 TEST(BuiltinPictures, EveryNameGivesItsOwnDrawingOnceLoaded) {
-    const auto pictures = menus::builtinPictures();
+    const auto pictures = platform::builtinPictures();
     ASSERT_EQ(pictures.size(), 56u);
     QStringList files;
-    for (const menus::BuiltinPicture &picture : pictures) {
+    for (const platform::BuiltinPicture &picture : pictures) {
         const QString name = QString::fromLatin1(picture.name);
         const QPixmap &first = platform::builtinPicture(name);
         ASSERT_FALSE(first.isNull()) << picture.name;
@@ -39,10 +39,10 @@ TEST(BuiltinPictures, EveryNameGivesItsOwnDrawingOnceLoaded) {
 }
 
 TEST(BuiltinPictures, FileNamesAndUnknownNames) {
-    EXPECT_STREQ(menus::findBuiltinPicture("BoutonImprimerTout_20_20")->file, "1dico1.svg");
-    EXPECT_STREQ(menus::findBuiltinPicture("redacteur_20_202")->file, "redacteur_20_20.svg");
-    EXPECT_STREQ(menus::findBuiltinPicture("redacteur_20_201")->file, "redacteur_20_201.svg");
-    EXPECT_EQ(menus::findBuiltinPicture("Refresh"), nullptr);  // letter case counts
+    EXPECT_STREQ(platform::findBuiltinPicture("BoutonImprimerTout_20_20")->file, "1dico1.svg");
+    EXPECT_STREQ(platform::findBuiltinPicture("redacteur_20_202")->file, "redacteur_20_20.svg");
+    EXPECT_STREQ(platform::findBuiltinPicture("redacteur_20_201")->file, "redacteur_20_201.svg");
+    EXPECT_EQ(platform::findBuiltinPicture("Refresh"), nullptr);  // letter case counts
     EXPECT_TRUE(platform::builtinPicture("nothing_20_20").isNull());
     EXPECT_TRUE(platform::builtinPicture(QString()).isNull());
 }

@@ -25,7 +25,7 @@ TEST(PdfPages, TheFirstColourDecidesWhichIsDarkAndWhichLight) {
 }
 
 TEST(PdfPages, CoverStyleSheetTakesTheDictionaryFontsAndColours) {
-    defpage::PageOptions o;
+    pages::PageOptions o;
     o.mot = {"#d6e3f5", "#800080", "Times New Roman", 12};
     o.def = {"#ffffff", "#000000", "Georgia", 12};
     o.ref = {"#ffffff", "#000000", "Verdana", 11};

@@ -1,0 +1,150 @@
+#include "dictionary/attachment_files.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "app/verbaro.h"
+#include "platform/blob_stream.h"
+#include "platform/database.h"
+#include "platform/temp_folder.h"
+
+namespace dico {
+
+namespace {
+
+// Writes the file of the private folder named fileName through `write` when it does not exist
+// yet: under a new name, renamed once whole. `write` returns Written, Empty (nothing to write:
+// no file is left) or Failed (with the error set).
+CopyResult writeWhole(const QString &fileName, const std::function<Copy(QSaveFile &, QString &)> &write) {
+    CopyResult r;
+    r.path = platform::tempFilePath(fileName);
+    if (r.path.isEmpty()) {
+        r.error = QStringLiteral("no private temporary folder");
+        return r;
+    }
+    if (QFile::exists(r.path)) {
+        r.status = Copy::Existing;
+        return r;
+    }
+    QSaveFile file(r.path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        r.error = file.errorString();
+        return r;
+    }
+    const Copy written = write(file, r.error);
+    if (written != Copy::Written) {
+        file.cancelWriting();
+        r.status = written;
+        return r;
+    }
+    if (!file.commit()) {
+        r.error = file.errorString();
+        return r;
+    }
+    r.status = Copy::Written;
+    return r;
+}
+
+}  // namespace
+
+CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qint64 id,
+                              const QString &fileName) {
+    return writeWhole(fileName, [&](QSaveFile &file, QString &error) {
+        try {
+            bool writeOk = true;
+            const qint64 copied = platform::readBlobInPieces(db, QStringLiteral("Verbaro"), column, id,
+                                                             [&](const char *data, int size) {
+                                                                 writeOk = file.write(data, size) == size;
+                                                                 return writeOk;
+                                                             });
+            if (!writeOk) {
+                error = file.errorString();
+                return Copy::Failed;
+            }
+            return copied == 0 ? Copy::Empty : Copy::Written;
+        } catch (const platform::DatabaseError &e) {
+            error = e.message();
+            return Copy::Failed;
+        }
+    });
+}
+
+CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName) {
+    return writeWhole(fileName, [&](QSaveFile &file, QString &error) {
+        if (picture.isNull()) return Copy::Empty;
+        if (picture.save(&file, "JPG")) return Copy::Written;
+        error = file.errorString();
+        return Copy::Failed;
+    });
+}
+
+QString EncodeJPG(const QImage &picture) {
+    if (picture.isNull()) return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 80);
+    return QStringLiteral("data:image/jpg;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+QString RetourneTailleImg(QSize picture, QSize window, QSize available, qint64 divisor) {
+    if (divisor <= 0) divisor = 1;
+    auto attr = [](const char *name, const QString &value) {
+        return QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
+    };
+    auto px = [](qint64 n) { return QString::number(n) + QStringLiteral("px"); };
+    if (picture.height() <= picture.width()) {
+        if (window.width() < picture.width())
+            return attr("width", divisor == 1 ? QStringLiteral("95%") : px(available.width() / divisor));
+        qint64 w = picture.width();
+        if (double(w) > double(available.width()) / double(divisor)) w = available.width() / divisor;
+        return attr("width", px(w));
+    }
+    if (window.height() < picture.height())
+        return attr("height", divisor == 1 ? QStringLiteral("95%") : px(available.height()));
+    qint64 h = picture.height();
+    if (available.height() < h) h = available.height() / divisor;
+    return attr("height", px(h));
+}
+
+QString RetourneTailleImgPDF(QSize picture, qint64 availableWidthMm, qint64 availableHeightMm,
+                             qint64 divisor) {
+    if (divisor <= 0) divisor = 1;
+    // The pixel size at 0.02646 cm a pixel, in whole centimetres, as millimetres.
+    const qint64 naturalWidth = 10 * qint64(std::floor(picture.width() * 0.02646));
+    const qint64 naturalHeight = 10 * qint64(std::floor(picture.height() * 0.02646));
+    if (naturalHeight <= naturalWidth) {
+        qint64 width = std::min(naturalWidth, availableWidthMm);
+        width = std::min(width, qint64(std::floor(double(availableWidthMm) / double(divisor))));
+        // A small picture still prints: never below one millimetre.
+        return QStringLiteral("style=\"width: ") + QString::number(std::max<qint64>(width, 1)) +
+               QStringLiteral("mm;\"");
+    }
+    qint64 height = std::min(naturalHeight, availableHeightMm);
+    if (double(height) > double(availableHeightMm) / 2.0) height /= 2;
+    return QStringLiteral("style=\"height: ") + QString::number(std::max<qint64>(height, 1)) +
+           QStringLiteral("mm;\"");
+}
+
+QStringList entryTempNames(qint64 id, const QStringList &extensions) {
+    QStringList names;
+    for (const QString &ext : extensions) names << Verbaro::AssigneTempName(ext, id);
+    return names;
+}
+
+void removeEntryTempFiles(qint64 id) {
+    const QStringList exts = {QStringLiteral("jpg"), QStringLiteral("wav"), QStringLiteral("mp3"),
+                              QStringLiteral("ogg"), QStringLiteral("pdf"), QStringLiteral("html"),
+                              QStringLiteral("htm")};
+    for (const QString &name : entryTempNames(id, exts)) platform::removeTempFile(name);
+}
+
+void removeAllTempFiles() {
+    platform::removeTempFiles({QStringLiteral("verbaro3temp_"), QStringLiteral("quillet")});
+}
+
+}  // namespace dico

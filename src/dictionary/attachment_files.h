@@ -1,0 +1,55 @@
+#pragma once
+// The shown entry's attachments as files of the private temporary folder: their names, the
+// copy of a BLOB cell written whole (new name, then rename) so a cut-short copy is never
+// taken for a good one, the picture's JPEG copy and data address, the size attributes of the
+// picture in the page and in print, and the clean-up of an entry's temporary files.
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class Database;
+}
+
+namespace dico {
+
+enum class Copy {
+    Existing,  // the file was there already: kept as it is
+    Written,   // the cell was copied into a new file
+    Empty,     // the cell holds no bytes: nothing written
+    Failed,    // reading or writing failed: no file left behind
+};
+struct CopyResult {
+    Copy status = Copy::Failed;
+    QString path;   // the file's path (empty when the private folder cannot be had)
+    QString error;  // why it failed
+};
+
+// Copies the BLOB cell of table Verbaro (column, row id) to the file of the private folder
+// named fileName, when that file does not exist yet. Database errors are reported as Failed.
+CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qint64 id,
+                              const QString &fileName);
+
+// Saves the picture as JPEG to the file of the private folder named fileName when it does not
+// exist yet, written whole or not at all.
+CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName);
+
+// "data:image/jpg;base64," and the picture as JPEG at quality 80; empty for no picture.
+QString EncodeJPG(const QImage &picture);
+
+// Size attribute of the page's img tag ("width=\"240px\"", "height=\"95%\"", ...): window is
+// the main window's size, available the viewer's.
+QString RetourneTailleImg(QSize picture, QSize window, QSize available, qint64 divisor);
+// Style attribute giving the printed size in whole millimetres, within available (mm).
+QString RetourneTailleImgPDF(QSize picture, qint64 availableWidthMm, qint64 availableHeightMm,
+                             qint64 divisor);
+
+// An entry's temporary files: the names of each extension given.
+QStringList entryTempNames(qint64 id, const QStringList &extensions);
+// Deletes the entry's copies (jpg, wav, mp3, ogg, pdf, html, htm).
+void removeEntryTempFiles(qint64 id);
+// Deletes every "verbaro3temp_..." and "quillet..." file of the private folder.
+void removeAllTempFiles();
+
+}  // namespace dico

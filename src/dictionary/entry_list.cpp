@@ -1,0 +1,156 @@
+#include "dictionary/entry_list.h"
+
+#include "platform/database.h"
+
+namespace dico {
+
+namespace {
+
+const QString kOrderTail = QStringLiteral(" COLLATE NOCASE ASC");
+
+struct FieldSql {
+    const char *column;    // column of the row
+    const char *matched;   // what a search compares: the headword as stored, the others as text
+    bool wrapContaining;   // the containing term stands in parentheses
+};
+
+const FieldSql kFields[4] = {
+    {"MOT", "mot", false},
+    {"DEF", "verbaro_fieldtext(def)", true},
+    {"REF", "verbaro_fieldtext(ref)", true},
+    {"NOTES", "verbaro_fieldtext(notes)", true},
+};
+
+// The visible column of a listed row: anything but 1, NULL included, is hidden.
+bool isVisible(const platform::Statement &st) { return !st.isNull(3) && st.value(3).toLongLong() == 1; }
+
+}  // namespace
+
+QString defaultClause() { return QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC"); }
+
+QString orderColumn(qint64 dicoLangue) {
+    switch (dicoLangue) {
+    case 3:
+    case 4:
+    case 8:
+        return QStringLiteral("mot");
+    default:
+        return dicoLangue >= 10 && dicoLangue <= 19 ? QStringLiteral("mot") : QStringLiteral("mot_ascii");
+    }
+}
+
+QString escapeLike(const QString &text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+std::optional<ListClause> textSearchClause(SearchMode mode, const SearchFields &fields, const QString &text,
+                                           qint64 dicoLangue) {
+    if (!fields.any()) return std::nullopt;
+    const bool ticked[4] = {fields.words, fields.definitions, fields.references, fields.notes};
+    const QString order = QStringLiteral(" ORDER BY ") + orderColumn(dicoLangue) + kOrderTail;
+    const QString escaped = escapeLike(text);
+    ListClause clause;
+    if (mode == SearchMode::StartingWith) {
+        int f = 0;
+        while (!ticked[f]) ++f;
+        clause.sql = QStringLiteral("WHERE %1 IS NOT NULL AND %2 LIKE ? ESCAPE '\\'")
+                         .arg(QLatin1String(kFields[f].column), QLatin1String(kFields[f].matched)) +
+                     order;
+        clause.args = {escaped + QLatin1Char('%')};
+        return clause;
+    }
+    const bool containing = mode == SearchMode::Containing;
+    const QString pattern = containing ? QLatin1Char('%') + escaped + QLatin1Char('%') : escaped;
+    QStringList terms;
+    for (int f = 0; f < 4; ++f) {
+        if (!ticked[f]) continue;
+        QString term = QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(QLatin1String(kFields[f].matched));
+        if (f > 0) {
+            term = QStringLiteral("%1 IS NOT NULL AND ").arg(QLatin1String(kFields[f].column)) + term;
+            if (containing && kFields[f].wrapContaining) term = QLatin1Char('(') + term + QLatin1Char(')');
+        }
+        terms << term;
+        clause.args << pattern;
+    }
+    clause.sql = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" or ")) + order;
+    return clause;
+}
+
+const QStringList &tagOperators() {
+    static const QStringList ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<"),
+                                    QStringLiteral("<="), QStringLiteral(">"),  QStringLiteral(">=")};
+    return ops;
+}
+
+std::optional<ListClause> tagSearchClause(const QString &op, const QString &value) {
+    const QString trimmedOp = op.trimmed();
+    if (!tagOperators().contains(trimmedOp)) return std::nullopt;
+    bool ok = false;
+    const qint64 n = value.trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    ListClause clause;
+    clause.sql = QStringLiteral("WHERE tag IS NOT NULL AND tag <> '' AND tag %1 ? ").arg(trimmedOp) + defaultClause();
+    clause.args = {n};
+    return clause;
+}
+
+ListClause visibilityClause(bool hidden, qint64 dicoLangue) {
+    const QString column = dicoLangue == 19 ? QStringLiteral("mot") : QStringLiteral("mot_ascii");
+    // Anything but 1, NULL included, is hidden.
+    const QString shown = hidden ? QStringLiteral("(visible IS NULL OR visible <> 1)") : QStringLiteral("visible = 1");
+    return {QStringLiteral("Where (tag IS NULL OR tag <> 2147483647) and %1 ORDER BY %2 COLLATE NOCASE ASC")
+                .arg(shown, column),
+            {}};
+}
+
+QString listStatement(const QString &prefix, const ListClause &clause) {
+    QString sql = QStringLiteral("SELECT ID, mot, tag, visible FROM Verbaro ");
+    if (prefix == QLatin1String("!"))
+        sql += QStringLiteral("WHERE mot LIKE ? ESCAPE '\\' ");
+    else if (!prefix.isEmpty())
+        sql += QStringLiteral("WHERE mot_ascii LIKE ? ESCAPE '\\' ");
+    return sql + clause.sql;
+}
+
+Listing queryRows(platform::Database &db, const QString &prefix, const ListClause &clause, bool editorMode) {
+    platform::Statement st = db.prepare(listStatement(prefix, clause));
+    int index = 1;
+    if (!prefix.isEmpty()) st.bind(index++, escapeLike(prefix) + QLatin1Char('%'));
+    for (const QVariant &v : clause.args) st.bind(index++, v);
+
+    static const QString propertiesTag = QString::number(kPropertiesTag);
+    Listing listing;
+    bool first = true;
+    while (st.step()) {
+        const bool isProperties = st.text(2) == propertiesTag;
+        if (first && prefix.isEmpty() && isProperties) {
+            listing.rows.push_back({st.int64(0), st.text(1).mid(2), st.int64(2), isVisible(st)});
+            listing.propertiesRowListed = true;
+            first = false;
+            continue;
+        }
+        first = false;
+        if (isProperties) continue;
+        const bool visible = isVisible(st);
+        if (!editorMode && !visible) continue;
+        listing.rows.push_back({st.int64(0), st.text(1), st.int64(2), visible});
+    }
+    return listing;
+}
+
+QString countHeading(int rowCount, int skip, bool narrowed, qint64 wholeListCount, const QString &strEntree,
+                     const QString &strEntrees) {
+    const QString spaces(5, QLatin1Char(' '));
+    const int n = rowCount - skip;
+    QString heading = spaces + QString::number(n) + QLatin1Char(' ') + (skip < rowCount - 1 ? strEntrees : strEntree);
+    if (narrowed) heading = spaces + heading + QStringLiteral(" / ") + QString::number(wholeListCount);
+    return heading;
+}
+
+}  // namespace dico

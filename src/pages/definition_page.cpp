@@ -1,0 +1,352 @@
+#include "pages/definition_page.h"
+
+#include "app/verbaro.h"
+#include "dictionary/entry_list.h"
+#include "pages/picture_links.h"
+#include "pages/tag_colour.h"
+
+namespace pages {
+
+PageOptions PageOptions::fromApp(const Verbaro &a) {
+    PageOptions o;
+    o.mot = {a.Dico_MotBackGround, a.Dico_MotFontColor, a.Dico_MotFontName, a.Dico_MotFontSize};
+    o.def = {a.Dico_DefBackGround, a.Dico_DefFontColor, a.Dico_DefFontName, a.Dico_DefFontSize};
+    o.ref = {a.Dico_RefBackGround, a.Dico_RefFontColor, a.Dico_RefFontName, a.Dico_RefFontSize};
+    o.notes = {a.Dico_NotesBackGround, a.Dico_NotesFontColor, a.Dico_NotesFontName, a.Dico_NotesFontSize};
+    o.titre = a.Dico_Titre;
+    o.auteur = a.Dico_Auteur;
+    o.licence = a.Dico_Licence;
+    o.footer = a.Dico_Footer;
+    o.hyperlien = a.Dico_Hyperlien;
+    o.afficheTag = a.Dico_AfficheTag;
+    o.tagsEnCouleur = a.Dico_TagsEnCouleur;
+    o.tagOptionsBG = a.Dico_TagOptionsBG;
+    o.tagColours = {a.Dico_Tag1BackGround, a.Dico_Tag2BackGround, a.Dico_Tag3BackGround,
+                    a.Dico_Tag4BackGround, a.Dico_Tag5BackGround, a.Dico_Tag6BackGround,
+                    a.Dico_Tag7BackGround, a.Dico_Tag8BackGround, a.Dico_Tag9BackGround};
+    o.strAuteur = a.Str_Auteur;
+    o.strFichierAssocie = a.Str_FichierAssocie;
+    o.strFichiersAssocies = a.Str_FichiersAssocies;
+    o.htmlImageNonChargee = a.HTML_ImageNonChargee;
+    o.htmlImageInfo = a.HTML_ImageInfo;
+    o.strMotAbout = a.Str_MotAbout;
+    return o;
+}
+
+QString escapeHtml(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        case '\'': out += QStringLiteral("&#39;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString escapeScriptString(const QString &text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\'': out += QStringLiteral("\\'"); break;
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '<': out += QStringLiteral("\\x3C"); break;  // never "</script>" inside the literal
+        case 0x2028: out += QStringLiteral("\\u2028"); break;
+        case 0x2029: out += QStringLiteral("\\u2029"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// ---- Values of the shown row -------------------------------------------------------------
+
+PageValues pageValues(const EntryRow &row, const PageOptions &o) {
+    PageValues v;
+    const bool hasRef = !row.ref.isEmpty();
+    const bool hasNotes = !row.notes.isEmpty();
+    v.defHeight = hasRef && hasNotes ? 50 : (hasRef || hasNotes ? 75 : 100);
+    v.refHeight = hasRef ? 25 : 0;
+    v.notesHeight = hasNotes ? 25 : 0;
+    v.shownHeadword = row.id == 1 ? o.strMotAbout.mid(2) : row.mot;
+    v.alignment = o.alignImage.isEmpty() ? QStringLiteral("right") : o.alignImage;
+    const bool propertiesTag = row.tag && *row.tag == dico::kPropertiesTag;
+    v.ordinary = row.id != 1 && !propertiesTag;
+    if (v.ordinary && row.def.isEmpty()) v.alignment = QStringLiteral("left");
+    v.tagCaption = QString::number(row.tag.value_or(0));
+    if (row.tag && v.ordinary) {
+        v.tagText = QString::number(*row.tag) + QStringLiteral(" | ") + QString::number(row.id);
+        v.tagWidth = 8 * int(v.tagText.size());
+        if (o.tagsEnCouleur) {
+            const int index = pages::colourIndex(*row.tag, o.tagOptionsBG);
+            if (index > 0) v.tagColour = o.tagColours[size_t(index - 1)];
+        }
+    }
+    return v;
+}
+
+// ---- Quiz ---------------------------------------------------------------------------------
+
+bool hasQuizBlock(const QString &notes) {
+    return notes.contains(QStringLiteral("<QUIZZ>"), Qt::CaseInsensitive) &&
+           notes.contains(QStringLiteral("</QUIZZ>"), Qt::CaseInsensitive);
+}
+
+QString GetValueQuizz(const QString &notes, const QString &key) {
+    const qsizetype a = notes.indexOf(QStringLiteral("</") + key + QLatin1Char(' '), 0, Qt::CaseInsensitive);
+    const qsizetype b = notes.indexOf(QStringLiteral(" /") + key + QLatin1Char('>'), 0, Qt::CaseInsensitive);
+    if (a < 0 || b < 0 || b < a + 4) return {};  // a missing or misplaced marker holds no value
+    return notes.mid(a + 4, b - a - 4);
+}
+
+namespace {
+
+// The whole number a quiz count starts with (leading blanks allowed), 0 when none.
+qint64 leadingNumber(const QString &text) {
+    qint64 n = 0;
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace()) ++i;
+    bool any = false;
+    for (; i < text.size() && text.at(i).isDigit() && n < 100000; ++i) {
+        n = n * 10 + text.at(i).digitValue();
+        any = true;
+    }
+    return any ? n : 0;
+}
+
+const char kQuizFunctions[] =
+    "function isCheckbox (element) {return element instanceof HTMLInputElement && element.getAttribute('type') == "
+    "'checkbox'}"
+    "function isRadio (element) {return element instanceof HTMLInputElement && element.getAttribute('type') == "
+    "'radio'}"
+    "function efface() {if (confirm('Voulez-vous vraiment r\\u00e9initialiser ce questionnaire ?')) "
+    "{location.reload(); return false;}}"
+    "function correction() {"
+    "var score = 0;"
+    "function juste(f) {f.size = 1; f.value = '\\u2714'; f.style.fontSize = 'xx-large'; f.style.display = 'inline';"
+    " f.style.color = '#00CC00';}"
+    "function faux(f, r) {f.size = r.length + 2; f.value = '(' + r + ')'; f.style.fontSize = 'medium';"
+    " f.style.display = 'inline'; f.style.color = '#FF0000';}"
+    "for (var n = 1; n <= nbquestions; n++) {"
+    "var rep = reponse[n - 1]; var props = document.getElementsByName('prop' + n);"
+    "var choix = null; var pos = -1; var i;"
+    "if (props.length == 1) {choix = props[0];}"
+    "else if (props.length > 0 && isCheckbox(props[0])) {var coche = false;"
+    " for (i = 0; i < props.length; i++) {if (props[i].checked) coche = true;}"
+    " if (!coche) {alert('Question ' + n + ' : au moins une case doit \\u00eatre coch\\u00e9e.'); return;}}"
+    "else if (props.length > 0 && isRadio(props[0])) {"
+    " for (i = 0; i < props.length; i++) {if (props[i].checked) {choix = props[i]; pos = i; break;}}"
+    " if (choix == null) {alert('Question ' + n + ' : il faut faire un choix en cliquant sur la bonne proposition.');"
+    " return;}}"
+    "var sols = document.getElementsByName('solution' + n);"
+    "if (sols.length == 1) {if (choix != null && choix.value == rep) {score++; juste(sols[0]);} else {faux(sols[0], rep);}}"
+    "else if (props.length > 0 && isCheckbox(props[0])) {var bonnes = rep.split('|'); var erreurs = 0;"
+    " for (i = 0; i < props.length; i++) {var attendu = bonnes.indexOf(props[i].value) >= 0; var s = sols[i];"
+    "  if (props[i].checked && attendu) {if (s) juste(s);}"
+    "  else if (props[i].checked || attendu) {erreurs++; if (s) faux(s, rep);}}"
+    " if (erreurs == 0) score++;}"
+    "else if (props.length > 0 && isRadio(props[0])) {var s2 = sols[pos];"
+    " if (choix.value == rep) {score++; if (s2) juste(s2);} else if (s2) {faux(s2, rep);}}"
+    "}"
+    "if (nbquestions == 1) {var r = document.getElementById('reponse'); if (r) {r.style.fontSize = 'large';"
+    " var mot = score == 1 ? 'VRAI' : 'FAUX'; if (r instanceof HTMLInputElement) r.value = mot; else r.textContent = mot;"
+    " r.style.color = score == 1 ? '#00CC00' : '#FF0000';}}"
+    "else {var t = document.getElementById('total'); if (t) t.value = score + '/' + nbquestions;}"
+    "for (var q = 1; q <= nbquestions; q++) {var p = document.getElementsByName('prop' + q);"
+    " for (var k = 0; k < p.length; k++) p[k].disabled = true;}"
+    "}";
+
+}  // namespace
+
+QString quizScript(const QString &notes) {
+    if (!hasQuizBlock(notes)) return {};
+    const qint64 count = leadingNumber(GetValueQuizz(notes, QStringLiteral("0")));
+    if (count <= 0) return {};
+    const QString n = QString::number(count);
+    QString s = QStringLiteral("<script>var nbquestions = ") + n + QStringLiteral(";var reponse = new Array(") + n +
+                QStringLiteral(");");
+    for (qint64 i = 0; i < count; ++i)
+        s += QStringLiteral("reponse[") + QString::number(i) + QStringLiteral("] = '") +
+             escapeScriptString(GetValueQuizz(notes, QString::number(i + 1)).trimmed()) + QStringLiteral("';");
+    return s + QString::fromUtf8(kQuizFunctions) + QStringLiteral("</script>");
+}
+
+// ---- Page -----------------------------------------------------------------------------------
+
+namespace {
+
+QString cellRules(const PageOptions &o) {
+    struct Rule {
+        const FieldStyle *style;
+        const char *start, *weight, *end;
+    } rules[] = {
+        {&o.mot, "td#idmot {vertical-align: middle; background-color: ",
+         ",Arial,Helvetica,sans-serif; font-weight: bold; font-size:", "px;}"},
+        {&o.def, "td#iddef {padding: 5px 5px 5px 5px; vertical-align: top; background-color: ",
+         ",Arial,Helvetica,sans-serif; font-weight: normal; font-size:", "px;}"},
+        {&o.ref, "td#idref {padding: 5px 5px 5px 5px; vertical-align: top; background-color: ",
+         ",Arial,Helvetica,sans-serif; font-weight: normal; font-size:", "px; }"},
+        {&o.notes, "td#idnotes {padding: 5px 5px 5px 5px; vertical-align: top; background-color: ",
+         ",Arial,Helvetica,sans-serif; font-weight: normal; font-size:", "px;}"},
+    };
+    QString s;
+    for (const Rule &r : rules) {
+        // Style values come from the dictionary's options: keep them from closing the style sheet.
+        auto css = [](QString v) { return v.remove(QLatin1Char('<')).remove(QLatin1Char('>')).remove(QLatin1Char('}')); };
+        s += QLatin1String(r.start) + css(r.style->background) + QStringLiteral("; color: ") + css(r.style->color) +
+             QStringLiteral("; font-family: ") + css(r.style->fontName) + QLatin1String(r.weight) +
+             QString::number(r.style->fontSize) + QLatin1String(r.end);
+    }
+    return s;
+}
+
+QString pictureLink(const Picture &p, const PageOptions &o, const QString &alignment, bool browserCopy) {
+    const QString path = escapeHtml(p.path);
+    const QString src = !browserCopy && !p.dataUrl.isEmpty() ? p.dataUrl : QStringLiteral("file://") + path;
+    return QStringLiteral("<a href='") + path +
+           QStringLiteral("' class='highslide' onclick='return hs.expand(this)' title=''>") + QStringLiteral("<img ") +
+           p.sizeAttr + QStringLiteral(" src='") + src +
+           QStringLiteral("' oncontextmenu='return false;' style='border: 0px solid ; margin: 5px 0 10px 15px;' alt='") +
+           escapeHtml(o.htmlImageNonChargee) + QStringLiteral("' align='") + alignment + QStringLiteral("' title='") +
+           escapeHtml(o.htmlImageInfo) + (browserCopy ? QStringLiteral("'>") : QStringLiteral("' />")) +
+           QStringLiteral("</a>");
+}
+
+QString attachmentList(const EntryRow &row, const PageOptions &o) {
+    const QString names[3] = {row.imgName, row.soundName, row.pdfName};
+    int count = 0;
+    for (const QString &n : names) count += n.isEmpty() ? 0 : 1;
+    QString s = QStringLiteral("<p><small>") + (count >= 2 ? o.strFichiersAssocies : o.strFichierAssocie);
+    for (const QString &n : names)
+        if (!n.isEmpty()) s += QStringLiteral("<br />&bull;&nbsp;") + escapeHtml(n);
+    return s + QStringLiteral("</small></p>");
+}
+
+QString rowStart(int height, const char *cell) {
+    return QStringLiteral("<tr height='") + QString::number(height) + QStringLiteral("%'><td id='") +
+           QLatin1String(cell) + QStringLiteral("' colspan='2'>");
+}
+
+}  // namespace
+
+Page buildPage(const PageInput &in, const PageOptions &o) {
+    const EntryRow &row = in.row;
+    const PageValues &v = in.values;
+    const bool properties = row.id == 1;
+    const QString headword = escapeHtml(v.shownHeadword);
+    const QString rules = cellRules(o);
+    // The notes field keeps the previous entry's notes while the properties row is shown: only an
+    // ordinary entry's own notes can bring a quiz.
+    const QString quizNotes = v.ordinary ? in.memoNotes : QString();
+    const bool quizBlock = hasQuizBlock(quizNotes);
+    Page page;
+
+    // Head.
+    const QString docStart =
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>");
+    page.head = docStart + QStringLiteral("<meta http-equiv='X-UA-Compatible' content='IE=edge' />") +
+                QStringLiteral("<script type='text/javascript' src='js/highslide.js'></script>") +
+                quizScript(quizNotes) +
+                QStringLiteral("<link rel='stylesheet' type='text/css' href='css/highslide.css' />") +
+                QStringLiteral("<script type='text/javascript'>hs.blockRightClick = true;</script>") +
+                QStringLiteral("<style type='text/css'>a {text-decoration: none; }a:hover {color : red}") +
+                QStringLiteral("a#idlink {text-decoration: none; color :  ") + o.idlinkFontColor + QStringLiteral(";}") +
+                QStringLiteral("a:hover#idlink {font-weight:bold; background-color: ") + o.idlinkBGColor +
+                QStringLiteral(";}") + QStringLiteral(".tab {margin-left: 3em;}") + rules +
+                QStringLiteral("</style><title>") + escapeHtml(o.titre) + QStringLiteral("</title></head>");
+
+    // Body.
+    QString body = QStringLiteral("<body><table width='100%' height='100%'><tr><td id='idmot'");
+    const bool tagCell = !v.tagText.isEmpty() && o.afficheTag;
+    if (tagCell)
+        body += QStringLiteral(" width='") + QString::number(in.windowWidth - (in.listWidth + v.tagWidth)) +
+                QStringLiteral("px'");
+    else
+        body += QStringLiteral(" colspan='2'");
+    body += QLatin1Char('>') + headword + QStringLiteral("</td>");
+    if (tagCell)
+        body += QStringLiteral("<td width='") + QString::number(v.tagWidth) +
+                QStringLiteral("px' align='center' valign='middle' title='Tag | ID' bgcolor='") + v.tagColour +
+                QStringLiteral("'><small>") + escapeHtml(v.tagText) + QStringLiteral("</small></td>");
+    body += QStringLiteral("</tr>");
+
+    body += rowStart(v.defHeight, "iddef") + QStringLiteral("<p>");
+    if (in.picture) body += pictureLink(*in.picture, o, v.alignment, false);
+    if (properties)
+        body += QStringLiteral("<big><strong>") + escapeHtml(o.titre) + QStringLiteral("</strong></big><br />") + row.def +
+                QStringLiteral("<br />") + o.strAuteur + QStringLiteral(" : ") + escapeHtml(o.auteur) +
+                QStringLiteral("<br />") + escapeHtml(o.licence);
+    else
+        body += o.hyperlien && !in.linkedDefinition.isEmpty() ? in.linkedDefinition : row.def;
+    body += QStringLiteral("</p><br /></td></tr>");
+
+    if (!row.ref.isEmpty()) body += rowStart(v.refHeight, "idref") + QStringLiteral("<p>") + row.ref + QStringLiteral("</p></td></tr>");
+
+    const bool anyAttachment = !row.imgName.isEmpty() || !row.soundName.isEmpty() || !row.pdfName.isEmpty();
+    if (!properties && (!row.notes.isEmpty() || anyAttachment) && !quizBlock) {
+        body += QStringLiteral("<tr height='") + QString::number(v.notesHeight) +
+                QStringLiteral("%'><td id='idnotes'  colspan='2'>");
+        if (!row.notes.isEmpty()) body += QStringLiteral("<p>") + row.notes + QStringLiteral("</p>");
+        if (anyAttachment) body += attachmentList(row, o);
+        body += QStringLiteral("</td></tr>");
+    }
+    body += QStringLiteral("</table></body></html>");
+    page.body = pages::ImagesLocalesEnAbsolu(body, in.imagesFolderName, in.locatedDicoFolder);
+
+    // Browser copy, for ordinary entries only.
+    if (v.ordinary) {
+        QString w = docStart + QStringLiteral("<style type='text/css'>a {text-decoration: none; }a:hover {color : red}") +
+                    QStringLiteral(".tab {margin-left: 3em;}") + rules + QStringLiteral("</style></head>") +
+                    QStringLiteral("<body><table width='100%' height='100%'><tr><td id='idmot' colspan='2'>") + headword +
+                    QStringLiteral("</td></tr>") + rowStart(v.defHeight, "iddef") + QStringLiteral("<p>");
+        if (in.picture) w += pictureLink(*in.picture, o, v.alignment, true);
+        w += pages::LiensImgEnAbsolu(row.def, in.dicoPrefix) + QStringLiteral("</p><br /></td></tr>");
+        if (!row.ref.isEmpty())
+            w += rowStart(v.refHeight, "idref") + QStringLiteral("<p>") +
+                 pages::LiensImgEnAbsolu(row.ref, in.dicoPrefix) + QStringLiteral("</p></td></tr>");
+        if (!row.notes.isEmpty() && !quizBlock)
+            w += QStringLiteral("<tr height='") + QString::number(v.notesHeight) +
+                 QStringLiteral("%'><td id='idnotes'  colspan='2'><p>") +
+                 pages::LiensImgEnAbsolu(row.notes, in.dicoPrefix) + QStringLiteral("</p></td></tr>");
+        page.browserCopy = w + QStringLiteral("</table>") + o.footer;
+    }
+    return page;
+}
+
+// ---- History --------------------------------------------------------------------------------
+
+bool pushHistory(History &h, const QString &idText, const QString &caption) {
+    const QString id = idText.trimmed();
+    if (h[0][0].trimmed() == id) return false;
+    for (int i = 0; i < 9; ++i) {
+        if (h[0][size_t(i)].trimmed().isEmpty()) break;
+        if (h[0][size_t(i)].trimmed() == id) {
+            for (int k = i; k < 8; ++k) {
+                h[0][size_t(k)] = h[0][size_t(k + 1)];
+                h[1][size_t(k)] = h[1][size_t(k + 1)];
+            }
+            h[0][8].clear();
+            h[1][8].clear();
+            break;
+        }
+    }
+    for (int k = 7; k >= 0; --k) {
+        if (h[0][size_t(k)].trimmed().isEmpty()) continue;
+        h[0][size_t(k + 1)] = h[0][size_t(k)];
+        h[1][size_t(k + 1)] = h[1][size_t(k)];
+    }
+    h[0][0] = id;
+    h[1][0] = caption;
+    return true;
+}
+
+}  // namespace pages

@@ -1,0 +1,101 @@
+#pragma once
+// The definition page of one entry: the values worked out from its row, the page shown in the
+// viewer (head and body), its browser copy, the quiz script, and the viewed-definitions history.
+// Pure functions of their inputs; the window only loads what they return.
+#include <QString>
+#include <array>
+#include <optional>
+
+class Verbaro;
+
+namespace pages {
+
+struct FieldStyle {
+    QString background;
+    QString color;
+    QString fontName;
+    qint64 fontSize = 0;
+};
+
+// What the page reads of the open dictionary and of the interface texts.
+struct PageOptions {
+    FieldStyle mot, def, ref, notes;
+    QString titre, auteur, licence, footer, alignImage;
+    bool hyperlien = false;
+    bool afficheTag = false;
+    bool tagsEnCouleur = false;
+    qint64 tagOptionsBG = 0;
+    std::array<QString, 9> tagColours;
+    QString idlinkFontColor, idlinkBGColor;
+    QString strAuteur, strFichierAssocie, strFichiersAssocies, htmlImageNonChargee, htmlImageInfo, strMotAbout;
+
+    static PageOptions fromApp(const Verbaro &app);
+};
+
+// The shown row as read by its ID.
+struct EntryRow {
+    qint64 id = 0;
+    QString mot, def, ref, notes;
+    std::optional<qint64> tag;  // NULL: no value
+    QString imgName, soundName, pdfName;
+};
+
+// Values worked out from the row for the page.
+struct PageValues {
+    int defHeight = 100, refHeight = 0, notesHeight = 0;
+    QString shownHeadword;
+    QString alignment;
+    QString tagText;  // "tag | ID", empty when there is no tag cell
+    int tagWidth = 0;
+    QString tagColour = QStringLiteral("#FFFFFF");
+    QString tagCaption;     // caption of the tag label
+    bool ordinary = false;  // not the properties row nor a row with its tag: the editing fields are filled
+};
+
+PageValues pageValues(const EntryRow &row, const PageOptions &options);
+
+// The picture shown in the definition cell.
+struct Picture {
+    QString path;      // native path of the picture's temporary file
+    QString sizeAttr;  // size attribute of the img tag, possibly empty
+    QString dataUrl;   // when not empty (a picture replaced in the editor), the img source
+};
+
+struct PageInput {
+    EntryRow row;
+    PageValues values;
+    std::optional<Picture> picture;
+    QString memoNotes;        // the notes as the notes field holds them (quiz markers are read there)
+    QString linkedDefinition;  // the definition with its entry links, used when the dictionary asks for them
+    int windowWidth = 0;
+    int listWidth = 0;
+    QString imagesFolderName;   // pictures folder name of the dictionary
+    QString locatedDicoFolder;  // the dictionary's folder when it exists, else empty
+    QString dicoPrefix;         // "file://" + dictionary folder, for the browser copy's links
+};
+
+struct Page {
+    QString head;         // from the document type to "</head>"
+    QString body;         // from "<body>" to "</body></html>"
+    QString browserCopy;  // empty when none is built (properties row)
+    QString html() const { return head + body; }
+};
+
+Page buildPage(const PageInput &input, const PageOptions &options);
+
+// Quiz markers and values in the notes.
+bool hasQuizBlock(const QString &notes);
+QString GetValueQuizz(const QString &notes, const QString &key);
+// The quiz script, or an empty text when the notes hold no quiz.
+QString quizScript(const QString &notes);
+
+// Escapes for text put into HTML and into a single-quoted script literal.
+QString escapeHtml(const QString &text);
+QString escapeScriptString(const QString &text);
+
+// The viewed-definitions history: [0][i] the entry ID text, [1][i] its caption, row 0 most
+// recent. Returns false when the entry is already at the top (nothing changes).
+using History = std::array<std::array<QString, 9>, 2>;
+bool pushHistory(History &history, const QString &idText, const QString &caption);
+
+}  // namespace pages

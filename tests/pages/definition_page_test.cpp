@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "pages/definition_page.h"
+#include "pages/picture_links.h"
+
+using namespace pages;
+
+namespace {
+
+PageOptions frenchOptions() {
+    PageOptions o;
+    o.mot = {"#FFFFFF", "#000000", "Arial", 16};
+    o.def = {"#FFFFCC", "#000080", "Georgia", 14};
+    o.ref = {"#FFFFFF", "#000000", "Verdana", 12};
+    o.notes = {"#EEEEEE", "#333333", "Tahoma", 11};
+    o.titre = "Lexique";
+    o.auteur = "A. Dupont";
+    o.licence = "Tous droits réservés";
+    o.footer = "<p class='footer'>Lexique</p></body></html>";
+    o.strAuteur = "Auteur(s)";
+    o.strFichierAssocie = "Fichier associé :";
+    o.strFichiersAssocies = "Fichiers associés :";
+    o.htmlImageNonChargee = "L\\'image n\\'a pas pu être chargée";
+    o.htmlImageInfo = "Cliquez pour agrandir";
+    o.strMotAbout = "! À PROPOS DE CE DICO...";
+    o.tagColours = {"#100000", "#200000", "#300000", "#400000", "#500000", "#600000", "#700000", "#800000", "#900000"};
+    return o;
+}
+
+Page build(const EntryRow &row, const PageOptions &o, const QString &memoNotes = {}) {
+    PageInput in;
+    in.row = row;
+    in.values = pageValues(row, o);
+    in.memoNotes = memoNotes.isEmpty() ? row.notes : memoNotes;
+    in.windowWidth = 1000;
+    in.listWidth = 220;
+    return buildPage(in, o);
+}
+
+}  // namespace
+
+TEST(DefinitionPage, PlainEntryBodyAndBrowserCopy) {
+    const PageOptions o = frenchOptions();
+    const Page p = build({42, "chat", "<b>cat</b>", "", "", std::nullopt, "", "", ""}, o);
+    EXPECT_EQ(p.body,
+              "<body><table width='100%' height='100%'><tr><td id='idmot' colspan='2'>chat</td></tr><tr height='100%'>"
+              "<td id='iddef' colspan='2'><p><b>cat</b></p><br /></td></tr></table></body></html>");
+    EXPECT_TRUE(p.browserCopy.endsWith(
+        "<body><table width='100%' height='100%'><tr><td id='idmot' colspan='2'>chat</td></tr><tr height='100%'>"
+        "<td id='iddef' colspan='2'><p><b>cat</b></p><br /></td></tr></table><p class='footer'>Lexique</p></body></html>"));
+    EXPECT_FALSE(p.browserCopy.contains("highslide"));
+    EXPECT_TRUE(p.head.startsWith("<!DOCTYPE html><html><head><meta charset='utf-8'>"));
+    EXPECT_TRUE(p.head.contains(
+        "td#iddef {padding: 5px 5px 5px 5px; vertical-align: top; background-color: #FFFFCC; color: #000080; "
+        "font-family: Georgia,Arial,Helvetica,sans-serif; font-weight: normal; font-size:14px;}"));
+    EXPECT_TRUE(p.head.contains("<script type='text/javascript' src='js/highslide.js'></script>"));
+    EXPECT_TRUE(p.head.endsWith("<title>Lexique</title></head>"));
+}
+
+TEST(DefinitionPage, AttachmentListAndNotesRow) {
+    const PageOptions o = frenchOptions();
+    // Empty notes and a sound: a notes row of height 0 holding only the singular list.
+    Page p = build({5, "chien", "def", "", "", 3, "", "aboie.mp3", ""}, o);
+    EXPECT_TRUE(p.body.contains("<tr height='0%'><td id='idnotes'  colspan='2'><p><small>Fichier associé :"
+                                "<br />&bull;&nbsp;aboie.mp3</small></p></td></tr>"));
+    // Picture and PDF: plural caption, picture first; names are text.
+    p = build({5, "chien", "def", "", "n", 3, "<x>.jpg", "", "doc.pdf"}, o);
+    EXPECT_TRUE(p.body.contains("<p>n</p><p><small>Fichiers associés :<br />&bull;&nbsp;&lt;x&gt;.jpg"
+                                "<br />&bull;&nbsp;doc.pdf</small></p>"));
+    const PageValues v = pageValues({5, "chien", "def", "r", "", 3, "", "", ""}, o);
+    EXPECT_EQ((std::array<int, 3>{v.defHeight, v.refHeight, v.notesHeight}), (std::array<int, 3>{75, 25, 0}));
+}
+
+TEST(DefinitionPage, TagCellAndColours) {
+    PageOptions o = frenchOptions();
+    o.afficheTag = true;
+    o.tagsEnCouleur = true;
+    const Page p = build({1234, "mot", "d", "", "", 7, "", "", ""}, o);
+    EXPECT_TRUE(p.body.contains("<tr><td id='idmot' width='716px'>mot</td><td width='64px' align='center' "
+                                "valign='middle' title='Tag | ID' bgcolor='#700000'><small>7 | 1234</small></td></tr>"));
+    o.afficheTag = false;
+    EXPECT_TRUE(build({1234, "mot", "d", "", "", 7, "", "", ""}, o).body.contains("<td id='idmot' colspan='2'>mot</td>"));
+    struct {
+        qint64 option;
+        const char *colour;
+    } cases[] = {{0, "#FFFFFF"}, {1, "#100000"}, {2, "#300000"}, {5, "#FFFFFF"}};
+    for (const auto &c : cases) {
+        o.tagOptionsBG = c.option;
+        EXPECT_EQ(pageValues({9, "m", "d", "", "", 12, "", "", ""}, o).tagColour, QLatin1String(c.colour));
+    }
+    // A NULL tag: no tag cell, caption 0.
+    const PageValues nul = pageValues({9, "m", "", "", "", std::nullopt, "", "", ""}, o);
+    EXPECT_TRUE(nul.tagText.isEmpty());
+    EXPECT_EQ(nul.tagCaption, "0");
+    EXPECT_EQ(nul.alignment, "left");  // empty definition
+}
+
+TEST(DefinitionPage, PropertiesRowShowsTitleBlockAndNoCopy) {
+    PageOptions o = frenchOptions();
+    o.titre = "Mots & <Choses>";
+    o.hyperlien = true;
+    const Page p = build({1, "! À PROPOS DE CE DICO...", "Description", "", "68 lines of options", 2147483647, "", "", ""},
+                         o);
+    EXPECT_TRUE(p.body.contains("<td id='idmot' colspan='2'>À PROPOS DE CE DICO...</td>"));
+    EXPECT_TRUE(p.body.contains("<p><big><strong>Mots &amp; &lt;Choses&gt;</strong></big><br />Description<br />"
+                                "Auteur(s) : A. Dupont<br />Tous droits réservés</p>"));
+    EXPECT_FALSE(p.body.contains("idnotes"));  // the record in the notes is never shown
+    EXPECT_TRUE(p.browserCopy.isEmpty());
+    EXPECT_TRUE(p.head.contains("<title>Mots &amp; &lt;Choses&gt;</title>"));
+}
+
+TEST(DefinitionPage, PictureLinkEscapesThePathAndUsesDataAddressOnlyInTheViewer) {
+    const PageOptions o = frenchOptions();
+    PageInput in;
+    in.row = {7, "m", "d", "", "", 1, "chat.jpg", "", ""};
+    in.values = pageValues(in.row, o);
+    in.picture = Picture{"/tmp/o'brien/verbaro3temp_x_7.jpg", "width=\"120px\"", "data:image/jpg;base64,AAAA"};
+    const Page p = buildPage(in, o);
+    EXPECT_TRUE(p.body.contains("<a href='/tmp/o&#39;brien/verbaro3temp_x_7.jpg' class='highslide' "
+                                "onclick='return hs.expand(this)' title=''><img width=\"120px\" "
+                                "src='data:image/jpg;base64,AAAA'"));
+    EXPECT_TRUE(p.body.contains("alt='L\\&#39;image n\\&#39;a pas pu être chargée' align='right'"));
+    EXPECT_TRUE(p.browserCopy.contains("src='file:///tmp/o&#39;brien/verbaro3temp_x_7.jpg'"));
+    EXPECT_TRUE(p.browserCopy.contains("title='Cliquez pour agrandir'></a>"));
+}
+
+TEST(DefinitionPage, QuizScriptCarriesAnswersSafelyAndHidesTheNotes) {
+    const QString notes =
+        "<quizz></0 3 /0></1 l'eau /1></2 a\\b /2></3 x</script>y /3></quizz>";
+    const QString script = quizScript(notes);
+    EXPECT_TRUE(script.startsWith("<script>var nbquestions = 3;var reponse = new Array(3);"
+                                  "reponse[0] = 'l\\'eau';reponse[1] = 'a\\\\b';reponse[2] = 'x\\x3C/script>y';"
+                                  "function isCheckbox (element) {"));
+    EXPECT_TRUE(script.endsWith("</script>"));
+    EXPECT_EQ(script.count("</script>"), 1);
+    const Page p = build({3, "q", "<input name='prop1'>", "", notes, 1, "", "snd.wav", ""}, frenchOptions());
+    EXPECT_TRUE(p.head.contains(script));
+    EXPECT_FALSE(p.body.contains("idnotes"));
+    EXPECT_FALSE(p.browserCopy.contains("<td id='idnotes'"));
+    // No quiz: one marker missing, or a count of 0.
+    EXPECT_TRUE(quizScript("<QUIZZ></0 2 /0>").isEmpty());
+    EXPECT_TRUE(quizScript("<QUIZZ></0 0 /0></QUIZZ>").isEmpty());
+    // A two-digit key is read with its leading space, trimmed in the script.
+    EXPECT_EQ(GetValueQuizz("</10 dix /10>", "10"), " dix");
+}
+
+TEST(DefinitionPage, HistoryKeepsNineMostRecentWithoutDuplicates) {
+    History h{};
+    auto ids = [&] {
+        QStringList out;
+        for (const QString &s : h[0])
+            if (!s.isEmpty()) out << s;
+        return out;
+    };
+    EXPECT_TRUE(pushHistory(h, "1", "a"));
+    EXPECT_FALSE(pushHistory(h, " 1 ", "a"));
+    pushHistory(h, "2", "b");
+    pushHistory(h, "1", "a");
+    EXPECT_EQ(ids(), (QStringList{"1", "2"}));
+    EXPECT_EQ(h[1][1], "b");
+    for (int i = 3; i <= 11; ++i) pushHistory(h, QString::number(i), "x");
+    EXPECT_EQ(ids(), (QStringList{"11", "10", "9", "8", "7", "6", "5", "4", "3"}));
+    pushHistory(h, "3", "x");  // the oldest comes back on top; nothing is lost
+    EXPECT_EQ(ids(), (QStringList{"3", "11", "10", "9", "8", "7", "6", "5", "4"}));
+}
+
+TEST(PictureLinks, AbsoluteAndRelativeRoundTrip) {
+    const QString prefix = pages::dictionaryPrefix("/home/u/dicos");
+    EXPECT_EQ(prefix, "file:///home/u/dicos/");
+    const QString stored = "<img src='animaux_img/chat.jpg'><img SRC=\"http://x/y.png\"><img src=\u2018a.jpg\u2019>";
+    const QString abs = pages::LiensImgEnAbsolu(stored, prefix);
+    EXPECT_EQ(abs, "<img src='file:///home/u/dicos/animaux_img/chat.jpg'><img src=\"http://x/y.png\">"
+                   "<img src='file:///home/u/dicos/a.jpg\u2019>");
+    EXPECT_EQ(pages::LiensImgEnAbsolu(abs, prefix), abs);  // already absolute: unchanged
+    EXPECT_EQ(pages::LiensImgEnRelatif(abs, prefix),
+              "<img src='animaux_img/chat.jpg'><img src=\"http://x/y.png\"><img src='a.jpg\u2019>");
+    const QString local = pages::ImagesLocalesEnAbsolu("<img src=\"animaux_img/a.png\">", "animaux_img", "/d/");
+    EXPECT_EQ(local, "<img src=\"file:///d/animaux_img/a.png\">");
+    EXPECT_EQ(pages::ImagesLocalesEnRelatif(local, "animaux_img", "/d/"), "<img src=\"animaux_img/a.png\">");
+}
