@@ -19,6 +19,7 @@
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
 #include "platform/widgets/builtin_pictures.h"
+#include "platform/widgets/input_guard.h"
 #include "printing/logic/pdf_converter.h"
 #include "printing/logic/pdf_pages.h"
 
@@ -114,6 +115,7 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     if (wholeList) job.coverPage = platform::tempFilePath(QStringLiteral("verbaro3temp_cover.htm"));
     job.footerPage = platform::tempFilePath(QStringLiteral("verbaro3temp_footer.htm"));
     const QString documents = platform::specialFolder(platform::SpecialFolder::Documents);
+    if (!documents.isEmpty()) QDir().mkpath(documents);  // a new user may have none yet
     if (job.inputPage.isEmpty() || documents.isEmpty() || !QFileInfo(job.inputPage).isFile() ||
         !QFileInfo(documents).isDir()) {
         standardPointer();
@@ -132,8 +134,11 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     }
 
     const QString program = printing::programToRun(app->Path_wkhtmltopdf);
-    const platform::ProcessResult run =
-        platform::runProcessResponsive(program, printing::converterArguments(job));
+    platform::ProcessResult run;
+    {
+        platform::InputGuard busy;  // the window repaints, its commands wait
+        run = platform::runProcessResponsive(program, printing::converterArguments(job));
+    }
     if (!run.finished || run.exitCode != 0) {
         standardPointer();
         QString words = QString::fromLocal8Bit(run.errors + run.output).trimmed();

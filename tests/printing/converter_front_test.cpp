@@ -95,7 +95,10 @@ TEST_F(ConverterFront, AWholeListGetsCoverContentsWithPageNumbersAndFooters) {
     EXPECT_TRUE(text.contains("Lexique footer line"));  // the contents' footer page
     EXPECT_FALSE(text.contains("SECRETKEYMATERIAL"));
     const auto images = platform::runProcess("pdfimages", {"-list", j.outputPath});
-    EXPECT_EQ(QString::fromUtf8(images.output).count(QRegularExpression("\\bimage\\b")), 1);
+    EXPECT_EQ(
+        QString::fromUtf8(images.output)
+            .count(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption)),
+        1);
 }
 
 TEST_F(ConverterFront, OneEntryGetsItsFooterAndReadsNothingOutsideTheAllowedFolders) {
@@ -112,7 +115,10 @@ TEST_F(ConverterFront, OneEntryGetsItsFooterAndReadsNothingOutsideTheAllowedFold
     EXPECT_FALSE(text.contains("Index"));
     EXPECT_FALSE(text.contains("SECRETKEYMATERIAL"));
     const auto images = platform::runProcess("pdfimages", {"-list", j.outputPath});
-    EXPECT_EQ(QString::fromUtf8(images.output).count(QRegularExpression("\\bimage\\b")), 1);
+    EXPECT_EQ(
+        QString::fromUtf8(images.output)
+            .count(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption)),
+        1);
 }
 
 TEST_F(ConverterFront, BadArgumentsAndMissingPagesFailWithTheirReason) {
