@@ -28,8 +28,8 @@ BoxText notAccessibleBox(const Verbaro &app, const QString &path) {
             0, 300};
 }
 
-BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage) {
-    return {app.Msg_ErreurDB, app.Msg_OperationImpossible + kLineEnd + engineMessage, 0, 210};
+BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int height) {
+    return {app.Msg_ErreurDB, app.Msg_OperationImpossible + kLineEnd + engineMessage, 0, height};
 }
 
 BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
@@ -50,6 +50,10 @@ BoxText missingValueBox(const Verbaro &app, int index) {
 BoxText wrongPasswordBox(const Verbaro &app) {
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
             app.Msg_WrongPass + QLatin1Char(' ') + app.Msg_ChargementDicoImpossible, 0, 180};
+}
+
+BoxText editorModeWrongPasswordBox(const Verbaro &app, int height) {
+    return {app.Str_Attention, app.Msg_WrongPass, 0, height};
 }
 
 BoxText usageRightsErrorBox(const Verbaro &app) {

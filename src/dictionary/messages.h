@@ -24,15 +24,17 @@ BoxText editingEntryBox(const Verbaro &app);
 BoxText notAccessibleBox(const Verbaro &app, const QString &path);
 // The file does not open with the key (wrong key, not an encrypted database, not a database),
 // or any other database error: the engine's message under Msg_OperationImpossible.
-BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage);
+BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int height = 210);
 // The file opened but has no properties row.
 BoxText notADictionaryBox(const Verbaro &app, const QString &path);
 // The box for a connection that was refused, by its status.
 BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path);
 // The properties record lacked the value at `index`.
 BoxText missingValueBox(const Verbaro &app, int index);
-// A wrong editor password.
+// A wrong editor password at the opening of a dictionary.
 BoxText wrongPasswordBox(const Verbaro &app);
+// A wrong editor password when switching into editor mode.
+BoxText editorModeWrongPasswordBox(const Verbaro &app, int height = 180);
 // A write error while the usage-rights document was stored.
 BoxText usageRightsErrorBox(const Verbaro &app);
 // The outcome of a backup copy (shown unless silent, except a failed copy of the file).

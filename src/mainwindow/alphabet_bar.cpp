@@ -6,21 +6,12 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
+#include "dictionary/entry_list.h"
+#include "dictionary/sortkey.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/alphabet_filter.h"
 #include "mainwindow/logic/alphabet_listing.h"
-#include "dictionary/entry_list.h"
-#include "dictionary/sortkey.h"
-
-namespace {
-// The wait cursor while the list is refilled, the pointer back whatever happens.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-}  // namespace
+#include "platform/widgets/wait_cursor.h"
 
 void frmmain::InitialiseBarreABC(qint64 language) {
     const QStringList titles = alphabet::barTitles(language);
@@ -65,7 +56,7 @@ void frmmain::ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelec
     app.ABC = true;
     app.LastRequete.clear();
     app.LastRequeteArgs.clear();
-    WaitCursor wait;
+    platform::WaitCursor wait;
     const QString order =
         app.RequeteParDefaut.isEmpty() ? alphabet::defaultListOrder() : app.RequeteParDefaut;
     const alphabet::SegmentFilter filter = alphabet::segmentFilter(app.Dico_Langue, int(index), title, order);

@@ -124,17 +124,22 @@ void frmmain::createRichTextPanes() {
          &frmmain::MemoDefHTML_KeyDown},
     };
     for (const auto &p : panes) {
-        auto *pane = make<mainwindow::RichTextPaneSlot>(p.name, p.rect, "LTRB");
+        auto *pane = make<Quillet>(p.name, p.rect, "LTRB");
         pane->setEnabled(false);
         pane->setAutoFillBackground(true);
         mainwindow::setColours(pane, nullptr, "#FFFFFF");
-        connect(pane, &mainwindow::RichTextPaneSlot::ckDataChanged, this,
+        connect(pane, &Quillet::ckDataChanged, this,
                 [this, pane, f = p.dataChanged](const QString &html) { (this->*f)(pane, html); });
-        connect(pane, &mainwindow::RichTextPaneSlot::ckError, this,
+        connect(pane, &Quillet::ckError, this,
                 [this, pane, f = p.error](const QString &message) { (this->*f)(pane, message); });
-        mainwindow::ControlEvents::of(pane)->keyDown = [this, pane, f = p.keyDown](const KeyStroke &k) {
-            return (this->*f)(pane, k);
-        };
+        connect(pane, &Quillet::ckDataIncomplete, this,
+                [this, pane] { richTextIncomplete(paneField(pane)); });
+        connect(pane, &Quillet::wholeContent, this, [this](const QString &html) { richTextHandOver(&html); });
+        connect(pane, &Quillet::wholeContentFailed, this, [this] { richTextHandOver(nullptr); });
+        // Keys typed in the editor page reach the window through the page's own key handler.
+        pane->setKeyHandler([this, pane, f = p.keyDown](QKeyEvent *e) {
+            return (this->*f)(pane, mainwindow::keyStroke(e->key(), e->text(), e->modifiers()));
+        });
     }
 }
 

@@ -10,29 +10,16 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
+#include "dictionary/entry_list.h"
+#include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "pages/definition_page.h"
-#include "dictionary/entry_list.h"
 #include "pages/picture_links.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace {
-
-// The wait cursor for the length of one display; message boxes give the standard pointer back
-// before they show.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    void release() {
-        if (active_) QGuiApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
-};
 
 // The row of the list that is selected, -1 when none is.
 int selectedRow(QTableView *list) {
@@ -94,7 +81,7 @@ QString fieldForm(frmmain *w, const QString &stored) {
 }  // namespace
 
 void frmmain::AfficheDef() {
-    WaitCursor cursor;
+    platform::WaitCursor cursor;  // for the length of one display
     QTableView *list = ListeMots();
     const int row = selectedRow(list);
     resetFindState();
@@ -117,8 +104,7 @@ void frmmain::AfficheDef() {
         shown = readShownRow(*App()->DB, id);
     } catch (const platform::DatabaseError &e) {
         cursor.release();
-        infobox::ShowPrompt(App()->Msg_ErreurDB,
-                            App()->Msg_OperationImpossible + QLatin1Char('\n') + e.message(), 0, 0, 210);
+        dico::showBox(dico::databaseErrorBox(*App(), e.message()));
         return;
     }
     if (!shown) {
@@ -177,7 +163,7 @@ void frmmain::AfficheDef() {
     input.values = values;
     if (!ImgWell()->pixmap().isNull() && !pictureTempPath_.isEmpty())
         input.picture = pages::Picture{QDir::toNativeSeparators(pictureTempPath_), pictureSizeAttr_,
-                                         ImgModifiee ? EncodeJPG(ImgInDef) : QString()};
+                                       ImgModifiee ? EncodeJPG(ImgInDef) : QString()};
     input.memoNotes = MemoNotes()->toPlainText();
     if (App()->Dico_Hyperlien && ordinaryId) input.linkedDefinition = HyperLiens(entry.def, id);
     input.windowWidth = width();

@@ -9,6 +9,7 @@
 #include "dictionary/dico_opening.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/frmmain.h"
+#include "platform/widgets/wait_cursor.h"
 
 dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
     dico::DictionaryWindowHooks hooks;
@@ -85,7 +86,7 @@ bool frmmain::CopyFileOrFolder(const QString &source, const QString &destination
 // Closes the open dictionary: its own geometry when it keeps it, the automatic backup, then
 // the window without a dictionary.
 void frmmain::FermeDico() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::WaitCursor wait;
     if (App()->Dico_SaveSize) SaveSizeDico();
     BackupleDico();
     listModel_->clear();
@@ -94,5 +95,4 @@ void frmmain::FermeDico() {
         ChampChercher()->clear();
     }
     NoDico();
-    QGuiApplication::restoreOverrideCursor();
 }

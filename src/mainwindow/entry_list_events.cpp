@@ -6,6 +6,7 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/properties_record.h"
+#include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
 
@@ -159,8 +160,7 @@ bool frmmain::writeListWidth(qint64 listWidth) {
         dico::writePropertiesRecord(*app->DB, app->ProprietesDico);
         return true;
     } catch (const platform::DatabaseError &e) {
-        infobox::ShowPrompt(app->Msg_ErreurDB,
-                            app->Msg_OperationImpossible + QLatin1Char('\n') + e.message());
+        dico::showBox(dico::databaseErrorBox(*app, e.message(), 0));
         return false;
     }
 }

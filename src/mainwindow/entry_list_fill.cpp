@@ -6,23 +6,13 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "mainwindow/frmmain.h"
-#include "mainwindow/logic/editor_password.h"
 #include "dictionary/entry_list.h"
+#include "dictionary/widgets/boxes.h"
+#include "mainwindow/frmmain.h"
 #include "platform/database.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace {
-
-// The wait pointer for the life of the object.
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore() {
-        if (active) QGuiApplication::restoreOverrideCursor();
-        active = false;
-    }
-    bool active = true;
-};
 
 void clearListClause(Verbaro &app) {
     app.LastRequete.clear();
@@ -36,22 +26,22 @@ void clearListClause(Verbaro &app) {
 void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const QString &clause, bool) {
     const Verbaro *app = App();
     if (!app) return;
-    fillList(prefix, emptyFirst, {clause, clause == app->LastRequete ? app->LastRequeteArgs : QVariantList()});
+    fillList(prefix, emptyFirst,
+             {clause, clause == app->LastRequete ? app->LastRequeteArgs : QVariantList()});
 }
 
 void frmmain::fillList(const QString &prefix, bool emptyFirst, const dico::ListClause &listClause) {
     Verbaro *app = App();
     if (!app || !app->DB) return;
-    WaitCursor wait;
+    platform::WaitCursor wait;
     if (emptyFirst) listModel_->clear();
     dico::Listing listing;
     try {
         listing = dico::queryRows(*app->DB, prefix, listClause, app->Redacteur);
     } catch (const platform::DatabaseError &e) {
-        wait.restore();
-        infobox::ShowPrompt(app->Msg_ErreurDB, app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                                   e.message() + QLatin1Char('\n') +
-                                                   dico::listStatement(prefix, listClause));
+        wait.release();
+        dico::showBox(dico::databaseErrorBox(
+            *app, e.message() + QLatin1Char('\n') + dico::listStatement(prefix, listClause), 0));
         return;
     }
 
@@ -87,14 +77,14 @@ void frmmain::TotalListe(qint64 notCounted) {
     listModel_->setHeading(
         mainwindow::EntryListModel::HeadwordColumn,
         dico::countHeading(listModel_->rowCount(), int(notCounted), narrowed, app->NombreEntrees,
-                                Verbaro::EnleveEsperluette(app->Str_Entree),
-                                Verbaro::Minuscules(Verbaro::EnleveEsperluette(app->Str_Entrees))));
+                           Verbaro::EnleveEsperluette(app->Str_Entree),
+                           Verbaro::Minuscules(Verbaro::EnleveEsperluette(app->Str_Entrees))));
 }
 
 void frmmain::RefreshDico(qint64 entryId) {
     Verbaro *app = App();
     if (!app) return;
-    WaitCursor wait;
+    platform::WaitCursor wait;
     ChampChercher()->clear();
     clearListClause(*app);
     DeselectionBarreABC();
@@ -160,20 +150,10 @@ bool frmmain::_AfficheInvisibles_Action() {
         if (app->Dico_Libre) {
             Verbaro::EnModeAdmin(true);
         } else {
-            for (;;) {
-                const QString answer =
-                    inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ModeRedacteur),
-                                         app->Msg_EnterPass, QString(), 0, QString(), true);
-                if (answer.isEmpty()) {
-                    Verbaro::EnModeAdmin(false);
-                    return true;
-                }
-                if (menus::editorPasswordMatches(answer, app->Dico_PassRedacteur)) {
-                    Verbaro::EnModeAdmin(true);
-                    break;
-                }
-                infobox::ShowPrompt(app->Str_Attention, app->Msg_WrongPass);
-            }
+            const bool right =
+                dico::askEditorPassword(*app, app->Msg_EnterPass, dico::editorModeWrongPasswordBox(*app, 0));
+            Verbaro::EnModeAdmin(right);
+            if (!right) return true;
         }
     }
     if (QAction *visibles = AfficheVisibles()) {

@@ -28,7 +28,7 @@
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
 #include "mainwindow/logic/window_layout.h"
-#include "mainwindow/pending_controls.h"
+#include "controls/quillet.h"
 #include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
 #include "platform/widgets/htmlviewer.h"
@@ -536,6 +536,14 @@ private:
     void createFindButtons();
     void createPreviewWell();
     void createRichTextPanes();
+    // The rich-text panes' field: 2, 3 or 4 for the three panes, 0 for anything else.
+    qint64 paneField(const QWidget *pane) const;
+    Quillet *paneOfField(qint64 field) const;
+    void richTextDataChanged(qint64 field, const QString &html);
+    void richTextIncomplete(qint64 field);
+    void richTextUnusable(QWidget *pane, const QString &message);
+    void richTextHandOver(const QString *html);
+    void showFieldPane(qint64 field);
     void createProgressBox();
 
     // Creates a control of type T under a name, in `parent` (the window's content when null),

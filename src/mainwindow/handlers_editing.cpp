@@ -24,9 +24,6 @@ void frmmain::PushButtonTexte_Action(QPushButton *) {
     ModeTexte();
 }
 
-void frmmain::RadioEditNotes_Action(QRadioButton *) { traceHandler(__func__); }
-void frmmain::RadioEditRef_Action(QRadioButton *) { traceHandler(__func__); }
-void frmmain::RadioEditDef_Action(QRadioButton *) { traceHandler(__func__); }
 
 void frmmain::TextFieldDefautHTML_GotFocus(QLineEdit *) {
     traceHandler(__func__);
@@ -51,12 +48,3 @@ void frmmain::BoutonRemplacerNotes_Action(QToolButton *) { traceHandler(__func__
 void frmmain::BoutonInsererligneDef_Action(QToolButton *) { traceHandler(__func__); }
 void frmmain::BoutonInsererimageDef_Action(QToolButton *) { traceHandler(__func__); }
 
-void frmmain::MemoNotesHTML_ckDataChanged(QWidget *, const QString &) { traceHandler(__func__); }
-void frmmain::MemoNotesHTML_ckError(QWidget *, const QString &) { traceHandler(__func__); }
-bool frmmain::MemoNotesHTML_KeyDown(QWidget *, const KeyStroke &) { return traceHandler(__func__), false; }
-void frmmain::MemoRefHTML_ckDataChanged(QWidget *, const QString &) { traceHandler(__func__); }
-void frmmain::MemoRefHTML_ckError(QWidget *, const QString &) { traceHandler(__func__); }
-bool frmmain::MemoRefHTML_KeyDown(QWidget *, const KeyStroke &) { return traceHandler(__func__), false; }
-void frmmain::MemoDefHTML_ckDataChanged(QWidget *, const QString &) { traceHandler(__func__); }
-void frmmain::MemoDefHTML_ckError(QWidget *, const QString &) { traceHandler(__func__); }
-bool frmmain::MemoDefHTML_KeyDown(QWidget *, const KeyStroke &) { return traceHandler(__func__), false; }

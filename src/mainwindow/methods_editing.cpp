@@ -38,10 +38,6 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
     return QString(text).remove(start, length);
 }
 
-void frmmain::ModeTexte() {}
-void frmmain::ModeVisuel() {}
-QString frmmain::LiensImgEnAbsolu(const QString &html) { return html; }
-QString frmmain::LiensImgEnRelatif(const QString &html) { return html; }
 void frmmain::ChercheOccurenceDef() {}
 void frmmain::NextOccurenceDef() {}
 void frmmain::PreviousOccurenceDef() {}
@@ -55,16 +51,10 @@ void frmmain::PreviousOccurenceNotes() {}
 void frmmain::RemplaceOccurenceRef() {}
 void frmmain::RemplaceOccurenceNotes() {}
 QString frmmain::FaisLienSiNecessaire(const QString &text) { return text; }
-QString frmmain::ImagesLocalesEnAbsolu(const QString &html) { return html; }
 bool frmmain::TesteLienImgLocales(QPlainTextEdit *) { return true; }
-QString frmmain::ImagesLocalesEnRelatif(const QString &html) { return html; }
 bool frmmain::TesteDossierImage(QPlainTextEdit *) { return false; }
 QString frmmain::InfoDossierImage(bool) { return {}; }
 QString frmmain::OuvrirImageLocale() { return {}; }
 QString frmmain::GetPathImg() { return {}; }
 void frmmain::ActionBoutonEnregistrer() {}
-void frmmain::NettoieCSS() {}
-QString frmmain::SupprimeEntete() { return {}; }
 void frmmain::ActionBoutonAnnuler() {}
-void frmmain::SupprimeCkTexte(const QString &) {}
-void frmmain::ActionGetckData() {}

@@ -4,11 +4,13 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
+#include "dictionary/entry_list.h"
+#include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/frmmain_make.h"
-#include "dictionary/entry_list.h"
 #include "mainwindow/logic/search_prompt.h"
 #include "platform/database.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace {
 constexpr int kReturn = 13, kEnter = 3, kEsc = 27;
@@ -137,7 +139,7 @@ void frmmain::ChercheDefs() {
     if (RadioIdentiques()->isChecked()) mode = dico::SearchMode::Identical;
     if (RadioContenant()->isChecked()) mode = dico::SearchMode::Containing;
     const dico::SearchFields fields{CheckMots()->isChecked(), CheckDefinitions()->isChecked(),
-                                         CheckReferences()->isChecked(), CheckNotes()->isChecked()};
+                                    CheckReferences()->isChecked(), CheckNotes()->isChecked()};
     const QString text = ChampChercher()->text();
 
     std::optional<dico::ListClause> clause;
@@ -176,13 +178,13 @@ bool frmmain::_MIRecherche_Action() {
     if (!app || !app->DB) return false;
     const QString note =
         mainwindow::searchPromptNote(app->Dico_Langue, Verbaro::Minuscules(app->Str_Attention),
-                                    Verbaro::Minuscules(app->Str_SensibleCasse), app->Str_DeuxPoints);
+                                     Verbaro::Minuscules(app->Str_SensibleCasse), app->Str_DeuxPoints);
     const QString answer =
         inputbox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecherche()->text()),
                              app->Msg_ChaineARechercher + note, QString(), 0, QString(), false);
     if (answer.isEmpty()) return false;
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::WaitCursor wait;
     RadioContenant()->setChecked(true);
     PasParTag();
     for (QCheckBox *box : {CheckMots(), CheckDefinitions(), CheckReferences(), CheckNotes()})
@@ -191,15 +193,12 @@ bool frmmain::_MIRecherche_Action() {
     try {
         ChercheDefs();
     } catch (const std::exception &e) {
-        QGuiApplication::restoreOverrideCursor();
+        wait.release();
         const auto *db = dynamic_cast<const platform::DatabaseError *>(&e);
-        infobox::ShowPrompt(app->Msg_ErreurDB,
-                            app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                (db ? db->message() : QString::fromLocal8Bit(e.what())),
-                            0, 0, 210);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        dico::showBox(dico::databaseErrorBox(*app, db ? db->message() : QString::fromLocal8Bit(e.what())));
+        wait.resume();
     }
-    QGuiApplication::restoreOverrideCursor();
+    wait.release();
     selectListRow(0);
     AfficheDef();
     HTMLDef()->setFocus();

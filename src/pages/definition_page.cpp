@@ -62,7 +62,11 @@ QString escapeScriptString(const QString &text) {
         case '<': out += QStringLiteral("\\x3C"); break;  // never "</script>" inside the literal
         case 0x2028: out += QStringLiteral("\\u2028"); break;
         case 0x2029: out += QStringLiteral("\\u2029"); break;
-        default: out += c;
+        default:
+            if (c.unicode() < 0x20)  // the other control characters, tab included
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
         }
     }
     return out;

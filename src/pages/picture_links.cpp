@@ -44,18 +44,49 @@ QString fileUrlPrefix(const QString &folder) {
 
 QString dictionaryPrefix(const QString &dicoFolder) { return fileUrlPrefix(dicoFolder); }
 
+namespace {
+// A value that names a path relative to the dictionary's folder: no scheme (data:, file:,
+// mailto:, http:...), not rooted ("/") and no fragment ("#").
+bool isRelativeValue(QStringView value) {
+    if (value.isEmpty() || value.startsWith(QLatin1Char('/')) || value.startsWith(QLatin1Char('#')))
+        return false;
+    if (!value.front().isLetter() || value.front().unicode() > 0x7f) return true;
+    for (const QChar c : value.mid(1)) {
+        if (c == QLatin1Char(':')) return false;
+        const bool schemeChar = (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == QLatin1Char('+') ||
+                                c == QLatin1Char('-') || c == QLatin1Char('.');
+        if (!schemeChar) return true;
+    }
+    return true;
+}
+}  // namespace
+
 QString LiensImgEnAbsolu(const QString &html, const QString &prefix) {
     if (prefix.isEmpty() || html.contains(prefix)) return html;
-    const QString dq = QStringLiteral("src=\"");
-    const QString sq = QStringLiteral("src='");
-    QString s = replaceAllNoCase(html, kTypographicImg, kPlainImg);
-    s = replaceAllNoCase(s, sq, sq + prefix);
-    s = replaceAllNoCase(s, dq, dq + prefix);
-    s = replaceAllNoCase(s, sq + prefix + QStringLiteral("http:"), sq + QStringLiteral("http:"));
-    s = replaceAllNoCase(s, sq + prefix + QStringLiteral("https:"), sq + QStringLiteral("https:"));
-    s = replaceAllNoCase(s, dq + prefix + QStringLiteral("http:"), dq + QStringLiteral("http:"));
-    s = replaceAllNoCase(s, dq + prefix + QStringLiteral("https:"), dq + QStringLiteral("https:"));
-    return s;
+    const QString s = replaceAllNoCase(html, kTypographicImg, kPlainImg);
+    // Attribute by attribute: every quoted src value (whatever the element, data-src too) that
+    // is a relative path gets the prefix; addresses with a scheme, rooted paths and fragments
+    // stay as they are.
+    QString out;
+    out.reserve(s.size() + 64);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = s.indexOf(QLatin1String("src="), from, Qt::CaseInsensitive);
+        if (at < 0 || at + 4 >= s.size()) break;
+        const QChar quote = s.at(at + 4);
+        out += QStringView(s).mid(from, at - from);
+        if (quote != QLatin1Char('\'') && quote != QLatin1Char('"')) {
+            out += QStringView(s).mid(at, 4);
+            from = at + 4;
+            continue;
+        }
+        out += QStringLiteral("src=") + quote;
+        from = at + 5;
+        const qsizetype end = s.indexOf(quote, from);
+        if (isRelativeValue(QStringView(s).mid(from, end < 0 ? -1 : end - from))) out += prefix;
+    }
+    out += QStringView(s).mid(from);
+    return out;
 }
 
 QString LiensImgEnRelatif(const QString &html, const QString &prefix) {
@@ -70,21 +101,25 @@ QString LiensImgEnRelatif(const QString &html, const QString &prefix) {
     return s;
 }
 
-QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderName, const QString &locatedDicoFolder) {
+QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderName,
+                              const QString &locatedDicoFolder) {
     QString s = replaceAllNoCase(html, kTypographicImg, kPlainImg);
     if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return s;
     const QString absolute = fileUrlPrefix(locatedDicoFolder) + imagesFolderName;
     for (const QString &quote : {QStringLiteral("\""), QStringLiteral("'")})
-        s = replaceAllExact(s, QStringLiteral("src=") + quote + imagesFolderName, QStringLiteral("src=") + quote + absolute);
+        s = replaceAllExact(s, QStringLiteral("src=") + quote + imagesFolderName,
+                            QStringLiteral("src=") + quote + absolute);
     return s;
 }
 
-QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderName, const QString &locatedDicoFolder) {
+QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderName,
+                               const QString &locatedDicoFolder) {
     if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return html;
     const QString absolute = fileUrlPrefix(locatedDicoFolder) + imagesFolderName;
     QString s = html;
     for (const QString &quote : {QStringLiteral("\""), QStringLiteral("'")})
-        s = replaceAllExact(s, QStringLiteral("src=") + quote + absolute, QStringLiteral("src=") + quote + imagesFolderName);
+        s = replaceAllExact(s, QStringLiteral("src=") + quote + absolute,
+                            QStringLiteral("src=") + quote + imagesFolderName);
     return s;
 }
 

@@ -9,8 +9,9 @@ namespace pages {
 // page builders put in front of relative src values. Empty for an empty folder.
 QString dictionaryPrefix(const QString &dicoFolder);
 
-// Every quoted src value gets the prefix, except values starting with "http:" or "https:".
-// A text that already holds the prefix is returned unchanged.
+// Every quoted src value that is a relative path gets the prefix; values with a scheme (http:,
+// data:, file:, mailto:...), rooted paths and fragments are left alone. A text that already
+// holds the prefix is returned unchanged.
 QString LiensImgEnAbsolu(const QString &html, const QString &prefix);
 QString LiensImgEnRelatif(const QString &html, const QString &prefix);
 

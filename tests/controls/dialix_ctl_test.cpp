@@ -19,8 +19,8 @@ namespace {
 
 class GaugeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { platform::setResourcesFolder(testsupport::binaryDir()); }
-    static void TearDownTestSuite() { platform::setResourcesFolder({}); }
+    void SetUp() override { platform::setResourcesFolder(testsupport::binaryDir()); }
+
 
     // A shown gauge whose first dial has been drawn.
     std::unique_ptr<DialixCtl> shownGauge(const std::function<void(controls::GaugeOptions &)> &set = {}) {

@@ -9,11 +9,11 @@
 
 #include "dictionary/dico_file.h"
 #include "dictionary/messages.h"
-#include "dictionary_fixture.h"
+#include "support/dictionary_fixture.h"
 
 using namespace dico;
 
-using Backup = dicotest::DictionaryTest;
+using Backup = testsupport::DictionaryTest;
 
 namespace {
 
@@ -53,12 +53,12 @@ TEST_F(Backup, CopyNamesCarryTheDateAndTime) {
 TEST_F(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
     const QString dicos = QDir(dir.path()).filePath(QStringLiteral("dicos"));
     QDir().mkpath(dicos);
-    dicotest::createDictionaryIn(app, dicos, QStringLiteral("Lexique.dico"));
+    testsupport::createDictionaryIn(app, dicos, QStringLiteral("Lexique.dico"));
     app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('chat', 1, 1)"));
     const QString pictures = QDir(dicos).filePath(QStringLiteral("Lexique_img"));
-    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
-    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("sous/a.png")), "sub a");
-    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("sous/plus/c.png")), "c");
+    testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
+    testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("sous/a.png")), "sub a");
+    testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("sous/plus/c.png")), "c");
     QDir().mkpath(QDir(pictures).filePath(QStringLiteral("vide")));
     ASSERT_TRUE(QFile::link(QStringLiteral("a.png"), QDir(pictures).filePath(QStringLiteral("lien.png"))));
     app.BackupPath = QDir(dir.path()).filePath(QStringLiteral("copies")) + QLatin1Char('/');
@@ -89,7 +89,7 @@ TEST_F(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
 }
 
 TEST_F(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
-    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.BackupPath = dir.path();
     {
         platform::Transaction tx(*app.DB);
@@ -105,7 +105,7 @@ TEST_F(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
 }
 
 TEST_F(Backup, WithoutBackupFolderTheCopyGoesToDocuments) {
-    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("b.dico"));
+    testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("b.dico"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_TRUE(QDir().mkpath(documents));
     for (const QString &setting : {QString(), dir.file(QStringLiteral("absent/"))}) {
@@ -123,7 +123,7 @@ TEST_F(Backup, WithoutBackupFolderTheCopyGoesToDocuments) {
 
 TEST_F(Backup, CopyFileOrFolderReportsFailures) {
     const QString source = dir.file(QStringLiteral("source.txt"));
-    dicotest::writeFile(source, "contenu");
+    testsupport::writeFile(source, "contenu");
     EXPECT_FALSE(CopyFileOrFolder(source, dir.file(QStringLiteral("pas/de/dossier/copie.txt"))));
     EXPECT_FALSE(
         CopyFileOrFolder(dir.file(QStringLiteral("absent.txt")), dir.file(QStringLiteral("copie.txt"))));
@@ -133,24 +133,24 @@ TEST_F(Backup, CopyFileOrFolderReportsFailures) {
     EXPECT_TRUE(CopyFileOrFolder(source, into));
     EXPECT_EQ(readFile(QDir(into).filePath(QStringLiteral("source.txt"))), "contenu");
     const QString existing = dir.file(QStringLiteral("existant.txt"));
-    dicotest::writeFile(existing, "ancien contenu plus long");
+    testsupport::writeFile(existing, "ancien contenu plus long");
     EXPECT_TRUE(CopyFileOrFolder(source, existing));
     EXPECT_EQ(readFile(existing), "contenu");
 
     // A folder whose sub-folder cannot be made in the destination: false, earlier items stay.
     const QString folder = dir.file(QStringLiteral("dossier"));
-    dicotest::writeFile(QDir(folder).filePath(QStringLiteral("s/x.png")), "x");
+    testsupport::writeFile(QDir(folder).filePath(QStringLiteral("s/x.png")), "x");
     const QString dest = dir.file(QStringLiteral("dest"));
-    dicotest::writeFile(QDir(dest).filePath(QStringLiteral("s")), "a file where the folder goes");
+    testsupport::writeFile(QDir(dest).filePath(QStringLiteral("s")), "a file where the folder goes");
     EXPECT_FALSE(CopyFileOrFolder(folder, dest));
     // The destination folder is never created.
     EXPECT_FALSE(CopyFileOrFolder(dir.file(QStringLiteral("dans")), dir.file(QStringLiteral("dans2"))));
 }
 
 TEST_F(Backup, PicturesThatCannotBeCopiedGiveAPartialSuccess) {
-    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("c.dico"));
+    testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("c.dico"));
     const QString pictures = dir.file(QStringLiteral("c_img"));
-    dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
+    testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
     // A named pipe is no file the copy can take.
     ASSERT_EQ(mkfifo(QFile::encodeName(QDir(pictures).filePath(QStringLiteral("tube"))).constData(), 0600),
               0);

@@ -14,11 +14,11 @@
 #include "dictionary/dico_file.h"
 #include "dictionary/properties_record.h"
 #include "dictionary/reference_text.h"
-#include "dictionary_fixture.h"
+#include "support/dictionary_fixture.h"
 
 using namespace dico;
 
-using DicoCreation = dicotest::DictionaryTest;
+using DicoCreation = testsupport::DictionaryTest;
 
 namespace {
 
@@ -57,7 +57,7 @@ std::unique_ptr<platform::Database> openFile(Verbaro &app, const QString &path) 
 }  // namespace
 
 TEST_F(DicoCreation, NewFileHasExactlyTheSchemaAndThePropertiesRow) {
-    const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
+    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
     EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("Lexique.dico")));
     ASSERT_TRUE(app.DB && app.DB->isOpen());
     EXPECT_EQ(app.DicoFileName, QStringLiteral("Lexique.dico"));
@@ -106,7 +106,7 @@ TEST_F(DicoCreation, KeyTextIsThePrefixAndTheKeySetting) {
 TEST_F(DicoCreation, TheSqlcipherShellReadsTheNewFileWithTheKeyText) {
     if (QStandardPaths::findExecutable(QStringLiteral("sqlcipher")).isEmpty())
         GTEST_SKIP() << "no sqlcipher shell";
-    const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
+    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
     QProcess shell;
     shell.start(QStringLiteral("sqlcipher"), {path});
     ASSERT_TRUE(shell.waitForStarted());
@@ -142,7 +142,7 @@ TEST_F(DicoCreation, NameIsTrimmedAndGoesToDocumentsWithoutDictionariesFolder) {
 
     app.DicosPath.clear();
     const auto out =
-        createDictionary(app, dicotest::newDictionaryRequest(app, QStringLiteral(" Essai.dico ")), false);
+        createDictionary(app, testsupport::newDictionaryRequest(app, QStringLiteral(" Essai.dico ")), false);
     ASSERT_EQ(out.status, CreationOutcome::Status::Created) << out.error.toStdString();
     EXPECT_TRUE(QFileInfo(QDir(documents).filePath(QStringLiteral("Essai.dico"))).isFile());
     app.DB.reset();
@@ -157,7 +157,7 @@ TEST_F(DicoCreation, LogoIsStoredAsPngUnderItsChosenName) {
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(logo.save(&buffer, "JPG"));
-    NewDictionary request = dicotest::newDictionaryRequest(app, QStringLiteral("a.dico"));
+    NewDictionary request = testsupport::newDictionaryRequest(app, QStringLiteral("a.dico"));
     request.logo = QImage::fromData(jpeg, "JPG");
     request.logoName = QStringLiteral("logo.jpg");
     ASSERT_EQ(createDictionary(app, request, false).status, CreationOutcome::Status::Created);
@@ -170,7 +170,7 @@ TEST_F(DicoCreation, LogoIsStoredAsPngUnderItsChosenName) {
 }
 
 TEST_F(DicoCreation, DocumentIsWrittenInPiecesOfAtMost1000Bytes) {
-    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     for (int size : {2500, 1000, 0}) {
         QByteArray document = sampleDocument(size);
         QBuffer source(&document);
@@ -196,7 +196,7 @@ TEST_F(DicoCreation, UsageRightsDocumentIsStoredWholeOrNotAtAll) {
     QBuffer good;
     good.setData(document);
     good.open(QIODevice::ReadOnly);
-    NewDictionary request = dicotest::newDictionaryRequest(app, QStringLiteral("a.dico"));
+    NewDictionary request = testsupport::newDictionaryRequest(app, QStringLiteral("a.dico"));
     request.usageRights = &good;
     request.usageRightsName = QStringLiteral("droits.pdf");
     auto out = createDictionary(app, request, false);
@@ -207,7 +207,7 @@ TEST_F(DicoCreation, UsageRightsDocumentIsStoredWholeOrNotAtAll) {
               QStringLiteral("droits.pdf"));
 
     BrokenDocument broken(2500);
-    request = dicotest::newDictionaryRequest(app, QStringLiteral("b.dico"));
+    request = testsupport::newDictionaryRequest(app, QStringLiteral("b.dico"));
     request.usageRights = &broken;
     request.usageRightsName = QStringLiteral("droits.pdf");
     out = createDictionary(app, request, false);
@@ -227,25 +227,25 @@ TEST_F(DicoCreation, AnExistingFileIsReplacedOnlyWhenAsked) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("keep me");
     f.close();
-    auto out = createDictionary(app, dicotest::newDictionaryRequest(app, QStringLiteral("a.dico")), false);
+    auto out = createDictionary(app, testsupport::newDictionaryRequest(app, QStringLiteral("a.dico")), false);
     EXPECT_EQ(out.status, CreationOutcome::Status::NotReplaced);
     EXPECT_FALSE(app.DB);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("keep me"));
     f.close();
-    out = createDictionary(app, dicotest::newDictionaryRequest(app, QStringLiteral("a.dico")), true);
+    out = createDictionary(app, testsupport::newDictionaryRequest(app, QStringLiteral("a.dico")), true);
     EXPECT_EQ(out.status, CreationOutcome::Status::Created);
     EXPECT_EQ(connectDictionary(path, keyText(app)).status, Connection::Status::Connected);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no working file left behind";
 }
 
 TEST_F(DicoCreation, TheOpenDictionaryClosesWithItsOwnOptionsAndKeepsThemOnFailure) {
-    const QString openPath = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("ouvert.dico"));
+    const QString openPath = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("ouvert.dico"));
     app.Dico_Titre = QStringLiteral("Titre du dico ouvert");
     const DicoSettings openSettings = DicoSettings::capture(app);
 
     // The form of the new dictionary, copied aside; the application object keeps the open one's.
-    NewDictionary request = dicotest::newDictionaryRequest(app, QStringLiteral("nouveau.dico"));
+    NewDictionary request = testsupport::newDictionaryRequest(app, QStringLiteral("nouveau.dico"));
     request.settings.Dico_Titre = QStringLiteral("Titre du nouveau");
     request.settings.ProprietesDico.replace(QStringLiteral("Lexique d'essai"), request.settings.Dico_Titre);
     openSettings.applyTo(app);
@@ -271,13 +271,14 @@ TEST_F(DicoCreation, TheOpenDictionaryClosesWithItsOwnOptionsAndKeepsThemOnFailu
     ASSERT_EQ(out.status, CreationOutcome::Status::Created);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(app.Dico_Titre, QStringLiteral("Titre du nouveau"));
-    EXPECT_TRUE(dicotest::storedNotes(app, openPath).startsWith(QStringLiteral("Titre du dico ouvert\r\n")));
-    EXPECT_TRUE(dicotest::storedNotes(app, out.path).startsWith(QStringLiteral("Titre du nouveau\r\n")));
+    EXPECT_TRUE(
+        testsupport::storedNotes(app, openPath).startsWith(QStringLiteral("Titre du dico ouvert\r\n")));
+    EXPECT_TRUE(testsupport::storedNotes(app, out.path).startsWith(QStringLiteral("Titre du nouveau\r\n")));
 }
 
 TEST_F(DicoCreation, PropertiesRowHeadwordIsInTheDictionarysLanguage) {
     app.DicosPath = dir.path();
-    NewDictionary request = dicotest::newDictionaryRequest(app, QStringLiteral("English.dico"));
+    NewDictionary request = testsupport::newDictionaryRequest(app, QStringLiteral("English.dico"));
     request.settings.Dico_Langue = 2;  // the interface texts stay French
     const auto out = createDictionary(app, request, false);
     ASSERT_EQ(out.status, CreationOutcome::Status::Created) << out.error.toStdString();
@@ -300,9 +301,9 @@ TEST_F(DicoCreation, PropertiesRowHeadwordIsInTheDictionarysLanguage) {
 TEST_F(DicoCreation, AScratchApplicationObjectLeavesTheProgramsOneAlone) {
     const QString texts = app.Str_MotAbout, session = app.Session;
     Verbaro scratch;
-    dicotest::setFrenchTexts(scratch);
+    testsupport::setFrenchTexts(scratch);
     scratch.DicosPath = dir.path();
-    NewDictionary request = dicotest::newDictionaryRequest(scratch, QStringLiteral("Scratch.dico"));
+    NewDictionary request = testsupport::newDictionaryRequest(scratch, QStringLiteral("Scratch.dico"));
     request.settings.Dico_Langue = 2;
     ASSERT_EQ(createDictionary(scratch, request, false).status, CreationOutcome::Status::Created);
     EXPECT_EQ(scratch.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT..."));

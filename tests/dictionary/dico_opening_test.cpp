@@ -7,16 +7,15 @@
 #include <QFontDatabase>
 
 #include "dictionary/display_fonts.h"
-#include "dictionary/editor_password.h"
 #include "dictionary/messages.h"
-#include "dictionary_fixture.h"
+#include "support/dictionary_fixture.h"
 
 using namespace dico;
 
-using DicoOpening = dicotest::DictionaryTest;
+using DicoOpening = testsupport::DictionaryTest;
 
 TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
-    const QString good = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("bon.dico"));
+    const QString good = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("bon.dico"));
     app.DB.reset();
 
     const QString plain = dir.file(QStringLiteral("plain.dico"));
@@ -26,9 +25,9 @@ TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
         db.execute(QStringLiteral("CREATE TABLE Verbaro (ID INTEGER PRIMARY KEY, tag INTEGER, notes TEXT);"));
     }
     const QString text = dir.file(QStringLiteral("text.dico"));
-    dicotest::writeFile(text, "Ceci n'est pas un dico.\nSeulement du texte.\n");
+    testsupport::writeFile(text, "Ceci n'est pas un dico.\nSeulement du texte.\n");
     const QString empty = dir.file(QStringLiteral("vide.dico"));
-    dicotest::writeFile(empty, QByteArray());
+    testsupport::writeFile(empty, QByteArray());
     const QString noRow = dir.file(QStringLiteral("sansligne.dico"));
     const QString wrongTag = dir.file(QStringLiteral("mauvaistag.dico"));
     const QString noTable = dir.file(QStringLiteral("sanstable.dico"));
@@ -96,7 +95,7 @@ TEST_F(DicoOpening, MissingFilesAndFoldersAreNotAccessible) {
 }
 
 TEST_F(DicoOpening, InstallingSetsNamesAndViewSettings) {
-    const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
+    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
     app.Dico_MinHyperlink = 0;
     app.Dico_PassObligatoire = true;
     app.Dico_Langue = 2;
@@ -172,16 +171,6 @@ TEST_F(DicoOpening, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
     }
 }
 
-TEST_F(DicoOpening, EditorPasswordIsComparedExactly) {
-    EXPECT_TRUE(editorPasswordMatches(QStringLiteral("kalvetro"), QStringLiteral("kalvetro")));
-    EXPECT_TRUE(editorPasswordMatches(QStringLiteral("clé à molette"), QStringLiteral("clé à molette")));
-    EXPECT_FALSE(editorPasswordMatches(QStringLiteral("Kalvetro"), QStringLiteral("kalvetro")));
-    EXPECT_FALSE(editorPasswordMatches(QStringLiteral("kalvetr"), QStringLiteral("kalvetro")));
-    EXPECT_FALSE(editorPasswordMatches(QStringLiteral("kalvetro "), QStringLiteral("kalvetro")));
-    EXPECT_FALSE(editorPasswordMatches(QStringLiteral(" "), QString()));
-    EXPECT_FALSE(editorPasswordMatches(QStringLiteral("x"), QString()));
-}
-
 TEST_F(DicoOpening, MissingFontsAreReplacedForDisplayOnly) {
     const QString installed = QFontDatabase::families().value(0);
     ASSERT_FALSE(installed.isEmpty());
@@ -193,7 +182,7 @@ TEST_F(DicoOpening, MissingFontsAreReplacedForDisplayOnly) {
     EXPECT_EQ(displayFontName(QString()), replacement);
 
     // Opening never rewrites the names the author chose.
-    const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.Dico_DefFontName = QStringLiteral("Police Introuvable 42");
     AssigneProprietesDuDico(app);
     writePropertiesRecord(*app.DB, app.ProprietesDico);

@@ -6,18 +6,18 @@
 #include <QRandomGenerator>
 
 #include "dictionary/dico_opening.h"
-#include "dictionary_fixture.h"
+#include "support/dictionary_fixture.h"
 
 using namespace dico;
 
-using PropertiesRecord = dicotest::DictionaryTest;
+using PropertiesRecord = testsupport::DictionaryTest;
 
 namespace {
 
 // The option texts of a fresh application object reset from 0: the defaults.
 QStringList defaultTexts() {
     Verbaro defaults;
-    dicotest::setFrenchTexts(defaults);
+    testsupport::setFrenchTexts(defaults);
     resetOptions(defaults, 0);
     QStringList out;
     for (int i = 0; i < kOptionCount; ++i) out << optionText(defaults, i);
@@ -58,7 +58,7 @@ TEST_F(PropertiesRecord, BuiltRecordHas68ValuesJoinedByCrLf) {
 }
 
 TEST_F(PropertiesRecord, RecordRoundTripsThroughTheReaderWithCrLfOrLf) {
-    const QStringList values = dicotest::distinctRecordValues();
+    const QStringList values = testsupport::distinctRecordValues();
     for (const QString &lineEnd : {QStringLiteral("\r\n"), QStringLiteral("\n")}) {
         Verbaro app;
         const RecordReading r =
@@ -89,7 +89,7 @@ TEST_F(PropertiesRecord, ValueConversions) {
         EXPECT_EQ(recordInteger(QString::fromUtf8(c.text)), c.integer) << c.text;
     }
     // A CR inside a value is dropped; blanks stay; a colour that is no colour stays as it is.
-    QStringList values = dicotest::distinctRecordValues();
+    QStringList values = testsupport::distinctRecordValues();
     values[0] = QStringLiteral(" Ti\rtre ");
     values[15] = QStringLiteral("bleu");
     values[3] = QStringLiteral("peut-être");
@@ -101,10 +101,10 @@ TEST_F(PropertiesRecord, ValueConversions) {
 
 TEST_F(PropertiesRecord, ResetFromAPositionNeverChangesAnOptionBelowIt) {
     const QStringList defaults = defaultTexts();
-    const QStringList values = dicotest::distinctRecordValues();
+    const QStringList values = testsupport::distinctRecordValues();
     for (int from = -1; from <= 69; ++from) {
         Verbaro app;
-        dicotest::setFrenchTexts(app);
+        testsupport::setFrenchTexts(app);
         readPropertiesRecord(app, values.join(QStringLiteral("\n")), QStringLiteral("desc"));
         app.RequeteParDefaut = QStringLiteral("ORDER BY ID");
         resetOptions(app, from);
@@ -146,20 +146,20 @@ TEST_F(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAl
         {4, 4, 4, true},    {3, 3, 3, true},     {2, 2, 2, true},     {1, 1, 1, true},     {0, 0, 0, true},
     };
     const QStringList defaults = defaultTexts();
-    QStringList values = dicotest::distinctRecordValues();
+    QStringList values = testsupport::distinctRecordValues();
     values[58] = QStringLiteral("False");  // no window geometry to correct the read values
-    const QString model = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("model.dico"));
+    const QString model = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("model.dico"));
     app.DB.reset();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.count);
         Verbaro app;  // a fresh application object for each file
-        dicotest::setFrenchTexts(app);
+        testsupport::setFrenchTexts(app);
         const QString path = dir.file(QStringLiteral("v%1.dico").arg(c.count));
         ASSERT_TRUE(QFile::copy(model, path));
         QStringList stored = values.mid(0, c.count);
         while (stored.size() < c.count) stored << QStringLiteral("en trop");
         const QString storedText = stored.join(QStringLiteral("\r\n"));
-        dicotest::storeNotes(app, path, storedText);
+        testsupport::storeNotes(app, path, storedText);
         // What the dictionary open before left in the options.
         app.Dico_Titre = QStringLiteral("ancien titre");
         app.Dico_Auteur = QStringLiteral("ancien auteur");
@@ -179,7 +179,7 @@ TEST_F(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAl
         }
         EXPECT_EQ(app.Dico_Description,
                   c.count <= 3 ? QStringLiteral("&nbsp;") : QStringLiteral("Un dico<br />d'essai"));
-        const QString after = dicotest::storedNotes(app, path);
+        const QString after = testsupport::storedNotes(app, path);
         if (c.rewritten) {
             EXPECT_EQ(after.split(QStringLiteral("\r\n")).size(), 68);
             EXPECT_EQ(after, buildPropertiesRecord(app));
@@ -195,11 +195,11 @@ TEST_F(PropertiesRecord, WriteBackNeedsAnOpenDictionary) {
 }
 
 TEST_F(PropertiesRecord, ResetFrom68OrMoreStillWritesTheRecord) {
-    const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.Dico_Titre = QStringLiteral("Nouveau titre");
     ReinitialiseOptionsDico(app, 68);
     EXPECT_EQ(app.Dico_Titre, QStringLiteral("Nouveau titre"));
-    EXPECT_TRUE(dicotest::storedNotes(app, path).startsWith(QStringLiteral("Nouveau titre\r\n")));
+    EXPECT_TRUE(testsupport::storedNotes(app, path).startsWith(QStringLiteral("Nouveau titre\r\n")));
 }
 
 // Whatever a record holds, reading it gives 68 options whose record reads back the same.

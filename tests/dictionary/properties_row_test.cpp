@@ -9,12 +9,12 @@
 #include "dictionary/dico_file.h"
 #include "dictionary/properties_record.h"
 #include "dictionary/reference_text.h"
-#include "dictionary_fixture.h"
+#include "support/dictionary_fixture.h"
 
 using namespace dico;
 
-using PropertiesRow = dicotest::DictionaryTest;
-using ReferenceText = dicotest::DictionaryTest;
+using PropertiesRow = testsupport::DictionaryTest;
+using ReferenceText = testsupport::DictionaryTest;
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST_F(ReferenceText, ComposesTheKindTheDateAndTheSiteLink) {
 }
 
 TEST_F(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
-    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.DB->execute(
         QStringLiteral("UPDATE Verbaro SET ref = ? WHERE ID = 1"),
         {QStringLiteral(
@@ -83,7 +83,7 @@ TEST_F(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
 }
 
 TEST_F(PropertiesRow, LogoAndDocumentFollowTheWindowState) {
-    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     EXPECT_EQ(usageRightsChange(true, true, false), DocumentChange::Replace);
     EXPECT_EQ(usageRightsChange(true, true, true), DocumentChange::Replace);
     EXPECT_EQ(usageRightsChange(false, true, true), DocumentChange::Remove);
@@ -138,7 +138,7 @@ TEST_F(PropertiesRow, LogoAndDocumentFollowTheWindowState) {
 
 TEST_F(PropertiesRow, RewriteFailsWithoutPropertiesRowOrDatabase) {
     EXPECT_FALSE(rewritePropertiesRow(app, {}).ok);
-    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.DB->execute(QStringLiteral("DELETE FROM Verbaro;"));
     app.DicoModified = true;
     const RewriteOutcome out = rewritePropertiesRow(app, {});

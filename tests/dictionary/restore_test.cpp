@@ -8,7 +8,7 @@
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/messages.h"
-#include "dictionary_fixture.h"
+#include "support/dictionary_fixture.h"
 
 using namespace dico;
 
@@ -31,12 +31,12 @@ struct RestoreFixture {
     QString dicos, path, pictures, copy;
 
     RestoreFixture() {
-        dicotest::setFrenchTexts(app);
+        testsupport::setFrenchTexts(app);
         dicos = QDir(dir.path()).filePath(QStringLiteral("dicos"));
         QDir().mkpath(dicos);
-        path = dicotest::createDictionaryIn(app, dicos, QStringLiteral("Lexique.dico"));
+        path = testsupport::createDictionaryIn(app, dicos, QStringLiteral("Lexique.dico"));
         pictures = picturesFolderPath(path);
-        dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("ancienne.png")), "old");
+        testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("ancienne.png")), "old");
         app.BackupPath = QDir(dir.path()).filePath(QStringLiteral("copies"));
         QDir().mkpath(app.BackupPath);
         const BackupOutcome out = makeBackupCopy(app, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)));
@@ -44,7 +44,7 @@ struct RestoreFixture {
         copy = out.copyPath;
         app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
         QFile::remove(QDir(pictures).filePath(QStringLiteral("ancienne.png")));
-        dicotest::writeFile(QDir(pictures).filePath(QStringLiteral("nouvelle.png")), "new");
+        testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("nouvelle.png")), "new");
     }
 };
 
@@ -87,7 +87,7 @@ TEST(Restore, PicturesAreMadeWhenTheDictionaryHadNone) {
 TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
     RestoreFixture f;
     const QString text = QDir(f.dir.path()).filePath(QStringLiteral("texte.dico"));
-    dicotest::writeFile(text, "pas un dico");
+    testsupport::writeFile(text, "pas un dico");
     // Another copy whose pictures folder is the dictionary's own.
     const QString twin = QDir(f.dir.path()).filePath(QStringLiteral("jumeau/Lexique.dico"));
     QDir().mkpath(QFileInfo(twin).absolutePath());

@@ -17,12 +17,12 @@
 #include "app/verbaro.h"
 #include "dictionary/entry_rows.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/wait_until.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <set>
 
 #include "app/verbaro.h"
+#include "controls/quilletvw.h"
 #include "mainwindow/control_events.h"
 #include "mainwindow/frmmain.h"
 #include "support/box_reader.h"
-#include "mainwindow/wait_until.h"
-#include "support/box_reader.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -279,11 +279,19 @@ TEST_F(MainWindowEvents, EveryControlEventReachesItsHandler) {
 
     // Rich-text panes.
     for (const char *pane : {"MemoNotesHTML", "MemoRefHTML", "MemoDefHTML"}) {
-        auto *p = w.control<mainwindow::RichTextPaneSlot>(QString::fromLatin1(pane));
+        auto *p = w.control<Quillet>(QString::fromLatin1(pane));
         const QString n = QString::fromLatin1(pane);
         check(qPrintable(n + "_ckDataChanged"), [&] { Q_EMIT p->ckDataChanged(QStringLiteral("<p>x</p>")); });
         check(qPrintable(n + "_ckError"), [&] { Q_EMIT p->ckError(QStringLiteral("boom")); });
-        check(qPrintable(n + "_KeyDown"), [&] { raise(n, Raise::Key); });
+        // Keys typed in the editor page reach the window through the page's key handler: the
+        // pane is shown, which loads its page, and the key goes to the page's own widget.
+        p->show();
+        ASSERT_TRUE(waitUntil([&] { return p->Quilletvw1()->focusProxy() != nullptr; }, 30000));
+        check(qPrintable(n + "_KeyDown"), [&] {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(p->Quilletvw1()->focusProxy(), &e);
+        });
+        p->hide();
     }
 
     // Definition viewer: a real page load, a title, a key, a hovered and a clicked link.

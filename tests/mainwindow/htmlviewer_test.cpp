@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QWebEngineSettings>
 
-#include "mainwindow/wait_until.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "dialogs/infobox.h"
 #include "dialogs/inputbox.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/wait_until.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -107,7 +107,8 @@ TEST_F(MenuCommands, PrintingTheDictionaryAndTheBrowserCopyNeedTheRightToPrint) 
     // Printing a whole dictionary is not provided: those allowed are told so. (The browser
     // command, allowed, goes on to open the shown entry's copy and reports on that itself.)
     EXPECT_EQ(answers.boxes.filter(printTitle + QLatin1Char('|')),
-              (QStringList{box(printTitle, app.Msg_OptionIndisponible), box(printTitle, app.Msg_OptionIndisponible)}));
+              (QStringList{box(printTitle, app.Msg_OptionIndisponible),
+                           box(printTitle, app.Msg_OptionIndisponible)}));
     EXPECT_TRUE(answers.boxes.filter(box(browserTitle, app.Msg_FonctionInterdite)).isEmpty());
 }
 

@@ -42,7 +42,7 @@ QByteArray jpegBytes(int w, int h, Qt::GlobalColor colour) {
 class PdfExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::setResourcesFolder(testsupport::binaryDir());
+        platform::setResourcesFolder(testsupport::binaryDir());  // the converter front
         i18n::SwitchLanguage(app, 1);
         QImage secret(50, 50, QImage::Format_RGB32);
         secret.fill(Qt::green);
@@ -78,7 +78,6 @@ protected:
         });
         boxes.start(20);
     }
-    void TearDown() override { platform::setResourcesFolder({}); }
 
     void select(const QString &headword) {
         const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();

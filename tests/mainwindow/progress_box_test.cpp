@@ -19,10 +19,9 @@ namespace {
 
 class ProgressBox : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { platform::setResourcesFolder(testsupport::binaryDir()); }
-    static void TearDownTestSuite() { platform::setResourcesFolder({}); }
 
     void SetUp() override {
+        platform::setResourcesFolder(testsupport::binaryDir());
         app.Msg_PressESCshort = QStringLiteral("[Esc] to stop");
         w.resize(1001, 700);
         w.show();

@@ -180,3 +180,27 @@ TEST(PictureLinks, AbsoluteAndRelativeRoundTrip) {
     EXPECT_EQ(local, "<img src=\"file:///d/animaux_img/a.png\">");
     EXPECT_EQ(pages::ImagesLocalesEnRelatif(local, "animaux_img", "/d/"), "<img src=\"animaux_img/a.png\">");
 }
+
+TEST(PictureLinks, OnlyRelativeValuesTakeThePrefix) {
+    const QString p = pages::dictionaryPrefix("/home/u/dicos");
+    const struct {
+        QString stored;
+        QString absolute;
+    } cases[] = {
+        {"<img src='a_img/x.jpg'>", "<img src='" + p + "a_img/x.jpg'>"},
+        {"<img src=\"data:image/png;base64,iVBO\">", "<img src=\"data:image/png;base64,iVBO\">"},
+        {"<img src='file:///tmp/x.png'>", "<img src='file:///tmp/x.png'>"},
+        {"<a href='mailto:a@b.c'><img src='mailto:a@b.c'></a>", "<a href='mailto:a@b.c'><img src='mailto:a@b.c'></a>"},
+        {"<img src='https://x/y.png'><img src=\"HTTP://x/z.png\">", "<img src='https://x/y.png'><img src=\"HTTP://x/z.png\">"},
+        {"<img src='/abs/x.png'><img src='#frag'>", "<img src='/abs/x.png'><img src='#frag'>"},
+        {"<img data-src='a.png' SRC='b.png'>", "<img data-src='" + p + "a.png' src='" + p + "b.png'>"},
+        {"<img src=a.png><img src = 'b.png'>", "<img src=a.png><img src = 'b.png'>"},
+        {"<img src='c:x.png'><img src='\u00e9t\u00e9.png'>", "<img src='c:x.png'><img src='" + p + "\u00e9t\u00e9.png'>"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(pages::LiensImgEnAbsolu(c.stored, p), c.absolute) << qPrintable(c.stored);
+        EXPECT_EQ(pages::LiensImgEnRelatif(c.absolute, p), QString(c.stored).replace("SRC=", "src="))
+            << qPrintable(c.stored);
+    }
+}

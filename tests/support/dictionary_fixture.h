@@ -1,22 +1,140 @@
 #pragma once
-// Real dictionary files for tests: made with the program's own creation code, filled with
-// plain entries, and opened into an application object the way the program opens them.
+// The dictionary test fixture: real encrypted dictionary files made with the program's own
+// creation code in throw-away folders, opened into an application object the way the program
+// opens them, and the French reference texts the dictionary code reads.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
+#include "app/verbaro.h"
+#include "dictionary/dico_creation.h"
+#include "dictionary/dico_file.h"
 #include "dictionary/entry_rows.h"
-
-class Verbaro;
+#include "dictionary/properties_record.h"
+#include "support/test_support.h"
 
 namespace testsupport {
 
 // Creates folder/fileName (a ".dico" name) in language `langue` with the title "Test" and the
 // entries given, then closes it. Returns the file's path; fails the test on error.
-QString makeDictionary(const QString &folder, const QString &fileName, const std::vector<dico::EntryValues> &entries,
-                       qint64 langue = 1);
+QString makeDictionary(const QString &folder, const QString &fileName,
+                       const std::vector<dico::EntryValues> &entries, qint64 langue = 1);
 
 // Opens the dictionary into app (app.DB and the options), as the program does before it fills
 // its window. Returns false when the file does not open as a dictionary.
 bool openDictionary(Verbaro &app, const QString &path);
+
+// Writes a file, making its folder when missing.
+inline void writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Gives the texts the dictionary code reads their French reference wording.
+inline void setFrenchTexts(Verbaro &app) {
+    app.Str_MotAbout = QStringLiteral("! À PROPOS DE CE DICO...");
+    app.Str_MotAboutAscii = QStringLiteral("! A PROPOS DE CE DICO...");
+    app.Str_DateCreation = QStringLiteral("Créé le");
+    app.Str_Auteur = QStringLiteral("Auteur(s)");
+    app.Str_Indefini = QStringLiteral("Non renseigné");
+    app.Str_Inconnu = QStringLiteral("Non renseigné");
+    app.Str_Dico = QStringLiteral("Dico");
+    app.Str_DicoLibre = QStringLiteral("Dico libre de droits");
+    app.Str_OuvrirDico = QStringLiteral("&Ouvrir un dico");
+    app.Str_OuvrirDicoParDefaut = QStringLiteral("Ouvrir ce dico par défaut");
+    app.Str_Fichier = QStringLiteral("Fichier");
+    app.Str_Dossier = QStringLiteral("Dossier");
+    app.Str_Erreur = QStringLiteral("Erreur");
+    app.Str_EssayezDe = QStringLiteral("Essayez de ");
+    app.Str_Recuperer = QStringLiteral("&Restaurer une sauvegarde");
+    app.Str_Backup = QStringLiteral("Faire une &sauvegarde de ce dico");
+    app.Msg_ErreurDB = QStringLiteral("Problème de base de données");
+    app.Msg_OperationImpossible =
+        QStringLiteral("Une erreur est survenue... Impossible de réaliser cette opération.");
+    app.Msg_AccesImpossible = QStringLiteral("Accès au répertoire ou au fichier impossible.");
+    app.Msg_PbOptions = QStringLiteral("Les options de ce dico n'ont pu être chargées.");
+    app.Msg_WrongPass = QStringLiteral("Le mot de passe ne correspond pas.");
+    app.Msg_ChargementDicoImpossible = QStringLiteral("Impossible de charger ce dico.");
+    app.Msg_CopieReussie = QStringLiteral("Copie réussie.");
+    app.Msg_ErreurCopie = QStringLiteral("La copie n'a pas pu se faire.");
+    app.Msg_OperationReussie = QStringLiteral("Opération réussie");
+    app.Langue = 1;
+    app.Largeur = 1100;
+    app.Hauteur = 750;
+    app.PositionLeft = 40;
+    app.PositionTop = 30;
+}
+
+// A new dictionary's request: every option at its default, a short description.
+inline dico::NewDictionary newDictionaryRequest(Verbaro &app, const QString &fileName) {
+    dico::resetOptions(app, 0);
+    app.Dico_Titre = QStringLiteral("Lexique d'essai");
+    app.Dico_Description = QStringLiteral("Un dico<br />d'essai");
+    dico::AssigneProprietesDuDico(app);
+    dico::NewDictionary request;
+    request.fileName = fileName;
+    request.settings = dico::DicoSettings::capture(app);
+    return request;
+}
+
+// Creates the dictionary `fileName` in `folder` (the dictionaries folder) and leaves it open
+// as app.DB. Fails the test on error.
+inline QString createDictionaryIn(Verbaro &app, const QString &folder, const QString &fileName) {
+    app.DicosPath = folder;
+    const auto out = dico::createDictionary(app, newDictionaryRequest(app, fileName), false);
+    EXPECT_EQ(out.status, dico::CreationOutcome::Status::Created) << out.error.toStdString();
+    return out.path;
+}
+
+// The 68 values of a record in which every option differs from its default.
+inline QStringList distinctRecordValues() {
+    Verbaro source;
+    setFrenchTexts(source);
+    dico::resetOptions(source, 0);
+    for (int i = 0; i < dico::kOptionCount; ++i) {
+        switch (dico::optionKind(i)) {
+            case dico::OptionKind::Text:
+                dico::setOptionFromText(source, i, QStringLiteral("v%1 ").arg(i));
+                break;
+            case dico::OptionKind::Integer:
+                dico::setOptionFromText(source, i, QString::number(1000 + i));
+                break;
+            case dico::OptionKind::Boolean:
+                dico::setOptionFromText(source, i,
+                                        Verbaro::StrToBool(dico::optionText(source, i)) ? "False" : "True");
+                break;
+        }
+    }
+    return dico::buildPropertiesRecord(source).split(QStringLiteral("\r\n"));
+}
+
+// The stored `notes` of row 1, read through a fresh connection.
+inline QString storedNotes(Verbaro &app, const QString &path) {
+    platform::Database db;
+    db.open(path, dico::keyText(app));
+    return db.scalar(QStringLiteral("SELECT notes FROM Verbaro WHERE ID = 1")).toString();
+}
+
+// Replaces the `notes` of row 1 through a fresh connection.
+inline void storeNotes(Verbaro &app, const QString &path, const QString &notes) {
+    platform::Database db;
+    db.open(path, dico::keyText(app));
+    dico::writePropertiesRecord(db, notes);
+}
+
+// A throw-away folder and an application object with the French texts.
+class DictionaryTest : public ::testing::Test {
+protected:
+    DictionaryTest() { setFrenchTexts(app); }
+    testsupport::TempFolder dir;
+    Verbaro app;
+};
 
 }  // namespace testsupport

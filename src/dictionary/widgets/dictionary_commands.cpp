@@ -9,8 +9,8 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/dico_opening.h"
-#include "dictionary/editor_password.h"
 #include "dictionary/messages.h"
+#include "dictionary/widgets/boxes.h"
 
 namespace dico {
 
@@ -24,7 +24,7 @@ void showCursor(bool wait) {
 // Shows a box with the standard pointer.
 void show(const BoxText &box) {
     showCursor(false);
-    infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height);
+    showBox(box);
 }
 
 template <typename F, typename... Args>
@@ -45,16 +45,9 @@ QSize firstScreenSize() {
 }
 
 // True when the right editor password was typed, false when the prompt was left empty.
-bool askEditorPassword(const Verbaro &app, const QString &fileName) {
+bool askOpeningPassword(const Verbaro &app, const QString &fileName) {
     showCursor(false);
-    for (;;) {
-        const QString entered =
-            inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModeRedacteur),
-                                 app.Msg_EnterPassDico + fileName, QString(), 0, QString(), true);
-        if (entered.isEmpty()) return false;
-        if (editorPasswordMatches(entered, app.Dico_PassRedacteur)) return true;
-        show(wrongPasswordBox(app));
-    }
+    return askEditorPassword(app, app.Msg_EnterPassDico + fileName, wrongPasswordBox(app));
 }
 
 void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWindowHooks &window) {
@@ -109,7 +102,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         call(window.assignLinkColours);
         call(window.applyGeometry, opened.geometry);
     }
-    if (opened.passwordRequired && !askEditorPassword(app, QFileInfo(path).fileName())) {
+    if (opened.passwordRequired && !askOpeningPassword(app, QFileInfo(path).fileName())) {
         app.DB.reset();
         call(window.noDico);
         return false;

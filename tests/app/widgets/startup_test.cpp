@@ -5,13 +5,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
 #include <QProcess>
-#include <QThread>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/print_qstring.h"
@@ -20,6 +18,7 @@
 #include "platform/single_instance.h"
 #include "platform/temp_folder.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -37,16 +36,6 @@ void writeText(const QString &path, const QString &text) {
 QString readText(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-bool waitFor(const std::function<bool()> &done, int ms = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 QProcess *startCopy(const testsupport::TempFolder &dir, const QString &name) {
@@ -107,7 +96,7 @@ TEST(StartupChild, Run) {
 TEST(Startup, SecondCopyIsRefusedWhileTheFirstRuns) {
     testsupport::TempFolder dir;
     std::unique_ptr<QProcess> first(startCopy(dir, "first"));
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(dir.file("first.started")); }));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(dir.file("first.started")); }, 30000));
     EXPECT_TRUE(QFile::exists(platform::singleInstanceLockPath()));
 
     std::unique_ptr<QProcess> second(startCopy(dir, "second"));
@@ -139,7 +128,7 @@ TEST(Startup, SecondCopyIsRefusedWhileTheFirstRuns) {
 TEST(Startup, CopyKilledWithoutClosingDoesNotBlockTheNext) {
     testsupport::TempFolder dir;
     std::unique_ptr<QProcess> crashed(startCopy(dir, "crashed"));
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(dir.file("crashed.started")); }));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(dir.file("crashed.started")); }, 30000));
     crashed->kill();
     crashed->waitForFinished();
     ASSERT_TRUE(QFile::exists(platform::singleInstanceLockPath()));  // left behind
@@ -159,7 +148,7 @@ TEST(Startup, TheProgramStartsHeadlessAndWaitsForTheFirstStartQuestion) {
     ASSERT_TRUE(p.waitForStarted());
     // No settings file in the throw-away configuration: the program runs its whole start-up as
     // far as the interface-language question, holding the single-instance lock, and waits.
-    ASSERT_TRUE(waitFor([] { return QFile::exists(platform::singleInstanceLockPath()); }));
+    ASSERT_TRUE(waitUntil([] { return QFile::exists(platform::singleInstanceLockPath()); }, 30000));
     EXPECT_FALSE(p.waitForFinished(3000));
     EXPECT_EQ(p.state(), QProcess::Running);
     p.kill();

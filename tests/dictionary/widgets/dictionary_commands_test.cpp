@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../dictionary_fixture.h"
+#include "support/dictionary_fixture.h"
 
 using namespace dico;
 
@@ -83,7 +83,7 @@ struct CountingWindow {
     }
 };
 
-class DictionaryCommands : public dicotest::DictionaryTest {
+class DictionaryCommands : public testsupport::DictionaryTest {
 protected:
     DictionaryCommands() {
         app.Str_NouveauDico = QStringLiteral("&Nouveau dico");
@@ -98,7 +98,7 @@ protected:
 
     // A dictionary "a.dico" that asks for the editor password "Secret", closed.
     QString passwordDictionary() {
-        const QString path = dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+        const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
         app.Dico_PassObligatoire = true;
         app.Dico_PassRedacteur = QStringLiteral("Secret");
         AssigneProprietesDuDico(app);
@@ -112,12 +112,12 @@ protected:
 
 TEST_F(DictionaryCommands, OverwriteQuestionClosedWithoutAButtonKeepsTheFile) {
     app.DicosPath = dir.path();
-    dicotest::writeFile(dir.file(QStringLiteral("a.dico")), "mon fichier");
+    testsupport::writeFile(dir.file(QStringLiteral("a.dico")), "mon fichier");
     CountingWindow window;
     {
         BoxAnswers boxes{{Answer::Close, {}}};
         EXPECT_FALSE(
-            CreeLeDico(dicotest::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
+            CreeLeDico(testsupport::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
         ASSERT_EQ(boxes.seen.size(), 1);
         EXPECT_TRUE(boxes.seen[0].contains(app.Msg_DicoExiste));
     }
@@ -128,12 +128,12 @@ TEST_F(DictionaryCommands, OverwriteQuestionClosedWithoutAButtonKeepsTheFile) {
     {
         BoxAnswers boxes{{Answer::Click, QStringLiteral("Non")}};
         EXPECT_FALSE(
-            CreeLeDico(dicotest::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
+            CreeLeDico(testsupport::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
     }
     {
         BoxAnswers boxes{{Answer::Click, QStringLiteral("Oui")}};
         EXPECT_TRUE(
-            CreeLeDico(dicotest::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
+            CreeLeDico(testsupport::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
         EXPECT_EQ(boxes.seen.size(), 1);
     }
     EXPECT_TRUE(app.DB && app.DB->isOpen());
@@ -175,9 +175,9 @@ TEST_F(DictionaryCommands, EditorPasswordIsAskedUntilRightOrLeftEmpty) {
 
 TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOnlyForNoDictionary) {
     const QString text = dir.file(QStringLiteral("texte.dico"));
-    dicotest::writeFile(text, "pas un dico");
+    testsupport::writeFile(text, "pas un dico");
     const QString empty = dir.file(QStringLiteral("vide.dico"));
-    dicotest::writeFile(empty, QByteArray());
+    testsupport::writeFile(empty, QByteArray());
     CountingWindow window;
     app.OpenThisDico = true;
     {
@@ -210,7 +210,7 @@ TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOn
 }
 
 TEST_F(DictionaryCommands, BackupReportsItsCopyUnlessSilent) {
-    dicotest::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.BackupPath = dir.path();
     {
         BoxAnswers boxes{{Answer::Close, {}}};

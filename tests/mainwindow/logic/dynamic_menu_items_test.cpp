@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/logic/editor_password.h"
 #include "mainwindow/logic/menu_table.h"
 
 using namespace menus;
@@ -63,29 +62,4 @@ TEST(DynamicMenuItems, AnchorsAreFixedItemsOfTheirMenus) {
     };
     EXPECT_EQ(index("MnuNavigation", kViewedItemsAfter) + 1, 6);
     EXPECT_EQ(index("MnuDefinitions", kFavouriteItemsAfter) + 1, 14);
-}
-
-TEST(EditorPassword, ExactWholeAnswerOnly) {
-    struct Case {
-        const char *typed;
-        const char *stored;
-        bool matches;
-    };
-    const Case cases[] = {
-        {"Secret", "Secret", true},
-        {"secret", "Secret", false},   // letter case counts
-        {" Secret", "Secret", false},  // no trimming
-        {"Secret ", "Secret", false},
-        {"Secre", "Secret", false},
-        {"Secrets", "Secret", false},
-        {"", "", false},  // an empty answer is a cancel, even for an empty password
-        {"", "Secret", false},
-        {"x", "", false},
-        {"mot de passe é", "mot de passe é", true},
-        {"mot de passe e", "mot de passe é", false},
-    };
-    for (const Case &c : cases) {
-        EXPECT_EQ(editorPasswordMatches(QString::fromUtf8(c.typed), QString::fromUtf8(c.stored)), c.matches)
-            << c.typed << " / " << c.stored;
-    }
 }

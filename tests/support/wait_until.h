@@ -1,5 +1,6 @@
 #pragma once
-// Waiting for the event loop in GoogleTest tests (the QTRY_ macros report to QTest, not here).
+// Waiting on a condition in GoogleTest tests while the event loop runs (the QTRY_ macros report
+// to QTest, not here).
 #include <QElapsedTimer>
 #include <QTest>
 #include <functional>

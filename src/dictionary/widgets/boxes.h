@@ -1,0 +1,21 @@
+#pragma once
+// The boxes of the dictionary's messages (dictionary/messages.h) and the editor-password prompt,
+// shown modally.
+#include <QString>
+
+#include "dictionary/messages.h"
+
+class Verbaro;
+
+namespace dico {
+
+// Shows the message box with the box's texts, alignment and height (the default width).
+void showBox(const BoxText &box);
+
+// Asks for the open dictionary's editor password (title: the editor-mode command's caption,
+// `prompt` under it, the answer masked) until the right one is typed (true) or the prompt is
+// left empty (false: cancelled). A wrong answer shows `wrongAnswer`, then asks again. Every
+// typed answer is wiped as soon as it has been compared.
+bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer);
+
+}  // namespace dico

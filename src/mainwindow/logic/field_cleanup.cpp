@@ -1,0 +1,65 @@
+#include "mainwindow/logic/field_cleanup.h"
+
+#include <QRegularExpression>
+
+namespace mainwindow {
+
+namespace {
+
+const QString kStartMarker = QStringLiteral("<!--debut_entete-->");
+const QString kMarkerPair = QStringLiteral("<!--debut_entete--><!--fin_entete-->");
+
+bool isEmptyParagraph(const QString &text) {
+    const QString t = text.trimmed();
+    for (const char *empty : {"<p></p>", "<p>&nbsp;</p>", "<p><br /> &nbsp;</p>"})
+        if (t.compare(QLatin1String(empty), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString replaceFirst(const QString &text, const QString &find, const QString &with) {
+    const qsizetype at = text.indexOf(find, 0, Qt::CaseInsensitive);
+    return at < 0 ? text : text.left(at) + with + text.mid(at + find.size());
+}
+
+QString removeHeaderContent(const QString &text) {
+    static const QRegularExpression re(headerExpression(), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(text);
+    return m.hasMatch() ? text.left(m.capturedStart()) + text.mid(m.capturedEnd()) : text;
+}
+
+QString breaksAsLineEnds(QString text) {
+    return text.replace(QStringLiteral("<br />"), QStringLiteral("\n"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QString headerExpression() { return QStringLiteral("(?<=<!--debut_entete-->)(.*\\n?)(?=<!--fin_entete-->)"); }
+
+QString cleanFieldHtml(CleanedField field, const QString &text, const QString &ownHeader) {
+    QString s = text;
+    if (!ownHeader.isEmpty()) s.remove(ownHeader, Qt::CaseInsensitive);
+    if (field == CleanedField::Definition) {
+        if (isEmptyParagraph(s)) s.clear();
+        s = replaceFirst(s, QStringLiteral("<p><p "), QStringLiteral("<p "));
+        s = removeHeaderContent(s);
+        s = replaceFirst(s, kMarkerPair, QString());
+        return breaksAsLineEnds(s);
+    }
+    if (s.left(19).compare(kStartMarker, Qt::CaseInsensitive) == 0) {
+        s = removeHeaderContent(s);
+        s = replaceFirst(s, kMarkerPair, QString()).trimmed();
+    }
+    if (isEmptyParagraph(s)) s.clear();
+    s = replaceFirst(s, QStringLiteral("<p><p "), QStringLiteral("<p "));
+    return breaksAsLineEnds(s);
+}
+
+QString lineEndsAsBreaks(const QString &text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("<br />"));
+    s.replace(QLatin1Char('\r'), QStringLiteral("<br />"));
+    s.replace(QLatin1Char('\n'), QStringLiteral("<br />"));
+    return s;
+}
+
+}  // namespace mainwindow
