@@ -186,8 +186,8 @@ void Quilletvw::insertText(const QString &text) {
 void Quilletvw::loadHTML(const QString &html, bool scrollWhenReady) {
     if (html.isEmpty()) return;
     scrollWhenReady_ = scrollWhenReady;
-    runCommand(QStringLiteral("myCKE.setData('") +
-               pages::escapeScriptString(quillet::cleanEndOfLine(html)) + QStringLiteral("');"));
+    runCommand(QStringLiteral("myCKE.setData('") + pages::escapeScriptString(quillet::cleanEndOfLine(html)) +
+               QStringLiteral("');"));
 }
 
 void Quilletvw::scrollBottom() { runCommand(QStringLiteral("myCKEscrollBottom();")); }

@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 
 #include "controls/dialix_dkt.h"
-#include "mainwindow/wait_until.h"
 #include "platform/resources_folder.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 using controls::DialixCtl;
 using controls::DialixDkt;
@@ -20,7 +20,6 @@ namespace {
 class GaugeTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::setResourcesFolder(testsupport::binaryDir()); }
-
 
     // A shown gauge whose first dial has been drawn.
     std::unique_ptr<DialixCtl> shownGauge(const std::function<void(controls::GaugeOptions &)> &set = {}) {

@@ -11,15 +11,14 @@
 #include "controls/dialix_dkt.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
-#include "mainwindow/wait_until.h"
 #include "platform/resources_folder.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 namespace {
 
 class ProgressBox : public ::testing::Test {
 protected:
-
     void SetUp() override {
         platform::setResourcesFolder(testsupport::binaryDir());
         app.Msg_PressESCshort = QStringLiteral("[Esc] to stop");
