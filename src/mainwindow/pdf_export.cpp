@@ -351,7 +351,7 @@ bool frmmain::_ExporterPDF_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
     if (!app->Redacteur && !app->Dico_Exporter) {
-        infobox::ShowPrompt(app->Str_ExporterPDF, app->Msg_FonctionInterdite);
+        infobox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ExporterPDF), app->Msg_FonctionInterdite);
         return true;
     }
     if (!TesteWkHtmlToPdf()) return true;
