@@ -6,6 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
+#include "dictionary/dico_settings.h"
 #include "dictionary/entry_list.h"
 #include "platform/database.h"
 
@@ -119,6 +120,16 @@ QString buildPropertiesRecord(const Verbaro &app) {
     values.reserve(kOptionCount);
     for (int i = 0; i < kOptionCount; ++i) values << optionText(app, i);
     return values.join(QStringLiteral("\r\n"));
+}
+
+QString buildPropertiesRecord(const DicoSettings &options) {
+    const QString values[] = {
+#define VERBARO_DICO_OPTION(pos, kind, name, def) textForm(options.name),
+#include "app/dico_options.def"
+#undef VERBARO_DICO_OPTION
+    };
+    static_assert(sizeof(values) / sizeof(values[0]) == kOptionCount);
+    return QStringList(std::begin(values), std::end(values)).join(QStringLiteral("\r\n"));
 }
 
 void AssigneProprietesDuDico(Verbaro &app) { app.ProprietesDico = buildPropertiesRecord(app); }

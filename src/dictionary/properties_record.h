@@ -7,6 +7,10 @@
 
 class Verbaro;
 
+namespace dico {
+struct DicoSettings;
+}
+
 namespace platform {
 class Database;
 }
@@ -33,6 +37,8 @@ qint64 recordInteger(const QString &value);
 
 // Builds the record from the application object's options.
 QString buildPropertiesRecord(const Verbaro &app);
+// Builds the record from a copy of a dictionary's options.
+QString buildPropertiesRecord(const DicoSettings &options);
 // app.ProprietesDico = buildPropertiesRecord(app).
 void AssigneProprietesDuDico(Verbaro &app);
 

@@ -10,6 +10,7 @@
 #include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/frmmain.h"
 #include "platform/widgets/wait_cursor.h"
+#include "properties/creerdico.h"
 
 dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
     dico::DictionaryWindowHooks hooks;
@@ -44,7 +45,39 @@ dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
         DicoRead();
         showFirstRow();
     };
+    hooks.showNewDictionaryWindow = [this] { openPropertiesWindow(); };
     return hooks;
+}
+
+// The dictionary properties window, in the mode App()->NouveauDic says; the open one is brought
+// to the front.
+void frmmain::openPropertiesWindow() {
+    if (properties::openCreerdico()) {
+        properties::showCreerdico({});
+        return;
+    }
+    StopSon();  // the window works on the dictionary, not on the entry whose sound plays
+    properties::Opening opening;
+    opening.hooks = dictionaryHooks();
+    opening.logo = ImgWell()->pixmap().toImage();
+    opening.versionText = LabelVersion()->text();
+    opening.versionColour = LabelVersion()->palette().color(QPalette::WindowText);
+    properties::creerdico *window = properties::showCreerdico(opening);
+    connect(window, &properties::creerdico::submitted, this, [this] {
+        InitialiseBarreABC(App()->Dico_Langue);
+        AssigneIdlinkColors();
+    });
+    connect(window, &properties::creerdico::stored, this, [this] { AssigneLabels(); });
+    connect(window, &properties::creerdico::cancelled, this, [this] {
+        if (ListeMots()->isVisible()) {
+            HTMLDef()->setFocus();
+            RefreshDico(1);
+        } else {
+            activateWindow();
+        }
+    });
+    connect(window, &properties::creerdico::reopenRequested, this, [this] { openPropertiesWindow(); });
+    connect(this, &QObject::destroyed, window, &QWidget::close);
 }
 
 // The first row selected and shown, the focus on the page.

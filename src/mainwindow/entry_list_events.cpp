@@ -62,6 +62,8 @@ void frmmain::ListeMots_DoubleClick(QTableView *) {
     const qint64 id = listModel_->idAt(row);
     if (id == 1) {
         app->NouveauDic = false;
+        RenameTheseTempFiles(app->CurrentID);
+        openPropertiesWindow();
         return;
     }
     // Only the entry now shown is opened: when its row could not be read, the page and

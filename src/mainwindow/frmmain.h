@@ -605,6 +605,8 @@ public:
     bool quitAtStart() const { return quitAtStart_; }
     // The window's methods as the dictionary commands call them.
     dico::DictionaryWindowHooks dictionaryHooks();
+    // Opens the dictionary properties window (creerdico) and connects to it.
+    void openPropertiesWindow();
 
 private:
     void loadRecentDictionaryList();

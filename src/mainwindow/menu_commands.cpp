@@ -40,9 +40,6 @@ bool notProvided(const QAction *item, qint64 align, qint64 height) {
     return true;
 }
 
-// The dictionary properties window is not part of this program yet: its command says so.
-void showPropertiesWindow(const QAction *item) { notProvided(item, 0, 0); }
-
 }  // namespace
 
 bool frmmain::_MIQuit_Action() {
@@ -230,7 +227,7 @@ bool frmmain::_MIModifierProprietes_Action() {
     if (LeTag()->text().trimmed() == QLatin1String("2147483647")) {
         app->NouveauDic = false;
         RenameTheseTempFiles(app->CurrentID);
-        showPropertiesWindow(MIModifierProprietes());
+        openPropertiesWindow();
     } else {
         itemBox(MIModifierProprietes(),
                 app->Msg_OperationImpossible + QLatin1Char('\n') + app->Msg_AllezSurAPropos, 0, 0);

@@ -1,7 +1,11 @@
 // Methods of the dictionary files: properties record, opening, backups, CSV exchange,
 // maintenance and closing, preferences. Filled in by those subsystems.
 #include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "dictionary/messages.h"
+#include "dictionary/properties_record.h"
 #include "mainwindow/frmmain.h"
+#include "platform/database.h"
 
 bool frmmain::isConnected() {
     if (!App() || !App()->DB) {
@@ -12,8 +16,16 @@ bool frmmain::isConnected() {
 }
 
 void frmmain::ConfigureVerbaro() {}
-void frmmain::ReinitialiseOptionsDico(qint64) {}
-void frmmain::AssigneProprietesDuDico() {}
+void frmmain::ReinitialiseOptionsDico(qint64 firstPosition) {
+    try {
+        dico::ReinitialiseOptionsDico(*App(), int(firstPosition));
+    } catch (const platform::DatabaseError &e) {
+        const dico::BoxText box = dico::databaseErrorBox(*App(), e.message());
+        infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height);
+    }
+}
+
+void frmmain::AssigneProprietesDuDico() { dico::AssigneProprietesDuDico(*App()); }
 bool frmmain::VerifieSiMemeMot(const QString &) { return false; }
 void frmmain::ImporteDefs() {}
 QString frmmain::Aujourdhui() { return {}; }

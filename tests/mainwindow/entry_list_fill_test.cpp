@@ -7,6 +7,7 @@
 
 #include "dictionary/properties_record.h"
 #include "list_window_fixture.h"
+#include "properties/creerdico.h"
 #include "platform/database.h"
 
 using testsupport::ListWindowTest;
@@ -194,6 +195,12 @@ TEST_F(EntryListFill, DoubleClickEditsOnlyTheEntryShown) {
     Q_EMIT w.ListeMots()->doubleClicked(w.listModel()->index(0, 1));
     EXPECT_EQ(w.edited.size(), 1);
     EXPECT_FALSE(app.NouveauDic);
+    // The properties row opens the dictionary's properties window instead.
+    properties::creerdico *window = properties::openCreerdico();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->creating());
+    window->close();
+    delete window;
 }
 
 TEST_F(EntryListFill, WidthStaysWithinTheArrowsAndHalfTheWindow) {

@@ -18,6 +18,7 @@
 #include "dialogs/infobox.h"
 #include "dialogs/inputbox.h"
 #include "mainwindow/frmmain.h"
+#include "properties/creerdico.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
@@ -203,6 +204,13 @@ TEST_F(MenuCommands, ThePropertiesCommandWantsThePropertiesRowFirstInTheWholeLis
     EXPECT_TRUE(p._MIModifierProprietes_Action());
     EXPECT_FALSE(app.NouveauDic);
     EXPECT_EQ(p.renamed, QList<qint64>{1});
+    // The properties window is open, on the open dictionary's properties.
+    properties::creerdico *window = properties::openCreerdico();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->creating());
+    EXPECT_TRUE(app.CreerDicoOpened);
+    window->close();
+    delete window;
 }
 
 class WithDictionary : public MenuCommands {

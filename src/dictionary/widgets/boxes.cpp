@@ -8,7 +8,8 @@ namespace dico {
 
 void showBox(const BoxText &box) { infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height); }
 
-bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer) {
+bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
+                       const std::function<void()> &afterWrongAnswer) {
     for (;;) {
         QString answer = inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModeRedacteur), prompt,
                                               QString(), 0, QString(), true);
@@ -16,6 +17,7 @@ bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText 
         const bool right = editorPasswordMatches(answer, app.Dico_PassRedacteur);
         answer.fill(QChar(0));  // the answer is kept no longer than the comparison
         if (right) return true;
+        if (afterWrongAnswer) afterWrongAnswer();
         showBox(wrongAnswer);
     }
 }

@@ -2,6 +2,7 @@
 // The boxes of the dictionary's messages (dictionary/messages.h) and the editor-password prompt,
 // shown modally.
 #include <QString>
+#include <functional>
 
 #include "dictionary/messages.h"
 
@@ -14,8 +15,10 @@ void showBox(const BoxText &box);
 
 // Asks for the open dictionary's editor password (title: the editor-mode command's caption,
 // `prompt` under it, the answer masked) until the right one is typed (true) or the prompt is
-// left empty (false: cancelled). A wrong answer shows `wrongAnswer`, then asks again. Every
-// typed answer is wiped as soon as it has been compared.
-bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer);
+// left empty (false: cancelled). A wrong answer runs `afterWrongAnswer` when given (a pause),
+// shows `wrongAnswer`, then asks again. Every typed answer is wiped as soon as it has been
+// compared.
+bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
+                       const std::function<void()> &afterWrongAnswer = {});
 
 }  // namespace dico

@@ -1,0 +1,439 @@
+// The dictionary properties window: its controls, built from the layout table, its opening in
+// create or modify mode, and the state its mode and rights give the controls.
+#include "properties/creerdico.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/verbaro.h"
+#include "app/widgets/line_control.h"
+#include "app/widgets/modules_widgets.h"
+#include "app/widgets/window_helpers.h"
+#include "dialogs/language_choosers.h"
+#include "dictionary/dico_settings.h"
+#include "mainwindow/updown_arrows.h"
+#include "platform/widgets/builtin_pictures.h"
+#include "properties/logic/creerdico_layout.h"
+
+namespace properties {
+
+namespace {
+
+QPointer<creerdico> gWindow;
+
+const char *const kLimitFields[] = {"TextFieldMinHyperlink", "TextFieldMaxImage", "TextFieldMaxSon",
+                                    "TextFieldMaxPDF"};
+
+// The icon of a bevel button, by control name.
+const char *iconOf(const char *name) {
+    static const struct {
+        const char *control, *picture;
+    } icons[] = {{"BoutonCreer", "enregistrer"},        {"BoutonAnnuler", "annuler"},
+                 {"BoutonAide", "aide20_20"},           {"BoutonParDefaut", "refresh_20_20"},
+                 {"BoutonAdmin", "redacteur_20_201"},   {"AfficheLicencePDF", "VoirPDF"},
+                 {"DeleteLicencePDF", "SupprimerPDF"},  {"OpenLicencePDF", "OuvrirPDF"},
+                 {"DeleteLogoImage", "SupprimerImage"}, {"OpenLogoImage", "ouvririmage"}};
+    for (const auto &i : icons)
+        if (qstrcmp(i.control, name) == 0) return i.picture;
+    return nullptr;
+}
+
+QWidget *makeControl(const ControlPlace &place, QWidget *parent) {
+    switch (place.kind) {
+        case ControlKind::TextField:
+            return new QLineEdit(parent);
+        case ControlKind::Label:
+        case ControlKind::ImageWell:
+        case ControlKind::Canvas:
+            return new QLabel(parent);
+        case ControlKind::CheckBox:
+            return new QCheckBox(parent);
+        case ControlKind::BevelButton: {
+            auto *b = new QToolButton(parent);
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            b->setFocusPolicy(Qt::StrongFocus);
+            return b;
+        }
+        case ControlKind::UpDown:
+            return new mainwindow::UpDownArrows(parent);
+        case ControlKind::Popup:
+            return new QComboBox(parent);
+        case ControlKind::Combo: {
+            auto *c = new QComboBox(parent);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            c->setCompleter(nullptr);
+            return c;
+        }
+        case ControlKind::Placard:
+            return new QWidget(parent);
+        case ControlKind::PushButton:
+            return new QPushButton(parent);
+        case ControlKind::Line:
+            return new LineControl(parent);
+        case ControlKind::TextArea:
+            return new QPlainTextEdit(parent);
+    }
+    return nullptr;
+}
+
+void setTextColour(QWidget *w, const QColor &colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::ButtonText, colour);
+    w->setPalette(p);
+}
+
+}  // namespace
+
+creerdico::creerdico(const Opening &opening, QWidget *parent) : QWidget(parent), opening_(opening) {
+    setObjectName(QStringLiteral("creerdico"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(kWindowWidth, kWindowHeight);
+    setWindowTitle(QStringLiteral("Créer un dico"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xD6, 0xE3, 0xF5));
+    setPalette(p);
+    gWindow = this;
+    createControls();
+    openWindow();
+}
+
+creerdico::~creerdico() {
+    if (gWindow != this) return;  // closed before: its close did this
+    gWindow = nullptr;
+    if (App()) App()->CreerDicoOpened = false;
+}
+
+QLineEdit *creerdico::textField(const char *name) const { return control<QLineEdit>(name); }
+QCheckBox *creerdico::check(const char *name) const { return control<QCheckBox>(name); }
+QToolButton *creerdico::bevel(const char *name) const { return control<QToolButton>(name); }
+QComboBox *creerdico::popup(const char *name) const { return control<QComboBox>(name); }
+QLabel *creerdico::label(const char *name) const { return control<QLabel>(name); }
+QPlainTextEdit *creerdico::TextAreaDescription() const {
+    return control<QPlainTextEdit>("TextAreaDescription");
+}
+
+void creerdico::createControls() {
+    std::vector<std::pair<int, QWidget *>> focusOrder;
+    for (const ControlPlace &place : creerdicoControls()) {
+        QWidget *parent = place.parent ? findChild<QWidget *>(QString::fromLatin1(place.parent)) : this;
+        QWidget *w = makeControl(place, parent);
+        w->setObjectName(QString::fromLatin1(place.name));
+        if (const char *icon = iconOf(place.name)) {
+            auto *b = static_cast<QToolButton *>(w);
+            b->setIcon(QIcon(platform::builtinPicture(QString::fromLatin1(icon))));
+            b->setIconSize(QSize(20, 20));
+        }
+        if (place.kind != ControlKind::Line) w->setGeometry(place.rect);
+        if (place.tabIndex >= 0)
+            focusOrder.emplace_back(place.tabIndex, w);
+        else if (place.kind != ControlKind::Label && place.kind != ControlKind::ImageWell)
+            w->setFocusPolicy(Qt::NoFocus);
+    }
+    std::stable_sort(focusOrder.begin(), focusOrder.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 1; i < focusOrder.size(); ++i)
+        QWidget::setTabOrder(focusOrder[i - 1].second, focusOrder[i].second);
+
+    // Design values.
+    for (const char *name : {"LabelChampMot", "LabelChampDef", "LabelChampRef", "LabelChampNotes"})
+        textField(name)->setReadOnly(true);
+    for (const char *name : {"TextFieldPassRedacteur", "TextFieldPassRedacteurBis"})
+        textField(name)->setEchoMode(QLineEdit::Password);
+    label("LabelUser")->setWordWrap(true);
+    setTextColour(label("LabelUser"), QColor(0x54, 0x15, 0xB4));
+    label("LabelInfoPass")->setWordWrap(true);
+    label("LabelInfoPass")->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextColour(label("LabelInfoPass"), QColor(0xB7, 0x0A, 0x27));
+    label("LabelInfoPass")->hide();
+    label("ImgWellDico")->hide();
+    label("ImgWellFitDico")->setAlignment(Qt::AlignCenter);
+    label("CanvasVerbaro")->setPixmap(platform::builtinPicture(QStringLiteral("verbaromin")));
+    label("CanvasVerbaro")->setScaledContents(true);
+    label("LabelVersion")->setAlignment(Qt::AlignCenter);
+    setTextColour(label("LabelVersion"), QColor(0x2E, 0x69, 0x85));
+    QFont bold = check("CheckBoxDicoLibre")->font();
+    bold.setBold(true);
+    check("CheckBoxDicoLibre")->setFont(bold);
+    bevel("BoutonAdmin")->hide();
+    bevel("BoutonAide")->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const char *name :
+         {"AfficheLicencePDF", "DeleteLicencePDF", "OpenLicencePDF", "DeleteLogoImage", "OpenLogoImage"}) {
+        bevel(name)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bevel(name)->setIconSize(QSize(28, 28));
+    }
+    for (int t = 1; t <= kTagColourCount; ++t) {
+        QToolButton *b = bevel(QStringLiteral("PickColorTag%1").arg(t).toLatin1().constData());
+        b->setText(QString::number(t));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    for (const char *name : {"BevelButtonTextColorMot", "BevelButtonTextColorDef", "BevelButtonTextColorRef",
+                             "BevelButtonTextColorNotes"}) {
+        bevel(name)->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        QFont f = bevel(name)->font();
+        f.setBold(true);
+        bevel(name)->setFont(f);
+    }
+    for (const char *name :
+         {"BevelButtonBGMot", "BevelButtonBGDef", "BevelButtonBGRef", "BevelButtonBGNotes"})
+        bevel(name)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    control<QPushButton>("PushButtonTexte")->setEnabled(false);
+    const QStringList sizes = {"8", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "32", "48"};
+    for (const char *name : {"ComboSizeMot", "ComboSizeDef", "ComboSizeRef", "ComboSizeNotes"})
+        popup(name)->addItems(sizes);
+    TextAreaDescription()->setTabChangesFocus(true);
+    for (const char *name : kLimitFields) textField(name)->installEventFilter(this);
+
+    // Events.
+    auto click = [this](const char *name, void (creerdico::*handler)()) {
+        connect(bevel(name), &QToolButton::clicked, this, handler);
+    };
+    click("BoutonCreer", &creerdico::BoutonCreer_Action);
+    click("BoutonAnnuler", &creerdico::BoutonAnnuler_Action);
+    click("BoutonAide", &creerdico::BoutonAide_Action);
+    click("BoutonParDefaut", &creerdico::BoutonParDefaut_Action);
+    click("BoutonAdmin", &creerdico::BoutonAdmin_Action);
+    click("OpenLogoImage", &creerdico::OpenLogoImage_Action);
+    click("DeleteLogoImage", &creerdico::DeleteLogoImage_Action);
+    click("OpenLicencePDF", &creerdico::OpenLicencePDF_Action);
+    click("DeleteLicencePDF", &creerdico::DeleteLicencePDF_Action);
+    click("AfficheLicencePDF", &creerdico::AfficheLicencePDF_Action);
+    auto tick = [this](const char *name, void (creerdico::*handler)()) {
+        connect(check(name), &QCheckBox::clicked, this, handler);
+    };
+    tick("CheckBoxPass", &creerdico::CheckBoxPass_Action);
+    tick("CheckBoxDicoLibre", &creerdico::CheckBoxDicoLibre_Action);
+    tick("CheckModifier", &creerdico::CheckModifier_Action);
+    connect(check("CheckTagCouleurs"), &QCheckBox::toggled, this, &creerdico::CheckTagCouleurs_Action);
+    static const char *const suffixes[kFieldCount] = {"Mot", "Def", "Ref", "Notes"};
+    for (int f = 0; f < kFieldCount; ++f) {
+        const QByteArray s(suffixes[f]);
+        connect(bevel(("BevelButtonBG" + s).constData()), &QToolButton::clicked, this,
+                [this, f] { BevelButtonBG_Action(Field(f)); });
+        connect(bevel(("BevelButtonTextColor" + s).constData()), &QToolButton::clicked, this,
+                [this, f] { BevelButtonTextColor_Action(Field(f)); });
+        connect(popup(("PopupPolice" + s).constData()), &QComboBox::currentIndexChanged, this,
+                [this, f] { applyFieldFont(Field(f)); });
+        QComboBox *size = popup(("ComboSize" + s).constData());
+        connect(size, &QComboBox::currentIndexChanged, this, [this, f] { ComboSize_Change(Field(f)); });
+        connect(size, &QComboBox::editTextChanged, this, [this, f] { ComboSize_TextChanged(Field(f)); });
+    }
+    for (int t = 1; t <= kTagColourCount; ++t)
+        connect(bevel(QStringLiteral("PickColorTag%1").arg(t).toLatin1().constData()), &QToolButton::clicked,
+                this, [this, t] { PickColorTag_Action(t); });
+    static const struct {
+        const char *arrows, *field;
+    } arrows[] = {{"UpDownMinHyperlink", "TextFieldMinHyperlink"},
+                  {"UpDownMaxImage", "TextFieldMaxImage"},
+                  {"UpDownMaxSon", "TextFieldMaxSon"},
+                  {"UpDownMaxPDF", "TextFieldMaxPDF"}};
+    for (const auto &a : arrows) {
+        auto *pair = control<mainwindow::UpDownArrows>(a.arrows);
+        const char *fieldName = a.field;
+        connect(pair, &mainwindow::UpDownArrows::up, this,
+                [this, fieldName] { UpDown_Action(fieldName, true); });
+        connect(pair, &mainwindow::UpDownArrows::down, this,
+                [this, fieldName] { UpDown_Action(fieldName, false); });
+    }
+}
+
+void creerdico::openWindow() {
+    Verbaro *app = App();
+    const bool create = app->NouveauDic;
+    state_ = formState({.create = create,
+                        .editorMode = app->Redacteur,
+                        .free = app->Dico_Libre,
+                        .addRight = app->Dico_Ajouter,
+                        .modifyRight = app->Dico_Modifier,
+                        .links = app->Dico_Hyperlien});
+    PositionneFenetre(this, false);
+    EncadrePlainBox(this, control<LineControl>("LineTop"), control<LineControl>("LineRight"),
+                    control<LineControl>("LineBottom"), control<LineControl>("LineLeft"));
+    Modules::SetWindowFontAndSize(this, app->Langue);
+
+    // A sound of the main window stops: the window works on the dictionary, not an entry.
+    app->ImgFileNameProv.clear();
+    app->pdfFileNameProv.clear();
+    fonts_ = QFontDatabase::families();
+    for (const char *name : {"PopupPoliceMot", "PopupPoliceDef", "PopupPoliceRef", "PopupPoliceNotes"})
+        popup(name)->addItems(fonts_);
+    AjouteLanguesDico(popup("PopupAlphabetDico"), create ? app->Langue : app->Dico_Langue);
+    popup("PopupTagOptionsBG")->addItems({app->Str_TagOption0, app->Str_TagOption1, app->Str_TagOption2});
+
+    if (create) {
+        setWindowTitle(Verbaro::EnleveEsperluette(app->Str_NouveauDico));
+        loaded_ = newDictionaryForm(*app, fonts_, app->Langue);
+    } else {
+        setWindowTitle(Verbaro::EnleveEsperluette(app->Str_TitreOptions));
+        app->ImgFileNameProv = app->ImgFileName;
+        app->pdfFileNameProv = app->pdfFileName;
+        storedPassword_ = app->Dico_PassRedacteur;
+        loaded_ = loadForm(dico::DicoSettings::capture(*app), *app, app->DicoFileName, fonts_);
+        logo_ = opening_.logo;
+    }
+    showForm(loaded_);
+    if (!logo_.isNull())
+        label("ImgWellFitDico")
+            ->setPixmap(
+                QPixmap::fromImage(logo_.scaled(label("ImgWellFitDico")->size(), Qt::KeepAspectRatio)));
+    bevel("DeleteLogoImage")->setVisible(logoShown());
+    const bool hasDocument = !create && !app->pdfFileName.isEmpty();
+    bevel("AfficheLicencePDF")->setVisible(hasDocument);
+    bevel("DeleteLicencePDF")->setVisible(hasDocument);
+    applyState();
+    Traduis();
+    fitCaptions();
+    placeBottomButtons();
+    bevel("BoutonAnnuler")->setFocus();
+    app->CreerDicoOpened = true;
+}
+
+bool creerdico::logoShown() const {
+    const QPixmap pm = label("ImgWellFitDico")->pixmap();
+    return !pm.isNull();
+}
+
+void creerdico::applyState() {
+    const FormState &s = state_;
+    const bool reader = s.who == FormState::Who::Reader;
+    textField("TextFieldNomFichier")->setEnabled(s.fileNameEditable);
+    for (const char *name : {"TextFieldTitre", "TextFieldAuteur"})
+        textField(name)->setEnabled(s.identityEditable);
+    TextAreaDescription()->setEnabled(s.identityEditable);
+    textField("TextFieldLicence")->setEnabled(s.licenceEditable);
+    // The rich-text description editor is not part of the program yet: the description is
+    // edited as text.
+    control<QPushButton>("PushButtonVisuel")->setEnabled(false);
+    control<QPushButton>("PushButtonVisuel")->setVisible(!reader);
+    control<QPushButton>("PushButtonTexte")->setVisible(!reader);
+    bevel("OpenLogoImage")->setVisible(s.logoEditable);
+    if (!s.logoEditable) bevel("DeleteLogoImage")->hide();
+    if (reader && !logoShown()) {
+        label("LabelImageLogo")->hide();
+        label("ImgWellFitDico")->hide();
+    }
+    bevel("OpenLicencePDF")->setVisible(s.documentEditable);
+    if (!s.documentEditable) bevel("DeleteLicencePDF")->hide();
+    if (reader) bevel("AfficheLicencePDF")->move(372, bevel("AfficheLicencePDF")->y());
+    for (const char *name : {"LabelPassRedacteur", "LabelPassRedacteurBis"})
+        label(name)->setVisible(s.passwordShown);
+    for (const char *name : {"TextFieldPassRedacteur", "TextFieldPassRedacteurBis"})
+        textField(name)->setVisible(s.passwordShown);
+    check("CheckBoxPass")->setVisible(s.passwordShown);
+    label("LabelInfoPass")->setVisible(s.infoPassShown);
+    check("CheckBoxDicoLibre")->setVisible(s.freeShown);
+    check("CheckBoxDicoLibre")->setEnabled(s.freeEnabled);
+    for (const char *name :
+         {"CheckExporter", "CheckImprimer", "CheckAjouter", "CheckSupprimer", "CheckModifier"})
+        check(name)->setEnabled(s.rightsEnabled);
+    const bool partsEnabled = s.rightsEnabled && check("CheckModifier")->isChecked();
+    for (const char *name :
+         {"CheckMot", "CheckDef", "CheckRef", "CheckNotes", "CheckTag", "CheckImage", "CheckSon", "CheckPDF"})
+        check(name)->setEnabled(partsEnabled);
+    static const char *const suffixes[kFieldCount] = {"Mot", "Def", "Ref", "Notes"};
+    for (const char *s4 : suffixes) {
+        const QByteArray s1(s4);
+        for (const char *prefix : {"PopupPolice", "ComboSize"})
+            popup((prefix + s1).constData())->setEnabled(s.stylesEnabled);
+        for (const char *prefix : {"BevelButtonBG", "BevelButtonTextColor"})
+            bevel((prefix + s1).constData())->setEnabled(s.stylesEnabled);
+        QLineEdit *caption = textField(("LabelChamp" + s1).constData());
+        caption->setEnabled(s.stylesEnabled || s.captionsEditable);
+        caption->setReadOnly(!s.captionsEditable);
+    }
+    check("CheckTagCouleurs")->setEnabled(s.tagsEnabled);
+    popup("PopupTagOptionsBG")->setEnabled(s.tagsEnabled);
+    for (int t = 1; t <= kTagColourCount; ++t)
+        bevel(QStringLiteral("PickColorTag%1").arg(t).toLatin1().constData())->setEnabled(s.tagsEnabled);
+    for (const char *name : {"TextFieldMaxImage", "TextFieldMaxSon", "TextFieldMaxPDF"})
+        textField(name)->setEnabled(s.mediaEnabled);
+    for (const char *name : {"UpDownMaxImage", "UpDownMaxSon", "UpDownMaxPDF"})
+        control<QWidget>(name)->setEnabled(s.mediaEnabled);
+    for (const char *name :
+         {"CheckMemeNom", "CheckJoueAuto", "CheckAfficheTag", "CheckSaveLargeurListe", "CheckSaveTaille"})
+        check(name)->setEnabled(s.otherOptionsEnabled);
+    for (const char *name : {"CheckHyperlien", "TextFieldMinHyperlink", "UpDownMinHyperlink"}) {
+        control<QWidget>(name)->setVisible(s.linksShown);
+        control<QWidget>(name)->setEnabled(s.linksEnabled);
+    }
+    popup("PopupAlphabetDico")->setEnabled(s.languageEnabled);
+    bevel("BoutonParDefaut")->setVisible(s.defaultsShown);
+    bevel("BoutonAdmin")->setVisible(s.adminShown);
+    bevel("BoutonCreer")->setEnabled(s.submitEnabled);
+}
+
+void creerdico::fitCaptions() {
+    for (QWidget *w : findChildren<QWidget *>()) {
+        auto *box = qobject_cast<QCheckBox *>(w);
+        auto *text = qobject_cast<QLabel *>(w);
+        if (text && (text->wordWrap() || !text->pixmap().isNull() || text->text().isEmpty())) text = nullptr;
+        if (!box && !text) continue;
+        QFont font = w->font();
+        int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        const auto needed = [&] {
+            return box ? box->sizeHint().width() : text->fontMetrics().horizontalAdvance(text->text());
+        };
+        // A caption longer than its control takes a smaller size, down to 9 pixels.
+        while (needed() > w->width() && size > 9) {
+            font.setPixelSize(--size);
+            w->setFont(font);
+        }
+    }
+}
+
+void creerdico::placeBottomButtons() {
+    for (const char *name : {"BoutonParDefaut", "BoutonAdmin", "BoutonAnnuler", "BoutonCreer"})
+        LargeurBevelBouton(bevel(name));
+    QToolButton *aide = bevel("BoutonAide"), *defaut = bevel("BoutonParDefaut"),
+                *admin = bevel("BoutonAdmin"), *annuler = bevel("BoutonAnnuler"),
+                *creer = bevel("BoutonCreer");
+    // The captions beside their icons need the icon's room as well.
+    for (QToolButton *b : {defaut, admin, annuler, creer})
+        b->resize(qMax(b->width(), b->sizeHint().width() + 6), b->height());
+    label("LabelInfoPass")->setGeometry(aide->x() + aide->width() + 10, 655, 320, 68);
+    defaut->move(aide->x() + aide->width() + 20, defaut->y());
+    creer->move(width() - (creer->width() + 10), creer->y());
+    annuler->move(creer->x() - (annuler->width() + 20), annuler->y());
+    admin->move(annuler->x() - (admin->width() + 20), admin->y());
+    QLabel *info = label("LabelInfoPass");
+    if (admin->isVisibleTo(this)) info->resize(qMin(320, admin->x() - 10 - info->x()), info->height());
+}
+
+void creerdico::closeEvent(QCloseEvent *event) {
+    App()->CreerDicoOpened = false;
+    if (gWindow == this) gWindow = nullptr;  // a closed window is never used again
+    QWidget::closeEvent(event);
+}
+
+void creerdico::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) TesteFenetreBoxOuverte();
+    QWidget::changeEvent(event);
+}
+
+creerdico *openCreerdico() { return gWindow.data(); }
+
+creerdico *showCreerdico(const Opening &opening) {
+    if (gWindow) {
+        gWindow->show();
+        gWindow->raise();
+        gWindow->activateWindow();
+        return gWindow;
+    }
+    auto *window = new creerdico(opening);
+    window->show();
+    return window;
+}
+
+}  // namespace properties

@@ -1,0 +1,146 @@
+#pragma once
+// The dictionary properties window: the form in which a new dictionary is made and the open
+// dictionary's properties are changed. Its values are one PropertiesForm (properties/logic);
+// the controls only show and edit it. The window reads its mode (create or modify), editor
+// mode and the dictionary's rights when it opens, and keeps them for its life.
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "dictionary/window_hooks.h"
+#include "properties/logic/form_state.h"
+#include "properties/logic/properties_form.h"
+
+class LineControl;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace mainwindow {
+class UpDownArrows;
+}
+
+namespace properties {
+
+// What the main window hands the properties window when it opens it.
+struct Opening {
+    dico::DictionaryWindowHooks hooks;  // the dictionary commands' window hooks
+    QImage logo;                        // the logo the main window shows for the properties row
+    QString versionText;                // the main window's version label...
+    QColor versionColour;               // ...and its colour
+};
+
+class creerdico : public QWidget {
+    Q_OBJECT
+public:
+    explicit creerdico(const Opening &opening, QWidget *parent = nullptr);
+    ~creerdico() override;
+
+    // A control by its name, of the kind asked; null when there is none of that kind.
+    template <class T>
+    T *control(const char *name) const {
+        return findChild<T *>(QString::fromLatin1(name));
+    }
+    QLineEdit *textField(const char *name) const;
+    QCheckBox *check(const char *name) const;
+    QToolButton *bevel(const char *name) const;
+    QComboBox *popup(const char *name) const;
+    QLabel *label(const char *name) const;
+    QPlainTextEdit *TextAreaDescription() const;
+
+    // The form as the controls hold it, and the form put into the controls.
+    PropertiesForm currentForm() const;
+    void showForm(const PropertiesForm &form);
+    const FormState &state() const { return state_; }
+    bool creating() const { return state_.who == FormState::Who::Creator; }
+
+    // The logo and the usage-rights document chosen from a file (what the file dialogs do
+    // once a file is chosen). False, with a box shown, when the file cannot be taken.
+    bool takeLogo(const QString &path);
+    bool takeUsageRights(const QString &path);
+
+    // Handlers, by control.
+    void BoutonCreer_Action();
+    void BoutonAnnuler_Action();
+    void BoutonAide_Action();
+    void BoutonParDefaut_Action();
+    void BoutonAdmin_Action();
+    void CheckBoxPass_Action();
+    void CheckBoxDicoLibre_Action();
+    void CheckModifier_Action();
+    void CheckTagCouleurs_Action();
+    void BevelButtonBG_Action(Field field);
+    void BevelButtonTextColor_Action(Field field);
+    void PickColorTag_Action(int tag);
+    void UpDown_Action(const char *fieldName, bool up);
+    void ComboSize_Change(Field field);
+    void ComboSize_TextChanged(Field field);
+    void OpenLogoImage_Action();
+    void DeleteLogoImage_Action();
+    void OpenLicencePDF_Action();
+    void DeleteLicencePDF_Action();
+    void AfficheLicencePDF_Action();
+
+    // Puts the interface texts of the current language into the window.
+    void Traduis();
+
+    // How long the window waits before telling a wrong editor password, by the number of
+    // wrong passwords given so far in this run.
+    static int wrongPasswordDelayMs(int failures);
+    // Counts one more wrong password and waits that long, the window still drawn.
+    static void waitAfterWrongPassword();
+
+Q_SIGNALS:
+    // Create or Modify was pressed and has finished, whether or not it wrote anything: the main
+    // window rebuilds its alphabet bar and link colours from the options as they now stand.
+    void submitted();
+    // A dictionary was made or its properties rewritten; the window closes.
+    void stored();
+    // Cancel: the window has closed without storing anything.
+    void cancelled();
+    // The right editor password was given: editor mode is on; the window closes and is to be
+    // opened again in the same mode.
+    void reopenRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void openWindow();
+    void applyState();
+    void placeBottomButtons();
+    void fitCaptions();
+    void paintFieldButtons(Field field);
+    void paintTagButton(int tag);
+    void applyFieldFont(Field field);
+    void applyFieldSize(Field field, double size);
+    QColor chooseColour(const QColor &start);
+    bool submit();
+    void focusOn(int target);
+    bool logoShown() const;
+
+    Opening opening_;
+    FormState state_;
+    QStringList fonts_;
+    PropertiesForm loaded_;   // the form as it was filled at the opening
+    QString storedPassword_;  // the open dictionary's editor password (modify mode)
+    bool pdfChange_ = false;  // the usage-rights document was chosen or removed here
+    QImage logo_;             // the logo at full size (ImgWellDico)
+};
+
+// The open properties window, or null.
+creerdico *openCreerdico();
+
+// Shows the properties window in the mode App()->NouveauDic says, or brings the open one to
+// the front. The main window connects to the signals of the window it gets back.
+creerdico *showCreerdico(const Opening &opening);
+
+}  // namespace properties

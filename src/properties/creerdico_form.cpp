@@ -1,0 +1,190 @@
+// The properties window's controls and the form value: reading them into one PropertiesForm
+// and showing one in them.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include "app/modules.h"
+#include "app/widgets/window_helpers.h"
+#include "dialogs/language_choosers.h"
+#include "properties/creerdico.h"
+
+namespace properties {
+
+namespace {
+
+const char *const kSuffixes[kFieldCount] = {"Mot", "Def", "Ref", "Notes"};
+
+QByteArray named(const char *prefix, Field f) { return QByteArray(prefix) + kSuffixes[f]; }
+
+QByteArray tagName(int tag) { return "PickColorTag" + QByteArray::number(tag); }
+
+QColor background(const QToolButton *b) { return b->palette().color(QPalette::Button); }
+
+}  // namespace
+
+PropertiesForm creerdico::currentForm() const {
+    PropertiesForm f;
+    f.fileName = textField("TextFieldNomFichier")->text();
+    f.title = textField("TextFieldTitre")->text();
+    f.author = textField("TextFieldAuteur")->text();
+    f.licence = textField("TextFieldLicence")->text();
+    f.titleCue = textField("TextFieldTitre")->placeholderText();
+    f.authorCue = textField("TextFieldAuteur")->placeholderText();
+    f.licenceCue = textField("TextFieldLicence")->placeholderText();
+    f.description = TextAreaDescription()->toPlainText();
+    f.password = textField("TextFieldPassRedacteur")->text();
+    f.passwordRepeat = textField("TextFieldPassRedacteurBis")->text();
+    f.passwordRequired = check("CheckBoxPass")->isChecked();
+    f.free = check("CheckBoxDicoLibre")->isChecked();
+    f.exporter = check("CheckExporter")->isChecked();
+    f.imprimer = check("CheckImprimer")->isChecked();
+    f.ajouter = check("CheckAjouter")->isChecked();
+    f.supprimer = check("CheckSupprimer")->isChecked();
+    f.modifier = check("CheckModifier")->isChecked();
+    f.tag = check("CheckTag")->isChecked();
+    f.image = check("CheckImage")->isChecked();
+    f.son = check("CheckSon")->isChecked();
+    f.pdf = check("CheckPDF")->isChecked();
+    f.sameHeadwords = check("CheckMemeNom")->isChecked();
+    f.playSound = check("CheckJoueAuto")->isChecked();
+    f.links = check("CheckHyperlien")->isChecked();
+    f.showTag = check("CheckAfficheTag")->isChecked();
+    f.saveListWidth = check("CheckSaveLargeurListe")->isChecked();
+    f.saveSize = check("CheckSaveTaille")->isChecked();
+    f.tagColours = check("CheckTagCouleurs")->isChecked();
+    const char *editable[kFieldCount] = {"CheckMot", "CheckDef", "CheckRef", "CheckNotes"};
+    for (int i = 0; i < kFieldCount; ++i) {
+        const Field field = Field(i);
+        FieldStyle &s = f.fields[i];
+        s.caption = textField(named("LabelChamp", field).constData())->text();
+        const QComboBox *font = popup(named("PopupPolice", field).constData());
+        s.fontName = font->currentIndex() >= 0 ? font->currentText() : QString();
+        s.sizeText = popup(named("ComboSize", field).constData())->currentText();
+        s.background = background(bevel(named("BevelButtonBG", field).constData()));
+        s.textColour =
+            bevel(named("BevelButtonTextColor", field).constData())->palette().color(QPalette::ButtonText);
+        s.editable = check(editable[i])->isChecked();
+    }
+    f.maxImage = textField("TextFieldMaxImage")->text();
+    f.maxSound = textField("TextFieldMaxSon")->text();
+    f.maxPdf = textField("TextFieldMaxPDF")->text();
+    f.minLink = textField("TextFieldMinHyperlink")->text();
+    f.tagOption = qMax(0, popup("PopupTagOptionsBG")->currentIndex());
+    for (int t = 0; t < kTagColourCount; ++t)
+        f.tagColourValues[t] = background(bevel(tagName(t + 1).constData()));
+    f.language = RetourneCodeLangue(popup("PopupAlphabetDico"));
+    return f;
+}
+
+void creerdico::showForm(const PropertiesForm &f) {
+    textField("TextFieldNomFichier")->setText(f.fileName);
+    const struct {
+        const char *name;
+        const QString &text, &cue;
+    } identity[] = {{"TextFieldTitre", f.title, f.titleCue},
+                    {"TextFieldAuteur", f.author, f.authorCue},
+                    {"TextFieldLicence", f.licence, f.licenceCue}};
+    for (const auto &i : identity) {
+        textField(i.name)->setText(i.text);
+        textField(i.name)->setPlaceholderText(i.cue);
+    }
+    TextAreaDescription()->setPlainText(f.description);
+    textField("TextFieldPassRedacteur")->setText(f.password);
+    textField("TextFieldPassRedacteurBis")->setText(f.passwordRepeat);
+    const struct {
+        const char *name;
+        bool value;
+    } boxes[] = {{"CheckBoxDicoLibre", f.free},
+                 {"CheckBoxPass", f.passwordRequired},
+                 {"CheckExporter", f.exporter},
+                 {"CheckImprimer", f.imprimer},
+                 {"CheckAjouter", f.ajouter},
+                 {"CheckSupprimer", f.supprimer},
+                 {"CheckModifier", f.modifier},
+                 {"CheckMot", f.fields[Headword].editable},
+                 {"CheckDef", f.fields[Definition].editable},
+                 {"CheckRef", f.fields[References].editable},
+                 {"CheckNotes", f.fields[Notes].editable},
+                 {"CheckTag", f.tag},
+                 {"CheckTagCouleurs", f.tagColours},
+                 {"CheckImage", f.image},
+                 {"CheckSon", f.son},
+                 {"CheckPDF", f.pdf},
+                 {"CheckMemeNom", f.sameHeadwords},
+                 {"CheckJoueAuto", f.playSound},
+                 {"CheckHyperlien", f.links},
+                 {"CheckAfficheTag", f.showTag},
+                 {"CheckSaveLargeurListe", f.saveListWidth},
+                 {"CheckSaveTaille", f.saveSize}};
+    for (const auto &b : boxes) check(b.name)->setChecked(b.value);
+    CheckTagCouleurs_Action();
+    for (int i = 0; i < kFieldCount; ++i) {
+        const Field field = Field(i);
+        const FieldStyle &s = f.fields[i];
+        textField(named("LabelChamp", field).constData())->setText(s.caption);
+        QComboBox *font = popup(named("PopupPolice", field).constData());
+        int row = s.fontName.isEmpty() ? -1 : font->findText(s.fontName, Qt::MatchExactly);
+        if (row < 0 && !s.fontName.isEmpty()) {
+            font->addItem(s.fontName);  // not installed here: kept, shown at the end of the list
+            row = font->count() - 1;
+        }
+        if (row >= 0) font->setCurrentIndex(row);
+        applyFieldFont(field);
+        QComboBox *size = popup(named("ComboSize", field).constData());
+        const int sizeRow = size->findText(s.sizeText, Qt::MatchExactly);
+        if (sizeRow >= 0)
+            size->setCurrentIndex(sizeRow);
+        else
+            size->setEditText(s.sizeText);
+        applyFieldSize(field, leadingNumber(s.sizeText));
+        QToolButton *bg = bevel(named("BevelButtonBG", field).constData());
+        QToolButton *tc = bevel(named("BevelButtonTextColor", field).constData());
+        BCBevelBouton(bg, Modules::ColorToStr(s.background));
+        BCBevelBouton(tc, Modules::ColorToStr(s.background));
+        QPalette p = tc->palette();
+        p.setColor(QPalette::ButtonText, s.textColour);
+        tc->setPalette(p);
+        tc->setIcon(QIcon());  // the caption shows the text colour on the field's background
+    }
+    QFont bold = textField("LabelChampMot")->font();
+    bold.setBold(true);
+    textField("LabelChampMot")->setFont(bold);
+    textField("TextFieldMaxImage")->setText(f.maxImage);
+    textField("TextFieldMaxSon")->setText(f.maxSound);
+    textField("TextFieldMaxPDF")->setText(f.maxPdf);
+    textField("TextFieldMinHyperlink")->setText(f.minLink);
+    popup("PopupTagOptionsBG")->setCurrentIndex(f.tagOption);
+    for (int t = 0; t < kTagColourCount; ++t) {
+        QToolButton *b = bevel(tagName(t + 1).constData());
+        BCBevelBouton(b, Modules::ColorToStr(f.tagColourValues[t]));
+        b->setIcon(QIcon());
+    }
+    QComboBox *language = popup("PopupAlphabetDico");
+    for (int row = 0; row < language->count() && RetourneCodeLangue(language) != f.language; ++row) {
+        QSignalBlocker quiet(language);
+        language->setCurrentIndex(row);
+    }
+}
+
+void creerdico::applyFieldFont(Field field) {
+    const QComboBox *font = popup(named("PopupPolice", field).constData());
+    if (font->currentIndex() < 0) return;
+    QLineEdit *caption = textField(named("LabelChamp", field).constData());
+    QFont f = caption->font();
+    f.setFamily(font->currentText());
+    caption->setFont(f);
+}
+
+void creerdico::applyFieldSize(Field field, double size) {
+    QLineEdit *caption = textField(named("LabelChamp", field).constData());
+    QFont f = caption->font();
+    if (size > 0) f.setPixelSize(qMax(1, qRound(size)));
+    caption->setFont(f);
+}
+
+}  // namespace properties

@@ -1,0 +1,22 @@
+#pragma once
+// The dictionary's description between its two presentations: the style header put in front
+// of it for the rich-text editor, and the text-mode form it gets back from the editor.
+#include <QString>
+
+namespace properties {
+
+// The header that styles the description like a definition: from "<!--debut_entete-->" to
+// "<!--fin_entete-->", on one line.
+QString descriptionHeader(const QString &background, const QString &textColour, const QString &fontName,
+                          qint64 fontSize);
+
+// The description as the rich-text editor gets it: the header in front (none added when the
+// text already has one), "<p></p>" for an empty text, line ends as "<br />".
+QString descriptionForEditor(const QString &text, const QString &header);
+
+// The description back in text mode: the header removed (the exact one, else everything from
+// the start marker to the end marker, line ends included), empty paragraphs dropped, an
+// empty paragraph alone giving the empty text, "<br />" turned into line ends.
+QString descriptionFromEditor(const QString &html, const QString &header);
+
+}  // namespace properties

@@ -1,0 +1,381 @@
+// The dictionary properties window, headless, on real encrypted dictionary files: creating a
+// dictionary, modifying one as editor and as reader, refusals that leave the open dictionary
+// as it was, and the layout in every interface language.
+#include "properties/creerdico.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/verbaro.h"
+#include "dialogs/dialog_test_support.h"
+#include "dialogs/inputbox.h"
+#include "dictionary/dico_file.h"
+#include "dictionary/dico_settings.h"
+#include "dictionary/properties_record.h"
+#include "i18n/language_switch.h"
+#include "platform/database.h"
+#include "properties/logic/creerdico_layout.h"
+#include "support/box_reader.h"
+#include "support/dictionary_fixture.h"
+#include "support/test_support.h"
+
+using namespace properties;
+
+namespace {
+
+class Creerdico : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(App(), &app);
+        i18n::SwitchLanguage(app, 1);
+        app.DicosPath = folder.path();
+        app.Langue = 1;
+    }
+    void TearDown() override {
+        if (creerdico *w = openCreerdico()) {
+            w->close();
+            delete w;
+        }
+        app.DB.reset();
+    }
+    creerdico *open(bool create) {
+        app.NouveauDic = create;
+        return showCreerdico({});
+    }
+    // Opens a dictionary of the test folder as the program does.
+    void openDictionary(const QString &name) {
+        const QString path =
+            testsupport::makeDictionary(folder.path(), name, {{QStringLiteral("mot"), {}, {}, {}}});
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+    }
+    // What the dictionary file holds, read by a second application object.
+    dico::DicoSettings reread(const QString &name) {
+        Verbaro other;
+        i18n::SwitchLanguage(other, 1);
+        EXPECT_TRUE(testsupport::openDictionary(other, folder.file(name)));
+        dico::DicoSettings s = dico::DicoSettings::capture(other);
+        other.DB.reset();
+        return s;
+    }
+    void fillNewDictionary(creerdico *w, const QString &fileName) {
+        w->textField("TextFieldNomFichier")->setText(fileName);
+        w->textField("TextFieldTitre")->setText(QStringLiteral("Champignons"));
+        w->textField("TextFieldAuteur")->setText(QStringLiteral("A. Martin"));
+        w->textField("TextFieldLicence")->setText(QStringLiteral("CC BY-SA 4.0"));
+        w->TextAreaDescription()->setPlainText(QStringLiteral("Les champignons\nd'Europe"));
+        w->textField("TextFieldPassRedacteur")->setText(QStringLiteral("Morille"));
+        w->textField("TextFieldPassRedacteurBis")->setText(QStringLiteral("Morille"));
+    }
+
+    Verbaro app;
+    testsupport::TempFolder folder;
+};
+
+QStringList optionTexts(const dico::DicoSettings &s) {
+    return dico::buildPropertiesRecord(s).split(QStringLiteral("\r\n")) << s.Dico_Description;
+}
+
+}  // namespace
+
+TEST_F(Creerdico, CreatesTheDictionaryTheFormDescribes) {
+    creerdico *w = open(true);
+    ASSERT_TRUE(app.CreerDicoOpened);
+    EXPECT_EQ(w->windowTitle(), Verbaro::EnleveEsperluette(app.Str_NouveauDico));
+    EXPECT_EQ(w->bevel("BoutonCreer")->text().trimmed(), app.Str_Creer);
+    EXPECT_TRUE(w->textField("TextFieldNomFichier")->isEnabled());
+    fillNewDictionary(w, QStringLiteral("champignons.dico"));
+    w->check("CheckExporter")->setChecked(false);
+    w->popup("ComboSizeDef")->setEditText(QStringLiteral("20"));
+
+    testsupport::BoxReader boxes;  // the automatic-links notice
+    bool stored = false;
+    QObject::connect(w, &creerdico::stored, [&] { stored = true; });
+    QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(boxes.text, app.Msg_Hyperlink);
+    EXPECT_FALSE(app.CreerDicoOpened);
+
+    // The new dictionary is open, and its file holds what the form said.
+    ASSERT_TRUE(app.DB && app.DB->isOpen());
+    EXPECT_EQ(app.Dico_Titre, QStringLiteral("Champignons"));
+    const dico::DicoSettings file = reread(QStringLiteral("champignons.dico"));
+    EXPECT_EQ(file.Dico_Titre, QStringLiteral("Champignons"));
+    EXPECT_EQ(file.Dico_Auteur, QStringLiteral("A. Martin"));
+    EXPECT_EQ(file.Dico_PassRedacteur, QStringLiteral("Morille"));
+    EXPECT_EQ(file.Dico_Description, QStringLiteral("Les champignons<br />d'Europe"));
+    EXPECT_FALSE(file.Dico_Exporter);
+    EXPECT_TRUE(file.Dico_Imprimer);
+    EXPECT_EQ(file.Dico_DefFontSize, 20);
+    EXPECT_EQ(file.Dico_MotBackGround, QStringLiteral("#D6E3F5"));
+    EXPECT_EQ(file.Dico_Langue, 1);
+    EXPECT_EQ(optionTexts(file), optionTexts(dico::DicoSettings::capture(app)));
+    const QVariant headword =
+        app.DB->scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {dico::kPropertiesRowId});
+    EXPECT_EQ(headword.toString(), app.Str_MotAbout);
+}
+
+TEST_F(Creerdico, RefusedCreationLeavesTheOpenDictionaryAsItWas) {
+    openDictionary(QStringLiteral("ouvert.dico"));
+    app.Dico_Titre = QStringLiteral("Ouvert");
+    app.Dico_PassRedacteur = QStringLiteral("Cèpe");
+    const QStringList before = optionTexts(dico::DicoSettings::capture(app));
+    const struct {
+        const char *name;
+        std::function<void(creerdico *)> spoil;
+    } cases[] = {
+        {"passwords differ",
+         [](creerdico *w) { w->textField("TextFieldPassRedacteurBis")->setText("morille"); }},
+        {"no title", [](creerdico *w) { w->textField("TextFieldTitre")->clear(); }},
+        {"no extension", [](creerdico *w) { w->textField("TextFieldNomFichier")->setText("nouveau"); }},
+        {"folder that cannot be written",
+         [this](creerdico *w) {
+             app.DicosPath = folder.file(QStringLiteral("missing/deeper"));
+             w->textField("TextFieldNomFichier")->setText("nouveau.dico");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.DicosPath = folder.path();
+        creerdico *w = open(true);
+        fillNewDictionary(w, QStringLiteral("nouveau.dico"));
+        c.spoil(w);
+        testsupport::BoxReader boxes;
+        QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
+        EXPECT_GE(boxes.count, 1);
+        EXPECT_EQ(openCreerdico(), w);  // the window stays open
+        EXPECT_EQ(optionTexts(dico::DicoSettings::capture(app)), before);
+        EXPECT_TRUE(app.DB && app.DB->isOpen());
+        EXPECT_EQ(app.DicoFileName, QStringLiteral("ouvert.dico"));
+        EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("nouveau.dico"))));
+        w->close();
+        delete w;
+    }
+}
+
+TEST_F(Creerdico, EditorModifiesTitleRightsColourAndPassword) {
+    openDictionary(QStringLiteral("d.dico"));
+    app.Dico_PassRedacteur = QStringLiteral("Ancien");
+    app.Dico_Modifier = true;
+    app.Redacteur = true;
+    creerdico *w = open(false);
+    EXPECT_EQ(w->windowTitle(), Verbaro::EnleveEsperluette(app.Str_TitreOptions));
+    EXPECT_FALSE(w->textField("TextFieldNomFichier")->isEnabled());
+    EXPECT_EQ(w->textField("TextFieldPassRedacteur")->text(), QString());  // never pre-filled
+    EXPECT_EQ(w->textField("TextFieldPassRedacteur")->echoMode(), QLineEdit::Password);
+
+    w->textField("TextFieldTitre")->setText(QStringLiteral("Nouveau titre"));
+    w->textField("TextFieldAuteur")->setText(QStringLiteral("Moi"));
+    w->textField("TextFieldLicence")->setText(QStringLiteral("Libre"));
+    w->TextAreaDescription()->setPlainText(QStringLiteral("Une description"));
+    QTest::mouseClick(w->check("CheckModifier"), Qt::LeftButton);
+    ASSERT_FALSE(w->check("CheckModifier")->isChecked());
+    EXPECT_FALSE(w->check("CheckDef")->isEnabled());
+    WhenShown<QColorDialog>([](QColorDialog *d) {
+        d->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        d->accept();
+    });
+    QTest::mouseClick(w->bevel("BevelButtonBGDef"), Qt::LeftButton);
+    w->textField("TextFieldPassRedacteur")->setText(QStringLiteral("Nouveau"));
+    w->textField("TextFieldPassRedacteurBis")->setText(QStringLiteral("Nouveau"));
+
+    WhenShown<inputbox::Window>([](inputbox::Window *box) {
+        TypeText(FocusIn(box), QStringLiteral("Ancien"));
+        box->OKButton->click();
+    });
+    testsupport::BoxReader boxes;
+    QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
+    EXPECT_EQ(openCreerdico(), nullptr);
+
+    const dico::DicoSettings file = reread(QStringLiteral("d.dico"));
+    EXPECT_EQ(file.Dico_Titre, QStringLiteral("Nouveau titre"));
+    EXPECT_FALSE(file.Dico_Modifier);
+    EXPECT_FALSE(file.Dico_Def);
+    EXPECT_EQ(file.Dico_DefBackGround, QStringLiteral("#123456"));
+    EXPECT_EQ(file.Dico_PassRedacteur, QStringLiteral("Nouveau"));
+    EXPECT_EQ(app.Dico_PassRedacteur, QStringLiteral("Nouveau"));
+}
+
+TEST_F(Creerdico, WrongOldPasswordStoresNothing) {
+    openDictionary(QStringLiteral("d.dico"));
+    app.Dico_PassRedacteur = QStringLiteral("Ancien");
+    app.Redacteur = true;
+    const QStringList before = optionTexts(dico::DicoSettings::capture(app));
+    const QString filePassword = reread(QStringLiteral("d.dico")).Dico_PassRedacteur;
+    creerdico *w = open(false);
+    w->textField("TextFieldTitre")->setText(QStringLiteral("x"));
+    w->textField("TextFieldAuteur")->setText(QStringLiteral("x"));
+    w->textField("TextFieldLicence")->setText(QStringLiteral("x"));
+    w->TextAreaDescription()->setPlainText(QStringLiteral("x"));
+    w->textField("TextFieldPassRedacteur")->setText(QStringLiteral("Nouveau"));
+    w->textField("TextFieldPassRedacteurBis")->setText(QStringLiteral("Nouveau"));
+    // A wrong old password (letter case counts) is refused and asked again; the second prompt
+    // is cancelled.
+    QStringList answers = {QStringLiteral("ancien"), QString()};
+    int prompts = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<inputbox::Window *>(QApplication::activeModalWidget());
+        if (!box || answers.isEmpty()) return;
+        ++prompts;
+        const QString answer = answers.takeFirst();
+        if (answer.isEmpty()) {
+            box->CancelButton->click();
+        } else {
+            box->champsaisimasque->setText(answer);
+            box->OKButton->click();
+        }
+    });
+    answerer.start(20);
+    testsupport::BoxReader boxes;
+    QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(boxes.text, app.Msg_WrongPass);
+    EXPECT_EQ(openCreerdico(), w);
+    EXPECT_EQ(optionTexts(dico::DicoSettings::capture(app)), before);
+    EXPECT_EQ(reread(QStringLiteral("d.dico")).Dico_PassRedacteur, filePassword);
+}
+
+TEST_F(Creerdico, ReaderChangesOnlyWhatTheRightsAllow) {
+    openDictionary(QStringLiteral("d.dico"));
+    app.Redacteur = false;
+    app.Dico_Libre = false;
+    app.Dico_PassRedacteur = QStringLiteral("Secret");
+    {
+        app.Dico_Ajouter = app.Dico_Modifier = false;
+        creerdico *w = open(false);
+        EXPECT_FALSE(w->bevel("BoutonCreer")->isEnabled());
+        EXPECT_FALSE(w->popup("PopupPoliceDef")->isEnabled());
+        EXPECT_FALSE(w->textField("TextFieldPassRedacteur")->isVisible());
+        EXPECT_EQ(w->textField("TextFieldPassRedacteur")->text(), QString());
+        EXPECT_TRUE(w->bevel("BoutonAdmin")->isVisible());
+        EXPECT_FALSE(w->check("CheckExporter")->isEnabled());
+        w->close();
+        delete w;
+    }
+    app.Dico_Modifier = true;
+    const dico::DicoSettings before = dico::DicoSettings::capture(app);
+    creerdico *w = open(false);
+    ASSERT_TRUE(w->bevel("BoutonCreer")->isEnabled());
+    EXPECT_TRUE(w->popup("PopupPoliceDef")->isEnabled());
+    EXPECT_FALSE(w->textField("TextFieldTitre")->isEnabled());
+    EXPECT_TRUE(w->textField("LabelChampDef")->isReadOnly());
+    // Even what a reader cannot reach in the window is not stored.
+    w->textField("TextFieldTitre")->setText(QStringLiteral("Autre titre"));
+    w->check("CheckExporter")->setChecked(!before.Dico_Exporter);
+    w->popup("ComboSizeDef")->setEditText(QStringLiteral("26"));
+    testsupport::BoxReader boxes;
+    QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
+    EXPECT_EQ(openCreerdico(), nullptr);
+    const dico::DicoSettings file = reread(QStringLiteral("d.dico"));
+    EXPECT_EQ(file.Dico_DefFontSize, 26);
+    EXPECT_EQ(file.Dico_Titre, before.Dico_Titre);
+    EXPECT_EQ(file.Dico_Exporter, before.Dico_Exporter);
+    EXPECT_EQ(file.Dico_PassRedacteur, QStringLiteral("Secret"));
+}
+
+TEST_F(Creerdico, LimitFieldsTakeDigitsOnlyAndStepWithinTheirRange) {
+    creerdico *w = open(true);
+    QLineEdit *image = w->textField("TextFieldMaxImage");
+    image->clear();
+    image->setFocus();
+    TypeText(image, QStringLiteral("1a.-5"));
+    QTest::keyClick(image, Qt::Key_Down);
+    EXPECT_EQ(image->text(), QStringLiteral("15"));
+    const struct {
+        const char *field;
+        QString start;
+        bool up;
+        QString result;
+    } steps[] = {
+        {"TextFieldMinHyperlink", "1", false, "1"},  {"TextFieldMinHyperlink", "20", true, "20"},
+        {"TextFieldMinHyperlink", "50", true, "50"}, {"TextFieldMinHyperlink", "50", false, "49"},
+        {"TextFieldMaxImage", "0", false, "0"},      {"TextFieldMaxImage", "1000", true, "1000"},
+        {"TextFieldMaxSon", "007", true, "8"},       {"TextFieldMaxPDF", "", true, "1"},
+    };
+    for (const auto &s : steps) {
+        w->textField(s.field)->setText(s.start);
+        w->UpDown_Action(s.field, s.up);
+        EXPECT_EQ(w->textField(s.field)->text(), s.result) << s.field << " " << s.start.toStdString();
+    }
+    image->setText(QStringLiteral("  "));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(image, &leave);
+    EXPECT_EQ(image->text(), QStringLiteral("0"));
+}
+
+TEST_F(Creerdico, FreeBoxLocksTheRightsAndHidesThePassword) {
+    creerdico *w = open(true);
+    w->show();
+    QTest::mouseClick(w->check("CheckModifier"), Qt::LeftButton);  // unticks the eight parts
+    QTest::mouseClick(w->check("CheckBoxDicoLibre"), Qt::LeftButton);
+    EXPECT_TRUE(w->check("CheckModifier")->isChecked());
+    EXPECT_TRUE(w->check("CheckDef")->isChecked());
+    EXPECT_FALSE(w->check("CheckDef")->isEnabled());
+    EXPECT_FALSE(w->textField("TextFieldPassRedacteur")->isVisible());
+    QTest::mouseClick(w->check("CheckBoxDicoLibre"), Qt::LeftButton);
+    EXPECT_TRUE(w->check("CheckDef")->isEnabled());
+    EXPECT_TRUE(w->textField("TextFieldPassRedacteur")->isVisible());
+    EXPECT_FALSE(w->check("CheckBoxPass")->isChecked());
+}
+
+// In every interface language, in create mode, as editor and as reader, no shown control
+// covers another and every one-line caption fits its control.
+TEST_F(Creerdico, NothingIsCutOrCoveredInAnyLanguage) {
+    openDictionary(QStringLiteral("d.dico"));
+    app.Dico_Modifier = true;
+    enum Mode { Create, Editor, Reader };
+    for (const i18n::TableFile &table : i18n::TableFiles()) {
+        for (qint64 code : table.codes) {
+            i18n::SwitchLanguage(app, code);
+            app.Langue = code;
+            for (Mode mode : {Create, Editor, Reader}) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1 (%2) mode %3").arg(table.name).arg(code).arg(int(mode)).toStdString());
+                app.Redacteur = mode != Reader;
+                creerdico *w = open(mode == Create);
+                struct Shown {
+                    QString name;
+                    QRect rect;
+                };
+                std::vector<Shown> shown;
+                for (const ControlPlace &place : creerdicoControls()) {
+                    if (place.kind == ControlKind::Line || place.kind == ControlKind::Placard) continue;
+                    auto *c = w->control<QWidget>(place.name);
+                    if (!c->isVisibleTo(w)) continue;
+                    QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+                    int needed = -1;
+                    bool centred = false;
+                    if (auto *l = qobject_cast<QLabel *>(c); l && !l->wordWrap() && l->pixmap().isNull()) {
+                        if (!l->text().isEmpty()) needed = l->fontMetrics().horizontalAdvance(l->text());
+                        centred = l->alignment() & Qt::AlignHCenter;
+                    } else if (auto *b = qobject_cast<QCheckBox *>(c); b && !b->text().isEmpty()) {
+                        needed = b->sizeHint().width();
+                    }
+                    if (needed >= 0) {
+                        EXPECT_LE(needed, r.width()) << place.name << " is cut";
+                        r = centred ? QRect(r.x() + (r.width() - needed) / 2, r.y(), needed, r.height())
+                                    : QRect(r.x(), r.y(), qMin(r.width(), needed), r.height());
+                    }
+                    EXPECT_TRUE(QRect(0, 0, kWindowWidth, kWindowHeight).contains(r)) << place.name;
+                    shown.push_back({QString::fromLatin1(place.name), r});
+                }
+                for (size_t i = 0; i < shown.size(); ++i)
+                    for (size_t j = i + 1; j < shown.size(); ++j)
+                        EXPECT_FALSE(shown[i].rect.intersects(shown[j].rect))
+                            << shown[i].name.toStdString() << " and " << shown[j].name.toStdString();
+                w->close();
+                delete w;
+            }
+        }
+    }
+}
