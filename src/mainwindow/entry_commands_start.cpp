@@ -68,7 +68,9 @@ void frmmain::DupliqueDef() {
                 MIDuplicate()))
         return;
     takeAttachmentsIntoEditor(*this);
+    LabelMot()->setText(App()->Dico_StrMot.isEmpty() ? App()->Str_Mot : App()->Dico_StrMot);
     DicoEdit(2);
+    BoutonDuplicateAgain()->setEnabled(true);
     setSaveMode(entrycommands::kSaveInsert);
     ChampMot()->setText(entrycommands::duplicateHeadword(ChampMot()->text(), App()->Str_Duplicata));
     ChampTag()->setText(LeTag()->text());

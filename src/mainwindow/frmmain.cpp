@@ -172,6 +172,16 @@ void frmmain::PlaceControl(const QString &name, const QRect &rectInParent) {
     c->setGeometry(rectInParent);
 }
 
+void frmmain::PlaceControl(const QString &name, const QRect &rectInParent, const char *anchors) {
+    QWidget *c = controlNamed(name);
+    if (!c || !c->parentWidget()) return;
+    layout_.place(name, rectInParent, mainwindow::anchorsFrom(anchors), c->parentWidget()->size());
+    c->setGeometry(rectInParent);
+}
+
+int frmmain::contentWidth() const { return content_->width(); }
+int frmmain::contentHeight() const { return content_->height(); }
+
 void frmmain::relayout(QWidget *container) {
     if (!laidOut_) return;
     if (container == BarreIcones()) {

@@ -23,12 +23,14 @@
 
 #include "controls/dialix_ctl.h"
 #include "dictionary/entry_list.h"
+#include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
 #include "mainwindow/logic/window_layout.h"
 #include "controls/quillet.h"
+#include "mainwindow/logic/window_modes.h"
 #include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
 #include "platform/widgets/htmlviewer.h"
@@ -70,6 +72,15 @@ public:
     // Moves a control to a rectangle in its parent's coordinates; its anchors then act from
     // there when the window is resized.
     void PlaceControl(const QString &name, const QRect &rectInParent);
+    // The same with new anchors ("LTRB" letters).
+    void PlaceControl(const QString &name, const QRect &rectInParent, const char *anchors);
+    // The size of the window's content, in which the controls are placed.
+    int contentWidth() const;
+    int contentHeight() const;
+
+    // Sets control and menu item states in list order (mainwindow/logic/window_modes.h).
+    void applyControlStates(const std::vector<windowmodes::ControlState> &states) const;
+    void applyMenuStates(const std::vector<windowmodes::MenuState> &states) const;
 
     mainwindow::EntryListModel *listModel() const { return listModel_; }
 
@@ -476,6 +487,8 @@ public:
     virtual void SupprimeSon();
     virtual void StopSon();
 
+    int selectedListRow() const;  // -1 when no row is selected
+
     // The text of an editing field by its number (1-5), and its replacement with the caret
     // at the end.
     QString fieldText(qint64 field) const;
@@ -502,14 +515,17 @@ private:
 
     // Private methods of the window.
     void AjouteDef();
-    void EnregistreDef();
+    // The saves of the entry editor: true when the entry was stored and the window is back in
+    // reading mode showing it; false when a check refused it or the dictionary did not take it
+    // (the box has been shown, the editor stays open and nothing was written).
+    bool EnregistreDef();
     void SupprimeDef();
     void FirstDef();
     void LastDef();
     void PreviousDef();
     void NextDef();
     void TotalListe(qint64 notCounted);
-    void UpdateDef();
+    bool UpdateDef();
     void ChercheDefs();
     void DupliqueDef();
     void ConfigureVerbaro();
@@ -573,7 +589,6 @@ private:
     bool laidOut_ = false;
 
     // ---- Entry list, search bar and navigation ---------------------------------------------
-    int selectedListRow() const;  // -1 when no row is selected
     qint64 halfWindowWidth() const;
     void settleListHeading();
     void resetSearchOptions();
@@ -595,6 +610,17 @@ public:
 
 private:
 
+
+    // ---- Entry saves and deletion ------------------------------------------------------------
+    // The editor's save by the save mode; true when the entry was stored.
+    bool saveEditedEntry();
+    bool entrySaveAllowed(bool update);
+    dico::EntryDraft editedEntry(bool update);
+    bool storeEditedEntry(bool update);
+    // After a save: the list shows the stored row, selected, and the window reads it.
+    void showSavedEntry(const dico::StoredRow &row);
+    // After a deletion: the row leaves the list and the first row is shown (nothing when none).
+    void removeDeletedEntry(qint64 id);
 
     // ---- Start-up, closing and the dictionary commands' window side ----------------------
 public:

@@ -1,5 +1,6 @@
 // Handlers of the entry editor's buttons, its HTML editing toolbar, the find, replace and
 // insert buttons, and the rich-text panes.
+#include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
 
 void frmmain::BoutonAnnuler_Action(QPushButton *) {
@@ -37,7 +38,16 @@ void frmmain::TextFieldDefautHTML_GotFocus(QLineEdit *) {
 void frmmain::PopupBalises_Change(QComboBox *) { traceHandler(__func__); }
 void frmmain::BoutonSaveAndNext_Action(QPushButton *) { traceHandler(__func__); }
 bool frmmain::BoutonSaveAndNext_MouseDown(QPushButton *, int, int) { return traceHandler(__func__), false; }
-void frmmain::BoutonDuplicateAgain_Action(QPushButton *) { traceHandler(__func__); }
+// Saves the duplicate, then shows its source again and duplicates it once more.
+void frmmain::BoutonDuplicateAgain_Action(QPushButton *) {
+    traceHandler(__func__);
+    const qint64 source = App() ? App()->CurrentID : 0;
+    if (!saveEditedEntry()) return;
+    const int row = listModel()->rowOfId(source);
+    if (row >= 0) selectListRow(row);
+    AfficheDef();
+    if (row >= 0) DupliqueDef();
+}
 
 void frmmain::BoutonRechercherDef_Action(QToolButton *) { traceHandler(__func__); }
 void frmmain::BoutonRemplacerDef_Action(QToolButton *) { traceHandler(__func__); }

@@ -51,10 +51,7 @@ void frmmain::PreviousOccurenceNotes() {}
 void frmmain::RemplaceOccurenceRef() {}
 void frmmain::RemplaceOccurenceNotes() {}
 QString frmmain::FaisLienSiNecessaire(const QString &text) { return text; }
-bool frmmain::TesteLienImgLocales(QPlainTextEdit *) { return true; }
 bool frmmain::TesteDossierImage(QPlainTextEdit *) { return false; }
 QString frmmain::InfoDossierImage(bool) { return {}; }
 QString frmmain::OuvrirImageLocale() { return {}; }
 QString frmmain::GetPathImg() { return {}; }
-void frmmain::ActionBoutonEnregistrer() {}
-void frmmain::ActionBoutonAnnuler() {}

@@ -1,15 +1,10 @@
 // Methods of the entry commands, reading and editor modes, definition page, interface texts,
 // links between entries, favourites and history. Filled in by those subsystems.
+#include "mainwindow/entry_editor.h"
 #include "mainwindow/frmmain.h"
 
-void frmmain::EnregistreDef() {}
-void frmmain::SupprimeDef() {}
-void frmmain::UpdateDef() {}
 
-void frmmain::DicoEdit(qint64 mode) {
-    ValeurNouveau = mode;
-    resetUndoStacks();
-}
+void frmmain::DicoEdit(qint64 mode) { mainwindow::EntryEditor(*this).enter(mode); }
 
 QString frmmain::HyperLiens(const QString &definition, qint64) { return definition; }
 void frmmain::AssigneIdlinkColors() {}

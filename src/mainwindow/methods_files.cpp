@@ -26,7 +26,6 @@ void frmmain::ReinitialiseOptionsDico(qint64 firstPosition) {
 }
 
 void frmmain::AssigneProprietesDuDico() { dico::AssigneProprietesDuDico(*App()); }
-bool frmmain::VerifieSiMemeMot(const QString &) { return false; }
 void frmmain::ImporteDefs() {}
 QString frmmain::Aujourdhui() { return {}; }
 void frmmain::SaveSizeDico() {}

@@ -12,9 +12,20 @@
 
 namespace {
 
-void applyControls(const frmmain &w, const std::vector<windowmodes::ControlState> &states) {
+// Stops the shown entry's sound when it plays, and lets it go.
+void releaseSound(Verbaro &app) {
+    if (QObject *sound = app.SoundDef.data()) {
+        QMetaObject::invokeMethod(sound, "stop");
+        sound->deleteLater();
+    }
+    app.SoundDef = nullptr;
+}
+
+}  // namespace
+
+void frmmain::applyControlStates(const std::vector<windowmodes::ControlState> &states) const {
     for (const auto &s : states) {
-        QWidget *c = w.controlNamed(QString::fromLatin1(s.name));
+        QWidget *c = controlNamed(QString::fromLatin1(s.name));
         if (!c) continue;
         switch (s.property) {
             case windowmodes::Property::Visible:
@@ -30,9 +41,9 @@ void applyControls(const frmmain &w, const std::vector<windowmodes::ControlState
     }
 }
 
-void applyMenus(const frmmain &w, const std::vector<windowmodes::MenuState> &states) {
+void frmmain::applyMenuStates(const std::vector<windowmodes::MenuState> &states) const {
     for (const auto &s : states) {
-        QAction *item = w.menuItemNamed(QString::fromLatin1(s.name));
+        QAction *item = menuItemNamed(QString::fromLatin1(s.name));
         if (!item) continue;
         const bool autoEnableNow = item->property("autoEnable").toBool();
         item->setEnabled(windowmodes::shownEnabled(s, autoEnableNow, item->isEnabled()));
@@ -40,21 +51,10 @@ void applyMenus(const frmmain &w, const std::vector<windowmodes::MenuState> &sta
     }
 }
 
-// Stops the shown entry's sound when it plays, and lets it go.
-void releaseSound(Verbaro &app) {
-    if (QObject *sound = app.SoundDef.data()) {
-        QMetaObject::invokeMethod(sound, "stop");
-        sound->deleteLater();
-    }
-    app.SoundDef = nullptr;
-}
-
-}  // namespace
-
 void frmmain::NoDico() {
     Verbaro &app = *App();
     app.SaveDefFromVisual = false;
-    applyControls(*this, windowmodes::noDictionaryFirstControls());
+    applyControlStates(windowmodes::noDictionaryFirstControls());
 
     app.csv.clear();
     app.CurrentID = 0;
@@ -83,9 +83,9 @@ void frmmain::NoDico() {
     SupprimeOpenRecentFav();
 
     setWindowTitle(QStringLiteral("Verbaro 3"));
-    applyMenus(*this, windowmodes::noDictionaryMenus());
+    applyMenuStates(windowmodes::noDictionaryMenus());
     PasParTag();
-    applyControls(*this, windowmodes::noDictionaryControls());
+    applyControlStates(windowmodes::noDictionaryControls());
 
     for (QString *name : {&app.ImgFileNameProv, &app.pdfFileNameProv, &app.SoundFileNameProv,
                           &app.ImgFileName, &app.pdfFileName, &app.SoundFileName})
@@ -109,8 +109,8 @@ void frmmain::DicoRead() {
     back.setColor(QPalette::Window, Qt::white);
     content_->setPalette(back);
 
-    applyMenus(*this, windowmodes::readingMenus(app.ShowFavoris));
-    applyControls(*this, windowmodes::readingControls(app.Dico_Ajouter));
+    applyMenuStates(windowmodes::readingMenus(app.ShowFavoris));
+    applyControlStates(windowmodes::readingControls(app.Dico_Ajouter));
     mainwindow::setColours(ChampChercher(), "#000000", "#FFFFFE");
 
     windowmodes::ReadingLayoutInput in;

@@ -20,6 +20,26 @@ void EntryListModel::appendRows(std::vector<EntryRow> rows) {
 
 void EntryListModel::clear() { setRows({}); }
 
+void EntryListModel::removeEntryRow(int row) {
+    if (row < 0 || row >= int(rows_.size())) return;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void EntryListModel::insertEntryRow(int row, EntryRow entry) {
+    row = qBound(0, row, int(rows_.size()));
+    beginInsertRows({}, row, row);
+    rows_.insert(rows_.begin() + row, std::move(entry));
+    endInsertRows();
+}
+
+void EntryListModel::replaceEntryRow(int row, EntryRow entry) {
+    if (row < 0 || row >= int(rows_.size())) return;
+    rows_[size_t(row)] = std::move(entry);
+    Q_EMIT dataChanged(index(row, 0), index(row, 1));
+}
+
 qint64 EntryListModel::idAt(int row) const {
     return row >= 0 && row < int(rows_.size()) ? rows_[size_t(row)].id : 0;
 }

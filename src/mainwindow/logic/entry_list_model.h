@@ -27,6 +27,10 @@ public:
     void setRows(std::vector<EntryRow> rows);
     void appendRows(std::vector<EntryRow> rows);
     void clear();
+    // One row changed in place: removed, inserted before `row`, or replaced.
+    void removeEntryRow(int row);
+    void insertEntryRow(int row, EntryRow entry);
+    void replaceEntryRow(int row, EntryRow entry);
 
     const EntryRow &entry(int row) const { return rows_.at(size_t(row)); }
     qint64 idAt(int row) const;

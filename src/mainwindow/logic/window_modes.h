@@ -51,6 +51,14 @@ std::vector<MenuState> readingMenus(bool showFavoris);
 // The Add button is shown when the dictionary allows adding (otherwise it is left as it is).
 std::vector<ControlState> readingControls(bool dicoAjouter);
 
+// ---- Entry editor -------------------------------------------------------------------------
+// The menu commands off while an entry is edited: first the automatic enabling of 44 items,
+// then 50 items disabled (seven of them keep their automatic enabling). The web page, quit,
+// the character table, help, the program's page and About stay usable.
+std::vector<MenuState> editorMenus();
+// The reading panels the editor hides: alphabet bar, entry list, toolbar, bottom bar.
+std::vector<ControlState> editorHiddenPanels();
+
 // Where the reading mode puts the alphabet bar, the entry list, its width arrows (in the
 // list's coordinates) and the definition viewer, in a window content of the given size.
 struct ReadingLayoutInput {

@@ -1,0 +1,126 @@
+#pragma once
+// Saving the entry editor's entry into the open dictionary: the checks that may refuse it, the
+// insert of a new row, the update of an existing row and the deletion of one. Each save runs in
+// one transaction together with its picture, sound and PDF, so a save that fails anywhere
+// leaves the dictionary exactly as it was.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QIODevice;
+
+namespace platform {
+class Database;
+}
+
+namespace dico {
+
+// The headword as it is checked, sorted and stored: every line end removed, then trimmed.
+QString normalisedHeadword(const QString &typed);
+
+// The tag as stored: the number the text begins with, truncated toward zero ("7.9" gives 7,
+// "12abc" 12); 0 when it begins with none; a number beyond the 64-bit range gives the nearest
+// end of it. Line ends are removed first.
+qint64 storedTag(const QString &typed);
+
+// Where a field holds a picture link that is absolute into the dictionary's folder, which the
+// stored form never holds: the start and length of the link's beginning; start -1 when none.
+struct LinkHit {
+    qsizetype start = -1;
+    qsizetype length = 0;
+    bool found() const { return start >= 0; }
+};
+// The forms looked for, in order: src="file://FOLDER, src='file://FOLDER, src="file:///,
+// src='file:///, src="FOLDER. `folder` is the dictionary's existing folder with its trailing
+// separator; when it is empty the forms that name it are not looked for. Paths are compared
+// with letter case.
+LinkHit absoluteLocalLink(const QString &html, const QString &folder);
+
+// A tag field longer than this is refused.
+inline constexpr int kMaxTagLength = 9;
+
+enum class SaveCheck {
+    Passed,
+    Duplicate,         // another entry has this headword and the dictionary allows no duplicates
+    EmptyHeadword,     // nothing left once normalised
+    ReservedHeadword,  // the properties row's headword, in any letter case
+    TagTooLong,        // more than kMaxTagLength characters
+};
+
+struct SaveCheckInput {
+    QString headword;  // normalised
+    QString tagText;   // as typed
+    bool duplicatesAllowed = false;
+    QString reservedHeadword;
+    bool update = false;
+    QString initialHeadword;  // update: the headword when the modification began
+};
+
+// The checks in their order: duplicate (skipped when duplicates are allowed, and in an update
+// whose headword is byte for byte the one it began with), empty, reserved, tag length.
+// headwordExists answers the duplicate lookup; it answers true when it cannot tell.
+SaveCheck checkEntry(const SaveCheckInput &in, const std::function<bool(const QString &)> &headwordExists);
+
+// True when an entry other than the properties row has exactly this headword (letter case
+// counts). Throws platform::DatabaseError.
+bool headwordExists(platform::Database &db, const QString &headword);
+
+// What a save does with one of the entry's attachments.
+struct AttachmentChange {
+    enum class Action { Keep, Store, Clear };
+    Action action = Action::Keep;
+    QString name;                 // Store: the file name stored beside the bytes
+    QIODevice *source = nullptr;  // Store, sound and PDF: read from its position to its end
+    QByteArray bytes;             // Store, picture: the stored bytes (PNG)
+};
+
+// The edited entry as the editor hands it over.
+struct EntryDraft {
+    QString headword;             // as typed
+    QString def, ref, notes;      // memo form: line ends become "<br />"
+    QString tag;                  // as typed
+    std::optional<bool> visible;  // nullopt: an update keeps the stored flag, an insert stores 1
+    AttachmentChange picture, sound, pdf;
+};
+
+// The list's view of a stored row.
+struct StoredRow {
+    qint64 id = 0;
+    QString mot;
+    QString motAscii;
+    qint64 tag = 0;
+    bool visible = true;
+};
+
+struct SaveOutcome {
+    enum class Status {
+        Stored,
+        DatabaseError,    // the engine refused a statement; detail: its text
+        AttachmentError,  // a sound or PDF could not be read or written; detail: its column
+        NoRow,            // the row to update does not exist or is the properties row
+    };
+    Status status = Status::DatabaseError;
+    QString detail;
+    StoredRow row;  // Stored: the row as the list shows it
+    bool stored() const { return status == Status::Stored; }
+};
+
+// Told the size of each piece of the sound written, for the progress box.
+using PieceSink = std::function<void(int)>;
+
+// Inserts the draft as a new row with the sort key of its headword in dictionary language
+// `langue`; Keep and Clear attachments store nothing.
+SaveOutcome insertEntry(platform::Database &db, const EntryDraft &draft, qint64 langue,
+                        const PieceSink &onSoundPiece = {});
+
+// Writes the draft into row `id`: texts, sort key and tag always, visible when given, and each
+// attachment by its action. Clear of a picture only touches a row that holds one.
+SaveOutcome updateEntry(platform::Database &db, qint64 id, const EntryDraft &draft, qint64 langue,
+                        const PieceSink &onSoundPiece = {});
+
+// Deletes row `id`, never the properties row; true when a row was deleted. Throws
+// platform::DatabaseError.
+bool deleteEntry(platform::Database &db, qint64 id);
+
+}  // namespace dico

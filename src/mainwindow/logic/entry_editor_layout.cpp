@@ -1,0 +1,125 @@
+#include "mainwindow/logic/entry_editor_layout.h"
+
+namespace entryeditor {
+
+std::vector<std::pair<const char *, bool>> attachmentButtons(qint64 mode, AttachmentKinds stored,
+                                                             AttachmentKinds rights) {
+    struct Group {
+        bool stored, right;
+    };
+    // open, remove, export, show/play: by mode, stored attachment and right.
+    const auto open = [&](const Group &g) {
+        return mode == Modify ? g.right : mode == New || mode == Duplicate;
+    };
+    const auto withStored = [&](const Group &g, bool needsRight) {
+        if (mode == New) return false;
+        if (mode == Duplicate) return g.stored;
+        return g.stored && (!needsRight || g.right);
+    };
+    const Group pdf{stored.pdf, rights.pdf}, picture{stored.picture, rights.picture},
+        sound{stored.sound, rights.sound};
+    return {
+        {"OpenPDF", open(pdf)},
+        {"DeletePDF", withStored(pdf, true)},
+        {"SavePDF", withStored(pdf, false)},
+        {"AffichePDF", withStored(pdf, false)},
+        {"OpenImage", open(picture)},
+        {"DeleteImage", withStored(picture, true)},
+        {"SaveImage", withStored(picture, true)},
+        {"OpenSon", open(sound)},
+        {"DeleteSon", withStored(sound, true)},
+        {"SaveSon", withStored(sound, true)},
+        {"JoueSon", withStored(sound, false)},
+        {"ArretSon", false},
+    };
+}
+
+bool fieldLocked(qint64 mode, bool editorMode, bool right) { return mode == Modify && !editorMode && !right; }
+
+QString headingColour(qint64 mode) {
+    switch (mode) {
+        case Modify:
+            return QStringLiteral("#DF7A24");
+        case New:
+            return QStringLiteral("#36738E");
+        case Duplicate:
+            return QStringLiteral("#FF0000");
+        default:
+            return {};
+    }
+}
+
+QString tagGroupCaption(const QString &strTagCouleurs, qint64 rule, const QString &option0,
+                        const QString &option1, const QString &option2) {
+    const QString caption = strTagCouleurs + QStringLiteral(" - ");
+    const QString *option = rule == 0 ? &option0 : rule == 1 ? &option1 : rule == 2 ? &option2 : nullptr;
+    if (!option) return caption;
+    return QLatin1Char(' ') + caption + *option + QLatin1Char(' ');
+}
+
+qint64 firstVisualField(qint64 mode, bool editorMode, bool rightDef, bool rightRef, bool rightNotes) {
+    if (editorMode) return 2;
+    if (rightDef && mode == Modify) return 2;
+    if (rightRef && mode == Modify) return 3;
+    if (rightNotes && mode == Modify) return 4;
+    return 2;
+}
+
+Layout layout(const LayoutInput &in) {
+    constexpr int caption = 50;  // the caption column
+    constexpr int fieldLeft = caption + 5;
+    const int w = in.width;
+    Layout out;
+
+    out.champMot = QRect(fieldLeft, 37, in.editorMode ? w - (150 + caption) : w - caption, 24);
+    out.labelMot = QRect(1, out.champMot.top() - 1, caption, in.captionHeight);
+    out.checkVisible = QRect(w - 150 + 6, out.champMot.top() + 2, 150, 22);
+
+    const int stripTop = out.champMot.top() + out.champMot.height() + 1;
+    out.textFieldDefaut = QRect(4, stripTop + 6, 150, 22);
+    out.strip = QRect(fieldLeft + 1, stripTop, w - (caption - 1), in.stripHeight);
+
+    out.memoDef = QRect(fieldLeft, stripTop + in.stripHeight + 2, w - caption, in.memoDefHeight);
+    out.labelDef = QRect(1, out.memoDef.top() - 2, caption, in.captionHeight);
+    out.memoRef =
+        QRect(fieldLeft, out.memoDef.top() + in.memoDefHeight + 2, w - (caption + 300), in.memoRefHeight);
+    out.labelRef = QRect(1, out.memoRef.top() - 2, caption, in.captionHeight);
+    out.memoNotes =
+        QRect(fieldLeft, out.memoRef.top() + in.memoRefHeight + 2, w - (caption + 300), in.memoNotesHeight);
+    out.labelNotes = QRect(1, out.memoNotes.top() - 2, caption, in.captionHeight);
+    out.imgWellFit = QRect(out.memoRef.left() + out.memoRef.width() + 5, out.memoRef.top(), 290,
+                           in.memoNotesHeight + in.memoRefHeight);
+
+    const int tagTop = out.memoNotes.top() + in.memoNotesHeight + 2 + (in.tagsInColour ? 14 : 0);
+    out.champTag = QRect(fieldLeft, tagTop, 100, in.tagsInColour ? 28 : 24);
+    out.labelTag = QRect(0, tagTop + 2, caption, in.captionHeight);
+    if (in.tagsInColour)
+        out.groupBoxTags = QRect(out.champTag.left() + out.champTag.width() + 1, tagTop - 13, 274, 42);
+
+    const QSize b = in.findButton;
+    out.findDef = QRect(QPoint(out.labelDef.left(), out.labelDef.top() + in.captionHeight + 2), b);
+    out.replaceDef = QRect(QPoint(out.findDef.left() + b.width(), out.findDef.top()), b);
+    out.lineDef = QRect(QPoint(out.findDef.left(), out.findDef.top() + b.height() + 2), b);
+    out.pictureDef = QRect(QPoint(out.replaceDef.left(), out.lineDef.top()), b);
+    out.findRef = QRect(QPoint(out.labelRef.left(), out.labelRef.top() + in.captionHeight + 2), b);
+    out.replaceRef = QRect(QPoint(out.findRef.left() + b.width(), out.findRef.top()), b);
+    out.findNotes = QRect(QPoint(out.labelNotes.left(), out.labelNotes.top() + in.captionHeight + 2), b);
+    out.replaceNotes = QRect(QPoint(out.findNotes.left() + b.width(), out.findNotes.top()), b);
+
+    out.pane = QRect(0, out.memoDef.top(), w, in.memoDefHeight + in.memoRefHeight + in.memoNotesHeight + 3);
+
+    constexpr int margin = 15;
+    int saveLeft = w - (in.save.width() + margin);
+    int cancelLeft = saveLeft - (in.cancel.width() + margin);
+    const int bottomTop = in.height - (in.save.height() + margin);
+    if (in.extra) {
+        saveLeft -= in.extraWidth + margin;
+        cancelLeft -= in.extraWidth + margin;
+        out.extraButton = QRect(w - (in.extraWidth + margin), bottomTop, in.extraWidth, in.save.height());
+    }
+    out.saveButton = QRect(QPoint(saveLeft, bottomTop), in.save);
+    out.cancelButton = QRect(QPoint(cancelLeft, in.height - (in.cancel.height() + margin)), in.cancel);
+    return out;
+}
+
+}  // namespace entryeditor

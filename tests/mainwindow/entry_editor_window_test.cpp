@@ -1,0 +1,212 @@
+// The entry editor on the real window over a real dictionary: what each mode shows, where the
+// controls go, which fields the rights lock, the menu commands while editing, the memo texts
+// and the return to reading.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/modules.h"
+#include "app/verbaro.h"
+#include "i18n/language_switch.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/logic/entry_editor_layout.h"
+#include "support/dictionary_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+class EntryEditorWindow : public ::testing::Test {
+protected:
+    EntryEditorWindow() { i18n::SwitchLanguage(app, 1); }
+    void SetUp() override {
+        const QString path = testsupport::makeDictionary(
+            dir.path(), QStringLiteral("t.dico"),
+            {{QStringLiteral("banane"), QStringLiteral("<img src='t_img/b.png'>jaune"),
+              QStringLiteral(" \n "), QStringLiteral("n"), 2, 1},
+             {QStringLiteral("cerise"), QStringLiteral("rouge"), QString(), QString(), 0, 1}});
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        w.resize(1000, 700);
+        w.show();
+        w.DicoRead();
+        w.RefreshDico(1);
+        w.ListeMots()->selectRow(1);  // banane
+        w.AfficheDef();
+    }
+    QWidget *c(const char *name) const { return w.controlNamed(QLatin1String(name)); }
+    bool shown(const char *name) const { return c(name)->isVisible(); }
+    void edit(QAction *command) {
+        command->setEnabled(true);
+        command->trigger();
+    }
+
+    testsupport::TempFolder dir;
+    Verbaro app;
+    frmmain w;
+};
+
+TEST_F(EntryEditorWindow, EachModeShowsItsHeadingButtonsAndTexts) {
+    app.Redacteur = true;
+    const struct {
+        QAction *command;
+        const char *colour;
+        const QString *heading;
+        const char *extra;  // the button beside save, or null
+    } modes[] = {
+        {w.MIEdit(), "#df7a24", &app.Str_ModificationFiche, "BoutonSaveAndNext"},
+        {w.MIInsert(), "#36738e", &app.Str_NouvelleFiche, nullptr},
+        {w.MIDuplicate(), "#ff0000", &app.Str_DepuisDuplication, "BoutonDuplicateAgain"},
+    };
+    // The commands that stay usable while editing keep their state.
+    QList<QAction *> usable = {w.MIQuit(),
+                               w.MIAbout(),
+                               w.MISommaire(),
+                               w.MIVerbaroOnline(),
+                               w.MIDicosDisposSurLeWeb(),
+                               w.MnuTableCaracteres()};
+    for (QAction *item : usable) item->setEnabled(true);
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.colour);
+        edit(m.command);
+        auto *heading = qobject_cast<QLabel *>(c("LabelInfoAjout"));
+        EXPECT_TRUE(heading->isVisible());
+        EXPECT_EQ(heading->text(), m.heading->toUpper());
+        EXPECT_EQ(heading->palette().color(QPalette::WindowText).name(), QLatin1String(m.colour));
+        for (const char *name : {"ListeMots", "BarreIcones", "BottomBar", "HTMLDef", "BarreABC"})
+            EXPECT_FALSE(shown(name)) << name;
+        for (const char *name :
+             {"ChampMot", "MemoDef", "MemoRef", "MemoNotes", "ChampTag", "BoutonEnregistrer", "BoutonAnnuler",
+              "BarreOutilsHTML", "ImgWellFit", "CheckVisible"})
+            EXPECT_TRUE(shown(name)) << name;
+        for (const char *name : {"MemoDefHTML", "MemoRefHTML", "MemoNotesHTML"})
+            EXPECT_FALSE(shown(name)) << name;
+        if (m.extra) {
+            EXPECT_TRUE(shown(m.extra)) << m.extra;
+            EXPECT_TRUE(c(m.extra)->isEnabled()) << m.extra;
+        }
+        // Menu commands off while editing; the few that stay usable do.
+        for (QAction *item : {w.MINew(), w.MIEdit(), w.MIDelete(), w.MIRedacteur(), w.MIBackup(), w.MINext()})
+            EXPECT_FALSE(item->isEnabled()) << qPrintable(item->objectName());
+        for (QAction *item : usable) EXPECT_TRUE(item->isEnabled()) << qPrintable(item->objectName());
+        EXPECT_EQ(w.MemoDefUndo, QStringList({QStringLiteral("<$@€>")}));
+        EXPECT_EQ(w.ChampTagRedo, QStringList({QStringLiteral("<$@€>")}));
+        EXPECT_TRUE(w.cssHTMLref.endsWith(QStringLiteral("red} </style><!--fin_entete-->")));
+        qobject_cast<QPushButton *>(c("BoutonAnnuler"))->click();
+        EXPECT_FALSE(shown("MemoDef"));
+        EXPECT_TRUE(shown("ListeMots"));
+    }
+}
+
+TEST_F(EntryEditorWindow, ControlsStandWhereTheLayoutPutsThem) {
+    app.Redacteur = false;
+    app.Dico_Modifier = true;
+    app.Dico_Ref = false;
+    app.Dico_Def = app.Dico_Notes = true;
+    app.Dico_TagsEnCouleur = true;
+    app.Dico_Tag = true;
+    edit(w.MIEdit());
+    entryeditor::LayoutInput in;
+    in.width = w.contentWidth();
+    in.height = w.contentHeight();
+    in.memoDefHeight = c("MemoDef")->height();
+    in.memoRefHeight = c("MemoRef")->height();
+    in.memoNotesHeight = c("MemoNotes")->height();
+    in.stripHeight = c("BarreOutilsHTML")->height();
+    in.captionHeight = c("LabelDef")->height();
+    in.tagsInColour = true;
+    in.extra = true;
+    const entryeditor::Layout at = entryeditor::layout(in);
+    const struct {
+        const char *name;
+        QRect expected;
+    } places[] = {
+        {"ChampMot", at.champMot},
+        {"MemoDef", at.memoDef},
+        {"MemoRef", at.memoRef},
+        {"MemoNotes", at.memoNotes},
+        {"ImgWellFit", at.imgWellFit},
+        {"ChampTag", at.champTag},
+        {"BarreOutilsHTML", at.strip},
+        {"MemoDefHTML", at.pane},
+        {"MemoNotesHTML", at.pane},
+        {"BoutonEnregistrer", at.saveButton},
+        {"BoutonAnnuler", at.cancelButton},
+        {"BoutonSaveAndNext", at.extraButton},
+        {"GroupBoxTags", at.groupBoxTags},
+        {"BoutonRechercherDef", at.findDef},
+        {"BoutonInsererimageDef", at.pictureDef},
+        {"BoutonRemplacerNotes", at.replaceNotes},
+    };
+    for (const auto &p : places) EXPECT_EQ(c(p.name)->geometry(), p.expected) << p.name;
+    EXPECT_TRUE(shown("BoutonRechercherNotes"));
+    EXPECT_FALSE(shown("BoutonRechercherRef"));  // the references' option is off
+    EXPECT_EQ(c("JoueSon")->x(), w.contentWidth() - 33);
+    // The tag colour buttons: 30 wide and touching, in a frame 274 wide.
+    for (int n = 2; n <= 9; ++n) {
+        QWidget *prev = c(qPrintable(QStringLiteral("PickColorTag%1").arg(n - 1)));
+        QWidget *button = c(qPrintable(QStringLiteral("PickColorTag%1").arg(n)));
+        EXPECT_EQ(button->width(), 30);
+        EXPECT_EQ(button->x(), prev->x() + 30);
+    }
+    EXPECT_TRUE(qobject_cast<QGroupBox *>(c("GroupBoxTags"))->title().startsWith(QLatin1Char(' ')));
+    // Outside editor mode the visible flag is neither shown nor changeable.
+    EXPECT_FALSE(shown("CheckVisible"));
+    EXPECT_FALSE(c("CheckVisible")->isEnabled());
+    // The memo fields take the dictionary's colours and fonts.
+    EXPECT_EQ(c("MemoNotes")->palette().color(QPalette::Base), Modules::StrToColor(app.Dico_NotesBackGround));
+    EXPECT_EQ(c("MemoDef")->font().pixelSize(), app.Dico_DefFontSize);
+}
+
+TEST_F(EntryEditorWindow, RightsLockFieldsOnlyWhenModifyingOutsideEditorMode) {
+    const struct {
+        bool redacteur;
+        QAction *command;
+        bool mot, def, ref, notes, tag;  // the dictionary's rights
+        bool expected[5];                // enabled: headword, definition, references, notes, tag
+    } cases[] = {
+        {false, w.MIEdit(), false, true, false, false, false, {false, true, false, false, false}},
+        {true, w.MIEdit(), false, false, false, false, false, {true, true, true, true, true}},
+        {false, w.MIInsert(), false, false, false, false, false, {true, true, true, true, true}},
+        {false, w.MIDuplicate(), false, false, false, false, false, {true, true, true, true, true}},
+    };
+    for (const auto &k : cases) {
+        app.Redacteur = k.redacteur;
+        app.Dico_Ajouter = app.Dico_Modifier = true;
+        app.Dico_Mot = k.mot;
+        app.Dico_Def = k.def;
+        app.Dico_Ref = k.ref;
+        app.Dico_Notes = k.notes;
+        app.Dico_Tag = k.tag;
+        app.Dico_TagsEnCouleur = true;
+        edit(k.command);
+        const char *fields[] = {"ChampMot", "MemoDef", "MemoRef", "MemoNotes", "ChampTag"};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(c(fields[i])->isEnabled(), k.expected[i]) << fields[i] << " " << k.redacteur;
+            EXPECT_TRUE(shown(fields[i])) << fields[i];  // locked is disabled, not hidden
+        }
+        EXPECT_EQ(c("MemoRefHTML")->isEnabled(), k.expected[2]);
+        EXPECT_EQ(shown("GroupBoxTags"), k.expected[4]);
+        qobject_cast<QPushButton *>(c("BoutonAnnuler"))->click();
+    }
+}
+
+TEST_F(EntryEditorWindow, MemoTextsArePreparedByMode) {
+    app.Redacteur = true;
+    // The shown entry's definition holds its picture link in the file form.
+    EXPECT_TRUE(w.MemoDef()->toPlainText().startsWith(QStringLiteral("<img src='file://")))
+        << qPrintable(w.MemoDef()->toPlainText());
+    edit(w.MIEdit());
+    EXPECT_EQ(w.MemoDef()->toPlainText(), QStringLiteral("<img src='t_img/b.png'>jaune"));
+    EXPECT_EQ(w.MemoRef()->toPlainText(), QStringLiteral(" \n "));  // blank: kept as it is
+    EXPECT_EQ(w.fieldText(mainwindow::FieldTag), QStringLiteral("2"));
+    qobject_cast<QPushButton *>(c("BoutonAnnuler"))->click();
+    edit(w.MIInsert());
+    for (QPlainTextEdit *memo : {w.MemoDef(), w.MemoRef(), w.MemoNotes()})
+        EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_TRUE(app.ImgFileNameProv.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// Adding, modifying, duplicating and deleting entries through the real window over a real
+// dictionary file: the editor's save button and the delete command, the refusals that keep the
+// editor open, and the list that shows the result as a refill would.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/verbaro.h"
+#include "dictionary/entry_save.h"
+#include "i18n/language_switch.h"
+#include "list_window_fixture.h"
+#include "mainwindow/frmmain.h"
+#include "platform/database.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+class EntrySavesWindow : public ::testing::Test {
+protected:
+    EntrySavesWindow() { i18n::SwitchLanguage(app, 1); }
+
+    void open(bool editorMode = true) {
+        const QString path = testsupport::makeDictionary(
+            dir.path(), QStringLiteral("t.dico"),
+            {{QStringLiteral("banane"), QStringLiteral("fruit jaune"), QString(), QString(), 2, 1},
+             {QStringLiteral("cerise"), QStringLiteral("fruit rouge"), QString(), QString(), 0, 1},
+             {QStringLiteral("abricot"), QStringLiteral("fruit orange"), QString(), QString(), 0, 1}});
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        app.Redacteur = editorMode;
+        w.resize(1000, 700);
+        w.show();
+        w.DicoRead();
+        w.RefreshDico(1);
+    }
+    QStringList listed() const {
+        QStringList out;
+        for (int r = 0; r < w.listModel()->rowCount(); ++r) out << w.listModel()->entry(r).headword;
+        return out;
+    }
+    QString selectedWord() const {
+        const QModelIndexList rows = w.ListeMots()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? QString() : w.listModel()->entry(rows.first().row()).headword;
+    }
+    void select(const QString &headword) {
+        const int row = listed().indexOf(headword);
+        ASSERT_GE(row, 0) << qPrintable(headword);
+        w.ListeMots()->selectRow(row);
+        w.AfficheDef();
+    }
+    qint64 idOf(const QString &mot) const {
+        return app.DB->scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE mot = ?"), {mot}).toLongLong();
+    }
+    int rowCount() const { return app.DB->scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro")).toInt(); }
+    QString heading() const { return w.listModel()->heading(mainwindow::EntryListModel::HeadwordColumn); }
+    void save() { w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click(); }
+    bool editing() const { return w.MemoDef()->isVisible(); }
+    static bool pending(const char *name) {
+        return QFile::exists(platform::tempFilePath(QString::fromLatin1(name)));
+    }
+    static void touchPending(const char *name, const QByteArray &bytes) {
+        QFile f(platform::tempFilePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    testsupport::TempFolder dir;
+    Verbaro app;
+    frmmain w;
+};
+
+TEST_F(EntrySavesWindow, AddStoresTheEntryAndShowsItSelectedInTheList) {
+    open();
+    const int before = rowCount();
+    w.MIInsert()->trigger();
+    ASSERT_TRUE(editing());
+    w.ChampMot()->setText(QStringLiteral("  datte\n"));
+    w.MemoDef()->setPlainText(QStringLiteral("fruit\nbrun"));
+    w.setFieldText(mainwindow::FieldTag, QStringLiteral("4"));
+    app.SoundFileNameProv = QStringLiteral("datte.wav");
+    touchPending("verbaro3temp.wav", QByteArray(2345, 'w'));
+    save();
+
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(rowCount(), before + 1);
+    const qint64 id = idOf(QStringLiteral("datte"));
+    ASSERT_GT(id, 1);
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT def FROM Verbaro WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("fruit<br />brun"));
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = ?"), {id}).toLongLong(), 4);
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT son FROM Verbaro WHERE ID = ?"), {id}).toByteArray(),
+              QByteArray(2345, 'w'));
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT sonname FROM Verbaro WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("datte.wav"));
+    EXPECT_EQ(app.CurrentID, id);
+    EXPECT_EQ(selectedWord(), QStringLiteral("datte"));
+    EXPECT_EQ(listed().mid(1), QStringList({"abricot", "banane", "cerise", "datte"}));
+    EXPECT_TRUE(heading().contains(QStringLiteral("4"))) << qPrintable(heading());
+    EXPECT_TRUE(app.DicoModified);
+    EXPECT_FALSE(pending("verbaro3temp.wav"));  // a completed save removes the pending files
+}
+
+TEST_F(EntrySavesWindow, RefusedSavesKeepTheEditorThePendingFilesAndTheDictionary) {
+    open();
+    const struct {
+        const char *headword;
+        const char *tag;
+        const char *message;  // the start of the box's "title|message"
+    } cases[] = {
+        {"banane", "", "Enregistrer cette définition|"},
+        {"  \n ", "", "Erreur|"},
+        {"! à propos de ce dico...", "", "Erreur|"},
+        {"figue", "1234567890", "Tag|"},
+    };
+    for (const auto &c : cases) {
+        w.MIInsert()->trigger();
+        ASSERT_TRUE(editing());
+        touchPending("verbaro3temp.pdf", "pdf bytes");
+        app.pdfFileNameProv = QStringLiteral("doc.pdf");
+        w.ChampMot()->setText(QString::fromUtf8(c.headword));
+        w.setFieldText(mainwindow::FieldTag, QString::fromLatin1(c.tag));
+        const int before = rowCount();
+        {
+            testsupport::PromptAnswers answers;
+            save();
+            ASSERT_EQ(answers.messages.size(), 1) << c.headword;
+            EXPECT_TRUE(answers.messages.first().startsWith(QString::fromUtf8(c.message)))
+                << qPrintable(answers.messages.first());
+        }
+        EXPECT_TRUE(editing()) << c.headword;
+        EXPECT_EQ(rowCount(), before) << c.headword;
+        EXPECT_TRUE(pending("verbaro3temp.pdf")) << c.headword;
+        EXPECT_EQ(w.ChampMot()->text(), QString::fromUtf8(c.headword));
+        w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
+        EXPECT_FALSE(editing());
+        EXPECT_FALSE(pending("verbaro3temp.pdf"));
+    }
+}
+
+TEST_F(EntrySavesWindow, ModifyAndDuplicateWriteTheirRowsAndListThemInOrder) {
+    open();
+    select(QStringLiteral("banane"));
+    const qint64 banane = app.CurrentID;
+    w.MIEdit()->trigger();
+    ASSERT_TRUE(editing());
+    w.ChampMot()->setText(QStringLiteral("zeste"));
+    w.MemoDef()->setPlainText(QStringLiteral("écorce"));
+    save();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(idOf(QStringLiteral("zeste")), banane);
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = ?"), {banane}).toLongLong(),
+              2);
+    EXPECT_EQ(listed().mid(1), QStringList({"abricot", "cerise", "zeste"}));
+    EXPECT_EQ(selectedWord(), QStringLiteral("zeste"));
+    EXPECT_EQ(app.CurrentID, banane);
+
+    w.MIDuplicate()->trigger();
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(w.ChampMot()->text(), QStringLiteral("zeste (duplicata)"));
+    save();
+    const qint64 copy = idOf(QStringLiteral("zeste (duplicata)"));
+    ASSERT_GT(copy, banane);
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT def FROM Verbaro WHERE ID = ?"), {copy}).toString(),
+              QStringLiteral("écorce"));
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = ?"), {copy}).toLongLong(), 2);
+    EXPECT_EQ(listed().mid(1), QStringList({"abricot", "cerise", "zeste", "zeste (duplicata)"}));
+    EXPECT_EQ(app.CurrentID, copy);
+}
+
+TEST_F(EntrySavesWindow, DeleteRemovesTheRowOnlyOnYesAndKeepsAnActiveSearch) {
+    open();
+    select(QStringLiteral("cerise"));
+    const int before = rowCount();
+    {
+        testsupport::PromptAnswers answers({QStringLiteral("2")});
+        w.MIDelete()->trigger();
+    }
+    EXPECT_EQ(rowCount(), before);
+
+    // A search that lists two entries: the deletion leaves the other one, with the whole
+    // dictionary's count behind " / ".
+    w.ChampChercher()->setText(QStringLiteral("fruit r"));
+    w.findChild<QCheckBox *>(QStringLiteral("CheckDefinitions"))->setChecked(true);
+    w.findChild<QCheckBox *>(QStringLiteral("CheckMots"))->setChecked(false);
+    w.findChild<QRadioButton *>(QStringLiteral("RadioContenant"))->setChecked(true);
+    w.findChild<QToolButton *>(QStringLiteral("BoutonChercher"))->click();
+    ASSERT_EQ(listed(), QStringList({"cerise"})) << qPrintable(listed().join(','));
+    {
+        testsupport::PromptAnswers answers({QStringLiteral("1")});
+        w.MIDelete()->trigger();
+        EXPECT_TRUE(answers.allUsed());
+    }
+    EXPECT_EQ(rowCount(), before - 1);
+    EXPECT_EQ(idOf(QStringLiteral("cerise")), 0);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(selectedWord(), QString());
+    EXPECT_EQ(app.CurrentID, 0);
+    EXPECT_EQ(app.NombreEntrees, 2);
+    EXPECT_TRUE(app.DicoModified);
+    EXPECT_FALSE(w.MIDelete()->isEnabled());
+
+    // Back to the whole list: deleting shows the first row and counts the entries left.
+    w.RefreshDico(1);
+    select(QStringLiteral("abricot"));
+    {
+        testsupport::PromptAnswers answers({QStringLiteral("1")});
+        w.MIDelete()->trigger();
+    }
+    EXPECT_EQ(listed().mid(1), QStringList({"banane"}));
+    EXPECT_EQ(app.NombreEntrees, 1);
+    EXPECT_EQ(w.ListeMots()->selectionModel()->selectedRows().value(0).row(), 0);
+}
+
+}  // namespace
