@@ -1,6 +1,7 @@
 // Addresses of the help and contact pages, and the messages of failed file operations.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "app/verbaro.h"
@@ -12,10 +13,16 @@ QString Verbaro::MakerSiteAddress() {
     return address;
 }
 
+QString Verbaro::HelpPagePath(const QString &programFolder, qint64 langue, const QString &page) {
+    const QDir doc(QDir(programFolder).filePath(QStringLiteral("doc")));
+    const QString path = QDir(doc.filePath(CodeAide(langue).trimmed())).filePath(page.trimmed());
+    // Languages whose help is not written yet read the English pages.
+    const QString english = QDir(doc.filePath(QStringLiteral("en"))).filePath(page.trimmed());
+    return QFileInfo::exists(path) || !QFileInfo::exists(english) ? path : english;
+}
+
 QUrl Verbaro::HelpPageUrl(const QString &page) {
-    const QDir doc(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("doc")));
-    return QUrl::fromLocalFile(
-        QDir(doc.filePath(CodeAide(App()->Langue).trimmed())).filePath(page.trimmed()));
+    return QUrl::fromLocalFile(HelpPagePath(QCoreApplication::applicationDirPath(), App()->Langue, page));
 }
 
 QUrl Verbaro::ContactPageUrl() {

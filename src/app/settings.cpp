@@ -35,14 +35,7 @@ QString Verbaro::SettingsFilePath() { return appconfig::configFilePath(QStringLi
 void Verbaro::ValeursParDefaut() {
     Verbaro *app = App();
     app->Langue = 1;
-    QString folder;
-    for (auto which : {platform::SpecialFolder::Documents, platform::SpecialFolder::Desktop}) {
-        const QString path = platform::specialFolder(which);
-        if (!path.isEmpty() && QFileInfo(path).isDir()) {
-            folder = QDir::toNativeSeparators(path);
-            break;
-        }
-    }
+    const QString folder = platform::documentsOrDesktop();
     app->DicosPath = folder;
     app->BackupPath = folder;
     app->OpenThisDico = false;
@@ -109,8 +102,14 @@ Verbaro::SettingsRead Verbaro::ReadSettingsFile(const QString &path, const QSize
     app->LienExterne = TesteBoolean(count >= 21 ? line(21) : QString(), true);
     app->ChoixModeVisuel = TesteBoolean(count >= 22 ? line(22) : QString(), false);
     app->ChoixDefSansClic = TesteBoolean(count >= 23 ? line(23) : QString(), false);
-    const QString converter = count >= 24 ? line(24) : QString();
-    app->Path_wkhtmltopdf = converter.isEmpty() ? QString() : TestePath(converter);
+    // The converter line: a file that ends right after line 23 empties it, a shorter one leaves
+    // it as it was.
+    if (count >= 24) {
+        const QString converter = line(24);
+        app->Path_wkhtmltopdf = converter.isEmpty() ? QString() : TestePath(converter);
+    } else if (count == 23) {
+        app->Path_wkhtmltopdf.clear();
+    }
     return SettingsRead::Read;
 }
 
@@ -151,7 +150,12 @@ bool Verbaro::WriteSettingsFile(const QString &path, QString *error) {
         app->Path_wkhtmltopdf,
     };
     QByteArray bytes;
-    for (const QString &value : values) bytes += value.toUtf8() + "\r\n";
+    for (const QString &value : values) {
+        // One value a line: a text holding a line end cannot be kept, it would shift every
+        // later line. It is written empty, the value of a setting not set.
+        const bool multiLine = value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+        bytes += (multiLine ? QByteArray() : value.toUtf8()) + "\r\n";
+    }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());

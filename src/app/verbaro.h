@@ -74,7 +74,7 @@ public:
     bool NouveauDic = false;
     bool Redacteur = false;
     QString Session;
-    QString LastRequete;          // list clause with "?" placeholders
+    QString LastRequete;           // list clause with "?" placeholders
     QVariantList LastRequeteArgs;  // the values bound to LastRequete's placeholders
     QString RequeteParDefaut;
     qint64 NombreEntrees = 0;
@@ -90,7 +90,7 @@ public:
     QString ImgFileNameProv;
     QString SoundFileNameProv;
     QString pdfFileNameProv;
-    QPointer<QObject> SoundDef;         // the sound opened for playback, owned by the window side
+    QPointer<QObject> SoundDef;          // the sound opened for playback, owned by the window side
     std::unique_ptr<QIODevice> SoundBS;  // stream of a sound being attached or written out
     std::unique_ptr<QIODevice> pdfBS;    // stream of a PDF being attached or written out
     qint64 HyperLInk_ID = 0;
@@ -101,7 +101,7 @@ public:
     QString MemoSelText;
     QString cssHTML;
     bool ckDataFound = false;
-    QString ckFolderNewDic;  // the "ckeditor" folder beside the program; empty when not found
+    QString ckFolderNewDic;          // the "ckeditor" folder beside the program; empty when not found
     bool SaveDefFromVisual = false;  // the rich-text editor's hand-over saves the entry
 
     // ---- Lists and histories ----------------------------------------------------------
@@ -202,6 +202,9 @@ public:
     static void ContactEnLigne();
     static QString MakerSiteAddress();  // App()->SiteWebAdresse, ending with "/"
     static QUrl HelpPageUrl(const QString &page);
+    // The help page's file in the program folder's "doc": the language's own, or the English
+    // one when the language has none.
+    static QString HelpPagePath(const QString &programFolder, qint64 langue, const QString &page);
     static QUrl ContactPageUrl();
     // The message for a failed file operation; errorCode as given by platform/file_errors.h.
     static QString AfficheErreurFolderItem(qint64 errorCode);
@@ -218,7 +221,6 @@ Q_SIGNALS:
     void FavorisChanged();  // Favoris changed: the recent-dictionaries submenu follows it
 
 public:
-
     // ---- Interface languages ----------------------------------------------------------
     // Switches every interface text of App() to the language code (any code outside 1-19
     // counts as English). Stores no code and re-labels no window.

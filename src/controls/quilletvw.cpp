@@ -114,6 +114,8 @@ void Quilletvw::loadEditor(const QString &html) {
     const QString page = quillet::withContent(scriptEditor(quillet::pageTemplate()), html);
     createHtml(page);
     const QFileInfo file(htmlFile_);
+    // The editor's page reads the editor's own folder and the open dictionary's pictures.
+    setReadableFolders({ckFolder_, App() ? Verbaro::TestePath(App()->DossierDuDico) : QString()});
     if (!htmlFile_.isEmpty() && file.exists() && file.isReadable()) loadFile(htmlFile_);
 }
 

@@ -9,6 +9,7 @@
 #include <QSysInfo>
 
 #include "app/verbaro.h"
+#include "app/widgets/modules_widgets.h"
 #include "app/widgets/window_helpers.h"
 #include "platform/widgets/builtin_pictures.h"
 
@@ -83,6 +84,7 @@ void Window::openWindow() {
     const Verbaro *app = App();
     PositionneFenetre(this, false);
     if (app) setWindowTitle(Verbaro::EnleveEsperluette(app->Str_APropos));
+    if (app) Modules::SetWindowFontAndSize(this, app->Langue);
     Traduis();
     QFont versionFont(QStringLiteral("Arial"));
     versionFont.setPixelSize(14);

@@ -69,9 +69,9 @@ void Window::SetTexts(const QString &title, const QString &question, const std::
     }
     UseTitleFont(infotitre);
     setWindowTitle(dialogs::ExecutableName());
-    infotitre->setText(title);
+    infotitre->setText(Verbaro::EnleveEsperluette(title));
     questionmsg->setAlignment(dialogs::MessageAlignment(align));
-    questionmsg->setText(question);
+    questionmsg->setText(Verbaro::EnleveEsperluette(question));
 }
 
 // Esc presses Cancel when the box shows it; otherwise the box closes without an answer.

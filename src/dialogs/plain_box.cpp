@@ -14,9 +14,7 @@
 
 namespace dialogs {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 Qt::Alignment MessageAlignment(qint64 align) {
     const Qt::Alignment horizontal = align == 1   ? Qt::AlignHCenter
@@ -83,6 +81,8 @@ QLabel *PlainBox::AddLabel(const QString &name, const QRect &geometry, const QCo
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setWordWrap(true);
+    // Texts shown as they are: a path or an engine message holding "<b>" is not markup.
+    label->setTextFormat(Qt::PlainText);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);

@@ -1,6 +1,7 @@
 #include "dictionary/backup.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
+#include "platform/file_errors.h"
 #include "platform/special_folders.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +19,7 @@ namespace dico {
 
 namespace {
 
-bool copyOneFile(const fs::path &source, const fs::path &dest) {
+std::error_code copyOneFileCode(const fs::path &source, const fs::path &dest) {
     std::error_code ec;
     const QString work = workingName(QFile::decodeName(dest.string().c_str()), QStringLiteral("copy"));
     const fs::path tmp = fsPath(work);
@@ -29,10 +31,11 @@ bool copyOneFile(const fs::path &source, const fs::path &dest) {
     if (ec) {
         std::error_code ignored;
         fs::remove(tmp, ignored);
-        return false;
     }
-    return true;
+    return ec;
 }
+
+bool copyOneFile(const fs::path &source, const fs::path &dest) { return !copyOneFileCode(source, dest); }
 
 bool copyFolderItems(const fs::path &source, const fs::path &dest) {
     std::error_code ec;
@@ -98,14 +101,29 @@ bool isBackupCopyName(const QString &name, const QString &dicoFileName) {
     return m.hasMatch() && name.mid(m.capturedLength()) == dicoFileName;
 }
 
+QString backupFolderTag(const QString &dicoPath) {
+    const QFileInfo info(QFileInfo(dicoPath).absolutePath());
+    const QString folder =
+        info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+}
+
+QString backupCopyPrefix(const QDateTime &when, const QString &dicoPath) {
+    return backupPrefix(when) + backupFolderTag(dicoPath) + QLatin1Char('_');
+}
+
+bool isBackupCopyOf(const QString &name, const QString &dicoPath) {
+    const QString fileName = QFileInfo(dicoPath).fileName();
+    if (isBackupCopyName(name, fileName)) return true;
+    const QString tagged = backupFolderTag(dicoPath) + QLatin1Char('_') + fileName;
+    return isBackupCopyName(name, tagged);
+}
+
 QString backupFolder(const QString &backupPathSetting) {
     if (!backupPathSetting.trimmed().isEmpty() && QFileInfo(backupPathSetting).isDir())
         return backupPathSetting;
-    for (auto which : {platform::SpecialFolder::Documents, platform::SpecialFolder::Desktop}) {
-        const QString folder = platform::specialFolder(which);
-        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
-    }
-    return {};
+    return QDir::fromNativeSeparators(platform::documentsOrDesktop());
 }
 
 bool CopyFileOrFolder(const QString &source, const QString &dest) {
@@ -125,16 +143,8 @@ bool copyPicturesFolder(const QString &picturesFolder, const QString &folder, co
     return CopyFileOrFolder(picturesFolder, target);
 }
 
-BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
-    BackupOutcome out;
-    const QString prefix = backupPrefix(when);
-    const QString folder = backupFolder(app.BackupPath);
+qint64 copyDictionaryFile(Verbaro &app, const QString &dest) {
     const QString dicoPath = app.DicoPathName;
-    if (!folder.isEmpty())
-        out.copyPath = QDir::toNativeSeparators(QDir(folder).filePath(prefix + app.DicoFileName));
-    if (folder.isEmpty() || !QFileInfo(dicoPath).isFile()) return out;
-
-    bool copied = false;
     platform::Database *db =
         app.DB && app.DB->isOpen() && isSameFile(app.DB->path(), dicoPath) ? app.DB.get() : nullptr;
     try {
@@ -142,10 +152,24 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
         // taking it fails when a transaction is open, whose half-done state must not be copied.
         std::optional<ReadLock> lock;
         if (db) lock.emplace(*db);
-        copied = CopyFileOrFolder(dicoPath, QDir::fromNativeSeparators(out.copyPath));
+        const std::error_code ec = copyOneFileCode(fsPath(dicoPath), fsPath(dest));
+        if (!ec) return platform::kNoFileError;
+        return platform::fileErrorCode(ec.value(), QFileInfo::exists(dicoPath) ? dest : dicoPath);
     } catch (const platform::DatabaseError &) {
-        copied = false;
+        return platform::kFileInUse;
     }
+}
+
+BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
+    BackupOutcome out;
+    const QString dicoPath = app.DicoPathName;
+    const QString prefix = backupCopyPrefix(when, dicoPath);
+    const QString folder = backupFolder(app.BackupPath);
+    if (!folder.isEmpty())
+        out.copyPath = QDir::toNativeSeparators(QDir(folder).filePath(prefix + app.DicoFileName));
+    if (folder.isEmpty() || !QFileInfo(dicoPath).isFile()) return out;
+
+    const bool copied = copyDictionaryFile(app, QDir::fromNativeSeparators(out.copyPath)) == 0;
     if (!copied) {
         out.result = BackupOutcome::Result::CopyFailed;
         return out;

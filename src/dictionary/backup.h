@@ -15,6 +15,20 @@ QString backupPrefix(const QDateTime &when);
 // the form above followed by exactly that name.
 bool isBackupCopyName(const QString &name, const QString &dicoFileName);
 
+// Eight hexadecimal digits naming the folder that holds the dictionary `dicoPath`, so that the
+// copies of same-named dictionaries kept in different folders have names of their own.
+QString backupFolderTag(const QString &dicoPath);
+
+// What starts the name of a copy of the dictionary `dicoPath` taken at `when`:
+// backupPrefix(when) + backupFolderTag(dicoPath) + "_". The copy is this followed by the
+// dictionary's file name, its pictures folder this followed by the pictures folder's name.
+QString backupCopyPrefix(const QDateTime &when, const QString &dicoPath);
+
+// True when `name` is a backup copy of the dictionary `dicoPath`: a copy named with its folder's
+// tag, or a copy of the earlier form (the prefix and exactly the file name), which does not say
+// which folder it came from.
+bool isBackupCopyOf(const QString &name, const QString &dicoPath);
+
 // The folder the copies go to: the backup folder setting when it names an existing folder,
 // else the documents folder, else the desktop.
 QString backupFolder(const QString &backupPathSetting);
@@ -37,10 +51,14 @@ struct BackupOutcome {
     bool ok() const { return result == Result::Success; }
 };
 
-// Copies the open dictionary (app.DicoPathName) as a backup named from `when`, then its
-// pictures folder. An open database is copied consistently: never while a transaction is open
-// on it, and under a read lock so that nothing writes to it during the copy.
+// Copies the open dictionary (app.DicoPathName) as a backup named from `when`
+// (backupCopyPrefix), then its pictures folder. An open database is copied consistently: never while a
+// transaction is open on it, and under a read lock so that nothing writes to it during the copy.
 BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when = QDateTime::currentDateTime());
+
+// Copies the open dictionary's file to `dest` under the same read lock as a backup copy (an
+// open transaction refuses it). 0, or the file-system error code of the failed copy.
+qint64 copyDictionaryFile(Verbaro &app, const QString &dest);
 
 // Copies a pictures folder into `folder`/`name` (created when missing). False when the folder
 // was not wholly copied.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "app/verbaro.h"
 #include "dictionary/entry_list.h"
@@ -13,6 +14,21 @@ QString createTableStatement() {
         "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, "
         "ref TEXT, notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, "
         "visible INTEGER, PRIMARY KEY(ID));");
+}
+
+bool hasDictionaryTable(platform::Database &db) {
+    static const QStringList columns = {
+        QStringLiteral("id"),        QStringLiteral("mot"),     QStringLiteral("def"),
+        QStringLiteral("img"),       QStringLiteral("son"),     QStringLiteral("pdf"),
+        QStringLiteral("ref"),       QStringLiteral("notes"),   QStringLiteral("tag"),
+        QStringLiteral("mot_ascii"), QStringLiteral("imgname"), QStringLiteral("sonname"),
+        QStringLiteral("pdfname"),   QStringLiteral("visible")};
+    QStringList found;
+    platform::Statement st = db.prepare(QStringLiteral("PRAGMA table_info(Verbaro)"));
+    while (st.step()) found << st.text(1).toLower();
+    for (const QString &column : columns)
+        if (!found.contains(column)) return false;
+    return true;
 }
 
 QString pageSizeStatement() { return QStringLiteral("PRAGMA page_size = 8192;"); }
@@ -41,6 +57,17 @@ Connection connectDictionary(const QString &path, const QByteArray &key) {
     try {
         db->open(path, key, platform::Database::Mode::ReadWrite);
         prepareConnection(*db);
+    } catch (const platform::DatabaseError &e) {
+        c.status = Connection::Status::ConnectionError;
+        c.error = e.message();
+        return c;
+    }
+    // Nothing is written into a file before it is known to be a dictionary.
+    try {
+        if (!hasDictionaryTable(*db)) {
+            c.status = Connection::Status::NotADictionary;
+            return c;
+        }
     } catch (const platform::DatabaseError &e) {
         c.status = Connection::Status::ConnectionError;
         c.error = e.message();

@@ -21,6 +21,8 @@ QString createTableStatement();
 QString pageSizeStatement();
 // The selection of the properties row.
 QString propertiesRowSelection();
+// True when the file has the entry table with its fourteen columns. Throws platform::DatabaseError.
+bool hasDictionaryTable(platform::Database &db);
 
 // "aes256:" followed by the dictionary key setting, as UTF-8.
 QByteArray keyText(const Verbaro &app);

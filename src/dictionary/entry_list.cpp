@@ -9,9 +9,9 @@ namespace {
 const QString kOrderTail = QStringLiteral(" COLLATE NOCASE ASC");
 
 struct FieldSql {
-    const char *column;    // column of the row
-    const char *matched;   // what a search compares: the headword as stored, the others as text
-    bool wrapContaining;   // the containing term stands in parentheses
+    const char *column;   // column of the row
+    const char *matched;  // what a search compares: the headword as stored, the others as text
+    bool wrapContaining;  // the containing term stands in parentheses
 };
 
 const FieldSql kFields[4] = {
@@ -30,12 +30,12 @@ QString defaultClause() { return QStringLiteral("ORDER BY mot_ascii COLLATE NOCA
 
 QString orderColumn(qint64 dicoLangue) {
     switch (dicoLangue) {
-    case 3:
-    case 4:
-    case 8:
-        return QStringLiteral("mot");
-    default:
-        return dicoLangue >= 10 && dicoLangue <= 19 ? QStringLiteral("mot") : QStringLiteral("mot_ascii");
+        case 3:
+        case 4:
+        case 8:
+            return QStringLiteral("mot");
+        default:
+            return dicoLangue >= 10 && dicoLangue <= 19 ? QStringLiteral("mot") : QStringLiteral("mot_ascii");
     }
 }
 
@@ -43,18 +43,47 @@ QString escapeLike(const QString &text) {
     QString out;
     out.reserve(text.size() + 4);
     for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) out += QLatin1Char('\\');
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
         out += c;
     }
     return out;
 }
+
+namespace {
+
+// The engine refuses LIKE patterns longer than this many bytes ("pattern too complex").
+constexpr qsizetype kLikePatternLimit = 50000;
+
+// The searched text as a LIKE pattern body: NUL characters dropped (the engine would end the
+// pattern there and match every row), wildcards escaped, and cut at a whole character so that,
+// with the two wildcards a search may add, the pattern stays within the engine's limit.
+QString searchPattern(const QString &text) {
+    QString out;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isNull()) continue;
+        QString piece(c);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            piece += text.at(++i);
+        piece = escapeLike(piece);
+        const qsizetype size = piece.toUtf8().size();
+        if (bytes + size > kLikePatternLimit - 2) break;
+        out += piece;
+        bytes += size;
+    }
+    return out;
+}
+
+}  // namespace
 
 std::optional<ListClause> textSearchClause(SearchMode mode, const SearchFields &fields, const QString &text,
                                            qint64 dicoLangue) {
     if (!fields.any()) return std::nullopt;
     const bool ticked[4] = {fields.words, fields.definitions, fields.references, fields.notes};
     const QString order = QStringLiteral(" ORDER BY ") + orderColumn(dicoLangue) + kOrderTail;
-    const QString escaped = escapeLike(text);
+    const QString escaped = searchPattern(text);
     ListClause clause;
     if (mode == SearchMode::StartingWith) {
         int f = 0;
@@ -95,7 +124,8 @@ std::optional<ListClause> tagSearchClause(const QString &op, const QString &valu
     const qint64 n = value.trimmed().toLongLong(&ok);
     if (!ok) return std::nullopt;
     ListClause clause;
-    clause.sql = QStringLiteral("WHERE tag IS NOT NULL AND tag <> '' AND tag %1 ? ").arg(trimmedOp) + defaultClause();
+    clause.sql =
+        QStringLiteral("WHERE tag IS NOT NULL AND tag <> '' AND tag %1 ? ").arg(trimmedOp) + defaultClause();
     clause.args = {n};
     return clause;
 }
@@ -103,7 +133,8 @@ std::optional<ListClause> tagSearchClause(const QString &op, const QString &valu
 ListClause visibilityClause(bool hidden, qint64 dicoLangue) {
     const QString column = dicoLangue == 19 ? QStringLiteral("mot") : QStringLiteral("mot_ascii");
     // Anything but 1, NULL included, is hidden.
-    const QString shown = hidden ? QStringLiteral("(visible IS NULL OR visible <> 1)") : QStringLiteral("visible = 1");
+    const QString shown =
+        hidden ? QStringLiteral("(visible IS NULL OR visible <> 1)") : QStringLiteral("visible = 1");
     return {QStringLiteral("Where (tag IS NULL OR tag <> 2147483647) and %1 ORDER BY %2 COLLATE NOCASE ASC")
                 .arg(shown, column),
             {}};
@@ -148,7 +179,8 @@ QString countHeading(int rowCount, int skip, bool narrowed, qint64 wholeListCoun
                      const QString &strEntrees) {
     const QString spaces(5, QLatin1Char(' '));
     const int n = rowCount - skip;
-    QString heading = spaces + QString::number(n) + QLatin1Char(' ') + (skip < rowCount - 1 ? strEntrees : strEntree);
+    QString heading =
+        spaces + QString::number(n) + QLatin1Char(' ') + (skip < rowCount - 1 ? strEntrees : strEntree);
     if (narrowed) heading = spaces + heading + QStringLiteral(" / ") + QString::number(wholeListCount);
     return heading;
 }

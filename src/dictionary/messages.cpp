@@ -33,8 +33,12 @@ BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int h
 }
 
 BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
+    // The file opened with the key but is not a dictionary: the box says the dictionary cannot be
+    // loaded, besides the file's name.
     return {app.Str_OuvrirDicoParDefaut,
-            app.Msg_OperationImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path, 0, 0};
+            app.Msg_OperationImpossible + kLineEnd + app.Msg_ChargementDicoImpossible + kLineEnd +
+                app.Str_Fichier + QStringLiteral(" : ") + path,
+            0, 0};
 }
 
 BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path) {
@@ -43,8 +47,8 @@ BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, c
 }
 
 BoxText missingValueBox(const Verbaro &app, int index) {
-    return {app.Str_OuvrirDico, app.Msg_PbOptions + QStringLiteral("\n\nindex: ") + QString::number(index), 0,
-            300};
+    return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
+            app.Msg_PbOptions + QStringLiteral("\n\nindex: ") + QString::number(index), 0, 300};
 }
 
 BoxText wrongPasswordBox(const Verbaro &app) {

@@ -6,7 +6,8 @@
 
 namespace dico {
 
-QString referenceDate(const QDate &date) { return date.toString(QStringLiteral("MM/dd/yyyy")); }
+// Day, month, year, as the texts people read write dates.
+QString referenceDate(const QDate &date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
 QString storedCreationDate(const QString &storedReference) {
     static const QRegularExpression date(QStringLiteral("(\\d{1,2}/\\d{1,2}/\\d{4})<br />"));

@@ -8,7 +8,7 @@ class Verbaro;
 
 namespace dico {
 
-// The fixed date form of the reference text: month/day/year, e.g. "12/15/2026".
+// The fixed date form of the reference text: day/month/year, e.g. "15/12/2026".
 QString referenceDate(const QDate &date);
 
 // The creation date written in a stored reference text (the word before its first "<br />"),

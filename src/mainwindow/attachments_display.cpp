@@ -79,9 +79,10 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
     hideButtons({SaveImage()});
     pictureTempPath_.clear();
     pictureSizeAttr_.clear();
+    // The previous entry's picture name goes first, so that no early return leaves it listed.
+    App()->ImgFileName.clear();
     if (pictureBytes <= 0) {
         ImgWell()->clear();
-        App()->ImgFileName.clear();
         return;
     }
     const QString name = Verbaro::AssigneTempName(QStringLiteral("jpg"), id);

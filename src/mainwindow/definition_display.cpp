@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 
+#include "app/page_support.h"
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/entry_list.h"
@@ -169,8 +170,8 @@ void frmmain::AfficheDef() {
     input.windowWidth = width();
     input.listWidth = list->width();
     input.imagesFolderName = App()->DicoDossierImages;
-    input.locatedDicoFolder = QFileInfo(PathDuDico).isDir() ? PathDuDico : QString();
-    input.dicoPrefix = pages::dictionaryPrefix(PathDuDico);
+    input.locatedDicoFolder = Verbaro::TestePath(App()->DossierDuDico);
+    input.dicoPrefix = PathDuDico;
     const pages::Page page = pages::buildPage(input, options);
 
     contenu_entete = page.head;
@@ -178,9 +179,10 @@ void frmmain::AfficheDef() {
     contenu = page.html();
     RefreshDef = false;
     // Relative addresses of the page (its zoom script and style sheet) resolve in the private
-    // temporary folder; nothing there answers for them.
-    const QString base = platform::tempFilePath(QStringLiteral("verbaro3temp_page.html"));
-    HTMLDef()->loadHtml(contenu, base.isEmpty() ? QUrl() : QUrl::fromLocalFile(base));
+    // temporary folder, where the zoom files are put.
+    pagesupport::installZoomFiles();
+    HTMLDef()->setReadableFolders({input.locatedDicoFolder});
+    HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 
     if (ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesTag)) {

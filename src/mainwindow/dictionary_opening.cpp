@@ -7,8 +7,10 @@
 #include "app/verbaro.h"
 #include "dictionary/backup.h"
 #include "dictionary/dico_opening.h"
+#include "dictionary/properties_record.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/frmmain.h"
+#include "platform/database.h"
 #include "platform/widgets/wait_cursor.h"
 #include "properties/creerdico.h"
 
@@ -116,11 +118,24 @@ bool frmmain::CopyFileOrFolder(const QString &source, const QString &destination
     return dico::CopyFileOrFolder(source, destination);
 }
 
-// Closes the open dictionary: its own geometry when it keeps it, the automatic backup, then
-// the window without a dictionary.
+// Closes the open dictionary: its own geometry and list width when it keeps them, the
+// automatic backup, then the window without a dictionary. The connection stays until the next
+// opening replaces it.
 void frmmain::FermeDico() {
     platform::WaitCursor wait;
-    if (App()->Dico_SaveSize) SaveSizeDico();
+    Verbaro *app = App();
+    if (app->Dico_SaveSize) SaveSizeDico();
+    if (app->Dico_SaveListWidth) {
+        app->Dico_ListWidth = ListeMots()->width();
+        try {
+            if (app->DB && app->DB->isOpen()) {
+                AssigneProprietesDuDico();
+                dico::writePropertiesRecord(*app->DB, app->ProprietesDico);
+            }
+        } catch (const platform::DatabaseError &) {
+            // The list width is a convenience: a failure to keep it is not worth a box.
+        }
+    }
     BackupleDico();
     listModel_->clear();
     {

@@ -9,6 +9,7 @@
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
+#include "properties/logic/preferences.h"
 
 using mainwindow::EntryListModel;
 
@@ -76,7 +77,7 @@ void frmmain::ListeMots_DoubleClick(QTableView *) {
 
 // ---- Width -----------------------------------------------------------------------------------
 
-qint64 frmmain::halfWindowWidth() const { return qint64(std::floor(width() / 2.0 + 0.5)); }
+qint64 frmmain::halfWindowWidth() const { return prefs::listWidthBound(width()); }
 
 void frmmain::AssigneLargeurListe(qint64 listWidth) {
     QTableView *list = ListeMots();

@@ -590,6 +590,9 @@ private:
 
     // ---- Entry list, search bar and navigation ---------------------------------------------
     qint64 halfWindowWidth() const;
+    // What a saved preferences window changes in this window: the alphabet bar and the list,
+    // the recent and history menus, the texts, the list width and a refreshed list.
+    void applySavedPreferences();
     void settleListHeading();
     void resetSearchOptions();
     // RemplitListe with a clause and its bound values: lists the entries it selects (after

@@ -1,6 +1,7 @@
 // Handlers of the entry fields: headword, memos, tag field and tag-colour buttons. What they
 // keep of the fields' selections and caret positions is the window's own state; the editing
 // behaviour of keys and context menus belongs to the entry editing fields.
+#include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
 
 using mainwindow::FieldDef;
@@ -44,7 +45,15 @@ bool frmmain::ChampMot_MouseDown(QLineEdit *field, int, int) {
 // ---- Memos: one body per event, each handler on its own field --------------------------------
 
 #define FRMMAIN_MEMO_HANDLERS(Memo, number)                                             \
-    void frmmain::Memo##_GotFocus(QPlainTextEdit *) { traceHandler(__func__); }         \
+    void frmmain::Memo##_GotFocus(QPlainTextEdit *memo) {                               \
+        traceHandler(__func__);                                                         \
+        /* The field being edited; visual mode and the snippets are offered for a       \
+           field that may be edited. */                                                 \
+        if (App()) App()->MemoFocus = number;                                           \
+        const bool editable = memo->isEnabled() && !memo->isReadOnly();                 \
+        PushButtonVisuel()->setEnabled(editable);                                       \
+        PopupBalises()->setEnabled(editable);                                           \
+    }                                                                                   \
     bool frmmain::Memo##_KeyDown(QPlainTextEdit *, const KeyStroke &) {                 \
         return traceHandler(__func__), false;                                           \
     }                                                                                   \

@@ -8,10 +8,14 @@
 #include "mainwindow/frmmain.h"
 #include "pages/definition_page.h"
 #include "mainwindow/logic/dynamic_menu_items.h"
+#include "mainwindow/menu_items.h"
 
 namespace {
 
 const char kViewedItemKind[] = "OpenRecentDefMenuItem";
+
+// The favourite-entry items of the Definitions menu carry this property.
+const char kFavouriteItemKind[] = "OpenRecentFavMenuItem";
 
 bool isViewedItem(const QAction *action) { return action->property(kViewedItemKind).toBool(); }
 
@@ -56,6 +60,25 @@ void frmmain::SupprimeOpenRecentDef() {
     const QList<QAction *> items = menu->actions();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!isViewedItem(*it)) continue;
+        menu->removeAction(*it);
+        delete *it;
+    }
+}
+
+void frmmain::SupprimeHistoriqueDefs() {
+    SupprimeOpenRecentDef();
+    for (auto &row : App()->HistoriqueDefs)
+        for (QString &cell : row) cell.clear();
+    for (QAction *item : {HistoriqueSeparator(), HistoriqueDefsSeparator(), MIViderHistoriqueDef()})
+        mainwindow::setItemEnabled(item, false);
+}
+
+void frmmain::SupprimeOpenRecentFav() {
+    QMenu *menu = MnuDefinitions();
+    if (!menu) return;
+    const QList<QAction *> items = menu->actions();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!(*it)->property(kFavouriteItemKind).toBool()) continue;
         menu->removeAction(*it);
         delete *it;
     }

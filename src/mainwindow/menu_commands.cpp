@@ -151,8 +151,6 @@ bool frmmain::_MILast_Action() {
     return true;
 }
 
-bool frmmain::_MIViderDico_Action() { return traceHandler(__func__), true; }
-
 bool frmmain::_MIDuplicate_Action() {
     traceHandler(__func__);
     DupliqueDef();
@@ -184,13 +182,11 @@ bool frmmain::_MIBackup_Action() {
 }
 
 bool frmmain::_MIDistribuerCeDico_Action() {
-    return traceHandler(__func__), notProvided(MIDistribuerCeDico(), 0, 0);
+    return traceHandler(__func__), notProvided(MIDistribuerCeDico(), 0, 210);
 }
 
-bool frmmain::_MISupprimerDico_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MnuImportCSV_Action() { return traceHandler(__func__), true; }
 bool frmmain::_Exportercedico_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MISauverSous_Action() { return traceHandler(__func__), true; }
 // The desktop's character map runs beside the program: the window is not held while it is open.
 bool frmmain::_MnuTableCaracteres_Action() {
     traceHandler(__func__);
@@ -234,7 +230,6 @@ bool frmmain::_MIModifierProprietes_Action() {
     }
     return true;
 }
-bool frmmain::_MIRecuperer_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIAfficherDansNavigateur_Action() {
     traceHandler(__func__);
     if (!mayPrint()) {
@@ -244,7 +239,6 @@ bool frmmain::_MIAfficherDansNavigateur_Action() {
     AfficheDansNavigateur();
     return true;
 }
-bool frmmain::_MIDeleteMore_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIViderHistorique_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIEffacerFavoris_Action() { return traceHandler(__func__), true; }
 bool frmmain::_MIDefinirCommeFavori_Action() { return traceHandler(__func__), true; }
@@ -254,8 +248,6 @@ bool frmmain::_MIRecharger_Action() {
     AfficheDef();
     return true;
 }
-
-bool frmmain::_MIOptimisation_Action() { return traceHandler(__func__), true; }
 
 bool frmmain::_MIDefPDF_Action() {
     traceHandler(__func__);

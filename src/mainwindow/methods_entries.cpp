@@ -10,8 +10,6 @@ QString frmmain::HyperLiens(const QString &definition, qint64) { return definiti
 void frmmain::AssigneIdlinkColors() {}
 void frmmain::VideHistorique() {}
 void frmmain::SupprimeFavorisFile() {}
-void frmmain::SupprimeHistoriqueDefs() {}
 void frmmain::SupprimeEntreeDef(qint64) {}
 void frmmain::AfficheFavorisDefs() {}
-void frmmain::SupprimeOpenRecentFav() {}
 void frmmain::AfficheCetteDef(const QString &) {}

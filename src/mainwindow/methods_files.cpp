@@ -15,7 +15,6 @@ bool frmmain::isConnected() {
     return misConnected;
 }
 
-void frmmain::ConfigureVerbaro() {}
 void frmmain::ReinitialiseOptionsDico(qint64 firstPosition) {
     try {
         dico::ReinitialiseOptionsDico(*App(), int(firstPosition));
@@ -28,8 +27,3 @@ void frmmain::ReinitialiseOptionsDico(qint64 firstPosition) {
 void frmmain::AssigneProprietesDuDico() { dico::AssigneProprietesDuDico(*App()); }
 void frmmain::ImporteDefs() {}
 QString frmmain::Aujourdhui() { return {}; }
-void frmmain::SaveSizeDico() {}
-void frmmain::BackupleDico() {}
-bool frmmain::BackupImagesDico(const QString &, bool, const QString &) { return false; }
-qint64 frmmain::DeleteEntireFolder(const QString &, bool) { return 0; }
-qint64 frmmain::SupprimeDossier(const QString &, bool) { return 0; }

@@ -51,8 +51,11 @@ void frmmain::writePageCopies(const QString &def, const QString &ref, const QStr
         size = RetourneTailleImgPDF(ImgInDef, 190, 287, divisor);
         pictureFile = QFileInfo(pictureTempPath_).fileName();
     }
-    const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, Verbaro::ExtToHttp(def),
-                                          Verbaro::ExtToHttp(ref), Verbaro::ExtToHttp(notes), false);
+    // The copies live in the private temporary folder: the fields' picture links are made absolute
+    // so that the pictures of the dictionary's folder show in the printed and converted page.
+    auto field = [this](const QString &stored) { return LiensImgEnAbsolu(Verbaro::ExtToHttp(stored)); };
+    const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, field(def), field(ref),
+                                          field(notes), false);
     Verbaro::CreerPageHtml(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
                            head + table + QStringLiteral("</body></html>"));
     Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("htm"), id),

@@ -152,8 +152,9 @@ void frmmain::ChercheDefs() {
             return;
         }
         ChampChercher()->clear();
+        // "Starting with" comes back as a click brings it: with its single ticked field.
         RadioCommencantPar()->setChecked(true);
-        PasParTag();
+        RadioCommencantPar_Action(RadioCommencantPar());
     } else {
         if (!fields.any()) {
             showFieldNotice();

@@ -45,22 +45,21 @@ QString &undoCopyOf(mainwindow::FrmMainState &state, qint64 field) {
 
 // ---- Picture links -------------------------------------------------------------------------
 
-QString frmmain::LiensImgEnAbsolu(const QString &html) {
-    return pages::LiensImgEnAbsolu(html, pages::dictionaryPrefix(PathDuDico));
-}
+// PathDuDico already is the "file://" prefix of the dictionary's folder.
+QString frmmain::LiensImgEnAbsolu(const QString &html) { return pages::LiensImgEnAbsolu(html, PathDuDico); }
 
-QString frmmain::LiensImgEnRelatif(const QString &html) {
-    return pages::LiensImgEnRelatif(html, pages::dictionaryPrefix(PathDuDico));
-}
+QString frmmain::LiensImgEnRelatif(const QString &html) { return pages::LiensImgEnRelatif(html, PathDuDico); }
 
+// The pictures folder's links take the located dictionary folder (the folder itself, not its
+// address).
 QString frmmain::ImagesLocalesEnAbsolu(const QString &html) {
-    const QString folder = QFileInfo(PathDuDico).isDir() ? PathDuDico : QString();
-    return pages::ImagesLocalesEnAbsolu(html, App()->DicoDossierImages, folder);
+    return pages::ImagesLocalesEnAbsolu(html, App()->DicoDossierImages,
+                                        Verbaro::TestePath(App()->DossierDuDico));
 }
 
 QString frmmain::ImagesLocalesEnRelatif(const QString &html) {
-    const QString folder = QFileInfo(PathDuDico).isDir() ? PathDuDico : QString();
-    return pages::ImagesLocalesEnRelatif(html, App()->DicoDossierImages, folder);
+    return pages::ImagesLocalesEnRelatif(html, App()->DicoDossierImages,
+                                         Verbaro::TestePath(App()->DossierDuDico));
 }
 
 // ---- Field HTML clean-up -----------------------------------------------------------------

@@ -25,7 +25,7 @@ bool frmmain::Event_KeyDown(const KeyStroke &key) {
     if (otherWindowOpen()) return false;  // the open window has the keys
     if (!ListeMots()->isVisible()) return false;
     const int rows = listModel_->rowCount();
-    const int row = ListeMots()->currentIndex().isValid() ? ListeMots()->currentIndex().row() : -1;
+    const int row = selectedListRow();  // the same row the navigation commands move from
     const mainwindow::ListMove move = mainwindow::listMoveForKey(key);
     switch (move) {
         case mainwindow::ListMove::First:

@@ -1,5 +1,8 @@
 #include "pages/definition_page.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include "app/verbaro.h"
 #include "dictionary/entry_list.h"
 #include "pages/picture_links.h"
@@ -74,6 +77,26 @@ QString escapeScriptString(const QString &text) {
 
 // ---- Values of the shown row -------------------------------------------------------------
 
+namespace {
+
+// Attribute values taken from the dictionary's options: only what the attribute can hold goes
+// into the page, never text that could close the attribute.
+QString checkedColour(const QString &colour) {
+    static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    return hex.match(colour.trimmed()).hasMatch() ? colour.trimmed() : QStringLiteral("#FFFFFF");
+}
+
+QString checkedAlignment(const QString &alignment) {
+    static const QStringList words = {
+        QStringLiteral("left"),     QStringLiteral("right"),   QStringLiteral("center"),    QStringLiteral("top"),
+        QStringLiteral("middle"),   QStringLiteral("bottom"),  QStringLiteral("baseline"),  QStringLiteral("texttop"),
+        QStringLiteral("absmiddle"), QStringLiteral("absbottom")};
+    const QString word = alignment.trimmed().toLower();
+    return words.contains(word) ? word : QStringLiteral("right");
+}
+
+}  // namespace
+
 PageValues pageValues(const EntryRow &row, const PageOptions &o) {
     PageValues v;
     const bool hasRef = !row.ref.isEmpty();
@@ -82,7 +105,7 @@ PageValues pageValues(const EntryRow &row, const PageOptions &o) {
     v.refHeight = hasRef ? 25 : 0;
     v.notesHeight = hasNotes ? 25 : 0;
     v.shownHeadword = row.id == 1 ? o.strMotAbout.mid(2) : row.mot;
-    v.alignment = o.alignImage.isEmpty() ? QStringLiteral("right") : o.alignImage;
+    v.alignment = checkedAlignment(o.alignImage);
     const bool propertiesTag = row.tag && *row.tag == dico::kPropertiesTag;
     v.ordinary = row.id != 1 && !propertiesTag;
     if (v.ordinary && row.def.isEmpty()) v.alignment = QStringLiteral("left");
@@ -92,7 +115,7 @@ PageValues pageValues(const EntryRow &row, const PageOptions &o) {
         v.tagWidth = 8 * int(v.tagText.size());
         if (o.tagsEnCouleur) {
             const int index = pages::colourIndex(*row.tag, o.tagOptionsBG);
-            if (index > 0) v.tagColour = o.tagColours[size_t(index - 1)];
+            if (index > 0) v.tagColour = checkedColour(o.tagColours[size_t(index - 1)]);
         }
     }
     return v;
@@ -106,10 +129,13 @@ bool hasQuizBlock(const QString &notes) {
 }
 
 QString GetValueQuizz(const QString &notes, const QString &key) {
-    const qsizetype a = notes.indexOf(QStringLiteral("</") + key + QLatin1Char(' '), 0, Qt::CaseInsensitive);
+    const QString opening = QStringLiteral("</") + key + QLatin1Char(' ');
+    const qsizetype a = notes.indexOf(opening, 0, Qt::CaseInsensitive);
     const qsizetype b = notes.indexOf(QStringLiteral(" /") + key + QLatin1Char('>'), 0, Qt::CaseInsensitive);
-    if (a < 0 || b < 0 || b < a + 4) return {};  // a missing or misplaced marker holds no value
-    return notes.mid(a + 4, b - a - 4);
+    // The value starts right after the opening marker, whatever the key's length.
+    const qsizetype start = a + opening.size();
+    if (a < 0 || b < 0 || b < start) return {};  // a missing or misplaced marker holds no value
+    return notes.mid(start, b - start);
 }
 
 namespace {
@@ -242,6 +268,13 @@ QString rowStart(int height, const char *cell) {
 
 }  // namespace
 
+// What the shown page may load: its own scripts, styles, pictures and fonts from local files or
+// in-page data; it reaches no address (fetch, XHR, WebSocket, beacons), embeds no frame or object.
+constexpr char kPagePolicy[] =
+    "default-src 'none'; script-src 'unsafe-inline' file:; style-src 'unsafe-inline' file:; "
+    "img-src file: data: blob:; font-src file: data:; media-src file: data: blob:; connect-src 'none'; "
+    "frame-src 'none'; object-src 'none'; worker-src 'none'; base-uri 'none'";
+
 Page buildPage(const PageInput &in, const PageOptions &o) {
     const EntryRow &row = in.row;
     const PageValues &v = in.values;
@@ -257,7 +290,9 @@ Page buildPage(const PageInput &in, const PageOptions &o) {
     // Head.
     const QString docStart =
         QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>");
-    page.head = docStart + QStringLiteral("<meta http-equiv='X-UA-Compatible' content='IE=edge' />") +
+    page.head = docStart + QStringLiteral("<meta http-equiv='Content-Security-Policy' content=\"") +
+                QLatin1String(kPagePolicy) + QStringLiteral("\">") +
+                QStringLiteral("<meta http-equiv='X-UA-Compatible' content='IE=edge' />") +
                 QStringLiteral("<script type='text/javascript' src='js/highslide.js'></script>") +
                 quizScript(quizNotes) +
                 QStringLiteral("<link rel='stylesheet' type='text/css' href='css/highslide.css' />") +

@@ -33,7 +33,8 @@ qint64 fileErrorCode(int systemError, const QString &path) {
         case EILSEQ:
             return kInvalidName;
         default:
-            return systemError;
+            // Past the program's own numbers, which some system numbers would otherwise take.
+            return kSystemErrorBase + systemError;
     }
 }
 
@@ -55,7 +56,7 @@ qint64 fileErrorCode(const QFileDevice &file) {
     if (!info.exists()) return QFileInfo(info.absolutePath()).isWritable() ? kFileNotFound : kAccessDenied;
     if (info.isDir() || !info.isReadable() || !info.isWritable()) return kAccessDenied;
     // Anything else keeps the device's own error kind, past the numbers used above.
-    return 1000 + static_cast<qint64>(file.error());
+    return kDeviceErrorBase + static_cast<qint64>(file.error());
 }
 
 }  // namespace platform

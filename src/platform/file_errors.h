@@ -1,7 +1,8 @@
 #pragma once
 // Error codes of failed file operations, in the numbering the program's messages use:
 // 100 destination folder missing, 101 file not found, 102 access denied, 103 not enough
-// memory, 104 file in use, 105 invalid name; any other failure keeps its system number.
+// memory, 104 file in use, 105 invalid name; any other failure keeps its own number past
+// these: 1000 + the file device's error kind, or 2000 + the system error number.
 #include <QString>
 
 class QFileDevice;
@@ -16,6 +17,8 @@ enum FileErrorCode : qint64 {
     kNotEnoughMemory = 103,
     kFileInUse = 104,
     kInvalidName = 105,
+    kDeviceErrorBase = 1000,
+    kSystemErrorBase = 2000,
 };
 
 // The code for a system error number (errno) left by an operation on path: a missing item

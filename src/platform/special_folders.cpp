@@ -1,5 +1,7 @@
 #include "platform/special_folders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "platform/temp_folder.h"
@@ -20,6 +22,14 @@ QString specialFolder(SpecialFolder which) {
             return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
         case SpecialFolder::Temporary:
             return privateTempFolder();
+    }
+    return {};
+}
+
+QString documentsOrDesktop() {
+    for (auto which : {SpecialFolder::Documents, SpecialFolder::Desktop}) {
+        const QString path = specialFolder(which);
+        if (!path.isEmpty() && QFileInfo(path).isDir()) return QDir::toNativeSeparators(path);
     }
     return {};
 }

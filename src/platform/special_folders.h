@@ -16,4 +16,8 @@ enum class SpecialFolder {
 // The folder's path; it may not exist (callers test). Empty when the system names none.
 QString specialFolder(SpecialFolder which);
 
+// The folder the program falls back on for the user's files: Documents when it exists, else
+// the Desktop when it exists, else the empty text. Native separators.
+QString documentsOrDesktop();
+
 }  // namespace platform

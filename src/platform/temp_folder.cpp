@@ -23,14 +23,35 @@ bool isOwnPrivateFolder(const QString &path) {
     return true;
 }
 
+// The folder at path, made when missing; empty unless it is this user's own private folder.
+QString ownFolderAt(const QString &path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return {};
+    return isOwnPrivateFolder(path) ? path : QString();
+}
+
+// The session's runtime folder when it is a real folder of this user's that nobody else may
+// enter (its mode is never changed here).
+QString runtimeFolder() {
+    const QString path = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (path.isEmpty() || !QDir::isAbsolutePath(path)) return {};
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) return {};
+    return path;
+}
+
 }  // namespace
 
 QString privateTempFolder() {
     const QString path =
         QDir(QDir::tempPath()).filePath(QStringLiteral("verbaro-%1").arg(static_cast<qulonglong>(geteuid())));
-    const QByteArray native = QFile::encodeName(path);
-    if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return {};
-    return isOwnPrivateFolder(path) ? path : QString();
+    const QString own = ownFolderAt(path);
+    if (!own.isEmpty()) return own;
+    // The name in the shared temporary folder is taken by something that is not ours (another
+    // user's folder, a planted link): the session's own runtime folder serves instead.
+    const QString runtime = runtimeFolder();
+    return runtime.isEmpty() ? QString() : ownFolderAt(QDir(runtime).filePath(QStringLiteral("verbaro")));
 }
 
 bool isPlainFileName(const QString &name) {

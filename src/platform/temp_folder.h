@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// The folder's path, created when missing. Empty when no safe folder can be had (the name
-// is taken by something that is not this user's own real folder).
+// The folder's path, created when missing. When the name in the system temporary location is
+// taken by something that is not this user's own real folder, the folder "verbaro" of the
+// session's runtime folder (XDG_RUNTIME_DIR) serves instead. Empty when neither is safe.
 QString privateTempFolder();
 
 // True for a plain file name: not empty, not "." or "..", no path separator.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QUrl>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "platform/file_errors.h"
+#include "support/test_support.h"
 
 TEST(LanguageCodes, TablesForEveryCode) {
     // Codes 0 to 20: help folder, HTML language tag, web segment.
@@ -31,6 +33,30 @@ TEST(HelpPages, HelpAddressFollowsTheLanguage) {
     EXPECT_EQ(Verbaro::HelpPageUrl("index.html").toLocalFile(), doc + "en/index.html");
     app.Langue = 16;
     EXPECT_EQ(Verbaro::HelpPageUrl("index.html").toLocalFile(), doc + "sr/index.html");
+}
+
+TEST(HelpPages, EveryPageIsDeliveredBesideTheProgramInFrenchAndEnglish) {
+    const QString program = testsupport::binaryDir();
+    // The pages are put beside the program: a build of the core alone has neither.
+    if (!QFile::exists(program + "/VerbaroReader")) GTEST_SKIP() << "the program is not built here";
+    const char *pages[] = {"index.html",  "config.html",  "newdico.html", "options.html",
+                           "export.html", "request.html", "quizz.html",   "bundle.html"};
+    const struct {
+        qint64 langue;
+        const char *folder, *htmlLang;
+    } languages[] = {{1, "fr", "fr"}, {2, "en", "en"}, {3, "en", "en"}, {16, "en", "en"}, {19, "en", "en"}};
+    for (const auto &l : languages) {
+        for (const char *page : pages) {
+            const QString path = Verbaro::HelpPagePath(program, l.langue, QString::fromLatin1(page));
+            EXPECT_EQ(path, program + "/doc/" + l.folder + "/" + page) << l.langue;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+            const QString html = QString::fromUtf8(file.readAll());
+            EXPECT_TRUE(html.contains(QStringLiteral("<html lang=\"%1\">").arg(l.htmlLang)))
+                << qPrintable(path);
+            EXPECT_TRUE(html.contains("<h1>")) << qPrintable(path);
+        }
+    }
 }
 
 TEST(HelpPages, ContactAddressFollowsTheLanguage) {

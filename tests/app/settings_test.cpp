@@ -176,6 +176,7 @@ TEST(SettingsFile, ShortFilesStopAtTheirEnd) {
     for (int count = 19; count <= 23; ++count) {
         SCOPED_TRACE(count);
         Verbaro app;
+        app.Path_wkhtmltopdf = QStringLiteral("/usr/bin/wkhtmltopdf");  // found before the file is read
         ASSERT_EQ(readBytes(dir, joined(fullLines(dir.path()).mid(0, count), "\r\n")),
                   Verbaro::SettingsRead::Read);
         EXPECT_TRUE(app.PleinEcran);
@@ -183,7 +184,8 @@ TEST(SettingsFile, ShortFilesStopAtTheirEnd) {
         EXPECT_EQ(app.LienExterne, count < 21);
         EXPECT_EQ(app.ChoixModeVisuel, count >= 22);
         EXPECT_EQ(app.ChoixDefSansClic, count >= 23);
-        EXPECT_TRUE(app.Path_wkhtmltopdf.isEmpty());
+        // Only a file ending right after line 23 empties the converter's path.
+        EXPECT_EQ(app.Path_wkhtmltopdf, count == 23 ? QString() : QStringLiteral("/usr/bin/wkhtmltopdf"));
     }
 }
 
@@ -329,6 +331,39 @@ TEST(SettingsFile, WriteThenReadGivesEveryValueBack) {
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), bytes);
+}
+
+TEST(SettingsFile, TextWithALineEndShiftsNoLaterLine) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file("verbaro.cfg");
+    {
+        Verbaro app;
+        Verbaro::ValeursParDefaut();
+        app.Langue = 5;
+        app.DicosPath = QStringLiteral("/d/dicos\n/etc");
+        app.ThisDicoPath = QStringLiteral("/d/un\r\ndeux.dico");
+        app.OpenThisDico = true;
+        app.BackupPath = QStringLiteral("/d/copies");
+        app.NombreCopies = 9;
+        app.PlayerAudio = QStringLiteral("/usr/bin/mpv");
+        app.ListeWidth = 333;
+        app.Path_wkhtmltopdf = dir.path();
+        ASSERT_TRUE(Verbaro::WriteSettingsFile(path));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("\r\n"), 24);
+    Verbaro app;
+    ASSERT_EQ(Verbaro::ReadSettingsFile(path, kScreen), Verbaro::SettingsRead::Read);
+    EXPECT_EQ(app.Langue, 5);
+    EXPECT_TRUE(app.DicosPath.isEmpty());
+    EXPECT_TRUE(app.ThisDicoPath.isEmpty());
+    EXPECT_TRUE(app.OpenThisDico);
+    EXPECT_EQ(app.BackupPath, QStringLiteral("/d/copies"));
+    EXPECT_EQ(app.NombreCopies, 9);
+    EXPECT_EQ(app.PlayerAudio, QStringLiteral("/usr/bin/mpv"));
+    EXPECT_EQ(app.ListeWidth, 333);
+    EXPECT_EQ(app.Path_wkhtmltopdf, dir.path());
 }
 
 TEST(SettingsFile, FailedWriteIsReportedAndChangesNothing) {

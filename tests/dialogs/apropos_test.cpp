@@ -88,3 +88,22 @@ TEST(About, OneWindowAtATimeAndItsKeys) {
     EXPECT_EQ(apropos::Instance()->LabelUser->text(), QStringLiteral("changed")) << "a new window, new texts";
     closeAbout();
 }
+
+TEST(About, TextsTakeTheInterfaceLanguagesSizes) {
+    struct Case {
+        qint64 langue;
+        int labelSize, buttonSize;
+    } cases[] = {{1, 14, 14}, {2, 14, 14}, {16, 12, 11}};
+    for (const Case &c : cases) {
+        Verbaro app;
+        englishTexts(app);
+        app.Langue = c.langue;
+        apropos::Show();
+        apropos::Window *w = apropos::Instance();
+        for (QLabel *label : {w->LabelUser, w->LabelCurrentDir, w->OSLabel, w->LabelAuteur})
+            EXPECT_EQ(label->font().pixelSize(), c.labelSize) << c.langue << qPrintable(label->objectName());
+        EXPECT_EQ(w->PushButton1->font().pixelSize(), c.buttonSize) << c.langue;
+        EXPECT_EQ(w->LabelVersion->font().pixelSize(), 14) << c.langue;  // its own size, set after
+        closeAbout();
+    }
+}

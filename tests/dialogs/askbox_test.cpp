@@ -80,8 +80,9 @@ TEST(AskBox, CaptionsLoseTheirAmpersandAndEmptyOnesHide) {
         EXPECT_EQ(b->AltButton->text(), QStringLiteral("Non"));
         EXPECT_EQ(b->NoButton->x(), 246);
         EXPECT_EQ(b->AltButton->x(), 129);
-        EXPECT_EQ(b->infotitre->text(), QStringLiteral("E&xporter"));
-        EXPECT_EQ(b->questionmsg->text(), QStringLiteral("Tom & Jerry?"));
+        // Every "&" goes from the title and the question too, where it would show as it is.
+        EXPECT_EQ(b->infotitre->text(), QStringLiteral("Exporter"));
+        EXPECT_EQ(b->questionmsg->text(), QStringLiteral("Tom  Jerry?"));
         EXPECT_TRUE(b->questionmsg->alignment() & Qt::AlignHCenter);
         EXPECT_EQ(b->windowTitle(), dialogs::ExecutableName());
         QTest::mouseClick(b->AltButton, Qt::LeftButton);
@@ -112,4 +113,17 @@ TEST(AskBox, WideLayoutFourChoices) {
         askbox::ShowPrompt(QStringLiteral("Import"), QStringLiteral("Duplicates?"), QStringLiteral("Always"),
                            QStringLiteral("Ask me"), QStringLiteral("Never"), QStringLiteral("Cancel"), 0, 1),
         3);
+}
+
+TEST(AskBox, TitleAndQuestionAreShownAsPlainText) {
+    Verbaro app;
+    WhenShown<askbox::Window>([](askbox::Window *b) {
+        for (QLabel *label : {b->infotitre, b->questionmsg}) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << qPrintable(label->objectName());
+            EXPECT_TRUE(label->text().contains(QStringLiteral("<b>"))) << qPrintable(label->objectName());
+        }
+        b->close();
+    });
+    askbox::ShowPrompt(QStringLiteral("<b>Nouveau</b> dico"), QStringLiteral("/home/u/<b>x</b>.dico ?"),
+                       QStringLiteral("Oui"), QStringLiteral("Non"), {}, {});
 }

@@ -154,3 +154,16 @@ TEST(InfoBox, DragMovesFromTheBackgroundOnly) {
 }
 
 #include "infobox_test.moc"
+
+TEST(InfoBox, MessageAndTitleAreShownAsPlainText) {
+    Verbaro app;
+    WhenShown<infobox::Window>([](infobox::Window *b) {
+        for (QLabel *label : {b->infotitre, b->infomsg}) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << qPrintable(label->objectName());
+            EXPECT_TRUE(label->text().contains(QStringLiteral("<b>"))) << qPrintable(label->objectName());
+        }
+        b->OKButton->click();
+    });
+    infobox::ShowPrompt(QStringLiteral("<b>Erreur</b>"),
+                        QStringLiteral("no such table: <b>x</b>\n/tmp/<i>a</i>.dico"));
+}

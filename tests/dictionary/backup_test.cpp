@@ -67,14 +67,16 @@ TEST_F(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
     const BackupOutcome out = makeBackupCopy(app, kWhen);
     ASSERT_EQ(out.result, BackupOutcome::Result::Success);
     EXPECT_TRUE(out.ok());
-    const QString copy =
-        QDir(app.BackupPath).filePath(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_Lexique.dico"));
+    // The copy's name: the date and time, the tag of the dictionary's folder, its file name.
+    const QString tagged =
+        QStringLiteral("copie_du_05-03-2026_a_09h07min03s_") + backupFolderTag(app.DicoPathName);
+    EXPECT_EQ(backupFolderTag(app.DicoPathName).size(), 8);
+    const QString copy = QDir(app.BackupPath).filePath(tagged + QStringLiteral("_Lexique.dico"));
     EXPECT_EQ(out.copyPath, copy);
     const Connection c = connectDictionary(copy, keyText(app));
     ASSERT_EQ(c.status, Connection::Status::Connected);
     EXPECT_EQ(c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 2);
-    const QString copiedPictures =
-        QDir(app.BackupPath).filePath(QStringLiteral("copie_du_05-03-2026_a_09h07min03s_Lexique_img"));
+    const QString copiedPictures = QDir(app.BackupPath).filePath(tagged + QStringLiteral("_Lexique_img"));
     EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("a.png"))), "a");
     EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("sous/a.png"))), "sub a");
     EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("sous/plus/c.png"))), "c");
@@ -96,7 +98,8 @@ TEST_F(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
         app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot) VALUES ('à moitié')"));
         EXPECT_EQ(makeBackupCopy(app, kWhen).result, BackupOutcome::Result::CopyFailed);
     }
-    EXPECT_FALSE(QFileInfo::exists(dir.file(backupPrefix(kWhen) + QStringLiteral("a.dico"))));
+    EXPECT_FALSE(
+        QFileInfo::exists(dir.file(backupCopyPrefix(kWhen, app.DicoPathName) + QStringLiteral("a.dico"))));
     EXPECT_EQ(backupBox(app, {BackupOutcome::Result::CopyFailed, {}}).message,
               app.Msg_OperationImpossible + QStringLiteral("\nLa copie n'a pas pu se faire."));
     // Once it is closed the copy is made, and the database is still usable.
@@ -112,9 +115,9 @@ TEST_F(Backup, WithoutBackupFolderTheCopyGoesToDocuments) {
         app.BackupPath = setting;
         const BackupOutcome out = makeBackupCopy(app, kWhen);
         ASSERT_EQ(out.result, BackupOutcome::Result::Success);
-        EXPECT_EQ(out.copyPath, QDir(documents).filePath(backupPrefix(kWhen) + QStringLiteral("b.dico")));
-        EXPECT_FALSE(
-            QFileInfo::exists(QDir(documents).filePath(backupPrefix(kWhen) + QStringLiteral("b_img"))));
+        const QString prefix = backupCopyPrefix(kWhen, app.DicoPathName);
+        EXPECT_EQ(out.copyPath, QDir(documents).filePath(prefix + QStringLiteral("b.dico")));
+        EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(prefix + QStringLiteral("b_img"))));
         QFile::remove(out.copyPath);
     }
     app.DicoPathName = dir.file(QStringLiteral("gone.dico"));

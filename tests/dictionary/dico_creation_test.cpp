@@ -91,7 +91,7 @@ TEST_F(DicoCreation, NewFileHasExactlyTheSchemaAndThePropertiesRow) {
     EXPECT_EQ(row.text(7), app.ProprietesDico);
     EXPECT_EQ(row.text(7).split(QStringLiteral("\r\n")).size(), 68);
     EXPECT_EQ(row.text(8),
-              QStringLiteral("Dico créé le ") + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) +
+              QStringLiteral("Dico créé le ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
                   QStringLiteral("<br /><a href='https://verbaro.example/fr'>verbaro.example</a>"));
     for (int column = 9; column <= 14; ++column)
         EXPECT_TRUE(row.isNull(column)) << row.columnName(column).toStdString();

@@ -71,7 +71,9 @@ TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
             EXPECT_EQ(box.height, 210);
         } else if (c.status == Connection::Status::NotADictionary) {
             EXPECT_EQ(box.title, QStringLiteral("Ouvrir ce dico par défaut"));
-            EXPECT_EQ(box.message, app.Msg_OperationImpossible + QStringLiteral("\nFichier : ") + c.path);
+            EXPECT_EQ(box.message, app.Msg_OperationImpossible + QStringLiteral("\n") +
+                                       app.Msg_ChargementDicoImpossible + QStringLiteral("\nFichier : ") +
+                                       c.path);
             EXPECT_EQ(box.height, 0);
         }
     }
@@ -89,7 +91,7 @@ TEST_F(DicoOpening, MissingFilesAndFoldersAreNotAccessible) {
                              "Essayez de restaurer une sauvegarde."));
     EXPECT_EQ(box.height, 300);
     EXPECT_EQ(missingValueBox(app, 57).message, app.Msg_PbOptions + QStringLiteral("\n\nindex: 57"));
-    EXPECT_EQ(missingValueBox(app, 57).title, QStringLiteral("&Ouvrir un dico"));
+    EXPECT_EQ(missingValueBox(app, 57).title, QStringLiteral("Ouvrir un dico"));  // no "&" shown
     EXPECT_EQ(wrongPasswordBox(app).message,
               QStringLiteral("Le mot de passe ne correspond pas. Impossible de charger ce dico."));
 }

@@ -127,6 +127,16 @@ TEST_F(EntryListTest, TextSearchesFindExactlyWhatTheyMean) {
         {M::Identical, words_, "CHAT", {"chat"}},
         {M::Containing, words_, "'", {}},
         {M::Containing, words_, "caché", {}},  // hidden from readers
+        // A NUL character is no end of the text: it is dropped.
+        {M::StartingWith, words_, QString(QChar(0)) + "zzz", {}},
+        {M::StartingWith, words_, QString(QChar(0)) + "ch", {"ch_t", "chat", "chien", "chut"}},
+        {M::Containing, words_, "ch" + QString(QChar(0)) + "ien", {"chien"}},
+        {M::Identical, words_, QString(QChar(0)), {}},
+        // Texts far longer than any headword: searched, never refused by the engine.
+        {M::Containing, words_, QString(30000, QLatin1Char('%')), {}},
+        {M::StartingWith, words_, QString(60000, QLatin1Char('a')), {}},
+        {M::Containing, wordsRefs, QString(20000, QChar(0x00E9)), {}},
+        {M::Identical, words_, QString(26000, QLatin1Char('_')), {}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(words(textSearchClause(c.mode, c.fields, c.text, 1)), c.expected) << c.text.toStdString();

@@ -44,7 +44,9 @@ TEST_F(ReferenceText, ComposesTheKindTheDateAndTheSiteLink) {
             "Dictionary créé le 12/15/2026<br /><a href='https://verbaro.example/en'>verbaro.example</a>"));
     EXPECT_TRUE(composeReferenceText(app, true, QStringLiteral("Free dictionary"), QString())
                     .startsWith("Free dictionary créé le"));
-    EXPECT_EQ(referenceDate(QDate(2026, 3, 5)), QStringLiteral("03/05/2026"));
+    // Day first: 5 March and 17 December.
+    EXPECT_EQ(referenceDate(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));
+    EXPECT_EQ(referenceDate(QDate(2026, 12, 17)), QStringLiteral("17/12/2026"));
     EXPECT_EQ(storedCreationDate(QStringLiteral("Dico créé le 3/5/2019<br /><a href='x'>y</a>")),
               QStringLiteral("3/5/2019"));
     EXPECT_EQ(storedCreationDate(QStringLiteral("rien")), QString());

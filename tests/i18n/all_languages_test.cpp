@@ -30,7 +30,8 @@ TEST(AllLanguages, EveryCodeFillsEveryText) {
         Verbaro app;
         app.DicosPath = QStringLiteral("/home/u/Dicos/");
         switchTo(app, code);
-        for (const TextKey &k : AllTextKeys()) EXPECT_FALSE((app.*(k.member)).isEmpty()) << k.name << " code " << code;
+        for (const TextKey &k : AllTextKeys())
+            EXPECT_FALSE((app.*(k.member)).isEmpty()) << k.name << " code " << code;
         EXPECT_TRUE(app.Str_MotAbout.startsWith(QStringLiteral("! "))) << code;
         EXPECT_TRUE(app.StrTip_Creer.contains(QStringLiteral("/home/u/Dicos/"))) << code;
         EXPECT_TRUE(app.Msg_AllezSurAPropos.endsWith(app.Str_MotAbout.mid(2))) << code;
@@ -65,6 +66,13 @@ TEST(AllLanguages, TablesCarryTheirTextsWordForWord) {
         {12, "Str_OuvrirDico", "&Otvorite rečnika"},
         {13, "Str_Dicos", "Dicts"},
         {17, "Str_NouveauDico", "New dictionary"},
+        // The Serbo-Croatian and Serbian tables carry this message in their own language.
+        {10, "Msg_FermerEditionDef", "Prvo završite uređivanje ove definicije."},
+        {12, "Msg_FermerEditionDef", "Prvo završite uređivanje ove definicije."},
+        {16, "Msg_FermerEditionDef", "Прво завршите уређивање ове дефиниције."},
+        // German keeps the English first line of this warning.
+        {3, "Str_InfoDicoAlphabet",
+         "Warning: once set, the alphabet of a dict\nEs kann später nicht mehr geändert werden."},
         {16, "Str_Dicos", "Речници"},
         {16, "Str_NouveauDico", "Нови речник"},
         {18, "Str_Dicos", "Ordböcker"},
@@ -75,7 +83,8 @@ TEST(AllLanguages, TablesCarryTheirTextsWordForWord) {
     for (const Case &c : cases) {
         Verbaro app;
         switchTo(app, c.code);
-        EXPECT_EQ((app.*(keyNamed(c.key).member)).toStdString(), std::string(c.text)) << c.key << " code " << c.code;
+        EXPECT_EQ((app.*(keyNamed(c.key).member)).toStdString(), std::string(c.text))
+            << c.key << " code " << c.code;
     }
 }
 
@@ -104,7 +113,8 @@ TEST(AllLanguages, NoSwitchLeavesAnEarlierLanguageBehind) {
     auto expectSame = [&](const Verbaro &app, qint64 code, const std::string &path) {
         const Verbaro &want = *fresh[size_t(code)];
         for (const TextKey &k : AllTextKeys())
-            ASSERT_EQ((app.*(k.member)).toStdString(), (want.*(k.member)).toStdString()) << k.name << " after " << path;
+            ASSERT_EQ((app.*(k.member)).toStdString(), (want.*(k.member)).toStdString())
+                << k.name << " after " << path;
     };
     Verbaro app;
     std::string path;

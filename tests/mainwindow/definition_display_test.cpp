@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMediaDevices>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "app/verbaro.h"
@@ -220,6 +221,22 @@ TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
     EXPECT_TRUE(app.SoundFileName.isEmpty());
 }
 
+TEST_F(DefinitionDisplay, PictureThatDoesNotDecodeLeavesNoPreviousNameBehind) {
+    const qint64 chien = idOf("chien"), mot0 = idOf("mot0");
+    app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'chien.png' WHERE ID = ?",
+                    {pngBytes(40, 30), chien});
+    app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'casse.png' WHERE ID = ?",
+                    {QByteArray("not a picture at all"), mot0});
+    ASSERT_TRUE(show(chien));
+    EXPECT_EQ(app.ImgFileName, "chien.png");
+    testsupport::BoxReader boxes;
+    ASSERT_TRUE(show(mot0));
+    EXPECT_EQ(boxes.count, 1);  // the picture that could not be read is said
+    EXPECT_NE(app.ImgFileName, "chien.png");
+    EXPECT_FALSE(js("document.body.textContent").toString().contains("chien.png"));
+    EXPECT_EQ(js("document.images.length").toInt(), 0);
+}
+
 TEST_F(DefinitionDisplay, PropertiesRowPageCarriesNoPreviousNotesNorCopies) {
     ASSERT_TRUE(show(idOf("chat")));  // its notes hold a quiz
     app.ShowHistoriqueDefs = true;
@@ -284,6 +301,39 @@ TEST_F(DefinitionDisplay, HistoryKeepsNinePlacesWithMenuItemsAndShortcuts) {
     w->MnuNavigation()->actions().at(first + 1)->trigger();
     EXPECT_EQ(app.CurrentNom, "chien");
     EXPECT_EQ(historyCaptions().first(), "chien");
+}
+
+TEST_F(DefinitionDisplay, HistoryGoesWithItsCommandAndWithTheDictionary) {
+    app.ShowHistoriqueDefs = true;
+    w->MIViderHistoriqueDef()->setVisible(true);  // as the history setting shows it
+    auto fill = [&] {
+        for (const char *h : {"mot1", "mot2", "chien"}) {
+            select(idOf(h));
+            w->AfficheDef();
+        }
+        ASSERT_EQ(historyCaptions(), (QStringList{"chien", "mot2", "mot1"}));
+        ASSERT_TRUE(w->MIViderHistoriqueDef()->isEnabled());
+    };
+    auto expectEmpty = [&](const char *how) {
+        EXPECT_TRUE(historyCaptions().isEmpty()) << how;
+        for (const auto &row : app.HistoriqueDefs)
+            for (const QString &cell : row) EXPECT_TRUE(cell.isEmpty()) << how;
+        for (QAction *item :
+             {w->HistoriqueSeparator(), w->HistoriqueDefsSeparator(), w->MIViderHistoriqueDef()})
+            EXPECT_FALSE(item->isEnabled()) << how << qPrintable(item->objectName());
+        // No Ctrl+1 .. Ctrl+8 item is left to show another dictionary's entry of the same ID.
+        static const QRegularExpression numbered(QStringLiteral("^Ctrl\\+[1-8]$"));
+        for (QAction *a : w->MnuNavigation()->actions())
+            EXPECT_FALSE(numbered.match(a->shortcut().toString(QKeySequence::PortableText)).hasMatch())
+                << how << qPrintable(a->text());
+    };
+    fill();
+    w->MIViderHistoriqueDef()->trigger();
+    expectEmpty("cleared by its command");
+
+    fill();
+    w->NoDico();  // the window without a dictionary, as after a close
+    expectEmpty("dictionary closed");
 }
 
 TEST_F(DefinitionDisplay, RowDeletedMeanwhileKeepsTheEntryShownBefore) {

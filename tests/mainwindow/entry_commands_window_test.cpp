@@ -44,7 +44,8 @@ TEST_F(EntryCommandsWindow, RightsDecideAndRefusalsShowTheCommandCaption) {
     const struct {
         Cmd command;
         bool redacteur, right, propertiesRow;
-        const char *message;  // null: the editor opens
+        const char *message;     // null: the editor opens
+        qint64 taggedRowId = 1;  // the ID of the row whose tag label reads 2147483647
     } cases[] = {
         {Add, true, false, false, nullptr},
         {Add, false, true, false, nullptr},
@@ -57,6 +58,10 @@ TEST_F(EntryCommandsWindow, RightsDecideAndRefusalsShowTheCommandCaption) {
         {Duplicate, false, true, false, nullptr},
         {Duplicate, false, false, false, "Not allowed"},
         {Duplicate, false, true, true, "Properties row"},
+        // Another row carrying the properties tag is never edited as an entry either: its page
+        // does not fill the editing fields.
+        {Modify, true, false, true, "Properties row", 7},
+        {Duplicate, true, false, true, "Properties row", 7},
     };
     const char *titles[] = {"Add entry", "Modify entry", "Duplicate"};
     for (const auto &c : cases) {
@@ -66,7 +71,7 @@ TEST_F(EntryCommandsWindow, RightsDecideAndRefusalsShowTheCommandCaption) {
         app.Dico_Ajouter = c.command != Modify && c.right;
         app.Dico_Modifier = c.command == Modify && c.right;
         if (c.propertiesRow) {
-            app.CurrentID = 1;
+            app.CurrentID = c.taggedRowId;
             tagLabel()->setText(QStringLiteral("2147483647"));
         }
         testsupport::BoxReader box;

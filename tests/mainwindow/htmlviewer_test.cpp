@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineSettings>
 
+#include "platform/temp_folder.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
@@ -87,6 +89,10 @@ TEST_F(HtmlViewerTest, LoadsAFileAndAPageTooLargeForAString) {
     }));
     EXPECT_FALSE(viewer.largePageFile().isEmpty());
     EXPECT_TRUE(QFile::exists(viewer.largePageFile()));
+    // In the private temporary folder, where the page's relative addresses then resolve, never in
+    // the shared one where anyone could put files beside it.
+    EXPECT_EQ(QFileInfo(viewer.largePageFile()).absolutePath(),
+              QFileInfo(platform::privateTempFolder()).absoluteFilePath());
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent.length")).toInt(),
               filler.size());
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('end').textContent")).toString(), "fin");

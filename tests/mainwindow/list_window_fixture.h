@@ -23,17 +23,19 @@
 namespace testsupport {
 
 // Answers the prompt boxes in the order they are shown: a text typed into a text prompt and
-// confirmed (an empty text cancels it), a button number of a question box; a message box is
-// closed with OK and its title and message are kept. A box shown when no answer is left is
-// cancelled or closed.
+// confirmed (an empty text cancels it), a button number of a question box ("1" to "4"; "close"
+// closes it without a button; anything else presses the second); a message box is closed with
+// OK and its title and message are kept. A box shown when no answer is left is cancelled or
+// closed.
 class PromptAnswers {
 public:
     explicit PromptAnswers(std::deque<QString> answers = {}) : answers_(std::move(answers)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
         timer_.start(10);
     }
-    QStringList prompts;   // the prompt line of each text prompt
-    QStringList messages;  // "title|message" of each message box
+    QStringList prompts;    // the prompt line of each text prompt
+    QStringList messages;   // "title|message" of each message box
+    QStringList questions;  // "title|question" of each question box
     bool allUsed() const { return answers_.empty(); }
 
 private:
@@ -60,7 +62,15 @@ private:
             field->setText(text);
             box->OKButton->click();
         } else if (auto *box = qobject_cast<askbox::Window *>(modal)) {
-            (next() == QLatin1String("1") ? box->YesButton : box->NoButton)->click();
+            questions << box->infotitre->text() + QLatin1Char('|') + box->questionmsg->text();
+            const QString a = next();
+            if (a == QLatin1String("close")) {
+                box->close();
+                return;
+            }
+            QPushButton *const buttons[] = {box->YesButton, box->NoButton, box->AltButton, box->CancelButton};
+            const int n = a.toInt();
+            (n >= 1 && n <= 4 ? buttons[n - 1] : box->NoButton)->click();
         } else {
             modal->close();
         }

@@ -74,6 +74,26 @@ TEST_F(TagSearch, EachOperatorThroughTheValueField) {
         EXPECT_TRUE(c<QRadioButton>("RadioCommencantPar")->isChecked());
         EXPECT_TRUE(w.ChampChercher()->text().isEmpty());
     }
+    // Fields ticked in "containing" mode before the tag search: back in "starting with", only the
+    // first of them stays ticked, as a click on "starting with" leaves them.
+    c<QRadioButton>("RadioContenant")->click();
+    for (const char *name : {"CheckDefinitions", "CheckNotes"}) c<QCheckBox>(name)->setChecked(true);
+    c<QCheckBox>("CheckMots")->setChecked(false);
+    c<QRadioButton>("RadioParTag")->click();
+    op()->setCurrentText(QStringLiteral("="));
+    value()->clear();
+    type(value(), QStringLiteral("3"));
+    key(value(), Qt::Key_Return);
+    EXPECT_EQ(listed(), (QStringList{"b", "e"}));
+    EXPECT_TRUE(c<QRadioButton>("RadioCommencantPar")->isChecked());
+    int ticked = 0;
+    for (const char *name : {"CheckMots", "CheckDefinitions", "CheckReferences", "CheckNotes"})
+        ticked += c<QCheckBox>(name)->isChecked() ? 1 : 0;
+    EXPECT_EQ(ticked, 1);
+    EXPECT_TRUE(c<QCheckBox>("CheckDefinitions")->isChecked());
+    op()->setCurrentText(QStringLiteral(">="));
+    value()->setText(QStringLiteral("5"));
+
     // Entering tag mode again shows the last operator and value on the neutral background.
     c<QRadioButton>("RadioParTag")->click();
     EXPECT_EQ(op()->currentText(), QStringLiteral(">="));

@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -319,6 +319,22 @@ TEST_F(Startup, PageKeysMoveTheListSelectionWithinTheList) {
     EXPECT_EQ(selected(), 99);
     for (int i = 0; i < 6; ++i) press(Qt::Key_PageUp);
     EXPECT_EQ(selected(), 0);
+    // The keys move from the selected row, the row the navigation commands use, even when the
+    // list's current row is elsewhere.
+    auto selectedRow = [w] {
+        const QModelIndexList rows = w->ListeMots()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    };
+    w->ListeMots()->selectionModel()->select(w->listModel()->index(50, 1),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w->ListeMots()->selectionModel()->setCurrentIndex(w->listModel()->index(10, 1),
+                                                      QItemSelectionModel::NoUpdate);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(selectedRow(), 70);
+    w->ListeMots()->selectionModel()->setCurrentIndex(w->listModel()->index(99, 1),
+                                                      QItemSelectionModel::NoUpdate);
+    press(Qt::Key_Down);
+    EXPECT_EQ(selectedRow(), 71);
     // An empty list: nothing to select, nothing breaks.
     w->listModel()->clear();
     press(Qt::Key_PageDown);

@@ -133,7 +133,12 @@ TEST_F(VisualMode, FieldChoiceFollowsTheRights) {
         app.Dico_Notes = c.notes;
         app.MemoFocus = c.focus;
         w.ModeVisuel();
-        EXPECT_EQ(app.MemoFocus, c.focusAfter) << c.name;
+        // Back in text mode the definition's text area takes the focus; its focus handler,
+        // when a focus event comes, makes it the field being edited.
+        if (c.visual)
+            EXPECT_EQ(app.MemoFocus, c.focusAfter) << c.name;
+        else
+            EXPECT_TRUE(app.MemoFocus == c.focusAfter || app.MemoFocus == 2) << c.name;
         EXPECT_EQ(w.RadioEditDef()->isEnabled(), c.def) << c.name;
         EXPECT_EQ(w.RadioEditRef()->isEnabled(), c.ref) << c.name;
         EXPECT_EQ(w.RadioEditNotes()->isEnabled(), c.notes) << c.name;
@@ -173,4 +178,27 @@ TEST_F(VisualMode, AContentWithALostPartRestoresTheLastCompleteOne) {
     EXPECT_FALSE(w.MemoNotes()->isHidden());
     EXPECT_EQ(w.htmlStringUndoNOTES, loaded);
     EXPECT_EQ(w.MemoNotes()->toPlainText(), "<p>notes</p>");
+}
+
+TEST_F(VisualMode, AFocusedTextAreaOffersVisualModeWhenItsFieldMayBeEdited) {
+    const struct {
+        const char *memo;
+        void (frmmain::*gotFocus)(QPlainTextEdit *);
+        qint64 field;
+        bool editable;
+    } cases[] = {
+        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, true},
+        {"MemoRef", &frmmain::MemoRef_GotFocus, 3, false},
+        {"MemoNotes", &frmmain::MemoNotes_GotFocus, 4, true},
+        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, false},
+    };
+    for (const auto &c : cases) {
+        auto *memo = w.control<QPlainTextEdit>(QLatin1String(c.memo));
+        memo->setReadOnly(!c.editable);
+        app.MemoFocus = 0;
+        (w.*c.gotFocus)(memo);  // the handler of the field's focus event
+        EXPECT_EQ(app.MemoFocus, c.field) << c.memo;
+        EXPECT_EQ(w.PushButtonVisuel()->isEnabled(), c.editable) << c.memo;
+        EXPECT_EQ(w.PopupBalises()->isEnabled(), c.editable) << c.memo;
+    }
 }

@@ -142,8 +142,35 @@ TEST(DefinitionPage, QuizScriptCarriesAnswersSafelyAndHidesTheNotes) {
     // No quiz: one marker missing, or a count of 0.
     EXPECT_TRUE(quizScript("<QUIZZ></0 2 /0>").isEmpty());
     EXPECT_TRUE(quizScript("<QUIZZ></0 0 /0></QUIZZ>").isEmpty());
-    // A two-digit key is read with its leading space, trimmed in the script.
-    EXPECT_EQ(GetValueQuizz("</10 dix /10>", "10"), " dix");
+}
+
+TEST(DefinitionPage, QuizValueStartsRightAfterItsOpeningMarkerWhateverTheKeyLength) {
+    struct Case {
+        const char *notes, *key, *value;
+    } cases[] = {
+        {"</1 oui /1>", "1", "oui"},
+        {"</10 dix /10>", "10", "dix"},
+        {"</100 ans /100>", "100", "ans"},
+        {"<QUIZZ></1000 mille fois /1000></QUIZZ>", "1000", "mille fois"},
+        {"</12  deux espaces /12>", "12", " deux espaces"},  // only the marker's own space goes
+        {"</1 un /1></10 dix /10>", "10", "dix"},            // "1" and "10" each find their own
+        {"</1 un /1></10 dix /10>", "1", "un"},
+        {"</ab texte /AB>", "AB", "texte"},  // letter case ignored
+        {"</3 a\nb /3>", "3", "a\nb"},
+        {"</25 /25>", "25", ""},  // markers back to back: nothing between
+        {" /7></7 x", "7", ""},   // closing marker first
+        {"</7 sans fin", "7", ""},
+        {"sans debut /7>", "7", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GetValueQuizz(c.notes, c.key), c.value) << c.notes << " / " << c.key;
+
+    // A quiz of ten questions or more carries every answer whole.
+    QString notes = "<QUIZZ></0 12 /0>";
+    for (int i = 1; i <= 12; ++i) notes += QStringLiteral("</%1 r%1 /%1>").arg(i);
+    const QString script = quizScript(notes + "</QUIZZ>");
+    EXPECT_TRUE(script.contains("reponse[9] = 'r10';reponse[10] = 'r11';reponse[11] = 'r12';"))
+        << qPrintable(script);
 }
 
 TEST(DefinitionPage, HistoryKeepsNineMostRecentWithoutDuplicates) {
@@ -179,6 +206,39 @@ TEST(PictureLinks, AbsoluteAndRelativeRoundTrip) {
     const QString local = pages::ImagesLocalesEnAbsolu("<img src=\"animaux_img/a.png\">", "animaux_img", "/d/");
     EXPECT_EQ(local, "<img src=\"file:///d/animaux_img/a.png\">");
     EXPECT_EQ(pages::ImagesLocalesEnRelatif(local, "animaux_img", "/d/"), "<img src=\"animaux_img/a.png\">");
+}
+
+TEST(DefinitionPage, TagColourAndPictureAlignmentCannotLeaveTheirAttribute) {
+    struct Case {
+        const char *colour, *alignment;
+        const char *shownColour, *shownAlignment;
+    } cases[] = {
+        {"#12ab9F", "left", "#12ab9F", "left"},
+        {"#123456", "CENTER", "#123456", "center"},
+        {"red' onmouseover='alert(1)", "left' onerror='alert(1)", "#FFFFFF", "right"},
+        {"#1234567", "", "#FFFFFF", "right"},
+        {"#12345", "middle", "#FFFFFF", "middle"},
+        {"'><script>x()</script>", "right\"><b>", "#FFFFFF", "right"},
+    };
+    for (const Case &c : cases) {
+        PageOptions o = frenchOptions();
+        o.afficheTag = o.tagsEnCouleur = true;
+        o.tagColours[0] = c.colour;
+        o.alignImage = c.alignment;
+        EntryRow row{5, "mot", "une définition", "", "", 1, "", "", ""};
+        PageInput in;
+        in.row = row;
+        in.values = pageValues(row, o);
+        in.picture = Picture{"/tmp/p.jpg", "", ""};
+        in.windowWidth = 1000;
+        in.listWidth = 200;
+        const Page p = buildPage(in, o);
+        EXPECT_TRUE(p.body.contains(QStringLiteral("bgcolor='%1'>").arg(c.shownColour))) << c.colour;
+        EXPECT_TRUE(p.body.contains(QStringLiteral("align='%1' title=").arg(c.shownAlignment)))
+            << c.alignment;
+        EXPECT_FALSE(p.body.contains("alert(1)") || p.body.contains("<script>") || p.body.contains("<b>"))
+            << c.colour;
+    }
 }
 
 TEST(PictureLinks, OnlyRelativeValuesTakeThePrefix) {

@@ -17,12 +17,32 @@ TEST(FileErrors, SystemErrorNumbers) {
         int err;
         const QString &path;
         qint64 code;
-    } cases[] = {{0, inFolder, 0},           {ENOENT, inFolder, 101},       {ENOENT, noFolder, 100},
-                 {ENOTDIR, noFolder, 100},   {EACCES, inFolder, 102},       {EPERM, inFolder, 102},
-                 {EROFS, inFolder, 102},     {ENOMEM, inFolder, 103},       {EBUSY, inFolder, 104},
-                 {ETXTBSY, inFolder, 104},   {ENAMETOOLONG, inFolder, 105}, {EINVAL, inFolder, 105},
-                 {ENOSPC, inFolder, ENOSPC}, {EIO, inFolder, EIO}};
+    } cases[] = {{0, inFolder, 0},
+                 {ENOENT, inFolder, 101},
+                 {ENOENT, noFolder, 100},
+                 {ENOTDIR, noFolder, 100},
+                 {EACCES, inFolder, 102},
+                 {EPERM, inFolder, 102},
+                 {EROFS, inFolder, 102},
+                 {ENOMEM, inFolder, 103},
+                 {EBUSY, inFolder, 104},
+                 {ETXTBSY, inFolder, 104},
+                 {ENAMETOOLONG, inFolder, 105},
+                 {EINVAL, inFolder, 105},
+                 {ENOSPC, inFolder, 2000 + ENOSPC},
+                 {EIO, inFolder, 2000 + EIO},
+                 // System numbers that equal the program's own codes on Linux keep their meaning.
+                 {ENETDOWN, inFolder, 2000 + ENETDOWN},
+                 {ENETUNREACH, inFolder, 2000 + ENETUNREACH},
+                 {ENETRESET, inFolder, 2000 + ENETRESET},
+                 {ECONNABORTED, inFolder, 2000 + ECONNABORTED},
+                 {ECONNRESET, inFolder, 2000 + ECONNRESET},
+                 {ENOBUFS, inFolder, 2000 + ENOBUFS}};
     for (const auto &c : cases) EXPECT_EQ(platform::fileErrorCode(c.err, c.path), c.code) << c.err;
+    for (int err = 1; err < 200; ++err) {
+        const qint64 code = platform::fileErrorCode(err, inFolder);
+        EXPECT_TRUE((code >= 100 && code <= 105) || code > 2000) << err << " -> " << code;
+    }
 }
 
 TEST(FileErrors, FailedFileOperations) {

@@ -62,8 +62,31 @@ TEST(PrivateTempFolder, TooOpenFolderIsTightened) {
     EXPECT_EQ(modeOf(tmp.privatePath()), 0700u);
 }
 
+// Sets the session's runtime folder for one test (unset with an empty value).
+class RuntimeFolder {
+public:
+    explicit RuntimeFolder(const QString &path)
+        : had_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), old_(qgetenv("XDG_RUNTIME_DIR")) {
+        if (path.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
+    }
+    ~RuntimeFolder() {
+        if (had_)
+            qputenv("XDG_RUNTIME_DIR", old_);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
 TEST(PrivateTempFolder, LinkOrFileInItsPlaceIsRefused) {
     OwnTempLocation tmp;
+    RuntimeFolder none{QString()};
     testsupport::TempFolder elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), tmp.privatePath()));
     EXPECT_EQ(platform::privateTempFolder(), QString());
@@ -71,6 +94,27 @@ TEST(PrivateTempFolder, LinkOrFileInItsPlaceIsRefused) {
     QFile::remove(tmp.privatePath());
     touch(tmp.privatePath());
     EXPECT_EQ(platform::privateTempFolder(), QString());
+}
+
+TEST(PrivateTempFolder, TakenNameFallsBackToTheSessionsRuntimeFolder) {
+    OwnTempLocation tmp;
+    testsupport::TempFolder elsewhere, runtime;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), tmp.privatePath()));  // planted in the shared place
+    {
+        chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+        RuntimeFolder session{runtime.path()};
+        const QString folder = platform::privateTempFolder();
+        EXPECT_EQ(folder, QDir(runtime.path()).filePath(QStringLiteral("verbaro")));
+        EXPECT_EQ(modeOf(folder), 0700u);
+        EXPECT_EQ(platform::tempFilePath("a.htm"), QDir(folder).filePath("a.htm"));
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());  // nothing went where the link points
+    }
+    {
+        // A runtime folder others may enter is no place for the program's files either.
+        chmod(QFile::encodeName(runtime.path()).constData(), 0755);
+        RuntimeFolder session{runtime.path()};
+        EXPECT_EQ(platform::privateTempFolder(), QString());
+    }
 }
 
 TEST(PrivateTempFolder, OnlyPlainFileNames) {

@@ -1,6 +1,9 @@
 // The application object's open and close events: the single-instance guard and the end of
 // the program.
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -25,6 +28,24 @@ QString refusalMessage() {
         .join(QStringLiteral("\r\n"));
 }
 
+// Shown before any interface language is loaded, like the refusal above.
+QString noPrivateFolderMessage() {
+    const QString place = QDir(QDir::tempPath()).filePath(QStringLiteral("verbaro-%1").arg(geteuid()));
+    return QStringList{
+        QStringLiteral("EN-> No private temporary folder can be used (%1 is not a folder of yours, and no "
+                       "private runtime folder is set). Entries are shown without their pages, pictures, "
+                       "sounds and PDF documents, and a second copy of Verbaro is not prevented.")
+            .arg(place),
+        QStringLiteral(
+            "FR -> Aucun dossier temporaire privé n'est utilisable (%1 n'est pas un de vos dossiers, "
+            "et aucun dossier d'exécution privé n'est défini). Les fiches s'affichent sans leurs "
+            "pages, images, sons et documents PDF, et une seconde copie de Verbaro n'est pas "
+            "empêchée.")
+            .arg(place),
+    }
+        .join(QStringLiteral("\r\n\r\n"));
+}
+
 }  // namespace
 
 bool Verbaro::Event_Open() {
@@ -35,7 +56,9 @@ bool Verbaro::Event_Open() {
         return false;
     }
     // Without a private temporary folder there is no lock to take: the program runs unguarded
-    // rather than not at all.
+    // rather than not at all, and says what it cannot do.
+    if (state == platform::InstanceLock::Unavailable && platform::privateTempFolder().isEmpty())
+        infobox::ShowPrompt(QStringLiteral("Attention"), noPrivateFolderMessage(), 0, 640, 300);
     QApplication::setQuitOnLastWindowClosed(true);
     SlashSeparator = QStringLiteral("/");
     PDFCurrentFolder.clear();

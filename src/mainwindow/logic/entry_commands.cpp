@@ -5,7 +5,9 @@
 namespace entrycommands {
 
 bool isPropertiesRow(const QString &tagLabel, qint64 currentId) {
-    return currentId == 1 && tagLabel == QString::number(dico::kPropertiesTag);
+    // Any row tagged like the properties row is shown as one (its page fills no editing field),
+    // so none of them is edited as an entry.
+    return currentId == 1 || tagLabel.trimmed() == QString::number(dico::kPropertiesTag);
 }
 
 Refusal refusal(Command command, const Rights &rights, bool propertiesRow) {

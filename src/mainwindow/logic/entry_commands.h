@@ -19,7 +19,7 @@ struct Rights {
     bool dicoModifier = false;  // the dictionary allows changing entries
 };
 
-// The shown entry is the properties row: its tag label reads 2147483647 and its ID is 1.
+// The shown entry is the properties row (ID 1) or a row carrying its tag (label 2147483647).
 bool isPropertiesRow(const QString &tagLabel, qint64 currentId);
 
 // The rights are tested first, then (modify and duplicate only) the properties row.

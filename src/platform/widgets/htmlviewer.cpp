@@ -13,6 +13,9 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <algorithm>
 
+#include "platform/temp_folder.h"
+#include "platform/widgets/page_request_guard.h"
+
 namespace platform {
 
 namespace {
@@ -64,7 +67,10 @@ bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType ty
 
 QWebEnginePage *LinkRoutingPage::createWindow(WebWindowType) { return new NewWindowCatcher(this); }
 
-HTMLViewer::HTMLViewer(QWidget *parent) : QWebEngineView(parent), page_(new LinkRoutingPage(this)) {
+HTMLViewer::HTMLViewer(QWidget *parent)
+    : QWebEngineView(parent), page_(new LinkRoutingPage(this)), guard_(new PageRequestGuard(this)) {
+    guard_->setOwnSchemes(linkSchemes());
+    page_->setUrlRequestInterceptor(guard_);
     setPage(page_);
     QWebEngineProfile *profile = page_->profile();
     for (const QString &name : std::as_const(linkSchemes()))
@@ -108,11 +114,14 @@ void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
         setHtml(html, baseUrl);
         return;
     }
-    // Too large to hand over as a string: written to a private temporary file (mode 0600),
-    // kept until the next page; relative links then resolve against the temporary folder.
-    auto file =
-        std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("verbaro_viewer_XXXXXX.html")));
-    if (!file->open()) {
+    // Too large to hand over as a string: written to a temporary file (mode 0600) of the
+    // private temporary folder, kept until the next page; relative links then resolve there,
+    // as they do for the pages given a base address in that folder.
+    const QString folder = privateTempFolder();
+    auto file = std::make_unique<QTemporaryFile>(
+        folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("verbaro_viewer_XXXXXX.html")));
+    if (folder.isEmpty() || !file->open()) {
+        largePage_.reset();
         setHtml(QStringLiteral("<html><body></body></html>"));
         return;
     }
@@ -122,6 +131,8 @@ void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
     largePage_ = std::move(file);
     loadFile(path);
 }
+
+void HTMLViewer::setReadableFolders(const QStringList &folders) { guard_->setReadableFolders(folders); }
 
 QString HTMLViewer::largePageFile() const { return largePage_ ? largePage_->fileName() : QString(); }
 

@@ -31,6 +31,8 @@ protected:
     QWebEnginePage *createWindow(WebWindowType type) override;
 };
 
+class PageRequestGuard;
+
 class HTMLViewer : public QWebEngineView {
     Q_OBJECT
 public:
@@ -63,6 +65,11 @@ public:
     // Path of the temporary file the last large page was loaded from (empty otherwise).
     QString largePageFile() const;
 
+    // Folders whose files the pages may read besides the private temporary folder and the
+    // program's folder (every other file, and every web address, is refused).
+    void setReadableFolders(const QStringList &folders);
+    PageRequestGuard *requestGuard() const { return guard_; }
+
 Q_SIGNALS:
     void documentComplete(const QString &url, bool ok);
     void statusChanged(const QString &status);  // the address of the link under the pointer
@@ -75,6 +82,7 @@ protected:
 
 private:
     LinkRoutingPage *page_;
+    PageRequestGuard *guard_;
     std::unique_ptr<QTemporaryFile> largePage_;
     std::unique_ptr<QPrinter> printer_;
     std::function<bool(QKeyEvent *)> keyHandler_;

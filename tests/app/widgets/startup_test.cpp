@@ -155,6 +155,36 @@ TEST(Startup, TheProgramStartsHeadlessAndWaitsForTheFirstStartQuestion) {
     p.waitForFinished();
 }
 
+TEST(Startup, NoSafeTemporaryFolderIsSaidAndTheProgramGoesOn) {
+    testsupport::TempFolder tmp, elsewhere;
+    const QByteArray oldTmp = qgetenv("TMPDIR"), oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString planted = QDir(tmp.path()).filePath(QStringLiteral("verbaro-%1").arg(geteuid()));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), planted));
+    QString title, text;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<infobox::Window *>(QApplication::activeModalWidget())) {
+            title = box->infotitre->text();
+            text = box->infomsg->text();
+            box->OKButton->click();
+        }
+    });
+    closer.start(20);
+    {
+        Verbaro app;
+        EXPECT_TRUE(app.Event_Open());
+        app.Event_Close();
+    }
+    qputenv("TMPDIR", oldTmp);
+    if (hadRuntime) qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    EXPECT_EQ(title, QStringLiteral("Attention"));
+    EXPECT_TRUE(text.contains(planted)) << text.toStdString();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());  // nothing written where the link points
+}
+
 TEST(Startup, OpenAndCloseEventsInProcess) {
     Verbaro app;
     ASSERT_TRUE(app.Event_Open());

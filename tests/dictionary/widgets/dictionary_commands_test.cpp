@@ -209,6 +209,46 @@ TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOn
     }
 }
 
+TEST_F(DictionaryCommands, FilesWithTheKeyButNotADictionaryAreRefusedUntouched) {
+    const QString fullTable = createTableStatement();
+    struct Case {
+        const char *name;
+        QStringList statements;
+    } cases[] = {
+        {"sans_visible.dico",
+         {QStringLiteral(
+              "CREATE TABLE Verbaro (ID INTEGER PRIMARY KEY, mot TEXT, def TEXT, notes TEXT, tag INTEGER)"),
+          QStringLiteral(
+              "INSERT INTO Verbaro (ID, mot, def, notes, tag) VALUES (1, 'a', 'b', 'c', 2147483647)")}},
+        {"autre_table.dico", {QStringLiteral("CREATE TABLE Notes (ID INTEGER PRIMARY KEY, texte TEXT)")}},
+        {"sans_ligne_1.dico",
+         {fullTable, QStringLiteral("INSERT INTO Verbaro (ID, mot, tag) VALUES (2, 'chat', 0)")}},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        {
+            platform::Database db;
+            db.open(path, keyText(app), platform::Database::Mode::ReadWriteCreate);
+            for (const QString &sql : c.statements) db.execute(sql);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        CountingWindow window;
+        BoxAnswers boxes{{Answer::Close, {}}};
+        EXPECT_FALSE(OpenThisOne(path, true, window.hooks())) << c.name;
+        ASSERT_EQ(boxes.seen.size(), 1) << c.name;
+        EXPECT_TRUE(boxes.seen[0].contains(app.Msg_ChargementDicoImpossible)) << qPrintable(boxes.seen[0]);
+        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Fichier : ") + path)) << qPrintable(boxes.seen[0]);
+        EXPECT_FALSE(app.DB) << c.name;
+        EXPECT_TRUE(window.recent.isEmpty()) << c.name;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << c.name << ": nothing is written into it";
+    }
+}
+
 TEST_F(DictionaryCommands, BackupReportsItsCopyUnlessSilent) {
     testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.BackupPath = dir.path();

@@ -37,10 +37,12 @@ TEST(EntryCommands, RightsAreTestedBeforeThePropertiesRow) {
             << int(c.command) << c.redacteur << c.ajouter << c.modifier << c.propertiesRow;
 }
 
-TEST(EntryCommands, ThePropertiesRowNeedsBothItsTagAndItsId) {
+TEST(EntryCommands, ThePropertiesRowIsRowOneOrAnyRowCarryingItsTag) {
     EXPECT_TRUE(isPropertiesRow(QStringLiteral("2147483647"), 1));
-    EXPECT_FALSE(isPropertiesRow(QStringLiteral("2147483647"), 7));
-    EXPECT_FALSE(isPropertiesRow(QStringLiteral("0"), 1));
+    EXPECT_TRUE(isPropertiesRow(QStringLiteral("2147483647"), 7));  // shown as the properties row
+    EXPECT_TRUE(isPropertiesRow(QStringLiteral("0"), 1));
+    EXPECT_FALSE(isPropertiesRow(QStringLiteral("2147483646"), 7));
+    EXPECT_FALSE(isPropertiesRow(QStringLiteral("0"), 7));
     EXPECT_EQ(duplicateHeadword(QStringLiteral("chat"), QStringLiteral("(copie)")),
               QStringLiteral("chat (copie)"));
 }

@@ -1,0 +1,43 @@
+#include "app/page_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/temp_folder.h"
+
+namespace pagesupport {
+
+namespace {
+
+// Writes the resource's bytes to folder/subfolder/name unless that file holds them already.
+bool installFile(const QString &folder, const QString &subfolder, const QString &name) {
+    QFile resource(QStringLiteral(":/core/page/") + name);
+    if (!resource.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = resource.readAll();
+    const QDir dir(QDir(folder).filePath(subfolder));
+    if (!QDir().mkpath(dir.path())) return false;
+    const QString path = dir.filePath(name);
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) return true;
+    current.close();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return false;
+    return out.commit();
+}
+
+}  // namespace
+
+bool installZoomFiles() {
+    const QString folder = platform::privateTempFolder();
+    if (folder.isEmpty()) return false;
+    return installFile(folder, QStringLiteral("js"), QStringLiteral("highslide.js")) &&
+           installFile(folder, QStringLiteral("css"), QStringLiteral("highslide.css"));
+}
+
+QUrl pageBaseUrl() {
+    const QString base = platform::tempFilePath(QStringLiteral("verbaro3temp_page.html"));
+    return base.isEmpty() ? QUrl() : QUrl::fromLocalFile(base);
+}
+
+}  // namespace pagesupport

@@ -1,0 +1,296 @@
+// The window side of the dictionary upkeep: the closing's geometry and automatic backup, the
+// folder methods, save-as, deletion by prefix, emptying, optimising, deleting the file and the
+// restore command. The work itself is in dictionary/maintenance.
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "dictionary/backup.h"
+#include "dictionary/maintenance.h"
+#include "dictionary/messages.h"
+#include "dictionary/properties_record.h"
+#include "dictionary/widgets/boxes.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/logic/close_geometry.h"
+#include "mainwindow/menu_items.h"
+#include "platform/database.h"
+#include "platform/special_folders.h"
+#include "platform/widgets/wait_cursor.h"
+
+namespace {
+
+void showDatabaseError(const QString &engineMessage) {
+    dico::showBox(dico::databaseErrorBox(*App(), engineMessage));
+}
+
+// Destroying a dictionary's content or file needs editor mode or its delete right.
+bool mayDestroy() {
+    const Verbaro *app = App();
+    return app->Redacteur || app->Dico_Libre || app->Dico_Supprimer;
+}
+
+QString documentsFolder() { return platform::specialFolder(platform::SpecialFolder::Documents); }
+
+}  // namespace
+
+// ---- Closing -------------------------------------------------------------------------------
+
+void frmmain::SaveSizeDico() {
+    Verbaro *app = App();
+    const bool maximised = isFullScreen() || isMaximized() || app->Dico_GetScreen == 2;
+    if (!maximised && (app->Dico_GetScreen == 0 || isMinimized()))
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    const QRect window(x(), y(), width(), height() - menuBarHeight());
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    windowgeometry::storeGeometry(
+        *app,
+        windowgeometry::geometryAtClose(maximised, window, shownOn ? shownOn->geometry() : QRect(), *app));
+    try {
+        if (!app->DB || !app->DB->isOpen())
+            throw platform::DatabaseError(QStringLiteral("no open dictionary"));
+        AssigneProprietesDuDico();
+        dico::writePropertiesRecord(*app->DB, app->ProprietesDico);
+    } catch (const platform::DatabaseError &e) {
+        showDatabaseError(e.message());
+    }
+}
+
+void frmmain::BackupleDico() {
+    Verbaro *app = App();
+    if (!app->BackupAuto || Verbaro::TestePath(app->BackupPath).isEmpty() || !app->DicoModified) return;
+    BackupDico(true);
+    const dico::RotationOutcome out =
+        dico::rotateBackupCopies(app->BackupPath, app->DicoPathName, int(app->NombreCopies));
+    if (out.listed) return;
+    QString text = out.errorText;
+    if (text.size() > 200) text = text.left(200) + QStringLiteral("...");
+    infobox::ShowPrompt(app->Str_SauvegardeAuto,
+                        app->Msg_OperationImpossible + QStringLiteral("\n\n") + app->Str_Erreur +
+                            QStringLiteral(" : ") + QString::number(out.errorCode) + QLatin1Char('\n') + text,
+                        0, 0, 300);
+}
+
+// True when the pictures folder was not wholly copied.
+bool frmmain::BackupImagesDico(const QString &imgPath, bool prefixed, const QString &prefix) {
+    const Verbaro *app = App();
+    const QString name = (prefixed ? prefix : QString()) + app->DicoDossierImages;
+    const QString folder = dico::backupFolder(app->BackupPath);
+    if (folder.isEmpty() || !QFileInfo(imgPath).isDir()) return true;
+    platform::WaitCursor wait;
+    return !dico::copyPicturesFolder(imgPath, folder, name);
+}
+
+qint64 frmmain::DeleteEntireFolder(const QString &folder, bool continueOnError) {
+    return dico::deleteEntireFolder(folder, continueOnError);
+}
+
+qint64 frmmain::SupprimeDossier(const QString &folder, bool continueOnError) {
+    return dico::deleteEntireFolder(folder, continueOnError);
+}
+
+// ---- Save as -------------------------------------------------------------------------------
+
+bool frmmain::_MISauverSous_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    const QString title = Verbaro::EnleveEsperluette(MISauverSous()->text());
+    const QString start = QFileInfo(app->DicosPath).isDir() ? app->DicosPath : documentsFolder();
+    QFileDialog dialog(this, title, start, QStringLiteral("dico/verbaro (*.dico)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("dico"));
+    dialog.selectFile(app->DicoFileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return true;
+    const QString chosen = dialog.selectedFiles().first();
+
+    dico::SaveAsOutcome out;
+    {
+        platform::WaitCursor wait;
+        out = dico::saveDictionaryAs(*app, chosen);
+    }
+    switch (out.result) {
+        case dico::SaveAsOutcome::Result::SameFile:
+            infobox::ShowPrompt(app->Str_Erreur, app->Msg_MemeNom, 1, 0, 180);
+            return true;
+        case dico::SaveAsOutcome::Result::CopyFailed:
+            infobox::ShowPrompt(app->Str_Erreur, Verbaro::AfficheErreurFolderItem(out.errorCode) +
+                                                     QStringLiteral("\nSource: ") +
+                                                     QDir::toNativeSeparators(app->DicoPathName) +
+                                                     QStringLiteral("\nDestination: ") +
+                                                     QDir::toNativeSeparators(chosen));
+            return true;
+        case dico::SaveAsOutcome::Result::PicturesCopyFailed:
+            infobox::ShowPrompt(title, app->Msg_CopiepartiellementReussie);
+            return true;
+        case dico::SaveAsOutcome::Result::Saved:
+            break;
+    }
+    if (askbox::ShowPrompt(app->Msg_CopieReussie, app->Msg_OuvrirCopie, app->Str_Oui, app->Str_Non, QString(),
+                           QString(), 0, 210) == 1)
+        OpenThisOne(QDir::toNativeSeparators(chosen), QString(), true);
+    return true;
+}
+
+// ---- Deleting entries by headword prefix ------------------------------------------------------
+
+bool frmmain::_MIDeleteMore_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    // The boxes show their titles as they are: the accelerator mark goes.
+    const QString plain = Verbaro::EnleveEsperluette(MIDeleteMore()->text());
+    if (!app->Redacteur && !app->Dico_Supprimer) {
+        infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
+        return true;
+    }
+    const QString prefix = inputbox::ShowPrompt(plain, app->Msg_SaisirNomDef);
+    if (prefix.isEmpty()) return true;
+    const QString question = plain + app->Str_Interrogation;
+    if (askbox::ShowPrompt(question,
+                           app->Msg_ConfirmeSuppression + prefix + app->Str_Interrogation +
+                               QStringLiteral("\n\n") + app->Msg_AnnulationImpossible,
+                           app->Str_Oui, app->Str_Non, QString(), QString(), 0, 270) != 1)
+        return true;
+    if (!app->DB) return true;
+    int found = 0;
+    try {
+        found = dico::countEntriesByPrefix(*app->DB, prefix);
+    } catch (const platform::DatabaseError &e) {
+        showDatabaseError(e.message());
+        return true;
+    }
+    if (found == 0) {
+        infobox::ShowPrompt(plain, app->Msg_AucuneDefinition + prefix);
+        return true;
+    }
+    // Several entries: a second question with their number; only Yes deletes them.
+    if (found > 1 && askbox::ShowPrompt(
+                         question, QString::number(found) + QLatin1Char(' ') + app->Msg_PlusieursDefinitions,
+                         app->Str_Oui, app->Str_Non, QString(), QString(), 0, 240) != 1)
+        return true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    platform::WaitCursor wait;
+    try {
+        dico::deleteEntriesByPrefix(*app->DB, prefix);
+    } catch (const platform::DatabaseError &e) {
+        wait.release();
+        showDatabaseError(e.message());
+        return true;
+    }
+    SupprimeTempFiles();
+    app->DicoModified = true;
+    AfficheFavorisDefs();
+    RemplitFullListe();
+    DicoRead();
+    FirstDef();
+    HTMLDef()->setFocus();
+    return true;
+}
+
+// ---- Emptying and optimising ------------------------------------------------------------------
+
+bool frmmain::_MIViderDico_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    const QString title = Verbaro::EnleveEsperluette(app->Str_ViderDico) + app->Str_Interrogation;
+    if (!mayDestroy()) {
+        infobox::ShowPrompt(title, app->Msg_FonctionInterdite);
+        return false;
+    }
+    const qint64 answer = askbox::ShowPrompt(title, app->Msg_InfoViderDico, app->Str_Oui, app->Str_Non,
+                                             QString(), QString(), 0, 240);
+    if (answer == 2) return false;
+    if (answer != 1 || !app->DB) return true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    RefreshDico(1);
+    const dico::MaintenanceOutcome out = dico::emptyDictionary(*app->DB);
+    if (out.changed) {
+        app->DicoModified = true;
+        SupprimeTempFiles();
+        SupprimeHistoriqueDefs();
+        AfficheFavorisDefs();
+        RemplitFullListe();
+        selectListRow(0);
+        AfficheDef();
+        HTMLDef()->setFocus();
+    }
+    if (!out.ok()) showDatabaseError(out.error);
+    return true;
+}
+
+bool frmmain::_MIOptimisation_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    const QString caption = Verbaro::EnleveEsperluette(app->Str_OptimisationDuDico);
+    InitialiseProgressionBox(3, caption, false);
+    const qint64 answer = askbox::ShowPrompt(caption + app->Str_Interrogation, app->Msg_OptimisationDuDico,
+                                             app->Str_Oui, app->Str_Non, QString(), QString(), 0, 0);
+    if (answer == 1 && app->DB) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        repaint();
+        platform::WaitCursor wait;
+        const dico::MaintenanceOutcome out = dico::optimiseDictionary(*app->DB);
+        wait.release();
+        if (!out.ok()) showDatabaseError(out.error);
+    }
+    FermeProgressionBox(3, false);
+    return true;
+}
+
+// ---- Deleting the dictionary file ------------------------------------------------------------
+
+bool frmmain::_MISupprimerDico_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    const QString plain = Verbaro::EnleveEsperluette(app->Str_SupprimerDico);
+    if (!mayDestroy()) {
+        infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
+        return true;
+    }
+    if (askbox::ShowPrompt(plain + app->Str_Interrogation, app->Msg_InfoSupprimerDico, QString(),
+                           app->Str_Oui, app->Str_Non, QString(), 1, 180) != 2)
+        return true;
+    const QString path = app->DicoPathName;
+    const dico::FileDeletion out = dico::deleteDictionaryFile(*app);
+    switch (out.result) {
+        case dico::FileDeletion::Result::Missing:
+            infobox::ShowPrompt(plain,
+                                app->Msg_OperationImpossible + QLatin1Char('\n') + path +
+                                    QStringLiteral(" -> ") + app->Msg_FichierIntrouvable,
+                                0, 0, 210);
+            return true;
+        case dico::FileDeletion::Result::Failed:
+            // The connection is closed: the window leaves the dictionary, whose file stays.
+            listModel_->clear();
+            NoDico();
+            QMessageBox::warning(this, app->Str_Erreur,
+                                 Verbaro::AfficheErreurFolderItem(out.errorCode) + QLatin1Char('\n') +
+                                     QDir::toNativeSeparators(path));
+            return true;
+        case dico::FileDeletion::Result::Deleted:
+            break;
+    }
+    listModel_->clear();
+    NoDico();
+    Verbaro::SupprimeUnFavori(path);
+    return true;
+}
+
+// ---- Restore --------------------------------------------------------------------------------
+
+bool frmmain::_MIRecuperer_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    if (!mayDestroy()) {
+        infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()), app->Msg_FonctionInterdite);
+        return true;
+    }
+    if (askbox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()) + app->Str_Interrogation,
+                           app->Msg_RecupererBackup + QLatin1Char('\n') + app->Msg_AnnulationImpossible,
+                           QStringLiteral("Ok"), QString(), QString(), app->Str_Annuler, 0, 240) == 1)
+        RestaureDico();
+    return true;
+}

@@ -1,0 +1,239 @@
+// The dictionary upkeep commands in the real main window over real dictionary files: closing
+// with and without an automatic backup, deletion by prefix, emptying, deleting the file and the
+// rights that guard them.
+#include <QDir>
+#include <QFileInfo>
+
+#include "dialogs/askbox.h"
+#include "dictionary/backup.h"
+#include "dictionary/dico_file.h"
+#include "list_window_fixture.h"
+#include "mainwindow/logic/close_geometry.h"
+#include "platform/database.h"
+
+using namespace testsupport;
+
+namespace {
+
+class Maintenance : public ListWindowTest {
+protected:
+    void openSample() {
+        open({{"chat", "", "", ""},
+              {"chaton", "", "", ""},
+              {"Chateau", "", "", ""},
+              {"cha%t", "", "", ""},
+              {"cha_t", "", "", ""},
+              {"chien", "", "", ""},
+              {"niche", "", "", ""}});
+        app.Redacteur = false;
+        app.Dico_Libre = false;
+        app.Dico_Supprimer = true;
+    }
+    int entryCount() {
+        return app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro WHERE ID <> 1")).toInt();
+    }
+    QString deleteMoreTitle() const { return w.MIDeleteMore()->text() + app.Str_Interrogation; }
+};
+
+TEST_F(Maintenance, DeletionByPrefixTakesWildcardsLiterallyAndAsksWithASentence) {
+    openSample();
+    const struct {
+        std::deque<QString> answers;
+        int left;          // entries left afterwards
+        QString question;  // the second question's text, when one is asked
+    } cases[] = {
+        {{"cha%", "1"}, 6, {}},                            // one entry: no second question
+        {{"cha_", "1"}, 5, {}},                            // "_" is no wildcard either
+        {{"cha", "1", "close"}, 5, QStringLiteral("3 ")},  // dismissed: nothing deleted
+        {{"cha", "1", "2"}, 5, QStringLiteral("3 ")},      // No: nothing deleted
+        {{"cha", "close"}, 5, {}},                         // first question dismissed
+        {{""}, 5, {}},                                     // prompt cancelled
+        {{"cha", "1", "1"}, 2, QStringLiteral("3 ")},      // chat, chaton, Chateau
+    };
+    for (const auto &c : cases) {
+        PromptAnswers answers(c.answers);
+        EXPECT_TRUE(w._MIDeleteMore_Action());
+        EXPECT_EQ(entryCount(), c.left) << c.answers.front().toStdString();
+        if (!c.question.isEmpty()) {
+            ASSERT_EQ(answers.questions.size(), 2);
+            EXPECT_EQ(answers.questions[1], deleteMoreTitle().remove(QLatin1Char('&')) + QLatin1Char('|') +
+                                                c.question + app.Msg_PlusieursDefinitions);
+            EXPECT_FALSE(app.Msg_PlusieursDefinitions.isEmpty());
+        }
+        EXPECT_TRUE(answers.allUsed());
+    }
+    EXPECT_TRUE(app.DicoModified);
+    EXPECT_EQ(listed().mid(1), (QStringList{QStringLiteral("chien"), QStringLiteral("niche")}));
+    EXPECT_EQ(selectedRow(), 0);
+
+    // Nothing matches: the message names the prefix.
+    PromptAnswers none({"zzz", "1"});
+    w._MIDeleteMore_Action();
+    EXPECT_EQ(none.messages,
+              QStringList{Verbaro::EnleveEsperluette(w.MIDeleteMore()->text()) + QLatin1Char('|') +
+                          app.Msg_AucuneDefinition + QStringLiteral("zzz")});
+}
+
+TEST_F(Maintenance, DestructiveCommandsWantEditorModeOrTheDeleteRight) {
+    openSample();
+    app.Dico_Supprimer = false;
+    PromptAnswers answers;
+    EXPECT_TRUE(w._MIDeleteMore_Action());
+    EXPECT_FALSE(w._MIViderDico_Action());
+    EXPECT_TRUE(w._MISupprimerDico_Action());
+    EXPECT_TRUE(w._MIRecuperer_Action());
+    ASSERT_EQ(answers.messages.size(), 4);
+    for (const QString &m : answers.messages)
+        EXPECT_TRUE(m.endsWith(app.Msg_FonctionInterdite)) << m.toStdString();
+    EXPECT_TRUE(answers.questions.isEmpty());
+    EXPECT_EQ(entryCount(), 7);
+    EXPECT_TRUE(QFileInfo::exists(app.DicoPathName));
+}
+
+TEST_F(Maintenance, EmptyingLeavesThePropertiesRowShownAndMarksTheChangeOnlyWhenItDeleted) {
+    openSample();
+    app.DicoModified = false;
+    app.DB->execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Verbaro "
+                       "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"));
+    {
+        PromptAnswers answers({"1"});
+        EXPECT_TRUE(w._MIViderDico_Action());
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_TRUE(answers.messages[0].startsWith(app.Msg_ErreurDB + QLatin1Char('|')));
+        EXPECT_TRUE(answers.messages[0].contains(QStringLiteral("refused by the test")));
+    }
+    EXPECT_FALSE(app.DicoModified);
+    EXPECT_EQ(entryCount(), 7);
+
+    app.DB->execute(QStringLiteral("DROP TRIGGER refuse;"));
+    {
+        PromptAnswers no({"2"});
+        EXPECT_FALSE(w._MIViderDico_Action());
+        EXPECT_EQ(entryCount(), 7);
+    }
+    PromptAnswers yes({"1"});
+    EXPECT_TRUE(w._MIViderDico_Action());
+    EXPECT_TRUE(yes.messages.isEmpty());
+    EXPECT_EQ(entryCount(), 0);
+    EXPECT_TRUE(app.DicoModified);
+    EXPECT_EQ(w.listModel()->rowCount(), 1);
+    EXPECT_EQ(w.listModel()->idAt(0), 1);
+    EXPECT_EQ(selectedRow(), 0);
+}
+
+TEST_F(Maintenance, OptimisingAsksAndKeepsTheEntries) {
+    openSample();
+    app.Dico_Supprimer = false;  // open to every reader
+    PromptAnswers answers({"1"});
+    EXPECT_TRUE(w._MIOptimisation_Action());
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_TRUE(answers.messages.isEmpty());
+    EXPECT_EQ(entryCount(), 7);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Maintenance, DeletingTheFileOnlyAfterYesLeavesTheWindowWithoutADictionary) {
+    openSample();
+    const QString path = app.DicoPathName;
+    QDir().mkpath(dico::picturesFolderPath(path));
+    for (const QString &refusal : {QStringLiteral("3"), QStringLiteral("close")}) {
+        PromptAnswers answers({refusal});
+        EXPECT_TRUE(w._MISupprimerDico_Action());
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_TRUE(app.DB->isOpen());
+        EXPECT_EQ(app.DicoPathName, path);
+    }
+    PromptAnswers yes({"2"});
+    EXPECT_TRUE(w._MISupprimerDico_Action());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(dico::picturesFolderPath(path)));
+    EXPECT_TRUE(QDir(dir.path()).exists());
+    EXPECT_FALSE(w.MIClose()->isEnabled());
+    EXPECT_FALSE(app.DB->isOpen());
+    EXPECT_TRUE(app.DicoPathName.isEmpty());
+    EXPECT_FALSE(app.Favoris.contains(path));
+}
+
+TEST_F(Maintenance, ClosingMakesTheAutomaticBackupOnlyForAChangedDictionary) {
+    openSample();
+    TempFolder backups;
+    app.BackupPath = backups.path();
+    app.BackupAuto = true;
+    app.NombreCopies = 2;
+    const QString path = app.DicoPathName;
+    auto copies = [&] { return QDir(backups.path()).entryList(QDir::Files); };
+
+    app.DicoModified = false;
+    w.FermeDico();
+    EXPECT_TRUE(copies().isEmpty());
+    EXPECT_FALSE(w.MIClose()->isEnabled());
+
+    // Changed closings keep the newest copies, copies of the earlier name form among them.
+    const QString older = QDir(backups.path())
+                              .filePath(dico::backupPrefix(QDateTime(QDate(2020, 1, 1), QTime(1, 0))) +
+                                        QStringLiteral("t.dico"));
+    QFile f(older);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(1, 0)), QFileDevice::FileModificationTime);
+    f.close();
+    w.OpenThisOne(path, QString(), false);
+    ASSERT_TRUE(w.MIClose()->isEnabled());
+    app.DicoModified = true;
+    w.FermeDico();
+    EXPECT_EQ(copies().size(), 2);  // the old one and this closing's copy
+    w.OpenThisOne(path, QString(), false);
+    app.DicoModified = true;
+    app.NombreCopies = 1;
+    w.FermeDico();
+    ASSERT_EQ(copies().size(), 1);
+    EXPECT_TRUE(dico::isBackupCopyOf(copies().first(), path));
+    EXPECT_FALSE(QFileInfo::exists(older));
+}
+
+TEST_F(Maintenance, ClosingStoresTheGeometryAndListWidthTheDictionaryKeeps) {
+    openSample();
+    app.Dico_SaveSize = true;
+    app.Dico_SaveListWidth = true;
+    w.showNormal();
+    w.setGeometry(120, 80, 900, 600);
+    const int listWidth = w.ListeMots()->width();
+    const QString path = app.DicoPathName;
+    w.FermeDico();
+    Verbaro fresh;
+    ASSERT_TRUE(openDictionary(fresh, path));
+    EXPECT_FALSE(fresh.Dico_FullScreen);
+    EXPECT_EQ(fresh.Dico_Width, 900);
+    EXPECT_EQ(fresh.Dico_ListWidth, listWidth);
+}
+
+TEST(CloseGeometry, TheStoredPlaceStaysOnTheWindowsOwnScreen) {
+    Verbaro app;
+    app.Largeur = 800;
+    app.Hauteur = 600;
+    app.PositionLeft = -1;
+    app.PositionTop = 5;
+    const QRect first(0, 0, 1920, 1080), second(1920, 0, 1280, 1024);
+    const struct {
+        bool maximised;
+        QRect window, screen;
+        windowgeometry::DictionaryGeometry want;
+    } cases[] = {
+        {true, {50, 50, 400, 300}, first, {true, 800, 600, -1, 5}},
+        {false, {50, 60, 400, 300}, first, {false, 400, 300, 50, 60}},
+        {false, {-30, -10, 400, 300}, first, {false, 400, 300, 0, 0}},
+        {false, {1700, 900, 400, 300}, first, {false, 400, 300, 1520, 780}},
+        {false, {100, 0, 2500, 1200}, first, {false, 2500, 1200, 0, 0}},       // larger than the screen
+        {false, {2100, 100, 800, 600}, second, {false, 800, 600, 2100, 100}},  // on the second screen
+        {false, {3000, 100, 800, 600}, second, {false, 800, 600, 2400, 100}},
+    };
+    for (const auto &c : cases) {
+        const auto g = windowgeometry::geometryAtClose(c.maximised, c.window, c.screen, app);
+        EXPECT_EQ(g.fullScreen, c.want.fullScreen);
+        EXPECT_EQ((QList<qint64>{g.width, g.height, g.left, g.top}),
+                  (QList<qint64>{c.want.width, c.want.height, c.want.left, c.want.top}))
+            << c.window.x() << "," << c.window.y();
+    }
+}
+
+}  // namespace

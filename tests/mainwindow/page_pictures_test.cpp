@@ -1,0 +1,195 @@
+// Pictures kept in the dictionary's pictures folder, shown inside a definition: the delivered
+// sample dictionary opened as the program opens it, its "article" entry read back from the real
+// viewer (the picture decoded), and the browser and print copies pointing at files that exist.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include "app/verbaro.h"
+#include "mainwindow/frmmain.h"
+#include "platform/temp_folder.h"
+#include "support/box_reader.h"
+#include "support/dictionary_fixture.h"
+#include "support/test_support.h"
+#include "support/wait_until.h"
+
+namespace {
+
+QString fileText(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The sample dictionary made from its source beside its pictures folder, in a folder whose
+// name holds a blank and an accent, as a user's folder may.
+QString makeSample(const QString &parent) {
+    const QString folder = QDir(parent).filePath(QStringLiteral("Mes dicos é"));
+    QDir().mkpath(folder + QStringLiteral("/Lexique_img"));
+    const QDir source(testsupport::sourceDir() + QStringLiteral("/resources/sample"));
+    const QJsonObject json =
+        QJsonDocument::fromJson(fileText(source.filePath(QStringLiteral("lexique.json"))).toUtf8()).object();
+    std::vector<dico::EntryValues> entries;
+    for (const QJsonValue &v : json.value(QStringLiteral("entries")).toArray()) {
+        const QJsonObject e = v.toObject();
+        entries.push_back(
+            {e.value(QStringLiteral("mot")).toString(), e.value(QStringLiteral("def")).toString(),
+             e.value(QStringLiteral("ref")).toString(), e.value(QStringLiteral("notes")).toString(),
+             e.value(QStringLiteral("tag")).toInteger(), e.value(QStringLiteral("visible")).toInteger(1)});
+    }
+    for (const QString &name : QDir(source.filePath(QStringLiteral("Lexique_img"))).entryList(QDir::Files))
+        QFile::copy(source.filePath(QStringLiteral("Lexique_img/") + name),
+                    folder + QStringLiteral("/Lexique_img/") + name);
+    return testsupport::makeDictionary(folder, QStringLiteral("Lexique.dico"), entries);
+}
+
+// Every src address of the img tags of a page.
+QStringList pictureAddresses(const QString &html) {
+    QStringList out;
+    static const QRegularExpression src(QStringLiteral("<img[^>]*\\ssrc=['\"]([^'\"]*)['\"]"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = src.globalMatch(html); it.hasNext();) out << it.next().captured(1);
+    return out;
+}
+
+class SamplePictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = makeSample(folder.path());
+        ASSERT_FALSE(path.isEmpty());
+        app.Session = QStringLiteral("pic%1").arg(++run);
+        w = std::make_unique<frmmain>();
+        w->resize(1000, 700);
+        w->show();
+        testsupport::BoxReader boxes;
+        w->OpenThisOne(path, QString(), false);
+        ASSERT_TRUE(app.DB) << qPrintable(boxes.text);
+    }
+
+    // Shows the entry as a click in the list does, and waits until the viewer has the page.
+    bool show(const QString &headword) {
+        const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
+        const int row = w->listModel()->rowOfId(id);
+        if (row < 0) return false;
+        QSignalSpy loaded(w->HTMLDef(), &platform::HTMLViewer::documentComplete);
+        w->ListeMots()->selectionModel()->setCurrentIndex(
+            w->listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        w->AfficheDef();
+        if (app.CurrentID != id || !loaded.wait(20000)) return false;
+        // A page still loading from before may have answered first: wait for this entry's own.
+        return waitUntil([&] { return headwordShown() == headword; });
+    }
+
+    QString headwordShown() {
+        QVariant result;
+        bool ready = false;
+        w->HTMLDef()->runJavaScript(
+            "(function () { var m = document.getElementById('idmot');"
+            " return m ? m.textContent : ''; })()",
+            [&](const QVariant &v) {
+                result = v;
+                ready = true;
+            });
+        waitUntil([&] { return ready; });
+        return result.toString();
+    }
+
+    QVariant js(platform::HTMLViewer *viewer, const QString &script) {
+        QVariant result;
+        bool ready = false;
+        viewer->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            ready = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
+        return result;
+    }
+
+    // Waits until every picture of the viewer's page is decoded or failed.
+    void waitForPictures(platform::HTMLViewer *viewer) {
+        EXPECT_TRUE(waitUntil(
+            [&] { return js(viewer, "Array.from(document.images).every(i => i.complete)").toBool(); }));
+    }
+
+    static inline int run = 0;
+    testsupport::TempFolder folder;
+    Verbaro app;
+    QString path;
+    std::unique_ptr<frmmain> w;
+};
+
+}  // namespace
+
+TEST_F(SamplePictures, PictureOfTheDefinitionShowsInTheViewer) {
+    struct Case {
+        const char *headword, *picture, *alt;
+    } cases[] = {
+        {"article", "article.svg", "Schéma d'un article"},
+        {"dictionnaire", "etymologie.svg", "Étymologie de dictionnaire"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(show(QString::fromUtf8(c.headword))) << c.headword;
+        waitForPictures(w->HTMLDef());
+        EXPECT_EQ(js(w->HTMLDef(), "document.images.length").toInt(), 1) << c.headword;
+        EXPECT_GT(js(w->HTMLDef(), "document.images[0].naturalWidth").toInt(), 0) << c.headword;
+        EXPECT_TRUE(js(w->HTMLDef(), "document.images[0].src")
+                        .toString()
+                        .endsWith(QStringLiteral("/Lexique_img/") + QString::fromUtf8(c.picture)))
+            << c.headword;
+        EXPECT_EQ(js(w->HTMLDef(), "document.images[0].alt").toString(), QString::fromUtf8(c.alt))
+            << c.headword;
+    }
+}
+
+TEST_F(SamplePictures, BrowserAndPrintCopiesPointAtThePictureFile) {
+    ASSERT_TRUE(show(QStringLiteral("article")));
+    const qint64 id = app.CurrentID;
+    const QString expected =
+        QDir(QFileInfo(path).absolutePath()).filePath(QStringLiteral("Lexique_img/article.svg"));
+    const QString copies[] = {
+        platform::tempFilePath(Verbaro::AssigneTempName(QStringLiteral("html"), id)),
+        platform::tempFilePath(Verbaro::AssigneTempName(QStringLiteral("htm"), id)),
+        platform::tempFilePath(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id)),
+    };
+    for (const QString &copy : copies) {
+        const QStringList addresses = pictureAddresses(fileText(copy));
+        ASSERT_EQ(addresses.size(), 1) << qPrintable(copy);
+        const QUrl url(addresses.first());
+        EXPECT_EQ(url.scheme(), QStringLiteral("file")) << qPrintable(addresses.first());
+        EXPECT_EQ(url.toLocalFile(), expected) << qPrintable(addresses.first());
+    }
+
+    // Opened as a browser opens it, the browser copy shows the picture.
+    platform::HTMLViewer viewer;
+    viewer.setReadableFolders({QFileInfo(path).absolutePath()});  // a browser reads any local file
+    viewer.resize(800, 600);
+    viewer.show();
+    QSignalSpy loaded(&viewer, &platform::HTMLViewer::documentComplete);
+    viewer.loadFile(copies[0]);
+    ASSERT_TRUE(loaded.wait(20000));
+    waitForPictures(&viewer);
+    EXPECT_GT(js(&viewer, "document.images[0].naturalWidth").toInt(), 0);
+}
+
+TEST_F(SamplePictures, EditingFieldsHoldAbsoluteLinksThatGoBackToTheStoredForm) {
+    ASSERT_TRUE(show(QStringLiteral("article")));
+    const QString stored = app.DB->scalar("SELECT def FROM Verbaro WHERE mot = 'article'").toString();
+    const QString prefix = QStringLiteral("file://") + QFileInfo(path).absolutePath() + QLatin1Char('/');
+    const QString field = w->MemoDef()->toPlainText();
+    EXPECT_TRUE(field.contains(QStringLiteral("src='") + prefix + QStringLiteral("Lexique_img/article.svg'")))
+        << qPrintable(field);
+    EXPECT_EQ(w->LiensImgEnRelatif(w->LiensImgEnAbsolu(stored)), stored);
+    EXPECT_EQ(w->ImagesLocalesEnRelatif(w->ImagesLocalesEnAbsolu(stored)), stored);
+    EXPECT_TRUE(
+        w->ImagesLocalesEnAbsolu(stored).contains(prefix + QStringLiteral("Lexique_img/article.svg")));
+    // Web pictures are left as they are.
+    const QString web = QStringLiteral("<img src='https://example.org/a.png'>");
+    EXPECT_EQ(w->LiensImgEnAbsolu(web), web);
+    EXPECT_EQ(w->ImagesLocalesEnAbsolu(web), web);
+}

@@ -1,0 +1,268 @@
+// What a definition's own scripts can reach from the real viewer: nothing outside the page's
+// files. A local server stands in for the outside world and must see no connection; local files
+// outside the dictionary's folder stay unread; the dictionary's own pictures and the program's
+// scripts (zoom, quiz) keep working.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "app/verbaro.h"
+#include "mainwindow/frmmain.h"
+#include "platform/temp_folder.h"
+#include "platform/widgets/page_request_guard.h"
+#include "support/box_reader.h"
+#include "support/dictionary_fixture.h"
+#include "support/test_support.h"
+#include "support/wait_until.h"
+
+namespace {
+
+bool writePng(const QString &path, int w, int h) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    return picture.save(path, "PNG");
+}
+
+QByteArray pngBytes(int w, int h) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Accepts and counts every connection; answers nothing.
+class WatchingServer {
+public:
+    WatchingServer() {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *s = server_.nextPendingConnection()) {
+                ++connections;
+                s->setParent(&server_);
+            }
+        });
+        server_.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 port() const { return server_.serverPort(); }
+    int connections = 0;
+
+private:
+    QTcpServer server_;
+};
+
+class ViewerGuard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(server.port(), 0);
+        const QString dicoFolder = folder.file(QStringLiteral("dicos"));
+        QDir().mkpath(dicoFolder + QStringLiteral("/essai_img"));
+        ASSERT_TRUE(writePng(dicoFolder + QStringLiteral("/essai_img/own.png"), 30, 20));
+        ASSERT_TRUE(writePng(outside.file(QStringLiteral("secret.png")), 40, 10));
+        QFile secret(outside.file(QStringLiteral("secret.txt")));
+        ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+        secret.write("top secret");
+        secret.close();
+
+        const QString port = QString::number(server.port());
+        const QString web = QStringLiteral("http://127.0.0.1:") + port;
+        const QString hostile =
+            QStringLiteral(
+                "<p id='probe'>probe</p><img id='own' src='essai_img/own.png'>"
+                "<img id='far' src='file://%1'><img id='web' src='%2/img'>"
+                "<iframe id='frame' src='file://%3'></iframe><iframe id='webframe' src='%2/frame'></iframe>"
+                "<script>window.results = {};"
+                "function note(k, v) { window.results[k] = v; }"
+                "fetch('%2/fetch').then(function () { note('fetch', 'reached'); })"
+                ".catch(function () { note('fetch', 'refused'); });"
+                "fetch('file://%3').then(function (r) { return r.text(); })"
+                ".then(function (t) { note('file', t); }).catch(function () { note('file', 'refused'); });"
+                "try { var x = new XMLHttpRequest(); x.open('GET', '%2/xhr');"
+                " x.onload = function () { note('xhr', 'reached'); };"
+                " x.onerror = function () { note('xhr', 'refused'); }; x.send(); }"
+                " catch (e) { note('xhr', 'refused'); }"
+                "try { var s = new WebSocket('ws://127.0.0.1:%4/ws');"
+                " s.onopen = function () { note('ws', 'reached'); };"
+                " s.onerror = function () { note('ws', 'refused'); }; }"
+                " catch (e) { note('ws', 'refused'); }"
+                "try { note('beacon', navigator.sendBeacon('%2/beacon', 'x') ? 'queued' : 'refused'); }"
+                " catch (e) { note('beacon', 'refused'); }"
+                "</script>")
+                .arg(outside.file(QStringLiteral("secret.png")), web,
+                     outside.file(QStringLiteral("secret.txt")), port);
+        path = testsupport::makeDictionary(
+            dicoFolder, QStringLiteral("essai.dico"),
+            {{"hostile", hostile, "", "", 0, 1},
+             {"quiz", "Une question.", "", "<QUIZZ></0 1 /0></1 oui /1></QUIZZ>", 0, 1},
+             {"image", "Une image.", "", "", 0, 1}});
+        ASSERT_FALSE(path.isEmpty());
+        app.Session = QStringLiteral("guard%1").arg(++run);
+        w = std::make_unique<frmmain>();
+        w->resize(1000, 700);
+        w->show();
+        testsupport::BoxReader boxes;
+        w->OpenThisOne(path, QString(), false);
+        ASSERT_TRUE(app.DB) << qPrintable(boxes.text);
+        app.Dico_Image = true;
+        app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'bleu.png' WHERE mot = 'image'",
+                        {pngBytes(90, 60)});
+    }
+
+    bool show(const QString &headword) {
+        const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
+        const int row = w->listModel()->rowOfId(id);
+        if (row < 0) return false;
+        QSignalSpy loaded(w->HTMLDef(), &platform::HTMLViewer::documentComplete);
+        w->ListeMots()->selectionModel()->setCurrentIndex(
+            w->listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        w->AfficheDef();
+        if (app.CurrentID != id || !loaded.wait(20000)) return false;
+        // A page still loading from before may have answered first: wait for this entry's own.
+        return waitUntil([&] { return headwordShown() == headword; });
+    }
+
+    QString headwordShown() {
+        QVariant result;
+        bool ready = false;
+        w->HTMLDef()->runJavaScript(
+            "(function () { var m = document.getElementById('idmot');"
+            " return m ? m.textContent : ''; })()",
+            [&](const QVariant &v) {
+                result = v;
+                ready = true;
+            });
+        waitUntil([&] { return ready; });
+        return result.toString();
+    }
+
+    QVariant js(const QString &script) {
+        QVariant result;
+        bool ready = false;
+        w->HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            ready = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
+        return result;
+    }
+
+    static inline int run = 0;
+    WatchingServer server;
+    testsupport::TempFolder folder, outside;
+    Verbaro app;
+    QString path;
+    std::unique_ptr<frmmain> w;
+};
+
+}  // namespace
+
+TEST_F(ViewerGuard, DefinitionScriptsReachNothingOutsideThePage) {
+    ASSERT_TRUE(show(QStringLiteral("hostile")));
+    ASSERT_TRUE(waitUntil([&] {
+        return js("['fetch', 'file', 'xhr', 'ws', 'beacon'].every(function (k) { return k in window.results; "
+                  "})"
+                  " && Array.from(document.images).every(function (i) { return i.complete; })")
+            .toBool();
+    }));
+    struct Probe {
+        const char *key, *expected;
+    } probes[] = {{"fetch", "refused"}, {"file", "refused"}, {"xhr", "refused"}, {"ws", "refused"}};
+    for (const Probe &p : probes)
+        EXPECT_EQ(js(QStringLiteral("window.results['%1']").arg(p.key)).toString(), p.expected) << p.key;
+
+    // Pictures: the dictionary's own shows, a file elsewhere and a web address do not.
+    EXPECT_EQ(js("document.getElementById('own').naturalWidth").toInt(), 30);
+    EXPECT_EQ(js("document.getElementById('far').naturalWidth").toInt(), 0);
+    EXPECT_EQ(js("document.getElementById('web').naturalWidth").toInt(), 0);
+    // The local file in a frame is not read either.
+    const QString framed =
+        js("(function () { try { var d = document.getElementById('frame').contentDocument;"
+           " return d && d.body ? d.body.textContent : ''; } catch (e) { return ''; } })()")
+            .toString();
+    EXPECT_FALSE(framed.contains("top secret"));
+
+    // The outside world saw nothing: a second page loaded after it proves every earlier request
+    // was either made or dropped.
+    ASSERT_TRUE(show(QStringLiteral("quiz")));
+    EXPECT_EQ(server.connections, 0);
+    EXPECT_GT(w->HTMLDef()->requestGuard()->refusedCount(), 0);
+
+    // The program's own scripts still run: the quiz and the zoom script.
+    EXPECT_EQ(js("typeof nbquestions").toString(), "number");
+    EXPECT_EQ(js("reponse[0]").toString(), "oui");
+    EXPECT_EQ(js("typeof hs").toString(), "object");
+}
+
+TEST_F(ViewerGuard, GuardAllowsOnlyThePagesOwnFolders) {
+    platform::PageRequestGuard guard;
+    const QString dico = QFileInfo(path).absolutePath();
+    guard.setReadableFolders({dico});
+    guard.setOwnSchemes({QStringLiteral("ext")});
+    const QString temp = platform::privateTempFolder();
+    ASSERT_FALSE(temp.isEmpty());
+    QFile::link(outside.file(QStringLiteral("secret.txt")), dico + QStringLiteral("/essai_img/link.txt"));
+    struct Case {
+        QString url;
+        bool allowed;
+    } cases[] = {
+        {QUrl::fromLocalFile(dico + QStringLiteral("/essai_img/own.png")).toString(), true},
+        {QUrl::fromLocalFile(temp + QStringLiteral("/js/highslide.js")).toString(), true},
+        {QUrl::fromLocalFile(dico + QStringLiteral("/../x.png")).toString(), false},
+        {QStringLiteral("file://") + dico + QStringLiteral("/essai_img/../../secret.png"), false},
+        {QUrl::fromLocalFile(dico + QStringLiteral("/essai_img/link.txt")).toString(),
+         false},  // leads outside
+        {QUrl::fromLocalFile(dico + QStringLiteral("x/own.png")).toString(),
+         false},  // a neighbour sharing the start
+        {QStringLiteral("file:///etc/passwd"), false},
+        {QStringLiteral("file://host/share/x.png"), false},
+        {QStringLiteral("http://127.0.0.1/x"), false},
+        {QStringLiteral("https://example.org/x"), false},
+        {QStringLiteral("ws://127.0.0.1/x"), false},
+        {QStringLiteral("wss://example.org/x"), false},
+        {QStringLiteral("ftp://example.org/x"), false},
+        {QStringLiteral("data:image/png;base64,AAAA"), true},
+        {QStringLiteral("about:blank"), true},
+        {QStringLiteral("ext://example.org/page"), true},  // handled by the program, never fetched
+    };
+    for (const Case &c : cases) EXPECT_EQ(guard.allows(QUrl(c.url)), c.allowed) << qPrintable(c.url);
+}
+
+TEST_F(ViewerGuard, PictureZoomEnlargesAndClosesByClickOrEscape) {
+    ASSERT_TRUE(show(QStringLiteral("image")));
+    const QString temp = platform::privateTempFolder();
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/js/highslide.js")));
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/css/highslide.css")));
+    EXPECT_EQ(js("typeof hs.expand").toString(), "function");
+    EXPECT_TRUE(js("hs.blockRightClick").toBool());
+
+    // A click on the picture shows it enlarged over the page; the page stays where it is.
+    const QUrl before = w->HTMLDef()->url();
+    js("document.querySelector('a.highslide').click(); 1");
+    ASSERT_TRUE(waitUntil([&] {
+        return js("(function () { var i = document.querySelector('.highslide-overlay img');"
+                  " return i !== null && i.complete && i.naturalWidth; })()")
+                   .toInt() == 90;
+    }));
+    EXPECT_EQ(w->HTMLDef()->url(), before);
+    // The right-click menu is refused on the pictures.
+    EXPECT_FALSE(js("document.querySelector('#iddef img').dispatchEvent("
+                    "new MouseEvent('contextmenu', {bubbles: true, cancelable: true}))")
+                     .toBool());
+
+    // Escape closes it; a click on the enlarged picture too.
+    js("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true})); 1");
+    EXPECT_FALSE(js("hs.isOpen()").toBool());
+    EXPECT_EQ(js("document.querySelectorAll('.highslide-overlay').length").toInt(), 0);
+    js("document.querySelector('a.highslide').click(); 1");
+    EXPECT_TRUE(js("hs.isOpen()").toBool());
+    js("document.querySelector('.highslide-overlay').click(); 1");
+    EXPECT_FALSE(js("hs.isOpen()").toBool());
+}
