@@ -9,13 +9,10 @@
 
 #include "app/verbaro.h"
 #include "pages/definition_page.h"
+#include "platform/resources_folder.h"
 #include "platform/temp_folder.h"
 
 namespace {
-QString &resourcesFolderSetting() {
-    static QString folder;
-    return folder;
-}
 qint64 g_nbrInst = 0;
 }  // namespace
 
@@ -28,8 +25,8 @@ Quilletvw::~Quilletvw() {
     if (!htmlFile_.isEmpty()) QFile::remove(htmlFile_);
 }
 
-void Quilletvw::setResourcesFolder(const QString &folder) { resourcesFolderSetting() = folder; }
-QString Quilletvw::resourcesFolder() { return resourcesFolderSetting(); }
+void Quilletvw::setResourcesFolder(const QString &folder) { platform::setResourcesFolder(folder); }
+QString Quilletvw::resourcesFolder() { return platform::resourcesFolder(); }
 qint64 Quilletvw::nbrInst() { return g_nbrInst; }
 QString Quilletvw::getEventUsed() { return quillet::eventUsed(); }
 

@@ -13,8 +13,8 @@ public:
     explicit Quilletvw(QWidget *parent = nullptr);
     ~Quilletvw() override;
 
-    // The program's resources folder, searched for "ckeditor" before the program's own folder.
-    // Empty (the default): only the program's folder.
+    // The program's resources folder (platform/resources_folder.h), searched for "ckeditor"
+    // before the program's own folder.
     static void setResourcesFolder(const QString &folder);
     static QString resourcesFolder();
     // How many page files all viewers have written in this run.

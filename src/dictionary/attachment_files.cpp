@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -113,14 +114,19 @@ QString RetourneTailleImg(QSize picture, QSize window, QSize available, qint64 d
 QString RetourneTailleImgPDF(QSize picture, qint64 availableWidthMm, qint64 availableHeightMm,
                              qint64 divisor) {
     if (divisor <= 0) divisor = 1;
-    constexpr double kMmPerPixel = 0.2646;
-    if (picture.height() <= picture.width()) {
-        const double mm = std::min(picture.width() * kMmPerPixel, double(availableWidthMm) / double(divisor));
-        return QStringLiteral("style=\"width: ") + QString::number(qint64(std::floor(mm))) +
+    // The pixel size at 0.02646 cm a pixel, in whole centimetres, as millimetres.
+    const qint64 naturalWidth = 10 * qint64(std::floor(picture.width() * 0.02646));
+    const qint64 naturalHeight = 10 * qint64(std::floor(picture.height() * 0.02646));
+    if (naturalHeight <= naturalWidth) {
+        qint64 width = std::min(naturalWidth, availableWidthMm);
+        width = std::min(width, qint64(std::floor(double(availableWidthMm) / double(divisor))));
+        // A small picture still prints: never below one millimetre.
+        return QStringLiteral("style=\"width: ") + QString::number(std::max<qint64>(width, 1)) +
                QStringLiteral("mm;\"");
     }
-    const double mm = std::min(picture.height() * kMmPerPixel, double(availableHeightMm) / double(divisor));
-    return QStringLiteral("style=\"height: ") + QString::number(qint64(std::floor(mm))) +
+    qint64 height = std::min(naturalHeight, availableHeightMm);
+    if (double(height) > double(availableHeightMm) / 2.0) height /= 2;
+    return QStringLiteral("style=\"height: ") + QString::number(std::max<qint64>(height, 1)) +
            QStringLiteral("mm;\"");
 }
 

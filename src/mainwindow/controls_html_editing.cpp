@@ -149,7 +149,26 @@ void frmmain::createProgressBox() {
     auto *bar = make<QProgressBar>("ProgressionBar", {319, 267, 100, 30}, "LT", false, box);
     bar->setRange(0, 100);
     bar->setValue(0);
-    make<mainwindow::GaugeSlot>("Gauge", {170, 203, 110, 110}, "LT", false, box);
+    auto *gauge = make<controls::DialixCtl>("Gauge", {170, 203, 110, 110}, "LT", false, box);
+    controls::GaugeOptions &o = gauge->options;
+    const QColor blue(0x2E, 0x69, 0x85);
+    const QColor amber(0xFF, 0xB1, 0x1B);
+    o.valueMax = 100;
+    o.valueSymbol = QStringLiteral("%");
+    o.valueMinMaxVisible = false;
+    o.valueAnimation = true;
+    o.valueFontColor = o.titleFontColor = o.labelFontColor = blue;
+    o.colorDefault1 = o.colorDefault2 = o.colorDefault3 = blue;
+    o.pointerVisible = true;
+    o.pointerColor = o.pointerStrokeColor = amber;
+    o.pointerTopLength = 3;
+    o.pointerBottomLength = 3;
+    o.pointerBottomWidth = 5;
+    o.pointerStrokeWidth = 1;
+    o.gaugeColor = QColor(0xFE, 0xFF, 0xFC);
+    o.gaugeBackColor = QColor(0xD2, 0xE5, 0xF7);
+    o.gaugeWidthScale = 0.5;
+    o.donutStartAngle = 360;
     auto *busy = make<QProgressBar>("ProgressSansPourcentage", {291, 223, 100, 30}, "LT", false, box);
     busy->setRange(0, 0);  // shows activity without a measure
     busy->setValue(0);

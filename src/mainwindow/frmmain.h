@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "controls/dialix_ctl.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
@@ -30,7 +31,6 @@
 #include "mainwindow/logic/window_layout.h"
 #include "controls/quillet.h"
 #include "mainwindow/logic/window_modes.h"
-#include "mainwindow/pending_controls.h"
 #include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
 #include "platform/widgets/htmlviewer.h"
@@ -535,6 +535,11 @@ private:
     void ConfigureVerbaro();
     void RestaureDico();
     void PushPickColor(QToolButton *button, qint64 colour, QLineEdit *tagField);
+
+    // Places the progress box's frame, of that size, in the middle of the window.
+    void placeProgressFrame(const QSize &frameSize);
+    // True while the listed entries are being exported (a second start is refused).
+    bool exportRunning_ = false;
 
     // Control creation, one function per area of the window.
     void createEntryFields();

@@ -253,4 +253,3 @@ bool frmmain::_MIDefPDF_Action() {
     return true;
 }
 
-bool frmmain::_ExporterPDF_Action() { return traceHandler(__func__), true; }

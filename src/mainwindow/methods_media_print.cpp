@@ -1,5 +1,4 @@
-// Methods of the entry attachments, the progress box, PDF export and printing. Filled in by
-// those subsystems.
+// Methods of the entry attachments. Filled in by that subsystem.
 #include "mainwindow/frmmain.h"
 
 QString frmmain::EncodePNG(const QImage &) { return {}; }
@@ -12,18 +11,3 @@ QImage frmmain::ResizeToFit(const QImage &picture, qint64 width, qint64 height) 
 }
 void frmmain::SupprimeImage() {}
 void frmmain::SupprimeSon() {}
-void frmmain::HTMLtoPDF(const QString &, bool, qint64) {}
-void frmmain::SupprimeCeFichierTmp(const QString &) {}
-QString frmmain::InsereDefDico(qint64, qint64) { return {}; }
-QString frmmain::HTMLforPDF(qint64, const QString &, const QString &, const QString &, const QString &,
-                            const QString &, const QString &, const QString &, bool, qint64) {
-    return {};
-}
-QString frmmain::CSSforCover(const QString &, const QString &) { return {}; }
-bool frmmain::TesteWkHtmlToPdf() { return false; }
-QString frmmain::DarkestColor(const QString &a, const QString &) { return a; }
-QString frmmain::LightestColor(const QString &a, const QString &) { return a; }
-void frmmain::RunFullExportPDF() {}
-bool frmmain::InitialiseProgressionBox(qint64, const QString &, bool) { return false; }
-bool frmmain::FermeProgressionBox(qint64, bool) { return false; }
-bool frmmain::AfficheProgressionBox(qint64, const QString &, bool) { return false; }

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 namespace platform {
@@ -21,6 +22,32 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments, i
         process.kill();
         process.waitForFinished();
     } else if (process.exitStatus() == QProcess::NormalExit) {
+        result.finished = true;
+        result.exitCode = process.exitCode();
+    } else {
+        result.errorText = process.errorString();
+    }
+    result.output = process.readAllStandardOutput();
+    result.errors = process.readAllStandardError();
+    return result;
+}
+
+ProcessResult runProcessResponsive(const QString &program, const QStringList &arguments,
+                                   const QString &workingFolder) {
+    ProcessResult result;
+    QProcess process;
+    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments, QIODevice::ReadOnly);
+    if (!process.waitForStarted()) {
+        result.errorText = process.errorString();
+        return result;
+    }
+    result.started = true;
+    process.closeWriteChannel();
+    while (process.state() != QProcess::NotRunning) {
+        if (!process.waitForFinished(25)) QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+    }
+    if (process.exitStatus() == QProcess::NormalExit) {
         result.finished = true;
         result.exitCode = process.exitCode();
     } else {

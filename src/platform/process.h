@@ -20,6 +20,11 @@ struct ProcessResult {
 ProcessResult runProcess(const QString &program, const QStringList &arguments, int timeoutMs = -1,
                          const QString &workingFolder = {});
 
+// Starts the program and, while it runs, hands control to the event loop every few
+// milliseconds, so that the interface stays drawn; no time limit. Returns how it ended.
+ProcessResult runProcessResponsive(const QString &program, const QStringList &arguments,
+                                   const QString &workingFolder = {});
+
 // Starts a program that outlives the call (a player, a viewer); true when it started.
 bool startProcess(const QString &program, const QStringList &arguments);
 

@@ -115,7 +115,7 @@ const struct {
     {"MemoDefHTML", "Quillet"},
     {"GroupBoxProgression", "QGroupBox"},
     {"ProgressionBar", "QProgressBar"},
-    {"Gauge", "mainwindow::GaugeSlot"},
+    {"Gauge", "controls::DialixCtl"},
     {"ProgressSansPourcentage", "QProgressBar"},
 };
 

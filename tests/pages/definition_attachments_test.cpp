@@ -149,9 +149,24 @@ TEST(DefinitionAttachments, PictureSizeAttributes) {
     for (const auto &c : cases)
         EXPECT_EQ(dico::RetourneTailleImg(c.picture, c.window, viewer, c.divisor), c.expected)
             << c.picture.width() << "x" << c.picture.height() << " /" << c.divisor;
-    EXPECT_EQ(dico::RetourneTailleImgPDF({300, 200}, 190, 287, 3), "style=\"width: 63mm;\"");
-    EXPECT_EQ(dico::RetourneTailleImgPDF({100, 50}, 190, 287, 3), "style=\"width: 26mm;\"");
-    EXPECT_EQ(dico::RetourneTailleImgPDF({200, 3000}, 190, 287, 1), "style=\"height: 287mm;\"");
+    // Printed sizes: whole centimetres of the pixel size, a third of the width beside a
+    // definition, a tall picture halved past half the page, never below one millimetre.
+    const struct {
+        QSize pixels;
+        qint64 divisor;
+        const char *style;
+    } printed[] = {
+        {{800, 600}, 3, "width: 63mm;"},     {{800, 600}, 1, "width: 190mm;"},
+        {{200, 100}, 3, "width: 50mm;"},     {{600, 800}, 3, "height: 105mm;"},
+        {{400, 540}, 3, "height: 140mm;"},   {{400, 570}, 3, "height: 75mm;"},
+        {{1200, 2000}, 3, "height: 143mm;"}, {{37, 37}, 3, "width: 1mm;"},
+        {{300, 200}, 3, "width: 63mm;"},     {{100, 50}, 3, "width: 20mm;"},
+        {{200, 3000}, 1, "height: 143mm;"},  {{10, 30}, 3, "width: 1mm;"},
+    };
+    for (const auto &p : printed)
+        EXPECT_EQ(dico::RetourneTailleImgPDF(p.pixels, 190, 287, p.divisor),
+                  QStringLiteral("style=\"") + p.style + QLatin1Char('"'))
+            << p.pixels.width() << "x" << p.pixels.height() << " /" << p.divisor;
 }
 
 TEST(DefinitionAttachments, PrintablePageEscapesTextValues) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "app/print_qstring.h"
 #include "support/test_support.h"
 
@@ -29,4 +31,19 @@ TEST(Process, TimeLimitStopsTheProgram) {
     const auto r = platform::runProcess("sleep", {"10"}, 200);
     EXPECT_TRUE(r.started);
     EXPECT_FALSE(r.finished);
+}
+
+TEST(Process, TheResponsiveRunKeepsTheEventLoopGoingAndReportsAsTheBlockingOne) {
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    const auto r = platform::runProcessResponsive(
+        "sh", {"-c", "sleep 0.3; printf '%s' \"$1\"; exit 3", "sh", "a b; $(id)"});
+    timer.stop();
+    ASSERT_TRUE(r.started && r.finished);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.output, "a b; $(id)");
+    EXPECT_GT(ticks, 0);  // timers fired while the program ran
+    EXPECT_FALSE(platform::runProcessResponsive("/no/such/program", {}).started);
 }

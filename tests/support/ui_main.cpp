@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QDir>
 
-#include "controls/quilletvw.h"
+#include "platform/resources_folder.h"
 #include "support/test_support.h"
 
 int main(int argc, char **argv) {
@@ -14,8 +14,9 @@ int main(int argc, char **argv) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    // The rich-text editor copied beside the program by the build, one folder above the tests.
-    Quilletvw::setResourcesFolder(testsupport::binaryDir());
+    // The rich-text editor and the gauge scripts copied beside the program by the build, one
+    // folder above the tests.
+    platform::setResourcesFolder(testsupport::binaryDir());
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     QDir(testsupport::isolatedHome()).removeRecursively();

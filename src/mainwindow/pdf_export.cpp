@@ -1,0 +1,371 @@
+// PDF of the shown entry and of the listed entries, and the converter they need. The pages
+// are written into the private temporary folder; the converter (or the program's converter
+// front in place of a reduced build) turns them into a PDF in the documents folder.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QUrl>
+
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/progress_run.h"
+#include "platform/database.h"
+#include "platform/desktop.h"
+#include "platform/process.h"
+#include "platform/resources_folder.h"
+#include "platform/special_folders.h"
+#include "platform/temp_folder.h"
+#include "platform/widgets/builtin_pictures.h"
+#include "platform/widgets/input_guard.h"
+#include "printing/logic/pdf_converter.h"
+#include "printing/logic/pdf_pages.h"
+
+namespace {
+
+QString menuTitle(QAction *item) { return Verbaro::EnleveEsperluette(item ? item->text() : QString()); }
+
+void standardPointer() {
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+QString columnText(const platform::Statement &st, const char *name) {
+    const int c = st.columnIndex(QLatin1String(name));
+    if (c < 0) throw platform::DatabaseError(QStringLiteral("no such column: ") + QLatin1String(name));
+    return st.isNull(c) ? QString() : st.text(c);
+}
+
+QByteArray columnBlob(const platform::Statement &st, const char *name) {
+    const int c = st.columnIndex(QLatin1String(name));
+    if (c < 0) throw platform::DatabaseError(QStringLiteral("no such column: ") + QLatin1String(name));
+    return st.isNull(c) ? QByteArray() : st.blob(c);
+}
+
+// Writes the picture as JPEG unless a file of that name is there already; false on failure.
+bool keepPictureFile(const QImage &picture, const QString &path) {
+    if (path.isEmpty() || picture.isNull()) return false;
+    if (QFileInfo::exists(path)) return true;
+    return picture.save(path, "JPG");
+}
+
+// The program's picture for the cover, drawn once into the temporary folder.
+QString logoFile() {
+    const QString path = platform::tempFilePath(QStringLiteral("verbaro3temp_logo.png"));
+    if (!path.isEmpty() && !QFileInfo::exists(path))
+        platform::builtinPicture(QStringLiteral("verbaromin")).save(path);
+    return path;
+}
+
+// A file is asked about before it is written over.
+bool mayWrite(const QString &path, const QString &title) {
+    if (!QFileInfo::exists(path)) return true;
+    const qint64 answer = askbox::ShowPrompt(
+        title,
+        QDir::toNativeSeparators(path) + QLatin1Char('\n') + App()->Str_Remplacer + QStringLiteral(" ?"),
+        App()->Str_Oui, App()->Str_Non, QString(), QString());
+    return answer == 1;
+}
+
+}  // namespace
+
+bool frmmain::TesteWkHtmlToPdf() {
+    Verbaro *app = App();
+    if (!app->Path_wkhtmltopdf.isEmpty() && !Verbaro::TestePath(app->Path_wkhtmltopdf.trimmed()).isEmpty())
+        return true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    InitialiseProgressionBox(3, app->Msg_CheckingWkHTML, true);
+    AfficheProgressionBox(3, app->Msg_CheckingWkHTML, true);
+    AfficheProgressionBox(3, app->Msg_CheckingWkHTML, true);
+    const QString found = printing::locateConverter(QString());
+    if (!found.isEmpty()) {
+        printing::programToRun(found);  // finds out now, under the busy bar, whether it is a reduced build
+        FermeProgressionBox(3, true);
+        app->Path_wkhtmltopdf = found;
+        Verbaro::SauveParametres();
+        return true;
+    }
+    standardPointer();
+    FermeProgressionBox(3, true);
+    infobox::ShowPrompt(menuTitle(MIDefPDF()),
+                        app->Msg_OperationImpossible + QStringLiteral("\n\n") +
+                            QStringLiteral("wkhtmltopdf (/usr/bin, /usr/local/bin)\n") +
+                            QStringLiteral("No such file or directory\n") + app->Msg_wkhtmltopdf_127,
+                        0, 0, 300);
+    app->Path_wkhtmltopdf.clear();
+    Verbaro::SauveParametres();
+    return false;
+}
+
+void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryId) {
+    Verbaro *app = App();
+    const QString title = menuTitle(MIDefPDF());
+    if (!app->Redacteur && !app->Dico_Imprimer) {
+        infobox::ShowPrompt(title, app->Msg_FonctionInterdite);
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!TesteWkHtmlToPdf()) return;
+
+    printing::PdfJob job;
+    job.wholeList = wholeList;
+    job.inputPage = platform::tempFilePath(
+        wholeList ? sourcePage : Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), entryId));
+    if (wholeList) job.coverPage = platform::tempFilePath(QStringLiteral("verbaro3temp_cover.htm"));
+    job.footerPage = platform::tempFilePath(QStringLiteral("verbaro3temp_footer.htm"));
+    const QString documents = platform::specialFolder(platform::SpecialFolder::Documents);
+    if (!documents.isEmpty()) QDir().mkpath(documents);  // a new user may have none yet
+    if (job.inputPage.isEmpty() || documents.isEmpty() || !QFileInfo(job.inputPage).isFile() ||
+        !QFileInfo(documents).isDir()) {
+        standardPointer();
+        infobox::ShowPrompt(title, app->Msg_OperationImpossible + QLatin1Char('\n') + job.inputPage +
+                                       QLatin1Char(' ') + app->Str_Ou + QLatin1Char(' ') + documents +
+                                       QStringLiteral(" :  ") + app->Msg_FichierIntrouvable);
+        return;
+    }
+    job.outputName = printing::pdfFileName(wholeList ? app->Dico_Titre : ChampMot()->text());
+    job.outputPath = QDir(documents).filePath(job.outputName);
+    job.tocTitle = app->Str_TOC;
+    job.allowedFolders = {platform::privateTempFolder(), app->DossierDuDico, platform::resourcesFolder()};
+    if (!mayWrite(job.outputPath, title)) {
+        standardPointer();
+        return;
+    }
+
+    const QString program = printing::programToRun(app->Path_wkhtmltopdf);
+    platform::ProcessResult run;
+    {
+        platform::InputGuard busy;  // the window repaints, its commands wait
+        run = platform::runProcessResponsive(program, printing::converterArguments(job));
+    }
+    if (!run.finished || run.exitCode != 0) {
+        standardPointer();
+        QString words = QString::fromLocal8Bit(run.errors + run.output).trimmed();
+        if (!run.started) words = run.errorText;
+        infobox::ShowPrompt(title,
+                            app->Msg_OperationImpossible + QStringLiteral("\n\n") + app->Msg_wkhtmltopdf_127 +
+                                QStringLiteral("\n\n") + app->Str_Erreur + QStringLiteral(" : ") +
+                                QString::number(run.started ? run.exitCode : 127) + QLatin1Char('\n') +
+                                printing::shortenedOutput(words),
+                            0, 0, 330);
+        return;
+    }
+    standardPointer();
+    if (QFileInfo(job.outputPath).isFile()) {
+        if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(job.outputPath)))
+            infobox::ShowPrompt(title, app->Str_CheminFichier + QLatin1Char(' ') + job.outputPath, 0, 0, 210);
+    } else {
+        infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QLatin1Char('\n') +
+                                                 job.outputPath + QStringLiteral(" :  ") +
+                                                 app->Msg_FichierIntrouvable);
+    }
+    if (!wholeList && app->CurrentID == 1) RefreshDico(entryId);
+}
+
+void frmmain::SupprimeCeFichierTmp(const QString &fileName) { platform::removeTempFile(fileName); }
+
+QString frmmain::InsereDefDico(qint64 entryId, qint64 position) {
+    Verbaro *app = App();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    printing::EntryPieces e;
+    QByteArray picture;
+    QString pictureName;
+    try {
+        platform::Statement st = app->DB->prepare(QStringLiteral("SELECT * FROM Verbaro WHERE ID = ?"));
+        st.bind(1, entryId);
+        if (!st.step()) throw platform::DatabaseError(QStringLiteral("no entry %1").arg(entryId));
+        e.definition = columnText(st, "def");
+        e.references = columnText(st, "ref");
+        e.notes = columnText(st, "notes");
+        e.heading = QStringLiteral("<h1>") + columnText(st, "mot") + QStringLiteral("</h1>");
+        picture = columnBlob(st, "img");
+        pictureName = columnText(st, "imgname");
+    } catch (const platform::DatabaseError &error) {
+        standardPointer();
+        infobox::ShowPrompt(app->Msg_ErreurDB,
+                            app->Msg_OperationImpossible + QLatin1Char('\n') + error.message(), 0, 0, 210);
+        return QStringLiteral("STOP");
+    }
+    e.id = entryId;
+    e.position = position;
+    e.pictureAlign = e.definition.isEmpty() ? QStringLiteral("left") : QStringLiteral("right");
+    const qint64 divisor = e.definition.isEmpty() ? 1 : 3;
+    if (!picture.isEmpty()) {
+        const QString file = Verbaro::AssigneTempName(QStringLiteral("jpg"), entryId);
+        ImgWell()->clear();
+        const QImage decoded = QImage::fromData(picture);
+        if (!decoded.isNull()) ImgInDef = decoded;
+        if (decoded.isNull() || !keepPictureFile(decoded, platform::tempFilePath(file))) {
+            // The entry prints without its picture.
+            standardPointer();
+            infobox::ShowPrompt(
+                Verbaro::EnleveEsperluette(app->Str_Definition),
+                app->Msg_OperationImpossible + QStringLiteral("\nImage could not be loaded from database."));
+            app->ImgFileName.clear();
+        } else {
+            ImgWell()->setPixmap(QPixmap::fromImage(decoded));
+            e.pictureSize = RetourneTailleImgPDF(decoded, 190, 287, divisor);
+            e.pictureFile = file;
+            app->ImgFileName = pictureName;
+        }
+    } else {
+        ImgWell()->clear();
+        app->ImgFileName.clear();
+    }
+    const QString rows = HTMLforPDF(entryId, e.pictureFile, e.heading, e.pictureSize, e.pictureAlign,
+                                    Verbaro::ExtToHttp(e.definition), Verbaro::ExtToHttp(e.references),
+                                    Verbaro::ExtToHttp(e.notes), true, position);
+    standardPointer();
+    return rows;
+}
+
+QString frmmain::HTMLforPDF(qint64 entryId, const QString &pictureSource, const QString &heading,
+                            const QString &pictureSize, const QString &pictureAlign,
+                            const QString &definition, const QString &references, const QString &notes, bool,
+                            qint64 position) {
+    Verbaro *app = App();
+    const printing::EntryPieces e{entryId,    pictureSource, heading, pictureSize, pictureAlign,
+                                  definition, references,    notes,   position};
+    const QString refCaption = app->Dico_StrRef.isEmpty() ? app->Str_References : app->Dico_StrRef;
+    const QString notesCaption =
+        Verbaro::Majuscule(app->Dico_StrNotes.isEmpty() ? app->Str_Notes : app->Dico_StrNotes);
+    return printing::entryRows(e, refCaption, notesCaption,
+                               [this](const QString &html) { return LiensImgEnAbsolu(html); });
+}
+
+QString frmmain::CSSforCover(const QString &width, const QString &height) {
+    return printing::coverStyleSheet(pages::PageOptions::fromApp(*App()), width, height);
+}
+
+QString frmmain::DarkestColor(const QString &a, const QString &b) { return printing::darkestColor(a, b); }
+QString frmmain::LightestColor(const QString &a, const QString &b) { return printing::lightestColor(a, b); }
+
+void frmmain::RunFullExportPDF() {
+    Verbaro *app = App();
+    if (!app->DB || exportRunning_) return;
+    raise();
+    activateWindow();
+
+    // The properties row: its description and picture make the cover.
+    QString description;
+    QByteArray picture;
+    QString pictureName;
+    try {
+        platform::Statement st = app->DB->prepare(QStringLiteral("SELECT * FROM Verbaro WHERE ID = 1"));
+        if (st.step()) {
+            description = columnText(st, "def");
+            picture = columnBlob(st, "img");
+            pictureName = columnText(st, "imgname");
+        }
+    } catch (const platform::DatabaseError &error) {
+        standardPointer();
+        infobox::ShowPrompt(app->Msg_ErreurDB,
+                            app->Msg_OperationImpossible + QLatin1Char('\n') + error.message(), 0, 0, 210);
+        return;
+    }
+    exportRunning_ = true;
+    printing::CoverContent cover;
+    if (!picture.isEmpty()) {
+        const QString file = Verbaro::AssigneTempName(QStringLiteral("jpg"), 1);
+        ImgWell()->clear();
+        const QImage decoded = QImage::fromData(picture);
+        if (!decoded.isNull()) {
+            ImgInDef = decoded;
+            ImgWell()->setPixmap(QPixmap::fromImage(decoded));
+            cover.pictureSize = RetourneTailleImgPDF(decoded, 190, 287, 3);
+            if (keepPictureFile(decoded, platform::tempFilePath(file))) app->ImgFileName = pictureName;
+        }
+        if (!app->ImgFileName.isEmpty() && !ImgWell()->pixmap().isNull()) cover.pictureFile = file;
+        standardPointer();
+    } else {
+        ImgWell()->clear();
+        app->ImgFileName.clear();
+    }
+    cover.author = app->Dico_Auteur;
+    cover.title = app->Dico_Titre;
+    cover.licence = Verbaro::ExtToHttp(app->Dico_Licence);
+    cover.description = Verbaro::ExtToHttp(description);
+    cover.logoPath = logoFile();
+    cover.builtWith = app->Str_BuiltWithVerbaro;
+    cover.descriptionHeading = app->Str_DescriptionDico;
+    Verbaro::CreerPageHtml(
+        QStringLiteral("verbaro3temp_cover.htm"),
+        CSSforCover(QStringLiteral("100%"), QStringLiteral("24.7cm")) + printing::coverBody(cover));
+
+    const QString bodyName = QStringLiteral("verbaro3temp_") + app->Session + QLatin1Char('_') +
+                             Verbaro::VerifieNomFichier(app->Dico_Titre) + QStringLiteral(".htm");
+    QString body = CSSforPrinting(QStringLiteral("right"), true) + QStringLiteral("<table width='100%'>");
+    const QString caption = menuTitle(ExporterPDF());
+    const qint64 startCount = listModel_->rowCount();
+    bool stopped = false;
+    {
+        mainwindow::ProgressRun run(*this, 1, caption, startCount);
+        for (qint64 i = 0; i < listModel_->rowCount(); ++i) {
+            QCoreApplication::processEvents();
+            const qint64 id = listModel_->idAt(int(i));
+            if (id == 1) continue;
+            if (run.escapePressed()) {
+                const qint64 answer = askbox::ShowPrompt(
+                    caption,
+                    QString::number(i) + QStringLiteral(" / ") + QString::number(listModel_->rowCount() - 1) +
+                        QLatin1Char(' ') + app->Str_Entrees + QLatin1Char('\n') + app->Msg_ArreterOperation,
+                    QString(), app->Str_Oui, app->Str_Non, QString(), 1, 180);
+                if (answer == 2) {
+                    stopped = true;
+                    run.hideFrame();
+                    update();
+                    break;
+                }
+                if (answer == 3) update();
+            }
+            run.show(i);
+            const QString rows = InsereDefDico(id, i);
+            if (rows == QLatin1String("STOP")) {
+                const QString headword =
+                    listModel_
+                        ->data(listModel_->index(int(i), mainwindow::EntryListModel::HeadwordColumn),
+                               Qt::DisplayRole)
+                        .toString();
+                infobox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ExporterPDF),
+                                    app->Msg_OperationImpossible + QLatin1Char('\n') + app->Str_Erreur +
+                                        QStringLiteral(" -> ") + headword);
+                break;
+            }
+            body += rows;
+        }
+        if (!stopped) {
+            body += QStringLiteral("</table></body></html>");
+            Verbaro::CreerPageHtml(bodyName, body);
+            HTMLtoPDF(bodyName, true, app->CurrentID);
+        }
+        run.close();
+    }
+    SupprimeTempFiles();
+    exportRunning_ = false;
+    AfficheDef();
+    standardPointer();
+}
+
+bool frmmain::_ExporterPDF_Action() {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    if (!app->Redacteur && !app->Dico_Exporter) {
+        infobox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ExporterPDF), app->Msg_FonctionInterdite);
+        return true;
+    }
+    if (!TesteWkHtmlToPdf()) return true;
+    if (!app->LastRequete.isEmpty() || BarreABCisON()) {
+        const qint64 answer =
+            askbox::ShowPrompt(app->Str_ExporterPDF,
+                               app->Str_SelectionEnCours + QLatin1Char('\n') + app->Str_OuiExportPDF +
+                                   QLatin1Char('\n') + app->Str_NonExportPDF,
+                               app->Str_Oui, app->Str_Non, QString(), app->Str_Annuler);
+        standardPointer();
+        if (answer == 4) return true;
+        if (answer == 2) RefreshDico(app->CurrentID);
+    }
+    // The export options window is not there yet: the export starts at once with its defaults.
+    RunFullExportPDF();
+    return true;
+}

@@ -1,0 +1,131 @@
+#include "printing/logic/pdf_converter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "app/verbaro.h"
+#include "platform/process.h"
+#include "platform/resources_folder.h"
+
+namespace printing {
+namespace {
+
+bool isFile(const QString &path) { return !path.trimmed().isEmpty() && QFileInfo(path).isFile(); }
+
+// One small conversion with a cover: a reduced build refuses it.
+bool coverConversionWorks(const QString &converter) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) return false;
+    auto write = [&dir](const QString &name) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::WriteOnly)) f.write("<html><body><p>x</p></body></html>");
+        return f.fileName();
+    };
+    const QString cover = write(QStringLiteral("cover.htm"));
+    const QString page = write(QStringLiteral("page.htm"));
+    const QString out = dir.filePath(QStringLiteral("out.pdf"));
+    const auto r = platform::runProcess(converter,
+                                        {QStringLiteral("--quiet"), QStringLiteral("--disable-javascript"),
+                                         QStringLiteral("cover"), cover, page, out},
+                                        60000);
+    return r.finished && r.exitCode == 0 && QFileInfo(out).size() > 0;
+}
+
+}  // namespace
+
+QString locateConverter(const QString &setting) {
+    if (isFile(setting)) return setting;
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("wkhtmltopdf"));
+    if (!found.isEmpty()) return found;
+    for (const char *folder : {"/usr/bin", "/usr/local/bin"}) {
+        const QString path = QDir(QString::fromLatin1(folder)).filePath(QStringLiteral("wkhtmltopdf"));
+        if (QFileInfo(path).isExecutable()) return path;
+    }
+    return {};
+}
+
+bool isReducedBuild(const QString &converter) {
+    static QHash<QString, bool> known;
+    auto it = known.constFind(converter);
+    if (it != known.constEnd()) return *it;
+    bool reduced = true;
+    const auto version = platform::runProcess(converter, {QStringLiteral("--version")}, 30000);
+    if (version.finished && version.exitCode == 0) {
+        // Only the builds with the patched engine say so, and only they make covers.
+        reduced =
+            !QString::fromUtf8(version.output).contains(QStringLiteral("patched qt"), Qt::CaseInsensitive) &&
+            !coverConversionWorks(converter);
+    }
+    known.insert(converter, reduced);
+    return reduced;
+}
+
+QString converterFront() {
+    const QString path = platform::resourceFile(QStringLiteral("verbaro-pdf"));
+    return QFileInfo(path).isExecutable() ? path : QString();
+}
+
+QString programToRun(const QString &converter) {
+    const QString front = converterFront();
+    if (front.isEmpty()) return converter;
+    if (converter.isEmpty() || isReducedBuild(converter)) return front;
+    return converter;
+}
+
+QStringList converterArguments(const PdfJob &job) {
+    QStringList a = {QStringLiteral("--page-size"),
+                     QStringLiteral("A4"),
+                     QStringLiteral("--page-width"),
+                     QStringLiteral("200mm"),
+                     QStringLiteral("--margin-bottom"),
+                     QStringLiteral("20mm"),
+                     QStringLiteral("--margin-left"),
+                     QStringLiteral("10mm"),
+                     QStringLiteral("--margin-right"),
+                     QStringLiteral("10mm"),
+                     QStringLiteral("--margin-top"),
+                     QStringLiteral("20mm"),
+                     QStringLiteral("--zoom"),
+                     QStringLiteral("1"),
+                     QStringLiteral("--dpi"),
+                     QStringLiteral("300"),
+                     QStringLiteral("--disable-smart-shrinking")};
+    // The pages need no script and may read local files only in the folders named.
+    a << QStringLiteral("--disable-javascript") << QStringLiteral("--enable-local-file-access");
+    for (const QString &folder : job.allowedFolders)
+        if (!folder.isEmpty()) a << QStringLiteral("--allow") << folder;
+    const bool footer = isFile(job.footerPage);
+    if (job.wholeList && isFile(job.coverPage)) a << QStringLiteral("cover") << job.coverPage;
+    a << job.inputPage;
+    if (job.wholeList && footer) {
+        a << QStringLiteral("--footer-spacing") << QStringLiteral("10")
+          << QStringLiteral("--footer-font-size") << QStringLiteral("8") << QStringLiteral("--footer-left")
+          << job.outputName << QStringLiteral("--footer-right") << QStringLiteral("[page]");
+    }
+    if (!job.wholeList && footer) a << QStringLiteral("--footer-html") << job.footerPage;
+    if (job.wholeList) {
+        a << QStringLiteral("toc") << QStringLiteral("--toc-header-text") << job.tocTitle;
+        if (footer) a << QStringLiteral("--footer-html") << job.footerPage;
+    }
+    a << job.outputPath;
+    return a;
+}
+
+QString pdfFileName(const QString &text) {
+    QString name = Verbaro::VerifieNomFichier(text);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.remove(QChar(0));
+    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('-'))) name.remove(0, 1);
+    name = name.trimmed().left(120).trimmed();
+    if (name.isEmpty()) name = QStringLiteral("document");
+    return name + QStringLiteral(".pdf");
+}
+
+QString shortenedOutput(const QString &text) {
+    return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
+}
+
+}  // namespace printing

@@ -1,0 +1,46 @@
+#pragma once
+// The outside PDF converter: where it is, whether it is a build that can make covers and
+// contents (otherwise the program's own converter front, installed beside the program, is run
+// in its place with the same arguments), and the argument list of one conversion.
+#include <QString>
+#include <QStringList>
+
+namespace printing {
+
+// The converter's path: the setting when it names an existing file, else "wkhtmltopdf" on
+// the search path, else in /usr/bin or /usr/local/bin. Empty when there is none.
+QString locateConverter(const QString &setting);
+
+// True when the converter cannot make a cover page (a build without its patched engine):
+// told by its version line, then by one tiny conversion with a cover. Asked once per program
+// run for each path.
+bool isReducedBuild(const QString &converter);
+
+// The converter front beside the program, empty when it is not installed.
+QString converterFront();
+
+// The program to start for the converter found: the front in place of a reduced build.
+QString programToRun(const QString &converter);
+
+struct PdfJob {
+    bool wholeList = false;
+    QString coverPage;   // full path; empty or missing: no cover
+    QString inputPage;   // full path of the page to convert
+    QString footerPage;  // full path; used only when it is a file
+    QString outputName;  // file name of the PDF, shown in the footer of a whole list
+    QString outputPath;
+    QString tocTitle;
+    QStringList allowedFolders;  // the only folders whose files the pages may show
+};
+
+// The converter's arguments, one whole argument each, never through a shell.
+QStringList converterArguments(const PdfJob &job);
+
+// A file name made from a headword or title: the file-name rules of the program, then cut to
+// one component (no separator, no leading dot), at most 120 characters before ".pdf".
+QString pdfFileName(const QString &text);
+
+// The converter's words for a failure report: at most 200 characters, then "...".
+QString shortenedOutput(const QString &text);
+
+}  // namespace printing

@@ -1,0 +1,107 @@
+#include "printing/logic/pdf_pages.h"
+
+#include <QDir>
+#include <QUrl>
+#include <cmath>
+
+namespace printing {
+namespace {
+
+bool isLight(const QString &colour) {
+    auto component = [&colour](int at) { return colour.mid(at, 2).toInt(nullptr, 16); };
+    const double luminance = 0.299 * component(1) + 0.587 * component(3) + 0.114 * component(5);
+    return luminance > 186;
+}
+
+QString px(double size) { return QString::number(qint64(std::lround(size))); }
+
+}  // namespace
+
+QString darkestColor(const QString &first, const QString &second) { return isLight(first) ? second : first; }
+
+QString lightestColor(const QString &first, const QString &second) { return isLight(first) ? first : second; }
+
+QString coverStyleSheet(const pages::PageOptions &o, const QString &width, const QString &height) {
+    const QString dark = darkestColor(o.mot.background, o.mot.color);
+    const QString light = lightestColor(o.mot.background, o.mot.color);
+    const QString fonts = QStringLiteral(",Arial,Helvetica,sans-serif;");
+    QString s = QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>"
+        "<style type='text/css'>a {text-decoration: none; color : #477B96;}");
+    s += QStringLiteral("table#idtitre {width:") + width + QStringLiteral(";height:") + height +
+         QStringLiteral("; border: 3px solid  ") + light + QStringLiteral("; }");
+    // The cover's picture and description paragraph carry these ids.
+    s += QStringLiteral("img#imgdef {border: 0px; border-radius: 5px; padding: 3px; padding-left: 8px;}");
+    s += QStringLiteral("img#imglogo {border: 0px;}");
+    s += QStringLiteral("td#idauteur {vertical-align: middle; text-align: center; height:15%;color: ") +
+         dark + QStringLiteral(" ; font-family: ") + o.mot.fontName + fonts +
+         QStringLiteral(" font-weight: bold; font-size:") + px(o.mot.fontSize * 1.5) + QStringLiteral("px;}");
+    s +=
+        QStringLiteral("td#idtitredico {vertical-align: middle; text-align: center; height : 50%; color:  ") +
+        dark + QStringLiteral("; font-family: ") + o.mot.fontName + fonts +
+        QStringLiteral(" font-weight: bold; font-size:") + px(o.mot.fontSize * 2.5) + QStringLiteral("px;}");
+    s += QStringLiteral(
+             "td#idlicence {vertical-align: middle; text-align: center; padding: 5px 5px 5px 5px; "
+             "height: 15%; color: ") +
+         dark + QStringLiteral("; font-family: ") + o.ref.fontName + fonts +
+         QStringLiteral(" font-weight: normal; font-size:") + px(o.ref.fontSize) + QStringLiteral("px;}");
+    s += QStringLiteral(
+             "td#idlogo {vertical-align: bottom; text-align: center; height: 20%; padding-top: 15px; "
+             "color: ") +
+         dark + QStringLiteral("; font-family: ") + o.notes.fontName + fonts +
+         QStringLiteral(" font-weight: normal; font-size: 8px;}");
+    s += QStringLiteral("p#description {vertical-align: top; text-align: left; padding: 5px; color: ") +
+         dark + QStringLiteral("; font-family: ") + o.def.fontName + fonts +
+         QStringLiteral(" font-weight: normal; font-size:") + px(o.def.fontSize + 2) + QStringLiteral("px;}");
+    s += QStringLiteral(
+             "p#idinfo { vertical-align: top;  text-align: justify; padding: 5px; color: black; "
+             "font-family: ") +
+         o.def.fontName + fonts + QStringLiteral(" font-weight: normal; font-size:") + px(o.def.fontSize) +
+         QStringLiteral("px;}");
+    s += QStringLiteral("div.breakafter {page-break-after: always;}</style></head><body>");
+    return s;
+}
+
+QString entryRows(const EntryPieces &e, const QString &referencesCaption, const QString &notesCaption,
+                  const std::function<QString(const QString &)> &linkPictures) {
+    QString s = QStringLiteral("<tr><td id='idref'>");
+    if (e.position > 0) s += QStringLiteral("<p id='motdef'><hr id='hrmot' />");
+    s += e.heading + QStringLiteral("<br /><br />");
+    if (!e.pictureFile.isEmpty()) {
+        s += QStringLiteral("<img ") + e.pictureSize + QStringLiteral(" id='imgdef' align='") +
+             e.pictureAlign + QStringLiteral("' src='") + e.pictureFile + QStringLiteral("' />");
+    }
+    s += linkPictures(e.definition) + QStringLiteral("</p><br /></td></tr>");
+    if (!e.references.isEmpty()) {
+        s += QStringLiteral("<tr><td id='idref'><br />&sim;&nbsp;") + referencesCaption +
+             QStringLiteral("&nbsp;&sim;<p>") + linkPictures(e.references) + QStringLiteral("</p></td></tr>");
+    }
+    if (e.id != 1 && !e.notes.isEmpty()) {
+        s += QStringLiteral("<tr><td id='idnotes'><br />&equiv;&nbsp;") + notesCaption +
+             QStringLiteral("&nbsp;&equiv;<p>") + linkPictures(e.notes) + QStringLiteral("</p></td></tr>");
+    }
+    return s;
+}
+
+QString coverBody(const CoverContent &c) {
+    QString s = QStringLiteral("<table id='idtitre'><tr><td id='idauteur'>") + c.author +
+                QStringLiteral("</td></tr><tr><td id='idtitredico'>") + c.title;
+    if (!c.pictureFile.isEmpty()) {
+        s += QStringLiteral("<br /><br /><img ") + c.pictureSize +
+             QStringLiteral(" id='imgdef' align='center' src='") + c.pictureFile + QStringLiteral("' />");
+    }
+    s += QStringLiteral("</td></tr><tr><td id='idlicence' align='center'>") + c.licence +
+         QStringLiteral("</td></tr><tr><td id='idlogo' align='center'><img id='imglogo' src='") +
+         fileUrl(c.logoPath) + QStringLiteral("' /><br />") + c.builtWith +
+         QStringLiteral("</td></tr></table>");
+    s += QStringLiteral("<div class='breakafter'></div><p id='description'>") + c.descriptionHeading +
+         QStringLiteral("</p><p id='idinfo'>") + c.description + QStringLiteral("</p></body></html>");
+    return s;
+}
+
+QString fileUrl(const QString &path) {
+    if (path.isEmpty()) return {};
+    return QUrl::fromLocalFile(QDir::cleanPath(QDir(path).absolutePath())).toString(QUrl::FullyEncoded);
+}
+
+}  // namespace printing

@@ -1,0 +1,166 @@
+// PDF of the shown entry and of the listed entries through the main window, over a real
+// dictionary, with the converter found on this machine (Debian's reduced build, replaced by
+// the program's converter front and WeasyPrint): the PDF's text and pictures read back with
+// the poppler tools, nothing from outside the allowed folders, and a stop on Esc.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include "app/verbaro.h"
+#include "dialogs/askbox.h"
+#include "dialogs/infobox.h"
+#include "dictionary/entry_rows.h"
+#include "i18n/language_switch.h"
+#include "mainwindow/frmmain.h"
+#include "platform/database.h"
+#include "platform/process.h"
+#include "platform/resources_folder.h"
+#include "platform/special_folders.h"
+#include "platform/temp_folder.h"
+#include "support/dictionary_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+QByteArray jpegBytes(int w, int h, Qt::GlobalColor colour) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    return bytes;
+}
+
+class PdfExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setResourcesFolder(testsupport::binaryDir());  // the converter front
+        i18n::SwitchLanguage(app, 1);
+        QImage secret(50, 50, QImage::Format_RGB32);
+        secret.fill(Qt::green);
+        ASSERT_TRUE(secret.save(outside.file("secret.png")));
+        std::vector<dico::EntryValues> entries = {
+            {"chat",
+             "Le chat <img src='file://" + outside.file("secret.png") + "' /><iframe src='file://" +
+                 outside.file("secret.png") + "'></iframe><img src='http://127.0.0.1:9/x.png' />",
+             "voir chien", "", 0, 1},
+            {"chien", "Un chien.", "", "", 0, 1},
+        };
+        for (int i = 0; i < 30; ++i)
+            entries.push_back({QStringLiteral("mot%1").arg(i, 2, 10, QLatin1Char('0')),
+                               QStringLiteral("définition %1 ").arg(i).repeated(12), "", "", 0, 1});
+        const QString path = testsupport::makeDictionary(folder.path(), "essai.dico", entries);
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'chat.jpg' WHERE mot = 'chat'",
+                        {jpegBytes(300, 200, Qt::darkRed)});
+        app.Session = QStringLiteral("p%1").arg(++run);
+        app.Redacteur = true;
+        documents = platform::specialFolder(platform::SpecialFolder::Documents);
+        QDir(documents).removeRecursively();
+        w.resize(1000, 700);
+        w.show();
+        w.DicoRead();
+        w.RefreshDico(1);
+        // Message boxes (the PDF cannot be opened with no viewer here) are closed.
+        QObject::connect(&boxes, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<infobox::Window *>(QApplication::activeModalWidget())) {
+                messages << box->infomsg->text();
+                box->OKButton->click();
+            }
+        });
+        boxes.start(20);
+    }
+
+    void select(const QString &headword) {
+        const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
+        const int row = w.listModel()->rowOfId(id);
+        ASSERT_GE(row, 0);
+        w.ListeMots()->selectionModel()->setCurrentIndex(
+            w.listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        w.AfficheDef();
+    }
+
+    static QString pdfText(const QString &path) {
+        return QString::fromUtf8(platform::runProcess("pdftotext", {"-layout", path, "-"}).output);
+    }
+    static int pdfImages(const QString &path) {
+        return QString::fromUtf8(platform::runProcess("pdfimages", {"-list", path}).output)
+            .count(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption));
+    }
+
+    static inline int run = 0;
+    testsupport::TempFolder folder, outside;
+    Verbaro app;
+    frmmain w;
+    QString documents;
+    QTimer boxes;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST_F(PdfExport, TheShownEntryBecomesAPdfWithItsPictureOnly) {
+    select("chat");
+    w._MIDefPDF_Action();
+    const QString pdf = QDir(documents).filePath("chat.pdf");
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("chat"));
+    EXPECT_TRUE(text.contains("Le chat"));
+    EXPECT_TRUE(text.contains("voir chien"));
+    EXPECT_EQ(pdfImages(pdf), 1);  // the entry's picture; not the file outside the allowed folders
+    EXPECT_FALSE(app.Path_wkhtmltopdf.isEmpty());
+}
+
+TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
+    select("chien");
+    w.RunFullExportPDF();
+    const QString pdf = QDir(documents).filePath(app.Dico_Titre + ".pdf");
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(app.Dico_Auteur));
+    EXPECT_TRUE(text.contains(app.Str_TOC));
+    for (const QString &word : {QStringLiteral("chat"), QStringLiteral("chien"), QStringLiteral("mot00"),
+                                QStringLiteral("mot29")}) {
+        const QRegularExpression listed(QRegularExpression::escape(word) + "\\s+(\\d+)\\s*$",
+                                        QRegularExpression::MultilineOption);
+        EXPECT_TRUE(listed.match(text).hasMatch()) << qPrintable(word);  // in the contents, with its page
+    }
+    EXPECT_TRUE(text.contains(app.Dico_Titre + ".pdf"));  // the footer
+    EXPECT_EQ(pdfImages(pdf), 2) << qPrintable(QString::fromUtf8(
+        platform::runProcess("pdfimages", {"-list", pdf}).output));  // the program's picture and the entry's
+    // Afterwards the temporary pages are gone and the selected entry is shown again.
+    EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_cover*"}).isEmpty());
+    EXPECT_EQ(app.CurrentID, app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = 'chien'").toLongLong());
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+}
+
+TEST_F(PdfExport, EscAndYesStopTheExportWithoutAPdf) {
+    select("chien");
+    QStringList questions;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (auto *ask = qobject_cast<askbox::Window *>(QApplication::activeModalWidget())) {
+            questions << ask->questionmsg->text();
+            ask->NoButton->click();  // the second button: yes, stop
+        } else if (w.GroupBoxProgression()->isVisible()) {
+            QTest::keyClick(w.ListeMots(), Qt::Key_Escape);
+        }
+    });
+    escape.start(5);
+    w.RunFullExportPDF();
+    escape.stop();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(app.Dico_Titre + ".pdf")));
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+    EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_cover*"}).isEmpty());
+}

@@ -1,0 +1,168 @@
+// The main window's progress box in its four modes, with the real dial, and a long operation
+// driven through it: refreshes, Esc, and the user's input kept away meanwhile.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/verbaro.h"
+#include "controls/dialix_dkt.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/progress_run.h"
+#include "platform/resources_folder.h"
+#include "support/test_support.h"
+#include "support/wait_until.h"
+
+namespace {
+
+class ProgressBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setResourcesFolder(testsupport::binaryDir());
+        app.Msg_PressESCshort = QStringLiteral("[Esc] to stop");
+        w.resize(1001, 700);
+        w.show();
+        QApplication::processEvents();
+    }
+
+    QVariant evalInDial(const QString &script) {
+        QVariant result;
+        bool ready = false;
+        w.Gauge()->gg()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            ready = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return ready; }));
+        return result;
+    }
+
+    Verbaro app;
+    frmmain w;
+};
+
+}  // namespace
+
+TEST_F(ProgressBox, EachModeShowsItsIndicatorCentredAndClosesAgain) {
+    const struct {
+        qint64 mode;
+        QSize frame;
+        const char *indicator;
+        QRect place;
+        const char *title;
+    } cases[] = {
+        {1, {260, 240}, "Gauge", {10, 10, 240, 220}, ""},
+        {2, {260, 50}, "ProgressionBar", {10, 20, 240, 10}, " Export... 0% "},
+        {3, {400, 50}, "ProgressSansPourcentage", {10, 20, 380, 10}, "Export"},
+    };
+    for (const auto &c : cases) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        EXPECT_TRUE(w.InitialiseProgressionBox(c.mode, "Export", false));
+        QGroupBox *box = w.GroupBoxProgression();
+        QWidget *indicator = w.controlNamed(c.indicator);
+        EXPECT_TRUE(box->isVisible()) << c.mode;
+        EXPECT_TRUE(indicator->isVisible()) << c.mode;
+        EXPECT_EQ(box->size(), c.frame) << c.mode;
+        EXPECT_EQ(box->x(), (1001 - c.frame.width()) / 2) << c.mode;  // an odd difference is truncated
+        EXPECT_EQ(box->y(), (w.height() - c.frame.height()) / 2) << c.mode;
+        EXPECT_EQ(indicator->geometry(), c.place) << c.mode;
+        EXPECT_EQ(box->title(), c.title) << c.mode;
+        EXPECT_TRUE(w.FermeProgressionBox(c.mode, true));
+        EXPECT_FALSE(box->isVisible()) << c.mode;
+        EXPECT_FALSE(indicator->isVisible()) << c.mode;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.mode;
+    }
+}
+
+TEST_F(ProgressBox, TheBarShowsTheWholePercentAndStartsAtZero) {
+    w.InitialiseProgressionBox(2, "Export", false);
+    w.PourcentageEnCours = 37.9;
+    EXPECT_TRUE(w.AfficheProgressionBox(2, "Export", true));
+    EXPECT_EQ(w.EnPourcentage, 37.9);
+    EXPECT_EQ(w.ProgressionBar()->value(), 37);
+    w.PourcentageEnCours = 37;
+    w.AfficheProgressionBox(2, "Export", false);
+    EXPECT_EQ(w.GroupBoxProgression()->title(), " Export... 37% ");
+    w.FermeProgressionBox(2, false);
+    // An update after closing shows the frame with its caption, not the bar.
+    w.AfficheProgressionBox(2, "Export", false);
+    EXPECT_TRUE(w.GroupBoxProgression()->isVisible());
+    EXPECT_FALSE(w.ProgressionBar()->isVisible());
+    w.InitialiseProgressionBox(2, "Export", false);
+    EXPECT_EQ(w.ProgressionBar()->value(), 0);
+    w.FermeProgressionBox(2, false);
+}
+
+TEST_F(ProgressBox, TheSearchFieldServesAsAStatusLineAndIsEmptiedAtTheEnd) {
+    QLineEdit *field = w.ChampChercher();
+    field->setText("abc");
+    w.InitialiseProgressionBox(4, "ignored", false);
+    EXPECT_EQ(field->text(), "[Esc] to stop");
+    EXPECT_EQ(field->palette().color(QPalette::Base), QColor("#D2E5F7"));
+    w.PourcentageEnCours = 12;
+    w.AfficheProgressionBox(4, "Import", false);
+    EXPECT_EQ(field->text(), "Import... 12%");
+    w.FermeProgressionBox(4, false);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(field->palette().color(QPalette::Base), QColor("#FFFFFE"));
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+}
+
+TEST_F(ProgressBox, AnUnknownModeChangesNoControl) {
+    w.PourcentageEnCours = 9;
+    EXPECT_TRUE(w.InitialiseProgressionBox(7, "x", false));
+    EXPECT_TRUE(w.AfficheProgressionBox(7, "x", false));
+    EXPECT_EQ(w.EnPourcentage, 9);
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+    EXPECT_TRUE(w.ChampChercher()->text().isEmpty());
+    EXPECT_TRUE(w.FermeProgressionBox(7, false));
+}
+
+TEST_F(ProgressBox, TheDialShowsTheCaptionAndMovesWithTheWork) {
+    QSignalSpy shown(w.Gauge()->gg(), &controls::DialixDkt::Shown);
+    w.InitialiseProgressionBox(1, "Export to PDF", false);
+    ASSERT_TRUE(shown.wait(20000));
+    EXPECT_TRUE(
+        waitUntil([&] { return evalInDial("DialixDkt.config.title").toString() == "Export to PDF"; }));
+    EXPECT_EQ(evalInDial("DialixDkt.config.label").toString(), "[Esc] to stop");
+    EXPECT_EQ(evalInDial("DialixDkt.config.max").toDouble(), 100);
+    w.PourcentageEnCours = 40;
+    w.AfficheProgressionBox(1, "", false);
+    EXPECT_TRUE(waitUntil([&] { return evalInDial("DialixDkt.config.value").toDouble() == 40; }));
+    EXPECT_EQ(w.Gauge()->options.valueMax, 100);
+    w.FermeProgressionBox(1, false);
+    EXPECT_FALSE(w.Gauge()->isVisible());
+}
+
+TEST_F(ProgressBox, ARunRefreshesAtEachPercentNotesEscAndKeepsClicksAway) {
+    int refreshes = 0;
+    double last = 0;
+    {
+        mainwindow::ProgressRun run(w, 2, "Export", 200);
+        EXPECT_TRUE(w.GroupBoxProgression()->isVisible());
+        QLineEdit *field = w.ChampChercher();
+        for (qint64 i = 0; i < 200; ++i) {
+            run.show(i);
+            if (w.EnPourcentage != last) {
+                last = w.EnPourcentage;
+                ++refreshes;
+            }
+            if (i == 57) {
+                EXPECT_FALSE(run.escapePressed());
+                QTest::mouseClick(field, Qt::LeftButton);
+                QTest::keyClicks(field, "zz");  // the user's typing does not reach the window
+                QTest::keyClick(field, Qt::Key_Escape);
+                EXPECT_TRUE(run.escapePressed());
+                EXPECT_FALSE(run.escapePressed());  // once per press
+                EXPECT_TRUE(field->text().isEmpty());
+            }
+        }
+        EXPECT_EQ(w.EnPourcentage, 99);
+        EXPECT_EQ(w.ProgressionBar()->value(), 99);
+    }                          // closed when the run ends
+    EXPECT_EQ(refreshes, 99);  // the bar first moves at the second row (1%)
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+    QTest::keyClicks(w.ChampChercher(), "ok");
+    EXPECT_EQ(w.ChampChercher()->text(), "ok");
+}

@@ -1,0 +1,138 @@
+// The converter front on its own, with the real WeasyPrint: the arguments the program passes
+// in, a PDF out whose text holds the cover, the contents with page numbers and the footers,
+// and nothing from outside the allowed folders.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+
+#include "app/print_qstring.h"
+#include "platform/process.h"
+#include "platform/resources_folder.h"
+#include "printing/logic/pdf_converter.h"
+#include "support/test_support.h"
+
+namespace {
+
+class ConverterFront : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setResourcesFolder(testsupport::binaryDir());
+        front = printing::converterFront();
+        ASSERT_FALSE(front.isEmpty()) << "the build copies verbaro-pdf beside the program";
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        ASSERT_TRUE(picture.save(pages.file("verbaro3temp_s_7.jpg")));
+        write(outside.file("id_rsa"), "SECRETKEYMATERIAL");
+        write(pages.file("verbaro3temp_footer.htm"),
+              "<!DOCTYPE html><html lang='en'><head><meta charset='UTF-8'></head><body>"
+              "<p style='text-align:center;color:grey;font-size:9px'>Lexique footer line</p></body></html>");
+        write(pages.file("verbaro3temp_cover.htm"),
+              "<!DOCTYPE html><html><head><meta charset='utf-8'></head><body><table id='idtitre'><tr><td>"
+              "Cover Title Lexique</td></tr></table></body></html>");
+    }
+    void TearDown() override { platform::setResourcesFolder({}); }
+
+    static void write(const QString &path, const QByteArray &text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    // Runs the front with the program's arguments; the PDF's text, empty on failure.
+    QString convert(const printing::PdfJob &job) {
+        const auto r = platform::runProcess(front, printing::converterArguments(job), 300000);
+        EXPECT_TRUE(r.finished && r.exitCode == 0) << r.errors.constData();
+        const auto text = platform::runProcess("pdftotext", {"-layout", job.outputPath, "-"});
+        return QString::fromUtf8(text.output);
+    }
+
+    printing::PdfJob job(bool wholeList, const QString &input) {
+        printing::PdfJob j;
+        j.wholeList = wholeList;
+        j.inputPage = pages.file(input);
+        j.coverPage = pages.file("verbaro3temp_cover.htm");
+        j.footerPage = pages.file("verbaro3temp_footer.htm");
+        j.outputName = "Lexique.pdf";
+        j.outputPath = documents.file("Lexique.pdf");
+        j.tocTitle = "Index";
+        j.allowedFolders = {pages.path()};
+        return j;
+    }
+
+    QString front;
+    testsupport::TempFolder pages, outside, documents;
+};
+
+}  // namespace
+
+TEST_F(ConverterFront, AWholeListGetsCoverContentsWithPageNumbersAndFooters) {
+    QByteArray body = "<!DOCTYPE html><html><head><meta charset='utf-8'></head><body><table width='100%'>";
+    for (int i = 1; i <= 40; ++i)
+        body += "<tr><td id='idref'><h1>Headword" + QByteArray::number(i) + "</h1><p>" +
+                QByteArray("lorem ipsum dolor ").repeated(20) + "</p></td></tr>";
+    body += "<tr><td><img src='verbaro3temp_s_7.jpg' /><img src='file://" + outside.file("id_rsa").toUtf8() +
+            "' /><iframe src='file://" + outside.file("id_rsa").toUtf8() +
+            "'></iframe><img src='http://127.0.0.1:9/remote.png' /><link rel='stylesheet' href='file://" +
+            outside.file("id_rsa").toUtf8() + "'></td></tr></table></body></html>";
+    write(pages.file("verbaro3temp_s_Lexique.htm"), body);
+
+    const printing::PdfJob j = job(true, "verbaro3temp_s_Lexique.htm");
+    const QString text = convert(j);
+    EXPECT_TRUE(text.contains("Cover Title Lexique"));
+    EXPECT_TRUE(text.contains("Index"));
+    for (int i = 1; i <= 40; ++i) {
+        // Each headword is in the body and, with a page number, in the contents.
+        const QRegularExpression listed("Headword" + QString::number(i) + "\\s+(\\d+)\\s*$",
+                                        QRegularExpression::MultilineOption);
+        const auto m = listed.match(text);
+        ASSERT_TRUE(m.hasMatch()) << i;
+        EXPECT_GE(m.captured(1).toInt(), 2) << i;  // after the cover
+    }
+    EXPECT_TRUE(text.contains("Lexique.pdf"));          // the footer's file name
+    EXPECT_TRUE(text.contains("Lexique footer line"));  // the contents' footer page
+    EXPECT_FALSE(text.contains("SECRETKEYMATERIAL"));
+    const auto images = platform::runProcess("pdfimages", {"-list", j.outputPath});
+    EXPECT_EQ(
+        QString::fromUtf8(images.output)
+            .count(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption)),
+        1);
+}
+
+TEST_F(ConverterFront, OneEntryGetsItsFooterAndReadsNothingOutsideTheAllowedFolders) {
+    write(pages.file("verbaro3temp_pdf_s_7.htm"),
+          "<!DOCTYPE html><html><body><table><tr><td id='idmot'>chat<hr /></td></tr><tr><td><p><img "
+          "src='verbaro3temp_s_7.jpg' /><img src='file://" +
+              outside.file("id_rsa").toUtf8() + "' /><object data='file://" +
+              outside.file("id_rsa").toUtf8() + "'></object>un animal</p></td></tr></table></body></html>");
+    const printing::PdfJob j = job(false, "verbaro3temp_pdf_s_7.htm");
+    const QString text = convert(j);
+    EXPECT_TRUE(text.contains("chat"));
+    EXPECT_TRUE(text.contains("un animal"));
+    EXPECT_TRUE(text.contains("Lexique footer line"));
+    EXPECT_FALSE(text.contains("Index"));
+    EXPECT_FALSE(text.contains("SECRETKEYMATERIAL"));
+    const auto images = platform::runProcess("pdfimages", {"-list", j.outputPath});
+    EXPECT_EQ(
+        QString::fromUtf8(images.output)
+            .count(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption)),
+        1);
+}
+
+TEST_F(ConverterFront, BadArgumentsAndMissingPagesFailWithTheirReason) {
+    const struct {
+        QStringList args;
+        const char *reason;
+    } cases[] = {
+        {{"--no-such-option", "x.htm", "out.pdf"}, "unknown option"},
+        {{pages.file("missing.htm"), documents.file("out.pdf")}, "page not found"},
+        {{"out.pdf"}, "usage"},
+    };
+    for (const auto &c : cases) {
+        const auto r = platform::runProcess(front, c.args, 60000);
+        EXPECT_EQ(r.exitCode, 1) << c.reason;
+        EXPECT_TRUE(QString::fromUtf8(r.errors).contains(c.reason)) << r.errors.constData();
+    }
+}

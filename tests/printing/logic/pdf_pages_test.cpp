@@ -1,0 +1,103 @@
+// The pages of a PDF of the listed entries as text: the colour rule of the cover, its style
+// sheet, an entry's rows and the cover body.
+#include "printing/logic/pdf_pages.h"
+
+#include <gtest/gtest.h>
+
+#include "app/print_qstring.h"
+
+using namespace printing;
+
+TEST(PdfPages, TheFirstColourDecidesWhichIsDarkAndWhichLight) {
+    const struct {
+        const char *first, *second, *dark, *light;
+    } cases[] = {
+        {"#d6e3f5", "#800080", "#800080", "#d6e3f5"},  // light background
+        {"#800080", "#d6e3f5", "#800080", "#d6e3f5"},  // dark background
+        {"#BABABA", "#000000", "#BABABA", "#000000"},  // exactly 186 is not light
+        {"#BBBBBB", "#000000", "#000000", "#BBBBBB"},
+        {"#FFFFFF", "#FEFEFE", "#FEFEFE", "#FFFFFF"},  // two light colours: the second is "dark"
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(darkestColor(c.first, c.second), c.dark) << c.first;
+        EXPECT_EQ(lightestColor(c.first, c.second), c.light) << c.first;
+    }
+}
+
+TEST(PdfPages, CoverStyleSheetTakesTheDictionaryFontsAndColours) {
+    pages::PageOptions o;
+    o.mot = {"#d6e3f5", "#800080", "Times New Roman", 12};
+    o.def = {"#ffffff", "#000000", "Georgia", 12};
+    o.ref = {"#ffffff", "#000000", "Verdana", 11};
+    o.notes = {"#ffffff", "#000000", "Courier", 10};
+    const QString css = coverStyleSheet(o, "100%", "24.7cm");
+    EXPECT_TRUE(css.startsWith("<!DOCTYPE html><html><head><meta charset='utf-8'>"));
+    EXPECT_TRUE(css.endsWith("</style></head><body>"));
+    EXPECT_TRUE(css.contains("table#idtitre {width:100%;height:24.7cm; border: 3px solid  #d6e3f5; }"));
+    EXPECT_TRUE(
+        css.contains("td#idauteur {vertical-align: middle; text-align: center; height:15%;color: #800080 ; "
+                     "font-family: Times New Roman,Arial,Helvetica,sans-serif; font-weight: bold; "
+                     "font-size:18px;}"));
+    EXPECT_TRUE(css.contains("font-size:30px;}"));  // the title: 2.5 times the headword size
+    EXPECT_TRUE(css.contains(
+        "p#description {vertical-align: top; text-align: left; padding: 5px; color: #800080; "
+        "font-family: Georgia,Arial,Helvetica,sans-serif; font-weight: normal; font-size:14px;}"));
+    EXPECT_TRUE(css.contains("p#idinfo {"));
+    EXPECT_TRUE(css.contains("font-size:12px;}div.breakafter"));
+    EXPECT_TRUE(css.contains("img#imgdef {"));  // the ids the cover page bears
+}
+
+TEST(PdfPages, EntryRowsFollowThePositionThePictureAndTheFields) {
+    auto link = [](const QString &html) { return QString(html).replace("src='img/", "src='file:///d/img/"); };
+    EntryPieces e{42,
+                  "verbaro3temp_s_42.jpg",
+                  "<h1>chat</h1>",
+                  "style=\"width: 63mm;\"",
+                  "right",
+                  "<p>un <img src='img/a.png'></p>",
+                  "",
+                  "note",
+                  0};
+    QString rows = entryRows(e, "Refs", "Notes", link);
+    EXPECT_EQ(rows,
+              "<tr><td id='idref'><h1>chat</h1><br /><br /><img style=\"width: 63mm;\" id='imgdef' "
+              "align='right' src='verbaro3temp_s_42.jpg' /><p>un <img src='file:///d/img/a.png'></p>"
+              "</p><br /></td></tr><tr><td id='idnotes'><br />&equiv;&nbsp;Notes&nbsp;&equiv;<p>note</p>"
+              "</td></tr>");
+    e.position = 1;
+    e.pictureFile.clear();
+    e.references = "voir";
+    rows = entryRows(e, "Refs", "Notes", link);
+    EXPECT_TRUE(
+        rows.startsWith("<tr><td id='idref'><p id='motdef'><hr id='hrmot' /><h1>chat</h1><br /><br /><p>"));
+    EXPECT_FALSE(rows.contains("<img style"));
+    EXPECT_TRUE(rows.contains("&sim;&nbsp;Refs&nbsp;&sim;<p>voir</p>"));
+    e.id = 1;  // the properties row's notes hold its record, never printed
+    EXPECT_FALSE(entryRows(e, "Refs", "Notes", link).contains("idnotes"));
+}
+
+TEST(PdfPages, CoverBodyAndFileAddresses) {
+    CoverContent c{"Ann",
+                   "Lexique",
+                   "CC BY-SA",
+                   "<b>about</b>",
+                   "verbaro3temp_s_1.jpg",
+                   "style=\"width: 50mm;\"",
+                   "/opt/verbaro/logo.png",
+                   "Built with Verbaro",
+                   "Description"};
+    const QString body = coverBody(c);
+    EXPECT_TRUE(
+        body.startsWith("<table id='idtitre'><tr><td id='idauteur'>Ann</td></tr><tr><td id='idtitredico'>"
+                        "Lexique<br /><br /><img style=\"width: 50mm;\" id='imgdef' align='center' "
+                        "src='verbaro3temp_s_1.jpg' /></td></tr>"));
+    EXPECT_TRUE(
+        body.contains("<img id='imglogo' src='file:///opt/verbaro/logo.png' /><br />Built with Verbaro"));
+    EXPECT_TRUE(
+        body.endsWith("<p id='description'>Description</p><p id='idinfo'><b>about</b></p></body></html>"));
+    c.pictureFile.clear();
+    EXPECT_FALSE(coverBody(c).contains("id='imgdef'"));
+
+    EXPECT_EQ(fileUrl("/home/a b/x.htm"), "file:///home/a%20b/x.htm");  // never "file:////"
+    EXPECT_EQ(fileUrl("/tmp/../tmp/x"), "file:///tmp/x");
+}
