@@ -101,6 +101,8 @@ void frmmain::installDeliveredDictionary() {
         deliveredFolder().isEmpty() ? QCoreApplication::applicationDirPath() : deliveredFolder();
     places.dicosPath = app->DicosPath;
     places.documents = platform::specialFolder(platform::SpecialFolder::Documents);
+    // A new user's home may not have its documents folder yet: it is where the sample goes.
+    if (!places.documents.isEmpty()) QDir().mkpath(places.documents);
     places.desktop = platform::specialFolder(platform::SpecialFolder::Desktop);
     places.recordFile = dico::deliveredRecordPath();
     const dico::DeliveredInstall done = dico::installDeliveredDictionary(places);
