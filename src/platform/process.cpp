@@ -5,48 +5,24 @@
 
 namespace platform {
 
-ProcessResult runProcess(const QString &program, const QStringList &arguments, int timeoutMs,
-                         const QString &workingFolder) {
-    ProcessResult result;
-    QProcess process;
+namespace {
+
+// Starts the program with its arguments and no input; false (with the reason) when it did not start.
+bool startReadOnly(QProcess &process, const QString &program, const QStringList &arguments,
+                   const QString &workingFolder, ProcessResult &result) {
     if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted()) {
         result.errorText = process.errorString();
-        return result;
+        return false;
     }
     result.started = true;
     process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
-        result.errorText = process.errorString();
-        process.kill();
-        process.waitForFinished();
-    } else if (process.exitStatus() == QProcess::NormalExit) {
-        result.finished = true;
-        result.exitCode = process.exitCode();
-    } else {
-        result.errorText = process.errorString();
-    }
-    result.output = process.readAllStandardOutput();
-    result.errors = process.readAllStandardError();
-    return result;
+    return true;
 }
 
-ProcessResult runProcessResponsive(const QString &program, const QStringList &arguments,
-                                   const QString &workingFolder) {
-    ProcessResult result;
-    QProcess process;
-    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
-    process.start(program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted()) {
-        result.errorText = process.errorString();
-        return result;
-    }
-    result.started = true;
-    process.closeWriteChannel();
-    while (process.state() != QProcess::NotRunning) {
-        if (!process.waitForFinished(25)) QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
-    }
+// The exit code of a normal end, else the reason; then both outputs.
+void collectResult(QProcess &process, ProcessResult &result) {
     if (process.exitStatus() == QProcess::NormalExit) {
         result.finished = true;
         result.exitCode = process.exitCode();
@@ -55,6 +31,36 @@ ProcessResult runProcessResponsive(const QString &program, const QStringList &ar
     }
     result.output = process.readAllStandardOutput();
     result.errors = process.readAllStandardError();
+}
+
+}  // namespace
+
+ProcessResult runProcess(const QString &program, const QStringList &arguments, int timeoutMs,
+                         const QString &workingFolder) {
+    ProcessResult result;
+    QProcess process;
+    if (!startReadOnly(process, program, arguments, workingFolder, result)) return result;
+    if (!process.waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
+        result.errorText = process.errorString();
+        process.kill();
+        process.waitForFinished();
+        result.output = process.readAllStandardOutput();
+        result.errors = process.readAllStandardError();
+        return result;
+    }
+    collectResult(process, result);
+    return result;
+}
+
+ProcessResult runProcessResponsive(const QString &program, const QStringList &arguments,
+                                   const QString &workingFolder) {
+    ProcessResult result;
+    QProcess process;
+    if (!startReadOnly(process, program, arguments, workingFolder, result)) return result;
+    while (process.state() != QProcess::NotRunning) {
+        if (!process.waitForFinished(25)) QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+    }
+    collectResult(process, result);
     return result;
 }
 
