@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "controls/dialix_ctl.h"
+#include "controls/quillet.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
@@ -29,7 +30,6 @@
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
 #include "mainwindow/logic/window_layout.h"
-#include "controls/quillet.h"
 #include "mainwindow/logic/window_modes.h"
 #include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
@@ -39,7 +39,8 @@ class QMenu;
 class QAction;
 namespace dico {
 struct CsvWindowHooks;
-}
+enum class AttachmentKind;
+}  // namespace dico
 class QPainter;
 
 class frmmain : public QMainWindow, public mainwindow::FrmMainState {
@@ -616,8 +617,6 @@ public:
     void setSaveMode(qint64 mode);
 
 private:
-
-
     // ---- Entry saves and deletion ------------------------------------------------------------
     // The editor's save by the save mode; true when the entry was stored.
     bool saveEditedEntry();
@@ -669,6 +668,7 @@ private:
     void updateViewedHistory(const QString &headword);
     void attachmentBox(const QString &detail, qint64 height = 0);
     void ensureSoundPlayer();
+    void exportAttachment(dico::AttachmentKind kind, QToolButton *button);
     QString pictureTempPath_;  // JPEG copy of the shown entry's picture, empty when it has none
     QString pictureSizeAttr_;  // size attribute of the page's img tag
     class QMediaPlayer *soundPlayer_ = nullptr;
