@@ -16,6 +16,7 @@
 #include "dictionary/attachment_files.h"
 #include "dictionary/pending_attachments.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/attachment_row.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -36,6 +37,31 @@ QString soundFilePath(bool editing) {
                                           : Verbaro::AssigneTempName(ext, App()->CurrentID));
 }
 
+// The shown entry's row at the top right: beside the alphabet bar when it fits there, else in a
+// strip at the top of the definition column, above the viewer.
+void placeReadingAttachmentRow(frmmain &w) {
+    if (!w.ListeMots()->isVisibleTo(&w)) return;
+    QToolButton *const row[] = {w.JoueSon(),   w.ArretSon(),   w.SaveSon(),
+                                w.SaveImage(), w.AffichePDF(), w.SavePDF()};
+    int rowLeft = -1;
+    for (QToolButton *b : row)
+        if (b->isVisibleTo(&w)) rowLeft = rowLeft < 0 ? b->x() : std::min(rowLeft, b->x());
+    const bool barShown = w.BarreABC()->isVisibleTo(&w) && w.BarreABC()->height() > 0;
+    const int viewerTop = (barShown ? w.BarreABC()->y() + w.BarreABC()->height() : 0) + 1;
+    const attachmentrow::ReadingRow at =
+        attachmentrow::readingRow(rowLeft, barShown, w.BarreABC()->geometry().right(), viewerTop);
+    for (QToolButton *b : row)
+        if (b != w.ArretSon())
+            w.PlaceControl(b->objectName(), QRect(QPoint(b->x(), at.buttonTop), b->size()));
+    // The stop button stands on the play button's place.
+    w.PlaceControl(QStringLiteral("ArretSon"), w.JoueSon()->geometry());
+    QRect viewer = w.HTMLDef()->geometry();
+    if (viewer.top() != at.viewerTop) {
+        viewer.setTop(at.viewerTop);
+        w.PlaceControl(QStringLiteral("HTMLDef"), viewer);
+    }
+}
+
 }  // namespace
 
 void frmmain::attachmentBox(const QString &detail, qint64 height) {
@@ -48,9 +74,10 @@ void frmmain::attachmentBox(const QString &detail, qint64 height) {
 }
 
 void frmmain::placeAttachmentButton(QToolButton *button, int &edge) {
-    const int left = edge - button->width();
+    const QSize size(attachmentrow::rowWidth(qPrintable(button->objectName())), attachmentrow::kHeight);
+    const int left = edge - size.width();
     const int parentLeft = button->parentWidget() ? button->parentWidget()->mapTo(this, QPoint(0, 0)).x() : 0;
-    PlaceControl(button->objectName(), QRect(QPoint(left - parentLeft, button->y()), button->size()));
+    PlaceControl(button->objectName(), QRect(QPoint(left - parentLeft, button->y()), size));
     button->setEnabled(true);
     button->setVisible(true);
     edge = left - 2;
@@ -111,6 +138,11 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
 }
 
 void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &edge) {
+    // The last of the three steps: once it has shown or hidden its buttons, the row is placed.
+    const struct RowAfter {
+        frmmain &w;
+        ~RowAfter() { placeReadingAttachmentRow(w); }
+    } rowAfter{*this};
     hideButtons({SavePDF(), AffichePDF()});
     if (pdfBytes <= 0) {
         App()->pdfFileName.clear();

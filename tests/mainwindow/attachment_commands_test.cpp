@@ -407,3 +407,51 @@ TEST_F(AttachmentCommands, ResizeToFitKeepsTheShapeAndNeverMakesAnEmptyPicture) 
     EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(png.mid(22).toLatin1()), "PNG").size(), QSize(3, 2));
     EXPECT_TRUE(w.EncodePNG(QImage()).isEmpty());
 }
+
+TEST_F(AttachmentCommands, TheRowCoversNothingInNarrowAndWideWindows) {
+    app.ShowABC = true;
+    app.DB->execute(
+        QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'f.png', son = ?, sonname = 'c.wav', "
+                       "pdf = ?, pdfname = 'd.pdf' WHERE ID = ?"),
+        {pngPicture(40, 30, Qt::gray), wavSound(100), pdfDocument("d"), banane});
+    const char *const attachmentNames[] = {"JoueSon",    "ArretSon",    "DeleteSon", "OpenSon",
+                                           "SaveSon",    "DeleteImage", "OpenImage", "SaveImage",
+                                           "AffichePDF", "DeletePDF",   "OpenPDF",   "SavePDF"};
+    QSet<QWidget *> attachments;
+    for (const char *name : attachmentNames) attachments << w.controlNamed(QLatin1String(name));
+    // Every shown attachment button against every other shown control of the window.
+    auto overlaps = [&] {
+        QStringList found;
+        for (QWidget *b : attachments) {
+            if (!b->isVisible()) continue;
+            for (QWidget *c : w.centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (c->isVisible() && !attachments.contains(c) && c->geometry().intersects(b->geometry()))
+                    found << b->objectName() + " / " + c->objectName();
+        }
+        return found;
+    };
+    for (int width : {800, 1000, 1280}) {
+        w.resize(width, 650);
+        w.DicoRead();
+        show(banane);
+        int shownButtons = 0;
+        for (QWidget *b : attachments) shownButtons += b->isVisible();
+        EXPECT_EQ(shownButtons, 5) << width;
+        EXPECT_TRUE(overlaps().isEmpty()) << width << ": " << qPrintable(overlaps().join(", "));
+        EXPECT_EQ(w.SaveSon()->width(), 40);
+        EXPECT_EQ(w.SavePDF()->width(), 56);
+        // Beside the bar when it fits there, else in a strip above the viewer.
+        EXPECT_EQ(w.JoueSon()->y(), width >= 1000 ? 0 : w.BarreABC()->height() + 1) << width;
+
+        modify();
+        // All twelve are shown in editor mode for an entry with the three attachments.
+        for (QWidget *b : attachments)
+            if (b != w.ArretSon()) {
+                EXPECT_TRUE(b->isVisible()) << qPrintable(b->objectName());
+            }
+        EXPECT_TRUE(overlaps().isEmpty()) << width << ": " << qPrintable(overlaps().join(", "));
+        EXPECT_EQ(w.JoueSon()->y(), 0);
+        EXPECT_EQ(w.OpenImage()->width(), width >= 1000 ? 56 : 48) << width;
+        w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
+    }
+}
