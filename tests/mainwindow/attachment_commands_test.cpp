@@ -18,6 +18,8 @@
 #include <QtEndian>
 
 #include "app/verbaro.h"
+#include "controls/quillet.h"
+#include "controls/quilletvw.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
@@ -114,6 +116,7 @@ protected:
         w.DicoRead();
         w.RefreshDico(1);
         QDir().mkpath(platform::specialFolder(platform::SpecialFolder::Pictures));
+        Quilletvw::setResourcesFolder(testsupport::binaryDir());
         banane = app.DB->scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE mot = 'banane'")).toLongLong();
     }
 
@@ -454,4 +457,30 @@ TEST_F(AttachmentCommands, TheRowCoversNothingInNarrowAndWideWindows) {
         EXPECT_EQ(w.OpenImage()->width(), width >= 1000 ? 56 : 48) << width;
         w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
     }
+}
+
+TEST_F(AttachmentCommands, InVisualModeThePictureGoesBesideTheDefinitionPaneAndLeavesIt) {
+    modify();
+    writeFile(dir.file("photo.jpg"), QByteArray());
+    QImage(120, 90, QImage::Format_RGB32).save(dir.file("photo.jpg"), "JPG");
+    // The notes are edited in visual mode: attaching makes the definition the edited field.
+    app.MemoFocus = mainwindow::FieldNotes;
+    w.ModeVisuel();
+    ASSERT_FALSE(w.PushButtonVisuel()->isEnabled());
+    ASSERT_TRUE(w.MemoNotesHTML()->isVisible());
+    click(w.OpenImage(), {Script::file(dir.file("photo.jpg"))});
+    EXPECT_EQ(app.MemoFocus, mainwindow::FieldDef);
+    EXPECT_FALSE(w.PushButtonVisuel()->isEnabled());  // back in visual mode
+    EXPECT_TRUE(w.MemoDefHTML()->isVisible());
+    EXPECT_FALSE(w.MemoNotesHTML()->isVisible());
+    EXPECT_TRUE(w.ImgWellFit()->isVisible());
+    EXPECT_EQ(w.MemoDefHTML()->width(), w.contentWidth() - w.ImgWellFit()->width());
+    EXPECT_EQ(w.MemoDef()->toPlainText().count(w.cssHTMLdef), 1);
+
+    // Removed in visual mode: the pane takes the whole width again, with one header.
+    w.DeleteImage()->click();
+    EXPECT_FALSE(w.PushButtonVisuel()->isEnabled());
+    EXPECT_FALSE(w.ImgWellFit()->isVisible());
+    EXPECT_EQ(w.MemoDefHTML()->width(), w.contentWidth());
+    EXPECT_EQ(w.MemoDef()->toPlainText().count(w.cssHTMLdef), 1);
 }
