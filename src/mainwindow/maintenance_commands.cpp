@@ -300,7 +300,7 @@ bool frmmain::_MIRecuperer_Action() {
         infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()), app->Msg_FonctionInterdite);
         return true;
     }
-    if (askbox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()) + app->Str_Interrogation,
+    if (askbox::ShowPrompt(MIRecuperer()->text() + app->Str_Interrogation,
                            app->Msg_RecupererBackup + QLatin1Char('\n') + app->Msg_AnnulationImpossible,
                            QStringLiteral("Ok"), QString(), QString(), app->Str_Annuler, 0, 240) == 1)
         RestaureDico();
