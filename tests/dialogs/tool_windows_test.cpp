@@ -35,6 +35,13 @@ bool closeAndWait(W *window) {
     return waitUntil([] { return W::Opened() == nullptr; });
 }
 
+template <class W>
+void checkLayout(W *window) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    ExpectNothingCutOrCovered(window);
+    EXPECT_TRUE(closeAndWait(window));
+}
+
 class ToolWindows : public ::testing::Test {
 protected:
     Verbaro app;
@@ -220,20 +227,10 @@ TEST_F(ToolWindows, NothingIsCutOrCoveredInAnyLanguage) {
     for (qint64 code : codes) {
         SCOPED_TRACE(code);
         language(code);
-        replacebox *box = replacebox::Instance({});
-        ExpectNothingCutOrCovered(box);
-        EXPECT_TRUE(closeAndWait(box));
-        exportpdf *pdf = exportpdf::Instance(kOpening);
-        ExpectNothingCutOrCovered(pdf);
-        EXPECT_TRUE(closeAndWait(pdf));
-        requetes *query = requetes::Instance(kOpening);
-        ExpectNothingCutOrCovered(query);
-        EXPECT_TRUE(closeAndWait(query));
-        quizzeditor *quiz = quizzeditor::Instance(kOpening);
-        ExpectNothingCutOrCovered(quiz);
-        EXPECT_TRUE(closeAndWait(quiz));
-        distribuedico *bundle = distribuedico::Instance(kOpening);
-        ExpectNothingCutOrCovered(bundle);
-        EXPECT_TRUE(closeAndWait(bundle));
+        checkLayout(replacebox::Instance({}));
+        checkLayout(exportpdf::Instance(kOpening));
+        checkLayout(requetes::Instance(kOpening));
+        checkLayout(quizzeditor::Instance(kOpening));
+        checkLayout(distribuedico::Instance(kOpening));
     }
 }
