@@ -12,57 +12,17 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "bench_dictionary.h"
+#include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
 #include "dictionary/list_row.h"
-#include "dictionary/entry_list.h"
 #include "dictionary/sortkey.h"
 #include "platform/database.h"
 
 namespace {
 
-const QByteArray kKey = "aes256:bench";
-
-const char *const kCreateTable =
-    "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref TEXT, "
-    "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
-    "PRIMARY KEY(ID));";
-
-QString dictionaryPath(int entries) {
-    const QString path =
-        QDir::temp().filePath(QStringLiteral("verbaro_entry_save_bench_%1.dico").arg(entries));
-    {
-        platform::Database db;
-        try {
-            if (QFile::exists(path)) {
-                db.open(path, kKey);
-                if (db.scalar("SELECT count(*) FROM Verbaro").toLongLong() == entries + 1) return path;
-            }
-        } catch (const platform::DatabaseError &) {
-        }
-    }
-    QFile::remove(path);
-    platform::Database db;
-    db.open(path, kKey, platform::Database::Mode::ReadWriteCreate);
-    db.execute(QString::fromLatin1(kCreateTable));
-    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzéèàç");
-    const QString def = QStringLiteral("<p>") + QString(480, QLatin1Char('d')) + QStringLiteral("</p>");
-    QRandomGenerator rng(42);
-    platform::Transaction tx(db);
-    db.execute("INSERT INTO Verbaro (mot, mot_ascii, tag, visible) VALUES (?, ?, 2147483647, 1)",
-               {QStringLiteral("! À PROPOS DE CE DICO..."), QStringLiteral("! A PROPOS DE CE DICO...")});
-    auto insert =
-        db.prepare("INSERT INTO Verbaro (mot, def, tag, mot_ascii, visible) VALUES (?, ?, 0, ?, 1)");
-    for (int i = 0; i < entries; ++i) {
-        QString w;
-        const int len = rng.bounded(3, 14);
-        for (int k = 0; k < len; ++k) w += letters.at(rng.bounded(letters.size()));
-        insert.bind(1, w).bind(2, def).bind(3, dico::Assigne_ASCII(w, 1));
-        insert.step();
-        insert.reset();
-    }
-    tx.commit();
-    return path;
-}
+using bench::dictionaryPath;
+using bench::kKey;
 
 constexpr qint64 kRow = 1234;
 
