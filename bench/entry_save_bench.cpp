@@ -15,6 +15,7 @@
 #include "bench_dictionary.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
+#include "dictionary/headword_index.h"
 #include "dictionary/list_row.h"
 #include "dictionary/sortkey.h"
 #include "platform/database.h"
@@ -49,6 +50,35 @@ void BM_SaveAndListRow(benchmark::State &state) {
             const int at = dico::listPosition(
                 db, kRow, [&](int r) { return ids[size_t(r)]; }, 1, int(ids.size()) - 1, QString(), clause);
             ids.insert(ids.begin() + at, kRow);
+        }
+    }
+    state.counters["entries"] = double(state.range(0));
+}
+
+// The same save with the list answered by the headword list in memory, as the window now does:
+// the copy re-reads the saved row, then the row is placed by the list's order.
+void BM_SaveAndListRowInMemory(benchmark::State &state) {
+    platform::Database db;
+    db.open(dictionaryPath(int(state.range(0))), kKey);
+    const dico::ListClause clause = dico::wholeListClause(dico::defaultClause());
+    std::vector<quint32> listed = dico::listRows(db, QString(), clause, false).memory.listed;
+    int n = 0;
+    for (auto _ : state) {
+        dico::EntryDraft draft;
+        draft.headword = QStringLiteral("mot%1").arg(n++ % 50);
+        draft.def = QStringLiteral("<p>new text</p>");
+        if (!dico::updateEntry(db, kRow, draft, 1).stored()) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+        dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
+        const auto slot = index->slotOf(kRow);
+        std::erase(listed, *slot);
+        if (index->lists(*slot, *clause.headwords, QString(), false)) {
+            const auto at = std::upper_bound(
+                listed.begin() + 1, listed.end(), *slot,
+                [&](quint32 a, quint32 b) { return index->before(a, b, clause.headwords->order); });
+            listed.insert(at, *slot);
         }
     }
     state.counters["entries"] = double(state.range(0));
@@ -89,6 +119,11 @@ void BM_SqlcipherShellUpdate(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_SaveAndListRow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SaveAndListRowInMemory)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_SqlcipherShellUpdate)
     ->Arg(100000)
     ->Arg(1000000)

@@ -33,13 +33,35 @@ quint64 orderPrefix(QByteArrayView text) {
     return out;
 }
 
-bool sqlCompare(const QString &op, qint64 a, qint64 b) {
-    if (op == QLatin1String("=")) return a == b;
-    if (op == QLatin1String("<>")) return a != b;
-    if (op == QLatin1String("<")) return a < b;
-    if (op == QLatin1String("<=")) return a <= b;
-    if (op == QLatin1String(">")) return a > b;
-    if (op == QLatin1String(">=")) return a >= b;
+enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Never };
+
+Comparison comparisonOf(const QString &op) {
+    if (op == QLatin1String("=")) return Comparison::Equal;
+    if (op == QLatin1String("<>")) return Comparison::NotEqual;
+    if (op == QLatin1String("<")) return Comparison::Less;
+    if (op == QLatin1String("<=")) return Comparison::LessOrEqual;
+    if (op == QLatin1String(">")) return Comparison::Greater;
+    if (op == QLatin1String(">=")) return Comparison::GreaterOrEqual;
+    return Comparison::Never;
+}
+
+bool compares(Comparison op, qint64 a, qint64 b) {
+    switch (op) {
+        case Comparison::Equal:
+            return a == b;
+        case Comparison::NotEqual:
+            return a != b;
+        case Comparison::Less:
+            return a < b;
+        case Comparison::LessOrEqual:
+            return a <= b;
+        case Comparison::Greater:
+            return a > b;
+        case Comparison::GreaterOrEqual:
+            return a >= b;
+        case Comparison::Never:
+            break;
+    }
     return false;
 }
 
@@ -52,10 +74,11 @@ struct PreparedTest {
     std::optional<Like> prefix;
     std::vector<Like> anyOf;
     const HeadwordTest *test;
+    Comparison tagComparison;
 };
 
 PreparedTest prepare(const HeadwordTest &test, const QString &prefix) {
-    PreparedTest out{{}, {}, &test};
+    PreparedTest out{{}, {}, &test, test.tag ? comparisonOf(test.tag->op) : Comparison::Never};
     if (!prefix.isEmpty())
         out.prefix = PreparedTest::Like{prefix == QLatin1String("!") ? Column::Mot : Column::MotAscii,
                                         (escapeLike(prefix) + QLatin1Char('%')).toUtf8()};
@@ -74,7 +97,7 @@ bool selects(const HeadwordStore &store, HeadwordStore::Slot s, const PreparedTe
     const HeadwordTest &t = *p.test;
     if (t.id == HeadwordTest::Id::NotProperties && store.id(s) == 1) return false;
     if (t.id == HeadwordTest::Id::OnlyProperties && store.id(s) != 1) return false;
-    if (t.tag && (store.tagNull(s) || !sqlCompare(t.tag->op, store.tag(s), t.tag->value))) return false;
+    if (t.tag && (store.tagNull(s) || !compares(p.tagComparison, store.tag(s), t.tag->value))) return false;
     if (t.shown != HeadwordTest::Shown::Any) {
         if (store.isPropertiesRow(s)) return false;
         if (store.visible(s) != (t.shown == HeadwordTest::Shown::Visible)) return false;

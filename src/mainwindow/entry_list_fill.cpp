@@ -39,6 +39,7 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
     QTableView *list = ListeMots();
     const Qt::ScrollBarPolicy scrollBar = list->verticalScrollBarPolicy();
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int skip = listing.propertiesRowListed() ? 1 : 0;
     if (listing.fromMemory() && emptyFirst) {
         listModel_->setListing(std::move(listing.memory.store), std::move(listing.memory.listed),
                                listing.memory.propertiesRowListed);
@@ -60,7 +61,6 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
     list->setVisible(true);
     list->setVerticalScrollBarPolicy(scrollBar);
 
-    const int skip = listing.propertiesRowListed() ? 1 : 0;
     if (app->LastRequete.isEmpty() && !BarreABCisON()) app->NombreEntrees = listModel_->rowCount() - skip;
     TotalListe(skip);
 }
