@@ -167,7 +167,7 @@ int main(int argc, char **argv) {
         const std::string size = "/" + std::to_string(n);
         const double shellFill = bench::shellMs(
             path, QStringLiteral("SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro ORDER BY mot_ascii;"),
-            2);
+            n > 100000 ? 1 : 2);
         const double fill = g_ms["open_first_fill" + size];
         std::printf("%-34s %10.1f %10s %10.1f %12.2f\n", ("first_fill" + size).c_str(), fill, "-", shellFill,
                     fill / shellFill);
@@ -175,7 +175,7 @@ int main(int argc, char **argv) {
             const std::string key = std::string(l.name);
             const double mem = g_ms.count(key + "/memory" + size) ? g_ms[key + "/memory" + size] : -1;
             const double sql = g_ms.count(key + "/sql" + size) ? g_ms[key + "/sql" + size] : -1;
-            const double shell = bench::shellMs(path, l.shellSql + QStringLiteral(";"), 2);
+            const double shell = bench::shellMs(path, l.shellSql + QStringLiteral(";"), n > 100000 ? 1 : 2);
             std::printf("%-34s %10.1f %10.1f %10.1f %12.3f\n", (key + size).c_str(), mem, sql, shell,
                         mem / shell);
         }

@@ -23,12 +23,9 @@ quint64 orderPrefix(QByteArrayView text) {
     quint64 out = 0;
     for (int i = 0; i < 8; ++i) {
         unsigned c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
-        if (c == 0) {
-            out <<= 8 * (8 - i);
-            return out;
-        }
+        if (c == 0) break;  // the bytes left stay 0
         if (c >= 'A' && c <= 'Z') c += 32;
-        out = (out << 8) | c;
+        out |= quint64(c) << (8 * (7 - i));
     }
     return out;
 }
@@ -70,6 +67,10 @@ struct PreparedTest {
     struct Like {
         Column column;
         QByteArray pattern;
+        // For a pattern "text%" or "text" whose text is ASCII without wildcards: that text with A
+        // to Z in small letters. The rows it matches are then among those whose text begins with
+        // it, letter case aside, which stand together in the column's order.
+        std::optional<QByteArray> prefix;
     };
     std::optional<Like> prefix;
     std::vector<Like> anyOf;
@@ -77,13 +78,38 @@ struct PreparedTest {
     Comparison tagComparison;
 };
 
+std::optional<QByteArray> literalPrefix(const QByteArray &pattern) {
+    QByteArray out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(pattern[i]);
+        if (c == '%') {
+            if (i + 1 != pattern.size() || out.isEmpty()) return std::nullopt;
+            return out;
+        }
+        if (c == '_') return std::nullopt;
+        if (c == '\\') {
+            if (++i == pattern.size()) return std::nullopt;
+            c = static_cast<unsigned char>(pattern[i]);
+        }
+        if (c == 0 || c >= 0x80) return std::nullopt;
+        out += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    // No wildcard at all: the rows equal to the text, among those that begin with it.
+    if (out.isEmpty()) return std::nullopt;
+    return out;
+}
+
+PreparedTest::Like preparedLike(Column column, const QByteArray &pattern) {
+    return {column, pattern, literalPrefix(pattern)};
+}
+
 PreparedTest prepare(const HeadwordTest &test, const QString &prefix) {
     PreparedTest out{{}, {}, &test, test.tag ? comparisonOf(test.tag->op) : Comparison::Never};
     if (!prefix.isEmpty())
-        out.prefix = PreparedTest::Like{prefix == QLatin1String("!") ? Column::Mot : Column::MotAscii,
-                                        (escapeLike(prefix) + QLatin1Char('%')).toUtf8()};
+        out.prefix = preparedLike(prefix == QLatin1String("!") ? Column::Mot : Column::MotAscii,
+                                  (escapeLike(prefix) + QLatin1Char('%')).toUtf8());
     for (const HeadwordTest::Like &like : test.anyOf)
-        out.anyOf.push_back({like.column, like.pattern.toUtf8()});
+        out.anyOf.push_back(preparedLike(like.column, like.pattern.toUtf8()));
     return out;
 }
 
@@ -177,7 +203,12 @@ bool HeadwordIndex::readRow(platform::Statement &st, Slot s) {
         flags |= HeadwordStore::kKeyNull;
     else
         texts.key = store.append(st.utf8(2));
-    if (tag == Type::Null) flags |= HeadwordStore::kTagNull;
+    for (const QByteArrayView text : {st.utf8(1), st.utf8(2)})
+        if (text.contains('\0')) textWithNul_ = true;
+    if (tag == Type::Null)
+        flags |= HeadwordStore::kTagNull;
+    else if (st.int64(3) == kPropertiesTag)
+        flags |= HeadwordStore::kPropertiesTagged;
     if (visible == Type::Integer && st.int64(4) == 1) flags |= HeadwordStore::kVisible;
     store.ids_[s] = st.int64(0);
     store.tags_[s] = tag == Type::Null ? 0 : st.int64(3);
@@ -192,8 +223,11 @@ bool HeadwordIndex::load(platform::Database &db) {
     byId_.clear();
     byKey_.clear();
     byMot_.reset();
+    rankKey_.reset();
+    rankMot_.reset();
     changed_.clear();
     exact_ = true;
+    textWithNul_ = false;
     HeadwordStore &store = *store_;
     platform::Statement st = db.prepare(QString::fromLatin1(kReadAll));
     bool ordered = true;
@@ -323,6 +357,8 @@ const std::vector<HeadwordIndex::Slot> &HeadwordIndex::order(Column column) {
 }
 
 void HeadwordIndex::place(Slot s) {
+    rankKey_.reset();
+    rankMot_.reset();
     const auto &ids = store_->ids_;
     const qint64 id = ids[s];
     byId_.insert(
@@ -337,6 +373,8 @@ void HeadwordIndex::place(Slot s) {
 }
 
 void HeadwordIndex::unplace(Slot s) {
+    rankKey_.reset();
+    rankMot_.reset();
     const auto &ids = store_->ids_;
     const qint64 id = ids[s];
     const auto inId =
@@ -372,14 +410,100 @@ void HeadwordIndex::compactText() {
     store.unusedText_ = 0;
 }
 
+const std::vector<quint32> &HeadwordIndex::rank(Column column) {
+    std::optional<std::vector<quint32>> &made = column == Column::Mot ? rankMot_ : rankKey_;
+    if (!made) {
+        const std::vector<Slot> &sequence = order(column);
+        made.emplace(store_->ids_.size(), 0);
+        for (std::size_t i = 0; i < sequence.size(); ++i) (*made)[sequence[i]] = quint32(i);
+    }
+    return *made;
+}
+
+std::pair<std::size_t, std::size_t> HeadwordIndex::range(Column column, const QByteArray &lowered) {
+    const HeadwordStore &store = *store_;
+    // -1, 0 or 1 as the row's text, cut to the prefix's length and in small letters, compares
+    // with the prefix; NULL comes first.
+    const auto compare = [&](Slot s) {
+        if (column == Column::Mot ? store.motNull(s) : store.keyNull(s)) return -1;
+        const QByteArrayView text = column == Column::Mot ? store.motBytes(s) : store.keyBytes(s);
+        for (qsizetype i = 0; i < lowered.size(); ++i) {
+            if (i >= text.size()) return -1;
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c >= 'A' && c <= 'Z') c += 32;
+            const unsigned char p = static_cast<unsigned char>(lowered[i]);
+            if (c != p) return c < p ? -1 : 1;
+        }
+        return 0;
+    };
+    const std::vector<Slot> &sequence = order(column);
+    const auto low =
+        std::partition_point(sequence.begin(), sequence.end(), [&](Slot s) { return compare(s) < 0; });
+    const auto high = std::partition_point(low, sequence.end(), [&](Slot s) { return compare(s) == 0; });
+    return {std::size_t(low - sequence.begin()), std::size_t(high - sequence.begin())};
+}
+
 HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QString &prefix, bool editorMode) {
     const HeadwordStore &store = *store_;
     const PreparedTest prepared = prepare(test, prefix);
+
+    // The rows to test: those a prefix narrows to, found in the order of its column; every row
+    // when a pattern must be tried on each (read in the order they are kept, which is fastest);
+    // or, with no text test, the rows in the listing's order.
+    std::vector<Slot> candidates;
+    bool ordered = false;
+    const auto addRange = [&](const PreparedTest::Like &like) {
+        const auto [low, high] = range(like.column, *like.prefix);
+        const std::vector<Slot> &sequence = order(like.column);
+        candidates.insert(candidates.end(), sequence.begin() + qsizetype(low),
+                          sequence.begin() + qsizetype(high));
+        return like.column == test.order;
+    };
+    const bool anyOfRanged = !prepared.anyOf.empty() &&
+                             std::all_of(prepared.anyOf.begin(), prepared.anyOf.end(),
+                                         [](const PreparedTest::Like &l) { return l.prefix.has_value(); });
+    if (!textWithNul_ && prepared.prefix && prepared.prefix->prefix) {
+        ordered = addRange(*prepared.prefix);
+    } else if (!textWithNul_ && anyOfRanged) {
+        for (const PreparedTest::Like &like : prepared.anyOf) ordered = addRange(like);
+        if (prepared.anyOf.size() > 1) {
+            ordered = false;
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        }
+    } else if (prepared.prefix || !prepared.anyOf.empty()) {
+        candidates = byId_;
+    } else {
+        ordered = true;
+    }
+    const bool textTest = prepared.prefix || !prepared.anyOf.empty();
+    std::vector<Slot> selected;
+    if (textTest) {
+        selected.reserve(candidates.size());
+        for (const Slot s : candidates)
+            if (selects(store, s, prepared)) selected.push_back(s);
+    } else if (test.id == HeadwordTest::Id::Any && !test.tag && test.shown == HeadwordTest::Shown::Any) {
+        selected = order(test.order);
+    } else {
+        // The rows are tested in the order they are kept (their columns read straight through),
+        // then taken in the listing's order.
+        std::vector<bool> kept(store.ids_.size());
+        for (const Slot s : byId_) kept[s] = selects(store, s, prepared);
+        const std::vector<Slot> &sequence = order(test.order);
+        selected.reserve(sequence.size());
+        for (const Slot s : sequence)
+            if (kept[s]) selected.push_back(s);
+    }
+    if (!ordered) {
+        const std::vector<quint32> &place = rank(test.order);
+        std::sort(selected.begin(), selected.end(), [&](Slot a, Slot b) { return place[a] < place[b]; });
+    }
+
     Answer answer;
     answer.store = store_;
+    answer.listed.reserve(selected.size());
     bool first = true;
-    for (const Slot s : order(test.order)) {
-        if (!selects(store, s, prepared)) continue;
+    for (const Slot s : selected) {
         const bool isProperties = store.isPropertiesRow(s);
         if (first && prefix.isEmpty() && isProperties) {
             answer.listed.push_back(s);

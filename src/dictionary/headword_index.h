@@ -35,7 +35,7 @@ public:
     bool tagNull(Slot s) const { return flags_[s] & kTagNull; }
     qint64 tag(Slot s) const { return tags_[s]; }  // 0 when NULL, as a listed row reads it
     bool visible(Slot s) const { return flags_[s] & kVisible; }
-    bool isPropertiesRow(Slot s) const { return !tagNull(s) && tags_[s] == kPropertiesTag; }
+    bool isPropertiesRow(Slot s) const { return flags_[s] & kPropertiesTagged; }
 
     Row row(Slot s, bool shortened = false) const;
 
@@ -51,7 +51,14 @@ private:
     struct Texts {
         Span mot, key;
     };
-    enum : unsigned char { kVisible = 1, kMotNull = 2, kKeyNull = 4, kTagNull = 8, kDead = 16 };
+    enum : unsigned char {
+        kVisible = 1,
+        kMotNull = 2,
+        kKeyNull = 4,
+        kTagNull = 8,
+        kDead = 16,
+        kPropertiesTagged = 32,  // the tag is the properties row's
+    };
     QByteArrayView view(Span s) const { return QByteArrayView(text_.constData() + s.offset, s.size); }
     Span append(QByteArrayView bytes);
 
@@ -99,6 +106,11 @@ private:
     bool readRow(platform::Statement &st, Slot s);
     void refresh(platform::Database &db, const std::vector<qint64> &ids);
     const std::vector<Slot> &order(HeadwordTest::Column column);
+    // The place of every live slot in the order of the column.
+    const std::vector<quint32> &rank(HeadwordTest::Column column);
+    // The live slots whose text in the column begins with `lowered` (A to Z in small letters),
+    // in the column's order.
+    std::pair<std::size_t, std::size_t> range(HeadwordTest::Column column, const QByteArray &lowered);
     std::vector<Slot> sorted(HeadwordTest::Column column) const;
     void place(Slot s);
     void unplace(Slot s);
@@ -108,9 +120,11 @@ private:
     std::vector<Slot> byId_;                  // live slots by ID
     std::vector<Slot> byKey_;                 // live slots in sort-key order
     std::optional<std::vector<Slot>> byMot_;  // live slots in headword order, made when first asked
-    std::vector<qint64> changed_;             // rows written since the last update
-    qint64 reported_ = 0;                     // changes reported since the last update
-    qint64 totalChanges_ = 0;                 // the connection's count at the last update
+    std::optional<std::vector<quint32>> rankKey_, rankMot_;  // made when asked, dropped by a change
+    bool textWithNul_ = false;     // a text holds a NUL byte: no range is looked up by prefix
+    std::vector<qint64> changed_;  // rows written since the last update
+    qint64 reported_ = 0;          // changes reported since the last update
+    qint64 totalChanges_ = 0;      // the connection's count at the last update
     bool exact_ = true;
 };
 

@@ -102,9 +102,19 @@ protected:
 };
 
 TEST_F(HeadwordIndex, EveryListingEqualsItsStatementOnGeneratedDictionaries) {
-    for (const auto &[seed, langue] : {std::pair{1u, qint64(1)}, {2u, 3}, {3u, 19}}) {
+    for (const auto &[seed, langue] : {std::pair{1u, qint64(1)}, {2u, 3}, {3u, 19}, {4u, 1}}) {
         SCOPED_TRACE(seed);
         open(seed, 400, langue);
+        if (seed == 4) {  // NUL bytes inside texts, where the engine's comparisons stop early
+            app.DB->execute(
+                QStringLiteral("UPDATE Verbaro SET mot = 'b' || char(0) || 'a', mot_ascii = 'B' || "
+                               "char(0) || 'A' WHERE ID IN (20, 21)"),
+                {});
+            app.DB->execute(
+                QStringLiteral("UPDATE Verbaro SET mot = 'b' || char(0) || 'z', mot_ascii = 'b' || "
+                               "char(0) || 'z' WHERE ID = 22"),
+                {});
+        }
         for (const auto &[prefix, clause] : clauseTable(langue))
             for (const bool editor : {false, true}) expectSameListing(*app.DB, prefix, clause, editor);
         app.DB.reset();
