@@ -12,9 +12,11 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/verbaro.h"
 #include "dialogs/askbox.h"
+#include "dialogs/exportpdf.h"
 #include "dialogs/infobox.h"
 #include "dictionary/entry_rows.h"
 #include "i18n/language_switch.h"
@@ -121,10 +123,17 @@ TEST_F(PdfExport, TheShownEntryBecomesAPdfWithItsPictureOnly) {
     EXPECT_FALSE(app.Path_wkhtmltopdf.isEmpty());
 }
 
+// The command shows the options window; its Export button closes it and runs the export.
 TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
     select("chien");
-    w.RunFullExportPDF();
     const QString pdf = QDir(documents).filePath(app.Dico_Titre + ".pdf");
+    EXPECT_TRUE(w._ExporterPDF_Action());
+    exportpdf *options = exportpdf::Opened();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(app.ExportPDFOpened);
+    EXPECT_FALSE(QFileInfo::exists(pdf));  // nothing before Export
+    options->BoutonExporter->click();
+    EXPECT_FALSE(app.ExportPDFOpened);
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(app.Dico_Auteur));
@@ -136,6 +145,18 @@ TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
         EXPECT_TRUE(listed.match(text).hasMatch()) << qPrintable(word);  // in the contents, with its page
     }
     EXPECT_TRUE(text.contains(app.Dico_Titre + ".pdf"));  // the footer
+    // The title sheet is one page: the program's picture and its line end the first page.
+    const QString first =
+        QString::fromUtf8(platform::runProcess("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).output);
+    EXPECT_TRUE(first.contains(app.Dico_Auteur)) << qPrintable(first);
+    const QString builtWith = app.Str_BuiltWithVerbaro.section(QLatin1Char('<'), 0, 0).trimmed();
+    ASSERT_FALSE(builtWith.isEmpty());
+    EXPECT_TRUE(first.contains(builtWith)) << qPrintable(first);
+    const QString images = QString::fromUtf8(platform::runProcess("pdfimages", {"-list", pdf}).output);
+    EXPECT_TRUE(QRegularExpression("^\\s*1\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption)
+                    .match(images)
+                    .hasMatch())
+        << qPrintable(images);
     EXPECT_EQ(pdfImages(pdf), 2) << qPrintable(QString::fromUtf8(
         platform::runProcess("pdfimages", {"-list", pdf}).output));  // the program's picture and the entry's
     // Afterwards the temporary pages are gone and the selected entry is shown again.
