@@ -106,7 +106,9 @@ void BM_OpenAndFirstFill(benchmark::State &state) {
 void BM_Listing(benchmark::State &state, int n, Listing listing, bool memory) {
     platform::Database &db = connection(n);
     mainwindow::EntryListModel model;
-    dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), false);  // the list is read
+    // The list is read, and the orders the listing needs are made (once per opened dictionary).
+    dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), false);
+    if (memory) dico::listRows(db, QString(), listing.clause, false);
     double total = 0;
     int runs = 0;
     for (auto _ : state) {

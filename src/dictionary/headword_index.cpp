@@ -465,8 +465,15 @@ HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QStrin
     if (!textWithNul_ && prepared.prefix && prepared.prefix->prefix) {
         ordered = addRange(*prepared.prefix);
     } else if (!textWithNul_ && anyOfRanged) {
-        for (const PreparedTest::Like &like : prepared.anyOf) ordered = addRange(like);
-        if (prepared.anyOf.size() > 1) {
+        // Patterns that differ only in letter case ("b%" or "B%") look up one range.
+        std::vector<const PreparedTest::Like *> distinct;
+        for (const PreparedTest::Like &like : prepared.anyOf)
+            if (std::none_of(distinct.begin(), distinct.end(), [&](const PreparedTest::Like *d) {
+                    return d->column == like.column && *d->prefix == *like.prefix;
+                }))
+                distinct.push_back(&like);
+        for (const PreparedTest::Like *like : distinct) ordered = addRange(*like);
+        if (distinct.size() > 1) {
             ordered = false;
             std::sort(candidates.begin(), candidates.end());
             candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
@@ -487,7 +494,7 @@ HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QStrin
     } else {
         // The rows are tested in the order they are kept (their columns read straight through),
         // then taken in the listing's order.
-        std::vector<bool> kept(store.ids_.size());
+        std::vector<unsigned char> kept(store.ids_.size());
         for (const Slot s : byId_) kept[s] = selects(store, s, prepared);
         const std::vector<Slot> &sequence = order(test.order);
         selected.reserve(sequence.size());
