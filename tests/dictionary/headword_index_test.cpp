@@ -24,16 +24,6 @@ namespace {
 
 using dico::ListClause;
 
-QStringList describe(const dico::ListedRows &rows) {
-    QStringList out;
-    if (rows.propertiesRowListed()) out << QStringLiteral("[properties row first]");
-    for (int i = 0; i < rows.size(); ++i) {
-        const dico::Row r = rows.row(i);
-        out << QStringLiteral("%1:%2:%3:%4").arg(r.id).arg(r.mot).arg(r.tag).arg(r.visible);
-    }
-    return out;
-}
-
 dico::ListedRows bySql(platform::Database &db, const QString &prefix, const ListClause &clause, bool editor) {
     dico::ListedRows out;
     out.sql = dico::queryRows(db, prefix, clause, editor);
@@ -50,7 +40,8 @@ void expectSameListing(platform::Database &db, const QString &prefix, const List
     ASSERT_TRUE(clause.headwords.has_value());
     const dico::ListedRows memory = dico::listRows(db, prefix, clause, editor);
     ASSERT_TRUE(memory.fromMemory());
-    EXPECT_EQ(describe(memory), describe(bySql(db, prefix, clause, editor)));
+    EXPECT_EQ(testsupport::describeListing(memory),
+              testsupport::describeListing(bySql(db, prefix, clause, editor)));
 }
 
 // Every clause the headword list answers, for dictionary language `langue`.
@@ -243,7 +234,8 @@ TEST_F(HeadwordIndex, ValuesOfOtherTypesAreListedByTheStatements) {
         fresh.DB->execute(QString::fromLatin1(odd), {});
         const dico::ListedRows rows = dico::listRows(*fresh.DB, QString(), whole, true);
         EXPECT_FALSE(rows.fromMemory());
-        EXPECT_EQ(describe(rows), describe(bySql(*fresh.DB, QString(), whole, true)));
+        EXPECT_EQ(testsupport::describeListing(rows),
+                  testsupport::describeListing(bySql(*fresh.DB, QString(), whole, true)));
         fresh.DB->execute(
             QStringLiteral("UPDATE Verbaro SET mot_ascii = 'A', tag = 0, visible = 1 WHERE ID = 4"), {});
     }

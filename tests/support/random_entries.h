@@ -1,13 +1,14 @@
 #pragma once
 // Generated entries for comparing listings: headwords in several scripts and cases with ties,
 // wildcard and escape characters among them, tags (NULL included) and visible flags of every
-// kind; and odd sort keys and headwords written over a made dictionary.
+// kind; odd sort keys and headwords written over a made dictionary; and listings as text.
 #include <QString>
 #include <QVariant>
 #include <random>
 #include <vector>
 
 #include "dictionary/entry_rows.h"
+#include "dictionary/headword_index.h"
 #include "platform/database.h"
 
 namespace testsupport {
@@ -69,6 +70,18 @@ inline void writeOddRows(platform::Database &db) {
     db.execute(QStringLiteral("UPDATE Verbaro SET mot = NULL WHERE ID = 8"), {});
     db.execute(QStringLiteral("UPDATE Verbaro SET mot = '' WHERE ID = 9"), {});
     db.execute(QStringLiteral("UPDATE Verbaro SET tag = 2147483647 WHERE ID = 12"), {});
+}
+
+// A listing as lines "ID:headword:tag:visible", after a line telling that the properties row
+// is listed first; for comparing listings row for row.
+inline QStringList describeListing(const dico::ListedRows &rows) {
+    QStringList out;
+    if (rows.propertiesRowListed()) out << QStringLiteral("[properties row first]");
+    for (int i = 0; i < rows.size(); ++i) {
+        const dico::Row r = rows.row(i);
+        out << QStringLiteral("%1:%2:%3:%4").arg(r.id).arg(r.mot).arg(r.tag).arg(r.visible);
+    }
+    return out;
 }
 
 }  // namespace testsupport

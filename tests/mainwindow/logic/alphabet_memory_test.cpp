@@ -15,16 +15,6 @@
 
 namespace {
 
-QStringList describe(const dico::ListedRows &rows) {
-    QStringList out;
-    if (rows.propertiesRowListed()) out << QStringLiteral("[properties row first]");
-    for (int i = 0; i < rows.size(); ++i) {
-        const dico::Row r = rows.row(i);
-        out << QStringLiteral("%1:%2:%3:%4").arg(r.id).arg(r.mot).arg(r.tag).arg(r.visible);
-    }
-    return out;
-}
-
 void expectSameListing(platform::Database &db, const dico::ListClause &clause, bool editor) {
     SCOPED_TRACE(clause.sql.toStdString());
     ASSERT_TRUE(clause.headwords.has_value());
@@ -32,7 +22,7 @@ void expectSameListing(platform::Database &db, const dico::ListClause &clause, b
     ASSERT_TRUE(memory.fromMemory());
     dico::ListedRows sql;
     sql.sql = dico::queryRows(db, QString(), clause, editor);
-    EXPECT_EQ(describe(memory), describe(sql));
+    EXPECT_EQ(testsupport::describeListing(memory), testsupport::describeListing(sql));
 }
 
 TEST(AlphabetMemory, EverySegmentOfEveryLanguageListsAsItsStatement) {
