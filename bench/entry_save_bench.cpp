@@ -12,57 +12,18 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include "dictionary/entry_save.h"
-#include "dictionary/list_row.h"
+#include "bench_dictionary.h"
 #include "dictionary/entry_list.h"
+#include "dictionary/entry_save.h"
+#include "dictionary/headword_index.h"
+#include "dictionary/list_row.h"
 #include "dictionary/sortkey.h"
 #include "platform/database.h"
 
 namespace {
 
-const QByteArray kKey = "aes256:bench";
-
-const char *const kCreateTable =
-    "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref TEXT, "
-    "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
-    "PRIMARY KEY(ID));";
-
-QString dictionaryPath(int entries) {
-    const QString path =
-        QDir::temp().filePath(QStringLiteral("verbaro_entry_save_bench_%1.dico").arg(entries));
-    {
-        platform::Database db;
-        try {
-            if (QFile::exists(path)) {
-                db.open(path, kKey);
-                if (db.scalar("SELECT count(*) FROM Verbaro").toLongLong() == entries + 1) return path;
-            }
-        } catch (const platform::DatabaseError &) {
-        }
-    }
-    QFile::remove(path);
-    platform::Database db;
-    db.open(path, kKey, platform::Database::Mode::ReadWriteCreate);
-    db.execute(QString::fromLatin1(kCreateTable));
-    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzéèàç");
-    const QString def = QStringLiteral("<p>") + QString(480, QLatin1Char('d')) + QStringLiteral("</p>");
-    QRandomGenerator rng(42);
-    platform::Transaction tx(db);
-    db.execute("INSERT INTO Verbaro (mot, mot_ascii, tag, visible) VALUES (?, ?, 2147483647, 1)",
-               {QStringLiteral("! À PROPOS DE CE DICO..."), QStringLiteral("! A PROPOS DE CE DICO...")});
-    auto insert =
-        db.prepare("INSERT INTO Verbaro (mot, def, tag, mot_ascii, visible) VALUES (?, ?, 0, ?, 1)");
-    for (int i = 0; i < entries; ++i) {
-        QString w;
-        const int len = rng.bounded(3, 14);
-        for (int k = 0; k < len; ++k) w += letters.at(rng.bounded(letters.size()));
-        insert.bind(1, w).bind(2, def).bind(3, dico::Assigne_ASCII(w, 1));
-        insert.step();
-        insert.reset();
-    }
-    tx.commit();
-    return path;
-}
+using bench::dictionaryPath;
+using bench::kKey;
 
 constexpr qint64 kRow = 1234;
 
@@ -89,6 +50,35 @@ void BM_SaveAndListRow(benchmark::State &state) {
             const int at = dico::listPosition(
                 db, kRow, [&](int r) { return ids[size_t(r)]; }, 1, int(ids.size()) - 1, QString(), clause);
             ids.insert(ids.begin() + at, kRow);
+        }
+    }
+    state.counters["entries"] = double(state.range(0));
+}
+
+// The same save with the list answered by the headword list in memory, as the window now does:
+// the copy re-reads the saved row, then the row is placed by the list's order.
+void BM_SaveAndListRowInMemory(benchmark::State &state) {
+    platform::Database db;
+    db.open(dictionaryPath(int(state.range(0))), kKey);
+    const dico::ListClause clause = dico::wholeListClause(dico::defaultClause());
+    std::vector<quint32> listed = dico::listRows(db, QString(), clause, false).memory.listed;
+    int n = 0;
+    for (auto _ : state) {
+        dico::EntryDraft draft;
+        draft.headword = QStringLiteral("mot%1").arg(n++ % 50);
+        draft.def = QStringLiteral("<p>new text</p>");
+        if (!dico::updateEntry(db, kRow, draft, 1).stored()) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+        dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
+        const auto slot = index->slotOf(kRow);
+        std::erase(listed, *slot);
+        if (index->lists(*slot, *clause.headwords, QString(), false)) {
+            const auto at = std::upper_bound(
+                listed.begin() + 1, listed.end(), *slot,
+                [&](quint32 a, quint32 b) { return index->before(a, b, clause.headwords->order); });
+            listed.insert(at, *slot);
         }
     }
     state.counters["entries"] = double(state.range(0));
@@ -129,6 +119,11 @@ void BM_SqlcipherShellUpdate(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_SaveAndListRow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SaveAndListRowInMemory)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_SqlcipherShellUpdate)
     ->Arg(100000)
     ->Arg(1000000)

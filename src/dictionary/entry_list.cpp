@@ -6,7 +6,8 @@ namespace dico {
 
 namespace {
 
-const QString kOrderTail = QStringLiteral(" COLLATE NOCASE ASC");
+// Ties are listed by ID, so that the order is the same on every run and from memory.
+const QString kOrderTail = QStringLiteral(" COLLATE NOCASE ASC, ID");
 
 struct FieldSql {
     const char *column;   // column of the row
@@ -26,7 +27,16 @@ bool isVisible(const platform::Statement &st) { return !st.isNull(3) && st.value
 
 }  // namespace
 
-QString defaultClause() { return QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC"); }
+QString defaultClause() { return QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC, ID"); }
+
+ListClause wholeListClause(const QString &order) {
+    if (order == defaultClause()) return {order, {}, HeadwordTest{}};
+    return {order, {}};
+}
+
+HeadwordTest::Column testColumn(const QString &column) {
+    return column == QLatin1String("mot") ? HeadwordTest::Column::Mot : HeadwordTest::Column::MotAscii;
+}
 
 QString orderColumn(qint64 dicoLangue) {
     switch (dicoLangue) {
@@ -84,6 +94,14 @@ std::optional<ListClause> textSearchClause(SearchMode mode, const SearchFields &
     const bool ticked[4] = {fields.words, fields.definitions, fields.references, fields.notes};
     const QString order = QStringLiteral(" ORDER BY ") + orderColumn(dicoLangue) + kOrderTail;
     const QString escaped = searchPattern(text);
+    // A search of the headword alone tests only what the headword list keeps.
+    const bool wordsOnly = fields.words && !fields.definitions && !fields.references && !fields.notes;
+    const auto wordsTest = [&](const QString &pattern) {
+        HeadwordTest test;
+        test.anyOf.push_back({HeadwordTest::Column::Mot, pattern});
+        test.order = testColumn(orderColumn(dicoLangue));
+        return test;
+    };
     ListClause clause;
     if (mode == SearchMode::StartingWith) {
         int f = 0;
@@ -92,6 +110,7 @@ std::optional<ListClause> textSearchClause(SearchMode mode, const SearchFields &
                          .arg(QLatin1String(kFields[f].column), QLatin1String(kFields[f].matched)) +
                      order;
         clause.args = {escaped + QLatin1Char('%')};
+        if (f == 0) clause.headwords = wordsTest(escaped + QLatin1Char('%'));
         return clause;
     }
     const bool containing = mode == SearchMode::Containing;
@@ -108,6 +127,7 @@ std::optional<ListClause> textSearchClause(SearchMode mode, const SearchFields &
         clause.args << pattern;
     }
     clause.sql = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" or ")) + order;
+    if (wordsOnly) clause.headwords = wordsTest(pattern);
     return clause;
 }
 
@@ -127,6 +147,9 @@ std::optional<ListClause> tagSearchClause(const QString &op, const QString &valu
     clause.sql =
         QStringLiteral("WHERE tag IS NOT NULL AND tag <> '' AND tag %1 ? ").arg(trimmedOp) + defaultClause();
     clause.args = {n};
+    HeadwordTest test;
+    test.tag = HeadwordTest::Tag{trimmedOp, n};
+    clause.headwords = test;
     return clause;
 }
 
@@ -135,9 +158,13 @@ ListClause visibilityClause(bool hidden, qint64 dicoLangue) {
     // Anything but 1, NULL included, is hidden.
     const QString shown =
         hidden ? QStringLiteral("(visible IS NULL OR visible <> 1)") : QStringLiteral("visible = 1");
-    return {QStringLiteral("Where (tag IS NULL OR tag <> 2147483647) and %1 ORDER BY %2 COLLATE NOCASE ASC")
-                .arg(shown, column),
-            {}};
+    HeadwordTest test;
+    test.shown = hidden ? HeadwordTest::Shown::Hidden : HeadwordTest::Shown::Visible;
+    test.order = testColumn(column);
+    return {QStringLiteral("Where (tag IS NULL OR tag <> 2147483647) and %1 ORDER BY %2").arg(shown, column) +
+                kOrderTail,
+            {},
+            test};
 }
 
 QString listStatement(const QString &prefix, const ListClause &clause) {

@@ -31,6 +31,13 @@ struct SearchFields {
 // The default clause of the whole list (also the application's RequeteParDefaut).
 QString defaultClause();
 
+// The whole list in the given order (RequeteParDefaut); answered from memory when the order is
+// the default one.
+ListClause wholeListClause(const QString &order);
+
+// The headword list's column for "mot" or "mot_ascii".
+HeadwordTest::Column testColumn(const QString &column);
+
 // Order column of text searches for a dictionary language: "mot" or "mot_ascii".
 QString orderColumn(qint64 dicoLangue);
 

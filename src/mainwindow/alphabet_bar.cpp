@@ -61,7 +61,7 @@ void frmmain::ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelec
     const alphabet::SegmentFilter filter = alphabet::segmentFilter(app.Dico_Langue, int(index), title, order);
     switch (filter.outcome) {
         case alphabet::SegmentFilter::Outcome::Refill:
-            RemplitListe(QString(), true, {filter.sql, filter.args}, true);
+            RemplitListe(QString(), true, filter.clause(), true);
             selectListRow(int(rowToSelect));
             AfficheDef();
             HTMLDef()->setFocus();

@@ -7,6 +7,7 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/entry_list.h"
+#include "dictionary/headword_index.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
@@ -25,9 +26,9 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
     if (!app || !app->DB) return;
     platform::WaitCursor wait;
     if (emptyFirst) listModel_->clear();
-    dico::Listing listing;
+    dico::ListedRows listing;
     try {
-        listing = dico::queryRows(*app->DB, prefix, listClause, app->Redacteur);
+        listing = dico::listRows(*app->DB, prefix, listClause, app->Redacteur);
     } catch (const platform::DatabaseError &e) {
         wait.release();
         dico::showBox(dico::databaseErrorBox(
@@ -38,26 +39,34 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
     QTableView *list = ListeMots();
     const Qt::ScrollBarPolicy scrollBar = list->verticalScrollBarPolicy();
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    std::vector<mainwindow::EntryRow> rows;
-    rows.reserve(listing.rows.size());
-    for (dico::Row &r : listing.rows) rows.push_back({r.id, std::move(r.mot), r.tag, r.visible});
-    if (emptyFirst)
-        listModel_->setRows(std::move(rows));
-    else
-        listModel_->appendRows(std::move(rows));
+    const int skip = listing.propertiesRowListed() ? 1 : 0;
+    if (listing.fromMemory() && emptyFirst) {
+        listModel_->setListing(std::move(listing.memory.store), std::move(listing.memory.listed),
+                               listing.memory.propertiesRowListed);
+    } else {
+        std::vector<mainwindow::EntryRow> rows;
+        rows.reserve(size_t(listing.size()));
+        for (int i = 0; i < listing.size(); ++i) {
+            dico::Row r = listing.row(i);
+            rows.push_back({r.id, std::move(r.mot), r.tag, r.visible});
+        }
+        if (emptyFirst)
+            listModel_->setRows(std::move(rows));
+        else
+            listModel_->appendRows(std::move(rows));
+    }
     // Hidden again after the model's reset: the header otherwise keeps room for the ID column.
     list->setColumnHidden(mainwindow::EntryListModel::IdColumn, false);
     list->setColumnHidden(mainwindow::EntryListModel::IdColumn, true);
     list->setVisible(true);
     list->setVerticalScrollBarPolicy(scrollBar);
 
-    const int skip = listing.propertiesRowListed ? 1 : 0;
     if (app->LastRequete.isEmpty() && !BarreABCisON()) app->NombreEntrees = listModel_->rowCount() - skip;
     TotalListe(skip);
 }
 
 void frmmain::RemplitFullListe() {
-    if (App()) RemplitListe(QString(), true, App()->RequeteParDefaut, true);
+    if (App()) RemplitListe(QString(), true, dico::wholeListClause(App()->RequeteParDefaut), true);
 }
 
 void frmmain::TotalListe(qint64 notCounted) {

@@ -3,8 +3,11 @@
 #include <QAction>
 
 #include "app/verbaro.h"
+#include "dictionary/headword_index.h"
 #include "dictionary/list_row.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/alphabet_bar.h"
+#include "mainwindow/logic/alphabet_filter.h"
 #include "mainwindow/logic/entry_commands.h"
 #include "platform/database.h"
 
@@ -17,26 +20,67 @@ int notCounted(const mainwindow::EntryListModel &model) {
 
 }  // namespace
 
+void frmmain::updateListRow(qint64 id, const dico::ListClause &clause) {
+    Verbaro &app = *App();
+    dico::HeadwordIndex *index = clause.headwords ? dico::HeadwordIndex::of(*app.DB) : nullptr;
+    if (index && listModel_->store() != index->store().get()) {
+        // The list was read again whole since the rows were listed: list them again from it.
+        RemplitListe(QString(), true, clause, true);
+        return;
+    }
+    listModel_->removeEntryRow(listModel_->rowOfId(id));
+    const int skip = notCounted(*listModel_);
+    if (index) {
+        const auto slot = index->slotOf(id);
+        if (!slot || !index->lists(*slot, *clause.headwords, QString(), app.Redacteur)) return;
+        const dico::HeadwordTest::Column order = clause.headwords->order;
+        int low = skip, high = listModel_->rowCount();
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (index->before(*slot, listModel_->slotAt(mid), order))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        listModel_->insertListRow(low, *slot);
+        return;
+    }
+    const auto listed = dico::listedRow(*app.DB, id, QString(), clause, app.Redacteur);
+    if (!listed) return;
+    const int at = dico::listPosition(
+        *app.DB, id, [this](int r) { return listModel_->idAt(r); }, skip, listModel_->rowCount() - skip,
+        QString(), clause);
+    listModel_->insertEntryRow(at, {listed->id, listed->mot, listed->tag, listed->visible});
+}
+
 void frmmain::showSavedEntry(const dico::StoredRow &row) {
     Verbaro &app = *App();
     const bool inserted = saveMode() == entrycommands::kSaveInsert;
+    // The clause of the list shown: the selected letter's when the headword is one of its words,
+    // the search's, or the whole list's.
+    std::optional<dico::ListClause> clause;
+    bool narrowed = !app.LastRequete.isEmpty();
     if (BarreABCisON()) {
-        // The letter's list when the headword is one of its words, else the whole list.
-        if (!BarreABCSelected(row.id)) RemplitFullListe();
+        const int selected = BarreABC()->selectedIndex();
+        const QString title = BarreABC()->title(selected);
+        const QString order =
+            app.RequeteParDefaut.isEmpty() ? alphabet::defaultListOrder() : app.RequeteParDefaut;
+        const alphabet::SegmentFilter filter =
+            alphabet::segmentFilter(app.Dico_Langue, selected, title, order);
+        if (alphabet::titleMatchesHeadword(title, ChampMot()->text()) &&
+            filter.outcome == alphabet::SegmentFilter::Outcome::Refill) {
+            clause = filter.clause();
+            narrowed = true;
+        } else {
+            DeselectionBarreABC();
+            RemplitFullListe();
+        }
     } else {
-        const bool narrowed = !app.LastRequete.isEmpty();
-        const dico::ListClause clause =
-            narrowed ? app.LastRequete : dico::ListClause{app.RequeteParDefaut, {}};
+        clause = narrowed ? app.LastRequete : dico::wholeListClause(app.RequeteParDefaut);
+    }
+    if (clause) {
         try {
-            const auto listed = dico::listedRow(*app.DB, row.id, QString(), clause, app.Redacteur);
-            listModel_->removeEntryRow(listModel_->rowOfId(row.id));
-            if (listed) {
-                const int skip = notCounted(*listModel_);
-                const int at = dico::listPosition(
-                    *app.DB, row.id, [this](int r) { return listModel_->idAt(r); }, skip,
-                    listModel_->rowCount() - skip, QString(), clause);
-                listModel_->insertEntryRow(at, {listed->id, listed->mot, listed->tag, listed->visible});
-            }
+            updateListRow(row.id, *clause);
             const int skip = notCounted(*listModel_);
             if (!narrowed)
                 app.NombreEntrees = listModel_->rowCount() - skip;
@@ -45,7 +89,7 @@ void frmmain::showSavedEntry(const dico::StoredRow &row) {
             TotalListe(skip);
         } catch (const platform::DatabaseError &) {
             // The refill reports what the database says.
-            RemplitListe(QString(), true, clause, true);
+            RemplitListe(QString(), true, *clause, true);
         }
     }
     DicoRead();

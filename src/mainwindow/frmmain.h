@@ -634,6 +634,9 @@ private:
     void showSavedEntry(const dico::StoredRow &row);
     // After a deletion: the row leaves the list and the first row is shown (nothing when none).
     void removeDeletedEntry(qint64 id);
+    // The one row of entry `id` brought up to date in the list the clause fills: taken out, and
+    // put back where the clause's order puts it when the clause lists it.
+    void updateListRow(qint64 id, const dico::ListClause &clause);
 
     // ---- Start-up, closing and the dictionary commands' window side ----------------------
 public:

@@ -146,7 +146,9 @@ bool frmmain::ListeMots_CellBackgroundPaint(QTableView *, QPainter *g, int row, 
     if (!app->Dico_TagsEnCouleur) {
         if (row > 1 && row % 2 == 0) g->fillRect(cell, QColor(0xF5, 0xF5, 0xF5));
     } else {
-        const int index = pages::colourIndex(listModel_->entry(row).tag, app->Dico_TagOptionsBG);
+        const int index = pages::colourIndex(
+            listModel_->data(listModel_->index(row, 0), mainwindow::EntryListModel::TagRole).toLongLong(),
+            app->Dico_TagOptionsBG);
         g->fillRect(cell,
                     index ? Modules::StrToColor(pages::tagColourText(*app, index)) : QColor(Qt::white));
     }

@@ -131,6 +131,27 @@ QString Statement::text(int column) const {
     return p ? QString::fromUtf8(p, n) : QString();
 }
 
+Statement::Type Statement::type(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+            return Type::Integer;
+        case SQLITE_FLOAT:
+            return Type::Real;
+        case SQLITE_TEXT:
+            return Type::Text;
+        case SQLITE_BLOB:
+            return Type::Blob;
+        default:
+            return Type::Null;
+    }
+}
+
+QByteArrayView Statement::utf8(int column) const {
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p ? QByteArrayView(p, n) : QByteArrayView();
+}
+
 QByteArray Statement::blob(int column) const {
     const void *p = sqlite3_column_blob(stmt_, column);
     const int n = sqlite3_column_bytes(stmt_, column);
@@ -138,6 +159,16 @@ QByteArray Statement::blob(int column) const {
 }
 
 // ---- Database --------------------------------------------------------------------------
+
+RowObserver::~RowObserver() = default;
+
+namespace {
+
+void rowChangedHook(void *observer, int, const char *, const char *table, sqlite3_int64 rowid) {
+    static_cast<RowObserver *>(observer)->rowChanged(table, rowid);
+}
+
+}  // namespace
 
 Database::Database() = default;
 
@@ -189,10 +220,22 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
 
 void Database::close() {
     if (db_) {
+        sqlite3_update_hook(db_, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    observer_.reset();
     path_.clear();
+}
+
+qint64 Database::totalChanges() const { return db_ ? sqlite3_total_changes(db_) : 0; }
+
+bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+void Database::setRowObserver(std::unique_ptr<RowObserver> observer) {
+    if (!db_) return;
+    sqlite3_update_hook(db_, observer ? rowChangedHook : nullptr, observer.get());
+    observer_ = std::move(observer);
 }
 
 bool Database::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <stdexcept>
 
 struct sqlite3;
@@ -27,6 +28,15 @@ private:
 };
 
 class Database;
+
+// Kept for the life of one connection and told of every row that connection inserts, updates
+// or deletes, as the statement runs (a rolled-back change is reported too). It is dropped when
+// the connection closes.
+class RowObserver {
+public:
+    virtual ~RowObserver();
+    virtual void rowChanged(const char *table, qint64 rowid) = 0;
+};
 
 // A prepared statement. Parameters are numbered from 1 as in SQLite; columns from 0.
 class Statement {
@@ -52,6 +62,11 @@ public:
     qint64 int64(int column) const;
     QString text(int column) const;
     QByteArray blob(int column) const;
+    // The stored type of a column of the current row, and a text column's UTF-8 bytes as the
+    // engine holds them (valid until the next step).
+    enum class Type { Integer, Real, Text, Blob, Null };
+    Type type(int column) const;
+    QByteArrayView utf8(int column) const;
 
 private:
     friend class Database;
@@ -89,6 +104,14 @@ public:
 
     qint64 lastInsertId() const;
     int changes() const;
+    // Rows changed by every statement since the connection opened.
+    qint64 totalChanges() const;
+    // True while a transaction begun with BEGIN is open.
+    bool inTransaction() const;
+
+    // Installs the connection's observer of row changes (replacing any earlier one).
+    void setRowObserver(std::unique_ptr<RowObserver> observer);
+    RowObserver *rowObserver() const { return observer_.get(); }
 
     // Incremental BLOB I/O on one cell. The cell must already hold a BLOB of the final size
     // (write zeroblob(n) first); the data is written in pieces of at most chunkSize bytes.
@@ -104,6 +127,7 @@ public:
 private:
     sqlite3 *db_ = nullptr;
     QString path_;
+    std::unique_ptr<RowObserver> observer_;
 };
 
 // A transaction that rolls back unless commit() was called.

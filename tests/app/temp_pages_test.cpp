@@ -102,7 +102,7 @@ TEST(PageFiles, DefaultClauseAndHeader) {
     Verbaro app;
     Verbaro::InitialiseRequeteDefaut();
     Verbaro::InitialiseRequeteDefaut();
-    EXPECT_EQ(app.RequeteParDefaut, "ORDER BY mot_ascii COLLATE NOCASE ASC");
+    EXPECT_EQ(app.RequeteParDefaut, "ORDER BY mot_ascii COLLATE NOCASE ASC, ID");
     const QStringList before = QDir(platform::privateTempFolder()).entryList(QDir::Files);
     Verbaro::CreerPageHeader();
     EXPECT_EQ(QDir(platform::privateTempFolder()).entryList(QDir::Files), before);

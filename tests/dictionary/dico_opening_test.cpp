@@ -118,7 +118,7 @@ TEST_F(DicoOpening, InstallingSetsNamesAndViewSettings) {
     EXPECT_EQ(app.DicoDossierImages, QStringLiteral("Lexique_img"));
     EXPECT_EQ(app.DossierDuDico, QDir::toNativeSeparators(dir.path() + QLatin1Char('/')));
     EXPECT_EQ(app.Dico_MinHyperlink, 4);
-    EXPECT_EQ(app.RequeteParDefaut, QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC"));
+    EXPECT_EQ(app.RequeteParDefaut, QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC, ID"));
     EXPECT_EQ(app.Str_MotAbout, QStringLiteral("! ABOUT THIS DICT..."));  // the dictionary's language
     // The connection is ready for the entry list: its search function and its page cache.
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT verbaro_fieldtext('<p>mot&nbsp;</p>')")).toString(),

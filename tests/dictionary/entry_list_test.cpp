@@ -147,7 +147,7 @@ TEST_F(EntryListTest, TextSearchesFindExactlyWhatTheyMean) {
 TEST_F(EntryListTest, SearchOrderColumnFollowsTheDictionaryLanguage) {
     const QString sql = textSearchClause(SearchMode::Identical, {true, false, false, true}, "chat", 3)->sql;
     EXPECT_TRUE(sql.startsWith(" WHERE mot LIKE ? ESCAPE '\\' or NOTES IS NOT NULL AND ")) << sql.toStdString();
-    EXPECT_TRUE(sql.endsWith(" ORDER BY mot COLLATE NOCASE ASC"));
+    EXPECT_TRUE(sql.endsWith(" ORDER BY mot COLLATE NOCASE ASC, ID"));
     struct {
         qint64 langue;
         const char *column;

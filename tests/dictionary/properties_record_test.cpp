@@ -113,8 +113,9 @@ TEST_F(PropertiesRecord, ResetFromAPositionNeverChangesAnOptionBelowIt) {
                 << "from " << from << " option " << i;
         EXPECT_EQ(app.Dico_Description, from <= 3 ? QStringLiteral("&nbsp;") : QStringLiteral("desc"))
             << from;
-        EXPECT_EQ(app.RequeteParDefaut, from <= 55 ? QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC")
-                                                   : QStringLiteral("ORDER BY ID"))
+        EXPECT_EQ(app.RequeteParDefaut, from <= 55
+                                            ? QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC, ID")
+                                            : QStringLiteral("ORDER BY ID"))
             << from;
     }
 }

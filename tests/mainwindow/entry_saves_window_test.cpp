@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -216,3 +217,40 @@ TEST_F(EntrySavesWindow, DeleteRemovesTheRowOnlyOnYesAndKeepsAnActiveSearch) {
 }
 
 }  // namespace
+
+// With a letter of the alphabet bar selected, a saved entry of that letter changes its one row
+// in the letter's list (the list is not filled again); an entry of another letter brings back
+// the whole list.
+TEST_F(EntrySavesWindow, SavesUnderASelectedLetterChangeTheOneRowOfTheLettersList) {
+    open();
+    w.InitialiseBarreABC(app.Dico_Langue);
+    w.BarreABC()->click(1);  // B
+    ASSERT_EQ(listed(), QStringList({"banane"}));
+    QSignalSpy resets(w.listModel(), &QAbstractItemModel::modelReset);
+
+    w.MIInsert()->trigger();
+    w.ChampMot()->setText(QStringLiteral("Bison"));
+    w.MemoDef()->setPlainText(QStringLiteral("animal"));
+    save();
+    EXPECT_EQ(listed(), QStringList({"banane", "Bison"}));
+    EXPECT_EQ(selectedWord(), QStringLiteral("Bison"));
+    EXPECT_TRUE(w.BarreABCisON());
+    EXPECT_TRUE(heading().startsWith(QStringLiteral("          2 ")) &&
+                heading().endsWith(QStringLiteral(" / 4")))
+        << qPrintable(heading());
+
+    select(QStringLiteral("banane"));
+    w.MIEdit()->trigger();
+    ASSERT_TRUE(editing());
+    w.ChampMot()->setText(QStringLiteral("brugnon"));
+    save();
+    EXPECT_EQ(listed(), QStringList({"Bison", "brugnon"}));
+    EXPECT_EQ(resets.count(), 0);
+
+    w.MIInsert()->trigger();
+    w.ChampMot()->setText(QStringLiteral("kiwi"));
+    w.MemoDef()->setPlainText(QStringLiteral("fruit"));
+    save();
+    EXPECT_FALSE(w.BarreABCisON());
+    EXPECT_EQ(listed().mid(1), QStringList({"abricot", "Bison", "brugnon", "cerise", "kiwi"}));
+}

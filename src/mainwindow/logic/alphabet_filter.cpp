@@ -14,12 +14,24 @@ using Outcome = SegmentFilter::Outcome;
 
 QString likePattern(const QString &prefix) { return dico::escapeLike(prefix) + QLatin1Char('%'); }
 
+using Test = dico::HeadwordTest;
+
+// The memory form of "WHERE column LIKE pattern ... <order>", when the order is the default one.
+std::optional<Test> prefixTest(Test::Column column, const QString &pattern, const QString &order) {
+    if (order != dico::defaultClause()) return std::nullopt;
+    Test test;
+    if (!pattern.isEmpty()) test.anyOf.push_back({column, pattern});
+    return test;
+}
+
 // Entries whose sort key begins with `key` (letters A to Z in either case), in the default
 // order. An empty key tests nothing: every entry.
 SegmentFilter keyPrefix(const QString &key, const QString &order) {
-    if (key.isEmpty()) return {Outcome::Refill, order, {}};
-    return {
-        Outcome::Refill, QStringLiteral("WHERE mot_ascii LIKE ? ESCAPE '\\' ") + order, {likePattern(key)}};
+    if (key.isEmpty()) return {Outcome::Refill, order, {}, prefixTest(Test::Column::MotAscii, {}, order)};
+    return {Outcome::Refill,
+            QStringLiteral("WHERE mot_ascii LIKE ? ESCAPE '\\' ") + order,
+            {likePattern(key)},
+            prefixTest(Test::Column::MotAscii, likePattern(key), order)};
 }
 
 bool inTable(CharTable table, qsizetype i) { return i >= 0 && size_t(i) < table.size(); }
@@ -31,7 +43,10 @@ SegmentFilter keyPrefix(CharTable keys, qsizetype i, const QString &order) {
 
 // Entries whose headword begins with `text` exactly, in the default order.
 SegmentFilter headwordPrefix(const QString &text, const QString &order) {
-    return {Outcome::Refill, QStringLiteral("WHERE mot LIKE ? ESCAPE '\\' ") + order, {likePattern(text)}};
+    return {Outcome::Refill,
+            QStringLiteral("WHERE mot LIKE ? ESCAPE '\\' ") + order,
+            {likePattern(text)},
+            prefixTest(Test::Column::Mot, likePattern(text), order)};
 }
 
 // Entries whose `column` begins with the small or the capital letter at index i, ordered by
@@ -39,11 +54,16 @@ SegmentFilter headwordPrefix(const QString &text, const QString &order) {
 SegmentFilter letterClause(const char *column, CharTable min, CharTable maj, qsizetype i) {
     if (!inTable(min, i) || !inTable(maj, i)) return {};
     const QString c = QLatin1String(column);
-    return {
-        Outcome::Refill,
-        QStringLiteral("WHERE %1 LIKE ? ESCAPE '\\' OR %1 LIKE ? ESCAPE '\\' ORDER BY %1 COLLATE NOCASE ASC")
-            .arg(c),
-        {likePattern(Element(min, i)), likePattern(Element(maj, i))}};
+    const QString small = likePattern(Element(min, i)), capital = likePattern(Element(maj, i));
+    Test test;
+    test.order = dico::testColumn(c);
+    test.anyOf = {{test.order, small}, {test.order, capital}};
+    return {Outcome::Refill,
+            QStringLiteral(
+                "WHERE %1 LIKE ? ESCAPE '\\' OR %1 LIKE ? ESCAPE '\\' ORDER BY %1 COLLATE NOCASE ASC, ID")
+                .arg(c),
+            {small, capital},
+            test};
 }
 
 const QString kLowLine = QStringLiteral("_");
@@ -60,7 +80,7 @@ bool isAscii(const QString &text) {
 // since keys are ASCII: those segments list the headwords that begin with the sign itself.
 SegmentFilter titleRule(int index, const QString &title, const QString &order) {
     if (index == 31) return keyPrefix(kLowLine, order);
-    if (index == 32) return {Outcome::WholeList, {}, {}};
+    if (index == 32) return {Outcome::WholeList, {}, {}, {}};
     return isAscii(title) ? keyPrefix(title, order) : headwordPrefix(title, order);
 }
 
@@ -72,11 +92,11 @@ qsizetype letterIndex(qint64 langue, CharTable maj, int index) {
 
 }  // namespace
 
-QString defaultListOrder() { return QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC"); }
+QString defaultListOrder() { return dico::defaultClause(); }
 
 SegmentFilter segmentFilter(qint64 langue, int index, const QString &title, const QString &order) {
     using namespace dico;
-    const SegmentFilter whole{Outcome::WholeList, {}, {}};
+    const SegmentFilter whole{Outcome::WholeList, {}, {}, {}};
     const SegmentFilter nothing{};
     if (index < 0 || index >= kSegmentCount) return nothing;
     const int i = index;

@@ -4,6 +4,9 @@
 // with it (the query is not kept as the active list query).
 #include <QString>
 #include <QVariantList>
+#include <optional>
+
+#include "dictionary/list_clause.h"
 
 namespace alphabet {
 
@@ -16,9 +19,12 @@ struct SegmentFilter {
     Outcome outcome = Outcome::Nothing;
     QString sql;        // list clause after "SELECT * FROM Verbaro ": a WHERE test and an ORDER BY
     QVariantList args;  // the values of the "?" placeholders of sql, in order
+    std::optional<dico::HeadwordTest> headwords;  // the same test for the headword list in memory
+
+    dico::ListClause clause() const { return {sql, args, headwords}; }
 };
 
-// The default list order, "ORDER BY mot_ascii COLLATE NOCASE ASC".
+// The default list order, "ORDER BY mot_ascii COLLATE NOCASE ASC, ID".
 QString defaultListOrder();
 
 // The filter of segment `index` (0 to 32) of the bar of language code `langue`. `title` is the

@@ -1,10 +1,16 @@
 #pragma once
 // The rows of the entry list: per entry its ID (column 0, shown with a width of 0), its
 // headword (column 1), its tag (the row tag) and its visible flag. A model, so that lists of
-// a hundred thousand entries fill and scroll without a widget per row.
+// a hundred thousand entries fill and scroll without a widget per row. Rows listed from the
+// headword list in memory are held as references to it (its slots), not as copies of the
+// headwords; rows read by a statement are held as they were read.
 #include <QAbstractTableModel>
 #include <QString>
+#include <memory>
+#include <optional>
 #include <vector>
+
+#include "dictionary/headword_index.h"
 
 namespace mainwindow {
 
@@ -26,13 +32,23 @@ public:
     // Replaces every row, or adds the rows after those already listed.
     void setRows(std::vector<EntryRow> rows);
     void appendRows(std::vector<EntryRow> rows);
+    // Replaces every row by rows of the headword list; the first is shown less its first two
+    // characters when `shortenedFirst` (the properties row).
+    void setListing(std::shared_ptr<const dico::HeadwordStore> store, std::vector<quint32> listed,
+                    bool shortenedFirst);
     void clear();
     // One row changed in place: removed, inserted before `row`, or replaced.
     void removeEntryRow(int row);
     void insertEntryRow(int row, EntryRow entry);
     void replaceEntryRow(int row, EntryRow entry);
+    // A row of the headword list inserted before `row` (the model must hold that list's rows).
+    void insertListRow(int row, quint32 slot);
 
-    const EntryRow &entry(int row) const { return rows_.at(size_t(row)); }
+    EntryRow entry(int row) const;
+    // The headword list the rows refer to (null when they were read by a statement), and the
+    // slot of a row.
+    const dico::HeadwordStore *store() const { return store_.get(); }
+    quint32 slotAt(int row) const { return slots_.at(size_t(row)); }
     qint64 idAt(int row) const;
     // Row holding the entry ID, -1 when none does.
     int rowOfId(qint64 id) const;
@@ -46,7 +62,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    int size() const { return store_ ? int(slots_.size()) : int(rows_.size()); }
     std::vector<EntryRow> rows_;
+    std::shared_ptr<const dico::HeadwordStore> store_;
+    std::vector<quint32> slots_;
+    bool shortenedFirst_ = false;
     QString headings_[2];
 };
 

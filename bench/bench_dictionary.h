@@ -1,0 +1,83 @@
+#pragma once
+// The generated dictionaries the list and save benchmarks share: n entries with headwords of
+// 3 to 13 letters (accents among them), 480-byte definitions, tag 0, visible, and the
+// properties row; built once in the temporary folder and kept for later runs. And the time the
+// sqlcipher command-line shell takes for one statement on such a file (its own ".timer", warm
+// cache, key derivation excluded): the floor the program cannot go below.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include "dictionary/sortkey.h"
+#include "platform/database.h"
+
+namespace bench {
+
+inline const QByteArray kKey = "aes256:bench";
+
+inline QString dictionaryPath(int entries) {
+    const QString path =
+        QDir::temp().filePath(QStringLiteral("verbaro_entry_save_bench_%1.dico").arg(entries));
+    {
+        platform::Database db;
+        try {
+            if (QFile::exists(path)) {
+                db.open(path, kKey);
+                if (db.scalar("SELECT count(*) FROM Verbaro").toLongLong() == entries + 1) return path;
+            }
+        } catch (const platform::DatabaseError &) {
+        }
+    }
+    QFile::remove(path);
+    platform::Database db;
+    db.open(path, kKey, platform::Database::Mode::ReadWriteCreate);
+    db.execute(QStringLiteral(
+        "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref "
+        "TEXT, "
+        "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
+        "PRIMARY KEY(ID));"));
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzéèàç");
+    const QString def = QStringLiteral("<p>") + QString(480, QLatin1Char('d')) + QStringLiteral("</p>");
+    QRandomGenerator rng(42);
+    platform::Transaction tx(db);
+    db.execute("INSERT INTO Verbaro (mot, mot_ascii, tag, visible) VALUES (?, ?, 2147483647, 1)",
+               {QStringLiteral("! À PROPOS DE CE DICO..."), QStringLiteral("! A PROPOS DE CE DICO...")});
+    auto insert =
+        db.prepare("INSERT INTO Verbaro (mot, def, tag, mot_ascii, visible) VALUES (?, ?, 0, ?, 1)");
+    for (int i = 0; i < entries; ++i) {
+        QString w;
+        const int len = rng.bounded(3, 14);
+        for (int k = 0; k < len; ++k) w += letters.at(rng.bounded(letters.size()));
+        insert.bind(1, w).bind(2, def).bind(3, dico::Assigne_ASCII(w, 1));
+        insert.step();
+        insert.reset();
+    }
+    tx.commit();
+    return path;
+}
+
+// Milliseconds the shell takes for `sql` on the file, best of `runs`; -1 when it cannot tell.
+inline double shellMs(const QString &file, const QString &sql, int runs = 3) {
+    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+    double best = -1;
+    for (int run = 0; run < runs; ++run) {
+        QProcess p;
+        p.start(QStringLiteral("sqlcipher"), {file});
+        if (!p.waitForStarted()) return -1;
+        p.write(QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM sqlite_master;\n.output /dev/null\n"
+                               ".timer on\n%2\n.quit\n")
+                    .arg(QString::fromLatin1(kKey), sql)
+                    .toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+        const auto m = runTime.match(QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+        if (!m.hasMatch()) continue;
+        const double ms = m.captured(1).toDouble() * 1000.0;
+        if (best < 0 || ms < best) best = ms;
+    }
+    return best;
+}
+
+}  // namespace bench

@@ -1,0 +1,188 @@
+// The headword list held in memory against the statements it stands for, on dictionaries of
+// 100,000 entries (and 1,000,000 with VERBARO_BENCH_LARGE=1; its file takes minutes to build
+// the first time): the first fill when a dictionary opens, then the whole list, an alphabet
+// letter, the headword searches, a search by tag and a search of the definitions, each with the
+// list model filled and the count heading written. Beside each, the same listing run as SQL on
+// the file (100,000 entries) and the sqlcipher shell's time for the statement. The table at the
+// end gives milliseconds and the memory the list holds.
+//   build/bench/headword_list_bench
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <cstdio>
+#include <map>
+
+#include "bench_dictionary.h"
+#include "dictionary/dico_file.h"
+#include "dictionary/entry_list.h"
+#include "dictionary/headword_index.h"
+#include "mainwindow/logic/alphabet_filter.h"
+#include "mainwindow/logic/entry_list_model.h"
+#include "platform/database.h"
+
+namespace {
+
+struct Listing {
+    const char *name;
+    dico::ListClause clause;
+    QString shellSql;  // the statement the listing stands for, as the shell runs it
+};
+
+std::vector<Listing> listings() {
+    using namespace dico;
+    const QString select = QStringLiteral("SELECT ID, mot, tag, visible FROM Verbaro ");
+    const alphabet::SegmentFilter letterB = alphabet::segmentFilter(1, 1, QStringLiteral("B"));
+    return {
+        {"whole_list", wholeListClause(defaultClause()), select + defaultClause()},
+        {"alphabet_letter_B", letterB.clause(),
+         select +
+             "WHERE mot_ascii LIKE 'b%' OR mot_ascii LIKE 'B%' ORDER BY mot_ascii COLLATE NOCASE ASC, ID"},
+        {"headword_starting_with", *textSearchClause(SearchMode::StartingWith, {}, "ba", 1),
+         select + "WHERE MOT IS NOT NULL AND mot LIKE 'ba%' " + defaultClause()},
+        {"headword_identical", *textSearchClause(SearchMode::Identical, {}, "bacd", 1),
+         select + "WHERE mot LIKE 'bacd' " + defaultClause()},
+        {"headword_containing", *textSearchClause(SearchMode::Containing, {}, "kau", 1),
+         select + "WHERE mot LIKE '%kau%' " + defaultClause()},
+        {"tag_equal_0_all", *tagSearchClause("=", "0"),
+         select + "WHERE tag IS NOT NULL AND tag <> '' AND tag = 0 " + defaultClause()},
+        {"tag_greater_3_none", *tagSearchClause(">", "3"),
+         select + "WHERE tag IS NOT NULL AND tag <> '' AND tag > 3 " + defaultClause()},
+        {"definition_containing",
+         *textSearchClause(SearchMode::Containing, {false, true, false, false}, "kau", 1),
+         select + "WHERE (DEF IS NOT NULL AND def LIKE '%kau%') " + defaultClause()},
+    };
+}
+
+std::map<std::string, double> g_ms;
+std::map<int, std::pair<double, double>> g_memory;  // bytes per entry, headword bytes per entry
+
+void record(const std::string &key, double ms) { g_ms[key] = ms; }
+
+platform::Database &connection(int n) {
+    static std::map<int, std::unique_ptr<platform::Database>> open;
+    auto &db = open[n];
+    if (!db) {
+        db = std::make_unique<platform::Database>();
+        db->open(bench::dictionaryPath(n), bench::kKey);
+        dico::prepareConnection(*db);
+    }
+    return *db;
+}
+
+// Opening: the connection (key derivation included) and the first fill, which reads the list.
+void BM_OpenAndFirstFill(benchmark::State &state) {
+    const int n = int(state.range(0));
+    const QString path = bench::dictionaryPath(n);
+    double fill = 0, total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        platform::Database db;
+        db.open(path, bench::kKey);
+        dico::prepareConnection(db);
+        const qint64 opened = t.nsecsElapsed();
+        dico::ListedRows rows =
+            dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), false);
+        mainwindow::EntryListModel model;
+        model.setListing(std::move(rows.memory.store), std::move(rows.memory.listed),
+                         rows.memory.propertiesRowListed);
+        model.setHeading(1, dico::countHeading(model.rowCount(), 1, false, 0, "entry", "entries"));
+        total += double(t.nsecsElapsed()) / 1e6;
+        fill += double(t.nsecsElapsed() - opened) / 1e6;
+        ++runs;
+        if (dico::HeadwordIndex *index = dico::HeadwordIndex::of(db)) {
+            qint64 textBytes = 0;
+            const dico::HeadwordStore &store = *index->store();
+            for (int s = 0; s < store.slotCount(); ++s) textBytes += store.motBytes(quint32(s)).size();
+            g_memory[n] = {double(index->memoryBytes()) / n, double(textBytes) / n};
+        }
+    }
+    record("open_first_fill/" + std::to_string(n), fill / runs);
+    record("open_total/" + std::to_string(n), total / runs);
+}
+
+// One listing from memory (fromMemory) or by its statement, the model filled, the heading written.
+void BM_Listing(benchmark::State &state, int n, Listing listing, bool memory) {
+    platform::Database &db = connection(n);
+    mainwindow::EntryListModel model;
+    // The list is read, and the orders the listing needs are made (once per opened dictionary).
+    dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), false);
+    if (memory) dico::listRows(db, QString(), listing.clause, false);
+    double total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        dico::ListedRows rows;
+        if (memory)
+            rows = dico::listRows(db, QString(), listing.clause, false);
+        else
+            rows.sql = dico::queryRows(db, QString(), listing.clause, false);
+        if (rows.fromMemory()) {
+            model.setListing(std::move(rows.memory.store), std::move(rows.memory.listed),
+                             rows.memory.propertiesRowListed);
+        } else {
+            std::vector<mainwindow::EntryRow> out;
+            out.reserve(rows.sql.rows.size());
+            for (dico::Row &r : rows.sql.rows) out.push_back({r.id, std::move(r.mot), r.tag, r.visible});
+            model.setRows(std::move(out));
+        }
+        model.setHeading(1, dico::countHeading(model.rowCount(), rows.propertiesRowListed() ? 1 : 0, true, n,
+                                               "entry", "entries"));
+        total += double(t.nsecsElapsed()) / 1e6;
+        ++runs;
+    }
+    state.counters["rows"] = double(model.rowCount());
+    record(std::string(listing.name) + (memory ? "/memory/" : "/sql/") + std::to_string(n), total / runs);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::vector<int> sizes = {100000};
+    if (qEnvironmentVariableIsSet("VERBARO_BENCH_LARGE")) sizes.push_back(1000000);
+    for (const int n : sizes) {
+        bench::dictionaryPath(n);
+        benchmark::RegisterBenchmark("open_and_first_fill", BM_OpenAndFirstFill)
+            ->Arg(n)
+            ->Iterations(n > 100000 ? 2 : 5)
+            ->Unit(benchmark::kMillisecond);
+        for (const Listing &l : listings()) {
+            const std::string name = std::string(l.name) + "/" + std::to_string(n);
+            benchmark::RegisterBenchmark(("memory/" + name).c_str(), BM_Listing, n, l, true)
+                ->Iterations(l.clause.headwords ? 20 : 2)
+                ->Unit(benchmark::kMillisecond);
+            if (n <= 100000)
+                benchmark::RegisterBenchmark(("sql/" + name).c_str(), BM_Listing, n, l, false)
+                    ->Iterations(3)
+                    ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf("\n%-34s %10s %10s %10s %12s\n", "listing", "memory ms", "sql ms", "shell ms",
+                "memory/shell");
+    for (const int n : sizes) {
+        const QString path = bench::dictionaryPath(n);
+        const std::string size = "/" + std::to_string(n);
+        const double shellFill = bench::shellMs(
+            path, QStringLiteral("SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro ORDER BY mot_ascii;"),
+            n > 100000 ? 1 : 2);
+        const double fill = g_ms["open_first_fill" + size];
+        std::printf("%-34s %10.1f %10s %10.1f %12.2f\n", ("first_fill" + size).c_str(), fill, "-", shellFill,
+                    fill / shellFill);
+        for (const Listing &l : listings()) {
+            const std::string key = std::string(l.name);
+            const double mem = g_ms.count(key + "/memory" + size) ? g_ms[key + "/memory" + size] : -1;
+            const double sql = g_ms.count(key + "/sql" + size) ? g_ms[key + "/sql" + size] : -1;
+            const double shell = bench::shellMs(path, l.shellSql + QStringLiteral(";"), n > 100000 ? 1 : 2);
+            std::printf("%-34s %10.1f %10.1f %10.1f %12.3f\n", (key + size).c_str(), mem, sql, shell,
+                        mem / shell);
+        }
+        std::printf("memory held: %.1f bytes per entry, of which headword bytes %.1f\n", g_memory[n].first,
+                    g_memory[n].second);
+    }
+    return 0;
+}

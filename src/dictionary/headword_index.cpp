@@ -1,0 +1,559 @@
+#include "dictionary/headword_index.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dictionary/sqlite_text.h"
+
+namespace dico {
+
+namespace {
+
+using Column = HeadwordTest::Column;
+
+const char kReadAll[] = "SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro";
+const char kReadOne[] = "SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro WHERE ID = ?";
+
+// Beyond this many rows written at once the list is read again whole.
+constexpr std::size_t kRefreshLimit = 20000;
+
+// The first eight bytes of a text with A to Z folded, up to its first NUL, as one number that
+// orders as the engine's NOCASE comparison does whenever two of them differ.
+quint64 orderPrefix(QByteArrayView text) {
+    quint64 out = 0;
+    for (int i = 0; i < 8; ++i) {
+        unsigned c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+        if (c == 0) break;  // the bytes left stay 0
+        if (c >= 'A' && c <= 'Z') c += 32;
+        out |= quint64(c) << (8 * (7 - i));
+    }
+    return out;
+}
+
+enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Never };
+
+Comparison comparisonOf(const QString &op) {
+    if (op == QLatin1String("=")) return Comparison::Equal;
+    if (op == QLatin1String("<>")) return Comparison::NotEqual;
+    if (op == QLatin1String("<")) return Comparison::Less;
+    if (op == QLatin1String("<=")) return Comparison::LessOrEqual;
+    if (op == QLatin1String(">")) return Comparison::Greater;
+    if (op == QLatin1String(">=")) return Comparison::GreaterOrEqual;
+    return Comparison::Never;
+}
+
+bool compares(Comparison op, qint64 a, qint64 b) {
+    switch (op) {
+        case Comparison::Equal:
+            return a == b;
+        case Comparison::NotEqual:
+            return a != b;
+        case Comparison::Less:
+            return a < b;
+        case Comparison::LessOrEqual:
+            return a <= b;
+        case Comparison::Greater:
+            return a > b;
+        case Comparison::GreaterOrEqual:
+            return a >= b;
+        case Comparison::Never:
+            break;
+    }
+    return false;
+}
+
+// A test with its patterns turned into the bytes the engine compares.
+struct PreparedTest {
+    struct Like {
+        Column column;
+        QByteArray pattern;
+        // For a pattern "text%" or "text" whose text is ASCII without wildcards: that text with A
+        // to Z in small letters. The rows it matches are then among those whose text begins with
+        // it, letter case aside, which stand together in the column's order.
+        std::optional<QByteArray> prefix;
+    };
+    std::optional<Like> prefix;
+    std::vector<Like> anyOf;
+    const HeadwordTest *test;
+    Comparison tagComparison;
+};
+
+std::optional<QByteArray> literalPrefix(const QByteArray &pattern) {
+    QByteArray out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(pattern[i]);
+        if (c == '%') {
+            if (i + 1 != pattern.size() || out.isEmpty()) return std::nullopt;
+            return out;
+        }
+        if (c == '_') return std::nullopt;
+        if (c == '\\') {
+            if (++i == pattern.size()) return std::nullopt;
+            c = static_cast<unsigned char>(pattern[i]);
+        }
+        if (c == 0 || c >= 0x80) return std::nullopt;
+        out += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    // No wildcard at all: the rows equal to the text, among those that begin with it.
+    if (out.isEmpty()) return std::nullopt;
+    return out;
+}
+
+PreparedTest::Like preparedLike(Column column, const QByteArray &pattern) {
+    return {column, pattern, literalPrefix(pattern)};
+}
+
+PreparedTest prepare(const HeadwordTest &test, const QString &prefix) {
+    PreparedTest out{{}, {}, &test, test.tag ? comparisonOf(test.tag->op) : Comparison::Never};
+    if (!prefix.isEmpty())
+        out.prefix = preparedLike(prefix == QLatin1String("!") ? Column::Mot : Column::MotAscii,
+                                  (escapeLike(prefix) + QLatin1Char('%')).toUtf8());
+    for (const HeadwordTest::Like &like : test.anyOf)
+        out.anyOf.push_back(preparedLike(like.column, like.pattern.toUtf8()));
+    return out;
+}
+
+bool likeOn(const HeadwordStore &store, HeadwordStore::Slot s, const PreparedTest::Like &like) {
+    if (like.column == Column::Mot) return !store.motNull(s) && sqlLike(like.pattern, store.motBytes(s));
+    return !store.keyNull(s) && sqlLike(like.pattern, store.keyBytes(s));
+}
+
+// Whether the statement's WHERE keeps the row.
+bool selects(const HeadwordStore &store, HeadwordStore::Slot s, const PreparedTest &p) {
+    const HeadwordTest &t = *p.test;
+    if (t.id == HeadwordTest::Id::NotProperties && store.id(s) == 1) return false;
+    if (t.id == HeadwordTest::Id::OnlyProperties && store.id(s) != 1) return false;
+    if (t.tag && (store.tagNull(s) || !compares(p.tagComparison, store.tag(s), t.tag->value))) return false;
+    if (t.shown != HeadwordTest::Shown::Any) {
+        if (store.isPropertiesRow(s)) return false;
+        if (store.visible(s) != (t.shown == HeadwordTest::Shown::Visible)) return false;
+    }
+    if (p.prefix && !likeOn(store, s, *p.prefix)) return false;
+    if (p.anyOf.empty()) return true;
+    for (const PreparedTest::Like &like : p.anyOf)
+        if (likeOn(store, s, like)) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- HeadwordStore ----------------------------------------------------------------------
+
+QString HeadwordStore::headword(Slot s) const {
+    const QByteArrayView bytes = motBytes(s);
+    return motNull(s) ? QString() : QString::fromUtf8(bytes.data(), bytes.size());
+}
+
+Row HeadwordStore::row(Slot s, bool shortened) const {
+    QString mot = headword(s);
+    if (shortened) mot = mot.mid(2);
+    return {id(s), mot, tag(s), visible(s)};
+}
+
+HeadwordStore::Span HeadwordStore::append(QByteArrayView bytes) {
+    const Span span{quint32(text_.size()), quint32(bytes.size())};
+    text_.append(bytes);
+    return span;
+}
+
+std::size_t HeadwordStore::memoryBytes() const {
+    return ids_.capacity() * sizeof(qint64) + tags_.capacity() * sizeof(qint64) +
+           texts_.capacity() * sizeof(Texts) + flags_.capacity() + std::size_t(text_.capacity());
+}
+
+// ---- HeadwordIndex ----------------------------------------------------------------------
+
+HeadwordIndex *HeadwordIndex::of(platform::Database &db) {
+    if (!db.isOpen() || db.inTransaction()) return nullptr;
+    auto *index = dynamic_cast<HeadwordIndex *>(db.rowObserver());
+    if (!index) {
+        // Read before it is installed: a failed reading leaves nothing behind.
+        std::unique_ptr<HeadwordIndex> made(new HeadwordIndex);
+        made->load(db);
+        index = made.get();
+        db.setRowObserver(std::move(made));
+        return index->exact_ ? index : nullptr;
+    }
+    if (!index->exact_) return nullptr;
+    return index->sync(db) ? index : nullptr;
+}
+
+void HeadwordIndex::rowChanged(const char *table, qint64 rowid) {
+    ++reported_;
+    if (qstricmp(table, "Verbaro") == 0) changed_.push_back(rowid);
+}
+
+bool HeadwordIndex::readRow(platform::Statement &st, Slot s) {
+    using Type = platform::Statement::Type;
+    HeadwordStore &store = *store_;
+    const Type mot = st.type(1), key = st.type(2), tag = st.type(3), visible = st.type(4);
+    // Texts and whole numbers are kept; anything else is left to the statements.
+    if ((mot != Type::Text && mot != Type::Null) || (key != Type::Text && key != Type::Null) ||
+        (tag != Type::Integer && tag != Type::Null) || (visible != Type::Integer && visible != Type::Null)) {
+        exact_ = false;
+        return false;
+    }
+    unsigned char flags = 0;
+    HeadwordStore::Texts texts;
+    if (mot == Type::Null)
+        flags |= HeadwordStore::kMotNull;
+    else
+        texts.mot = store.append(st.utf8(1));
+    if (key == Type::Null)
+        flags |= HeadwordStore::kKeyNull;
+    else
+        texts.key = store.append(st.utf8(2));
+    for (const QByteArrayView text : {st.utf8(1), st.utf8(2)})
+        if (text.contains('\0')) textWithNul_ = true;
+    if (tag == Type::Null)
+        flags |= HeadwordStore::kTagNull;
+    else if (st.int64(3) == kPropertiesTag)
+        flags |= HeadwordStore::kPropertiesTagged;
+    if (visible == Type::Integer && st.int64(4) == 1) flags |= HeadwordStore::kVisible;
+    store.ids_[s] = st.int64(0);
+    store.tags_[s] = tag == Type::Null ? 0 : st.int64(3);
+    store.texts_[s] = texts;
+    store.flags_[s] = flags;
+    return true;
+}
+
+bool HeadwordIndex::load(platform::Database &db) {
+    totalChanges_ = -1;  // until the reading is complete: a failure reads everything next time
+    store_ = std::make_shared<HeadwordStore>();
+    byId_.clear();
+    byKey_.clear();
+    byMot_.reset();
+    rankKey_.reset();
+    rankMot_.reset();
+    changed_.clear();
+    exact_ = true;
+    textWithNul_ = false;
+    HeadwordStore &store = *store_;
+    platform::Statement st = db.prepare(QString::fromLatin1(kReadAll));
+    bool ordered = true;
+    while (st.step()) {
+        const Slot s = Slot(store.ids_.size());
+        store.ids_.push_back(0);
+        store.tags_.push_back(0);
+        store.texts_.emplace_back();
+        store.flags_.push_back(0);
+        if (!readRow(st, s)) {
+            store_ = std::make_shared<HeadwordStore>();
+            return false;
+        }
+        if (s > 0 && store.ids_[s] <= store.ids_[s - 1]) ordered = false;
+    }
+    byId_.resize(store.ids_.size());
+    for (Slot s = 0; s < byId_.size(); ++s) byId_[s] = s;
+    if (!ordered)
+        std::sort(byId_.begin(), byId_.end(), [&](Slot a, Slot b) { return store.ids_[a] < store.ids_[b]; });
+    store.ids_.shrink_to_fit();
+    store.tags_.shrink_to_fit();
+    store.texts_.shrink_to_fit();
+    store.flags_.shrink_to_fit();
+    store.text_.squeeze();
+    byKey_ = sorted(Column::MotAscii);
+    reported_ = 0;
+    totalChanges_ = db.totalChanges();
+    return true;
+}
+
+bool HeadwordIndex::sync(platform::Database &db) {
+    const qint64 total = db.totalChanges();
+    if (total == totalChanges_ && reported_ == 0) return exact_;
+    std::vector<qint64> ids;
+    ids.swap(changed_);
+    // Rows changed without being reported (a table emptied at once): read everything again.
+    const bool whole = total - totalChanges_ != reported_ || ids.size() > kRefreshLimit;
+    reported_ = 0;
+    if (whole) {
+        load(db);
+    } else {
+        totalChanges_ = -1;  // until the rows are read: a failure reads everything next time
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        refresh(db, ids);
+        totalChanges_ = total;
+    }
+    return exact_;
+}
+
+void HeadwordIndex::refresh(platform::Database &db, const std::vector<qint64> &ids) {
+    HeadwordStore &store = *store_;
+    platform::Statement st = db.prepare(QString::fromLatin1(kReadOne));
+    for (const qint64 id : ids) {
+        const std::optional<Slot> old = slotOf(id);
+        if (old) {
+            unplace(*old);
+            store.flags_[*old] |= HeadwordStore::kDead;
+            store.unusedText_ += store.texts_[*old].mot.size + store.texts_[*old].key.size;
+        }
+        st.reset();
+        st.bind(1, id);
+        if (!st.step()) continue;
+        const Slot s = old ? *old : Slot(store.ids_.size());
+        if (!old) {
+            store.ids_.push_back(0);
+            store.tags_.push_back(0);
+            store.texts_.emplace_back();
+            store.flags_.push_back(0);
+        }
+        if (!readRow(st, s)) return;
+        place(s);
+    }
+    compactText();
+}
+
+std::optional<HeadwordIndex::Slot> HeadwordIndex::slotOf(qint64 id) const {
+    const auto &ids = store_->ids_;
+    const auto it =
+        std::lower_bound(byId_.begin(), byId_.end(), id, [&](Slot s, qint64 v) { return ids[s] < v; });
+    if (it == byId_.end() || ids[*it] != id) return std::nullopt;
+    return *it;
+}
+
+bool HeadwordIndex::before(Slot a, Slot b, Column column) const {
+    const HeadwordStore &store = *store_;
+    const bool nullA = column == Column::Mot ? store.motNull(a) : store.keyNull(a);
+    const bool nullB = column == Column::Mot ? store.motNull(b) : store.keyNull(b);
+    if (nullA != nullB) return nullA;
+    if (!nullA) {
+        const int c = column == Column::Mot ? sqlNocaseCompare(store.motBytes(a), store.motBytes(b))
+                                            : sqlNocaseCompare(store.keyBytes(a), store.keyBytes(b));
+        if (c != 0) return c < 0;
+    }
+    return store.id(a) < store.id(b);
+}
+
+std::vector<HeadwordIndex::Slot> HeadwordIndex::sorted(Column column) const {
+    const HeadwordStore &store = *store_;
+    struct Item {
+        quint64 prefix;
+        Slot slot;
+        bool null;
+    };
+    std::vector<Item> items;
+    items.reserve(byId_.size());
+    for (const Slot s : byId_) {
+        const bool null = column == Column::Mot ? store.motNull(s) : store.keyNull(s);
+        const QByteArrayView text = column == Column::Mot ? store.motBytes(s) : store.keyBytes(s);
+        items.push_back({null ? 0 : orderPrefix(text), s, null});
+    }
+    std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+        if (a.null != b.null) return a.null;
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return before(a.slot, b.slot, column);
+    });
+    std::vector<Slot> out;
+    out.reserve(items.size());
+    for (const Item &item : items) out.push_back(item.slot);
+    return out;
+}
+
+const std::vector<HeadwordIndex::Slot> &HeadwordIndex::order(Column column) {
+    if (column == Column::MotAscii) return byKey_;
+    if (!byMot_) byMot_ = sorted(Column::Mot);
+    return *byMot_;
+}
+
+void HeadwordIndex::place(Slot s) {
+    rankKey_.reset();
+    rankMot_.reset();
+    const auto &ids = store_->ids_;
+    const qint64 id = ids[s];
+    byId_.insert(
+        std::lower_bound(byId_.begin(), byId_.end(), id, [&](Slot x, qint64 v) { return ids[x] < v; }), s);
+    byKey_.insert(std::lower_bound(byKey_.begin(), byKey_.end(), s,
+                                   [&](Slot x, Slot y) { return before(x, y, Column::MotAscii); }),
+                  s);
+    if (byMot_)
+        byMot_->insert(std::lower_bound(byMot_->begin(), byMot_->end(), s,
+                                        [&](Slot x, Slot y) { return before(x, y, Column::Mot); }),
+                       s);
+}
+
+void HeadwordIndex::unplace(Slot s) {
+    rankKey_.reset();
+    rankMot_.reset();
+    const auto &ids = store_->ids_;
+    const qint64 id = ids[s];
+    const auto inId =
+        std::lower_bound(byId_.begin(), byId_.end(), id, [&](Slot x, qint64 v) { return ids[x] < v; });
+    if (inId != byId_.end() && *inId == s) byId_.erase(inId);
+    const auto drop = [&](std::vector<Slot> &order, Column column) {
+        const auto it = std::lower_bound(order.begin(), order.end(), s,
+                                         [&](Slot x, Slot y) { return before(x, y, column); });
+        if (it != order.end() && *it == s) order.erase(it);
+    };
+    drop(byKey_, Column::MotAscii);
+    if (byMot_) drop(*byMot_, Column::Mot);
+}
+
+void HeadwordIndex::compactText() {
+    HeadwordStore &store = *store_;
+    if (store.unusedText_ < (1 << 20) || store.unusedText_ < store.text_.size() / 2) return;
+    QByteArray text;
+    text.reserve(store.text_.size() - store.unusedText_);
+    for (std::size_t s = 0; s < store.texts_.size(); ++s) {
+        HeadwordStore::Texts &t = store.texts_[s];
+        if (store.flags_[s] & HeadwordStore::kDead) {
+            t = {};
+            continue;
+        }
+        for (HeadwordStore::Span *span : {&t.mot, &t.key}) {
+            const quint32 at = quint32(text.size());
+            text.append(store.text_.constData() + span->offset, span->size);
+            span->offset = at;
+        }
+    }
+    store.text_ = std::move(text);
+    store.unusedText_ = 0;
+}
+
+const std::vector<quint32> &HeadwordIndex::rank(Column column) {
+    std::optional<std::vector<quint32>> &made = column == Column::Mot ? rankMot_ : rankKey_;
+    if (!made) {
+        const std::vector<Slot> &sequence = order(column);
+        made.emplace(store_->ids_.size(), 0);
+        for (std::size_t i = 0; i < sequence.size(); ++i) (*made)[sequence[i]] = quint32(i);
+    }
+    return *made;
+}
+
+std::pair<std::size_t, std::size_t> HeadwordIndex::range(Column column, const QByteArray &lowered) {
+    const HeadwordStore &store = *store_;
+    // -1, 0 or 1 as the row's text, cut to the prefix's length and in small letters, compares
+    // with the prefix; NULL comes first.
+    const auto compare = [&](Slot s) {
+        if (column == Column::Mot ? store.motNull(s) : store.keyNull(s)) return -1;
+        const QByteArrayView text = column == Column::Mot ? store.motBytes(s) : store.keyBytes(s);
+        for (qsizetype i = 0; i < lowered.size(); ++i) {
+            if (i >= text.size()) return -1;
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c >= 'A' && c <= 'Z') c += 32;
+            const unsigned char p = static_cast<unsigned char>(lowered[i]);
+            if (c != p) return c < p ? -1 : 1;
+        }
+        return 0;
+    };
+    const std::vector<Slot> &sequence = order(column);
+    const auto low =
+        std::partition_point(sequence.begin(), sequence.end(), [&](Slot s) { return compare(s) < 0; });
+    const auto high = std::partition_point(low, sequence.end(), [&](Slot s) { return compare(s) == 0; });
+    return {std::size_t(low - sequence.begin()), std::size_t(high - sequence.begin())};
+}
+
+HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QString &prefix, bool editorMode) {
+    const HeadwordStore &store = *store_;
+    const PreparedTest prepared = prepare(test, prefix);
+
+    // The rows to test: those a prefix narrows to, found in the order of its column; every row
+    // when a pattern must be tried on each (read in the order they are kept, which is fastest);
+    // or, with no text test, the rows in the listing's order.
+    std::vector<Slot> candidates;
+    bool ordered = false;
+    const auto addRange = [&](const PreparedTest::Like &like) {
+        const auto [low, high] = range(like.column, *like.prefix);
+        const std::vector<Slot> &sequence = order(like.column);
+        candidates.insert(candidates.end(), sequence.begin() + qsizetype(low),
+                          sequence.begin() + qsizetype(high));
+        return like.column == test.order;
+    };
+    const bool anyOfRanged = !prepared.anyOf.empty() &&
+                             std::all_of(prepared.anyOf.begin(), prepared.anyOf.end(),
+                                         [](const PreparedTest::Like &l) { return l.prefix.has_value(); });
+    if (!textWithNul_ && prepared.prefix && prepared.prefix->prefix) {
+        ordered = addRange(*prepared.prefix);
+    } else if (!textWithNul_ && anyOfRanged) {
+        // Patterns that differ only in letter case ("b%" or "B%") look up one range.
+        std::vector<const PreparedTest::Like *> distinct;
+        for (const PreparedTest::Like &like : prepared.anyOf)
+            if (std::none_of(distinct.begin(), distinct.end(), [&](const PreparedTest::Like *d) {
+                    return d->column == like.column && *d->prefix == *like.prefix;
+                }))
+                distinct.push_back(&like);
+        for (const PreparedTest::Like *like : distinct) ordered = addRange(*like);
+        if (distinct.size() > 1) {
+            ordered = false;
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        }
+    } else if (prepared.prefix || !prepared.anyOf.empty()) {
+        candidates = byId_;
+    } else {
+        ordered = true;
+    }
+    const bool textTest = prepared.prefix || !prepared.anyOf.empty();
+    std::vector<Slot> selected;
+    if (textTest) {
+        selected.reserve(candidates.size());
+        for (const Slot s : candidates)
+            if (selects(store, s, prepared)) selected.push_back(s);
+    } else if (test.id == HeadwordTest::Id::Any && !test.tag && test.shown == HeadwordTest::Shown::Any) {
+        selected = order(test.order);
+    } else {
+        // The rows are tested in the order they are kept (their columns read straight through),
+        // then taken in the listing's order.
+        std::vector<unsigned char> kept(store.ids_.size());
+        for (const Slot s : byId_) kept[s] = selects(store, s, prepared);
+        const std::vector<Slot> &sequence = order(test.order);
+        selected.reserve(sequence.size());
+        for (const Slot s : sequence)
+            if (kept[s]) selected.push_back(s);
+    }
+    if (!ordered) {
+        const std::vector<quint32> &place = rank(test.order);
+        std::sort(selected.begin(), selected.end(), [&](Slot a, Slot b) { return place[a] < place[b]; });
+    }
+
+    Answer answer;
+    answer.store = store_;
+    answer.listed.reserve(selected.size());
+    bool first = true;
+    for (const Slot s : selected) {
+        const bool isProperties = store.isPropertiesRow(s);
+        if (first && prefix.isEmpty() && isProperties) {
+            answer.listed.push_back(s);
+            answer.propertiesRowListed = true;
+            first = false;
+            continue;
+        }
+        first = false;
+        if (isProperties || (!editorMode && !store.visible(s))) continue;
+        answer.listed.push_back(s);
+    }
+    return answer;
+}
+
+bool HeadwordIndex::lists(Slot s, const HeadwordTest &test, const QString &prefix, bool editorMode) const {
+    const HeadwordStore &store = *store_;
+    if (!store.live(s) || store.isPropertiesRow(s) || (!editorMode && !store.visible(s))) return false;
+    return selects(store, s, prepare(test, prefix));
+}
+
+std::size_t HeadwordIndex::memoryBytes() const {
+    return store_->memoryBytes() +
+           (byId_.capacity() + byKey_.capacity() + (byMot_ ? byMot_->capacity() : 0)) * sizeof(Slot);
+}
+
+// ---- Listing ----------------------------------------------------------------------------
+
+Row ListedRows::row(int i) const {
+    if (!fromMemory()) return sql.rows[std::size_t(i)];
+    return memory.store->row(memory.listed[std::size_t(i)], i == 0 && memory.propertiesRowListed);
+}
+
+ListedRows listRows(platform::Database &db, const QString &prefix, const ListClause &clause,
+                    bool editorMode) {
+    ListedRows out;
+    if (clause.headwords) {
+        if (HeadwordIndex *index = HeadwordIndex::of(db)) {
+            out.memory = index->list(*clause.headwords, prefix, editorMode);
+            return out;
+        }
+    }
+    out.sql = queryRows(db, prefix, clause, editorMode);
+    return out;
+}
+
+}  // namespace dico

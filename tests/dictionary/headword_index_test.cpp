@@ -1,0 +1,315 @@
+// The headword list in memory against the statements it stands for, on real dictionaries:
+// every listing it answers gives the rows, the order (ties included) and the properties row
+// the SQL gives, also after every kind of write the program makes.
+#include "dictionary/headword_index.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/verbaro.h"
+#include "dictionary/csv_exchange.h"
+#include "dictionary/csv_export.h"
+#include "dictionary/csv_import.h"
+#include "dictionary/dico_file.h"
+#include "dictionary/entry_save.h"
+#include "dictionary/maintenance.h"
+#include "dictionary/sqlite_text.h"
+#include "platform/database.h"
+#include "support/dictionary_fixture.h"
+#include "support/random_entries.h"
+#include "support/test_support.h"
+
+namespace {
+
+using dico::ListClause;
+
+dico::ListedRows bySql(platform::Database &db, const QString &prefix, const ListClause &clause, bool editor) {
+    dico::ListedRows out;
+    out.sql = dico::queryRows(db, prefix, clause, editor);
+    return out;
+}
+
+// The memory answers the clause, and as the statement does.
+void expectSameListing(platform::Database &db, const QString &prefix, const ListClause &clause, bool editor) {
+    SCOPED_TRACE(
+        QStringLiteral("prefix \"%1\", clause %2, values (%3), editor %4")
+            .arg(prefix, clause.sql, clause.args.isEmpty() ? QString() : clause.args.first().toString())
+            .arg(editor)
+            .toStdString());
+    ASSERT_TRUE(clause.headwords.has_value());
+    const dico::ListedRows memory = dico::listRows(db, prefix, clause, editor);
+    ASSERT_TRUE(memory.fromMemory());
+    EXPECT_EQ(testsupport::describeListing(memory),
+              testsupport::describeListing(bySql(db, prefix, clause, editor)));
+}
+
+// Every clause the headword list answers, for dictionary language `langue`.
+std::vector<std::pair<QString, ListClause>> clauseTable(qint64 langue) {
+    std::vector<std::pair<QString, ListClause>> out;
+    for (const char *prefix : {"", "!", "a", "B", "_", "%", "\\", "é", "-", " "})
+        out.push_back({QString::fromUtf8(prefix), dico::wholeListClause(dico::defaultClause())});
+    for (const auto mode :
+         {dico::SearchMode::StartingWith, dico::SearchMode::Identical, dico::SearchMode::Containing})
+        for (const char *text :
+             {"", "a", "A", "é", "É", "_", "%", "\\", "ab", "ж", "a_", " ", "'", "zZ", "Σ"}) {
+            const auto clause = dico::textSearchClause(mode, {}, QString::fromUtf8(text), langue);
+            if (mode != dico::SearchMode::StartingWith && !*text) continue;
+            out.push_back({QString(), *clause});
+        }
+    for (const QString &op : dico::tagOperators())
+        for (const char *value : {"0", "1", "5", "-4", "12", "2147483647"})
+            out.push_back({QString(), *dico::tagSearchClause(op, QString::fromLatin1(value))});
+    for (const bool hidden : {false, true})
+        out.push_back({QString(), dico::visibilityClause(hidden, langue)});
+    return out;
+}
+
+class HeadwordIndex : public testsupport::DictionaryTest {
+protected:
+    // A generated dictionary of `count` entries with odd rows, open in app.
+    void open(unsigned seed, int count, qint64 langue = 1) {
+        std::mt19937 rng(seed);
+        path = testsupport::makeDictionary(dir.path(), QStringLiteral("g%1.dico").arg(seed),
+                                           testsupport::randomEntries(rng, count), langue);
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        testsupport::writeOddRows(*app.DB);
+    }
+    // A few listings of both orders, checked after each write.
+    void expectListingsAgree() {
+        platform::Database &db = *app.DB;
+        for (const bool editor : {false, true}) {
+            expectSameListing(db, QString(), dico::wholeListClause(dico::defaultClause()), editor);
+            expectSameListing(db, QStringLiteral("b"), dico::wholeListClause(dico::defaultClause()), editor);
+            expectSameListing(db, QString(), *dico::tagSearchClause(QStringLiteral(">"), QStringLiteral("2")),
+                              editor);
+            expectSameListing(
+                db, QString(),
+                *dico::textSearchClause(dico::SearchMode::Containing, {}, QStringLiteral("a"), 3), editor);
+            expectSameListing(db, QString(), dico::visibilityClause(true, 19), editor);
+        }
+    }
+    QString path;
+};
+
+TEST_F(HeadwordIndex, EveryListingEqualsItsStatementOnGeneratedDictionaries) {
+    for (const auto &[seed, langue] : {std::pair{1u, qint64(1)}, {2u, 3}, {3u, 19}, {4u, 1}}) {
+        SCOPED_TRACE(seed);
+        open(seed, 400, langue);
+        if (seed == 4) {  // NUL bytes inside texts, where the engine's comparisons stop early
+            app.DB->execute(
+                QStringLiteral("UPDATE Verbaro SET mot = 'b' || char(0) || 'a', mot_ascii = 'B' || "
+                               "char(0) || 'A' WHERE ID IN (20, 21)"),
+                {});
+            app.DB->execute(
+                QStringLiteral("UPDATE Verbaro SET mot = 'b' || char(0) || 'z', mot_ascii = 'b' || "
+                               "char(0) || 'z' WHERE ID = 22"),
+                {});
+        }
+        for (const auto &[prefix, clause] : clauseTable(langue))
+            for (const bool editor : {false, true}) expectSameListing(*app.DB, prefix, clause, editor);
+        app.DB.reset();
+    }
+}
+
+TEST_F(HeadwordIndex, FollowsEveryWriteOfTheProgram) {
+    open(7, 300);
+    platform::Database &db = *app.DB;
+    expectListingsAgree();
+    dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
+    ASSERT_NE(index, nullptr);
+    const dico::HeadwordStore *store = index->store().get();
+
+    std::mt19937 rng(99);
+    const auto draft = [&] {
+        dico::EntryDraft d;
+        d.headword = testsupport::randomHeadword(rng).trimmed() + QStringLiteral("x");
+        d.def = QStringLiteral("def");
+        d.tag = QString::number(rng() % 10);
+        d.visible = rng() % 4 != 0;
+        return d;
+    };
+    const auto someId = [&] {
+        return db.scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE ID <> 1 ORDER BY random() LIMIT 1"))
+            .toLongLong();
+    };
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        switch (rng() % 4) {
+            case 0:
+                ASSERT_TRUE(dico::insertEntry(db, draft(), 1).stored());
+                break;
+            case 1:
+                ASSERT_TRUE(dico::updateEntry(db, someId(), draft(), 1).stored());
+                break;
+            case 2:
+                ASSERT_TRUE(dico::deleteEntry(db, someId()));
+                break;
+            default: {  // a duplicate: the same headword again
+                dico::EntryDraft d = draft();
+                d.headword =
+                    db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {someId()}).toString();
+                if (d.headword.isEmpty()) d.headword = QStringLiteral("vide");
+                ASSERT_TRUE(dico::insertEntry(db, d, 1).stored());
+            }
+        }
+        expectListingsAgree();
+    }
+    // One-row writes changed the list in place: it was never read again whole.
+    EXPECT_EQ(dico::HeadwordIndex::of(db), index);
+    EXPECT_EQ(index->store().get(), store);
+
+    // A save that fails midway changes nothing.
+    db.execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Verbaro WHEN NEW.mot = 'refus' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    dico::EntryDraft refused = draft();
+    refused.headword = QStringLiteral("refus");
+    EXPECT_FALSE(dico::insertEntry(db, refused, 1).stored());
+    expectListingsAgree();
+
+    // Deletion by prefix, a CSV import replacing and adding entries, emptying.
+    EXPECT_GT(dico::deleteEntriesByPrefix(db, QStringLiteral("a")), 0);
+    expectListingsAgree();
+    {
+        Verbaro other;
+        std::mt19937 rngOther(5);
+        ASSERT_TRUE(testsupport::openDictionary(
+            other, testsupport::makeDictionary(dir.path(), QStringLiteral("csv.dico"),
+                                               testsupport::randomEntries(rngOther, 200))));
+        const dico::ExportResult exported =
+            dico::exportEntries(*other.DB, true, dico::exportCount(*other.DB, true), {});
+        dico::ImportOptions options;
+        options.policy = dico::DuplicatePolicy::AlwaysReplace;
+        options.batchSize = 50;
+        dico::ImportCallbacks goOn;
+        goOn.goOnAfterFailure = [](const dico::FailedRecord &) { return true; };
+        const dico::ImportOutcome out = dico::runImport(
+            db, csvx::cutRecords(QString::fromUtf8(csvx::fileBytes(exported.records))), options, goOn);
+        EXPECT_GT(out.added, 0);
+        EXPECT_GT(out.replaced, 0);
+    }
+    expectListingsAgree();
+    EXPECT_TRUE(dico::emptyDictionary(db).error.isEmpty());
+    expectListingsAgree();
+}
+
+TEST_F(HeadwordIndex, RowsChangedWithoutReportIsReadAgainWhole) {
+    open(11, 120);
+    platform::Database &db = *app.DB;
+    expectListingsAgree();
+    // A DELETE without WHERE empties the table at once, row by row unreported.
+    db.execute(QStringLiteral("DELETE FROM Verbaro"));
+    expectListingsAgree();
+    EXPECT_EQ(dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), true).size(), 0);
+}
+
+TEST_F(HeadwordIndex, ClosedAndReopenedDictionaryIsReadAgain) {
+    open(13, 150);
+    expectListingsAgree();
+    app.DB.reset();
+    {
+        // Another program changes the file while it is closed.
+        platform::Database other;
+        other.open(path, dico::keyText(app));
+        other.execute(QStringLiteral("UPDATE Verbaro SET mot = 'zzz', mot_ascii = 'ZZZ' WHERE ID % 2 = 0"),
+                      {});
+        other.execute(QStringLiteral("DELETE FROM Verbaro WHERE ID % 5 = 0"), {});
+    }
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    expectListingsAgree();
+}
+
+TEST_F(HeadwordIndex, ValuesOfOtherTypesAreListedByTheStatements) {
+    open(17, 100);
+    platform::Database &db = *app.DB;
+    const ListClause whole = dico::wholeListClause(dico::defaultClause());
+    ASSERT_TRUE(dico::listRows(db, QString(), whole, true).fromMemory());
+    for (const char *odd :
+         {"UPDATE Verbaro SET mot_ascii = x'41' WHERE ID = 4", "UPDATE Verbaro SET tag = 'abc' WHERE ID = 4",
+          "UPDATE Verbaro SET visible = 1.5 WHERE ID = 4"}) {
+        SCOPED_TRACE(odd);
+        Verbaro fresh;
+        ASSERT_TRUE(testsupport::openDictionary(fresh, path));
+        fresh.DB->execute(QString::fromLatin1(odd), {});
+        const dico::ListedRows rows = dico::listRows(*fresh.DB, QString(), whole, true);
+        EXPECT_FALSE(rows.fromMemory());
+        EXPECT_EQ(testsupport::describeListing(rows),
+                  testsupport::describeListing(bySql(*fresh.DB, QString(), whole, true)));
+        fresh.DB->execute(
+            QStringLiteral("UPDATE Verbaro SET mot_ascii = 'A', tag = 0, visible = 1 WHERE ID = 4"), {});
+    }
+}
+
+// The engine's LIKE and NOCASE ordering, byte for byte, over texts of every kind: ASCII in both
+// cases, accents, other scripts, wildcards, escapes, and bytes that are not UTF-8.
+TEST(SqliteText, LikeAndNocaseOrderAgreeWithTheEngine) {
+    platform::Database db;
+    db.open(QStringLiteral(":memory:"), {}, platform::Database::Mode::ReadWriteCreate);
+    platform::Statement like =
+        db.prepare(QStringLiteral("SELECT CAST(?2 AS TEXT) LIKE CAST(?1 AS TEXT) ESCAPE '\\'"));
+    platform::Statement order = db.prepare(
+        QStringLiteral("SELECT CASE WHEN CAST(?1 AS TEXT) = CAST(?2 AS TEXT) COLLATE NOCASE THEN 0 "
+                       "WHEN CAST(?1 AS TEXT) < CAST(?2 AS TEXT) COLLATE NOCASE THEN -1 ELSE 1 END"));
+    std::vector<QByteArray> texts = {"",
+                                     "a",
+                                     "A",
+                                     "ab",
+                                     "aB",
+                                     "abc",
+                                     "b",
+                                     "_",
+                                     "%",
+                                     "\\",
+                                     "a%",
+                                     "a_c",
+                                     "\xc3\xa9",
+                                     "\xc3\x89",
+                                     "\xd0\xb6",
+                                     "\xd0\x96",
+                                     "z",
+                                     "Z",
+                                     "[",
+                                     "`",
+                                     "\xc3",
+                                     "\x80",
+                                     "\xc0\xaf",
+                                     "\xed\xa0\x80",
+                                     "\xef\xbf\xbe",
+                                     "a\xc3",
+                                     QByteArray("a\0b", 3),
+                                     QByteArray("a\0c", 3)};
+    std::vector<QByteArray> patterns = {"",    "%",   "_",         "a",         "A%",
+                                        "%b%", "a_c", "\\%",       "\\_%",      "\\\\%",
+                                        "%\\", "_%_", "\xc3\xa9%", "%\xd0\x96", "\xef\xbf\xbd%",
+                                        "a\\", "%%a", "%_",        "\x80%",     "%\xc3"};
+    std::mt19937 rng(3);
+    const char alphabet[] = {'a', 'A', 'b', '%', '_', '\\', '\xc3', '\xa9', '\x80', 'z', '\0'};
+    for (int i = 0; i < 400; ++i) {
+        QByteArray t;
+        for (int n = int(rng() % 6); n > 0; --n) t += alphabet[rng() % sizeof alphabet];
+        (i % 2 ? texts : patterns).push_back(t);
+    }
+    for (const QByteArray &p : patterns)
+        for (const QByteArray &t : texts) {
+            like.reset();
+            like.bind(1, p).bind(2, t);
+            ASSERT_TRUE(like.step());
+            EXPECT_EQ(dico::sqlLike(p, t), like.int64(0) == 1)
+                << p.toHex().data() << " / " << t.toHex().data();
+        }
+    for (const QByteArray &a : texts)
+        for (const QByteArray &b : texts) {
+            order.reset();
+            order.bind(1, a).bind(2, b);
+            ASSERT_TRUE(order.step());
+            const int mine = dico::sqlNocaseCompare(a, b);
+            EXPECT_EQ(mine < 0   ? -1
+                      : mine > 0 ? 1
+                                 : 0,
+                      int(order.int64(0)))
+                << a.toHex().data() << " / " << b.toHex().data();
+        }
+}
+
+}  // namespace
