@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "controls/dialix_ctl.h"
+#include "controls/quillet.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
@@ -29,7 +30,6 @@
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
 #include "mainwindow/logic/window_layout.h"
-#include "controls/quillet.h"
 #include "mainwindow/logic/window_modes.h"
 #include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
@@ -616,8 +616,6 @@ public:
     void setSaveMode(qint64 mode);
 
 private:
-
-
     // ---- Entry saves and deletion ------------------------------------------------------------
     // The editor's save by the save mode; true when the entry was stored.
     bool saveEditedEntry();
@@ -674,4 +672,13 @@ private:
     class QMediaPlayer *soundPlayer_ = nullptr;
     class QAudioOutput *soundOutput_ = nullptr;
     bool refreshingMissingRow_ = false;
+
+    // ---- Links between entries, favourites and viewed history ----
+private:
+    void rememberLink(const QString &address);
+    void followEntryLink(qint64 id);
+    void recallEntry(const QString &tag, const QString &viewedCaption);
+    void setFavouritesGroupEnabled(bool enabled);
+    void rebuildViewedItems();
+    void dropDeletedFromHistory();
 };
