@@ -62,8 +62,10 @@ void frmmain::createToolbar() {
     viewer->setKeyHandler([this, viewer](QKeyEvent *e) {
         return HTMLDef_KeyDown(viewer, mainwindow::keyStroke(e->key(), e->text(), e->modifiers()));
     });
-    connect(viewer, &platform::HTMLViewer::linkClicked, this,
-            [this, viewer](const QUrl &url) { HTMLDef_CancelLoad(viewer, url.toString()); });
+    connect(
+        viewer, &platform::HTMLViewer::linkClicked, this,
+        [this, viewer](const QUrl &url) { HTMLDef_CancelLoad(viewer, url.toString()); },
+        Qt::QueuedConnection);  // after the engine's navigation callback, which may reload the page
     connect(viewer, &platform::HTMLViewer::pageTitleChanged, this,
             [this, viewer](const QString &title) { HTMLDef_TitleChanged(viewer, title); });
 }

@@ -195,11 +195,3 @@ void frmmain::AfficheDef() {
 QString frmmain::GetValueQuizz(const QString &key) {
     return pages::GetValueQuizz(MemoNotes()->toPlainText(), key);
 }
-
-// ---- Definition viewer ------------------------------------------------------------------------
-
-// The viewer never leaves the page by itself: every clicked link is refused here (links to
-// other entries and to outside pages are handled by the program, not by the viewer).
-bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &) {
-    return traceHandler(__func__), true;
-}

@@ -684,4 +684,13 @@ private:
     class QMediaPlayer *soundPlayer_ = nullptr;
     class QAudioOutput *soundOutput_ = nullptr;
     bool refreshingMissingRow_ = false;
+
+    // ---- Links between entries, favourites and viewed history ----
+private:
+    void rememberLink(const QString &address);
+    void followEntryLink(qint64 id);
+    void recallEntry(const QString &tag, const QString &viewedCaption);
+    void setFavouritesGroupEnabled(bool enabled);
+    void rebuildViewedItems();
+    void dropDeletedFromHistory();
 };

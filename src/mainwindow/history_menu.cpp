@@ -6,16 +6,14 @@
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
-#include "pages/definition_page.h"
 #include "mainwindow/logic/dynamic_menu_items.h"
 #include "mainwindow/menu_items.h"
+#include "pages/definition_page.h"
+#include "platform/database.h"
 
 namespace {
 
 const char kViewedItemKind[] = "OpenRecentDefMenuItem";
-
-// The favourite-entry items of the Definitions menu carry this property.
-const char kFavouriteItemKind[] = "OpenRecentFavMenuItem";
 
 bool isViewedItem(const QAction *action) { return action->property(kViewedItemKind).toBool(); }
 
@@ -27,7 +25,11 @@ void frmmain::updateViewedHistory(const QString &headword) {
         for (QAction *item : {HistoriqueSeparator(), HistoriqueDefsSeparator(), MIViderHistoriqueDef()})
             if (item) item->setEnabled(true);
     if (!pages::pushHistory(history, QString::number(App()->CurrentID), headword)) return;
+    rebuildViewedItems();
+}
 
+// The items again from the history, each recalling its entry.
+void frmmain::rebuildViewedItems() {
     SupprimeOpenRecentDef();
     QMenu *menu = MnuNavigation();
     if (!menu) return;
@@ -36,22 +38,50 @@ void frmmain::updateViewedHistory(const QString &headword) {
     QAction *after = menuItemNamed(QLatin1String(menus::kViewedItemsAfter));
     const qsizetype at = fixed.indexOf(after);
     QAction *before = at >= 0 && at + 1 < fixed.size() ? fixed.at(at + 1) : nullptr;
-    for (const menus::DynamicItem &item : menus::viewedEntryItems(history)) {
+    for (const menus::DynamicItem &item : menus::viewedEntryItems(App()->HistoriqueDefs)) {
         auto *action = new QAction(item.text, menu);
         action->setObjectName(QLatin1String(kViewedItemKind));
         action->setProperty(kViewedItemKind, true);
         action->setData(item.tag);
         if (!item.shortcut.isEmpty())
             action->setShortcut(QKeySequence(item.shortcut, QKeySequence::PortableText));
-        const qint64 id = item.tag.toLongLong();
-        connect(action, &QAction::triggered, this, [this, id] {
-            const int row = listModel_->rowOfId(id);
-            if (row < 0) return;
-            selectListRow(row);
-            AfficheDef();
-        });
+        connect(action, &QAction::triggered, this,
+                [this, tag = item.tag, caption = item.text] { recallEntry(tag, caption); });
         menu->insertAction(before, action);
     }
+}
+
+// After the shown entry (0) or another entry was deleted.
+void frmmain::SupprimeEntreeDef(qint64 entryId) {
+    if (pages::removeFromHistory(App()->HistoriqueDefs, entryId) == pages::HistoryRemoval::Cleared) {
+        SupprimeHistoriqueDefs();
+        return;
+    }
+    if (App()->ShowHistoriqueDefs) rebuildViewedItems();
+}
+
+// After several entries were deleted: the history keeps only entries that still exist.
+void frmmain::dropDeletedFromHistory() {
+    Verbaro *app = App();
+    if (!app->DB) return;
+    QList<qint64> gone;
+    try {
+        for (const QString &idText : app->HistoriqueDefs[0]) {
+            if (idText.trimmed().isEmpty()) break;
+            const qint64 id = idText.trimmed().toLongLong();
+            if (!app->DB->scalar(QStringLiteral("SELECT 1 FROM Verbaro WHERE ID = ?"), {id}).isValid())
+                gone.append(id);
+        }
+    } catch (const platform::DatabaseError &) {
+        return;
+    }
+    for (qint64 id : std::as_const(gone)) {
+        if (pages::removeFromHistory(app->HistoriqueDefs, id) == pages::HistoryRemoval::Cleared) {
+            SupprimeHistoriqueDefs();
+            return;
+        }
+    }
+    if (!gone.isEmpty()) rebuildViewedItems();
 }
 
 void frmmain::SupprimeOpenRecentDef() {
@@ -71,15 +101,4 @@ void frmmain::SupprimeHistoriqueDefs() {
         for (QString &cell : row) cell.clear();
     for (QAction *item : {HistoriqueSeparator(), HistoriqueDefsSeparator(), MIViderHistoriqueDef()})
         mainwindow::setItemEnabled(item, false);
-}
-
-void frmmain::SupprimeOpenRecentFav() {
-    QMenu *menu = MnuDefinitions();
-    if (!menu) return;
-    const QList<QAction *> items = menu->actions();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (!(*it)->property(kFavouriteItemKind).toBool()) continue;
-        menu->removeAction(*it);
-        delete *it;
-    }
 }

@@ -192,6 +192,7 @@ bool frmmain::_MIDeleteMore_Action() {
     SupprimeTempFiles();
     app->DicoModified = true;
     AfficheFavorisDefs();
+    dropDeletedFromHistory();
     RemplitFullListe();
     DicoRead();
     FirstDef();

@@ -247,9 +247,6 @@ bool frmmain::_MIAfficherDansNavigateur_Action() {
     AfficheDansNavigateur();
     return true;
 }
-bool frmmain::_MIViderHistorique_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MIEffacerFavoris_Action() { return traceHandler(__func__), true; }
-bool frmmain::_MIDefinirCommeFavori_Action() { return traceHandler(__func__), true; }
 
 bool frmmain::_MIRecharger_Action() {
     traceHandler(__func__);

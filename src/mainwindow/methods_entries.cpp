@@ -3,13 +3,4 @@
 #include "mainwindow/entry_editor.h"
 #include "mainwindow/frmmain.h"
 
-
 void frmmain::DicoEdit(qint64 mode) { mainwindow::EntryEditor(*this).enter(mode); }
-
-QString frmmain::HyperLiens(const QString &definition, qint64) { return definition; }
-void frmmain::AssigneIdlinkColors() {}
-void frmmain::VideHistorique() {}
-void frmmain::SupprimeFavorisFile() {}
-void frmmain::SupprimeEntreeDef(qint64) {}
-void frmmain::AfficheFavorisDefs() {}
-void frmmain::AfficheCetteDef(const QString &) {}

@@ -410,18 +410,22 @@ Page buildPage(const PageInput &in, const PageOptions &o) {
 
 // ---- History --------------------------------------------------------------------------------
 
+void closeUpHistory(History &h, int row) {
+    for (int k = row; k < 8; ++k) {
+        h[0][size_t(k)] = h[0][size_t(k + 1)];
+        h[1][size_t(k)] = h[1][size_t(k + 1)];
+    }
+    h[0][8].clear();
+    h[1][8].clear();
+}
+
 bool pushHistory(History &h, const QString &idText, const QString &caption) {
     const QString id = idText.trimmed();
     if (h[0][0].trimmed() == id) return false;
     for (int i = 0; i < 9; ++i) {
         if (h[0][size_t(i)].trimmed().isEmpty()) break;
         if (h[0][size_t(i)].trimmed() == id) {
-            for (int k = i; k < 8; ++k) {
-                h[0][size_t(k)] = h[0][size_t(k + 1)];
-                h[1][size_t(k)] = h[1][size_t(k + 1)];
-            }
-            h[0][8].clear();
-            h[1][8].clear();
+            closeUpHistory(h, i);
             break;
         }
     }
@@ -433,6 +437,23 @@ bool pushHistory(History &h, const QString &idText, const QString &caption) {
     h[0][0] = id;
     h[1][0] = caption;
     return true;
+}
+
+HistoryRemoval removeFromHistory(History &h, qint64 entryId) {
+    if (h[0][1].trimmed().isEmpty()) return HistoryRemoval::Cleared;
+    if (entryId == 0) {
+        closeUpHistory(h, 0);
+        return HistoryRemoval::Removed;
+    }
+    const QString id = QString::number(entryId);
+    for (int i = 0; i < 9; ++i) {
+        if (h[0][size_t(i)].trimmed().isEmpty()) break;
+        if (h[0][size_t(i)].trimmed() == id) {
+            closeUpHistory(h, i);
+            return HistoryRemoval::Removed;
+        }
+    }
+    return HistoryRemoval::Removed;
 }
 
 }  // namespace pages

@@ -27,7 +27,8 @@ struct PageOptions {
     qint64 tagOptionsBG = 0;
     std::array<QString, 9> tagColours;
     QString idlinkFontColor, idlinkBGColor;
-    QString strAuteur, strFichierAssocie, strFichiersAssocies, htmlImageNonChargee, htmlImageInfo, strMotAbout;
+    QString strAuteur, strFichierAssocie, strFichiersAssocies, htmlImageNonChargee, htmlImageInfo,
+        strMotAbout;
 
     static PageOptions fromApp(const Verbaro &app);
 };
@@ -65,7 +66,7 @@ struct PageInput {
     EntryRow row;
     PageValues values;
     std::optional<Picture> picture;
-    QString memoNotes;        // the notes as the notes field holds them (quiz markers are read there)
+    QString memoNotes;         // the notes as the notes field holds them (quiz markers are read there)
     QString linkedDefinition;  // the definition with its entry links, used when the dictionary asks for them
     int windowWidth = 0;
     int listWidth = 0;
@@ -97,5 +98,12 @@ QString escapeScriptString(const QString &text);
 // recent. Returns false when the entry is already at the top (nothing changes).
 using History = std::array<std::array<QString, 9>, 2>;
 bool pushHistory(History &history, const QString &idText, const QString &caption);
+// Takes row `row` out: the later rows move up one place and row 8 becomes free.
+void closeUpHistory(History &history, int row);
+// Takes an entry out after it was deleted: 0 stands for row 0, any other ID for the first row
+// holding it (none: nothing changes). With one row or none in use the history is to be
+// cleared whole instead, and nothing changes here.
+enum class HistoryRemoval { Removed, Cleared };
+HistoryRemoval removeFromHistory(History &history, qint64 entryId);
 
 }  // namespace pages

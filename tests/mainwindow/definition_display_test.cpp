@@ -300,7 +300,9 @@ TEST_F(DefinitionDisplay, HistoryKeepsNinePlacesWithMenuItemsAndShortcuts) {
     EXPECT_EQ(moved.count("mot4"), 1);
     EXPECT_EQ(moved.size(), 9);
 
-    // Choosing a history item shows its entry.
+    // Choosing a history item shows its entry (not while an entry is being edited: the
+    // editor's headword field is hidden in reading mode).
+    w->ChampMot()->hide();
     w->MnuNavigation()->actions().at(first + 1)->trigger();
     EXPECT_EQ(app.CurrentNom, "chien");
     EXPECT_EQ(historyCaptions().first(), "chien");

@@ -144,6 +144,25 @@ TEST_F(HtmlViewerTest, LinksOfTheProgramsOwnSchemesAreHandedOverToo) {
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), "page");
 }
 
+TEST_F(HtmlViewerTest, LinksToANumberInThePageAreHandedOverToo) {
+    const QUrl base = QUrl::fromLocalFile(platform::tempFilePath(QStringLiteral("viewer_base.html")));
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(
+            QStringLiteral("<html><body><a id='a' href='#12'>chien</a><a id='n' href='#fin'>fin</a>"
+                           "<div style='height: 3000px'></div><p id='fin'>fin</p></body></html>"),
+            base);
+    }));
+    QSignalSpy links(&viewer, &platform::HTMLViewer::linkClicked);
+    evaluate(QStringLiteral("document.getElementById('a').click(); 1"));
+    ASSERT_TRUE(waitUntil([&] { return links.size() == 1; }));
+    EXPECT_EQ(links.at(0).at(0).toUrl().fragment(), QStringLiteral("12"));
+    EXPECT_TRUE(links.at(0).at(0).toUrl().isLocalFile());
+    // A named place of the page is still reached by scrolling.
+    evaluate(QStringLiteral("document.getElementById('n').click(); 1"));
+    EXPECT_TRUE(waitUntil([&] { return evaluate(QStringLiteral("window.scrollY")).toInt() > 0; }));
+    EXPECT_EQ(links.size(), 1);
+}
+
 TEST_F(HtmlViewerTest, LocalPagesCannotReachRemoteAddresses) {
     QWebEngineSettings *s = viewer.page()->settings();
     EXPECT_FALSE(s->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));

@@ -1,8 +1,9 @@
+#include "pages/definition_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
-#include "pages/definition_page.h"
 #include "pages/picture_links.h"
 
 using namespace pages;
@@ -25,7 +26,8 @@ PageOptions frenchOptions() {
     o.htmlImageNonChargee = "L\\'image n\\'a pas pu être chargée";
     o.htmlImageInfo = "Cliquez pour agrandir";
     o.strMotAbout = "! À PROPOS DE CE DICO...";
-    o.tagColours = {"#100000", "#200000", "#300000", "#400000", "#500000", "#600000", "#700000", "#800000", "#900000"};
+    o.tagColours = {"#100000", "#200000", "#300000", "#400000", "#500000",
+                    "#600000", "#700000", "#800000", "#900000"};
     return o;
 }
 
@@ -45,11 +47,14 @@ TEST(DefinitionPage, PlainEntryBodyAndBrowserCopy) {
     const PageOptions o = frenchOptions();
     const Page p = build({42, "chat", "<b>cat</b>", "", "", std::nullopt, "", "", ""}, o);
     EXPECT_EQ(p.body,
-              "<body><table width='100%' height='100%'><tr><td id='idmot' colspan='2'>chat</td></tr><tr height='100%'>"
+              "<body><table width='100%' height='100%'><tr><td id='idmot' colspan='2'>chat</td></tr><tr "
+              "height='100%'>"
               "<td id='iddef' colspan='2'><p><b>cat</b></p><br /></td></tr></table></body></html>");
-    EXPECT_TRUE(p.browserCopy.endsWith(
-        "<body><table width='100%' height='100%'><tr><td id='idmot' colspan='2'>chat</td></tr><tr height='100%'>"
-        "<td id='iddef' colspan='2'><p><b>cat</b></p><br /></td></tr></table><p class='footer'>Lexique</p></body></html>"));
+    EXPECT_TRUE(
+        p.browserCopy.endsWith("<body><table width='100%' height='100%'><tr><td id='idmot' "
+                               "colspan='2'>chat</td></tr><tr height='100%'>"
+                               "<td id='iddef' colspan='2'><p><b>cat</b></p><br /></td></tr></table><p "
+                               "class='footer'>Lexique</p></body></html>"));
     EXPECT_FALSE(p.browserCopy.contains("highslide"));
     EXPECT_TRUE(p.head.startsWith("<!DOCTYPE html><html><head><meta charset='utf-8'>"));
     EXPECT_TRUE(p.head.contains(
@@ -63,12 +68,14 @@ TEST(DefinitionPage, AttachmentListAndNotesRow) {
     const PageOptions o = frenchOptions();
     // Empty notes and a sound: a notes row of height 0 holding only the singular list.
     Page p = build({5, "chien", "def", "", "", 3, "", "aboie.mp3", ""}, o);
-    EXPECT_TRUE(p.body.contains("<tr height='0%'><td id='idnotes'  colspan='2'><p><small>Fichier associé :"
-                                "<br />&bull;&nbsp;aboie.mp3</small></p></td></tr>"));
+    EXPECT_TRUE(
+        p.body.contains("<tr height='0%'><td id='idnotes'  colspan='2'><p><small>Fichier associé :"
+                        "<br />&bull;&nbsp;aboie.mp3</small></p></td></tr>"));
     // Picture and PDF: plural caption, picture first; names are text.
     p = build({5, "chien", "def", "", "n", 3, "<x>.jpg", "", "doc.pdf"}, o);
-    EXPECT_TRUE(p.body.contains("<p>n</p><p><small>Fichiers associés :<br />&bull;&nbsp;&lt;x&gt;.jpg"
-                                "<br />&bull;&nbsp;doc.pdf</small></p>"));
+    EXPECT_TRUE(
+        p.body.contains("<p>n</p><p><small>Fichiers associés :<br />&bull;&nbsp;&lt;x&gt;.jpg"
+                        "<br />&bull;&nbsp;doc.pdf</small></p>"));
     const PageValues v = pageValues({5, "chien", "def", "r", "", 3, "", "", ""}, o);
     EXPECT_EQ((std::array<int, 3>{v.defHeight, v.refHeight, v.notesHeight}), (std::array<int, 3>{75, 25, 0}));
 }
@@ -78,10 +85,12 @@ TEST(DefinitionPage, TagCellAndColours) {
     o.afficheTag = true;
     o.tagsEnCouleur = true;
     const Page p = build({1234, "mot", "d", "", "", 7, "", "", ""}, o);
-    EXPECT_TRUE(p.body.contains("<tr><td id='idmot' width='716px'>mot</td><td width='64px' align='center' "
-                                "valign='middle' title='Tag | ID' bgcolor='#700000'><small>7 | 1234</small></td></tr>"));
+    EXPECT_TRUE(p.body.contains(
+        "<tr><td id='idmot' width='716px'>mot</td><td width='64px' align='center' "
+        "valign='middle' title='Tag | ID' bgcolor='#700000'><small>7 | 1234</small></td></tr>"));
     o.afficheTag = false;
-    EXPECT_TRUE(build({1234, "mot", "d", "", "", 7, "", "", ""}, o).body.contains("<td id='idmot' colspan='2'>mot</td>"));
+    EXPECT_TRUE(build({1234, "mot", "d", "", "", 7, "", "", ""}, o)
+                    .body.contains("<td id='idmot' colspan='2'>mot</td>"));
     struct {
         qint64 option;
         const char *colour;
@@ -101,11 +110,12 @@ TEST(DefinitionPage, PropertiesRowShowsTitleBlockAndNoCopy) {
     PageOptions o = frenchOptions();
     o.titre = "Mots & <Choses>";
     o.hyperlien = true;
-    const Page p = build({1, "! À PROPOS DE CE DICO...", "Description", "", "68 lines of options", 2147483647, "", "", ""},
-                         o);
+    const Page p = build(
+        {1, "! À PROPOS DE CE DICO...", "Description", "", "68 lines of options", 2147483647, "", "", ""}, o);
     EXPECT_TRUE(p.body.contains("<td id='idmot' colspan='2'>À PROPOS DE CE DICO...</td>"));
-    EXPECT_TRUE(p.body.contains("<p><big><strong>Mots &amp; &lt;Choses&gt;</strong></big><br />Description<br />"
-                                "Auteur(s) : A. Dupont<br />Tous droits réservés</p>"));
+    EXPECT_TRUE(
+        p.body.contains("<p><big><strong>Mots &amp; &lt;Choses&gt;</strong></big><br />Description<br />"
+                        "Auteur(s) : A. Dupont<br />Tous droits réservés</p>"));
     EXPECT_FALSE(p.body.contains("idnotes"));  // the record in the notes is never shown
     EXPECT_TRUE(p.browserCopy.isEmpty());
     EXPECT_TRUE(p.head.contains("<title>Mots &amp; &lt;Choses&gt;</title>"));
@@ -116,23 +126,25 @@ TEST(DefinitionPage, PictureLinkEscapesThePathAndUsesDataAddressOnlyInTheViewer)
     PageInput in;
     in.row = {7, "m", "d", "", "", 1, "chat.jpg", "", ""};
     in.values = pageValues(in.row, o);
-    in.picture = Picture{"/tmp/o'brien/verbaro3temp_x_7.jpg", "width=\"120px\"", "data:image/jpg;base64,AAAA"};
+    in.picture =
+        Picture{"/tmp/o'brien/verbaro3temp_x_7.jpg", "width=\"120px\"", "data:image/jpg;base64,AAAA"};
     const Page p = buildPage(in, o);
-    EXPECT_TRUE(p.body.contains("<a href='/tmp/o&#39;brien/verbaro3temp_x_7.jpg' class='highslide' "
-                                "onclick='return hs.expand(this)' title=''><img width=\"120px\" "
-                                "src='data:image/jpg;base64,AAAA'"));
+    EXPECT_TRUE(
+        p.body.contains("<a href='/tmp/o&#39;brien/verbaro3temp_x_7.jpg' class='highslide' "
+                        "onclick='return hs.expand(this)' title=''><img width=\"120px\" "
+                        "src='data:image/jpg;base64,AAAA'"));
     EXPECT_TRUE(p.body.contains("alt='L\\&#39;image n\\&#39;a pas pu être chargée' align='right'"));
     EXPECT_TRUE(p.browserCopy.contains("src='file:///tmp/o&#39;brien/verbaro3temp_x_7.jpg'"));
     EXPECT_TRUE(p.browserCopy.contains("title='Cliquez pour agrandir'></a>"));
 }
 
 TEST(DefinitionPage, QuizScriptCarriesAnswersSafelyAndHidesTheNotes) {
-    const QString notes =
-        "<quizz></0 3 /0></1 l'eau /1></2 a\\b /2></3 x</script>y /3></quizz>";
+    const QString notes = "<quizz></0 3 /0></1 l'eau /1></2 a\\b /2></3 x</script>y /3></quizz>";
     const QString script = quizScript(notes);
-    EXPECT_TRUE(script.startsWith("<script>var nbquestions = 3;var reponse = new Array(3);"
-                                  "reponse[0] = 'l\\'eau';reponse[1] = 'a\\\\b';reponse[2] = 'x\\x3C/script>y';"
-                                  "function isCheckbox (element) {"));
+    EXPECT_TRUE(
+        script.startsWith("<script>var nbquestions = 3;var reponse = new Array(3);"
+                          "reponse[0] = 'l\\'eau';reponse[1] = 'a\\\\b';reponse[2] = 'x\\x3C/script>y';"
+                          "function isCheckbox (element) {"));
     EXPECT_TRUE(script.endsWith("</script>"));
     EXPECT_EQ(script.count("</script>"), 1);
     const Page p = build({3, "q", "<input name='prop1'>", "", notes, 1, "", "snd.wav", ""}, frenchOptions());
@@ -193,17 +205,56 @@ TEST(DefinitionPage, HistoryKeepsNineMostRecentWithoutDuplicates) {
     EXPECT_EQ(ids(), (QStringList{"3", "11", "10", "9", "8", "7", "6", "5", "4"}));
 }
 
+TEST(DefinitionPage, HistoryRowsTakenOutAfterADeletion) {
+    auto filled = [](int n) {
+        History h{};
+        for (int i = n; i >= 1; --i) pushHistory(h, QString::number(i), QStringLiteral("m%1").arg(i));
+        return h;
+    };
+    auto ids = [](const History &h) {
+        QStringList out;
+        for (const QString &s : h[0]) out << s;
+        return out.join(QLatin1Char(','));
+    };
+    struct Case {
+        int rows;
+        qint64 id;
+        pages::HistoryRemoval result;
+        const char *after;
+    } cases[] = {
+        {9, 0, pages::HistoryRemoval::Removed, "2,3,4,5,6,7,8,9,"},
+        {8, 0, pages::HistoryRemoval::Removed, "2,3,4,5,6,7,8,,"},
+        {2, 0, pages::HistoryRemoval::Removed, "2,,,,,,,,"},
+        {5, 3, pages::HistoryRemoval::Removed, "1,2,4,5,,,,,"},
+        {5, 42, pages::HistoryRemoval::Removed, "1,2,3,4,5,,,,"},
+        {1, 0, pages::HistoryRemoval::Cleared, "1,,,,,,,,"},
+        {1, 1, pages::HistoryRemoval::Cleared, "1,,,,,,,,"},
+        {0, 0, pages::HistoryRemoval::Cleared, ",,,,,,,,"},
+    };
+    for (const Case &c : cases) {
+        History h = filled(c.rows);
+        EXPECT_EQ(pages::removeFromHistory(h, c.id), c.result) << c.rows << " " << c.id;
+        EXPECT_EQ(ids(h), QString::fromLatin1(c.after)) << c.rows << " " << c.id;
+    }
+    History h = filled(3);
+    pages::removeFromHistory(h, 2);
+    EXPECT_EQ(h[1][1], "m3");  // captions move with their IDs
+}
+
 TEST(PictureLinks, AbsoluteAndRelativeRoundTrip) {
     const QString prefix = pages::dictionaryPrefix("/home/u/dicos");
     EXPECT_EQ(prefix, "file:///home/u/dicos/");
-    const QString stored = "<img src='animaux_img/chat.jpg'><img SRC=\"http://x/y.png\"><img src=\u2018a.jpg\u2019>";
+    const QString stored =
+        "<img src='animaux_img/chat.jpg'><img SRC=\"http://x/y.png\"><img src=\u2018a.jpg\u2019>";
     const QString abs = pages::LiensImgEnAbsolu(stored, prefix);
-    EXPECT_EQ(abs, "<img src='file:///home/u/dicos/animaux_img/chat.jpg'><img src=\"http://x/y.png\">"
-                   "<img src='file:///home/u/dicos/a.jpg\u2019>");
+    EXPECT_EQ(abs,
+              "<img src='file:///home/u/dicos/animaux_img/chat.jpg'><img src=\"http://x/y.png\">"
+              "<img src='file:///home/u/dicos/a.jpg\u2019>");
     EXPECT_EQ(pages::LiensImgEnAbsolu(abs, prefix), abs);  // already absolute: unchanged
     EXPECT_EQ(pages::LiensImgEnRelatif(abs, prefix),
               "<img src='animaux_img/chat.jpg'><img src=\"http://x/y.png\"><img src='a.jpg\u2019>");
-    const QString local = pages::ImagesLocalesEnAbsolu("<img src=\"animaux_img/a.png\">", "animaux_img", "/d/");
+    const QString local =
+        pages::ImagesLocalesEnAbsolu("<img src=\"animaux_img/a.png\">", "animaux_img", "/d/");
     EXPECT_EQ(local, "<img src=\"file:///d/animaux_img/a.png\">");
     EXPECT_EQ(pages::ImagesLocalesEnRelatif(local, "animaux_img", "/d/"), "<img src=\"animaux_img/a.png\">");
 }
@@ -250,12 +301,15 @@ TEST(PictureLinks, OnlyRelativeValuesTakeThePrefix) {
         {"<img src='a_img/x.jpg'>", "<img src='" + p + "a_img/x.jpg'>"},
         {"<img src=\"data:image/png;base64,iVBO\">", "<img src=\"data:image/png;base64,iVBO\">"},
         {"<img src='file:///tmp/x.png'>", "<img src='file:///tmp/x.png'>"},
-        {"<a href='mailto:a@b.c'><img src='mailto:a@b.c'></a>", "<a href='mailto:a@b.c'><img src='mailto:a@b.c'></a>"},
-        {"<img src='https://x/y.png'><img src=\"HTTP://x/z.png\">", "<img src='https://x/y.png'><img src=\"HTTP://x/z.png\">"},
+        {"<a href='mailto:a@b.c'><img src='mailto:a@b.c'></a>",
+         "<a href='mailto:a@b.c'><img src='mailto:a@b.c'></a>"},
+        {"<img src='https://x/y.png'><img src=\"HTTP://x/z.png\">",
+         "<img src='https://x/y.png'><img src=\"HTTP://x/z.png\">"},
         {"<img src='/abs/x.png'><img src='#frag'>", "<img src='/abs/x.png'><img src='#frag'>"},
         {"<img data-src='a.png' SRC='b.png'>", "<img data-src='" + p + "a.png' src='" + p + "b.png'>"},
         {"<img src=a.png><img src = 'b.png'>", "<img src=a.png><img src = 'b.png'>"},
-        {"<img src='c:x.png'><img src='\u00e9t\u00e9.png'>", "<img src='c:x.png'><img src='" + p + "\u00e9t\u00e9.png'>"},
+        {"<img src='c:x.png'><img src='\u00e9t\u00e9.png'>",
+         "<img src='c:x.png'><img src='" + p + "\u00e9t\u00e9.png'>"},
         {"", ""},
     };
     for (const auto &c : cases) {

@@ -1,9 +1,10 @@
 // Opening the help pages and the contact page in the desktop's browser.
 #include "app/verbaro.h"
+#include "app/widgets/browser_failure.h"
 #include "dialogs/prompts.h"
 #include "platform/desktop.h"
 
-namespace {
+namespace appui {
 
 void showBrowserFailure(const QString &error, qint64 height) {
     const Verbaro *app = App();
@@ -13,7 +14,9 @@ void showBrowserFailure(const QString &error, qint64 height) {
         0, 0, height);
 }
 
-}  // namespace
+}  // namespace appui
+
+using appui::showBrowserFailure;
 
 void Verbaro::AfficheAide(const QString &, const QString &page) {
     QString error;

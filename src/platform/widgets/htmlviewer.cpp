@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -49,12 +51,29 @@ protected:
 private:
     LinkRoutingPage *owner_;
 };
+// A link to "#" and a number (a link to another entry) stays in the page it points into, so
+// the engine would follow it without asking: in the program's own script world, out of the
+// page's reach, such a link is made to open a new window when clicked, which hands its address
+// over like any other link. Links to named places of the page still scroll the page.
+const char kNumberedFragmentLinks[] = R"(
+document.addEventListener('click', function (e) {
+  var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;
+  if (a && /^#[0-9]+$/.test(a.getAttribute('href'))) a.setAttribute('target', '_blank');
+}, true);
+)";
 }  // namespace
 
 LinkRoutingPage::LinkRoutingPage(QObject *parent) : QWebEnginePage(parent) {
     QWebEngineSettings *s = settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    QWebEngineScript links;
+    links.setName(QStringLiteral("numbered-fragment-links"));
+    links.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    links.setWorldId(QWebEngineScript::ApplicationWorld);
+    links.setRunsOnSubFrames(true);
+    links.setSourceCode(QString::fromLatin1(kNumberedFragmentLinks));
+    scripts().insert(links);
 }
 
 bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {

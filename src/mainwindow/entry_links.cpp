@@ -1,0 +1,132 @@
+// Links between entries in the definition viewer: the links made in the shown definition and
+// their colours, following a clicked link (another entry, or an outside address for the
+// browser), Esc and the reload button, and the find in the shown definition.
+#include <QUrl>
+
+#include "app/page_support.h"
+#include "app/verbaro.h"
+#include "app/widgets/browser_failure.h"
+#include "dialogs/prompts.h"
+#include "dictionary/widgets/boxes.h"
+#include "links/headword_rows.h"
+#include "links/logic/find_marks.h"
+#include "links/logic/link_colours.h"
+#include "links/logic/link_state.h"
+#include "mainwindow/frmmain.h"
+#include "platform/database.h"
+#include "platform/desktop.h"
+
+QString frmmain::HyperLiens(const QString &definition, qint64 entryId) {
+    Verbaro *app = App();
+    if (!app->DB) return definition;
+    QList<links::HeadwordRow> rows;
+    try {
+        rows = links::readHeadwordRows(*app->DB);
+    } catch (const platform::DatabaseError &e) {
+        infobox::ShowPrompt(app->Msg_ErreurDB,
+                            app->Msg_OperationImpossible + QLatin1Char('\n') + e.message() +
+                                QLatin1Char('\n') + links::headwordRowsStatement(),
+                            0, 0, 0);
+        return definition;
+    }
+    links::LinkRules rules;
+    rules.shownId = entryId;
+    rules.editorMode = app->Redacteur;
+    rules.minLength = app->Dico_MinHyperlink;
+    rules.title = app->Title_SimpleClic;
+    return links::insertEntryLinks(definition, rows, rules);
+}
+
+void frmmain::AssigneIdlinkColors() {
+    const Verbaro *app = App();
+    const links::LinkColours colours =
+        links::linkColours(app->Dico_DefBackGround, app->Dico_MotBackGround, app->Dico_MotFontColor);
+    idlink_FontColor = colours.font;
+    idlink_BGColor = colours.background;
+}
+
+// ---- Definition viewer ------------------------------------------------------------------------
+
+void frmmain::HTMLDef_StatusChanged(platform::HTMLViewer *, const QString &status) {
+    traceHandler(__func__);
+    rememberLink(status);
+}
+
+// The link state: what a click will follow.
+void frmmain::rememberLink(const QString &address) {
+    const links::LinkState state = links::classifyLink(address, App()->LienExterne);
+    App()->HyperLInk_ID = state.id;
+    URL_externe = state.url;
+}
+
+// Every link activated in the page comes here, and the viewer itself never follows one: an
+// entry link shows its entry, an outside address goes to the desktop's browser. What the
+// pointer was over decides; a link activated from the keyboard, with no pointer over a link,
+// is read from its own address.
+bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &url) {
+    traceHandler(__func__);
+    Verbaro *app = App();
+    if (app->HyperLInk_ID == 0) rememberLink(url);
+    if (url.contains(QLatin1Char('#')) && app->HyperLInk_ID > 0) {
+        followEntryLink(app->HyperLInk_ID);
+        return true;
+    }
+    if (app->HyperLInk_ID < 0) {
+        QString error;
+        if (!links::isBrowserAddress(URL_externe)) {
+            error = QStringLiteral("not a web address: ") + URL_externe;
+        } else if (platform::openWithDefaultApplication(QUrl(URL_externe), &error)) {
+            URL_externe.clear();
+            app->HyperLInk_ID = 0;
+            AfficheDef();
+            return true;
+        }
+        appui::showBrowserFailure(error, 300);
+    }
+    return true;
+}
+
+// Shows the entry of a followed link in the whole entry list; nothing happens when the entry
+// is gone. The list's own showing of a moved selection is off meanwhile, so the entry is shown
+// once.
+void frmmain::followEntryLink(qint64 id) {
+    Verbaro *app = App();
+    const bool showOnMove = app->ChoixDefSansClic;
+    app->ChoixDefSansClic = false;
+    try {
+        if (app->DB &&
+            app->DB->scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE ID = ?"), {id}).isValid()) {
+            app->CurrentID = id;
+            RefreshDico(id);
+        }
+    } catch (const platform::DatabaseError &) {
+        // Left as it was, without a message.
+    }
+    app->ChoixDefSansClic = showOnMove;
+}
+
+bool frmmain::HTMLDef_KeyDown(platform::HTMLViewer *, const KeyStroke &key) {
+    traceHandler(__func__);
+    if (key.code() == 27 || key.qtKey == Qt::Key_Escape) AfficheDef();
+    return false;
+}
+
+void frmmain::HTMLDef_DocumentComplete(platform::HTMLViewer *, const QString &) { traceHandler(__func__); }
+void frmmain::HTMLDef_TitleChanged(platform::HTMLViewer *, const QString &) { traceHandler(__func__); }
+
+void frmmain::BoutonRechargerDef_Action(QToolButton *) {
+    traceHandler(__func__);
+    AfficheDef();
+}
+
+// Marks a word in the shown page; the page as built stays in contenu_entete and contenu_body,
+// so the next page built shows no mark.
+void frmmain::BoutonFindInDef_Action(QToolButton *) {
+    traceHandler(__func__);
+    const Verbaro *app = App();
+    const QString word =
+        inputbox::ShowPrompt(app->Str_Find, app->StrTip_ChercheMotEntier, QString(), 0, QString(), false);
+    if (word.isEmpty()) return;
+    HTMLDef()->loadHtml(contenu_entete + links::markFoundText(contenu_body, word),
+                        pagesupport::pageBaseUrl());
+}

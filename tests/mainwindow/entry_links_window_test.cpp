@@ -1,0 +1,221 @@
+// Links between entries in the real definition viewer: a click on an entry link shows that
+// entry, outside addresses reach the desktop's browser only as web addresses, Esc and the
+// reload button rebuild the page, the find marks a word, and entry links take their colours.
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include "app/verbaro.h"
+#include "list_window_fixture.h"
+#include "mainwindow/frmmain.h"
+#include "platform/database.h"
+#include "support/wait_until.h"
+
+namespace {
+
+// Receives what the program hands to the desktop's browser.
+class BrowserCatcher : public QObject {
+    Q_OBJECT
+public:
+    BrowserCatcher() {
+        for (const char *scheme : {"http", "https", "file", "smb", "ext", "exts"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~BrowserCatcher() override {
+        for (const char *scheme : {"http", "https", "file", "smb", "ext", "exts"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class EntryLinksWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        i18n::SwitchLanguage(app, 1);
+        const QString path = testsupport::makeDictionary(
+            dir.path(), QStringLiteral("liens.dico"),
+            {{"chat",
+              "<p>Le chat voit le chien.</p><p>Voir <a href='https://example.org/web'>web</a>, "
+              "<a href='ext://example.org/e'>ext</a>, <a href='file:///etc/hostname'>fichier</a>, "
+              "<a href='smb://serveur/x'>smb</a>. Le Chat dort.</p>",
+              "", "", 0, 1},
+             {"chien", "Un chien suit le chat.", "", "", 0, 1},
+             {"souris", "Une souris.", "", "", 0, 1}});
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        app.Dico_Hyperlien = true;
+        app.ChoixDefSansClic = true;
+        w.AssigneIdlinkColors();
+        w.resize(1000, 700);
+        w.show();
+        w.DicoRead();  // the reading layout, as after an opening
+        ASSERT_TRUE(showEntry("chat"));
+    }
+
+    qint64 idOf(const QString &headword) {
+        return app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
+    }
+
+    bool waitForPage(const std::function<void()> &start) {
+        QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
+        start();
+        return loaded.wait(20000);
+    }
+
+    bool showEntry(const QString &headword) {
+        return waitForPage([&] { w.RefreshDico(idOf(headword)); });
+    }
+
+    QVariant js(const QString &script) {
+        QVariant result;
+        bool ready = false;
+        w.HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            ready = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
+        return result;
+    }
+
+    QToolButton *button(const char *name) { return qobject_cast<QToolButton *>(w.controlNamed(name)); }
+
+    QString shownHeadword() { return js("document.getElementById('idmot').textContent").toString(); }
+
+    // The centre of the first element the selector finds, in the viewer's coordinates.
+    QPoint centreOf(const QString &selector) {
+        const QVariantList box = js("var r = document.querySelector(\"" + selector +
+                                    "\").getBoundingClientRect();"
+                                    "[Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]")
+                                     .toList();
+        return box.size() == 2 ? QPoint(box[0].toInt(), box[1].toInt()) : QPoint(-1, -1);
+    }
+
+    // A click with the mouse, the pointer first moved over the spot, as a user does.
+    void clickAt(const QPoint &at) {
+        QWidget *view = w.HTMLDef();
+        QWindow *window = view->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint spot = view->mapTo(view->window(), at);
+        QSignalSpy status(w.HTMLDef(), &platform::HTMLViewer::statusChanged);
+        ASSERT_EQ(view->window()->childAt(spot)->parentWidget(), view) << "the viewer is covered";
+        const bool hovered = waitUntil(
+            [&] {
+                QTest::mouseMove(window, spot + QPoint(1, 0));
+                QTest::mouseMove(window, spot);
+                return !status.isEmpty() && !status.last().at(0).toString().isEmpty();
+            },
+            3000);
+        ASSERT_TRUE(hovered) << "nothing under the pointer at " << spot.x() << "," << spot.y();
+        QTest::mouseClick(window, Qt::LeftButton, {}, spot);
+    }
+
+    testsupport::TempFolder dir;
+    Verbaro app;
+    frmmain w;
+};
+
+}  // namespace
+
+TEST_F(EntryLinksWindow, AClickOnAnEntryLinkShowsThatEntry) {
+    const qint64 chien = idOf("chien");
+    // The shown entry's words are links, the page's own links and markup untouched.
+    EXPECT_EQ(js("document.querySelectorAll('a#idlink').length").toInt(), 1);
+    EXPECT_EQ(js("document.querySelector('a#idlink').getAttribute('href')").toString(),
+              "#" + QString::number(chien));
+    EXPECT_EQ(js("document.querySelector('a#idlink').title").toString(), app.Title_SimpleClic);
+    EXPECT_EQ(js("document.querySelectorAll('#iddef a').length").toInt(), 5);
+    // The links take the headword's colour (a new dictionary's colours: 800080 on d6e3f5).
+    EXPECT_EQ(w.idlink_FontColor, app.Dico_MotFontColor);
+    EXPECT_EQ(w.idlink_BGColor, app.Dico_MotBackGround);
+    EXPECT_EQ(js("getComputedStyle(document.querySelector('a#idlink')).color").toString(),
+              "rgb(128, 0, 128)");
+
+    // A search narrowed the list: following the link brings back the whole list.
+    w.ChampChercher()->setText(QStringLiteral("ch"));
+    const QPoint at = centreOf("a#idlink");
+    ASSERT_GE(at.x(), 0);
+    ASSERT_TRUE(waitForPage([&] { clickAt(at); }));
+    ASSERT_TRUE(waitUntil([&] { return shownHeadword() == "chien"; }));
+    EXPECT_EQ(app.CurrentID, chien);
+    EXPECT_TRUE(app.ChoixDefSansClic);
+    EXPECT_TRUE(w.ChampChercher()->text().isEmpty());
+    EXPECT_EQ(w.listModel()->rowCount(), 4);
+    // chien's page links back to chat.
+    EXPECT_EQ(js("document.querySelector('a#idlink').getAttribute('href')").toString(),
+              "#" + QString::number(idOf("chat")));
+}
+
+TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
+    BrowserCatcher browser;
+    auto activate = [&](const QString &href) {
+        js("document.querySelector(\"#iddef a[href='" + href + "']\").click(); 1");
+    };
+    // Web links while they are to open in the browser.
+    app.LienExterne = true;
+    ASSERT_TRUE(waitForPage([&] { activate("https://example.org/web"); }));
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened.last(), QUrl("https://example.org/web"));
+    EXPECT_EQ(app.HyperLInk_ID, 0);
+    EXPECT_TRUE(w.URL_externe.isEmpty());
+    EXPECT_EQ(shownHeadword(), "chat");
+
+    // ext:// always, as http://.
+    app.LienExterne = false;
+    ASSERT_TRUE(waitForPage([&] { activate("ext://example.org/e"); }));
+    ASSERT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(browser.opened.last(), QUrl("http://example.org/e"));
+
+    // A web link while they are not to open in the browser, a file and a share: nothing leaves,
+    // and the viewer stays on the entry.
+    testsupport::PromptAnswers boxes;
+    for (const char *href : {"https://example.org/web", "file:///etc/hostname", "smb://serveur/x"}) {
+        activate(QString::fromLatin1(href));
+        QTest::qWait(50);
+    }
+    js("1");
+    EXPECT_EQ(browser.opened.size(), 2);
+    EXPECT_TRUE(boxes.messages.isEmpty()) << qPrintable(boxes.messages.join('\n'));
+    EXPECT_EQ(shownHeadword(), "chat");
+}
+
+TEST_F(EntryLinksWindow, FindMarksTheWordUntilThePageIsRebuilt) {
+    const QString body = w.contenu_body;
+    {
+        testsupport::PromptAnswers answers({QStringLiteral("CHAT")});
+        ASSERT_TRUE(waitForPage([&] { w.BoutonFindInDef_Action(button("BoutonFindInDef")); }));
+        EXPECT_EQ(answers.prompts, QStringList{app.StrTip_ChercheMotEntier});
+    }
+    const QString marks =
+        "Array.from(document.querySelectorAll(\"#iddef span[style*='yellow']\")).map(s => "
+        "s.textContent).join('|')";
+    // Each mark holds the page's own text, whatever the case typed.
+    EXPECT_EQ(js(marks).toString(), "chat|Chat");
+    EXPECT_EQ(w.contenu_body, body);  // the page as built stays
+
+    // Cancelled: nothing changes.
+    {
+        testsupport::PromptAnswers answers({QString()});
+        w.BoutonFindInDef_Action(button("BoutonFindInDef"));
+    }
+    EXPECT_EQ(js(marks).toString(), "chat|Chat");
+
+    // Esc in the viewer rebuilds the page without marks.
+    ASSERT_TRUE(waitForPage([&] { QTest::keyClick(w.HTMLDef()->focusProxy(), Qt::Key_Escape); }));
+    EXPECT_EQ(js(marks).toString(), "");
+
+    // So does the reload button, after another find.
+    {
+        testsupport::PromptAnswers answers({QStringLiteral("le")});
+        ASSERT_TRUE(waitForPage([&] { w.BoutonFindInDef_Action(button("BoutonFindInDef")); }));
+    }
+    EXPECT_EQ(js(marks).toString(), "Le|le|Le");
+    ASSERT_TRUE(waitForPage([&] { button("BoutonRechargerDef")->click(); }));
+    EXPECT_EQ(js(marks).toString(), "");
+}
+
+#include "entry_links_window_test.moc"
