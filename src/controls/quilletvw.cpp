@@ -23,6 +23,9 @@ Quilletvw::Quilletvw(QWidget *parent) : platform::HTMLViewer(parent) {
 }
 
 Quilletvw::~Quilletvw() {
+    // Pending script answers reach this viewer's members: they are answered now, while the
+    // members still exist, and reach no one outside (the viewer's signals are silenced).
+    releasePage();
     if (!htmlFile_.isEmpty()) QFile::remove(htmlFile_);
 }
 

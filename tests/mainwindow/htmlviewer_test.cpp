@@ -201,3 +201,30 @@ TEST_F(HtmlViewerTest, PrintsThePageOnAPrinter) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
 }
+
+// Script results still pending when a viewer goes are answered while the page goes; by then a
+// viewer class built on this one has lost its members, so the answers must come before that.
+TEST(HtmlViewerTeardown, PendingScriptAnswersComeWhileTheViewerIsWhole) {
+    struct Probe : platform::HTMLViewer {
+        bool *whole;
+        int *answers;
+        Probe(bool *w, int *a) : whole(w), answers(a) {}
+        ~Probe() override {
+            releasePage();
+            *whole = false;
+        }
+        void ask() {
+            runJavaScript(QStringLiteral("1"), [this](const QVariant &) {
+                if (*whole) ++*answers;
+            });
+        }
+    };
+    bool whole = true;
+    int answers = 0;
+    auto *probe = new Probe(&whole, &answers);
+    probe->show();
+    probe->loadHtml(QStringLiteral("<p>x</p>"));
+    for (int i = 0; i < 20; ++i) probe->ask();
+    delete probe;
+    EXPECT_EQ(answers, 20);
+}

@@ -106,8 +106,15 @@ HTMLViewer::HTMLViewer(QWidget *parent)
 
 HTMLViewer::~HTMLViewer() {
     // The page goes before the view it belongs to.
+    releasePage();
+}
+
+void HTMLViewer::releasePage() {
+    if (!page_) return;
+    blockSignals(true);
     setPage(nullptr);
     delete page_;
+    page_ = nullptr;
 }
 
 void HTMLViewer::registerLinkSchemes(const QStringList &schemes) {
@@ -156,6 +163,7 @@ void HTMLViewer::setReadableFolders(const QStringList &folders) { guard_->setRea
 QString HTMLViewer::largePageFile() const { return largePage_ ? largePage_->fileName() : QString(); }
 
 void HTMLViewer::runJavaScript(const QString &script, std::function<void(const QVariant &)> result) {
+    if (!page_) return;  // the viewer is going
     if (result)
         page_->runJavaScript(script, std::move(result));
     else

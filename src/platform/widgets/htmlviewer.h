@@ -79,6 +79,10 @@ Q_SIGNALS:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Lets the page go now, with the viewer's signals silenced. Script answers still pending are
+    // answered (empty) while the page goes: a viewer class whose answers reach its own members
+    // calls this first in its destructor, while those members still exist.
+    void releasePage();
 
 private:
     LinkRoutingPage *page_;
