@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "controls/dialix_ctl.h"
+#include "controls/quillet.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
@@ -29,7 +30,6 @@
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
 #include "mainwindow/logic/window_layout.h"
-#include "controls/quillet.h"
 #include "mainwindow/logic/window_modes.h"
 #include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
@@ -616,7 +616,14 @@ public:
     void setSaveMode(qint64 mode);
 
 private:
-
+    // ---- Editor actions: find in a field, pictures folder, pasted addresses -------------------
+    // The text area of field 2, 3 or 4; null for any other number.
+    QPlainTextEdit *memoOfField(qint64 field) const;
+    void findInField(qint64 field);
+    void findNextInField(qint64 field);
+    void findPreviousInField(qint64 field);
+    // Hands the field and its selected text to the find-and-replace window.
+    void replaceInField(qint64 field);
 
     // ---- Entry saves and deletion ------------------------------------------------------------
     // The editor's save by the save mode; true when the entry was stored.
