@@ -214,8 +214,10 @@ TEST_F(CsvCommands, WhileAnImportRunsTheWindowIsGuardedAndEscStopsIt) {
     const int rowsAtStart = w.listModel()->rowCount();
     int listedBefore = -1;
     QTimer poke;
+    QStringList statusLines;
     QObject::connect(&poke, &QTimer::timeout, [&] {
         if (!w.ImportEncours || QApplication::activeModalWidget()) return;
+        statusLines << w.ChampChercher()->text();
         if (!closeTried) {
             closeTried = true;
             listedBefore = w.listModel()->rowCount();
@@ -257,6 +259,11 @@ TEST_F(CsvCommands, WhileAnImportRunsTheWindowIsGuardedAndEscStopsIt) {
     EXPECT_TRUE(summary.contains(QString::number(imported) + " définitions/60000 ajoutée(s)."))
         << summary.toStdString();
     EXPECT_FALSE(w.ImportEncours);
+    // The run went through the progress box: the search field served as its status line, and
+    // is empty again.
+    ASSERT_FALSE(app.Msg_PressESCshort.isEmpty());
+    EXPECT_TRUE(statusLines.contains(app.Msg_PressESCshort)) << statusLines.join('|').toStdString();
+    EXPECT_TRUE(w.ChampChercher()->text().isEmpty());
     // Nothing failed: no report file.
     EXPECT_FALSE(QFile::exists(QDir(documents()).filePath("verbaro_import.log")));
 }
