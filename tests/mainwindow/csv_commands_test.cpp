@@ -97,6 +97,11 @@ TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
         ASSERT_TRUE(script.done());
         ASSERT_EQ(script.seen.size(), 2);
         EXPECT_TRUE(script.seen[0].contains("     3 entrées")) << script.seen[0].toStdString();
+        // The question box shows its title without the accelerator mark.
+        ASSERT_TRUE(app.Str_ExporterDico.contains('&'));
+        EXPECT_TRUE(script.seen[0].startsWith(Verbaro::EnleveEsperluette(app.Str_ExporterDico) +
+                                              app.Str_Interrogation + '|'))
+            << script.seen[0].toStdString();
         // The export names the entry it cannot write faithfully, in its box and its report.
         EXPECT_TRUE(script.seen[1].contains("1 d'entre elles")) << script.seen[1].toStdString();
     }
@@ -122,6 +127,7 @@ TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
         ASSERT_TRUE(script.done());
         ASSERT_EQ(script.seen.size(), 4);
         EXPECT_TRUE(script.seen[0].contains("3 définitions.")) << script.seen[0].toStdString();
+        EXPECT_FALSE(script.seen[0].contains('&')) << script.seen[0].toStdString();
         // The six-field record is reported; the user goes on.
         EXPECT_TRUE(script.seen[2].contains("index = 3")) << script.seen[2].toStdString();
         EXPECT_TRUE(script.seen[2].contains("Champs trouvés : 6")) << script.seen[2].toStdString();
