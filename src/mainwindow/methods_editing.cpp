@@ -40,9 +40,6 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
     return editing::withoutRange(text, start, length);
 }
 
-void frmmain::RemplaceOccurenceDef() {}
-void frmmain::RemplaceOccurenceRef() {}
-void frmmain::RemplaceOccurenceNotes() {}
 bool frmmain::TesteDossierImage(QPlainTextEdit *) { return false; }
 QString frmmain::InfoDossierImage(bool) { return {}; }
 QString frmmain::OuvrirImageLocale() { return {}; }
