@@ -631,6 +631,8 @@ private:
     void findPreviousInField(qint64 field);
     // Hands the field and its selected text to the find-and-replace window.
     void replaceInField(qint64 field);
+    // Makes the definition the field being edited and runs that row of the snippet popup.
+    void insertThroughPopup(int row);
 
     // ---- Entry saves and deletion ------------------------------------------------------------
     // The editor's save by the save mode; true when the entry was stored.

@@ -47,6 +47,3 @@ void frmmain::BoutonDuplicateAgain_Action(QPushButton *) {
     AfficheDef();
     if (row >= 0) DupliqueDef();
 }
-
-void frmmain::BoutonInsererligneDef_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::BoutonInsererimageDef_Action(QToolButton *) { traceHandler(__func__); }

@@ -40,11 +40,6 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
     return editing::withoutRange(text, start, length);
 }
 
-bool frmmain::TesteDossierImage(QPlainTextEdit *) { return false; }
-QString frmmain::InfoDossierImage(bool) { return {}; }
-QString frmmain::OuvrirImageLocale() { return {}; }
-QString frmmain::GetPathImg() { return {}; }
-
 // A text to paste that is one web address may become a link, as the user chooses.
 QString frmmain::FaisLienSiNecessaire(const QString &text) {
     if (!editing::isOneWebAddress(text)) return text;

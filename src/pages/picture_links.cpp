@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "platform/file_address.h"
+
 namespace pages {
 
 namespace {
@@ -101,11 +103,16 @@ QString LiensImgEnRelatif(const QString &html, const QString &prefix) {
     return s;
 }
 
+QString picturesFolderAddress(const QString &imagesFolderName, const QString &locatedDicoFolder) {
+    if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return {};
+    return platform::fileAddress(QDir(locatedDicoFolder).filePath(imagesFolderName));
+}
+
 QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderName,
                               const QString &locatedDicoFolder) {
     QString s = replaceAllNoCase(html, kTypographicImg, kPlainImg);
-    if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return s;
-    const QString absolute = fileUrlPrefix(locatedDicoFolder) + imagesFolderName;
+    const QString absolute = picturesFolderAddress(imagesFolderName, locatedDicoFolder);
+    if (absolute.isEmpty()) return s;
     for (const QString &quote : {QStringLiteral("\""), QStringLiteral("'")})
         s = replaceAllExact(s, QStringLiteral("src=") + quote + imagesFolderName,
                             QStringLiteral("src=") + quote + absolute);
@@ -114,8 +121,8 @@ QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderNa
 
 QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderName,
                                const QString &locatedDicoFolder) {
-    if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return html;
-    const QString absolute = fileUrlPrefix(locatedDicoFolder) + imagesFolderName;
+    const QString absolute = picturesFolderAddress(imagesFolderName, locatedDicoFolder);
+    if (absolute.isEmpty()) return html;
     QString s = html;
     for (const QString &quote : {QStringLiteral("\""), QStringLiteral("'")})
         s = replaceAllExact(s, QStringLiteral("src=") + quote + absolute,

@@ -1,16 +1,31 @@
 // The entry editor's actions on the real window over a real dictionary: undo and redo in the
-// five fields, find in a field, a pasted address made into a link.
+// five fields, find in a field, a pasted address made into a link, a picture from disk put into
+// the pictures folder, and the cancel.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMediaPlayer>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <deque>
+#include <functional>
 
 #include "app/verbaro.h"
+#include "dialogs/askbox.h"
+#include "dialogs/infobox.h"
+#include "dictionary/pending_attachments.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/list_window_fixture.h"
+#include "platform/temp_folder.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
 
@@ -239,6 +254,202 @@ TEST_F(EditorActions, APastedAddressBecomesTheLinkTheUserChooses) {
     testsupport::PromptAnswers none;
     EXPECT_EQ(w.FaisLienSiNecessaire(QStringLiteral("http://a.org\n")), QStringLiteral("http://a.org\n"));
     EXPECT_TRUE(none.questions.isEmpty());
+}
+
+// Answers the boxes and the file dialog that the window opens, in order: for a file dialog a
+// path to choose (empty cancels it) or a function run first; for a question box a button
+// number ("close" closes it); a message box is closed with OK. Titles and texts are kept.
+class Answers {
+public:
+    explicit Answers(std::deque<QString> answers) : answers_(std::move(answers)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(10);
+    }
+    std::function<void()> beforeChoosing;
+    QStringList dialogs;    // "title|folder" of each file dialog
+    QStringList messages;   // "title|message" of each message box
+    QStringList questions;  // "title|question" of each question box
+
+private:
+    QString next() {
+        if (answers_.empty()) return {};
+        QString a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    void answer() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto *d = qobject_cast<QFileDialog *>(modal)) {
+            dialogs << d->windowTitle() + QLatin1Char('|') + d->directory().absolutePath();
+            const QString path = next();
+            if (beforeChoosing) beforeChoosing();
+            if (path.isEmpty()) {
+                d->reject();
+                return;
+            }
+            d->selectFile(path);
+            d->accept();
+        } else if (auto *box = qobject_cast<infobox::Window *>(modal)) {
+            messages << box->infotitre->text() + QLatin1Char('|') + box->infomsg->text();
+            box->OKButton->click();
+        } else if (auto *box = qobject_cast<askbox::Window *>(modal)) {
+            questions << box->infotitre->text() + QLatin1Char('|') + box->questionmsg->text();
+            const QString a = next();
+            if (a == QLatin1String("close")) {
+                box->close();
+                return;
+            }
+            (a == QLatin1String("1") ? box->YesButton : box->NoButton)->click();
+        } else {
+            modal->close();
+        }
+    }
+    std::deque<QString> answers_;
+    QTimer timer_;
+};
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString writePicture(const QString &path, int width, int height, QColor colour) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    EXPECT_TRUE(image.save(path, "PNG")) << qPrintable(path);
+    return path;
+}
+
+TEST_F(EditorActions, APictureFromDiskIsCopiedIntoThePicturesFolder) {
+    w.ModifieDef();
+    const QString folder = dir.file(QStringLiteral("t_img"));
+    const QString source = writePicture(dir.file(QStringLiteral("ailleurs/Ma Photo'1.PNG")), 30, 20, Qt::red);
+    EXPECT_EQ(w.GetPathImg(), QString());
+    EXPECT_FALSE(w.TesteDossierImage(w.MemoDef()));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_EQ(w.GetPathImg(), folder);
+    EXPECT_TRUE(w.TesteDossierImage(w.MemoDef()));
+    const QString copy = folder + QStringLiteral("/Ma Photo'1.PNG");
+
+    {  // Cancelling the dialog: nothing at all.
+        w.LargeurImgLocale = 77;
+        Answers answers({QString()});
+        EXPECT_EQ(w.OuvrirImageLocale(), QString());
+        EXPECT_EQ(answers.dialogs, QStringList{w.OpenImage()->toolTip() + QLatin1Char('|') + folder});
+        EXPECT_TRUE(answers.messages.isEmpty());
+        EXPECT_EQ(w.LargeurImgLocale, 77);
+    }
+    {  // The picture is copied under its own name, its size recorded.
+        Answers answers({source});
+        EXPECT_EQ(w.OuvrirImageLocale(), QStringLiteral("Ma Photo'1.PNG"));
+        EXPECT_EQ(bytesOf(copy), bytesOf(source));
+        EXPECT_EQ(w.LargeurImgLocale, 30);
+        EXPECT_EQ(w.HauteurImgLocale, 20);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Ma Photo'1.PNG"});
+    }
+    // A picture of the same name: replaced only on the first button.
+    writePicture(source, 40, 10, Qt::blue);
+    const QByteArray before = bytesOf(copy);
+    for (const char *answer : {"2", "close"}) {
+        Answers answers({source, QString::fromLatin1(answer)});
+        EXPECT_EQ(w.OuvrirImageLocale(), QString()) << answer;
+        EXPECT_EQ(answers.questions, QStringList{app.Str_Remplacer + app.Str_Interrogation +
+                                                 QLatin1Char('|') + app.Msg_ImageExiste});
+        EXPECT_EQ(bytesOf(copy), before) << answer;
+    }
+    {
+        Answers answers({source, QStringLiteral("1")});
+        EXPECT_EQ(w.OuvrirImageLocale(), QStringLiteral("Ma Photo'1.PNG"));
+        EXPECT_EQ(bytesOf(copy), bytesOf(source));
+        EXPECT_EQ(w.LargeurImgLocale, 40);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Ma Photo'1.PNG"});
+    }
+    {  // A picture already in the folder is taken as it is.
+        const QString inside = writePicture(folder + QStringLiteral("/dedans.png"), 5, 6, Qt::green);
+        Answers answers({inside});
+        EXPECT_EQ(w.OuvrirImageLocale(), QStringLiteral("dedans.png"));
+        EXPECT_TRUE(answers.questions.isEmpty());
+        EXPECT_EQ(w.HauteurImgLocale, 6);
+    }
+    {  // A file that is no picture: nothing is copied.
+        const QString fake = dir.file(QStringLiteral("ailleurs/faux.png"));
+        QFile f(fake);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pas une image");
+        f.close();
+        Answers answers({fake});
+        EXPECT_EQ(w.OuvrirImageLocale(), QString());
+        EXPECT_EQ(answers.messages.size(), 1);
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/faux.png")));
+    }
+    {  // A sub-folder bearing the picture's name.
+        const QString other = writePicture(dir.file(QStringLiteral("ailleurs/sous.png")), 2, 2, Qt::black);
+        ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/sous.png")));
+        Answers answers({other});
+        EXPECT_EQ(w.OuvrirImageLocale(), QString());
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_TRUE(
+            answers.messages[0].startsWith(app.Str_Attention + QLatin1Char('|') + app.Msg_ImagesLocalesDans));
+        EXPECT_TRUE(answers.messages[0].endsWith(folder));
+    }
+    {  // The folder removed while the dialog was open.
+        Answers answers({source});
+        answers.beforeChoosing = [&] { QDir(folder).removeRecursively(); };
+        EXPECT_EQ(w.OuvrirImageLocale(), QString());
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_TRUE(answers.messages[0].contains(app.Msg_OperationImpossible));
+        EXPECT_TRUE(answers.messages[0].endsWith(folder));
+        EXPECT_FALSE(QFile::exists(copy));
+    }
+}
+
+TEST_F(EditorActions, TheInsertButtonsWorkOnTheDefinition) {
+    w.ModifieDef();
+    w.MemoNotes()->setFocus();
+    app.MemoFocus = FieldNotes;
+    w.BoutonInsererligneDef()->click();
+    EXPECT_EQ(app.MemoFocus, FieldDef);
+    EXPECT_EQ(w.focusWidget(), w.MemoDef());
+    EXPECT_EQ(w.PopupBalises()->currentIndex() == 12 || w.PopupBalises()->currentIndex() == 0, true);
+}
+
+TEST_F(EditorActions, CancellingDropsWhatTheEditPreparedAndShowsTheEntryAgain) {
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew);
+        if (isNew) {
+            w.MIInsert()->setEnabled(true);
+            w.MIInsert()->trigger();
+        } else {
+            w.ModifieDef();
+        }
+        ASSERT_TRUE(w.MemoDef()->isVisible());
+        w.ChampMot()->setText(QStringLiteral("nouveau"));
+        QMediaPlayer sound;
+        app.SoundDef = &sound;
+        app.ImgFileNameProv = QStringLiteral("a.jpg");
+        app.SoundFileNameProv = QStringLiteral("b.wav");
+        app.pdfFileNameProv = QStringLiteral("c.pdf");
+        for (const QString &name : dico::pendingNames()) {
+            QFile f(platform::tempFilePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
+        EXPECT_FALSE(w.MemoDef()->isVisible());
+        for (const QString &name : dico::pendingNames())
+            EXPECT_FALSE(QFile::exists(platform::tempFilePath(name))) << qPrintable(name);
+        EXPECT_TRUE(app.ImgFileNameProv.isEmpty() && app.SoundFileNameProv.isEmpty() &&
+                    app.pdfFileNameProv.isEmpty());
+        // A new entry's sound is forgotten; a modified entry keeps its own.
+        EXPECT_EQ(app.SoundDef.isNull(), isNew);
+        app.SoundDef.clear();
+        EXPECT_EQ(
+            app.DB->scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro WHERE mot = 'nouveau'")).toInt(), 0);
+        EXPECT_EQ(app.CurrentID,
+                  app.DB->scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE mot = 'banane'")).toLongLong());
+        EXPECT_EQ(w.focusWidget(), w.ListeMots());
+    }
 }
 
 }  // namespace

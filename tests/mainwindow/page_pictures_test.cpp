@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QUrl>
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
@@ -186,8 +187,14 @@ TEST_F(SamplePictures, EditingFieldsHoldAbsoluteLinksThatGoBackToTheStoredForm) 
         << qPrintable(field);
     EXPECT_EQ(w->LiensImgEnRelatif(w->LiensImgEnAbsolu(stored)), stored);
     EXPECT_EQ(w->ImagesLocalesEnRelatif(w->ImagesLocalesEnAbsolu(stored)), stored);
-    EXPECT_TRUE(
-        w->ImagesLocalesEnAbsolu(stored).contains(prefix + QStringLiteral("Lexique_img/article.svg")));
+    // The pictures folder's links take its file address, percent-encoded (the folder's name has
+    // a space and an accent).
+    const QString address =
+        QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QStringLiteral("/Lexique_img"))
+            .toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(address.contains(QStringLiteral("%20")));
+    EXPECT_TRUE(w->ImagesLocalesEnAbsolu(stored).contains(QStringLiteral("src='") + address +
+                                                          QStringLiteral("/article.svg'")));
     // Web pictures are left as they are.
     const QString web = QStringLiteral("<img src='https://example.org/a.png'>");
     EXPECT_EQ(w->LiensImgEnAbsolu(web), web);

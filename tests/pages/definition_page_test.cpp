@@ -206,6 +206,11 @@ TEST(PictureLinks, AbsoluteAndRelativeRoundTrip) {
     const QString local = pages::ImagesLocalesEnAbsolu("<img src=\"animaux_img/a.png\">", "animaux_img", "/d/");
     EXPECT_EQ(local, "<img src=\"file:///d/animaux_img/a.png\">");
     EXPECT_EQ(pages::ImagesLocalesEnRelatif(local, "animaux_img", "/d/"), "<img src=\"animaux_img/a.png\">");
+    // A folder name with a quote, "#" or a space cannot end the link or its attribute.
+    const QString odd =
+        pages::ImagesLocalesEnAbsolu("<img src='animaux_img/a.png'>", "animaux_img", "/d/L'a #b/");
+    EXPECT_EQ(odd, "<img src='file:///d/L%27a%20%23b/animaux_img/a.png'>");
+    EXPECT_EQ(pages::ImagesLocalesEnRelatif(odd, "animaux_img", "/d/L'a #b/"), "<img src='animaux_img/a.png'>");
 }
 
 TEST(DefinitionPage, TagColourAndPictureAlignmentCannotLeaveTheirAttribute) {
