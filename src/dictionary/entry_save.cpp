@@ -10,7 +10,7 @@
 #include "dictionary/entry_rows.h"
 #include "dictionary/sortkey.h"
 #include "platform/database.h"
-#include "platform/file_address.h"
+#include "platform/file_url.h"
 
 namespace dico {
 
@@ -108,7 +108,7 @@ qsizetype formAt(const QString &html, const QString &fixed, const QString &path)
 
 LinkHit absoluteLocalLink(const QString &html, const QString &folder) {
     // The folder as the program writes it into absolute links: its file address, less "file://".
-    const QString address = folder.isEmpty() ? QString() : platform::fileAddress(folder).mid(7);
+    const QString address = platform::folderUrl(folder).mid(7);
     const QString dq = QStringLiteral("src=\""), sq = QStringLiteral("src='");
     const QString file = QStringLiteral("file://");
     const struct {

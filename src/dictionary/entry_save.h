@@ -32,7 +32,7 @@ struct LinkHit {
     bool found() const { return start >= 0; }
 };
 // The forms looked for, in order: src="file://FOLDER, src='file://FOLDER (FOLDER as written in
-// a file address, percent-encoded), src="file:///, src='file:///, src="FOLDER (the plain path).
+// its address, platform::folderUrl), src="file:///, src='file:///, src="FOLDER (the plain path).
 // `folder` is the dictionary's existing folder with its trailing separator; when it is empty
 // the forms that name it are not looked for. "src=" and "file:" match in any letter case;
 // paths are compared with letter case.

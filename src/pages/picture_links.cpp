@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "platform/file_address.h"
+#include "platform/file_url.h"
 
 namespace pages {
 
@@ -34,13 +34,7 @@ QString replaceAllExact(const QString &text, const QString &find, const QString 
     return find.isEmpty() ? out : out.replace(find, with, Qt::CaseSensitive);
 }
 
-QString fileUrlPrefix(const QString &folder) {
-    if (folder.isEmpty()) return {};
-    QString f = QDir::toNativeSeparators(folder);
-    if (!f.endsWith(QDir::separator())) f += QDir::separator();
-    // An absolute path already starts with "/": file:// + /home/... is file:///home/...
-    return f.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") + f : QStringLiteral("file:///") + f;
-}
+QString fileUrlPrefix(const QString &folder) { return platform::folderUrl(folder); }
 
 }  // namespace
 
@@ -105,7 +99,7 @@ QString LiensImgEnRelatif(const QString &html, const QString &prefix) {
 
 QString picturesFolderAddress(const QString &imagesFolderName, const QString &locatedDicoFolder) {
     if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return {};
-    return platform::fileAddress(QDir(locatedDicoFolder).filePath(imagesFolderName));
+    return platform::fileUrl(QDir(locatedDicoFolder).filePath(imagesFolderName));
 }
 
 QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderName,

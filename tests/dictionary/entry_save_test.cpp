@@ -345,7 +345,7 @@ TEST(EntrySaveLinks, AbsoluteLinksIntoTheDictionaryFolderAreFoundInTheirOrder) {
     } more[] = {
         {"<IMG SRC='FILE:///elsewhere/x.png'>", "/home/u/Dicos/", 5, 13},
         {"<img Src=\"File:///home/u/Dicos/b_img/r.jpg\">", "/home/u/Dicos/", 5, 12 + 14},
-        {"<img src='file:///home/u/Mes%20dicos/b_img/r.jpg'>", "/home/u/Mes dicos/", 5, 12 + 18},
+        {"<img src='file:///home/u/Mes%20dicos/b_img/r.jpg'>", "/home/u/Mes dicos/", 5, 12 + 20},
         {"<img src=\"/home/u/Mes dicos/b_img/r.jpg\">", "/home/u/Mes dicos/", 5, 5 + 18},
     };
     for (const auto &c : more) {

@@ -10,10 +10,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QUrl>
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
+#include "platform/file_url.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
@@ -181,20 +181,16 @@ TEST_F(SamplePictures, BrowserAndPrintCopiesPointAtThePictureFile) {
 TEST_F(SamplePictures, EditingFieldsHoldAbsoluteLinksThatGoBackToTheStoredForm) {
     ASSERT_TRUE(show(QStringLiteral("article")));
     const QString stored = app.DB->scalar("SELECT def FROM Verbaro WHERE mot = 'article'").toString();
-    const QString prefix = QStringLiteral("file://") + QFileInfo(path).absolutePath() + QLatin1Char('/');
+    // The folder's address, its blank and accent encoded as in every address the program makes.
+    const QString prefix = platform::folderUrl(QFileInfo(path).absolutePath());
+    EXPECT_TRUE(prefix.contains(QStringLiteral("%20"))) << qPrintable(prefix);
     const QString field = w->MemoDef()->toPlainText();
     EXPECT_TRUE(field.contains(QStringLiteral("src='") + prefix + QStringLiteral("Lexique_img/article.svg'")))
         << qPrintable(field);
     EXPECT_EQ(w->LiensImgEnRelatif(w->LiensImgEnAbsolu(stored)), stored);
     EXPECT_EQ(w->ImagesLocalesEnRelatif(w->ImagesLocalesEnAbsolu(stored)), stored);
-    // The pictures folder's links take its file address, percent-encoded (the folder's name has
-    // a space and an accent).
-    const QString address =
-        QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QStringLiteral("/Lexique_img"))
-            .toString(QUrl::FullyEncoded);
-    EXPECT_TRUE(address.contains(QStringLiteral("%20")));
-    EXPECT_TRUE(w->ImagesLocalesEnAbsolu(stored).contains(QStringLiteral("src='") + address +
-                                                          QStringLiteral("/article.svg'")));
+    EXPECT_TRUE(
+        w->ImagesLocalesEnAbsolu(stored).contains(prefix + QStringLiteral("Lexique_img/article.svg")));
     // Web pictures are left as they are.
     const QString web = QStringLiteral("<img src='https://example.org/a.png'>");
     EXPECT_EQ(w->LiensImgEnAbsolu(web), web);
