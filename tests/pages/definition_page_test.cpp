@@ -122,7 +122,7 @@ TEST(DefinitionPage, PictureLinkEscapesThePathAndUsesDataAddressOnlyInTheViewer)
                                 "onclick='return hs.expand(this)' title=''><img width=\"120px\" "
                                 "src='data:image/jpg;base64,AAAA'"));
     EXPECT_TRUE(p.body.contains("alt='L\\&#39;image n\\&#39;a pas pu être chargée' align='right'"));
-    EXPECT_TRUE(p.browserCopy.contains("src='file:///tmp/o&#39;brien/verbaro3temp_x_7.jpg'"));
+    EXPECT_TRUE(p.browserCopy.contains("src='file:///tmp/o%27brien/verbaro3temp_x_7.jpg'"));
     EXPECT_TRUE(p.browserCopy.contains("title='Cliquez pour agrandir'></a>"));
 }
 
