@@ -39,7 +39,8 @@ class QMenu;
 class QAction;
 namespace dico {
 struct CsvWindowHooks;
-}
+enum class AttachmentKind;
+}  // namespace dico
 namespace dialogs {
 struct FeatureOpening;
 }
@@ -685,6 +686,7 @@ private:
     void updateViewedHistory(const QString &headword);
     void attachmentBox(const QString &detail, qint64 height = 0);
     void ensureSoundPlayer();
+    void exportAttachment(dico::AttachmentKind kind, QToolButton *button);
     QString pictureTempPath_;  // JPEG copy of the shown entry's picture, empty when it has none
     QString pictureSizeAttr_;  // size attribute of the page's img tag
     class QMediaPlayer *soundPlayer_ = nullptr;
