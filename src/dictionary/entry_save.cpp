@@ -95,21 +95,34 @@ qint64 storedTag(const QString &typed) {
     return qint64(value);
 }
 
+namespace {
+// The first place where `fixed` (letter case ignored) is directly followed by `path` (letter
+// case counts); -1 when none.
+qsizetype formAt(const QString &html, const QString &fixed, const QString &path) {
+    for (qsizetype at = html.indexOf(fixed, 0, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(fixed, at + 1, Qt::CaseInsensitive))
+        if (QStringView(html).mid(at + fixed.size()).startsWith(path)) return at;
+    return -1;
+}
+}  // namespace
+
 LinkHit absoluteLocalLink(const QString &html, const QString &folder) {
+    // The folder as the program writes it into absolute links: its file address, less "file://".
+    const QString address = platform::folderUrl(folder).mid(7);
     const QString dq = QStringLiteral("src=\""), sq = QStringLiteral("src='");
-    const QString folderAddress = platform::folderUrl(folder);
+    const QString file = QStringLiteral("file://");
     const struct {
-        QString text;
+        QString fixed, path;
         bool namesFolder;
-        } forms[] = {{dq + folderAddress, true},
-                 {sq + folderAddress, true},
-                 {dq + QStringLiteral("file:///"), false},
-                 {sq + QStringLiteral("file:///"), false},
-                 {dq + folder, true}};
+    } forms[] = {{dq + file, address, true},
+                 {sq + file, address, true},
+                 {dq + file, QStringLiteral("/"), false},
+                 {sq + file, QStringLiteral("/"), false},
+                 {dq, folder, true}};
     for (const auto &form : forms) {
         if (form.namesFolder && folder.isEmpty()) continue;
-        const qsizetype at = html.indexOf(form.text);
-        if (at >= 0) return {at, form.text.size()};
+        const qsizetype at = formAt(html, form.fixed, form.path);
+        if (at >= 0) return {at, form.fixed.size() + form.path.size()};
     }
     return {};
 }

@@ -25,7 +25,11 @@ void frmmain::ActionBoutonAnnuler() {
     Verbaro &app = *App();
     {
         platform::WaitCursor wait;
-        if (QObject *sound = app.SoundDef.data()) QMetaObject::invokeMethod(sound, "stop");
+        // The sound stops; a new entry's sound is forgotten, a modified entry keeps its own.
+        if (QObject *sound = app.SoundDef.data()) {
+            QMetaObject::invokeMethod(sound, "stop");
+            if (saveMode() == entrycommands::kSaveInsert) app.SoundDef.clear();
+        }
         app.pdfBS.reset();
         app.SoundBS.reset();
         app.ImgFileNameProv.clear();

@@ -73,7 +73,7 @@ bool frmmain::TesteLienImgLocales(QPlainTextEdit *field) {
     const QString folder = Verbaro::TestePath(App()->DossierDuDico);
     const dico::LinkHit hit = dico::absoluteLocalLink(field->toPlainText(), folder);
     if (!hit.found()) return true;
-    infobox::ShowPrompt(App()->Str_Attention, InfoDossierImage(false), 0, 0, 300);
+    infobox::ShowPrompt(App()->Str_Attention, InfoDossierImage(GetPathImg().isEmpty()), 0, 0, 300);
     QTextCursor cursor = field->textCursor();
     cursor.setPosition(int(hit.start));
     cursor.setPosition(int(hit.start + hit.length), QTextCursor::KeepAnchor);

@@ -624,6 +624,17 @@ public:
     void setSaveMode(qint64 mode);
 
 private:
+    // ---- Editor actions: find in a field, pictures folder, pasted addresses -------------------
+    // The text area of field 2, 3 or 4; null for any other number.
+    QPlainTextEdit *memoOfField(qint64 field) const;
+    void findInField(qint64 field);
+    void findNextInField(qint64 field);
+    void findPreviousInField(qint64 field);
+    // Hands the field and its selected text to the find-and-replace window.
+    void replaceInField(qint64 field);
+    // Makes the definition the field being edited and runs that row of the snippet popup.
+    void insertThroughPopup(int row);
+
     // ---- Entry saves and deletion ------------------------------------------------------------
     // The editor's save by the save mode; true when the entry was stored.
     bool saveEditedEntry();

@@ -25,7 +25,6 @@ void frmmain::PushButtonTexte_Action(QPushButton *) {
     ModeTexte();
 }
 
-
 void frmmain::TextFieldDefautHTML_GotFocus(QLineEdit *) {
     traceHandler(__func__);
     // The field never keeps the focus.
@@ -48,13 +47,3 @@ void frmmain::BoutonDuplicateAgain_Action(QPushButton *) {
     AfficheDef();
     if (row >= 0) DupliqueDef();
 }
-
-void frmmain::BoutonRechercherDef_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::BoutonRemplacerDef_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::BoutonRechercherRef_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::BoutonRechercherNotes_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::BoutonRemplacerRef_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::BoutonRemplacerNotes_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::BoutonInsererligneDef_Action(QToolButton *) { traceHandler(__func__); }
-void frmmain::BoutonInsererimageDef_Action(QToolButton *) { traceHandler(__func__); }
-

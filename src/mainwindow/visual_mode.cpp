@@ -9,8 +9,8 @@
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
 #include "dialogs/prompts.h"
+#include "editing/logic/field_cleanup.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/field_cleanup.h"
 #include "pages/picture_links.h"
 
 namespace {
@@ -64,19 +64,19 @@ QString frmmain::ImagesLocalesEnRelatif(const QString &html) {
 
 // ---- Field HTML clean-up -----------------------------------------------------------------
 
-QString frmmain::SupprimeEntete() { return mainwindow::headerExpression(); }
+QString frmmain::SupprimeEntete() { return editing::headerExpression(); }
 
 void frmmain::NettoieCSS() {
     const struct {
         QPlainTextEdit *memo;
-        mainwindow::CleanedField kind;
+        editing::CleanedField kind;
         const QString *header;
-    } fields[] = {{MemoDef(), mainwindow::CleanedField::Definition, &cssHTMLdef},
-                  {MemoRef(), mainwindow::CleanedField::References, &cssHTMLref},
-                  {MemoNotes(), mainwindow::CleanedField::Notes, &cssHTMLnotes}};
+    } fields[] = {{MemoDef(), editing::CleanedField::Definition, &cssHTMLdef},
+                  {MemoRef(), editing::CleanedField::References, &cssHTMLref},
+                  {MemoNotes(), editing::CleanedField::Notes, &cssHTMLnotes}};
     for (const auto &f : fields) {
         const QString before = f.memo->toPlainText();
-        const QString after = ImagesLocalesEnRelatif(mainwindow::cleanFieldHtml(f.kind, before, *f.header));
+        const QString after = ImagesLocalesEnRelatif(editing::cleanFieldHtml(f.kind, before, *f.header));
         if (after != before) f.memo->setPlainText(after);
     }
 }
@@ -157,7 +157,7 @@ void frmmain::ModeVisuel() {
         area->setPlainText(app->cssHTML + QStringLiteral("<p></p>"));
     else if (!text.contains(QLatin1String("<!--debut_entete-->")))
         area->setPlainText(app->cssHTML + ImagesLocalesEnAbsolu(text));
-    const QString prepared = mainwindow::lineEndsAsBreaks(area->toPlainText());
+    const QString prepared = editing::lineEndsAsBreaks(area->toPlainText());
 
     pane->show();
     undoCopyOf(*this, chosen->field) = prepared;
@@ -277,7 +277,7 @@ Quillet *frmmain::paneOfField(qint64 field) const {
 void frmmain::richTextDataChanged(qint64 field, const QString &html) {
     const FieldControls *f = controlsOf(field);
     if (!f) return;
-    const QString text = QString(html).remove(QStringLiteral("\r\n"));
+    const QString text = editing::paneHtmlAsFieldText(html);
     undoCopyOf(*this, field) = text;
     auto *area = control<QPlainTextEdit>(QLatin1String(f->memo));
     if (area->toPlainText() != text) area->setPlainText(text);

@@ -1,5 +1,7 @@
 #include "pages/picture_links.h"
 
+#include <QDir>
+
 #include "platform/file_url.h"
 
 namespace pages {
@@ -95,11 +97,16 @@ QString LiensImgEnRelatif(const QString &html, const QString &prefix) {
     return s;
 }
 
+QString picturesFolderAddress(const QString &imagesFolderName, const QString &locatedDicoFolder) {
+    if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return {};
+    return platform::fileUrl(QDir(locatedDicoFolder).filePath(imagesFolderName));
+}
+
 QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderName,
                               const QString &locatedDicoFolder) {
     QString s = replaceAllNoCase(html, kTypographicImg, kPlainImg);
-    if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return s;
-    const QString absolute = fileUrlPrefix(locatedDicoFolder) + imagesFolderName;
+    const QString absolute = picturesFolderAddress(imagesFolderName, locatedDicoFolder);
+    if (absolute.isEmpty()) return s;
     for (const QString &quote : {QStringLiteral("\""), QStringLiteral("'")})
         s = replaceAllExact(s, QStringLiteral("src=") + quote + imagesFolderName,
                             QStringLiteral("src=") + quote + absolute);
@@ -108,8 +115,8 @@ QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderNa
 
 QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderName,
                                const QString &locatedDicoFolder) {
-    if (imagesFolderName.isEmpty() || locatedDicoFolder.isEmpty()) return html;
-    const QString absolute = fileUrlPrefix(locatedDicoFolder) + imagesFolderName;
+    const QString absolute = picturesFolderAddress(imagesFolderName, locatedDicoFolder);
+    if (absolute.isEmpty()) return html;
     QString s = html;
     for (const QString &quote : {QStringLiteral("\""), QStringLiteral("'")})
         s = replaceAllExact(s, QStringLiteral("src=") + quote + absolute,

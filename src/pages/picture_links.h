@@ -15,9 +15,17 @@ QString dictionaryPrefix(const QString &dicoFolder);
 QString LiensImgEnAbsolu(const QString &html, const QString &prefix);
 QString LiensImgEnRelatif(const QString &html, const QString &prefix);
 
-// src values that start with the pictures folder name become "file://" links to the located
-// dictionary folder (empty when it does not exist: nothing is rewritten then).
-QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderName, const QString &locatedDicoFolder);
-QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderName, const QString &locatedDicoFolder);
+// The pictures folder's file address: "file:///" and its path, percent-encoded, so that no
+// quote, "#" or "?" of a folder name can end the link or the attribute it stands in. Empty
+// when the name or the located dictionary folder is.
+QString picturesFolderAddress(const QString &imagesFolderName, const QString &locatedDicoFolder);
+
+// src values that start with the pictures folder name become links under the pictures folder's
+// address, and back (an empty located dictionary folder, one that does not exist, rewrites
+// nothing). Folder names and paths are compared with letter case.
+QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderName,
+                              const QString &locatedDicoFolder);
+QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderName,
+                               const QString &locatedDicoFolder);
 
 }  // namespace pages

@@ -8,7 +8,8 @@ namespace platform {
 QString fileUrl(const QString &path) {
     if (path.isEmpty()) return {};
     return QUrl::fromLocalFile(QDir::cleanPath(QDir(QDir::fromNativeSeparators(path)).absolutePath()))
-        .toString(QUrl::FullyEncoded);
+        .toString(QUrl::FullyEncoded)
+        .replace(QLatin1Char('\''), QStringLiteral("%27"));
 }
 
 QString folderUrl(const QString &folder) {

@@ -7,7 +7,8 @@
 namespace platform {
 
 // "file://" and the file's absolute, cleaned path, percent-encoded where an address needs it
-// (a blank, "#", "%", letters outside ASCII): "/home/a b/x" gives "file:///home/a%20b/x", never
+// (a blank, "#", "%", quotes, letters outside ASCII; the apostrophe too, so that an address can
+// stand between single quotes): "/home/a b/x" gives "file:///home/a%20b/x", never
 // "file:////". Empty for an empty path.
 QString fileUrl(const QString &path);
 

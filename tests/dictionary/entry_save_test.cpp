@@ -337,6 +337,23 @@ TEST(EntrySaveLinks, AbsoluteLinksIntoTheDictionaryFolderAreFoundInTheirOrder) {
             EXPECT_EQ(hit.length, c.length) << c.html;
         }
     }
+    // "src=" and "file:" in any letter case; a folder whose name needs encoding is found in the
+    // form the program writes.
+    const struct {
+        const char *html, *folder;
+        qsizetype start, length;
+    } more[] = {
+        {"<IMG SRC='FILE:///elsewhere/x.png'>", "/home/u/Dicos/", 5, 13},
+        {"<img Src=\"File:///home/u/Dicos/b_img/r.jpg\">", "/home/u/Dicos/", 5, 12 + 14},
+        {"<img src='file:///home/u/Mes%20dicos/b_img/r.jpg'>", "/home/u/Mes dicos/", 5, 12 + 20},
+        {"<img src=\"/home/u/Mes dicos/b_img/r.jpg\">", "/home/u/Mes dicos/", 5, 5 + 18},
+    };
+    for (const auto &c : more) {
+        const dico::LinkHit hit =
+            dico::absoluteLocalLink(QString::fromUtf8(c.html), QString::fromUtf8(c.folder));
+        EXPECT_EQ(hit.start, c.start) << c.html;
+        EXPECT_EQ(hit.length, c.length) << c.html;
+    }
     // With no folder only the "file:///" forms are looked for: a plain src="..." passes.
     EXPECT_FALSE(dico::absoluteLocalLink(QStringLiteral("<img src=\"a_img/b.jpg\">"), QString()).found());
     EXPECT_TRUE(dico::absoluteLocalLink(QStringLiteral("<img src=\"file:///x\">"), QString()).found());

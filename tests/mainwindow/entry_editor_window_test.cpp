@@ -92,8 +92,11 @@ TEST_F(EntryEditorWindow, EachModeShowsItsHeadingButtonsAndTexts) {
         for (QAction *item : {w.MINew(), w.MIEdit(), w.MIDelete(), w.MIRedacteur(), w.MIBackup(), w.MINext()})
             EXPECT_FALSE(item->isEnabled()) << qPrintable(item->objectName());
         for (QAction *item : usable) EXPECT_TRUE(item->isEnabled()) << qPrintable(item->objectName());
-        EXPECT_EQ(w.MemoDefUndo, QStringList({QStringLiteral("<$@€>")}));
-        EXPECT_EQ(w.ChampTagRedo, QStringList({QStringLiteral("<$@€>")}));
+        // Every opening starts with empty histories.
+        EXPECT_TRUE(w.MemoDefUndo.isEmpty());
+        EXPECT_TRUE(w.ChampTagRedo.isEmpty());
+        w.AssigneUndo(mainwindow::FieldDef);
+        w.AssigneRedo(mainwindow::FieldTag);
         EXPECT_TRUE(w.cssHTMLref.endsWith(QStringLiteral("red} </style><!--fin_entete-->")));
         qobject_cast<QPushButton *>(c("BoutonAnnuler"))->click();
         EXPECT_FALSE(shown("MemoDef"));

@@ -390,8 +390,8 @@ TEST_F(MainWindowEvents, FieldEventsKeepSelectionsCaretsAndUndoSnapshots) {
     w.RefaisSaisie(mainwindow::FieldMot);
     EXPECT_EQ(w.ChampMot()->text(), QStringLiteral("maisons"));
     w.DicoEdit(1);  // opening the editor again resets every stack
-    EXPECT_EQ(w.ChampMotUndo, QStringList{QStringLiteral("<$@€>")});
-    EXPECT_EQ(w.MemoNotesRedo, QStringList{QStringLiteral("<$@€>")});
+    EXPECT_TRUE(w.ChampMotUndo.isEmpty());
+    EXPECT_TRUE(w.ChampMotRedo.isEmpty());
     EXPECT_EQ(w.ValeurNouveau, 1);
 
     EXPECT_EQ(w.SupprimeSelection(QStringLiteral("abcdef"), 1, 3), QStringLiteral("aef"));

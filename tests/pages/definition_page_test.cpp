@@ -134,7 +134,7 @@ TEST(DefinitionPage, PictureLinkEscapesThePathAndUsesDataAddressOnlyInTheViewer)
                         "onclick='return hs.expand(this)' title=''><img width=\"120px\" "
                         "src='data:image/jpg;base64,AAAA'"));
     EXPECT_TRUE(p.body.contains("alt='L\\&#39;image n\\&#39;a pas pu être chargée' align='right'"));
-    EXPECT_TRUE(p.browserCopy.contains("src='file:///tmp/o&#39;brien/verbaro3temp_x_7.jpg'"));
+    EXPECT_TRUE(p.browserCopy.contains("src='file:///tmp/o%27brien/verbaro3temp_x_7.jpg'"));
     EXPECT_TRUE(p.browserCopy.contains("title='Cliquez pour agrandir'></a>"));
 }
 
@@ -257,6 +257,11 @@ TEST(PictureLinks, AbsoluteAndRelativeRoundTrip) {
         pages::ImagesLocalesEnAbsolu("<img src=\"animaux_img/a.png\">", "animaux_img", "/d/");
     EXPECT_EQ(local, "<img src=\"file:///d/animaux_img/a.png\">");
     EXPECT_EQ(pages::ImagesLocalesEnRelatif(local, "animaux_img", "/d/"), "<img src=\"animaux_img/a.png\">");
+    // A folder name with a quote, "#" or a space cannot end the link or its attribute.
+    const QString odd =
+        pages::ImagesLocalesEnAbsolu("<img src='animaux_img/a.png'>", "animaux_img", "/d/L'a #b/");
+    EXPECT_EQ(odd, "<img src='file:///d/L%27a%20%23b/animaux_img/a.png'>");
+    EXPECT_EQ(pages::ImagesLocalesEnRelatif(odd, "animaux_img", "/d/L'a #b/"), "<img src='animaux_img/a.png'>");
 }
 
 TEST(DefinitionPage, TagColourAndPictureAlignmentCannotLeaveTheirAttribute) {

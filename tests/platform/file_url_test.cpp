@@ -14,6 +14,7 @@ TEST(FileUrl, OneFormForFilesAndFolders) {
         {"/home/u/Dicos/", "file:///home/u/Dicos", "file:///home/u/Dicos/"},
         {"/d/\u00e9t\u00e9 #1/%", "file:///d/%C3%A9t%C3%A9%20%231/%25",
          "file:///d/%C3%A9t%C3%A9%20%231/%25/"},
+        {"/d/L'a\"b?<>", "file:///d/L%27a%22b%3F%3C%3E", "file:///d/L%27a%22b%3F%3C%3E/"},
         {"", "", ""},
     };
     for (const auto &c : cases) {

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "mainwindow/logic/undo_stacks.h"
-
 namespace mainwindow {
 
-QStringList *FrmMainState::undoStackOf(qint64 field) {
+editing::UndoStack *FrmMainState::undoStackOf(qint64 field) {
     switch (field) {
         case FieldMot:
             return &ChampMotUndo;
@@ -23,7 +21,7 @@ QStringList *FrmMainState::undoStackOf(qint64 field) {
     }
 }
 
-QStringList *FrmMainState::redoStackOf(qint64 field) {
+editing::UndoStack *FrmMainState::redoStackOf(qint64 field) {
     switch (field) {
         case FieldMot:
             return &ChampMotRedo;
@@ -41,9 +39,10 @@ QStringList *FrmMainState::redoStackOf(qint64 field) {
 }
 
 void FrmMainState::resetUndoStacks() {
-    for (QStringList *stack : {&ChampMotUndo, &ChampMotRedo, &ChampTagUndo, &ChampTagRedo, &MemoDefUndo,
-                               &MemoDefRedo, &MemoRefUndo, &MemoRefRedo, &MemoNotesUndo, &MemoNotesRedo})
-        resetStack(*stack);
+    for (editing::UndoStack *stack :
+         {&ChampMotUndo, &ChampMotRedo, &ChampTagUndo, &ChampTagRedo, &MemoDefUndo, &MemoDefRedo,
+          &MemoRefUndo, &MemoRefRedo, &MemoNotesUndo, &MemoNotesRedo})
+        stack->clear();
 }
 
 void FrmMainState::rememberSelection(qint64 field, qint64 start, qint64 length) {

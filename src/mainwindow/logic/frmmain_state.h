@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "editing/logic/undo_stack.h"
+
 namespace mainwindow {
 
 // Field numbers of the editing fields.
@@ -36,16 +38,16 @@ struct FrmMainState {
     QString htmlStringUndoNOTES;
     bool ImgModifiee = false;
     QString PathDuDico;
-    QStringList ChampMotUndo;
-    QStringList ChampTagUndo;
-    QStringList MemoDefUndo;
-    QStringList MemoRefUndo;
-    QStringList MemoNotesUndo;
-    QStringList ChampMotRedo;
-    QStringList ChampTagRedo;
-    QStringList MemoDefRedo;
-    QStringList MemoNotesRedo;
-    QStringList MemoRefRedo;
+    editing::UndoStack ChampMotUndo;
+    editing::UndoStack ChampTagUndo;
+    editing::UndoStack MemoDefUndo;
+    editing::UndoStack MemoRefUndo;
+    editing::UndoStack MemoNotesUndo;
+    editing::UndoStack ChampMotRedo;
+    editing::UndoStack ChampTagRedo;
+    editing::UndoStack MemoDefRedo;
+    editing::UndoStack MemoNotesRedo;
+    editing::UndoStack MemoRefRedo;
     QString idlink_FontColor;
     QString idlink_BGColor;
     bool ToucheSuppression = false;
@@ -85,16 +87,17 @@ struct FrmMainState {
     qint64 MemoNotesLastPos = 0;
     qint64 MemoRefLastPos = 0;
     qint64 LargeurImgLocale = 0;
+    qint64 HauteurImgLocale = 0;
     double EnPourcentage = 0;
     double PourcentageEnCours = 0;
     bool SonModifie = false;
     bool PDFModifie = false;
 
     // The undo or redo stack of a field number (1-5); null for any other number.
-    QStringList *undoStackOf(qint64 field);
-    QStringList *redoStackOf(qint64 field);
+    editing::UndoStack *undoStackOf(qint64 field);
+    editing::UndoStack *redoStackOf(qint64 field);
 
-    // Every stack back to the sentinel stack, as the entry editor does when it opens.
+    // Every stack emptied, as the entry editor does when it opens.
     void resetUndoStacks();
 
     // Remembered selection of a field: kept only when the new selection is not empty.

@@ -1,78 +1,31 @@
-// Undo and redo stacks with their sentinel, and the main window's own state.
+// The main window's own state: the fields' undo stacks, selections, find state, progress.
 #include <gtest/gtest.h>
 
 #include "mainwindow/logic/frmmain_state.h"
-#include "mainwindow/logic/undo_stacks.h"
 
 using namespace mainwindow;
 
-TEST(UndoStacks, SentinelIsReplacedByTheFirstSnapshotAndComesBackAfterTheLast) {
-    QStringList s;
-    resetStack(s);
-    EXPECT_EQ(s, QStringList{QStringLiteral("<$@€>")});
-    EXPECT_FALSE(holdsSnapshot(s));
-    pushSnapshot(s, QStringLiteral("S"));
-    EXPECT_EQ(s, (QStringList{"S"}));
-    pushSnapshot(s, QStringLiteral("T"));
-    EXPECT_EQ(s, (QStringList{"T", "S"}));
-    dropNewest(s);
-    EXPECT_EQ(s, (QStringList{"S"}));
-    dropNewest(s);
-    EXPECT_EQ(s, QStringList{undoSentinel()});
-    dropNewest(s);  // dropping from the sentinel stack keeps it
-    EXPECT_EQ(s, QStringList{undoSentinel()});
-}
-
-TEST(UndoStacks, UndoAndRedoMoveTheTextBetweenTheStacks) {
-    QStringList undo, redo;
-    resetStack(undo);
-    resetStack(redo);
-    QString text = QStringLiteral("abc");
-    EXPECT_FALSE(stepBack(undo, redo, text));  // nothing to undo: nothing changes
-    EXPECT_EQ(text, "abc");
-    EXPECT_EQ(redo, QStringList{undoSentinel()});
-
-    pushSnapshot(undo, QStringLiteral("a"));
-    pushSnapshot(undo, QStringLiteral("ab"));
-    ASSERT_TRUE(stepBack(undo, redo, text));
-    EXPECT_EQ(text, "ab");
-    EXPECT_EQ(undo, (QStringList{"a"}));
-    EXPECT_EQ(redo, (QStringList{"abc"}));
-    ASSERT_TRUE(stepBack(undo, redo, text));
-    EXPECT_EQ(text, "a");
-    EXPECT_EQ(undo, QStringList{undoSentinel()});
-    EXPECT_EQ(redo, (QStringList{"ab", "abc"}));
-    // Redo is the mirror image.
-    ASSERT_TRUE(stepBack(redo, undo, text));
-    EXPECT_EQ(text, "ab");
-    EXPECT_EQ(undo, (QStringList{"a"}));
-    EXPECT_EQ(redo, (QStringList{"abc"}));
-}
-
-TEST(UndoStacks, ASnapshotEqualToTheSentinelTextIsStillASnapshotPosition) {
-    // A field whose text is empty pushes an empty snapshot, which is not the sentinel.
-    QStringList s;
-    resetStack(s);
-    pushSnapshot(s, QString());
-    EXPECT_TRUE(holdsSnapshot(s));
-}
-
-TEST(FrmMainState, NewStateHoldsEmptyStacksAndTheEditorResetGivesTheSentinel) {
+TEST(FrmMainState, EachFieldReachesItsOwnStacksAndTheEditorResetEmptiesThem) {
     FrmMainState st;
     for (qint64 field = FieldMot; field <= FieldTag; ++field) {
-        EXPECT_TRUE(st.undoStackOf(field)->isEmpty());
-        EXPECT_TRUE(st.redoStackOf(field)->isEmpty());
+        st.undoStackOf(field)->push(QString::number(field));
+        st.redoStackOf(field)->push(QString::number(-field));
     }
     EXPECT_TRUE(st.TableauFullDefs.isEmpty());
     EXPECT_EQ(st.undoStackOf(0), nullptr);
     EXPECT_EQ(st.redoStackOf(6), nullptr);
 
-    pushSnapshot(st.MemoNotesUndo, QStringLiteral("x"));
-    pushSnapshot(st.MemoNotesUndo, QStringLiteral("y"));
+    EXPECT_EQ(st.ChampMotUndo.top(), "1");
+    EXPECT_EQ(st.MemoDefUndo.top(), "2");
+    EXPECT_EQ(st.MemoRefUndo.top(), "3");
+    EXPECT_EQ(st.MemoNotesUndo.top(), "4");
+    EXPECT_EQ(st.ChampTagUndo.top(), "5");
+    EXPECT_EQ(st.MemoNotesRedo.top(), "-4");
+    EXPECT_EQ(st.ChampMotRedo.top(), "-1");
     st.resetUndoStacks();
     for (qint64 field = FieldMot; field <= FieldTag; ++field) {
-        EXPECT_EQ(*st.undoStackOf(field), QStringList{undoSentinel()});
-        EXPECT_EQ(*st.redoStackOf(field), QStringList{undoSentinel()});
+        EXPECT_TRUE(st.undoStackOf(field)->isEmpty());
+        EXPECT_TRUE(st.redoStackOf(field)->isEmpty());
     }
     // Each field number reaches its own pair.
     EXPECT_EQ(st.undoStackOf(FieldRef), &st.MemoRefUndo);

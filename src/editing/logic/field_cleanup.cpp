@@ -1,8 +1,8 @@
-#include "mainwindow/logic/field_cleanup.h"
+#include "editing/logic/field_cleanup.h"
 
 #include <QRegularExpression>
 
-namespace mainwindow {
+namespace editing {
 
 namespace {
 
@@ -22,7 +22,7 @@ QString replaceFirst(const QString &text, const QString &find, const QString &wi
 }
 
 QString removeHeaderContent(const QString &text) {
-    static const QRegularExpression re(headerExpression(), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(headerExpression());
     const QRegularExpressionMatch m = re.match(text);
     return m.hasMatch() ? text.left(m.capturedStart()) + text.mid(m.capturedEnd()) : text;
 }
@@ -33,7 +33,16 @@ QString breaksAsLineEnds(QString text) {
 
 }  // namespace
 
-QString headerExpression() { return QStringLiteral("(?<=<!--debut_entete-->)(.*\\n?)(?=<!--fin_entete-->)"); }
+// Letter case ignored; "." also matches line ends, and as few characters as possible are taken,
+// so a header written over several lines goes whole and a second header is left alone.
+QString headerExpression() { return QStringLiteral("(?is)(?<=<!--debut_entete-->).*?(?=<!--fin_entete-->)"); }
+
+QString paneHtmlAsFieldText(const QString &html) {
+    // The page's CR LF pairs go; so do line ends standing alone between two tags: the editor's
+    // layout, not line breaks the user made.
+    static const QRegularExpression between(QStringLiteral(">[\\r\\n]+<"));
+    return QString(html).remove(QStringLiteral("\r\n")).replace(between, QStringLiteral("><"));
+}
 
 QString cleanFieldHtml(CleanedField field, const QString &text, const QString &ownHeader) {
     QString s = text;
@@ -62,4 +71,4 @@ QString lineEndsAsBreaks(const QString &text) {
     return s;
 }
 
-}  // namespace mainwindow
+}  // namespace editing

@@ -1,0 +1,24 @@
+#pragma once
+// The open dictionary's pictures folder: the folder beside the dictionary file named after it
+// with "_img" (DicoDossierImages), where the pictures of its local picture links lie.
+#include <QString>
+
+class Verbaro;
+
+namespace editing {
+
+// The folder's path (native, no final separator); empty when no dictionary is open.
+QString picturesFolder(const Verbaro &app);
+
+// The folder's path when that folder exists, else empty.
+QString existingPicturesFolder(const Verbaro &app);
+
+// The explanation of where local pictures must lie and how to link them; when `missing`, it
+// starts by saying that the folder does not exist and ends by asking whether to create it.
+QString picturesFolderExplanation(const Verbaro &app, bool missing);
+
+// True when the file lies directly in the folder (both taken as absolute, cleaned paths; letter
+// case counts).
+bool liesDirectlyIn(const QString &file, const QString &folder);
+
+}  // namespace editing
