@@ -170,8 +170,11 @@ TEST_F(CsvCommands, WhileAnImportRunsTheWindowIsGuardedAndEscStopsIt) {
     QTimer poke;
     QStringList statusLines;
     QObject::connect(&poke, &QTimer::timeout, [&] {
-        if (!w.ImportEncours || QApplication::activeModalWidget()) return;
+        if (!w.ImportEncours) return;
+        // The status line is read on every tick of the run, questions included: a loaded
+        // machine may give only a few ticks before the stop question.
         statusLines << w.ChampChercher()->text();
+        if (QApplication::activeModalWidget()) return;
         if (!closeTried) {
             closeTried = true;
             listedBefore = w.listModel()->rowCount();
