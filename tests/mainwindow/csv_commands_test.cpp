@@ -3,6 +3,8 @@
 // Esc and the close of the window while an import runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -218,8 +220,12 @@ TEST_F(CsvCommands, WhileAnImportRunsTheWindowIsGuardedAndEscStopsIt) {
     EXPECT_FALSE(w.ImportEncours);
     // The run went through the progress box: the search field served as its status line, and
     // is empty again.
+    // The box first shows the Esc hint, then how far the run has come; a tick may see either.
     ASSERT_FALSE(app.Msg_PressESCshort.isEmpty());
-    EXPECT_TRUE(statusLines.contains(app.Msg_PressESCshort)) << statusLines.join('|').toStdString();
+    const bool progressShown = std::any_of(statusLines.cbegin(), statusLines.cend(), [&](const QString &line) {
+        return line == app.Msg_PressESCshort || line.endsWith(QLatin1Char('%'));
+    });
+    EXPECT_TRUE(progressShown) << statusLines.join('|').toStdString();
     EXPECT_TRUE(w.ChampChercher()->text().isEmpty());
     // Nothing failed: no report file.
     EXPECT_FALSE(QFile::exists(QDir(documents()).filePath("verbaro_import.log")));
