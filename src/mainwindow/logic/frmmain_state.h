@@ -85,6 +85,7 @@ struct FrmMainState {
     qint64 MemoNotesLastPos = 0;
     qint64 MemoRefLastPos = 0;
     qint64 LargeurImgLocale = 0;
+    qint64 HauteurImgLocale = 0;
     double EnPourcentage = 0;
     double PourcentageEnCours = 0;
     bool SonModifie = false;
