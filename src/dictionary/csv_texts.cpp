@@ -49,7 +49,7 @@ QString exportColumnLine(const Verbaro &app) {
 }
 
 QString exportConfirmTitle(const Verbaro &app) {
-    return Verbaro::EnleveEsperluette(app.Str_ExporterDico) + app.Str_Interrogation;
+    return app.Str_ExporterDico + app.Str_Interrogation;  // the question box drops the "&"
 }
 
 QString exportConfirmQuestion(const Verbaro &app, qint64 count) {
@@ -81,8 +81,7 @@ QString importReportHeader(const Verbaro &app, const QDate &date, const QTime &t
 QString importContinueQuestion(const Verbaro &app, qsizetype count) {
     QString text = app.Str_Fichier + QLatin1Char(' ') + Verbaro::Minuscules(app.Str_Contenant) +
                    QLatin1Char(' ') + QString::number(count) + QLatin1Char(' ') +
-                   Verbaro::Minuscules(Verbaro::EnleveEsperluette(app.Str_Definitions)) +
-                   QStringLiteral(".\n");
+                   Verbaro::Minuscules(app.Str_Definitions) + QStringLiteral(".\n");
     if (app.Dico_EntreesIdentiques)
         text += QLatin1Char('\n') + app.Msg_InfoDoublonsPossibles + QLatin1Char('\n');
     return text + app.Msg_PoursuivreImportation + QLatin1Char('\n') + app.Msg_EscInterrompre;

@@ -5,9 +5,9 @@
 #include <climits>
 
 #include "app/verbaro.h"
+#include "dictionary/entry_list.h"
 #include "dictionary/open_state.h"
 #include "i18n/properties_row_texts.h"
-#include "dictionary/entry_list.h"
 
 namespace dico {
 
@@ -16,7 +16,7 @@ bool dictionaryFileAccessible(const QString &path) {
     return !path.trimmed().isEmpty() && info.exists() && !info.isDir();
 }
 
-WindowGeometryPlan planWindowGeometry(Verbaro &app, const QSize &screen) {
+WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens) {
     WindowGeometryPlan plan;
     if (!app.Dico_SaveSize) return plan;
     plan.apply = true;
@@ -26,17 +26,28 @@ WindowGeometryPlan planWindowGeometry(Verbaro &app, const QSize &screen) {
     }
     if (app.Dico_Width >= 800) plan.width = int(qMin<qint64>(app.Dico_Width, INT_MAX));
     if (app.Dico_Height >= 430) plan.height = int(qMin<qint64>(app.Dico_Height, INT_MAX));
-    if (app.Dico_Left < -1) app.Dico_Left = 0;
-    if (app.Dico_Top < -1) app.Dico_Top = 0;
-    if (app.Dico_Left > screen.width() - app.Dico_Width) app.Dico_Left = screen.width() - app.Dico_Width;
-    if (app.Dico_Top > screen.height() - app.Dico_Height) app.Dico_Top = screen.height() - app.Dico_Height;
+    QRect screen = screens.value(0);
+    for (const QRect &s : screens)
+        if (app.Dico_Left >= s.left() && app.Dico_Left <= s.right() && app.Dico_Top >= s.top() &&
+            app.Dico_Top <= s.bottom()) {
+            screen = s;
+            break;
+        }
+    // Within the screen, as if it started at 0, 0.
+    qint64 left = app.Dico_Left - screen.x(), top = app.Dico_Top - screen.y();
+    if (left < -1) left = 0;
+    if (top < -1) top = 0;
+    if (left > screen.width() - app.Dico_Width) left = screen.width() - app.Dico_Width;
+    if (top > screen.height() - app.Dico_Height) top = screen.height() - app.Dico_Height;
+    app.Dico_Left = screen.x() + left;
+    app.Dico_Top = screen.y() + top;
     plan.left = app.Dico_Left;
     plan.top = app.Dico_Top;
     return plan;
 }
 
 OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection &&connection,
-                                   const QSize &firstScreen) {
+                                   const QList<QRect> &screens) {
     OpenedDictionary opened;
     app.DB = std::move(connection.db);
     setOpenDictionaryNames(app, path);
@@ -49,8 +60,8 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
     if (opened.reading.missingIndex < 0) {
         opened.linkColoursDue = true;
         if (app.Dico_MinHyperlink == 0) app.Dico_MinHyperlink = 4;
-        opened.geometry = planWindowGeometry(app, firstScreen);
-        app.RequeteParDefaut = dico::defaultClause();  // Verbaro::InitialiseRequeteDefaut on `app`
+        opened.geometry = planWindowGeometry(app, screens);
+        app.RequeteParDefaut = dico::defaultClause();       // Verbaro::InitialiseRequeteDefaut on `app`
         i18n::SetPropertiesRowTexts(app, app.Dico_Langue);  // Verbaro::TraduisAPropos on `app`
     }
     opened.passwordRequired = app.Dico_PassObligatoire;

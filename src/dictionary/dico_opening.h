@@ -2,7 +2,8 @@
 // Opening a dictionary file: the checks, the connection, the reading of its properties record
 // and the view settings it asks for. The main window shows the boxes, asks the editor
 // password and fills itself; these functions hold the logic.
-#include <QSize>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include "dictionary/dico_file.h"
@@ -25,9 +26,10 @@ struct WindowGeometryPlan {
     qint64 top = 0;
 };
 
-// The window geometry the options ask for, on a first screen of size `screen`. Corrects
-// Dico_Left and Dico_Top into the screen (they keep the corrected values).
-WindowGeometryPlan planWindowGeometry(Verbaro &app, const QSize &screen);
+// The window geometry the options ask for. The stored place is kept on the screen that holds
+// its top left corner (the first of `screens`, the primary one, when none does): Dico_Left and
+// Dico_Top are corrected into that screen and keep the corrected values.
+WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens);
 
 struct OpenedDictionary {
     RecordReading reading;
@@ -43,7 +45,7 @@ struct OpenedDictionary {
 // the default list clause set and the window geometry planned. Throws
 // platform::DatabaseError when completing the record fails.
 OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection &&connection,
-                                   const QSize &firstScreen);
+                                   const QList<QRect> &screens);
 
 // The end of an opening the user has been let through: the dictionary counts as unchanged
 // since its last backup, in reading mode, with a new run id.

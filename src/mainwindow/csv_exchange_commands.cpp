@@ -8,6 +8,7 @@
 #include "dictionary/csv_texts.h"
 #include "dictionary/widgets/csv_commands.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/progress_run.h"
 
 namespace {
 
@@ -18,6 +19,21 @@ void setFieldColours(QLineEdit *field, const QColor &text, const QColor &back) {
     field->setPalette(p);
 }
 
+// The CSV runs shown in the progress box, by whole percents.
+class CsvProgressRun : public dico::ProgressRunHandle {
+public:
+    CsvProgressRun(frmmain &window, qint64 mode, const QString &caption, std::function<void()> onClose)
+        : run_(window, mode, caption, 100) {
+        run_.holdClose(std::move(onClose));
+    }
+    void show(int percent) override { run_.show(percent); }
+    bool escapePressed() override { return run_.escapePressed(); }
+    void close() override { run_.close(); }
+
+private:
+    mainwindow::ProgressRun run_;
+};
+
 }  // namespace
 
 dico::CsvWindowHooks frmmain::csvHooks() {
@@ -27,16 +43,9 @@ dico::CsvWindowHooks frmmain::csvHooks() {
     hooks.importerCaption = [this] { return MIImporter()->title(); };
     hooks.importCsvCaption = [this] { return MnuImportCSV()->text(); };
     hooks.exportCaption = [this] { return Exportercedico()->text(); };
-    hooks.openProgress = [this](qint64 mode, const QString &caption) {
-        EnPourcentage = 0;
-        PourcentageEnCours = 0;
-        InitialiseProgressionBox(mode, caption, true);
+    hooks.startProgress = [this](qint64 mode, const QString &caption, std::function<void()> onClose) {
+        return std::make_unique<CsvProgressRun>(*this, mode, caption, std::move(onClose));
     };
-    hooks.showProgress = [this](qint64 mode, const QString &caption, int percent) {
-        PourcentageEnCours = percent;
-        AfficheProgressionBox(mode, caption, true);
-    };
-    hooks.closeProgress = [this](qint64 mode) { FermeProgressionBox(mode, true); };
     hooks.statusLook = [this](bool on) {
         QLineEdit *field = ChampChercher();
         if (on) {

@@ -28,6 +28,15 @@ void showDatabaseError(const QString &engineMessage) {
     dico::showBox(dico::databaseErrorBox(*App(), engineMessage));
 }
 
+// The open dictionary's connection can run the command's statements. A closed connection (its
+// file deleted or replaced) is reported as the database's failure, before anything changes.
+bool connectionUsable() {
+    const Verbaro *app = App();
+    if (app->DB && app->DB->isOpen()) return true;
+    showDatabaseError(app->DB ? app->DB->lastError() : QStringLiteral("no database is open"));
+    return false;
+}
+
 // Destroying a dictionary's content or file needs editor mode or its delete right.
 bool mayDestroy() {
     const Verbaro *app = App();
@@ -203,8 +212,9 @@ bool frmmain::_MIViderDico_Action() {
     const qint64 answer = askbox::ShowPrompt(title, app->Msg_InfoViderDico, app->Str_Oui, app->Str_Non,
                                              QString(), QString(), 0, 240);
     if (answer == 2) return false;
-    if (answer != 1 || !app->DB) return true;
+    if (answer != 1) return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (!connectionUsable()) return true;  // nothing deleted
     RefreshDico(1);
     const dico::MaintenanceOutcome out = dico::emptyDictionary(*app->DB);
     if (out.changed) {
@@ -228,9 +238,11 @@ bool frmmain::_MIOptimisation_Action() {
     InitialiseProgressionBox(3, caption, false);
     const qint64 answer = askbox::ShowPrompt(caption + app->Str_Interrogation, app->Msg_OptimisationDuDico,
                                              app->Str_Oui, app->Str_Non, QString(), QString(), 0, 0);
-    if (answer == 1 && app->DB) {
+    if (answer == 1) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         repaint();
+    }
+    if (answer == 1 && connectionUsable()) {
         platform::WaitCursor wait;
         const dico::MaintenanceOutcome out = dico::optimiseDictionary(*app->DB);
         wait.release();
@@ -288,7 +300,7 @@ bool frmmain::_MIRecuperer_Action() {
         infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()), app->Msg_FonctionInterdite);
         return true;
     }
-    if (askbox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()) + app->Str_Interrogation,
+    if (askbox::ShowPrompt(MIRecuperer()->text() + app->Str_Interrogation,
                            app->Msg_RecupererBackup + QLatin1Char('\n') + app->Msg_AnnulationImpossible,
                            QStringLiteral("Ok"), QString(), QString(), app->Str_Annuler, 0, 240) == 1)
         RestaureDico();

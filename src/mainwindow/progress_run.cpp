@@ -35,6 +35,10 @@ void ProgressRun::close() {
     window_.FermeProgressionBox(mode_, false);
 }
 
+void ProgressRun::holdClose(std::function<void()> onClose) {
+    if (guard_) guard_->holdClose(&window_, std::move(onClose));
+}
+
 void ProgressRun::hideFrame() { window_.GroupBoxProgression()->hide(); }
 
 double ProgressRun::percent() const { return window_.EnPourcentage; }

@@ -12,6 +12,7 @@
 //     }
 //     run.close();
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/widgets/input_guard.h"
@@ -38,6 +39,8 @@ public:
     void close();
     // Hides the frame at once (while a question about stopping is shown), without closing.
     void hideFrame();
+    // While the run goes on, closing the window calls `onClose` instead of closing it.
+    void holdClose(std::function<void()> onClose);
 
     double percent() const;
 

@@ -11,7 +11,8 @@ QString cssValue(QString v) {
 }
 
 QString cellRule(const char *cell, const pages::FieldStyle &style, const char *weight) {
-    return QStringLiteral("td#") + QLatin1String(cell) +
+    // By id on the printed page; by class in the PDF body, where every entry has its own cells.
+    return QStringLiteral("td#") + QLatin1String(cell) + QStringLiteral(", td.") + QLatin1String(cell) +
            QStringLiteral(" {vertical-align: top; color: #000000; font-family: ") + cssValue(style.fontName) +
            QStringLiteral(",Arial,Helvetica,sans-serif; font-weight: ") + QLatin1String(weight) +
            QStringLiteral("; font-size: ") + QString::number(style.fontSize) + QStringLiteral("px;}");

@@ -217,6 +217,10 @@ void creerdico::createControls() {
     tick("CheckBoxDicoLibre", &creerdico::CheckBoxDicoLibre_Action);
     tick("CheckModifier", &creerdico::CheckModifier_Action);
     connect(check("CheckTagCouleurs"), &QCheckBox::toggled, this, &creerdico::CheckTagCouleurs_Action);
+    connect(control<QPushButton>("PushButtonVisuel"), &QPushButton::clicked, this,
+            &creerdico::PushButtonVisuel_Action);
+    connect(control<QPushButton>("PushButtonTexte"), &QPushButton::clicked, this,
+            &creerdico::PushButtonTexte_Action);
     static const char *const suffixes[kFieldCount] = {"Mot", "Def", "Ref", "Notes"};
     for (int f = 0; f < kFieldCount; ++f) {
         const QByteArray s(suffixes[f]);
@@ -257,8 +261,10 @@ void creerdico::openWindow() {
                         .free = app->Dico_Libre,
                         .addRight = app->Dico_Ajouter,
                         .modifyRight = app->Dico_Modifier,
-                        .links = app->Dico_Hyperlien});
+                        .links = app->Dico_Hyperlien,
+                        .dictionaryShown = app->UnDicoAEteOuvert});
     PositionneFenetre(this, false);
+    CreeDescriptionHTML();
     EncadrePlainBox(this, control<LineControl>("LineTop"), control<LineControl>("LineRight"),
                     control<LineControl>("LineBottom"), control<LineControl>("LineLeft"));
     Modules::SetWindowFontAndSize(this, app->Langue);
@@ -313,11 +319,10 @@ void creerdico::applyState() {
         textField(name)->setEnabled(s.identityEditable);
     TextAreaDescription()->setEnabled(s.identityEditable);
     textField("TextFieldLicence")->setEnabled(s.licenceEditable);
-    // The rich-text description editor is not part of the program yet: the description is
-    // edited as text.
-    control<QPushButton>("PushButtonVisuel")->setEnabled(false);
-    control<QPushButton>("PushButtonVisuel")->setVisible(!reader);
-    control<QPushButton>("PushButtonTexte")->setVisible(!reader);
+    control<QPushButton>("PushButtonVisuel")->setEnabled(s.descriptionModesShown);
+    control<QPushButton>("PushButtonVisuel")->setVisible(s.descriptionModesShown);
+    control<QPushButton>("PushButtonTexte")->setEnabled(false);
+    control<QPushButton>("PushButtonTexte")->setVisible(s.descriptionModesShown);
     bevel("OpenLogoImage")->setVisible(s.logoEditable);
     if (!s.logoEditable) bevel("DeleteLogoImage")->hide();
     if (reader && !logoShown()) {

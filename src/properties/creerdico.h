@@ -13,6 +13,7 @@
 #include "properties/logic/properties_form.h"
 
 class LineControl;
+class Quillet;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -52,6 +53,9 @@ public:
     QComboBox *popup(const char *name) const;
     QLabel *label(const char *name) const;
     QPlainTextEdit *TextAreaDescription() const;
+    // The description's rich-text editor, laid over the lower part of the window; null when
+    // it could not be made.
+    Quillet *DescriptionHTML() const { return descriptionHTML_; }
 
     // The form as the controls hold it, and the form put into the controls.
     PropertiesForm currentForm() const;
@@ -85,6 +89,15 @@ public:
     void OpenLicencePDF_Action();
     void DeleteLicencePDF_Action();
     void AfficheLicencePDF_Action();
+    // The description in the rich-text editor, and back as text.
+    void PushButtonVisuel_Action();
+    void PushButtonTexte_Action();
+    void EnModeTexte();
+
+    // The style header the last switch to the editor put in front of the description, and the
+    // description's last complete content in the editor.
+    QString cssDescriptionHTML;
+    QString htmlStringUndoDescriptionHTML;
 
     // Puts the interface texts of the current language into the window.
     void Traduis();
@@ -126,6 +139,11 @@ private:
     bool submit();
     void focusOn(int target);
     bool logoShown() const;
+    void CreeDescriptionHTML();
+    void DeleteEntete();
+    void placeLogoGroup();
+    void DescriptionHTMLckDataChanged(const QString &html);
+    void descriptionTransferIncomplete();
 
     Opening opening_;
     FormState state_;
@@ -134,6 +152,7 @@ private:
     QString storedPassword_;  // the open dictionary's editor password (modify mode)
     bool pdfChange_ = false;  // the usage-rights document was chosen or removed here
     QImage logo_;             // the logo at full size (ImgWellDico)
+    Quillet *descriptionHTML_ = nullptr;
 };
 
 // The open properties window, or null.

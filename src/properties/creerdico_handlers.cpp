@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QToolButton>
@@ -21,6 +22,7 @@
 #include "app/modules.h"
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
+#include "controls/quillet.h"
 #include "dialogs/prompts.h"
 #include "dictionary/file_copy.h"
 #include "dictionary/widgets/boxes.h"
@@ -102,6 +104,8 @@ bool creerdico::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void creerdico::BoutonCreer_Action() {
+    // The description is stored as text: from the editor, it goes back to text first.
+    if (control<QPushButton>("PushButtonTexte")->isEnabled()) EnModeTexte();
     submit();
     Q_EMIT submitted();
 }
@@ -122,6 +126,7 @@ void creerdico::BoutonAide_Action() {
 }
 
 void creerdico::BoutonParDefaut_Action() {
+    if (descriptionHTML_ && descriptionHTML_->isVisible()) EnModeTexte();
     PropertiesForm form = currentForm();
     applyDefaults(form, fonts_);
     showForm(form);

@@ -111,7 +111,8 @@ TEST_F(DicoOpening, InstallingSetsNamesAndViewSettings) {
 
     Connection connection = connectDictionary(path, keyText(app));
     ASSERT_EQ(connection.status, Connection::Status::Connected);
-    const OpenedDictionary opened = installDictionary(app, path, std::move(connection), QSize(1920, 1080));
+    const OpenedDictionary opened =
+        installDictionary(app, path, std::move(connection), QList<QRect>{QRect(0, 0, 1920, 1080)});
     EXPECT_TRUE(app.DB && app.DB->isOpen());
     EXPECT_EQ(app.DicoFileName, QStringLiteral("Lexique.dico"));
     EXPECT_EQ(app.DicoDossierImages, QStringLiteral("Lexique_img"));
@@ -158,7 +159,7 @@ TEST_F(DicoOpening, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
         app.Dico_Height = c.height;
         app.Dico_Left = c.left;
         app.Dico_Top = c.top;
-        const WindowGeometryPlan plan = planWindowGeometry(app, QSize(1920, 1080));
+        const WindowGeometryPlan plan = planWindowGeometry(app, QList<QRect>{QRect(0, 0, 1920, 1080)});
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.left << "," << c.top);
         EXPECT_EQ(plan.apply, c.apply);
         EXPECT_EQ(plan.maximise, c.maximise);
@@ -170,6 +171,35 @@ TEST_F(DicoOpening, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
             EXPECT_EQ(plan.left, c.left2);
             EXPECT_EQ(plan.top, c.top2);
         }
+    }
+}
+
+TEST_F(DicoOpening, AStoredPlaceOnASecondScreenStaysOnThatScreen) {
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024)};
+    const struct {
+        qint64 left, top, width, height;
+        qint64 left2, top2;
+    } cases[] = {
+        {2000, 100, 900, 600, 2000, 100},    // where it was closed
+        {3000, 100, 900, 600, 2300, 100},    // past the second screen's right edge
+        {2000, 600, 900, 600, 2000, 224},    // past its bottom edge
+        {2000, -150, 900, 600, 2000, -150},  // above the first screen, on the second
+        {100, 100, 900, 600, 100, 100},      // on the first screen
+        {-5000, 50, 900, 600, 0, 50},        // on no screen: the first one
+    };
+    for (const auto &c : cases) {
+        Verbaro app;
+        app.Dico_SaveSize = true;
+        app.Dico_Width = c.width;
+        app.Dico_Height = c.height;
+        app.Dico_Left = c.left;
+        app.Dico_Top = c.top;
+        const WindowGeometryPlan plan = planWindowGeometry(app, screens);
+        SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
+        EXPECT_EQ(plan.left, c.left2);
+        EXPECT_EQ(plan.top, c.top2);
+        EXPECT_EQ(app.Dico_Left, c.left2);
+        EXPECT_EQ(app.Dico_Top, c.top2);
     }
 }
 
@@ -189,6 +219,7 @@ TEST_F(DicoOpening, MissingFontsAreReplacedForDisplayOnly) {
     AssigneProprietesDuDico(app);
     writePropertiesRecord(*app.DB, app.ProprietesDico);
     app.DB.reset();
-    installDictionary(app, path, connectDictionary(path, keyText(app)), QSize(1920, 1080));
+    installDictionary(app, path, connectDictionary(path, keyText(app)),
+                      QList<QRect>{QRect(0, 0, 1920, 1080)});
     EXPECT_EQ(app.Dico_DefFontName, QStringLiteral("Police Introuvable 42"));
 }

@@ -97,6 +97,11 @@ TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
         ASSERT_TRUE(script.done());
         ASSERT_EQ(script.seen.size(), 2);
         EXPECT_TRUE(script.seen[0].contains("     3 entrées")) << script.seen[0].toStdString();
+        // The question box shows its title without the accelerator mark.
+        ASSERT_TRUE(app.Str_ExporterDico.contains('&'));
+        EXPECT_TRUE(script.seen[0].startsWith(Verbaro::EnleveEsperluette(app.Str_ExporterDico) +
+                                              app.Str_Interrogation + '|'))
+            << script.seen[0].toStdString();
         // The export names the entry it cannot write faithfully, in its box and its report.
         EXPECT_TRUE(script.seen[1].contains("1 d'entre elles")) << script.seen[1].toStdString();
     }
@@ -122,6 +127,7 @@ TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
         ASSERT_TRUE(script.done());
         ASSERT_EQ(script.seen.size(), 4);
         EXPECT_TRUE(script.seen[0].contains("3 définitions.")) << script.seen[0].toStdString();
+        EXPECT_FALSE(script.seen[0].contains('&')) << script.seen[0].toStdString();
         // The six-field record is reported; the user goes on.
         EXPECT_TRUE(script.seen[2].contains("index = 3")) << script.seen[2].toStdString();
         EXPECT_TRUE(script.seen[2].contains("Champs trouvés : 6")) << script.seen[2].toStdString();
@@ -214,8 +220,10 @@ TEST_F(CsvCommands, WhileAnImportRunsTheWindowIsGuardedAndEscStopsIt) {
     const int rowsAtStart = w.listModel()->rowCount();
     int listedBefore = -1;
     QTimer poke;
+    QStringList statusLines;
     QObject::connect(&poke, &QTimer::timeout, [&] {
         if (!w.ImportEncours || QApplication::activeModalWidget()) return;
+        statusLines << w.ChampChercher()->text();
         if (!closeTried) {
             closeTried = true;
             listedBefore = w.listModel()->rowCount();
@@ -257,6 +265,11 @@ TEST_F(CsvCommands, WhileAnImportRunsTheWindowIsGuardedAndEscStopsIt) {
     EXPECT_TRUE(summary.contains(QString::number(imported) + " définitions/60000 ajoutée(s)."))
         << summary.toStdString();
     EXPECT_FALSE(w.ImportEncours);
+    // The run went through the progress box: the search field served as its status line, and
+    // is empty again.
+    ASSERT_FALSE(app.Msg_PressESCshort.isEmpty());
+    EXPECT_TRUE(statusLines.contains(app.Msg_PressESCshort)) << statusLines.join('|').toStdString();
+    EXPECT_TRUE(w.ChampChercher()->text().isEmpty());
     // Nothing failed: no report file.
     EXPECT_FALSE(QFile::exists(QDir(documents()).filePath("verbaro_import.log")));
 }

@@ -133,6 +133,48 @@ TEST_F(Maintenance, OptimisingAsksAndKeepsTheEntries) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(Maintenance, EmptyingAndOptimisingReportAClosedConnectionBeforeChangingAnything) {
+    const struct {
+        const char *name;
+        bool (frmmain::*command)();
+    } cases[] = {{"empty", &frmmain::_MIViderDico_Action}, {"optimise", &frmmain::_MIOptimisation_Action}};
+    for (const auto &c : cases) {
+        openSample();
+        const QString path = app.DB->path();
+        w.ListeMots()->selectionModel()->select(
+            w.listModel()->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ASSERT_EQ(selectedRow(), 3);
+        const int listed = w.listModel()->rowCount();
+        app.DicoModified = false;
+        app.DB->close();  // as after the file was taken away under the window
+        PromptAnswers answers({"1"});
+        EXPECT_TRUE((w.*c.command)()) << c.name;
+        ASSERT_EQ(answers.messages.size(), 1) << c.name;
+        EXPECT_EQ(answers.messages[0],
+                  app.Msg_ErreurDB + "|" + app.Msg_OperationImpossible + "\nno database is open")
+            << c.name;
+        // The window was left as it was: no refill, no selection moved, nothing marked.
+        EXPECT_EQ(w.listModel()->rowCount(), listed) << c.name;
+        EXPECT_EQ(selectedRow(), 3) << c.name;
+        EXPECT_FALSE(app.DicoModified) << c.name;
+        EXPECT_FALSE(w.GroupBoxProgression()->isVisible()) << c.name;
+        platform::Database check;
+        check.open(path, dico::keyText(app));
+        EXPECT_EQ(check.scalar("SELECT count(*) FROM Verbaro WHERE ID <> 1").toInt(), 7) << c.name;
+    }
+}
+
+TEST_F(Maintenance, AfterClosingTheVersionLabelTellsTheModeInForce) {
+    for (const bool editor : {false, true}) {
+        openSample();
+        Verbaro::EnModeAdmin(editor);
+        w.FermeDico();
+        EXPECT_EQ(app.Redacteur, editor);  // closing keeps the mode; the next opening reads
+        EXPECT_EQ(w.LabelVersion()->text(),
+                  editor ? Verbaro::EnleveEsperluette(app.Str_ModeRedacteur) : app.NumeroVersion);
+    }
+}
+
 TEST_F(Maintenance, DeletingTheFileOnlyAfterYesLeavesTheWindowWithoutADictionary) {
     openSample();
     const QString path = app.DicoPathName;

@@ -136,6 +136,18 @@ TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
         EXPECT_TRUE(listed.match(text).hasMatch()) << qPrintable(word);  // in the contents, with its page
     }
     EXPECT_TRUE(text.contains(app.Dico_Titre + ".pdf"));  // the footer
+    // The title sheet is one page: the program's picture and its line end the first page.
+    const QString first =
+        QString::fromUtf8(platform::runProcess("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).output);
+    EXPECT_TRUE(first.contains(app.Dico_Auteur)) << qPrintable(first);
+    const QString builtWith = app.Str_BuiltWithVerbaro.section(QLatin1Char('<'), 0, 0).trimmed();
+    ASSERT_FALSE(builtWith.isEmpty());
+    EXPECT_TRUE(first.contains(builtWith)) << qPrintable(first);
+    const QString images = QString::fromUtf8(platform::runProcess("pdfimages", {"-list", pdf}).output);
+    EXPECT_TRUE(QRegularExpression("^\\s*1\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption)
+                    .match(images)
+                    .hasMatch())
+        << qPrintable(images);
     EXPECT_EQ(pdfImages(pdf), 2) << qPrintable(QString::fromUtf8(
         platform::runProcess("pdfimages", {"-list", pdf}).output));  // the program's picture and the entry's
     // Afterwards the temporary pages are gone and the selected entry is shown again.

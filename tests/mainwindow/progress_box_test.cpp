@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -165,4 +166,28 @@ TEST_F(ProgressBox, ARunRefreshesAtEachPercentNotesEscAndKeepsClicksAway) {
     EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
     QTest::keyClicks(w.ChampChercher(), "ok");
     EXPECT_EQ(w.ChampChercher()->text(), "ok");
+}
+
+TEST_F(ProgressBox, ARunHoldsTheWindowsCloseAndItsShortcuts) {
+    int closeAsked = 0;
+    bool searched = false;
+    auto *find = new QAction("find", &w);
+    find->setShortcut(QKeySequence("Ctrl+J"));
+    w.addAction(find);
+    QObject::connect(find, &QAction::triggered, [&] { searched = true; });
+    {
+        mainwindow::ProgressRun run(w, 4, "Import", 10);
+        run.holdClose([&] { ++closeAsked; });
+        w.close();  // asked by the program
+        QCloseEvent byUser;
+        QApplication::sendEvent(&w, &byUser);
+        EXPECT_EQ(closeAsked, 2);
+        EXPECT_TRUE(w.isVisible());
+        QTest::keyClick(w.ChampChercher(), Qt::Key_J, Qt::ControlModifier);
+        EXPECT_FALSE(searched);
+    }
+    // Once the run is over the window's shortcuts work and it closes as usual.
+    QTest::keyClick(w.ChampChercher(), Qt::Key_J, Qt::ControlModifier);
+    EXPECT_TRUE(searched);
+    EXPECT_EQ(closeAsked, 2);
 }

@@ -20,9 +20,9 @@
 #include "dialogs/askbox.h"
 #include "dialogs/infobox.h"
 #include "dialogs/inputlangue.h"
-#include "mainwindow/frmmain.h"
 #include "dictionary/delivered_dictionary.h"
 #include "dictionary/recent_dictionaries.h"
+#include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
@@ -200,6 +200,30 @@ TEST_F(Startup, DeliveredDictionaryIsInstalledOpenedAndReopenedWithTheWindowWher
     w = start();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->windowState().testFlag(Qt::WindowMaximized));
+}
+
+TEST_F(Startup, FirstStartOnANewHomeMakesTheDocumentsFolderAndInstallsTheSample) {
+    deliverDictionary();
+    // A home nobody has used yet: no documents folder, no desktop folder.
+    const QString desktop = platform::specialFolder(platform::SpecialFolder::Desktop);
+    const bool hadDesktop = QFileInfo::exists(desktop);
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    ASSERT_TRUE(QDir(desktop).removeRecursively());
+    ASSERT_FALSE(QFileInfo::exists(documents));
+    boxes.language = QStringLiteral("Fran\u00e7ais");
+    frmmain *w = start();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(QFileInfo(documents).isDir());
+    const QString installed = QDir(documents).filePath(QStringLiteral("Lexique.dico"));
+    EXPECT_TRUE(QFileInfo(installed).isFile());
+    EXPECT_TRUE(QFileInfo::exists(QDir(documents).filePath(QStringLiteral("Lexique_img/fruit.png"))));
+    EXPECT_FALSE(QFileInfo::exists(program.file(QString::fromLatin1(dico::kBundleMarker))));
+    // It is open and shown: its entry is listed after the properties row.
+    ASSERT_TRUE(app->DB);
+    EXPECT_EQ(QDir::fromNativeSeparators(app->DicoPathName), installed);
+    EXPECT_EQ(app->NombreEntrees, 1);
+    EXPECT_TRUE(boxes.lastMessage.isEmpty()) << boxes.lastMessage.toStdString();
+    if (hadDesktop) QDir().mkpath(desktop);
 }
 
 TEST_F(Startup, OrdinaryStartIsInEditorMode) {

@@ -7,14 +7,13 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QUrl>
-#include <memory>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
 #include "mainwindow/frmmain.h"
 #include "support/box_reader.h"
+#include "support/editor_page.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
@@ -45,18 +44,7 @@ protected:
     }
 
     // Waits until the pane's latest page holds a ready editor.
-    void waitForEditor(Quillet *pane) {
-        const QString page = QUrl::fromLocalFile(pane->Quilletvw1()->htmlFile()).path();
-        auto shown = std::make_shared<QString>();
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                pane->Quilletvw1()->runJavaScript(
-                    "window.myCKE && myCKE.status === 'ready' ? location.pathname : ''",
-                    [shown](const QVariant &v) { *shown = v.toString(); });
-                return *shown == page;
-            },
-            30000));
-    }
+    void waitForEditor(Quillet *pane) { ASSERT_TRUE(testsupport::waitForEditorPage(pane)); }
 
     Verbaro app;
     frmmain w;

@@ -11,8 +11,8 @@
 
 #include "app/verbaro.h"
 #include "dictionary/attachment_files.h"
-#include "pages/definition_page.h"
 #include "dictionary/pending_attachments.h"
+#include "pages/definition_page.h"
 #include "pages/printable_page.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
@@ -178,10 +178,11 @@ TEST(DefinitionAttachments, PrintablePageEscapesTextValues) {
     EXPECT_TRUE(head.endsWith("</style></head><body>"));
     EXPECT_TRUE(head.contains("<title>A &amp; B</title>"));
     EXPECT_TRUE(head.contains("img#imgdef {float: left;"));
-    EXPECT_FALSE(head.contains("#FF0000"));  // printed in black
+    EXPECT_FALSE(head.contains("#FF0000"));                                  // printed in black
+    EXPECT_TRUE(head.contains("td#iddef, td.iddef {vertical-align: top;"));  // also the PDF body's cells
     EXPECT_FALSE(pages::CSSforPrinting(o, "left", true).contains("img#imgdef"));
     pages::PrintableEntry e{7,       "verbaro3temp_r_7.jpg", "<chat>", "style=\"width: 20mm;\"",
-                                "right", "<b>def</b>",           "",       "n"};
+                            "right", "<b>def</b>",           "",       "n"};
     const QString table = pages::HTMLforPrinting(o, e, false, "Références", "Notes");
     EXPECT_TRUE(
         table.startsWith("<table><tr><td id='idmot'>&lt;chat&gt;</td></tr><tr><td id='iddef'>"

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 
 #include "app/verbaro.h"
+#include "controls/quilletvw.h"
 #include "dialogs/dialog_test_support.h"
 #include "dialogs/inputbox.h"
 #include "dictionary/dico_file.h"
@@ -27,6 +29,7 @@
 #include "properties/logic/creerdico_layout.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/editor_page.h"
 #include "support/test_support.h"
 
 using namespace properties;
@@ -40,6 +43,7 @@ protected:
         i18n::SwitchLanguage(app, 1);
         app.DicosPath = folder.path();
         app.Langue = 1;
+        Quilletvw::setResourcesFolder(testsupport::binaryDir());
     }
     void TearDown() override {
         if (creerdico *w = openCreerdico()) {
@@ -377,5 +381,166 @@ TEST_F(Creerdico, NothingIsCutOrCoveredInAnyLanguage) {
                 delete w;
             }
         }
+    }
+}
+
+// The description in the real rich-text editor: what is typed there is what Modify stores,
+// and the way there and back gives the text back as it was, picture links included.
+class CreerdicoDescription : public Creerdico {
+protected:
+    creerdico *openInEditorMode(const QString &description) {
+        openDictionary(QStringLiteral("d.dico"));
+        app.Redacteur = true;
+        app.Dico_DefFontSize = 14;
+        creerdico *w = open(false);
+        w->textField("TextFieldTitre")->setText(QStringLiteral("Titre"));
+        w->textField("TextFieldAuteur")->setText(QStringLiteral("Auteur"));
+        w->textField("TextFieldLicence")->setText(QStringLiteral("Libre"));
+        w->TextAreaDescription()->setPlainText(description);
+        return w;
+    }
+    QPushButton *visuel(creerdico *w) { return w->control<QPushButton>("PushButtonVisuel"); }
+    QPushButton *texte(creerdico *w) { return w->control<QPushButton>("PushButtonTexte"); }
+    // Switches to the editor and waits until it holds the description.
+    void toEditor(creerdico *w) {
+        QTest::mouseClick(visuel(w), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitForEditorPage(w->DescriptionHTML()));
+    }
+    // Lets the editor report its whole content, as it does after every change.
+    void editorReports(creerdico *w, const QString &script = QStringLiteral("myCKE.fire('change')")) {
+        const QString before = w->htmlStringUndoDescriptionHTML;
+        testsupport::evaluateInEditor(w->DescriptionHTML(), script + QStringLiteral("; 1"));
+        ASSERT_TRUE(waitUntil([&] { return w->htmlStringUndoDescriptionHTML != before; }, 20000));
+    }
+};
+
+TEST_F(CreerdicoDescription, AnEditorWritesTheDescriptionModifyStores) {
+    creerdico *w = openInEditorMode(QStringLiteral("Première ligne\nSeconde <b>gras</b>"));
+    ASSERT_NE(w->DescriptionHTML(), nullptr);
+    EXPECT_TRUE(w->DescriptionHTML()->isHidden());  // the window opens with the text
+    EXPECT_TRUE(visuel(w)->isEnabled());
+    EXPECT_FALSE(texte(w)->isEnabled());
+    // The editor lies over the lower part of the window, under the description's tool bar.
+    EXPECT_EQ(w->DescriptionHTML()->geometry(), QRect(11, 276, kWindowWidth - 22, kWindowHeight - 276 - 58));
+
+    toEditor(w);
+    EXPECT_EQ(app.MemoFocus, 10);
+    EXPECT_FALSE(visuel(w)->isEnabled());
+    EXPECT_TRUE(texte(w)->isEnabled());
+    EXPECT_TRUE(w->TextAreaDescription()->isHidden());
+    EXPECT_FALSE(w->DescriptionHTML()->isHidden());
+    for (const char *name : {"CheckExporter", "LabelUser", "PopupPoliceMot", "BevelButtonTextColorDef"})
+        EXPECT_TRUE(w->control<QWidget>(name)->isHidden()) << name;
+    EXPECT_TRUE(w->cssDescriptionHTML.startsWith("<!--debut_entete-->"));
+    EXPECT_TRUE(w->cssDescriptionHTML.contains("font-size: 14px;}"));
+    EXPECT_EQ(app.cssHTML, w->cssDescriptionHTML);
+    EXPECT_EQ(w->htmlStringUndoDescriptionHTML,
+              w->cssDescriptionHTML + QStringLiteral("Première ligne<br />Seconde <b>gras</b>"));
+    // The hidden text area keeps its line end.
+    EXPECT_EQ(w->TextAreaDescription()->toPlainText(),
+              w->cssDescriptionHTML + QStringLiteral("Première ligne\nSeconde <b>gras</b>"));
+
+    // Typing in the editor: the text area follows every change.
+    editorReports(w,
+                  QStringLiteral("myCKE.setData(myCKE.getData().replace('Seconde', 'Deuxième <i>vue</i>'))"));
+    EXPECT_TRUE(w->TextAreaDescription()->toPlainText().contains(QStringLiteral("Deuxième <i>vue</i>")));
+
+    // Modify goes back to the text first and stores the description without the header.
+    testsupport::BoxReader boxes;
+    QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
+    EXPECT_EQ(openCreerdico(), nullptr) << qPrintable(boxes.text);
+    const dico::DicoSettings file = reread(QStringLiteral("d.dico"));
+    EXPECT_EQ(file.Dico_Description,
+              QStringLiteral("<p>Première ligne<br />Deuxième <i>vue</i> <b>gras</b></p>"));
+    EXPECT_EQ(app.Dico_Description, file.Dico_Description);
+}
+
+TEST_F(CreerdicoDescription, TextToEditorAndBackChangesNothing) {
+    openDictionary(QStringLiteral("d.dico"));
+    const QString pictures = QDir(folder.path()).filePath(app.DicoDossierImages);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const QString text = QStringLiteral("<p>Un <b>mot</b> &amp; \u0416</p><p><img alt=\"logo\" src=\"") +
+                         app.DicoDossierImages + QStringLiteral("/logo.png\" /></p>");
+    app.Redacteur = true;
+    creerdico *w = open(false);
+    w->TextAreaDescription()->setPlainText(text);
+    const int captionWidth = w->label("LabelImageLogo")->width();
+    const QPoint openPlace = w->bevel("OpenLogoImage")->pos();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        toEditor(w);
+        // The picture is shown from the dictionary's pictures folder.
+        EXPECT_TRUE(w->htmlStringUndoDescriptionHTML.contains("src=\"file://"))
+            << qPrintable(w->htmlStringUndoDescriptionHTML);
+        EXPECT_EQ(w->label("LabelImageLogo")->width(), captionWidth - 10);
+        EXPECT_FALSE(w->bevel("DeleteLogoImage")->isVisibleTo(w));  // no logo: stays hidden
+        EXPECT_TRUE(w->bevel("OpenLogoImage")->isVisibleTo(w));
+        editorReports(w);  // the editor's own form of the content reaches the text area
+        QTest::mouseClick(texte(w), Qt::LeftButton);
+        EXPECT_EQ(w->TextAreaDescription()->toPlainText(), text);
+        EXPECT_FALSE(w->TextAreaDescription()->isHidden());
+        EXPECT_TRUE(w->DescriptionHTML()->isHidden());
+        EXPECT_TRUE(visuel(w)->isEnabled());
+        EXPECT_FALSE(texte(w)->isEnabled());
+        EXPECT_EQ(w->label("LabelImageLogo")->width(), captionWidth);
+        EXPECT_EQ(w->bevel("OpenLogoImage")->pos(), openPlace);
+        EXPECT_FALSE(w->check("CheckExporter")->isHidden());
+    }
+    // Without any report from the editor, an empty description comes back empty.
+    w->TextAreaDescription()->setPlainText(QStringLiteral("  "));
+    QTest::mouseClick(visuel(w), Qt::LeftButton);
+    EXPECT_EQ(w->htmlStringUndoDescriptionHTML, w->cssDescriptionHTML + QStringLiteral("<p></p>"));
+    w->EnModeTexte();
+    EXPECT_EQ(w->TextAreaDescription()->toPlainText(), QString());
+}
+
+TEST_F(CreerdicoDescription, DefaultsFromTheEditorGoBackToTextFirst) {
+    creerdico *w = openInEditorMode(QStringLiteral("<p>Texte</p>"));
+    toEditor(w);
+    QTest::mouseClick(w->bevel("BoutonParDefaut"), Qt::LeftButton);
+    EXPECT_TRUE(w->DescriptionHTML()->isHidden());
+    EXPECT_FALSE(w->TextAreaDescription()->isHidden());
+    EXPECT_FALSE(w->TextAreaDescription()->toPlainText().contains("debut_entete"));
+}
+
+TEST_F(CreerdicoDescription, AContentWithALostPartRestoresTheLastCompleteOne) {
+    creerdico *w = openInEditorMode(QStringLiteral("<p>Texte</p>"));
+    toEditor(w);
+    const QString loaded = w->htmlStringUndoDescriptionHTML;
+    testsupport::BoxReader boxes;
+    testsupport::evaluateInEditor(
+        w->DescriptionHTML(),
+        "(function() { var send = post; post = function(m) { if (m.indexOf('ckChunk0000=') !== 0) send(m); };"
+        " chunkCKE('" +
+            QString(5000, QChar('n')) + "'); post = send; return 1; })()");
+    ASSERT_TRUE(waitUntil([&] { return boxes.count == 1; }, 20000));
+    EXPECT_TRUE(boxes.text.contains("Quillet chunks incomplete"));
+    ASSERT_TRUE(waitUntil([&] { return w->DescriptionHTML()->isHidden(); }));
+    EXPECT_EQ(w->htmlStringUndoDescriptionHTML, loaded);
+    EXPECT_EQ(w->TextAreaDescription()->toPlainText(), QStringLiteral("<p>Texte</p>"));
+}
+
+TEST_F(CreerdicoDescription, ModeButtonsFollowTheModeAndRights) {
+    openDictionary(QStringLiteral("d.dico"));
+    const struct {
+        const char *name;
+        bool create, editor, shown;
+        bool dicoShown;
+    } cases[] = {
+        {"reader", false, false, false, true},
+        {"editor", false, true, true, true},
+        {"create as editor, a dictionary shown", true, true, true, true},
+        {"create as editor, nothing shown yet", true, true, false, false},
+    };
+    for (const auto &c : cases) {
+        app.Redacteur = c.editor;
+        app.UnDicoAEteOuvert = c.dicoShown;
+        creerdico *w = open(c.create);
+        EXPECT_EQ(visuel(w)->isVisibleTo(w), c.shown) << c.name;
+        EXPECT_EQ(visuel(w)->isEnabled(), c.shown) << c.name;
+        EXPECT_EQ(texte(w)->isVisibleTo(w), c.shown) << c.name;
+        EXPECT_FALSE(texte(w)->isEnabled()) << c.name;
+        w->close();
+        delete w;
     }
 }

@@ -13,8 +13,8 @@
 
 namespace testsupport {
 
-QString makeDictionary(const QString &folder, const QString &fileName, const std::vector<dico::EntryValues> &entries,
-                       qint64 langue) {
+QString makeDictionary(const QString &folder, const QString &fileName,
+                       const std::vector<dico::EntryValues> &entries, qint64 langue) {
     Verbaro scratch;  // the test's own application object stays as it is
     scratch.Langue = langue;
     scratch.DicosPath = QDir(folder).absolutePath() + QLatin1Char('/');
@@ -41,7 +41,7 @@ QString makeDictionary(const QString &folder, const QString &fileName, const std
 bool openDictionary(Verbaro &app, const QString &path) {
     dico::Connection c = dico::connectDictionary(path, dico::keyText(app));
     if (c.status != dico::Connection::Status::Connected) return false;
-    dico::installDictionary(app, path, std::move(c), QSize(1920, 1080));
+    dico::installDictionary(app, path, std::move(c), QList<QRect>{QRect(0, 0, 1920, 1080)});
     dico::finishOpening(app);
     return true;
 }

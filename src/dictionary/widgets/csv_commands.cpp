@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include "app/verbaro.h"
-#include "app/widgets/run_guard.h"
 #include "dialogs/prompts.h"
 #include "dictionary/csv_exchange.h"
 #include "dictionary/csv_export.h"
@@ -22,6 +21,7 @@
 #include "dictionary/messages.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
+#include "platform/widgets/input_guard.h"
 #include "platform/widgets/wait_cursor.h"
 
 namespace dico {
@@ -93,20 +93,44 @@ QString documentsFolder() {
     return QDir::toNativeSeparators(platform::specialFolder(platform::SpecialFolder::Documents));
 }
 
-// Hands control to the event loop now and then (about 30 times a second) so that the window
+// Tells when to hand control to the event loop (about 30 times a second) so that the window
 // repaints and Esc reaches the guard, without paying for it on every record.
 class EventPump {
 public:
     EventPump() { timer_.start(); }
-    void maybe() {
-        if (timer_.elapsed() < 33) return;
-        QCoreApplication::processEvents();
+    bool due() {
+        if (timer_.elapsed() < 33) return false;
         timer_.restart();
+        return true;
     }
 
 private:
     QElapsedTimer timer_;
 };
+
+// A run guarded without a progress box, when the window gives none.
+class GuardedRun : public ProgressRunHandle {
+public:
+    GuardedRun(QWidget *window, std::function<void()> onClose) {
+        guard_.emplace();
+        if (window) guard_->holdClose(window, std::move(onClose));
+    }
+    void show(int) override { QCoreApplication::processEvents(); }
+    bool escapePressed() override {
+        QCoreApplication::processEvents();
+        return guard_ && guard_->escapePressed();
+    }
+    void close() override { guard_.reset(); }
+
+private:
+    std::optional<platform::InputGuard> guard_;
+};
+
+std::unique_ptr<ProgressRunHandle> startRun(const CsvWindowHooks &w, qint64 mode, const QString &caption,
+                                            std::function<void()> onClose) {
+    if (w.startProgress) return w.startProgress(mode, caption, std::move(onClose));
+    return std::make_unique<GuardedRun>(w.window, std::move(onClose));
+}
 
 // The guard of a run and what the user asked meanwhile.
 struct RunState {
@@ -146,34 +170,29 @@ void ExportCsv(const CsvWindowHooks &w) {
     ExportResult result;
     {
         RunCursor cursor;
-        call(w.openProgress, 2, progressCaption);
-        appui::RunGuard guard(w.window, [&] {
-            state.closeRequested = true;
-            // The close waits for the export to stop.
-        });
+        // The close waits for the export to stop.
+        const std::unique_ptr<ProgressRunHandle> run =
+            startRun(w, 2, progressCaption, [&] { state.closeRequested = true; });
         EventPump pump;
         ExportCallbacks callbacks;
-        callbacks.escPressed = [&] {
-            pump.maybe();
-            return guard.takeEsc() || state.closeRequested;
-        };
+        callbacks.escPressed = [&] { return (pump.due() && run->escapePressed()) || state.closeRequested; };
         callbacks.confirmStop = [&](qint64 written) {
             if (state.closeRequested) return true;
             const qint64 answer = ask(caption, exportStopQuestion(app, written, count), app.Str_Oui,
                                       app.Str_Non, QString(), QString(), 0, 210);
             return answer == 1;
         };
-        callbacks.progress = [&](int percent) { call(w.showProgress, 2, progressCaption, percent); };
+        callbacks.progress = [&](int percent) { run->show(percent); };
         try {
             result = exportEntries(*app.DB, withHidden, count, callbacks);
         } catch (const platform::DatabaseError &e) {
-            call(w.closeProgress, 2);
+            run->close();
             cursor.release();
             const BoxText b = databaseErrorBox(app, e.message());
             box(b.title, b.message, b.height);
             return;
         }
-        call(w.closeProgress, 2);
+        run->close();
     }
     if (state.closeRequested) {
         closeLater(w.window);
@@ -185,7 +204,7 @@ void ExportCsv(const CsvWindowHooks &w) {
         app.DicoFileName.left(qMax<qsizetype>(0, app.DicoFileName.size() - 5)) + QStringLiteral(".csv");
     if (!app.DicosPath.isEmpty()) suggested = QDir(app.DicosPath).filePath(suggested);
     QString chosen =
-        QFileDialog::getSaveFileName(w.window, Verbaro::EnleveEsperluette(caption), suggested, kCsvFilter);
+        QFileDialog::getSaveFileName(w.window, caption, suggested, kCsvFilter);
     if (chosen.isEmpty()) return;
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".csv");
 
@@ -306,18 +325,14 @@ void ImporteDefs(const CsvWindowHooks &w) {
     running = true;
     RunState state;
     ImportOutcome outcome;
-    call(w.openProgress, 4, importCaption);
     {
-        appui::RunGuard guard(w.window, [&] {
+        const std::unique_ptr<ProgressRunHandle> run = startRun(w, 4, importCaption, [&] {
             if (state.closeRequested) return;
             if (call(w.confirmQuitDuringImport)) state.closeRequested = true;
         });
         EventPump pump;
         ImportCallbacks callbacks;
-        callbacks.escPressed = [&] {
-            pump.maybe();
-            return guard.takeEsc() || state.closeRequested;
-        };
+        callbacks.escPressed = [&] { return (pump.due() && run->escapePressed()) || state.closeRequested; };
         callbacks.confirmStop = [&](qsizetype index) {
             if (state.closeRequested) return true;
             return ask(importer, importStopQuestion(app, index, count), QString(), app.Str_Oui, app.Str_Non,
@@ -353,10 +368,10 @@ void ImporteDefs(const CsvWindowHooks &w) {
             return ask(importer, failureQuestion(app, failed), app.Str_Oui, app.Str_Non, QString(), QString(),
                        0, 300) == 1;
         };
-        callbacks.progress = [&](int percent) { call(w.showProgress, 4, importCaption, percent); };
+        callbacks.progress = [&](int percent) { run->show(percent); };
         outcome = runImport(*app.DB, records, options, callbacks);
+        run->close();
     }
-    call(w.closeProgress, 4);
     cursor.reset();
 
     if (outcome.end == ImportOutcome::End::DatabaseError) {

@@ -39,9 +39,11 @@ void forgetStartupDictionary(Verbaro &app, const DictionaryWindowHooks &window) 
     call(window.saveSettings);
 }
 
-QSize firstScreenSize() {
-    const auto screens = QGuiApplication::screens();
-    return screens.isEmpty() ? QSize() : screens.first()->size();
+// The screens' places on the desktop, the primary screen first.
+QList<QRect> screenPlaces() {
+    QList<QRect> places;
+    for (const QScreen *screen : QGuiApplication::screens()) places << screen->geometry();
+    return places;
 }
 
 // True when the right editor password was typed, false when the prompt was left empty.
@@ -89,7 +91,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
 
     OpenedDictionary opened;
     try {
-        opened = installDictionary(app, path, std::move(connection), firstScreenSize());
+        opened = installDictionary(app, path, std::move(connection), screenPlaces());
     } catch (const platform::DatabaseError &e) {
         app.DB.reset();
         call(window.noDico);

@@ -18,7 +18,17 @@ bool InputGuard::escapePressed() {
     return pressed;
 }
 
+void InputGuard::holdClose(QWidget *window, std::function<void()> onClose) {
+    held_ = window;
+    onClose_ = std::move(onClose);
+}
+
 bool InputGuard::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Close && held_ && watched == held_) {
+        event->ignore();
+        if (onClose_) onClose_();
+        return true;
+    }
     if (QApplication::activeModalWidget()) return false;  // a box of the operation itself
     switch (event->type()) {
         case QEvent::KeyPress: {
@@ -27,6 +37,8 @@ bool InputGuard::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         case QEvent::ShortcutOverride:
+            event->accept();  // taken as a plain key, which is dropped: no shortcut fires
+            return true;
         case QEvent::Shortcut:
         case QEvent::KeyRelease:
         case QEvent::MouseButtonPress:
@@ -35,6 +47,7 @@ bool InputGuard::eventFilter(QObject *watched, QEvent *event) {
         case QEvent::Wheel:
         case QEvent::ContextMenu:
         case QEvent::InputMethod:
+        case QEvent::Drop:
             return true;
         case QEvent::Close:
             // The user closing a window would pull the dictionary away under the operation.

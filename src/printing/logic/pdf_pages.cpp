@@ -30,6 +30,9 @@ QString coverStyleSheet(const pages::PageOptions &o, const QString &width, const
         "<style type='text/css'>a {text-decoration: none; color : #477B96;}");
     s += QStringLiteral("table#idtitre {width:") + width + QStringLiteral(";height:") + height +
          QStringLiteral("; border: 3px solid  ") + light + QStringLiteral("; }");
+    // The rows' shares of the title table include their padding, so that the table keeps its
+    // height and the whole title sheet, logo row included, stays on the first page.
+    s += QStringLiteral("body {margin: 0;} table#idtitre td {box-sizing: border-box;}");
     // The cover's picture and description paragraph carry these ids.
     s += QStringLiteral("img#imgdef {border: 0px; border-radius: 5px; padding: 3px; padding-left: 8px;}");
     s += QStringLiteral("img#imglogo {border: 0px;}");
@@ -64,20 +67,20 @@ QString coverStyleSheet(const pages::PageOptions &o, const QString &width, const
 
 QString entryRows(const EntryPieces &e, const QString &referencesCaption, const QString &notesCaption,
                   const std::function<QString(const QString &)> &linkPictures) {
-    QString s = QStringLiteral("<tr><td id='idref'>");
-    if (e.position > 0) s += QStringLiteral("<p id='motdef'><hr id='hrmot' />");
+    QString s = QStringLiteral("<tr><td class='idref'>");
+    if (e.position > 0) s += QStringLiteral("<p class='motdef'><hr class='hrmot' />");
     s += e.heading + QStringLiteral("<br /><br />");
     if (!e.pictureFile.isEmpty()) {
-        s += QStringLiteral("<img ") + e.pictureSize + QStringLiteral(" id='imgdef' align='") +
+        s += QStringLiteral("<img ") + e.pictureSize + QStringLiteral(" class='imgdef' align='") +
              e.pictureAlign + QStringLiteral("' src='") + e.pictureFile + QStringLiteral("' />");
     }
     s += linkPictures(e.definition) + QStringLiteral("</p><br /></td></tr>");
     if (!e.references.isEmpty()) {
-        s += QStringLiteral("<tr><td id='idref'><br />&sim;&nbsp;") + referencesCaption +
+        s += QStringLiteral("<tr><td class='idref'><br />&sim;&nbsp;") + referencesCaption +
              QStringLiteral("&nbsp;&sim;<p>") + linkPictures(e.references) + QStringLiteral("</p></td></tr>");
     }
     if (e.id != 1 && !e.notes.isEmpty()) {
-        s += QStringLiteral("<tr><td id='idnotes'><br />&equiv;&nbsp;") + notesCaption +
+        s += QStringLiteral("<tr><td class='idnotes'><br />&equiv;&nbsp;") + notesCaption +
              QStringLiteral("&nbsp;&equiv;<p>") + linkPictures(e.notes) + QStringLiteral("</p></td></tr>");
     }
     return s;

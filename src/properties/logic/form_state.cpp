@@ -22,7 +22,7 @@ FormState formState(const StateInputs &in) {
         s.infoPassShown = true;
         s.adminShown = true;
         s.linksShown = in.links;
-        return s;
+        return s;  // the description stays text: no mode buttons
     }
 
     const bool freeDictionary = s.who == FormState::Who::FreeDictionary;
@@ -45,6 +45,10 @@ FormState formState(const StateInputs &in) {
     s.languageEnabled = true;
     s.defaultsShown = true;
     s.submitEnabled = true;
+    // A new dictionary made by the editor or a free dictionary's reader offers the rich-text
+    // description only once a dictionary has been shown in this run.
+    s.descriptionModesShown =
+        s.who != FormState::Who::Creator || !(in.editorMode || in.free) || in.dictionaryShown;
     return s;
 }
 

@@ -6,12 +6,13 @@
 namespace properties {
 
 struct StateInputs {
-    bool create = false;       // a new dictionary is made (otherwise the open one is modified)
-    bool editorMode = false;   // Redacteur
-    bool free = false;         // Dico_Libre of the open dictionary
-    bool addRight = false;     // Dico_Ajouter
-    bool modifyRight = false;  // Dico_Modifier
-    bool links = false;        // Dico_Hyperlien
+    bool create = false;           // a new dictionary is made (otherwise the open one is modified)
+    bool editorMode = false;       // Redacteur
+    bool free = false;             // Dico_Libre of the open dictionary
+    bool addRight = false;         // Dico_Ajouter
+    bool modifyRight = false;      // Dico_Modifier
+    bool links = false;            // Dico_Hyperlien
+    bool dictionaryShown = false;  // UnDicoAEteOuvert: a dictionary was shown in this run
 };
 
 struct FormState {
@@ -37,6 +38,9 @@ struct FormState {
     bool defaultsShown = false;  // BoutonParDefaut
     bool adminShown = false;     // BoutonAdmin
     bool submitEnabled = false;  // Create / Modify
+    // The description's two mode buttons (Visuel, Texte): shown, and Visuel enabled, when the
+    // description may be edited in the rich-text editor.
+    bool descriptionModesShown = false;
 
     // What storing the form may change.
     bool storesEverything() const { return who != Who::Reader; }

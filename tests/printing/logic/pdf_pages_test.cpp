@@ -60,16 +60,18 @@ TEST(PdfPages, EntryRowsFollowThePositionThePictureAndTheFields) {
                   0};
     QString rows = entryRows(e, "Refs", "Notes", link);
     EXPECT_EQ(rows,
-              "<tr><td id='idref'><h1>chat</h1><br /><br /><img style=\"width: 63mm;\" id='imgdef' "
+              "<tr><td class='idref'><h1>chat</h1><br /><br /><img style=\"width: 63mm;\" class='imgdef' "
               "align='right' src='verbaro3temp_s_42.jpg' /><p>un <img src='file:///d/img/a.png'></p>"
-              "</p><br /></td></tr><tr><td id='idnotes'><br />&equiv;&nbsp;Notes&nbsp;&equiv;<p>note</p>"
+              "</p><br /></td></tr><tr><td class='idnotes'><br />&equiv;&nbsp;Notes&nbsp;&equiv;<p>note</p>"
               "</td></tr>");
     e.position = 1;
     e.pictureFile.clear();
     e.references = "voir";
     rows = entryRows(e, "Refs", "Notes", link);
-    EXPECT_TRUE(
-        rows.startsWith("<tr><td id='idref'><p id='motdef'><hr id='hrmot' /><h1>chat</h1><br /><br /><p>"));
+    EXPECT_TRUE(rows.startsWith(
+        "<tr><td class='idref'><p class='motdef'><hr class='hrmot' /><h1>chat</h1><br /><br /><p>"));
+    // Entries follow each other in one body: none names an id another one would repeat.
+    EXPECT_FALSE(rows.contains(" id="));
     EXPECT_FALSE(rows.contains("<img style"));
     EXPECT_TRUE(rows.contains("&sim;&nbsp;Refs&nbsp;&sim;<p>voir</p>"));
     e.id = 1;  // the properties row's notes hold its record, never printed

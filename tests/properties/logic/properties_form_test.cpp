@@ -499,6 +499,27 @@ TEST(PropertiesFormState, ByModeAndRights) {
     EXPECT_FALSE(formState({}).linksShown);
 }
 
+TEST(PropertiesFormState, DescriptionModeButtonsByModeAndRights) {
+    const struct {
+        const char *name;
+        StateInputs in;
+        bool shown;
+    } cases[] = {
+        {"create, reader", {.create = true}, true},
+        {"create, editor, nothing shown yet", {.create = true, .editorMode = true}, false},
+        {"create, editor, a dictionary shown",
+         {.create = true, .editorMode = true, .dictionaryShown = true},
+         true},
+        {"create, free, nothing shown yet", {.create = true, .free = true}, false},
+        {"create, free, a dictionary shown", {.create = true, .free = true, .dictionaryShown = true}, true},
+        {"editor", {.editorMode = true}, true},
+        {"free", {.free = true}, true},
+        {"reader with both rights", {.addRight = true, .modifyRight = true, .dictionaryShown = true}, false},
+        {"reader without rights", {.dictionaryShown = true}, false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(formState(c.in).descriptionModesShown, c.shown) << c.name;
+}
+
 TEST_F(PropertiesForm_, ReaderStoresOnlyTheFieldStyles) {
     const dico::DicoSettings stored = sampleOptions();
     PropertiesForm form = loadForm(stored, texts, QStringLiteral("x.dico"), kFonts);

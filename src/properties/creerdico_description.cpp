@@ -1,0 +1,177 @@
+// The description of the properties window in its two presentations: the text area, and the
+// rich-text editor laid over the lower part of the window. The text area stays the working
+// copy in both: the editor's every change is mirrored into it, and the way back to text
+// removes what the editor presentation added.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/verbaro.h"
+#include "controls/quillet.h"
+#include "dialogs/prompts.h"
+#include "pages/picture_links.h"
+#include "properties/creerdico.h"
+#include "properties/logic/creerdico_layout.h"
+#include "properties/logic/description_text.h"
+
+namespace properties {
+
+namespace {
+
+// The description's field number for the rich-text editor (MemoFocus).
+constexpr qint64 kDescriptionField = 10;
+
+// The editor covers the lower part of the window from the text area's designed top down to
+// this far above the bottom edge.
+constexpr int kEditorDesignTop = 276;
+constexpr int kEditorBottomMargin = 58;
+
+const char *const kLogoGroup[] = {"ImgWellFitDico", "LabelImageLogo", "DeleteLogoImage", "OpenLogoImage"};
+
+// Controls the editor presentation hides to make room for the logo group in the upper right.
+const char *const kHiddenForEditor[] = {"LabelUser",    "CheckExporter",    "CheckImprimer",
+                                        "CheckAjouter", "CheckSupprimer",   "CheckModifier",
+                                        "CheckMot",     "LabelChampMot",    "PopupPoliceMot",
+                                        "ComboSizeMot", "BevelButtonBGMot", "BevelButtonTextColorMot",
+                                        "CheckDef",     "LabelChampDef",    "PopupPoliceDef",
+                                        "ComboSizeDef", "BevelButtonBGDef", "BevelButtonTextColorDef"};
+
+QString imagesInDescription(const QString &html, bool absolute) {
+    const Verbaro *app = App();
+    const QString folder = Verbaro::TestePath(app->DossierDuDico);
+    return absolute ? pages::ImagesLocalesEnAbsolu(html, app->DicoDossierImages, folder)
+                    : pages::ImagesLocalesEnRelatif(html, app->DicoDossierImages, folder);
+}
+
+}  // namespace
+
+void creerdico::CreeDescriptionHTML() {
+    delete descriptionHTML_;
+    auto *editor = new Quillet(this);
+    editor->setObjectName(QStringLiteral("DescriptionHTML"));
+    descriptionHTML_ = editor;
+    connect(editor, &Quillet::ckDataChanged, this, &creerdico::DescriptionHTMLckDataChanged);
+    connect(editor, &Quillet::ckDataIncomplete, this, &creerdico::descriptionTransferIncomplete);
+    // Editor errors (a missing toolbar file, a skin) change nothing here; every key goes on
+    // to the editor.
+    editor->setKeyHandler([](QKeyEvent *) { return false; });
+    const int left = TextAreaDescription()->x();
+    editor->setGeometry(left, kEditorDesignTop, width() - 2 * left,
+                        height() - kEditorDesignTop - kEditorBottomMargin);
+    editor->ckToolbar = QStringLiteral("toolbar_small.js");
+    editor->ckIsReadOnly = false;
+    editor->ckAllowSource = true;
+    editor->reloadEditor(QString());
+    editor->hide();  // the window opens with the description as text
+}
+
+void creerdico::PushButtonVisuel_Action() {
+    Verbaro *app = App();
+    app->MemoFocus = kDescriptionField;
+    QLabel *picture = label("ImgWellFitDico");
+    QLabel *caption = label("LabelImageLogo");
+    QToolButton *remove = bevel("DeleteLogoImage");
+    QToolButton *open = bevel("OpenLogoImage");
+    const bool removeShown = remove->isVisibleTo(this);
+    for (const char *name : kLogoGroup) control<QWidget>(name)->hide();
+    TextAreaDescription()->hide();
+    for (const char *name : kHiddenForEditor) control<QWidget>(name)->hide();
+
+    // The logo group goes to the upper right, above the editor.
+    picture->move(width() - (picture->width() + 20), TextAreaDescription()->y() - (picture->height() + 5));
+    caption->setGeometry(picture->x() + 2, 88, caption->width() - 10, caption->height());
+    remove->move(caption->x() + caption->width(), 68);
+    open->move(remove->x() + remove->width(), 68);
+    caption->show();
+    open->show();
+    picture->show();
+    remove->setVisible(removeShown);
+
+    cssDescriptionHTML = descriptionHeader(app->Dico_DefBackGround, app->Dico_DefFontColor,
+                                           app->Dico_DefFontName, app->Dico_DefFontSize);
+    app->cssHTML = cssDescriptionHTML;
+    QPlainTextEdit *area = TextAreaDescription();
+    const QString text = area->toPlainText();
+    if (text.trimmed().isEmpty())
+        area->setPlainText(cssDescriptionHTML + QStringLiteral("<p></p>"));
+    else if (!text.contains(QLatin1String("<!--debut_entete-->"), Qt::CaseInsensitive))
+        area->setPlainText(cssDescriptionHTML + imagesInDescription(text, true));
+    const QString html = descriptionForEditor(area->toPlainText(), cssDescriptionHTML);
+
+    if (descriptionHTML_) descriptionHTML_->show();
+    control<QPushButton>("PushButtonTexte")->setEnabled(true);
+    control<QPushButton>("PushButtonVisuel")->setEnabled(false);
+    htmlStringUndoDescriptionHTML = html;
+    if (descriptionHTML_) {
+        descriptionHTML_->reloadEditor(html);
+        if (descriptionHTML_->isEnabled()) descriptionHTML_->setFocus();
+    }
+}
+
+void creerdico::PushButtonTexte_Action() { EnModeTexte(); }
+
+void creerdico::EnModeTexte() {
+    bool shown[std::size(kLogoGroup)];
+    for (size_t i = 0; i < std::size(kLogoGroup); ++i) {
+        QWidget *w = control<QWidget>(kLogoGroup[i]);
+        shown[i] = w->isVisibleTo(this);
+        w->hide();
+    }
+    control<QPushButton>("PushButtonTexte")->setEnabled(false);
+    control<QPushButton>("PushButtonVisuel")->setEnabled(true);
+    QLabel *caption = label("LabelImageLogo");
+    caption->resize(caption->width() + 10, caption->height());
+    placeLogoGroup();
+    for (const char *name :
+         {"LabelUser", "CheckExporter", "CheckImprimer", "CheckAjouter", "CheckSupprimer", "CheckModifier"})
+        control<QWidget>(name)->show();
+    DeleteEntete();
+    if (descriptionHTML_) descriptionHTML_->hide();
+    TextAreaDescription()->show();
+    for (const char *name : kHiddenForEditor) control<QWidget>(name)->show();
+    for (size_t i = 0; i < std::size(kLogoGroup); ++i) control<QWidget>(kLogoGroup[i])->setVisible(shown[i]);
+    TextAreaDescription()->setFocus();
+}
+
+void creerdico::DeleteEntete() {
+    QPlainTextEdit *area = TextAreaDescription();
+    const QString text =
+        imagesInDescription(descriptionFromEditor(area->toPlainText(), cssDescriptionHTML), false);
+    if (text != area->toPlainText()) area->setPlainText(text);
+}
+
+void creerdico::placeLogoGroup() {
+    for (const char *name : kLogoGroup) {
+        const ControlPlace *place = findControl(name);
+        control<QWidget>(name)->move(place->rect.topLeft());
+    }
+}
+
+void creerdico::DescriptionHTMLckDataChanged(const QString &html) {
+    const QString text = QString(html).remove(QStringLiteral("\r\n"));
+    htmlStringUndoDescriptionHTML = text;
+    if (TextAreaDescription()->toPlainText() != text) TextAreaDescription()->setPlainText(text);
+}
+
+// A content that came in parts lost one: the description keeps its last complete content, the
+// user is told, and the description goes back to text once the page's message is handled.
+void creerdico::descriptionTransferIncomplete() {
+    TextAreaDescription()->setPlainText(htmlStringUndoDescriptionHTML);
+    if (descriptionHTML_) descriptionHTML_->reloadEditor(htmlStringUndoDescriptionHTML);
+    QTimer::singleShot(0, this, [this] {
+        const Verbaro *app = App();
+        infobox::ShowPrompt(app->Str_Information,
+                            app->Msg_OperationImpossible + QLatin1Char('\n') + app->Str_Erreur +
+                                app->Str_DeuxPoints + QStringLiteral(" Quillet chunks incomplete") +
+                                QStringLiteral("\n\nSwitching to Mode Text Edition"),
+                            0, 0, 270);
+        EnModeTexte();
+    });
+}
+
+}  // namespace properties

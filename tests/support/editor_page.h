@@ -1,0 +1,41 @@
+#pragma once
+// Waiting for the rich-text editor of a Quillet control to be ready on its latest page, and
+// running a script in that page, in UI tests.
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <memory>
+
+#include "controls/quillet.h"
+#include "controls/quilletvw.h"
+#include "support/wait_until.h"
+
+namespace testsupport {
+
+// True once the control's latest page holds a ready editor.
+inline bool waitForEditorPage(Quillet *pane, int timeoutMs = 30000) {
+    const QString page = QUrl::fromLocalFile(pane->Quilletvw1()->htmlFile()).path();
+    auto shown = std::make_shared<QString>();
+    return waitUntil(
+        [&] {
+            pane->Quilletvw1()->runJavaScript(
+                "window.myCKE && myCKE.status === 'ready' ? location.pathname : ''",
+                [shown](const QVariant &v) { *shown = v.toString(); });
+            return !page.isEmpty() && *shown == page;
+        },
+        timeoutMs);
+}
+
+// The value of a script run in the control's page.
+inline QVariant evaluateInEditor(Quillet *pane, const QString &script, int timeoutMs = 20000) {
+    auto result = std::make_shared<QVariant>();
+    auto done = std::make_shared<bool>(false);
+    pane->Quilletvw1()->runJavaScript(script, [result, done](const QVariant &v) {
+        *result = v;
+        *done = true;
+    });
+    waitUntil([&] { return *done; }, timeoutMs);
+    return *result;
+}
+
+}  // namespace testsupport
