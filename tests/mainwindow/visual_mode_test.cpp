@@ -169,20 +169,27 @@ TEST_F(VisualMode, AContentWithALostPartRestoresTheLastCompleteOne) {
 }
 
 TEST_F(VisualMode, AFocusedTextAreaOffersVisualModeWhenItsFieldMayBeEdited) {
+    // A field is locked only outside editor mode, for a field the dictionary keeps, while an
+    // existing entry is modified (mode 0).
     const struct {
         const char *memo;
         void (frmmain::*gotFocus)(QPlainTextEdit *);
         qint64 field;
+        bool editorMode, fieldAllowed;
+        qint64 editorKind;
         bool editable;
     } cases[] = {
-        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, true},
-        {"MemoRef", &frmmain::MemoRef_GotFocus, 3, false},
-        {"MemoNotes", &frmmain::MemoNotes_GotFocus, 4, true},
-        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, false},
+        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, true, false, 0, true},
+        {"MemoRef", &frmmain::MemoRef_GotFocus, 3, false, false, 0, false},
+        {"MemoNotes", &frmmain::MemoNotes_GotFocus, 4, false, true, 0, true},
+        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, false, false, 2, true},
+        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, false, false, 0, false},
     };
     for (const auto &c : cases) {
         auto *memo = w.control<QPlainTextEdit>(QLatin1String(c.memo));
-        memo->setReadOnly(!c.editable);
+        app.Redacteur = c.editorMode;
+        app.Dico_Def = app.Dico_Ref = app.Dico_Notes = c.fieldAllowed;
+        w.ValeurNouveau = c.editorKind;
         app.MemoFocus = 0;
         (w.*c.gotFocus)(memo);  // the handler of the field's focus event
         EXPECT_EQ(app.MemoFocus, c.field) << c.memo;
