@@ -93,7 +93,24 @@ std::optional<qint64> tagValue(const QString &field) {
     return qint64(std::trunc(value));
 }
 
+namespace {
+
+// True when the text holds no quote and no line end: such a field is written and read as it is.
+bool plainField(const QString &text) {
+    for (const QChar c : text)
+        if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return false;
+    return true;
+}
+
+}  // namespace
+
 bool readsBack(const Entry &entry) {
+    // Most entries: plain fields, a headword without blanks around it and a tag that reads back
+    // exactly (a double holds every integer below 2^53).
+    constexpr qint64 exactTag = qint64(1) << 52;
+    if (plainField(entry.mot) && plainField(entry.def) && plainField(entry.ref) && plainField(entry.notes) &&
+        entry.tag > -exactTag && entry.tag < kPropertiesTag && entry.mot == entry.mot.trimmed())
+        return true;
     const QString record = recordText(entry);
     const QString body = record.mid(1, record.size() - 2);
     for (const char *end : {"\"\r\n\"", "\"\n\"", "\"\r\""})

@@ -24,7 +24,7 @@ struct ImportOptions {
     bool identicalAllowed = false;  // Dico_EntreesIdentiques: no duplicate test at all
     DuplicatePolicy policy = DuplicatePolicy::Unset;
     bool mayReplace = true;  // replacing an existing entry is allowed
-    int batchSize = 1000;    // records written per transaction
+    int batchSize = 10000;   // records written per transaction
 };
 
 // The answer to the question asked for an existing headword under the ask-me policy.

@@ -102,6 +102,9 @@ TEST(CsvExchange, EntriesThatCannotBeReadBackAreTold) {
         {{"mot", "<p>a</p>\n<p>b</p>", "", "", 0}, false},  // a line end becomes <br />
         {{" mot", "", "", "", 0}, false},                   // blanks around the headword are dropped
         {{"mot", "", "", "", 2147483648LL}, false},         // a tag the import refuses
+        {{"mot", "", "", "", -5}, true},
+        {{"mot", "", "", "", -9007199254740993LL}, false},  // beyond a double's exact integers
+        {{"mot\t", "", "", "", 0}, false},
     };
     for (const Case &c : cases) EXPECT_EQ(csvx::readsBack(c.entry), c.readsBack) << c.entry.def.toStdString();
 }
