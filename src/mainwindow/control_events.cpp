@@ -29,6 +29,9 @@ bool ControlEvents::eventFilter(QObject *watched, QEvent *event) {
                 focusReason = static_cast<QFocusEvent *>(event)->reason();
                 if (gotFocus) gotFocus();
                 break;
+            case QEvent::FocusOut:
+                focusOutReason = static_cast<QFocusEvent *>(event)->reason();
+                break;
             case QEvent::ShortcutOverride:
                 if (claimsKey) {
                     auto *k = static_cast<QKeyEvent *>(event);

@@ -20,8 +20,9 @@ public:
     static ControlEvents *of(QWidget *control);
 
     std::function<void()> gotFocus;
-    // Why the control last gained the focus (read by a gotFocus callback).
+    // Why the control last gained and last lost the focus (read by a gotFocus callback).
     Qt::FocusReason focusReason = Qt::OtherFocusReason;
+    Qt::FocusReason focusOutReason = Qt::OtherFocusReason;
     std::function<bool(const KeyStroke &)> keyDown;
     // Keys the control answers itself although a window shortcut uses them: true sends such a
     // key to keyDown instead of the shortcut.

@@ -78,8 +78,10 @@ std::optional<QString> frmmain::newestRedo(qint64 field) {
 }
 
 bool frmmain::focusReturned(QWidget *field) {
-    const Qt::FocusReason reason = mainwindow::ControlEvents::of(field)->focusReason;
-    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    // The field had the focus when a menu opened or the window was left, and gets it back.
+    const auto *events = mainwindow::ControlEvents::of(field);
+    const Qt::FocusReason in = events->focusReason;
+    return (in == Qt::PopupFocusReason || in == Qt::ActiveWindowFocusReason) && events->focusOutReason == in;
 }
 
 bool frmmain::saveAfterQuestion() {
