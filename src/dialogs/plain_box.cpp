@@ -58,6 +58,13 @@ std::array<QLine, 4> PlainBox::FrameLines() const {
     return lines;
 }
 
+void PlainBox::UseTitledWindowLook() {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setPalette(QPalette());
+    setAutoFillBackground(false);
+    for (LineControl *line : {LineTop, LineRight, LineBottom, LineLeft}) line->hide();
+}
+
 QLabel *PlainBox::AddLogo(const QRect &geometry) {
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("CanvasVerbaro"));

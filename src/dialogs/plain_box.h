@@ -36,6 +36,9 @@ public:
     std::array<QLine, 4> FrameLines() const;
 
 protected:
+    // The desktop's title bar and close box instead of the borderless look, without frame lines
+    // or a background colour of its own (the tool windows); the background still drags it.
+    void UseTitledWindowLook();
     // The small logo of the prompt boxes, as the control "CanvasVerbaro".
     QLabel *AddLogo(const QRect &geometry);
     // A push button named name that always shows the standard pointer.

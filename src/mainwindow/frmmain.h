@@ -41,6 +41,9 @@ class QAction;
 namespace dico {
 struct CsvWindowHooks;
 }
+namespace dialogs {
+struct FeatureOpening;
+}
 class QPainter;
 
 class frmmain : public QMainWindow, public mainwindow::FrmMainState {
@@ -539,6 +542,10 @@ private:
 
     // Places the progress box's frame, of that size, in the middle of the window.
     void placeProgressFrame(const QSize &frameSize);
+    // What a tool window opened by the command of that menu item takes from this window.
+    dialogs::FeatureOpening toolWindowOpening(const QAction *item) const;
+    // Shows the find-and-replace dialog on the field (2, 3 or 4), opening it when none is open.
+    void showReplaceBox(qint64 field);
     // True while the listed entries are being exported (a second start is refused).
     bool exportRunning_ = false;
 

@@ -4,6 +4,7 @@
 #include "app/verbaro.h"
 #include "dialogs/apropos.h"
 #include "dialogs/prompts.h"
+#include "dialogs/requetes.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/outside_programs.h"
@@ -199,9 +200,18 @@ bool frmmain::_MnuTableCaracteres_Action() {
     return true;
 }
 
-// Queries are not provided: the three query commands say so.
+// Queries are not provided: the query window says so at its Save, the two other query commands
+// at once.
 bool frmmain::_MICreerRequete_Action() {
-    return traceHandler(__func__), notProvided(MICreerRequete(), 1, 180);
+    traceHandler(__func__);
+    const bool opened = requetes::Opened() != nullptr;
+    requetes *window = requetes::Instance(toolWindowOpening(MICreerRequete()));
+    window->setWindowTitle(QStringLiteral("Créer une requête"));
+    if (!opened)
+        connect(window, &requetes::cancelled, this, [this] {
+            if (ListeMots()->isVisible()) activateWindow();
+        });
+    return true;
 }
 bool frmmain::_MIEnregistrerRequete_Action() {
     return traceHandler(__func__), notProvided(MIEnregistrerRequete(), 1, 180);
@@ -252,4 +262,3 @@ bool frmmain::_MIDefPDF_Action() {
     HTMLtoPDF(QString(), false, currentId());
     return true;
 }
-

@@ -41,15 +41,12 @@ QString frmmain::SupprimeSelection(const QString &text, qint64 start, qint64 len
 void frmmain::ChercheOccurenceDef() {}
 void frmmain::NextOccurenceDef() {}
 void frmmain::PreviousOccurenceDef() {}
-void frmmain::RemplaceOccurenceDef() {}
 void frmmain::ChercheOccurenceRef() {}
 void frmmain::ChercheOccurenceNotes() {}
 void frmmain::NextOccurenceRef() {}
 void frmmain::NextOccurenceNotes() {}
 void frmmain::PreviousOccurenceRef() {}
 void frmmain::PreviousOccurenceNotes() {}
-void frmmain::RemplaceOccurenceRef() {}
-void frmmain::RemplaceOccurenceNotes() {}
 QString frmmain::FaisLienSiNecessaire(const QString &text) { return text; }
 bool frmmain::TesteDossierImage(QPlainTextEdit *) { return false; }
 QString frmmain::InfoDossierImage(bool) { return {}; }

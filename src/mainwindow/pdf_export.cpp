@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "app/verbaro.h"
+#include "dialogs/exportpdf.h"
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
@@ -365,7 +366,10 @@ bool frmmain::_ExporterPDF_Action() {
         if (answer == 4) return true;
         if (answer == 2) RefreshDico(app->CurrentID);
     }
-    // The export options window is not there yet: the export starts at once with its defaults.
-    RunFullExportPDF();
+    // The export starts from the options window's Export button.
+    const bool opened = exportpdf::Opened() != nullptr;
+    exportpdf *window = exportpdf::Instance(toolWindowOpening(ExporterPDF()));
+    if (!opened) connect(window, &exportpdf::exportRequested, this, &frmmain::RunFullExportPDF);
+    if (!opened) connect(window, &exportpdf::cancelled, this, [this] { activateWindow(); });
     return true;
 }

@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <deque>
 
 #include "app/verbaro.h"
 #include "dialogs/infobox.h"
 #include "dialogs/inputbox.h"
+#include "dialogs/requetes.h"
 #include "mainwindow/frmmain.h"
 #include "properties/creerdico.h"
 #include "support/dictionary_fixture.h"
@@ -114,14 +116,37 @@ TEST_F(MenuCommands, PrintingTheDictionaryAndTheBrowserCopyNeedTheRightToPrint) 
 }
 
 TEST_F(MenuCommands, QueryAndDistributionCommandsSayTheyAreNotProvided) {
-    for (auto command : {&frmmain::_MICreerRequete_Action, &frmmain::_MIOuvrirRequete_Action,
-                         &frmmain::_MIEnregistrerRequete_Action, &frmmain::_MIDistribuerCeDico_Action})
+    for (auto command : {&frmmain::_MIOuvrirRequete_Action, &frmmain::_MIEnregistrerRequete_Action,
+                         &frmmain::_MIDistribuerCeDico_Action})
         EXPECT_TRUE((w.*command)());
     EXPECT_EQ(answers.boxes,
-              (QStringList{box(QStringLiteral("Créer une requête"), app.Msg_OptionIndisponible),
-                           box(QStringLiteral("Ouvrir une requête"), app.Msg_OptionIndisponible),
+              (QStringList{box(QStringLiteral("Ouvrir une requête"), app.Msg_OptionIndisponible),
                            box(QStringLiteral("Enregistrer cette requête..."), app.Msg_OptionIndisponible),
                            box(QStringLiteral("Distribuer ce dico"), app.Msg_OptionIndisponible)}));
+}
+
+// The create-query command opens the query window, titled in French in every language; a
+// second command brings the same window back; no message box.
+TEST_F(MenuCommands, CreateQueryOpensTheQueryWindow) {
+    for (qint64 language : {1, 2, 9}) {
+        SCOPED_TRACE(language);
+        Verbaro::TraduisStr(language);
+        app.Langue = language;
+        w.Traduis();
+        EXPECT_TRUE(w._MICreerRequete_Action());
+        requetes *window = requetes::Opened();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(app.RequetesOpened);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Créer une requête"));
+        EXPECT_EQ(window->BoutonSauver->text(), app.Str_Enregistrer);
+        EXPECT_TRUE(w._MICreerRequete_Action());
+        EXPECT_EQ(requetes::Opened(), window);
+        window->BoutonAnnuler->click();
+        EXPECT_FALSE(app.RequetesOpened);
+        EXPECT_TRUE(waitUntil([] { return requetes::Opened() == nullptr; }));
+    }
+    EXPECT_TRUE(answers.boxes.isEmpty());
 }
 
 TEST_F(MenuCommands, TheMakersPagesOpenInTheInterfaceLanguage) {

@@ -12,9 +12,11 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/verbaro.h"
 #include "dialogs/askbox.h"
+#include "dialogs/exportpdf.h"
 #include "dialogs/infobox.h"
 #include "dictionary/entry_rows.h"
 #include "i18n/language_switch.h"
@@ -121,10 +123,17 @@ TEST_F(PdfExport, TheShownEntryBecomesAPdfWithItsPictureOnly) {
     EXPECT_FALSE(app.Path_wkhtmltopdf.isEmpty());
 }
 
+// The command shows the options window; its Export button closes it and runs the export.
 TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
     select("chien");
-    w.RunFullExportPDF();
     const QString pdf = QDir(documents).filePath(app.Dico_Titre + ".pdf");
+    EXPECT_TRUE(w._ExporterPDF_Action());
+    exportpdf *options = exportpdf::Opened();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(app.ExportPDFOpened);
+    EXPECT_FALSE(QFileInfo::exists(pdf));  // nothing before Export
+    options->BoutonExporter->click();
+    EXPECT_FALSE(app.ExportPDFOpened);
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(app.Dico_Auteur));

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -168,4 +170,24 @@ void BCBevelBouton(QAbstractButton *button, const QString &colour) {
     button->setAutoFillBackground(true);
     button->setIconSize(picture.size());
     button->setIcon(QIcon(picture));
+}
+
+void FitCaptions(QWidget *window) {
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        auto *label = qobject_cast<QLabel *>(w);
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        if (label && (label->wordWrap() || !label->pixmap().isNull() || label->text().isEmpty()))
+            label = nullptr;
+        if (button && button->text().isEmpty()) button = nullptr;
+        if (!label && !button) continue;
+        const auto needed = [&] {
+            return label ? label->fontMetrics().horizontalAdvance(label->text()) : button->sizeHint().width();
+        };
+        QFont font = w->font();
+        int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        while (needed() > w->width() && size > 9) {
+            font.setPixelSize(--size);
+            w->setFont(font);
+        }
+    }
 }

@@ -40,3 +40,7 @@ void LargeurBevelBouton(QAbstractButton *button);
 
 // The button becomes a swatch of the colour: its face and an icon filling it, outlined grey.
 void BCBevelBouton(QAbstractButton *button, const QString &colour);
+
+// One-line captions wider than their control (labels, check boxes and buttons of the window)
+// take a smaller font, down to 9 pixels, so that no text is cut.
+void FitCaptions(QWidget *window);

@@ -1,0 +1,83 @@
+#pragma once
+// The find-and-replace dialog: a borderless box, shown without holding the main window, that
+// replaces a text in the entry editor's definition, references or notes field. It keeps no
+// field of its own: at each button press it takes the field numbered App()->MemoFocus (2, 3 or
+// 4) from the main window, and the remembered selection App()->MemoSelText decides whether it
+// works inside the selection (not empty) or on the whole field. The work itself is
+// editing::replaceNext / replaceAll; the dialog collects the options and applies the result.
+#include <functional>
+
+#include "dialogs/plain_box.h"
+#include "editing/logic/replace_engine.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class replacebox : public dialogs::PlainBox {
+    Q_OBJECT
+public:
+    // What the dialog needs of the main window.
+    struct Fields {
+        // The text area of a field number; null for a number other than 2, 3 or 4.
+        std::function<QPlainTextEdit *(qint64 field)> textArea;
+        // The field's last selection that was not empty: its start and length.
+        std::function<std::pair<qint64, qint64>(qint64 field)> rememberedSelection;
+    };
+
+    // The open dialog brought to the front, or a new one opened on the fields. A request made
+    // while it is open fixes the selection to work in anew at the next press.
+    static replacebox *Instance(const Fields &fields);
+    // The open dialog, or null; never builds one.
+    static replacebox *Opened();
+
+    void Traduis();
+    void ChampChercher_TextChange();
+    void ReplaceButton_Action();
+    void ReplaceAllButton_Action();
+    void FermeButton_Action();
+    // One Replace and one Replace All on a text area, given the field's remembered selection.
+    void RemplaceMotParMot(QPlainTextEdit *area, qint64 selStart, qint64 selLength);
+    void RemplaceTout(QPlainTextEdit *area, qint64 selStart, qint64 selLength);
+    // The 1-based position of the pattern in the text under the match-case box, 0 when absent.
+    qint64 ChercheSelonCheckCase(const QString &text, const QString &pattern) const;
+
+    // A replacement has been made since the dialog opened.
+    bool OneChangeAtOnce = false;
+    // Working inside a selection: its start and its end in the field, the end moved by every
+    // replacement; MaxSelStart 0 while no press has fixed them.
+    qint64 SelScopeStart = 0;
+    qint64 MaxSelStart = 0;
+
+    QPushButton *ReplaceButton;
+    QPushButton *FermeButton;
+    QLabel *LabelChercher;
+    QLineEdit *ChampChercher;
+    QLabel *LabelRemplacerPar;
+    QLineEdit *ChampRemplacerPar;
+    QPushButton *ReplaceAllButton;
+    QCheckBox *CheckCasse;
+    QCheckBox *CheckMotEntier;
+
+Q_SIGNALS:
+    // The field's text is about to change: its undo snapshot is due.
+    void undoSnapshotWanted(qint64 field);
+
+protected:
+    void EscapePressed() override { FermeButton_Action(); }
+
+private:
+    explicit replacebox(const Fields &fields, QWidget *parent);
+    void CreateControls();
+    void Event_Open();
+    editing::ReplaceOptions options() const;
+    // The selection the press works in, fixed at the first press from the field's remembered one.
+    editing::Scope selectionScope(qint64 selStart, qint64 selLength);
+    // Applies a result that replaced: the snapshot, the one changed stretch and the selection.
+    void apply(QPlainTextEdit *area, const editing::Replacement &result, bool inSelection);
+    void noOccurrence();
+
+    Fields fields_;
+};
