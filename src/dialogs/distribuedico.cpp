@@ -16,9 +16,7 @@ distribuedico::distribuedico(const dialogs::FeatureOpening &opening, QWidget *pa
 }
 
 distribuedico *distribuedico::Instance(const dialogs::FeatureOpening &opening) {
-    if (!g_window) g_window = new distribuedico(opening, FindMainWindow());
-    dialogs::ShowInFront(g_window);
-    return g_window;
+    return dialogs::OpenOne(g_window, [&] { return new distribuedico(opening, FindMainWindow()); });
 }
 
 distribuedico *distribuedico::Opened() { return g_window; }

@@ -49,9 +49,7 @@ exportpdf::exportpdf(const dialogs::FeatureOpening &opening, QWidget *parent)
 }
 
 exportpdf *exportpdf::Instance(const dialogs::FeatureOpening &opening) {
-    if (!g_window) g_window = new exportpdf(opening, FindMainWindow());
-    dialogs::ShowInFront(g_window);
-    return g_window;
+    return dialogs::OpenOne(g_window, [&] { return new exportpdf(opening, FindMainWindow()); });
 }
 
 exportpdf *exportpdf::Opened() { return g_window; }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
@@ -94,6 +95,12 @@ SavingFeatureWindow::SavingFeatureWindow(const QString &designTitle, bool Verbar
     connect(BoutonSauver, &QToolButton::clicked, this, &SavingFeatureWindow::BoutonSauver_Action);
     OpenFrame();
     Traduis();
+    // A caption that its icon leaves no room for widens its button to the left, toward the
+    // empty middle of the bottom edge.
+    for (QToolButton *b : {BoutonAnnuler, BoutonSauver}) {
+        const int width = std::max(b->width(), b->sizeHint().width());
+        b->setGeometry(b->x() + b->width() - width, b->y(), width, b->height());
+    }
     FitCaptions(this);
 }
 

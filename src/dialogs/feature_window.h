@@ -5,6 +5,7 @@
 // along its bottom edge, an open flag of the application object while it is shown, placed
 // over the main window and moved by dragging its background. One window of each kind at a time.
 #include <QColor>
+#include <QPointer>
 
 #include "dialogs/plain_box.h"
 
@@ -22,6 +23,14 @@ struct FeatureOpening {
 
 // Shows the window, or brings it back to the front.
 void ShowInFront(QWidget *window);
+
+// The one open window of a kind, made by `make` when there is none, shown in front.
+template <class W, class Make>
+W *OpenOne(QPointer<W> &window, Make make) {
+    if (!window) window = make();
+    ShowInFront(window);
+    return window;
+}
 
 class FeatureWindow : public PlainBox {
     Q_OBJECT

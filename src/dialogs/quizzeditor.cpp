@@ -16,9 +16,7 @@ quizzeditor::quizzeditor(const dialogs::FeatureOpening &opening, QWidget *parent
 }
 
 quizzeditor *quizzeditor::Instance(const dialogs::FeatureOpening &opening) {
-    if (!g_window) g_window = new quizzeditor(opening, FindMainWindow());
-    dialogs::ShowInFront(g_window);
-    return g_window;
+    return dialogs::OpenOne(g_window, [&] { return new quizzeditor(opening, FindMainWindow()); });
 }
 
 quizzeditor *quizzeditor::Opened() { return g_window; }

@@ -1,12 +1,14 @@
 #include "dialogs/replacebox.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "app/modules.h"
 #include "app/verbaro.h"
@@ -112,6 +114,7 @@ void replacebox::Event_Open() {
     DrawFrame();
     Modules::SetWindowFontAndSize(this, app->Langue);
     Traduis();
+    placeCheckBoxes();
     FitCaptions(this);
     if (takesSelectionAsFindText(app->MemoSelText)) {
         ChampChercher->setText(app->MemoSelText);
@@ -125,6 +128,38 @@ void replacebox::Event_Open() {
     } else {
         ChampChercher->setFocus();
     }
+}
+
+// The two boxes share the row left of the buttons: each keeps its designed width while its
+// caption fits; otherwise the longer caption takes a smaller font until both fit side by side,
+// and each box gets its caption's width and half the room left.
+void replacebox::placeCheckBoxes() {
+    constexpr int left = 20, right = 395, gap = 12;
+    constexpr int room = right - left - gap;
+    QCheckBox *boxes[] = {CheckCasse, CheckMotEntier};
+    const int designed[] = {185, 178};
+    auto need = [&](int i) { return boxes[i]->sizeHint().width(); };
+    auto pixels = [&](int i) {
+        const QFont f = boxes[i]->font();
+        return f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    };
+    while (need(0) + need(1) > room) {
+        const int longer = need(0) >= need(1) ? 0 : 1;
+        const int i = pixels(longer) > 9 ? longer : 1 - longer;
+        if (pixels(i) <= 9) break;
+        QFont f = boxes[i]->font();
+        f.setPixelSize(pixels(i) - 1);
+        boxes[i]->setFont(f);
+    }
+    int width[] = {designed[0], designed[1]};
+    if (need(0) > designed[0] || need(1) > designed[1]) {
+        const int extra = std::max(0, room - need(0) - need(1));
+        width[0] = std::min(need(0) + extra / 2, room - std::min(need(1), room / 2));
+        width[1] = room - width[0];
+    }
+    CheckCasse->setGeometry(left, CheckCasse->y(), width[0], CheckCasse->height());
+    CheckMotEntier->setGeometry(left + width[0] + gap, CheckMotEntier->y(), width[1],
+                                CheckMotEntier->height());
 }
 
 void replacebox::Traduis() {

@@ -72,6 +72,7 @@ private:
     explicit replacebox(const Fields &fields, QWidget *parent);
     void CreateControls();
     void Event_Open();
+    void placeCheckBoxes();
     editing::ReplaceOptions options() const;
     // The selection the press works in, fixed at the first press from the field's remembered one.
     editing::Scope selectionScope(qint64 selStart, qint64 selLength);

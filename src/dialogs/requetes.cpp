@@ -18,9 +18,7 @@ requetes::requetes(const dialogs::FeatureOpening &opening, QWidget *parent)
 }
 
 requetes *requetes::Instance(const dialogs::FeatureOpening &opening) {
-    if (!g_window) g_window = new requetes(opening, FindMainWindow());
-    dialogs::ShowInFront(g_window);
-    return g_window;
+    return dialogs::OpenOne(g_window, [&] { return new requetes(opening, FindMainWindow()); });
 }
 
 requetes *requetes::Opened() { return g_window; }

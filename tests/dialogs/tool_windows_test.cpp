@@ -1,6 +1,6 @@
 // The find-and-replace dialog's texts and the four tool windows (PDF export options, query,
 // quiz editor, distribution): controls, texts, places, open flags, buttons, and nothing cut or
-// covered in French, English and Russian.
+// covered in any interface language.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -33,6 +33,13 @@ template <class W>
 bool closeAndWait(W *window) {
     window->close();
     return waitUntil([] { return W::Opened() == nullptr; });
+}
+
+template <class W>
+void checkLayout(W *window) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    ExpectNothingCutOrCovered(window);
+    EXPECT_TRUE(closeAndWait(window));
 }
 
 class ToolWindows : public ::testing::Test {
@@ -161,8 +168,10 @@ TEST_F(ToolWindows, QuerySaveSaysItIsNotAvailable) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Créer une requête"));
     EXPECT_EQ(w->BoutonSauver->text(), QStringLiteral("&Enregistrer"));
     EXPECT_EQ(w->BoutonSauver->toolTip(), QStringLiteral("Enregistre cette requête"));
-    EXPECT_EQ(rect(w->BoutonSauver), QRect(482, 550, 106, 30));
-    EXPECT_EQ(rect(w->BoutonAnnuler), QRect(356, 550, 89, 30));
+    // As designed, but widened to the left where the icon leaves its caption too little room.
+    EXPECT_EQ(rect(w->BoutonSauver).bottomRight(), QRect(482, 550, 106, 30).bottomRight());
+    EXPECT_EQ(rect(w->BoutonAnnuler).bottomRight(), QRect(356, 550, 89, 30).bottomRight());
+    EXPECT_LE(rect(w->BoutonSauver).width(), 110);
     EXPECT_TRUE(w->BoutonAide->isVisibleTo(w));
     EXPECT_EQ(w->LabelVersion->text(), QStringLiteral("Version 3.0.18"));
     EXPECT_EQ(w->LabelVersion->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -211,24 +220,17 @@ TEST_F(ToolWindows, QuizEditorAndDistributionWindows) {
     EXPECT_TRUE(waitUntil([] { return !quizzeditor::Opened() && !distribuedico::Opened(); }));
 }
 
-TEST_F(ToolWindows, NothingIsCutOrCoveredInFrenchEnglishAndRussian) {
-    for (qint64 code : {1, 2, 9}) {
+TEST_F(ToolWindows, NothingIsCutOrCoveredInAnyLanguage) {
+    std::vector<qint64> codes;
+    for (const i18n::TableFile &table : i18n::TableFiles())
+        codes.insert(codes.end(), table.codes.begin(), table.codes.end());
+    for (qint64 code : codes) {
         SCOPED_TRACE(code);
         language(code);
-        replacebox *box = replacebox::Instance({});
-        ExpectNothingCutOrCovered(box);
-        EXPECT_TRUE(closeAndWait(box));
-        exportpdf *pdf = exportpdf::Instance(kOpening);
-        ExpectNothingCutOrCovered(pdf);
-        EXPECT_TRUE(closeAndWait(pdf));
-        requetes *query = requetes::Instance(kOpening);
-        ExpectNothingCutOrCovered(query);
-        EXPECT_TRUE(closeAndWait(query));
-        quizzeditor *quiz = quizzeditor::Instance(kOpening);
-        ExpectNothingCutOrCovered(quiz);
-        EXPECT_TRUE(closeAndWait(quiz));
-        distribuedico *bundle = distribuedico::Instance(kOpening);
-        ExpectNothingCutOrCovered(bundle);
-        EXPECT_TRUE(closeAndWait(bundle));
+        checkLayout(replacebox::Instance({}));
+        checkLayout(exportpdf::Instance(kOpening));
+        checkLayout(requetes::Instance(kOpening));
+        checkLayout(quizzeditor::Instance(kOpening));
+        checkLayout(distribuedico::Instance(kOpening));
     }
 }

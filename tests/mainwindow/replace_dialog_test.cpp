@@ -205,3 +205,20 @@ TEST_F(ReplaceDialog, AShortSelectionBecomesTheFindText) {
         ASSERT_TRUE(waitUntil([] { return replacebox::Opened() == nullptr; }));
     }
 }
+
+// A request from another field while the dialog is open: the same dialog, its find text kept,
+// and the next press works on the new field; Return presses Replace.
+TEST_F(ReplaceDialog, ARequestFromAnotherFieldMovesTheDialogThere) {
+    QPlainTextEdit *def = prepare(kFields[0], QStringLiteral("un mot"));
+    replacebox *box = open(kFields[0], QStringLiteral("mot"), QStringLiteral("terme"));
+    ASSERT_NE(box, nullptr);
+    QPlainTextEdit *notes = prepare(kFields[2], QStringLiteral("mot après mot"));
+    (w.*kFields[2].open)();
+    EXPECT_EQ(replacebox::Opened(), box);
+    EXPECT_EQ(app.MemoFocus, 4);
+    EXPECT_EQ(box->ChampChercher->text(), QStringLiteral("mot"));
+    box->ChampRemplacerPar->setFocus();
+    QTest::keyClick(box->ChampRemplacerPar, Qt::Key_Return);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("terme après mot"));
+    EXPECT_EQ(def->toPlainText(), QStringLiteral("un mot"));
+}
