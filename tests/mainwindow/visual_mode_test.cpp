@@ -31,7 +31,6 @@ protected:
             w.controlNamed(QLatin1String(pane))->hide();
         w.show();
         app.Redacteur = true;
-        app.MemoFocus = 2;
         w.cssHTMLdef = kHeader;
         w.cssHTMLref = kHeader;
         w.cssHTMLnotes = kHeader;
@@ -41,6 +40,9 @@ protected:
             w.PlaceControl(QLatin1String(pane), QRect(0, 120, 900, 450));
         }
         QApplication::processEvents();
+        // The definition is the field being edited (set once the shown window has given the
+        // focus to its first field, which records that field).
+        app.MemoFocus = 2;
     }
 
     // Waits until the pane's latest page holds a ready editor.
