@@ -9,6 +9,7 @@
 
 #include "app/verbaro.h"
 #include "pages/definition_page.h"
+#include "platform/file_url.h"
 #include "platform/resources_folder.h"
 #include "platform/temp_folder.h"
 
@@ -84,7 +85,7 @@ QString Quilletvw::scriptEditor(const QString &templ) {
     quillet::PageSettings s;
     QString parent;
     if (!ckFolder_.isEmpty()) parent = QFileInfo(ckFolder_).absolutePath();
-    if (!parent.isEmpty()) s.ckeditorParentUrl = QUrl::fromLocalFile(parent).toString(QUrl::FullyEncoded);
+    s.ckeditorParentUrl = platform::fileUrl(parent);
     s.readOnly = ckIsReadOnly;
     s.skinOption = loadSkin();
     const quillet::ToolbarResult toolbar =

@@ -10,6 +10,7 @@
 #include "dictionary/entry_rows.h"
 #include "dictionary/sortkey.h"
 #include "platform/database.h"
+#include "platform/file_url.h"
 
 namespace dico {
 
@@ -96,11 +97,12 @@ qint64 storedTag(const QString &typed) {
 
 LinkHit absoluteLocalLink(const QString &html, const QString &folder) {
     const QString dq = QStringLiteral("src=\""), sq = QStringLiteral("src='");
+    const QString folderAddress = platform::folderUrl(folder);
     const struct {
         QString text;
         bool namesFolder;
-    } forms[] = {{dq + QStringLiteral("file://") + folder, true},
-                 {sq + QStringLiteral("file://") + folder, true},
+        } forms[] = {{dq + folderAddress, true},
+                 {sq + folderAddress, true},
                  {dq + QStringLiteral("file:///"), false},
                  {sq + QStringLiteral("file:///"), false},
                  {dq + folder, true}};

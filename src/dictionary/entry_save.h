@@ -31,10 +31,10 @@ struct LinkHit {
     qsizetype length = 0;
     bool found() const { return start >= 0; }
 };
-// The forms looked for, in order: src="file://FOLDER, src='file://FOLDER, src="file:///,
-// src='file:///, src="FOLDER. `folder` is the dictionary's existing folder with its trailing
-// separator; when it is empty the forms that name it are not looked for. Paths are compared
-// with letter case.
+// The forms looked for, in order: src="ADDRESS, src='ADDRESS (ADDRESS the folder's address,
+// platform::folderUrl), src="file:///, src='file:///, src="FOLDER. `folder` is the dictionary's existing
+// folder with its trailing separator; when it is empty the forms that name it are not looked for. Paths are
+// compared with letter case.
 LinkHit absoluteLocalLink(const QString &html, const QString &folder);
 
 // A tag field longer than this is refused.

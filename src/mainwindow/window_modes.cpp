@@ -9,6 +9,7 @@
 #include "app/widgets/window_helpers.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/frmmain_make.h"
+#include "platform/file_url.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void frmmain::DicoRead() {
     app.SaveDefFromVisual = false;
     app.UnDicoAEteOuvert = true;
     const QString folder = windowmodes::dictionaryFolder(app.DicoPathName, app.DicoFileName);
-    PathDuDico = QStringLiteral("file://") + folder;
+    PathDuDico = platform::folderUrl(folder);
     app.DossierDuDico = folder;
     Verbaro::UpdateFooter();
     Verbaro::CreerPageFooter();

@@ -7,6 +7,7 @@
 #include "dictionary/entry_list.h"
 #include "pages/picture_links.h"
 #include "pages/tag_colour.h"
+#include "platform/file_url.h"
 
 namespace pages {
 
@@ -41,12 +42,23 @@ QString escapeHtml(const QString &text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += QStringLiteral("&quot;"); break;
-        case '\'': out += QStringLiteral("&#39;"); break;
-        default: out += c;
+            case '&':
+                out += QStringLiteral("&amp;");
+                break;
+            case '<':
+                out += QStringLiteral("&lt;");
+                break;
+            case '>':
+                out += QStringLiteral("&gt;");
+                break;
+            case '"':
+                out += QStringLiteral("&quot;");
+                break;
+            case '\'':
+                out += QStringLiteral("&#39;");
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -57,19 +69,35 @@ QString escapeScriptString(const QString &text) {
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\'': out += QStringLiteral("\\'"); break;
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '<': out += QStringLiteral("\\x3C"); break;  // never "</script>" inside the literal
-        case 0x2028: out += QStringLiteral("\\u2028"); break;
-        case 0x2029: out += QStringLiteral("\\u2029"); break;
-        default:
-            if (c.unicode() < 0x20)  // the other control characters, tab included
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                out += c;
+            case '\\':
+                out += QStringLiteral("\\\\");
+                break;
+            case '\'':
+                out += QStringLiteral("\\'");
+                break;
+            case '"':
+                out += QStringLiteral("\\\"");
+                break;
+            case '\n':
+                out += QStringLiteral("\\n");
+                break;
+            case '\r':
+                out += QStringLiteral("\\r");
+                break;
+            case '<':
+                out += QStringLiteral("\\x3C");
+                break;  // never "</script>" inside the literal
+            case 0x2028:
+                out += QStringLiteral("\\u2028");
+                break;
+            case 0x2029:
+                out += QStringLiteral("\\u2029");
+                break;
+            default:
+                if (c.unicode() < 0x20)  // the other control characters, tab included
+                    out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+                else
+                    out += c;
         }
     }
     return out;
@@ -87,10 +115,11 @@ QString checkedColour(const QString &colour) {
 }
 
 QString checkedAlignment(const QString &alignment) {
-    static const QStringList words = {
-        QStringLiteral("left"),     QStringLiteral("right"),   QStringLiteral("center"),    QStringLiteral("top"),
-        QStringLiteral("middle"),   QStringLiteral("bottom"),  QStringLiteral("baseline"),  QStringLiteral("texttop"),
-        QStringLiteral("absmiddle"), QStringLiteral("absbottom")};
+    static const QStringList words = {QStringLiteral("left"),      QStringLiteral("right"),
+                                      QStringLiteral("center"),    QStringLiteral("top"),
+                                      QStringLiteral("middle"),    QStringLiteral("bottom"),
+                                      QStringLiteral("baseline"),  QStringLiteral("texttop"),
+                                      QStringLiteral("absmiddle"), QStringLiteral("absbottom")};
     const QString word = alignment.trimmed().toLower();
     return words.contains(word) ? word : QStringLiteral("right");
 }
@@ -154,15 +183,18 @@ qint64 leadingNumber(const QString &text) {
 }
 
 const char kQuizFunctions[] =
-    "function isCheckbox (element) {return element instanceof HTMLInputElement && element.getAttribute('type') == "
+    "function isCheckbox (element) {return element instanceof HTMLInputElement && "
+    "element.getAttribute('type') == "
     "'checkbox'}"
-    "function isRadio (element) {return element instanceof HTMLInputElement && element.getAttribute('type') == "
+    "function isRadio (element) {return element instanceof HTMLInputElement && element.getAttribute('type') "
+    "== "
     "'radio'}"
     "function efface() {if (confirm('Voulez-vous vraiment r\\u00e9initialiser ce questionnaire ?')) "
     "{location.reload(); return false;}}"
     "function correction() {"
     "var score = 0;"
-    "function juste(f) {f.size = 1; f.value = '\\u2714'; f.style.fontSize = 'xx-large'; f.style.display = 'inline';"
+    "function juste(f) {f.size = 1; f.value = '\\u2714'; f.style.fontSize = 'xx-large'; f.style.display = "
+    "'inline';"
     " f.style.color = '#00CC00';}"
     "function faux(f, r) {f.size = r.length + 2; f.value = '(' + r + ')'; f.style.fontSize = 'medium';"
     " f.style.display = 'inline'; f.style.color = '#FF0000';}"
@@ -175,10 +207,12 @@ const char kQuizFunctions[] =
     " if (!coche) {alert('Question ' + n + ' : au moins une case doit \\u00eatre coch\\u00e9e.'); return;}}"
     "else if (props.length > 0 && isRadio(props[0])) {"
     " for (i = 0; i < props.length; i++) {if (props[i].checked) {choix = props[i]; pos = i; break;}}"
-    " if (choix == null) {alert('Question ' + n + ' : il faut faire un choix en cliquant sur la bonne proposition.');"
+    " if (choix == null) {alert('Question ' + n + ' : il faut faire un choix en cliquant sur la bonne "
+    "proposition.');"
     " return;}}"
     "var sols = document.getElementsByName('solution' + n);"
-    "if (sols.length == 1) {if (choix != null && choix.value == rep) {score++; juste(sols[0]);} else {faux(sols[0], rep);}}"
+    "if (sols.length == 1) {if (choix != null && choix.value == rep) {score++; juste(sols[0]);} else "
+    "{faux(sols[0], rep);}}"
     "else if (props.length > 0 && isCheckbox(props[0])) {var bonnes = rep.split('|'); var erreurs = 0;"
     " for (i = 0; i < props.length; i++) {var attendu = bonnes.indexOf(props[i].value) >= 0; var s = sols[i];"
     "  if (props[i].checked && attendu) {if (s) juste(s);}"
@@ -188,7 +222,8 @@ const char kQuizFunctions[] =
     " if (choix.value == rep) {score++; if (s2) juste(s2);} else if (s2) {faux(s2, rep);}}"
     "}"
     "if (nbquestions == 1) {var r = document.getElementById('reponse'); if (r) {r.style.fontSize = 'large';"
-    " var mot = score == 1 ? 'VRAI' : 'FAUX'; if (r instanceof HTMLInputElement) r.value = mot; else r.textContent = mot;"
+    " var mot = score == 1 ? 'VRAI' : 'FAUX'; if (r instanceof HTMLInputElement) r.value = mot; else "
+    "r.textContent = mot;"
     " r.style.color = score == 1 ? '#00CC00' : '#FF0000';}}"
     "else {var t = document.getElementById('total'); if (t) t.value = score + '/' + nbquestions;}"
     "for (var q = 1; q <= nbquestions; q++) {var p = document.getElementsByName('prop' + q);"
@@ -202,11 +237,12 @@ QString quizScript(const QString &notes) {
     const qint64 count = leadingNumber(GetValueQuizz(notes, QStringLiteral("0")));
     if (count <= 0) return {};
     const QString n = QString::number(count);
-    QString s = QStringLiteral("<script>var nbquestions = ") + n + QStringLiteral(";var reponse = new Array(") + n +
-                QStringLiteral(");");
+    QString s = QStringLiteral("<script>var nbquestions = ") + n +
+                QStringLiteral(";var reponse = new Array(") + n + QStringLiteral(");");
     for (qint64 i = 0; i < count; ++i)
         s += QStringLiteral("reponse[") + QString::number(i) + QStringLiteral("] = '") +
-             escapeScriptString(GetValueQuizz(notes, QString::number(i + 1)).trimmed()) + QStringLiteral("';");
+             escapeScriptString(GetValueQuizz(notes, QString::number(i + 1)).trimmed()) +
+             QStringLiteral("';");
     return s + QString::fromUtf8(kQuizFunctions) + QStringLiteral("</script>");
 }
 
@@ -231,24 +267,28 @@ QString cellRules(const PageOptions &o) {
     QString s;
     for (const Rule &r : rules) {
         // Style values come from the dictionary's options: keep them from closing the style sheet.
-        auto css = [](QString v) { return v.remove(QLatin1Char('<')).remove(QLatin1Char('>')).remove(QLatin1Char('}')); };
-        s += QLatin1String(r.start) + css(r.style->background) + QStringLiteral("; color: ") + css(r.style->color) +
-             QStringLiteral("; font-family: ") + css(r.style->fontName) + QLatin1String(r.weight) +
-             QString::number(r.style->fontSize) + QLatin1String(r.end);
+        auto css = [](QString v) {
+            return v.remove(QLatin1Char('<')).remove(QLatin1Char('>')).remove(QLatin1Char('}'));
+        };
+        s += QLatin1String(r.start) + css(r.style->background) + QStringLiteral("; color: ") +
+             css(r.style->color) + QStringLiteral("; font-family: ") + css(r.style->fontName) +
+             QLatin1String(r.weight) + QString::number(r.style->fontSize) + QLatin1String(r.end);
     }
     return s;
 }
 
 QString pictureLink(const Picture &p, const PageOptions &o, const QString &alignment, bool browserCopy) {
     const QString path = escapeHtml(p.path);
-    const QString src = !browserCopy && !p.dataUrl.isEmpty() ? p.dataUrl : QStringLiteral("file://") + path;
+    const QString src =
+        !browserCopy && !p.dataUrl.isEmpty() ? p.dataUrl : escapeHtml(platform::fileUrl(p.path));
     return QStringLiteral("<a href='") + path +
-           QStringLiteral("' class='highslide' onclick='return hs.expand(this)' title=''>") + QStringLiteral("<img ") +
-           p.sizeAttr + QStringLiteral(" src='") + src +
-           QStringLiteral("' oncontextmenu='return false;' style='border: 0px solid ; margin: 5px 0 10px 15px;' alt='") +
-           escapeHtml(o.htmlImageNonChargee) + QStringLiteral("' align='") + alignment + QStringLiteral("' title='") +
-           escapeHtml(o.htmlImageInfo) + (browserCopy ? QStringLiteral("'>") : QStringLiteral("' />")) +
-           QStringLiteral("</a>");
+           QStringLiteral("' class='highslide' onclick='return hs.expand(this)' title=''>") +
+           QStringLiteral("<img ") + p.sizeAttr + QStringLiteral(" src='") + src +
+           QStringLiteral(
+               "' oncontextmenu='return false;' style='border: 0px solid ; margin: 5px 0 10px 15px;' alt='") +
+           escapeHtml(o.htmlImageNonChargee) + QStringLiteral("' align='") + alignment +
+           QStringLiteral("' title='") + escapeHtml(o.htmlImageInfo) +
+           (browserCopy ? QStringLiteral("'>") : QStringLiteral("' />")) + QStringLiteral("</a>");
 }
 
 QString attachmentList(const EntryRow &row, const PageOptions &o) {
@@ -288,8 +328,8 @@ Page buildPage(const PageInput &in, const PageOptions &o) {
     Page page;
 
     // Head.
-    const QString docStart =
-        QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>");
+    const QString docStart = QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>");
     page.head = docStart + QStringLiteral("<meta http-equiv='Content-Security-Policy' content=\"") +
                 QLatin1String(kPagePolicy) + QStringLiteral("\">") +
                 QStringLiteral("<meta http-equiv='X-UA-Compatible' content='IE=edge' />") +
@@ -298,7 +338,8 @@ Page buildPage(const PageInput &in, const PageOptions &o) {
                 QStringLiteral("<link rel='stylesheet' type='text/css' href='css/highslide.css' />") +
                 QStringLiteral("<script type='text/javascript'>hs.blockRightClick = true;</script>") +
                 QStringLiteral("<style type='text/css'>a {text-decoration: none; }a:hover {color : red}") +
-                QStringLiteral("a#idlink {text-decoration: none; color :  ") + o.idlinkFontColor + QStringLiteral(";}") +
+                QStringLiteral("a#idlink {text-decoration: none; color :  ") + o.idlinkFontColor +
+                QStringLiteral(";}") +
                 QStringLiteral("a:hover#idlink {font-weight:bold; background-color: ") + o.idlinkBGColor +
                 QStringLiteral(";}") + QStringLiteral(".tab {margin-left: 3em;}") + rules +
                 QStringLiteral("</style><title>") + escapeHtml(o.titre) + QStringLiteral("</title></head>");
@@ -314,21 +355,25 @@ Page buildPage(const PageInput &in, const PageOptions &o) {
     body += QLatin1Char('>') + headword + QStringLiteral("</td>");
     if (tagCell)
         body += QStringLiteral("<td width='") + QString::number(v.tagWidth) +
-                QStringLiteral("px' align='center' valign='middle' title='Tag | ID' bgcolor='") + v.tagColour +
-                QStringLiteral("'><small>") + escapeHtml(v.tagText) + QStringLiteral("</small></td>");
+                QStringLiteral("px' align='center' valign='middle' title='Tag | ID' bgcolor='") +
+                v.tagColour + QStringLiteral("'><small>") + escapeHtml(v.tagText) +
+                QStringLiteral("</small></td>");
     body += QStringLiteral("</tr>");
 
     body += rowStart(v.defHeight, "iddef") + QStringLiteral("<p>");
     if (in.picture) body += pictureLink(*in.picture, o, v.alignment, false);
     if (properties)
-        body += QStringLiteral("<big><strong>") + escapeHtml(o.titre) + QStringLiteral("</strong></big><br />") + row.def +
-                QStringLiteral("<br />") + o.strAuteur + QStringLiteral(" : ") + escapeHtml(o.auteur) +
-                QStringLiteral("<br />") + escapeHtml(o.licence);
+        body += QStringLiteral("<big><strong>") + escapeHtml(o.titre) +
+                QStringLiteral("</strong></big><br />") + row.def + QStringLiteral("<br />") + o.strAuteur +
+                QStringLiteral(" : ") + escapeHtml(o.auteur) + QStringLiteral("<br />") +
+                escapeHtml(o.licence);
     else
         body += o.hyperlien && !in.linkedDefinition.isEmpty() ? in.linkedDefinition : row.def;
     body += QStringLiteral("</p><br /></td></tr>");
 
-    if (!row.ref.isEmpty()) body += rowStart(v.refHeight, "idref") + QStringLiteral("<p>") + row.ref + QStringLiteral("</p></td></tr>");
+    if (!row.ref.isEmpty())
+        body += rowStart(v.refHeight, "idref") + QStringLiteral("<p>") + row.ref +
+                QStringLiteral("</p></td></tr>");
 
     const bool anyAttachment = !row.imgName.isEmpty() || !row.soundName.isEmpty() || !row.pdfName.isEmpty();
     if (!properties && (!row.notes.isEmpty() || anyAttachment) && !quizBlock) {
@@ -343,10 +388,12 @@ Page buildPage(const PageInput &in, const PageOptions &o) {
 
     // Browser copy, for ordinary entries only.
     if (v.ordinary) {
-        QString w = docStart + QStringLiteral("<style type='text/css'>a {text-decoration: none; }a:hover {color : red}") +
-                    QStringLiteral(".tab {margin-left: 3em;}") + rules + QStringLiteral("</style></head>") +
-                    QStringLiteral("<body><table width='100%' height='100%'><tr><td id='idmot' colspan='2'>") + headword +
-                    QStringLiteral("</td></tr>") + rowStart(v.defHeight, "iddef") + QStringLiteral("<p>");
+        QString w =
+            docStart +
+            QStringLiteral("<style type='text/css'>a {text-decoration: none; }a:hover {color : red}") +
+            QStringLiteral(".tab {margin-left: 3em;}") + rules + QStringLiteral("</style></head>") +
+            QStringLiteral("<body><table width='100%' height='100%'><tr><td id='idmot' colspan='2'>") +
+            headword + QStringLiteral("</td></tr>") + rowStart(v.defHeight, "iddef") + QStringLiteral("<p>");
         if (in.picture) w += pictureLink(*in.picture, o, v.alignment, true);
         w += pages::LiensImgEnAbsolu(row.def, in.dicoPrefix) + QStringLiteral("</p><br /></td></tr>");
         if (!row.ref.isEmpty())

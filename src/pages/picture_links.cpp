@@ -1,6 +1,6 @@
 #include "pages/picture_links.h"
 
-#include <QDir>
+#include "platform/file_url.h"
 
 namespace pages {
 
@@ -32,13 +32,7 @@ QString replaceAllExact(const QString &text, const QString &find, const QString 
     return find.isEmpty() ? out : out.replace(find, with, Qt::CaseSensitive);
 }
 
-QString fileUrlPrefix(const QString &folder) {
-    if (folder.isEmpty()) return {};
-    QString f = QDir::toNativeSeparators(folder);
-    if (!f.endsWith(QDir::separator())) f += QDir::separator();
-    // An absolute path already starts with "/": file:// + /home/... is file:///home/...
-    return f.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") + f : QStringLiteral("file:///") + f;
-}
+QString fileUrlPrefix(const QString &folder) { return platform::folderUrl(folder); }
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "dictionary/entry_rows.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
+#include "platform/file_url.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
@@ -194,7 +195,7 @@ TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
 
     // The page shows the picture from its copy and lists the three files.
     EXPECT_EQ(js("document.querySelector('#iddef img').getAttribute('src')").toString(),
-              "file://" + QDir::toNativeSeparators(tempPath("jpg", chien)));
+              platform::fileUrl(tempPath("jpg", chien)));
     EXPECT_EQ(js("document.querySelector('#iddef img').naturalWidth").toInt(), 120);
     const QString notes = js("document.getElementById('idnotes').textContent").toString();
     for (const char *name : {"chien.png", "Ouaf.MP3", "chien.pdf"}) EXPECT_TRUE(notes.contains(name)) << name;

@@ -13,6 +13,7 @@
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
+#include "platform/file_url.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
@@ -180,7 +181,9 @@ TEST_F(SamplePictures, BrowserAndPrintCopiesPointAtThePictureFile) {
 TEST_F(SamplePictures, EditingFieldsHoldAbsoluteLinksThatGoBackToTheStoredForm) {
     ASSERT_TRUE(show(QStringLiteral("article")));
     const QString stored = app.DB->scalar("SELECT def FROM Verbaro WHERE mot = 'article'").toString();
-    const QString prefix = QStringLiteral("file://") + QFileInfo(path).absolutePath() + QLatin1Char('/');
+    // The folder's address, its blank and accent encoded as in every address the program makes.
+    const QString prefix = platform::folderUrl(QFileInfo(path).absolutePath());
+    EXPECT_TRUE(prefix.contains(QStringLiteral("%20"))) << qPrintable(prefix);
     const QString field = w->MemoDef()->toPlainText();
     EXPECT_TRUE(field.contains(QStringLiteral("src='") + prefix + QStringLiteral("Lexique_img/article.svg'")))
         << qPrintable(field);

@@ -1,8 +1,8 @@
 #include "printing/logic/pdf_pages.h"
 
-#include <QDir>
-#include <QUrl>
 #include <cmath>
+
+#include "platform/file_url.h"
 
 namespace printing {
 namespace {
@@ -95,16 +95,11 @@ QString coverBody(const CoverContent &c) {
     }
     s += QStringLiteral("</td></tr><tr><td id='idlicence' align='center'>") + c.licence +
          QStringLiteral("</td></tr><tr><td id='idlogo' align='center'><img id='imglogo' src='") +
-         fileUrl(c.logoPath) + QStringLiteral("' /><br />") + c.builtWith +
+         platform::fileUrl(c.logoPath) + QStringLiteral("' /><br />") + c.builtWith +
          QStringLiteral("</td></tr></table>");
     s += QStringLiteral("<div class='breakafter'></div><p id='description'>") + c.descriptionHeading +
          QStringLiteral("</p><p id='idinfo'>") + c.description + QStringLiteral("</p></body></html>");
     return s;
-}
-
-QString fileUrl(const QString &path) {
-    if (path.isEmpty()) return {};
-    return QUrl::fromLocalFile(QDir::cleanPath(QDir(path).absolutePath())).toString(QUrl::FullyEncoded);
 }
 
 }  // namespace printing

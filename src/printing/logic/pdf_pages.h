@@ -42,7 +42,4 @@ struct CoverContent {
 // The cover page after its style sheet, to "</html>".
 QString coverBody(const CoverContent &cover);
 
-// "file://" + an absolute path: one "file:///..." address on every platform.
-QString fileUrl(const QString &path);
-
 }  // namespace printing

@@ -78,7 +78,7 @@ TEST(PdfPages, EntryRowsFollowThePositionThePictureAndTheFields) {
     EXPECT_FALSE(entryRows(e, "Refs", "Notes", link).contains("idnotes"));
 }
 
-TEST(PdfPages, CoverBodyAndFileAddresses) {
+TEST(PdfPages, CoverBody) {
     CoverContent c{"Ann",
                    "Lexique",
                    "CC BY-SA",
@@ -99,7 +99,4 @@ TEST(PdfPages, CoverBodyAndFileAddresses) {
         body.endsWith("<p id='description'>Description</p><p id='idinfo'><b>about</b></p></body></html>"));
     c.pictureFile.clear();
     EXPECT_FALSE(coverBody(c).contains("id='imgdef'"));
-
-    EXPECT_EQ(fileUrl("/home/a b/x.htm"), "file:///home/a%20b/x.htm");  // never "file:////"
-    EXPECT_EQ(fileUrl("/tmp/../tmp/x"), "file:///tmp/x");
 }
