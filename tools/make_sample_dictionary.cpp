@@ -18,6 +18,7 @@
 #include "dictionary/properties_record.h"
 #include "i18n/language_switch.h"
 #include "platform/database.h"
+#include "sample_attachments.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ bool copyFolder(const QString &from, const QString &to) {
 int main(int argc, char **argv) {
     QCoreApplication qapp(argc, argv);
     const QStringList args = qapp.arguments();
-    if (args.size() != 3) return fail(QStringLiteral("usage: make_sample_dictionary SOURCE_JSON OUTPUT_FOLDER"));
+    if (args.size() != 3)
+        return fail(QStringLiteral("usage: make_sample_dictionary SOURCE_JSON OUTPUT_FOLDER"));
     const QString sourcePath = args.at(1);
     const QDir out(args.at(2));
 
@@ -78,19 +80,24 @@ int main(int argc, char **argv) {
     std::vector<dico::EntryValues> entries;
     for (const QJsonValue &v : json.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject e = v.toObject();
-        entries.push_back({e.value(QStringLiteral("mot")).toString(), e.value(QStringLiteral("def")).toString(),
-                           e.value(QStringLiteral("ref")).toString(), e.value(QStringLiteral("notes")).toString(),
-                           e.value(QStringLiteral("tag")).toInteger(), e.value(QStringLiteral("visible")).toInteger(1)});
+        entries.push_back(
+            {e.value(QStringLiteral("mot")).toString(), e.value(QStringLiteral("def")).toString(),
+             e.value(QStringLiteral("ref")).toString(), e.value(QStringLiteral("notes")).toString(),
+             e.value(QStringLiteral("tag")).toInteger(), e.value(QStringLiteral("visible")).toInteger(1)});
     }
     try {
         dico::insertEntries(*app.DB, entries, langue);
+        QString error;
+        if (!addSampleAttachments(*app.DB, entries, langue, error))
+            return fail(QStringLiteral("cannot store the attachments: ") + error);
     } catch (const platform::DatabaseError &e) {
         return fail(e.message());
     }
     app.DB.reset();
 
     const QString picturesSource = QFileInfo(sourcePath).dir().filePath(picturesName);
-    if (!copyFolder(picturesSource, out.filePath(picturesName))) return fail(QStringLiteral("cannot copy the pictures"));
+    if (!copyFolder(picturesSource, out.filePath(picturesName)))
+        return fail(QStringLiteral("cannot copy the pictures"));
     QSaveFile marker(out.filePath(QStringLiteral("dict_bundle.name")));
     if (!marker.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot write dict_bundle.name"));
     marker.write(fileName.toUtf8() + "\n");

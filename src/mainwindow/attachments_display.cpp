@@ -3,6 +3,7 @@
 // the built-in playback or the player chosen in the preferences.
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMediaDevices>
@@ -11,9 +12,11 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "mainwindow/frmmain.h"
+#include "dictionary/attachment_choice.h"
 #include "dictionary/attachment_files.h"
 #include "dictionary/pending_attachments.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/logic/attachment_row.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -34,6 +37,31 @@ QString soundFilePath(bool editing) {
                                           : Verbaro::AssigneTempName(ext, App()->CurrentID));
 }
 
+// The shown entry's row at the top right: beside the alphabet bar when it fits there, else in a
+// strip at the top of the definition column, above the viewer.
+void placeReadingAttachmentRow(frmmain &w) {
+    if (!w.ListeMots()->isVisibleTo(&w)) return;
+    QToolButton *const row[] = {w.JoueSon(),   w.ArretSon(),   w.SaveSon(),
+                                w.SaveImage(), w.AffichePDF(), w.SavePDF()};
+    int rowLeft = -1;
+    for (QToolButton *b : row)
+        if (b->isVisibleTo(&w)) rowLeft = rowLeft < 0 ? b->x() : std::min(rowLeft, b->x());
+    const bool barShown = w.BarreABC()->isVisibleTo(&w) && w.BarreABC()->height() > 0;
+    const int viewerTop = (barShown ? w.BarreABC()->y() + w.BarreABC()->height() : 0) + 1;
+    const attachmentrow::ReadingRow at =
+        attachmentrow::readingRow(rowLeft, barShown, w.BarreABC()->geometry().right(), viewerTop);
+    for (QToolButton *b : row)
+        if (b != w.ArretSon())
+            w.PlaceControl(b->objectName(), QRect(QPoint(b->x(), at.buttonTop), b->size()));
+    // The stop button stands on the play button's place.
+    w.PlaceControl(QStringLiteral("ArretSon"), w.JoueSon()->geometry());
+    QRect viewer = w.HTMLDef()->geometry();
+    if (viewer.top() != at.viewerTop) {
+        viewer.setTop(at.viewerTop);
+        w.PlaceControl(QStringLiteral("HTMLDef"), viewer);
+    }
+}
+
 }  // namespace
 
 void frmmain::attachmentBox(const QString &detail, qint64 height) {
@@ -46,9 +74,10 @@ void frmmain::attachmentBox(const QString &detail, qint64 height) {
 }
 
 void frmmain::placeAttachmentButton(QToolButton *button, int &edge) {
-    const int left = edge - button->width();
+    const QSize size(attachmentrow::rowWidth(qPrintable(button->objectName())), attachmentrow::kHeight);
+    const int left = edge - size.width();
     const int parentLeft = button->parentWidget() ? button->parentWidget()->mapTo(this, QPoint(0, 0)).x() : 0;
-    PlaceControl(button->objectName(), QRect(QPoint(left - parentLeft, button->y()), button->size()));
+    PlaceControl(button->objectName(), QRect(QPoint(left - parentLeft, button->y()), size));
     button->setEnabled(true);
     button->setVisible(true);
     edge = left - 2;
@@ -60,8 +89,7 @@ void frmmain::soundStep(qint64 id, qint64 soundBytes, const QString &soundName, 
     if (soundPlayer_ && soundPlayer_->playbackState() == QMediaPlayer::PlayingState) soundPlayer_->stop();
     if (soundBytes > 0) {
         const QString name = Verbaro::AssigneTempName(dico::soundExtension(soundName), id);
-        const dico::CopyResult copy =
-            dico::copyCellToTempFile(*App()->DB, QStringLiteral("son"), id, name);
+        const dico::CopyResult copy = dico::copyCellToTempFile(*App()->DB, QStringLiteral("son"), id, name);
         if (copy.status == dico::Copy::Failed) {
             attachmentBox(App()->Str_Erreur + QStringLiteral(" IOException : ") + copy.error);
         } else if (copy.status != dico::Copy::Empty) {
@@ -110,6 +138,11 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
 }
 
 void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &edge) {
+    // The last of the three steps: once it has shown or hidden its buttons, the row is placed.
+    const struct RowAfter {
+        frmmain &w;
+        ~RowAfter() { placeReadingAttachmentRow(w); }
+    } rowAfter{*this};
     hideButtons({SavePDF(), AffichePDF()});
     if (pdfBytes <= 0) {
         App()->pdfFileName.clear();
@@ -117,8 +150,7 @@ void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &e
         return;
     }
     const QString name = Verbaro::AssigneTempName(QStringLiteral("pdf"), id);
-    const dico::CopyResult copy =
-        dico::copyCellToTempFile(*App()->DB, QStringLiteral("pdf"), id, name);
+    const dico::CopyResult copy = dico::copyCellToTempFile(*App()->DB, QStringLiteral("pdf"), id, name);
     if (copy.status == dico::Copy::Failed) {
         App()->pdfBS.reset();
         App()->pdfFileName.clear();
@@ -139,8 +171,7 @@ QString frmmain::EncodeJPG(const QImage &picture) { return dico::EncodeJPG(pictu
 
 QString frmmain::RetourneTailleImg(const QImage &picture, qint64 widthLimit, qint64 heightLimit,
                                    qint64 divisor) {
-    return dico::RetourneTailleImg(picture.size(), size(), QSize(int(widthLimit), int(heightLimit)),
-                                          divisor);
+    return dico::RetourneTailleImg(picture.size(), size(), QSize(int(widthLimit), int(heightLimit)), divisor);
 }
 
 void frmmain::ensureSoundPlayer() {
@@ -150,7 +181,9 @@ void frmmain::ensureSoundPlayer() {
     soundPlayer_->setAudioOutput(soundOutput_);
     connect(soundPlayer_, &QMediaPlayer::playbackStateChanged, this,
             [this](QMediaPlayer::PlaybackState state) {
-                if (state != QMediaPlayer::StoppedState) return;
+                // Only a playback this window started turns the buttons back (a removal that
+                // stopped it has hidden them for good).
+                if (state != QMediaPlayer::StoppedState || !ArretSon()->isVisibleTo(this)) return;
                 ArretSon()->setEnabled(false);
                 ArretSon()->setVisible(false);
                 if (!App()->SoundFileName.isEmpty() || !App()->SoundFileNameProv.isEmpty()) {
@@ -164,24 +197,30 @@ void frmmain::ensureSoundPlayer() {
                 JoueSon()->setVisible(true);
                 ArretSon()->setEnabled(false);
                 ArretSon()->setVisible(false);
+                // The sound is kept: a player that cannot play it says nothing of its bytes.
                 infobox::ShowPrompt(App()->Str_Erreur,
-                                    App()->Msg_OperationImpossible + QLatin1Char('\n') + message);
+                                    App()->Msg_OperationImpossible + QLatin1Char('\n') +
+                                        QDir::toNativeSeparators(soundPlayer_->source().toLocalFile()) +
+                                        App()->Str_DeuxPoints + message);
             });
 }
 
 void frmmain::PlaySound(bool editing) {
+    const Verbaro &app = *App();
     const QString path = soundFilePath(editing);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        infobox::ShowPrompt(App()->Str_Erreur, App()->Msg_OperationImpossible + QLatin1Char('\n') + path +
-                                                   App()->Str_DeuxPoints + App()->Msg_FichierIntrouvable);
+        infobox::ShowPrompt(app.Str_Erreur, app.Msg_OperationImpossible + QLatin1Char('\n') +
+                                                QDir::toNativeSeparators(path) + app.Str_DeuxPoints +
+                                                app.Msg_FichierIntrouvable);
         return;
     }
-    const QString player = App()->PlayerAudio.trimmed();
-    if (!player.isEmpty() && QFileInfo(player).isFile()) {
-        QStringList arguments;
-        if (QFileInfo(player).baseName().compare(QLatin1String("vlc"), Qt::CaseInsensitive) == 0)
-            arguments << QStringLiteral("--play-and-exit");
-        platform::startProcess(player, arguments << path);
+    if (const auto player = dico::playerCommand(app.PlayerAudio, QDir::toNativeSeparators(path))) {
+        // Started and left to itself: the play button stays, each click starts it again.
+        platform::startProcess(player->program, player->arguments);
+        JoueSon()->setEnabled(true);
+        JoueSon()->setVisible(true);
+        ArretSon()->setEnabled(false);
+        ArretSon()->setVisible(false);
         return;
     }
     // Without any audio output there is nothing to play on: the buttons stay as they are.
@@ -197,17 +236,30 @@ void frmmain::PlaySound(bool editing) {
 }
 
 void frmmain::StopSon() {
-    if (soundPlayer_) soundPlayer_->stop();
+    if (!soundPlayer_) return;
+    soundPlayer_->stop();
+    JoueSon()->setEnabled(true);
+    JoueSon()->setVisible(true);
+    ArretSon()->setEnabled(false);
+    ArretSon()->setVisible(false);
 }
 
 void frmmain::ShowPDF(bool editing) {
+    const Verbaro &app = *App();
     const QString path =
         platform::tempFilePath(editing ? QStringLiteral("verbaro3temp.pdf")
-                                       : Verbaro::AssigneTempName(QStringLiteral("pdf"), App()->CurrentID));
+                                       : Verbaro::AssigneTempName(QStringLiteral("pdf"), app.CurrentID));
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        infobox::ShowPrompt(app.Str_Erreur, app.Msg_OperationImpossible + QLatin1Char('\n') +
+                                                QDir::toNativeSeparators(path) + QStringLiteral(" :  ") +
+                                                app.Msg_FichierIntrouvable);
+        return;
+    }
     QString error;
-    if (path.isEmpty() || !platform::openWithDefaultApplication(QUrl::fromLocalFile(path), &error))
-        infobox::ShowPrompt(App()->Str_Erreur, App()->Msg_OperationImpossible + QLatin1Char('\n') + path +
-                                                   App()->Str_DeuxPoints + error);
+    if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(path), &error)) {
+        App()->pdfFileName.clear();
+        infobox::ShowPrompt(app.Str_Erreur, app.Msg_OperationImpossible + QStringLiteral("\n\n") + error);
+    }
 }
 
 void frmmain::SupprimeTheseTempFiles(qint64 entryId) { dico::removeEntryTempFiles(entryId); }
@@ -216,7 +268,7 @@ void frmmain::SupprimeTempFiles() { dico::removeAllTempFiles(); }
 
 void frmmain::JoueSon_Action(QToolButton *) {
     traceHandler(__func__);
-    PlaySound(false);
+    PlaySound(BoutonEnregistrer()->isVisibleTo(this));
 }
 
 void frmmain::ArretSon_Action(QToolButton *) {
@@ -226,5 +278,5 @@ void frmmain::ArretSon_Action(QToolButton *) {
 
 void frmmain::AffichePDF_Action(QToolButton *) {
     traceHandler(__func__);
-    ShowPDF(false);
+    ShowPDF(BoutonEnregistrer()->isVisibleTo(this));
 }

@@ -12,6 +12,7 @@
 #include "dictionary/display_fonts.h"
 #include "dictionary/field_css_header.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/attachment_row.h"
 #include "mainwindow/logic/entry_editor_layout.h"
 #include "mainwindow/logic/window_modes.h"
 
@@ -83,12 +84,8 @@ void EntryEditor::readingControlsOff(qint64 mode) {
 // pending names and preview emptied.
 void EntryEditor::attachmentButtons(qint64 mode) {
     Verbaro &app = *App();
-    const int width = w_.contentWidth();
-    for (const auto &[name, left] : entryeditor::attachmentLefts(
-             width, [this](const char *n) { return w_.controlNamed(QLatin1String(n))->width(); })) {
-        QWidget *button = w_.controlNamed(QLatin1String(name));
-        w_.PlaceControl(QLatin1String(name), QRect(QPoint(left, button->y()), button->size()));
-    }
+    for (const auto &[name, place] : attachmentrow::editorRow(w_.contentWidth()).buttons)
+        w_.PlaceControl(QLatin1String(name), place);
     if (mode == Mode::New) w_.ImgWell()->clear();
     if (mode == Mode::Modify || mode == Mode::New || mode == Mode::Duplicate) {
         const entryeditor::AttachmentKinds stored{!app.SoundFileName.isEmpty(), !app.ImgFileName.isEmpty(),
@@ -130,11 +127,18 @@ void EntryEditor::layoutAndFonts(qint64 mode) {
     if (popup->count() > 0) popup->setCurrentIndex(0);
     popup->setVisible(true);
     popup->setEnabled(false);
+    // The heading line takes what the attachment row leaves it; a long heading gets a smaller
+    // font rather than being cut.
     QLabel *headingLabel = w_.LabelInfoAjout();
-    w_.PlaceControl(QStringLiteral("LabelInfoAjout"), QRect(QPoint(8, 2), headingLabel->size()));
+    const int headingWidth = attachmentrow::editorRow(w_.contentWidth()).headingWidth;
+    w_.PlaceControl(QStringLiteral("LabelInfoAjout"),
+                    QRect(attachmentrow::kHeadingLeft, 2, headingWidth, headingLabel->height()));
     QFont headingFont = headingLabel->font();
     headingFont.setPixelSize(16);
     headingFont.setBold(true);
+    while (headingFont.pixelSize() > 9 &&
+           QFontMetrics(headingFont).horizontalAdvance(headingLabel->text()) > headingWidth)
+        headingFont.setPixelSize(headingFont.pixelSize() - 1);
     headingLabel->setFont(headingFont);
     headingLabel->setVisible(true);
 

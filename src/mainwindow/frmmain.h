@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "controls/dialix_ctl.h"
+#include "controls/quillet.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
@@ -30,7 +31,6 @@
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
 #include "mainwindow/logic/window_layout.h"
-#include "controls/quillet.h"
 #include "mainwindow/logic/window_modes.h"
 #include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
@@ -40,7 +40,8 @@ class QMenu;
 class QAction;
 namespace dico {
 struct CsvWindowHooks;
-}
+enum class AttachmentKind;
+}  // namespace dico
 namespace dialogs {
 struct FeatureOpening;
 }
@@ -624,8 +625,6 @@ public:
     void setSaveMode(qint64 mode);
 
 private:
-
-
     // ---- Entry editing fields: focus, keys, context menus, tag check, snippet popup ----------
     // The newest snapshot of a field's undo or redo stack; none when the stack is empty.
     std::optional<QString> newestUndo(qint64 field);
@@ -701,6 +700,7 @@ private:
     void updateViewedHistory(const QString &headword);
     void attachmentBox(const QString &detail, qint64 height = 0);
     void ensureSoundPlayer();
+    void exportAttachment(dico::AttachmentKind kind, QToolButton *button);
     QString pictureTempPath_;  // JPEG copy of the shown entry's picture, empty when it has none
     QString pictureSizeAttr_;  // size attribute of the page's img tag
     class QMediaPlayer *soundPlayer_ = nullptr;

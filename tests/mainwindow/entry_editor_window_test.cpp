@@ -13,6 +13,7 @@
 #include "app/verbaro.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/attachment_row.h"
 #include "mainwindow/logic/entry_editor_layout.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
@@ -143,7 +144,9 @@ TEST_F(EntryEditorWindow, ControlsStandWhereTheLayoutPutsThem) {
     for (const auto &p : places) EXPECT_EQ(c(p.name)->geometry(), p.expected) << p.name;
     EXPECT_TRUE(shown("BoutonRechercherNotes"));
     EXPECT_FALSE(shown("BoutonRechercherRef"));  // the references' option is off
-    EXPECT_EQ(c("JoueSon")->x(), w.contentWidth() - 33);
+    for (const auto &[name, place] : attachmentrow::editorRow(w.contentWidth()).buttons)
+        EXPECT_EQ(c(name)->geometry(), place) << name;
+    EXPECT_EQ(c("JoueSon")->geometry(), QRect(w.contentWidth() - 41, 0, 40, 34));
     // The tag colour buttons: 30 wide and touching, in a frame 274 wide.
     for (int n = 2; n <= 9; ++n) {
         QWidget *prev = c(qPrintable(QStringLiteral("PickColorTag%1").arg(n - 1)));

@@ -1,0 +1,178 @@
+#include "dictionary/attachment_choice.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "app/verbaro.h"
+#include "dictionary/pending_attachments.h"
+#include "platform/file_errors.h"
+#include "platform/temp_folder.h"
+
+namespace dico {
+
+namespace {
+
+QString pendingPath(const QString &name) { return platform::tempFilePath(name); }
+
+bool endsInPng(const QString &path) { return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive); }
+
+bool isJpegName(const QString &name) {
+    return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+}
+
+// Copies source onto destination through a new file renamed once whole.
+qint64 copyWhole(const QString &source, const QString &destination) {
+    if (destination.isEmpty()) return platform::kInvalidName;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return platform::fileErrorCode(in);
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly)) return platform::fileErrorCode(out);
+    // Read until the end is met, not until the size says so: a file whose size is not known
+    // ahead still reports a read that fails.
+    for (;;) {
+        const QByteArray piece = in.read(1 << 16);
+        if (piece.isEmpty()) {
+            if (in.error() == QFileDevice::NoError) break;
+            out.cancelWriting();
+            const qint64 code = platform::fileErrorCode(in);
+            return code ? code : platform::kDeviceErrorBase + qint64(QFileDevice::ReadError);
+        }
+        if (out.write(piece) != piece.size()) {
+            const qint64 code = platform::fileErrorCode(out);
+            out.cancelWriting();
+            return code ? code : platform::kDeviceErrorBase + qint64(QFileDevice::WriteError);
+        }
+    }
+    if (!out.commit()) {
+        const qint64 code = platform::fileErrorCode(out);
+        return code ? code : platform::kDeviceErrorBase + qint64(QFileDevice::WriteError);
+    }
+    return platform::kNoFileError;
+}
+
+qint64 savePictureWhole(const QImage &picture, const QString &destination, const char *format) {
+    if (destination.isEmpty()) return platform::kInvalidName;
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly)) return platform::fileErrorCode(out);
+    if (!picture.save(&out, format) || !out.commit()) {
+        const qint64 code = platform::fileErrorCode(out);
+        out.cancelWriting();
+        return code ? code : platform::kDeviceErrorBase + qint64(QFileDevice::WriteError);
+    }
+    return platform::kNoFileError;
+}
+
+}  // namespace
+
+bool exceedsSizeLimit(qint64 bytes, qint64 limitMb) { return double(bytes) / 1000000.0 > double(limitMb); }
+
+QString megabytesText(qint64 bytes) {
+    QString text = QLocale().toString(double(bytes) / 1000000.0, 'f', 2);
+    const QString point = QLocale().decimalPoint();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+        if (text.endsWith(point)) text.chop(point.size());
+    }
+    return text;
+}
+
+QString sizeRefusal(const Verbaro &app, const QString &fileName, qint64 bytes, qint64 limitMb) {
+    return app.Msg_FichierTropVolumineux + QStringLiteral("\n\n") + fileName + QStringLiteral(" = ") +
+           megabytesText(bytes) + app.Str_Mo + QLatin1Char('\n') + app.Str_PoidsMax + QStringLiteral(" = ") +
+           QString::number(limitMb) + app.Str_Mo;
+}
+
+QString pendingSoundName(const QString &chosenName) {
+    return QStringLiteral("verbaro3temp.") + soundExtension(chosenName);
+}
+
+qint64 writePendingPicture(const QImage &picture) {
+    if (picture.isNull()) return platform::kInvalidName;
+    return savePictureWhole(picture, pendingPath(QStringLiteral("verbaro3temp.jpg")), "JPG");
+}
+
+qint64 copyToPending(const QString &source, const QString &pendingName) {
+    return copyWhole(source, pendingPath(pendingName));
+}
+
+QString exportSource(AttachmentKind kind, bool editing, const QString &storedName, qint64 entryId) {
+    const QString extension = kind == AttachmentKind::Picture ? QStringLiteral("jpg")
+                              : kind == AttachmentKind::Sound ? soundExtension(storedName)
+                                                              : QStringLiteral("pdf");
+    return pendingPath(editing ? QStringLiteral("verbaro3temp.") + extension
+                               : Verbaro::AssigneTempName(extension, entryId));
+}
+
+QStringList exportFilters(AttachmentKind kind, const QString &storedName) {
+    const QString jpeg = QStringLiteral("image/jpeg (*.jpg *.jpeg *.JPG *.JPEG)");
+    const QString png = QStringLiteral("image/png (*.png *.PNG)");
+    const QString wav = QStringLiteral("audio/x-wav (*.wav *.x-wav *.WAV *.X-WAV)");
+    const QString mp3 = QStringLiteral("audio/mpeg3 (*.mp3 *.mpeg3 *.MP3 *.MPEG3)");
+    switch (kind) {
+        case AttachmentKind::Picture:
+            return {jpeg, png};
+        case AttachmentKind::Sound:
+            return {soundExtension(storedName) == QLatin1String("mp3") ? mp3 : wav};
+        case AttachmentKind::Pdf:
+            break;
+    }
+    return {QStringLiteral("pdf/pdf (*.pdf *.PDF)")};
+}
+
+QString exportOfferedName(AttachmentKind kind, const QString &storedName) {
+    if (kind != AttachmentKind::Picture || isJpegName(storedName)) return storedName;
+    const QFileInfo name(storedName);
+    const QString base = name.suffix().isEmpty() ? storedName : name.completeBaseName();
+    return base + QStringLiteral(".jpg");
+}
+
+bool sameFile(const QString &a, const QString &b) {
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+qint64 exportAttachment(AttachmentKind kind, const QString &source, const QString &destination) {
+    if (kind == AttachmentKind::Picture && endsInPng(destination)) {
+        QImageReader reader(source);
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            QFile in(source);
+            if (!in.open(QIODevice::ReadOnly)) return platform::fileErrorCode(in);
+            return platform::kDeviceErrorBase + qint64(QFileDevice::ReadError);
+        }
+        return savePictureWhole(picture, destination, "PNG");
+    }
+    return copyWhole(source, destination);
+}
+
+std::optional<PlayerCommand> playerCommand(const QString &setting, const QString &soundPath) {
+    const QString trimmed = setting.trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    PlayerCommand command;
+    if (QFileInfo(trimmed).isFile()) {
+        command.program = trimmed;
+    } else {
+        QStringList words = QProcess::splitCommand(trimmed);
+        if (words.isEmpty()) return std::nullopt;
+        QString program = words.takeFirst();
+        if (!program.contains(QLatin1Char('/'))) program = QStandardPaths::findExecutable(program);
+        if (program.isEmpty() || !QFileInfo(program).isFile()) return std::nullopt;
+        command.program = program;
+        command.arguments = words;
+    }
+    const QString playAndExit = QStringLiteral("--play-and-exit");
+    if (QFileInfo(command.program).baseName().compare(QLatin1String("vlc"), Qt::CaseInsensitive) == 0 &&
+        !command.arguments.contains(playAndExit))
+        command.arguments << playAndExit;
+    command.arguments << soundPath;
+    return command;
+}
+
+}  // namespace dico

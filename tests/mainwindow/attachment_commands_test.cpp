@@ -1,0 +1,486 @@
+// Attaching, replacing, removing, playing, showing and exporting an entry's picture, sound and
+// PDF through the real window over a real dictionary file, with real files made here (a PNG
+// picture, a WAV sound, a PDF page): the dialogs answered as a user would, every refusal
+// keeping the previous attachment, and the save storing what the editor holds.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtEndian>
+
+#include "app/verbaro.h"
+#include "controls/quillet.h"
+#include "controls/quilletvw.h"
+#include "i18n/language_switch.h"
+#include "mainwindow/frmmain.h"
+#include "platform/database.h"
+#include "platform/special_folders.h"
+#include "platform/temp_folder.h"
+#include "support/dictionary_fixture.h"
+#include "support/modal_script.h"
+#include "support/test_support.h"
+#include "support/wait_until.h"
+
+using testsupport::Script;
+
+namespace {
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+// A short 8-bit mono WAV sound.
+QByteArray wavSound(int samples) {
+    QByteArray data(samples, Qt::Uninitialized);
+    for (int i = 0; i < samples; ++i) data[i] = char(128 + ((i / 10) % 2 ? 40 : -40));
+    QByteArray wav("RIFF");
+    auto le32 = [&wav](quint32 v) {
+        wav.append(reinterpret_cast<const char *>(&(v = qToLittleEndian(v))), 4);
+    };
+    auto le16 = [&wav](quint16 v) {
+        wav.append(reinterpret_cast<const char *>(&(v = qToLittleEndian(v))), 2);
+    };
+    le32(36 + samples);
+    wav += "WAVEfmt ";
+    le32(16), le16(1), le16(1), le32(8000), le32(8000), le16(1), le16(8);
+    wav += "data";
+    le32(samples);
+    return wav + data;
+}
+
+// A one-page PDF document.
+QByteArray pdfDocument(const QString &text) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), text);
+    }
+    return bytes;
+}
+
+QByteArray pngPicture(int w, int h, QColor colour) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The file dialog's own question before it replaces an existing file: Yes.
+Script::Step replaceYes() {
+    return [](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box) << "the dialog's replace question was expected";
+        box->button(QMessageBox::Yes)->click();
+    };
+}
+
+QString pendingPath(const char *name) { return platform::tempFilePath(QString::fromLatin1(name)); }
+
+class AttachmentCommands : public ::testing::Test {
+protected:
+    AttachmentCommands() { i18n::SwitchLanguage(app, 1); }
+
+    void SetUp() override {
+        const QString path = testsupport::makeDictionary(
+            dir.path(), QStringLiteral("t.dico"),
+            {{QStringLiteral("banane"), QStringLiteral("fruit jaune"), QString(), QString(), 2, 1},
+             {QStringLiteral("cerise"), QStringLiteral("fruit rouge"), QString(), QString(), 0, 1}});
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        app.Session = QStringLiteral("s%1").arg(++run);
+        app.Redacteur = true;
+        app.Dico_Image = app.Dico_Son = app.Dico_PDF = true;
+        w.resize(1000, 700);
+        w.show();
+        w.DicoRead();
+        w.RefreshDico(1);
+        QDir().mkpath(platform::specialFolder(platform::SpecialFolder::Pictures));
+        Quilletvw::setResourcesFolder(testsupport::binaryDir());
+        banane = app.DB->scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE mot = 'banane'")).toLongLong();
+    }
+
+    void show(qint64 id) {
+        const int row = w.listModel()->rowOfId(id);
+        ASSERT_GE(row, 0);
+        w.ListeMots()->selectRow(row);
+        w.AfficheDef();
+        ASSERT_EQ(app.CurrentID, id);
+    }
+    void modify() {
+        show(banane);
+        w.MIEdit()->trigger();
+        ASSERT_TRUE(editing());
+    }
+    bool editing() const { return w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->isVisible(); }
+    void save() {
+        w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click();
+        ASSERT_FALSE(editing());
+    }
+    // Clicks a button whose handler opens dialogs and boxes, answering them with the steps.
+    QStringList click(QToolButton *button, std::deque<Script::Step> steps, QStringList *dialogs = nullptr) {
+        Script script(std::move(steps));
+        button->click();
+        EXPECT_TRUE(script.done()) << qPrintable(button->objectName());
+        if (dialogs) *dialogs = script.dialogs;
+        return script.seen;
+    }
+    QVariant stored(const char *column) const {
+        return app.DB->scalar(
+            QStringLiteral("SELECT %1 FROM Verbaro WHERE ID = ?").arg(QLatin1String(column)), {banane});
+    }
+    static bool on(QToolButton *b) { return b->isVisible() && b->isEnabled(); }
+
+    static inline int run = 0;
+    testsupport::TempFolder dir;
+    Verbaro app;
+    frmmain w;
+    qint64 banane = 0;
+};
+
+}  // namespace
+
+TEST_F(AttachmentCommands, PictureIsAttachedSavedAndEveryRefusalKeepsThePreviousOne) {
+    modify();
+    writeFile(dir.file("photo.png"), pngPicture(200, 100, Qt::blue));
+    QStringList dialogs;
+    EXPECT_TRUE(click(w.OpenImage(), {Script::file(dir.file("photo.png"))}, &dialogs).isEmpty());
+    // The first dialog opens in the user's pictures folder.
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].section('|', 1, 1),
+              QDir(platform::specialFolder(platform::SpecialFolder::Pictures)).absolutePath());
+
+    const QByteArray pending = fileBytes(pendingPath("verbaro3temp.jpg"));
+    EXPECT_TRUE(pending.startsWith("\xFF\xD8\xFF"));  // a JPEG, though a PNG was chosen
+    EXPECT_EQ(QImage::fromData(pending).size(), QSize(200, 100));
+    EXPECT_EQ(app.ImgFileNameProv, "photo.png");
+    EXPECT_TRUE(w.ImgModifiee);
+    EXPECT_TRUE(on(w.DeleteImage()));
+    EXPECT_FALSE(w.SaveImage()->isVisible());
+    const QSize fitted = w.ImgWellFit()->pixmap().size();
+    EXPECT_TRUE(fitted.width() == w.ImgWellFit()->width() || fitted.height() == w.ImgWellFit()->height())
+        << fitted.width() << "x" << fitted.height();
+
+    // Refused: another type, a file that does not decode, a file over the limit.
+    writeFile(dir.file("anim.gif"), pngPicture(10, 10, Qt::red));
+    writeFile(dir.file("casse.png"), QByteArray("\x89PNG not a picture at all"));
+    writeFile(dir.file("autre.PNG"), pngPicture(50, 50, Qt::red));
+    const struct {
+        const char *file;
+        qint64 limit;
+        QString message;
+    } refusals[] = {{"anim.gif", 10, app.Msg_JpgPng},
+                    {"casse.png", 10, app.Msg_JpgPng},
+                    {"autre.PNG", 0, app.Msg_FichierTropVolumineux}};
+    for (const auto &r : refusals) {
+        app.Dico_ImagePoids = r.limit;
+        const QStringList boxes =
+            click(w.OpenImage(), {Script::file(dir.file(r.file)), Script::ok()}, &dialogs);
+        ASSERT_EQ(boxes.size(), 1) << r.file;
+        EXPECT_TRUE(boxes[0].contains(r.message)) << qPrintable(boxes[0]);
+        // The next dialog opens where the picture was attached from.
+        EXPECT_TRUE(dialogs[0].contains('|' + QDir(dir.path()).absolutePath() + '|'))
+            << qPrintable(dialogs[0]);
+        EXPECT_EQ(fileBytes(pendingPath("verbaro3temp.jpg")), pending) << r.file;
+        EXPECT_EQ(app.ImgFileNameProv, "photo.png") << r.file;
+        EXPECT_EQ(w.ImgWellFit()->pixmap().size(), fitted) << r.file;
+        EXPECT_TRUE(on(w.DeleteImage())) << r.file;
+    }
+    app.Dico_ImagePoids = 10;
+
+    save();
+    const QImage kept = QImage::fromData(stored("img").toByteArray());
+    EXPECT_EQ(kept.size(), QSize(200, 100));
+    EXPECT_EQ(stored("imgname").toString(), "photo.png");
+    EXPECT_FALSE(QFile::exists(pendingPath("verbaro3temp.jpg")));
+
+    // Removed in the editor and saved: the stored picture goes.
+    modify();
+    EXPECT_TRUE(on(w.DeleteImage()));
+    w.DeleteImage()->click();
+    EXPECT_FALSE(w.DeleteImage()->isVisible());
+    EXPECT_TRUE(w.ImgWellFit()->pixmap().isNull());
+    save();
+    EXPECT_TRUE(stored("img").toByteArray().isEmpty());
+}
+
+TEST_F(AttachmentCommands, SoundIsReplacedPlayedRemovedAndRefusalsKeepThePreviousOne) {
+    modify();
+    const QByteArray cri = wavSound(4000), voix = QByteArray("ID3") + wavSound(3000);
+    writeFile(dir.file("cri.wav"), cri);
+    writeFile(dir.file("voix.MP3"), voix);
+    writeFile(dir.file("gros.mp3"), wavSound(100));
+    QFile::link(QStringLiteral("/proc/self/mem"), dir.file("illisible.wav"));
+
+    click(w.OpenSon(), {Script::file(dir.file("cri.wav"))});
+    EXPECT_EQ(fileBytes(pendingPath("verbaro3temp.wav")), cri);
+    EXPECT_EQ(app.SoundFileNameProv, "cri.wav");
+    EXPECT_TRUE(on(w.JoueSon()) && on(w.DeleteSon()));
+    EXPECT_FALSE(w.SaveSon()->isVisible());
+    EXPECT_TRUE(w.SonModifie);
+
+    // Too large, then unreadable: the sound attached before stays, nothing else is written.
+    app.Dico_SonPoids = 0;
+    QStringList boxes = click(w.OpenSon(), {Script::file(dir.file("gros.mp3")), Script::ok()});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(app.StrTip_OpenSon + '|' + app.Msg_FichierTropVolumineux));
+    app.Dico_SonPoids = 10;
+    boxes = click(w.OpenSon(), {Script::file(dir.file("illisible.wav")), Script::ok()});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(app.Msg_ErreurCopie + '|')) << qPrintable(boxes[0]);
+    EXPECT_EQ(fileBytes(pendingPath("verbaro3temp.wav")), cri);
+    EXPECT_FALSE(QFile::exists(pendingPath("verbaro3temp.mp3")));
+    EXPECT_EQ(app.SoundFileNameProv, "cri.wav");
+    EXPECT_TRUE(on(w.JoueSon()) && on(w.DeleteSon()));
+
+    // Replaced by an MP3: its own pending name, the WAV gone.
+    click(w.OpenSon(), {Script::file(dir.file("voix.MP3"))});
+    EXPECT_EQ(fileBytes(pendingPath("verbaro3temp.mp3")), voix);
+    EXPECT_FALSE(QFile::exists(pendingPath("verbaro3temp.wav")));
+    EXPECT_EQ(app.SoundFileNameProv, "voix.MP3");
+
+    // Played in the editor: the outside player gets the pending file; nothing is removed.
+    const QString player = dir.file("lecteur"), out = dir.file("args.txt");
+    writeFile(player, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(out).toUtf8());
+    QFile(player).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app.PlayerAudio = player + QStringLiteral(" --quiet");
+    w.JoueSon()->click();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(out).size() > 0; }));
+    EXPECT_EQ(QString::fromUtf8(fileBytes(out)), "--quiet\n" + pendingPath("verbaro3temp.mp3") + "\n");
+    EXPECT_TRUE(on(w.JoueSon()));
+    EXPECT_EQ(app.SoundFileNameProv, "voix.MP3");
+
+    save();
+    EXPECT_EQ(stored("son").toByteArray(), voix);
+    EXPECT_EQ(stored("sonname").toString(), "voix.MP3");
+
+    // Removed in the editor: the pending files go at once, the stored sound at the save.
+    modify();
+    EXPECT_TRUE(QFile::exists(pendingPath("verbaro3temp.mp3")));
+    w.DeleteSon()->click();
+    EXPECT_FALSE(QFile::exists(pendingPath("verbaro3temp.mp3")));
+    EXPECT_TRUE(app.SoundFileNameProv.isEmpty());
+    for (QToolButton *b : {w.JoueSon(), w.ArretSon(), w.DeleteSon(), w.SaveSon()})
+        EXPECT_FALSE(b->isVisible()) << qPrintable(b->objectName());
+    save();
+    EXPECT_TRUE(stored("son").toByteArray().isEmpty());
+    EXPECT_TRUE(stored("sonname").toString().isEmpty());
+}
+
+TEST_F(AttachmentCommands, PdfReplacesTheStoredOneAndIsRemovedFromTheEntry) {
+    const QByteArray old = pdfDocument("ancien"), fresh = pdfDocument("nouveau document");
+    ASSERT_TRUE(fresh.startsWith("%PDF-"));
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET pdf = ?, pdfname = 'ancien.pdf' WHERE ID = ?"),
+                    {old, banane});
+    modify();
+    EXPECT_EQ(fileBytes(pendingPath("verbaro3temp.pdf")), old);  // the stored PDF, taken into the editor
+    EXPECT_TRUE(on(w.AffichePDF()) && on(w.DeletePDF()) && on(w.SavePDF()));
+
+    writeFile(dir.file("neuf.pdf"), fresh);
+    writeFile(dir.file("lourd.pdf"), fresh);
+    app.Dico_PDFPoids = 0;
+    QStringList boxes = click(w.OpenPDF(), {Script::file(dir.file("lourd.pdf")), Script::ok()});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(fileBytes(pendingPath("verbaro3temp.pdf")), old);
+    EXPECT_EQ(app.pdfFileNameProv, "ancien.pdf");
+    EXPECT_FALSE(w.PDFModifie);
+    app.Dico_PDFPoids = 10;
+
+    // A replacement over the pending file of the stored PDF.
+    click(w.OpenPDF(), {Script::file(dir.file("neuf.pdf"))});
+    EXPECT_EQ(fileBytes(pendingPath("verbaro3temp.pdf")), fresh);
+    EXPECT_EQ(app.pdfFileNameProv, "neuf.pdf");
+    EXPECT_TRUE(w.PDFModifie);
+    EXPECT_TRUE(on(w.AffichePDF()) && on(w.DeletePDF()));
+    EXPECT_FALSE(w.SavePDF()->isVisible());
+    save();
+    EXPECT_EQ(stored("pdf").toByteArray(), fresh);
+    EXPECT_EQ(stored("pdfname").toString(), "neuf.pdf");
+
+    // The stored PDF removed in the editor, then cancelled: the stored one stays; then saved: gone.
+    modify();
+    w.DeletePDF()->click();
+    EXPECT_FALSE(w.AffichePDF()->isVisible() || w.DeletePDF()->isVisible() || w.SavePDF()->isVisible());
+    w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
+    EXPECT_EQ(stored("pdf").toByteArray(), fresh);
+    modify();
+    w.DeletePDF()->click();
+    save();
+    EXPECT_TRUE(stored("pdf").toByteArray().isEmpty());
+    EXPECT_TRUE(stored("pdfname").toString().isEmpty());
+}
+
+TEST_F(AttachmentCommands, ExportWritesTheAttachmentForThoseAllowedToTakeItOut) {
+    const QByteArray sound = wavSound(5000), pdf = pdfDocument("mode d'emploi");
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'fruit.png', son = ?, "
+                                   "sonname = 'Cri.wav', pdf = ?, pdfname = 'doc.pdf' WHERE ID = ?"),
+                    {pngPicture(80, 60, Qt::yellow), sound, pdf, banane});
+    show(banane);
+    ASSERT_TRUE(on(w.SaveSon()) && on(w.SaveImage()) && on(w.SavePDF()));
+
+    // A reader without the export right may not take them out.
+    app.Redacteur = false;
+    app.Dico_Exporter = false;
+    QStringList boxes = click(w.SaveSon(), {Script::ok()});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], app.Str_Erreur + '|' + app.Msg_FonctionInterdite);
+    app.Dico_Exporter = true;
+
+    QStringList dialogs;
+    EXPECT_TRUE(click(w.SaveSon(), {Script::file(dir.file("copie.wav"))}, &dialogs).isEmpty());
+    EXPECT_EQ(fileBytes(dir.file("copie.wav")), sound);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0].endsWith("/Cri.wav")) << qPrintable(dialogs[0]);
+    EXPECT_TRUE(click(w.SavePDF(), {Script::file(dir.file("copie.pdf"))}).isEmpty());
+    EXPECT_EQ(fileBytes(dir.file("copie.pdf")), pdf);
+
+    // The picture's file is a JPEG: offered as such, or converted when a PNG name is chosen.
+    const QString jpg = platform::tempFilePath(Verbaro::AssigneTempName("jpg", banane));
+    EXPECT_TRUE(click(w.SaveImage(), {Script::file(dir.file("copie.jpg"))}, &dialogs).isEmpty());
+    EXPECT_TRUE(dialogs[0].endsWith("/fruit.jpg")) << qPrintable(dialogs[0]);
+    EXPECT_EQ(fileBytes(dir.file("copie.jpg")), fileBytes(jpg));
+    EXPECT_TRUE(click(w.SaveImage(), {Script::file(dir.file("copie.png"))}).isEmpty());
+    EXPECT_TRUE(fileBytes(dir.file("copie.png")).startsWith("\x89PNG"));
+    EXPECT_EQ(QImage(dir.file("copie.png")).size(), QSize(80, 60));
+
+    // Onto itself: refused, the file untouched. A source gone: the copy failure names both.
+    const QString pdfCopy = platform::tempFilePath(Verbaro::AssigneTempName("pdf", banane));
+    boxes = click(w.SavePDF(), {Script::file(pdfCopy), replaceYes(), Script::ok()});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], app.Str_Erreur + '|' + app.Msg_MemeNom);
+    EXPECT_EQ(fileBytes(pdfCopy), pdf);
+    QFile::remove(pdfCopy);
+    boxes = click(w.SavePDF(), {Script::file(dir.file("encore.pdf")), Script::ok()});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains("Source: " + pdfCopy)) << qPrintable(boxes[0]);
+    EXPECT_TRUE(boxes[0].contains("Destination: " + dir.file("encore.pdf"))) << qPrintable(boxes[0]);
+    EXPECT_FALSE(QFile::exists(dir.file("encore.pdf")));
+
+    // The PDF shown from a copy that is gone: the box names it; nothing is changed.
+    boxes = click(w.AffichePDF(), {Script::ok()});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], app.Str_Erreur + '|' + app.Msg_OperationImpossible + '\n' + pdfCopy + " :  " +
+                            app.Msg_FichierIntrouvable);
+    EXPECT_EQ(app.pdfFileName, "doc.pdf");
+}
+
+TEST_F(AttachmentCommands, ResizeToFitKeepsTheShapeAndNeverMakesAnEmptyPicture) {
+    const struct {
+        QSize picture, box, fitted;
+    } cases[] = {
+        {{1000, 500}, {300, 300}, {300, 150}}, {{100, 50}, {300, 300}, {300, 150}},
+        {{97, 50}, {100, 100}, {99, 51}},      {{500, 1000}, {200, 150}, {75, 150}},
+        {{4000, 3}, {200, 150}, {200, 1}},     {{1, 1}, {1, 1}, {1, 1}},
+    };
+    for (const auto &c : cases) {
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        const QImage fitted = w.ResizeToFit(picture, c.box.width(), c.box.height());
+        EXPECT_EQ(fitted.size(), c.fitted) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(fitted.depth(), 32);
+        EXPECT_EQ(picture.size(), c.picture);
+    }
+    EXPECT_TRUE(w.ResizeToFit(QImage(), 100, 100).isNull());
+    EXPECT_TRUE(w.ResizeToFit(QImage(10, 10, QImage::Format_RGB32), 0, 100).isNull());
+
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString png = w.EncodePNG(picture);
+    ASSERT_TRUE(png.startsWith("data:image/png;base64,"));
+    EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(png.mid(22).toLatin1()), "PNG").size(), QSize(3, 2));
+    EXPECT_TRUE(w.EncodePNG(QImage()).isEmpty());
+}
+
+TEST_F(AttachmentCommands, TheRowCoversNothingInNarrowAndWideWindows) {
+    app.ShowABC = true;
+    app.DB->execute(
+        QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'f.png', son = ?, sonname = 'c.wav', "
+                       "pdf = ?, pdfname = 'd.pdf' WHERE ID = ?"),
+        {pngPicture(40, 30, Qt::gray), wavSound(100), pdfDocument("d"), banane});
+    const char *const attachmentNames[] = {"JoueSon",    "ArretSon",    "DeleteSon", "OpenSon",
+                                           "SaveSon",    "DeleteImage", "OpenImage", "SaveImage",
+                                           "AffichePDF", "DeletePDF",   "OpenPDF",   "SavePDF"};
+    QSet<QWidget *> attachments;
+    for (const char *name : attachmentNames) attachments << w.controlNamed(QLatin1String(name));
+    // Every shown attachment button against every other shown control of the window.
+    auto overlaps = [&] {
+        QStringList found;
+        for (QWidget *b : attachments) {
+            if (!b->isVisible()) continue;
+            for (QWidget *c : w.centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (c->isVisible() && !attachments.contains(c) && c->geometry().intersects(b->geometry()))
+                    found << b->objectName() + " / " + c->objectName();
+        }
+        return found;
+    };
+    for (int width : {800, 1000, 1280}) {
+        w.resize(width, 650);
+        w.DicoRead();
+        show(banane);
+        int shownButtons = 0;
+        for (QWidget *b : attachments) shownButtons += b->isVisible();
+        EXPECT_EQ(shownButtons, 5) << width;
+        EXPECT_TRUE(overlaps().isEmpty()) << width << ": " << qPrintable(overlaps().join(", "));
+        EXPECT_EQ(w.SaveSon()->width(), 40);
+        EXPECT_EQ(w.SavePDF()->width(), 56);
+        // Beside the bar when it fits there, else in a strip above the viewer.
+        EXPECT_EQ(w.JoueSon()->y(), width >= 1000 ? 0 : w.BarreABC()->height() + 1) << width;
+
+        modify();
+        // All twelve are shown in editor mode for an entry with the three attachments.
+        for (QWidget *b : attachments)
+            if (b != w.ArretSon()) {
+                EXPECT_TRUE(b->isVisible()) << qPrintable(b->objectName());
+            }
+        EXPECT_TRUE(overlaps().isEmpty()) << width << ": " << qPrintable(overlaps().join(", "));
+        EXPECT_EQ(w.JoueSon()->y(), 0);
+        EXPECT_EQ(w.OpenImage()->width(), width >= 1000 ? 56 : 48) << width;
+        w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
+    }
+}
+
+TEST_F(AttachmentCommands, InVisualModeThePictureGoesBesideTheDefinitionPaneAndLeavesIt) {
+    modify();
+    writeFile(dir.file("photo.jpg"), QByteArray());
+    QImage(120, 90, QImage::Format_RGB32).save(dir.file("photo.jpg"), "JPG");
+    // The notes are edited in visual mode: attaching makes the definition the edited field.
+    app.MemoFocus = mainwindow::FieldNotes;
+    w.ModeVisuel();
+    ASSERT_FALSE(w.PushButtonVisuel()->isEnabled());
+    ASSERT_TRUE(w.MemoNotesHTML()->isVisible());
+    click(w.OpenImage(), {Script::file(dir.file("photo.jpg"))});
+    EXPECT_EQ(app.MemoFocus, mainwindow::FieldDef);
+    EXPECT_FALSE(w.PushButtonVisuel()->isEnabled());  // back in visual mode
+    EXPECT_TRUE(w.MemoDefHTML()->isVisible());
+    EXPECT_FALSE(w.MemoNotesHTML()->isVisible());
+    EXPECT_TRUE(w.ImgWellFit()->isVisible());
+    EXPECT_EQ(w.MemoDefHTML()->width(), w.contentWidth() - w.ImgWellFit()->width());
+    EXPECT_EQ(w.MemoDef()->toPlainText().count(w.cssHTMLdef), 1);
+
+    // Removed in visual mode: the pane takes the whole width again, with one header.
+    w.DeleteImage()->click();
+    EXPECT_FALSE(w.PushButtonVisuel()->isEnabled());
+    EXPECT_FALSE(w.ImgWellFit()->isVisible());
+    EXPECT_EQ(w.MemoDefHTML()->width(), w.contentWidth());
+    EXPECT_EQ(w.MemoDef()->toPlainText().count(w.cssHTMLdef), 1);
+}
