@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,7 +26,20 @@ bool ControlEvents::eventFilter(QObject *watched, QEvent *event) {
     if (watched == control_) {
         switch (event->type()) {
             case QEvent::FocusIn:
+                focusReason = static_cast<QFocusEvent *>(event)->reason();
                 if (gotFocus) gotFocus();
+                break;
+            case QEvent::FocusOut:
+                focusOutReason = static_cast<QFocusEvent *>(event)->reason();
+                break;
+            case QEvent::ShortcutOverride:
+                if (claimsKey) {
+                    auto *k = static_cast<QKeyEvent *>(event);
+                    if (claimsKey(keyStroke(k->key(), k->text(), k->modifiers()))) {
+                        event->accept();
+                        return true;
+                    }
+                }
                 break;
             case QEvent::KeyPress:
                 if (keyDown) {

@@ -20,7 +20,13 @@ public:
     static ControlEvents *of(QWidget *control);
 
     std::function<void()> gotFocus;
+    // Why the control last gained and last lost the focus (read by a gotFocus callback).
+    Qt::FocusReason focusReason = Qt::OtherFocusReason;
+    Qt::FocusReason focusOutReason = Qt::OtherFocusReason;
     std::function<bool(const KeyStroke &)> keyDown;
+    // Keys the control answers itself although a window shortcut uses them: true sends such a
+    // key to keyDown instead of the shortcut.
+    std::function<bool(const KeyStroke &)> claimsKey;
     std::function<bool(int x, int y)> mouseDown;
     std::function<void()> mouseEnter;
     std::function<void()> mouseExit;

@@ -4,6 +4,7 @@
 
 #include "mainwindow/control_events.h"
 #include "mainwindow/frmmain_make.h"
+#include "mainwindow/logic/field_keys.h"
 #include "platform/widgets/builtin_pictures.h"
 
 namespace mainwindow {
@@ -55,6 +56,7 @@ void frmmain::bindTextField(QLineEdit *field, qint64 fieldNumber) {
     ev->keyDown = [this, field, mot](const KeyStroke &k) {
         return mot ? ChampMot_KeyDown(field, k) : ChampTag_KeyDown(field, k);
     };
+    ev->claimsKey = [](const KeyStroke &k) { return mainwindow::fieldClaimsKey(k, false); };
     if (!mot) connect(field, &QLineEdit::textChanged, this, [this, field] { ChampTag_TextChange(field); });
     ev->constructContextualMenu = [this, field, mot](QMenu *m, int x, int y) {
         return mot ? ChampMot_ConstructContextualMenu(field, m, x, y)
@@ -108,6 +110,7 @@ void frmmain::bindMemo(QPlainTextEdit *memo, qint64 fieldNumber) {
     auto *ev = mainwindow::ControlEvents::of(memo);
     ev->gotFocus = [this, memo, h] { (this->*h.gotFocus)(memo); };
     ev->keyDown = [this, memo, h](const KeyStroke &k) { return (this->*h.keyDown)(memo, k); };
+    ev->claimsKey = [](const KeyStroke &k) { return mainwindow::fieldClaimsKey(k, true); };
     ev->constructContextualMenu = [this, memo, h](QMenu *m, int x, int y) {
         return (this->*h.construct)(memo, m, x, y);
     };

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 #include "controls/dialix_ctl.h"
 #include "controls/quillet.h"
@@ -634,6 +635,30 @@ private:
     void replaceInField(qint64 field);
     // Makes the definition the field being edited and runs that row of the snippet popup.
     void insertThroughPopup(int row);
+
+    // ---- Entry editing fields: focus, keys, context menus, tag check, snippet popup ----------
+    // The newest snapshot of a field's undo or redo stack; none when the stack is empty.
+    std::optional<QString> newestUndo(qint64 field);
+    std::optional<QString> newestRedo(qint64 field);
+    // A gain of focus that only hands the focus back (a menu or a box closed) is no new start.
+    static bool focusReturned(QWidget *field);
+    void lineFieldGotFocus(qint64 field, QLineEdit *edit);
+    void memoGotFocus(qint64 field, QPlainTextEdit *memo);
+    bool lineFieldKeyDown(qint64 field, QLineEdit *edit, const KeyStroke &key);
+    bool memoKeyDown(qint64 field, QPlainTextEdit *memo, const KeyStroke &key);
+    // The save question of Ctrl+S; true when it was answered yes and the save ran.
+    bool saveAfterQuestion();
+    // Ctrl+V in a memo: true when a web address went in as a link (the key is then consumed).
+    bool pasteAsLink(qint64 field, QPlainTextEdit *memo);
+    // Builds a field's context menu, and carries out the chosen item.
+    void fillFieldMenu(qint64 field, QMenu *menu);
+    void runFieldCommand(qint64 field, QAction *chosen);
+    void checkTagText(QLineEdit *edit);
+    // The snippet popup's chosen row on the memo being edited.
+    void runSnippetRow(QComboBox *popup);
+    void insertIntoMemo(QComboBox *popup, const QString &snippet);
+    // Row 3: the picture's tag, or an empty text when nothing is to be inserted.
+    QString chooseLocalPicture(QComboBox *popup);
 
     // ---- Entry saves and deletion ------------------------------------------------------------
     // The editor's save by the save mode; true when the entry was stored.

@@ -34,8 +34,22 @@ void frmmain::TextFieldDefautHTML_GotFocus(QLineEdit *) {
         BoutonAnnuler()->setFocus();
 }
 
-void frmmain::PopupBalises_Change(QComboBox *) { traceHandler(__func__); }
-void frmmain::BoutonSaveAndNext_Action(QPushButton *) { traceHandler(__func__); }
+void frmmain::PopupBalises_Change(QComboBox *popup) {
+    traceHandler(__func__);
+    runSnippetRow(popup);
+}
+
+// Saves the entry, then opens the next row's entry for modification. A refused save leaves the
+// editor open with the user's edits; the last row has no next entry to go on to.
+void frmmain::BoutonSaveAndNext_Action(QPushButton *) {
+    traceHandler(__func__);
+    if (!saveEditedEntry()) return;
+    const int row = selectedListRow();
+    if (row < 0 || row >= listModel()->rowCount() - 1) return;
+    NextDef();
+    MotInitial = ChampMot()->text();
+    ModifieDef();
+}
 bool frmmain::BoutonSaveAndNext_MouseDown(QPushButton *, int, int) { return traceHandler(__func__), false; }
 // Saves the duplicate, then shows its source again and duplicates it once more.
 void frmmain::BoutonDuplicateAgain_Action(QPushButton *) {

@@ -28,9 +28,11 @@ class MainWindowEvents : public ::testing::Test {
 protected:
     void SetUp() override {
         frmmain::handlerTrace() = [this](const char *name) { trace << QString::fromLatin1(name); };
-        // The commands reached show their boxes and file dialogs: each is closed at once.
+        // The commands reached show their boxes, file dialogs and context menus: each is closed
+        // at once.
         QObject::connect(&closeModals, &QTimer::timeout, [] {
             if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
+            closePopups();
         });
         closeModals.start(20);
     }

@@ -31,7 +31,6 @@ protected:
             w.controlNamed(QLatin1String(pane))->hide();
         w.show();
         app.Redacteur = true;
-        app.MemoFocus = 2;
         w.cssHTMLdef = kHeader;
         w.cssHTMLref = kHeader;
         w.cssHTMLnotes = kHeader;
@@ -41,6 +40,9 @@ protected:
             w.PlaceControl(QLatin1String(pane), QRect(0, 120, 900, 450));
         }
         QApplication::processEvents();
+        // The definition is the field being edited (set once the shown window has given the
+        // focus to its first field, which records that field).
+        app.MemoFocus = 2;
     }
 
     // Waits until the pane's latest page holds a ready editor.
@@ -169,20 +171,27 @@ TEST_F(VisualMode, AContentWithALostPartRestoresTheLastCompleteOne) {
 }
 
 TEST_F(VisualMode, AFocusedTextAreaOffersVisualModeWhenItsFieldMayBeEdited) {
+    // A field is locked only outside editor mode, for a field the dictionary keeps, while an
+    // existing entry is modified (mode 0).
     const struct {
         const char *memo;
         void (frmmain::*gotFocus)(QPlainTextEdit *);
         qint64 field;
+        bool editorMode, fieldAllowed;
+        qint64 editorKind;
         bool editable;
     } cases[] = {
-        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, true},
-        {"MemoRef", &frmmain::MemoRef_GotFocus, 3, false},
-        {"MemoNotes", &frmmain::MemoNotes_GotFocus, 4, true},
-        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, false},
+        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, true, false, 0, true},
+        {"MemoRef", &frmmain::MemoRef_GotFocus, 3, false, false, 0, false},
+        {"MemoNotes", &frmmain::MemoNotes_GotFocus, 4, false, true, 0, true},
+        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, false, false, 2, true},
+        {"MemoDef", &frmmain::MemoDef_GotFocus, 2, false, false, 0, false},
     };
     for (const auto &c : cases) {
         auto *memo = w.control<QPlainTextEdit>(QLatin1String(c.memo));
-        memo->setReadOnly(!c.editable);
+        app.Redacteur = c.editorMode;
+        app.Dico_Def = app.Dico_Ref = app.Dico_Notes = c.fieldAllowed;
+        w.ValeurNouveau = c.editorKind;
         app.MemoFocus = 0;
         (w.*c.gotFocus)(memo);  // the handler of the field's focus event
         EXPECT_EQ(app.MemoFocus, c.field) << c.memo;

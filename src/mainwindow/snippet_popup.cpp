@@ -1,0 +1,109 @@
+// The entry editor's HTML snippet popup: joins the lines of the memo being edited, strips its
+// tags, or inserts a snippet or a local picture's tag at its cursor, each after an undo snapshot;
+// then the popup goes back to its title row.
+#include "mainwindow/logic/snippet_popup.h"
+
+#include <QDir>
+#include <QSignalBlocker>
+
+#include "app/modules.h"
+#include "app/verbaro.h"
+#include "dialogs/prompts.h"
+#include "mainwindow/frmmain.h"
+
+namespace {
+// Back to the title row without running the popup's handler again.
+void backToTitle(QComboBox *popup) {
+    const QSignalBlocker quiet(popup);
+    popup->setCurrentIndex(mainwindow::kSnippetTitleRow);
+}
+}  // namespace
+
+void frmmain::runSnippetRow(QComboBox *popup) {
+    using mainwindow::SnippetAction;
+    const SnippetAction action = mainwindow::snippetAction(popup->currentIndex());
+    switch (action) {
+        case SnippetAction::Nothing:
+            return;
+        case SnippetAction::JoinLines:
+        case SnippetAction::StripTags: {
+            const qint64 field = App()->MemoFocus;
+            QPlainTextEdit *memo = field == mainwindow::FieldDef     ? MemoDef()
+                                   : field == mainwindow::FieldRef   ? MemoRef()
+                                   : field == mainwindow::FieldNotes ? MemoNotes()
+                                                                     : nullptr;
+            if (!memo) return;
+            ToucheSuppression = false;
+            AssigneUndo(field);
+            const QString text = memo->toPlainText();
+            memo->setPlainText(action == SnippetAction::JoinLines ? mainwindow::joinLines(text)
+                                                                  : Verbaro::EnleveBalisesHTML(text));
+            backToTitle(popup);
+            memo->setFocus();
+            return;
+        }
+        case SnippetAction::LocalPicture: {
+            const QString tag = chooseLocalPicture(popup);
+            if (!tag.isEmpty()) insertIntoMemo(popup, tag);
+            return;
+        }
+        case SnippetAction::Insert:
+            insertIntoMemo(popup, mainwindow::snippetText(popup->currentText()));
+            return;
+    }
+}
+
+void frmmain::insertIntoMemo(QComboBox *popup, const QString &snippet) {
+    const qint64 field = App()->MemoFocus;
+    QPlainTextEdit *memo = field == mainwindow::FieldDef     ? MemoDef()
+                           : field == mainwindow::FieldRef   ? MemoRef()
+                           : field == mainwindow::FieldNotes ? MemoNotes()
+                                                             : nullptr;
+    if (!memo) return;
+    ToucheSuppression = false;
+    AssigneUndo(field);
+    memo->setFocus();
+    // At the memo's own cursor, in place of its selection; the inserted text is left selected.
+    QTextCursor cursor = memo->textCursor();
+    const int at = cursor.selectionStart();
+    cursor.insertText(snippet);
+    cursor.setPosition(at);
+    cursor.setPosition(at + int(snippet.size()), QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    backToTitle(popup);
+}
+
+QString frmmain::chooseLocalPicture(QComboBox *popup) {
+    Verbaro &app = *App();
+    if (GetPathImg().isEmpty()) {
+        const qint64 answer = askbox::ShowPrompt(popup->currentText(), InfoDossierImage(true), app.Str_Oui,
+                                                 app.Str_Non, QString(), QString(), 0, 480);
+        if (answer != 1) {
+            backToTitle(popup);
+            return {};
+        }
+        const QString folder = QDir(app.DossierDuDico).filePath(app.DicoDossierImages);
+        if (!Modules::MakeFolder(folder) || GetPathImg().isEmpty()) {
+            infobox::ShowPrompt(app.Str_Erreur,
+                                app.Msg_ImpossibleCreerRepertoire + QDir::toNativeSeparators(folder) +
+                                    app.Msg_VerifierDroitsEcriture,
+                                0, 0, 270);
+            backToTitle(popup);
+            return {};
+        }
+        infobox::ShowPrompt(
+            app.Msg_OperationReussie,
+            QDir::toNativeSeparators(folder) + QStringLiteral("\n\n") + app.Msg_AjouterImagesAuDico, 0, 0,
+            330);
+    }
+    const QString name = OuvrirImageLocale();
+    if (name.isEmpty()) {
+        backToTitle(popup);
+        return {};
+    }
+    const QString tag = mainwindow::localPictureTag(app.DicoDossierImages, name, app.Msg_ImageManquante,
+                                                    HTMLDef()->width(), LargeurImgLocale);
+    LargeurImgLocale = 0;
+    HauteurImgLocale = 0;
+    return tag;
+}
