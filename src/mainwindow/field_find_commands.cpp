@@ -114,8 +114,10 @@ void frmmain::PreviousOccurenceNotes() { findPreviousInField(mainwindow::FieldNo
 void frmmain::replaceInField(qint64 field) {
     QPlainTextEdit *memo = memoOfField(field);
     if (!memo) return;
+    // The selection the user made is handed over, whatever the gain of focus does to it.
+    const QString selected = selectedPlainText(memo);
     memo->setFocus();
-    App()->MemoSelText = selectedPlainText(memo);
+    App()->MemoSelText = selected;
     if (field == mainwindow::FieldRef)
         RemplaceOccurenceRef();
     else if (field == mainwindow::FieldNotes)
