@@ -28,10 +28,7 @@ void frmmain::runSnippetRow(QComboBox *popup) {
         case SnippetAction::JoinLines:
         case SnippetAction::StripTags: {
             const qint64 field = App()->MemoFocus;
-            QPlainTextEdit *memo = field == mainwindow::FieldDef     ? MemoDef()
-                                   : field == mainwindow::FieldRef   ? MemoRef()
-                                   : field == mainwindow::FieldNotes ? MemoNotes()
-                                                                     : nullptr;
+            QPlainTextEdit *memo = memoOfField(field);
             if (!memo) return;
             ToucheSuppression = false;
             AssigneUndo(field);
@@ -55,10 +52,7 @@ void frmmain::runSnippetRow(QComboBox *popup) {
 
 void frmmain::insertIntoMemo(QComboBox *popup, const QString &snippet) {
     const qint64 field = App()->MemoFocus;
-    QPlainTextEdit *memo = field == mainwindow::FieldDef     ? MemoDef()
-                           : field == mainwindow::FieldRef   ? MemoRef()
-                           : field == mainwindow::FieldNotes ? MemoNotes()
-                                                             : nullptr;
+    QPlainTextEdit *memo = memoOfField(field);
     if (!memo) return;
     ToucheSuppression = false;
     AssigneUndo(field);

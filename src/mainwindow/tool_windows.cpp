@@ -17,18 +17,7 @@ void frmmain::showReplaceBox(qint64 field) {
     App()->MemoFocus = field;
     const bool opened = replacebox::Opened() != nullptr;
     replacebox::Fields fields;
-    fields.textArea = [this](qint64 number) -> QPlainTextEdit * {
-        switch (number) {
-            case mainwindow::FieldDef:
-                return MemoDef();
-            case mainwindow::FieldRef:
-                return MemoRef();
-            case mainwindow::FieldNotes:
-                return MemoNotes();
-            default:
-                return nullptr;
-        }
-    };
+    fields.textArea = [this](qint64 number) { return memoOfField(number); };
     fields.rememberedSelection = [this](qint64 number) -> std::pair<qint64, qint64> {
         switch (number) {
             case mainwindow::FieldDef:
