@@ -13,14 +13,15 @@
 #include <QRegularExpression>
 #include <array>
 
-#include "mainwindow/logic/alphabet_filter.h"
+#include "bench_dictionary.h"
 #include "dictionary/sortkey.h"
+#include "mainwindow/logic/alphabet_filter.h"
 #include "platform/database.h"
 
 namespace {
 
 constexpr int kEntries = 1000000;
-const QByteArray kKey = "aes256:bench";
+using bench::kKey;
 
 struct Segment {
     const char *name;
@@ -37,46 +38,16 @@ const std::array<Segment, 4> kSegments = {{
     {"HeadwordPrefix (English section sign)", 2, 27, "§"},
 }};
 
-const char *const kCreateTable =
-    "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref TEXT, "
-    "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
-    "PRIMARY KEY(ID));";
-
 QString dictionaryPath() {
-    const QString path = QDir::temp().filePath(QStringLiteral("verbaro_alphabet_filter_bench.dico"));
-    {
-        platform::Database db;
-        try {
-            if (QFile::exists(path)) {
-                db.open(path, kKey);
-                if (db.scalar("SELECT count(*) FROM Verbaro").toLongLong() == kEntries + 1) return path;
-            }
-        } catch (const platform::DatabaseError &) {
-        }
-    }
-    QFile::remove(path);
-    platform::Database db;
-    db.open(path, kKey, platform::Database::Mode::ReadWriteCreate);
-    db.execute(QString::fromLatin1(kCreateTable));
-    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPRSTUVWZÄÖÜ");
-    const QString def = QStringLiteral("<p>") + QString(120, QLatin1Char('d')) + QStringLiteral("</p>");
-    QRandomGenerator rng(42);
-    platform::Transaction tx(db);
-    db.execute("INSERT INTO Verbaro (mot, mot_ascii, tag, visible) VALUES (?, ?, 2147483647, 1)",
-               {QStringLiteral("! À PROPOS DE CE DICO..."), QStringLiteral("! A PROPOS DE CE DICO...")});
-    auto insert =
-        db.prepare("INSERT INTO Verbaro (mot, def, tag, mot_ascii, visible) VALUES (?, ?, 0, ?, 1)");
-    for (int i = 0; i < kEntries; ++i) {
-        QString w;
-        if (i % 500 == 0) w += QStringLiteral("§");
-        const int len = rng.bounded(3, 14);
-        for (int k = 0; k < len; ++k) w += letters.at(rng.bounded(letters.size()));
-        insert.bind(1, w).bind(2, def).bind(3, dico::Assigne_ASCII(w, 3));
-        insert.step();
-        insert.reset();
-    }
-    tx.commit();
-    return path;
+    bench::DictionarySpec spec;
+    spec.name = QStringLiteral("verbaro_alphabet_filter_bench.dico");
+    spec.entries = kEntries;
+    spec.letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüßABCDEFGHIJKLMNOPRSTUVWZÄÖÜ");
+    spec.defLength = 120;
+    spec.langue = 3;
+    spec.markerEvery = 500;
+    spec.marker = QStringLiteral("§");
+    return bench::dictionaryPath(spec);
 }
 
 const QString kColumns = QStringLiteral("SELECT ID, mot, tag, visible FROM Verbaro ");

@@ -17,15 +17,27 @@ namespace bench {
 
 inline const QByteArray kKey = "aes256:bench";
 
-inline QString dictionaryPath(int entries) {
-    const QString path =
-        QDir::temp().filePath(QStringLiteral("verbaro_entry_save_bench_%1.dico").arg(entries));
+// What a generated dictionary holds: `entries` random headwords of 3 to 13 of `letters`
+// (every `markerEvery`-th one starting with `marker`), definitions of `defLength` letters, sort
+// keys of language `langue`; kept in the temporary folder under `name`.
+struct DictionarySpec {
+    QString name;
+    int entries = 0;
+    QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzéèàç");
+    int defLength = 480;
+    qint64 langue = 1;
+    int markerEvery = 0;
+    QString marker;
+};
+
+inline QString dictionaryPath(const DictionarySpec &spec) {
+    const QString path = QDir::temp().filePath(spec.name);
     {
         platform::Database db;
         try {
             if (QFile::exists(path)) {
                 db.open(path, kKey);
-                if (db.scalar("SELECT count(*) FROM Verbaro").toLongLong() == entries + 1) return path;
+                if (db.scalar("SELECT count(*) FROM Verbaro").toLongLong() == spec.entries + 1) return path;
             }
         } catch (const platform::DatabaseError &) {
         }
@@ -38,24 +50,32 @@ inline QString dictionaryPath(int entries) {
         "TEXT, "
         "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
         "PRIMARY KEY(ID));"));
-    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzéèàç");
-    const QString def = QStringLiteral("<p>") + QString(480, QLatin1Char('d')) + QStringLiteral("</p>");
+    const QString def =
+        QStringLiteral("<p>") + QString(spec.defLength, QLatin1Char('d')) + QStringLiteral("</p>");
     QRandomGenerator rng(42);
     platform::Transaction tx(db);
     db.execute("INSERT INTO Verbaro (mot, mot_ascii, tag, visible) VALUES (?, ?, 2147483647, 1)",
                {QStringLiteral("! À PROPOS DE CE DICO..."), QStringLiteral("! A PROPOS DE CE DICO...")});
     auto insert =
         db.prepare("INSERT INTO Verbaro (mot, def, tag, mot_ascii, visible) VALUES (?, ?, 0, ?, 1)");
-    for (int i = 0; i < entries; ++i) {
+    for (int i = 0; i < spec.entries; ++i) {
         QString w;
+        if (spec.markerEvery > 0 && i % spec.markerEvery == 0) w += spec.marker;
         const int len = rng.bounded(3, 14);
-        for (int k = 0; k < len; ++k) w += letters.at(rng.bounded(letters.size()));
-        insert.bind(1, w).bind(2, def).bind(3, dico::Assigne_ASCII(w, 1));
+        for (int k = 0; k < len; ++k) w += spec.letters.at(rng.bounded(spec.letters.size()));
+        insert.bind(1, w).bind(2, def).bind(3, dico::Assigne_ASCII(w, spec.langue));
         insert.step();
         insert.reset();
     }
     tx.commit();
     return path;
+}
+
+inline QString dictionaryPath(int entries) {
+    DictionarySpec spec;
+    spec.name = QStringLiteral("verbaro_entry_save_bench_%1.dico").arg(entries);
+    spec.entries = entries;
+    return dictionaryPath(spec);
 }
 
 // Milliseconds the shell takes for `sql` on the file, best of `runs`; -1 when it cannot tell.
