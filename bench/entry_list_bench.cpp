@@ -47,7 +47,8 @@ QString dictionary(int n) {
     // No page-size statement on creation: the cipher's page size must stay the file's.
     db.open(tmp, kKey, platform::Database::Mode::ReadWriteCreate);
     db.execute(
-        "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref TEXT, "
+        "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref "
+        "TEXT, "
         "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
         "PRIMARY KEY(ID));");
     const QString header = QStringLiteral(
@@ -55,9 +56,10 @@ QString dictionary(int n) {
         "</style><!--fin_entete-->");
     QRandomGenerator rng(42);
     platform::Transaction tx(db);
-    db.execute("INSERT INTO Verbaro (mot, def, ref, notes, tag, mot_ascii, visible) VALUES "
-               "('! ABOUT THIS DICT...', '', '', '', 2147483647, '! ABOUT THIS DICT...', 1)",
-               {});
+    db.execute(
+        "INSERT INTO Verbaro (mot, def, ref, notes, tag, mot_ascii, visible) VALUES "
+        "('! ABOUT THIS DICT...', '', '', '', 2147483647, '! ABOUT THIS DICT...', 1)",
+        {});
     auto ins = db.prepare(
         "INSERT INTO Verbaro (mot, def, ref, notes, tag, mot_ascii, visible) VALUES (?, ?, ?, ?, ?, ?, 1)");
     for (int i = 0; i < n; ++i) {
@@ -65,8 +67,9 @@ QString dictionary(int n) {
         QString def = header + QStringLiteral("<p>");
         while (def.size() < 500) {
             def += randomWord(rng, 2, 10);
-            def += rng.bounded(6) == 0 ? QStringLiteral(", <b>") + randomWord(rng, 4, 8) + QStringLiteral("</b> ")
-                                       : QStringLiteral(" ");
+            def += rng.bounded(6) == 0
+                       ? QStringLiteral(", <b>") + randomWord(rng, 4, 8) + QStringLiteral("</b> ")
+                       : QStringLiteral(" ");
         }
         def += QStringLiteral("</p>");
         ins.bind(1, mot).bind(2, def).bind(3, header + randomWord(rng, 4, 9)).bind(4, QString());
@@ -90,15 +93,24 @@ struct Query {
 std::vector<Query> queries() {
     using namespace dico;
     return {
-        {"whole_list", {}, {defaultClause(), {}},
+        {"whole_list",
+         {},
+         {defaultClause(), {}},
          "SELECT ID, mot, tag, visible FROM Verbaro ORDER BY mot_ascii COLLATE NOCASE ASC;"},
-        {"headword_starting_with", {}, *textSearchClause(SearchMode::StartingWith, {true, false, false, false}, "ba", 1),
-         "SELECT ID, mot, tag, visible FROM Verbaro WHERE MOT IS NOT NULL AND MOT LIKE 'ba%' ORDER BY mot_ascii "
+        {"headword_starting_with",
+         {},
+         *textSearchClause(SearchMode::StartingWith, {true, false, false, false}, "ba", 1),
+         "SELECT ID, mot, tag, visible FROM Verbaro WHERE MOT IS NOT NULL AND MOT LIKE 'ba%' ORDER BY "
+         "mot_ascii "
          "COLLATE NOCASE ASC;"},
-        {"definition_containing", {}, *textSearchClause(SearchMode::Containing, {false, true, false, false}, "kauq", 1),
+        {"definition_containing",
+         {},
+         *textSearchClause(SearchMode::Containing, {false, true, false, false}, "kauq", 1),
          "SELECT ID, mot, tag, visible FROM Verbaro WHERE (DEF IS NOT NULL AND def LIKE '%kauq%') ORDER BY "
          "mot_ascii COLLATE NOCASE ASC;"},
-        {"by_tag", {}, *tagSearchClause("=", "7"),
+        {"by_tag",
+         {},
+         *tagSearchClause("=", "7"),
          "SELECT ID, mot, tag, visible FROM Verbaro WHERE tag IS NOT NULL AND tag <> '' AND tag = 7 ORDER BY "
          "mot_ascii COLLATE NOCASE ASC;"},
     };
@@ -133,8 +145,9 @@ double shellMs(const QString &file, const QString &sql) {
         QProcess p;
         p.start(QStringLiteral("sqlcipher"), {file});
         if (!p.waitForStarted()) return -1;
-        const QString script = QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM sqlite_master;\n"
-                                              ".output /dev/null\n.timer on\n%2\n.quit\n")
+        const QString script = QStringLiteral(
+                                   "PRAGMA key = '%1';\nSELECT count(*) FROM sqlite_master;\n"
+                                   ".output /dev/null\n.timer on\n%2\n.quit\n")
                                    .arg(QString::fromLatin1(kKey), sql);
         p.write(script.toUtf8());
         p.closeWriteChannel();
@@ -154,7 +167,8 @@ int main(int argc, char **argv) {
     for (int n : sizes) {
         dictionary(n);
         for (const Query &q : queries())
-            benchmark::RegisterBenchmark((std::string(q.name) + "/" + std::to_string(n)).c_str(), BM_EntryList, n, q)
+            benchmark::RegisterBenchmark((std::string(q.name) + "/" + std::to_string(n)).c_str(),
+                                         BM_EntryList, n, q)
                 ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
@@ -165,7 +179,8 @@ int main(int argc, char **argv) {
             const std::string key = std::string(q.name) + "/" + std::to_string(n);
             if (!g_program_ms.count(key)) continue;
             const double shell = shellMs(dictionary(n), q.shellSql);
-            std::printf("%-32s %12.1f %12.1f %8.2f\n", key.c_str(), g_program_ms[key], shell, g_program_ms[key] / shell);
+            std::printf("%-32s %12.1f %12.1f %8.2f\n", key.c_str(), g_program_ms[key], shell,
+                        g_program_ms[key] / shell);
         }
     }
     return 0;

@@ -30,9 +30,9 @@ bool startsWithNoCase(std::string_view s, size_t at, std::string_view word) {
 bool isInlineTag(std::string_view s, size_t lt) {
     size_t i = lt + 1;
     if (i < s.size() && s[i] == '/') ++i;
-    static constexpr std::string_view inlineTags[] = {"b",   "i",      "u",     "s",   "em",  "strong", "span", "font",
-                                                      "a",   "sub",    "sup",   "small", "big", "strike", "mark", "abbr",
-                                                      "code", "q",      "cite",  "tt",  "del", "ins"};
+    static constexpr std::string_view inlineTags[] = {
+        "b",     "i",   "u",      "s",    "em",   "strong", "span", "font", "a",  "sub", "sup",
+        "small", "big", "strike", "mark", "abbr", "code",   "q",    "cite", "tt", "del", "ins"};
     for (std::string_view t : inlineTags) {
         if (!startsWithNoCase(s, i, t)) continue;
         const size_t end = i + t.size();
@@ -76,10 +76,14 @@ size_t decodeEntity(std::string_view s, size_t amp, std::string &out) {
         for (size_t i = first; i < name.size(); ++i) {
             const char c = name[i];
             int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else return 0;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return 0;
             cp = cp * (hex ? 16 : 10) + unsigned(d);
             if (cp > 0x10FFFF) return 0;
         }
@@ -129,7 +133,8 @@ std::string fieldTextUtf8(std::string_view s) {
                 continue;
             }
             const bool inlineTag = isInlineTag(rest, i);
-            const bool styleOrScript = startsWithNoCase(rest, i, "<style") || startsWithNoCase(rest, i, "<script");
+            const bool styleOrScript =
+                startsWithNoCase(rest, i, "<style") || startsWithNoCase(rest, i, "<script");
             size_t end = rest.find('>', i + 1);
             if (end == std::string_view::npos) {  // a lone "<": keep it as text
                 put("<");
@@ -158,8 +163,10 @@ std::string fieldTextUtf8(std::string_view s) {
             std::string decoded;
             const size_t used = decodeEntity(rest, i, decoded);
             if (used) {
-                if (decoded == " ") pendingSpace = true;
-                else put(decoded);
+                if (decoded == " ")
+                    pendingSpace = true;
+                else
+                    put(decoded);
                 i += used;
                 continue;
             }
@@ -195,9 +202,9 @@ QString fieldText(const QString &html) {
 }
 
 void registerFieldTextFunction(platform::Database &db) {
-    const int rc = sqlite3_create_function_v2(db.handle(), "verbaro_fieldtext", 1,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlFieldText, nullptr,
-                                              nullptr, nullptr);
+    const int rc =
+        sqlite3_create_function_v2(db.handle(), "verbaro_fieldtext", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, sqlFieldText, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.fail(rc);
 }
 

@@ -28,7 +28,7 @@ platform::Statement statementOver(platform::Database &db, const QVariantList &id
 }  // namespace
 
 std::optional<dico::Row> listedRow(platform::Database &db, qint64 id, const QString &prefix,
-                                        const dico::ListClause &clause, bool editorMode) {
+                                   const dico::ListClause &clause, bool editorMode) {
     if (id == kPropertiesRowId) return std::nullopt;
     platform::Statement st = statementOver(db, {id}, prefix, clause);
     if (!st.step()) return std::nullopt;

@@ -18,7 +18,7 @@ namespace dico {
 // The entry's list row when the list statement (prefix, clause, editor mode) lists it; nullopt
 // otherwise. The properties row is never answered here. Throws platform::DatabaseError.
 std::optional<dico::Row> listedRow(platform::Database &db, qint64 id, const QString &prefix,
-                                        const dico::ListClause &clause, bool editorMode);
+                                   const dico::ListClause &clause, bool editorMode);
 
 // The row before which entry `id` goes among the listed rows first..first+count-1, which are in
 // the clause's order (idAt gives a row's entry ID): the first row that the clause puts after

@@ -6,8 +6,8 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "mainwindow/frmmain.h"
 #include "dictionary/attachment_files.h"
+#include "mainwindow/frmmain.h"
 #include "pages/printable_page.h"
 #include "platform/desktop.h"
 #include "platform/temp_folder.h"
@@ -72,9 +72,9 @@ QString frmmain::HTMLforPrinting(qint64 entryId, const QString &pictureSource, c
                                  const QString &definition, const QString &references, const QString &notes,
                                  bool alignedPicture) {
     const pages::PrintableEntry entry{entryId,      pictureSource, headword,   pictureSize,
-                                          pictureAlign, definition,    references, notes};
+                                      pictureAlign, definition,    references, notes};
     return pages::HTMLforPrinting(pages::PageOptions::fromApp(*App()), entry, alignedPicture,
-                                      App()->Str_References, App()->Str_Notes);
+                                  App()->Str_References, App()->Str_Notes);
 }
 
 QString frmmain::RetourneTailleImgPDF(const QImage &picture, qint64 a, qint64 b, qint64 c) {

@@ -1,7 +1,7 @@
 // The entry editor's pending attachment files, in the private temporary folder.
 #include "app/verbaro.h"
-#include "mainwindow/frmmain.h"
 #include "dictionary/pending_attachments.h"
+#include "mainwindow/frmmain.h"
 
 void frmmain::SupprimeBasicTempFiles() { dico::removePending(); }
 

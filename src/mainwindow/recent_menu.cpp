@@ -4,9 +4,9 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
+#include "dictionary/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/dynamic_menu_items.h"
-#include "dictionary/recent_dictionaries.h"
 #include "mainwindow/menu_items.h"
 
 OpenRecentMenuItem::OpenRecentMenuItem(const QString &path, QObject *parent) : QAction(parent), path_(path) {

@@ -14,9 +14,9 @@
 #include "app/widgets/settings_ui.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
-#include "mainwindow/frmmain.h"
 #include "dictionary/delivered_dictionary.h"
 #include "dictionary/recent_dictionaries.h"
+#include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
 
 QString &frmmain::deliveredFolder() {

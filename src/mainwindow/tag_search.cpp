@@ -149,8 +149,7 @@ bool frmmain::ListeMots_CellBackgroundPaint(QTableView *, QPainter *g, int row, 
         const int index = pages::colourIndex(
             listModel_->data(listModel_->index(row, 0), mainwindow::EntryListModel::TagRole).toLongLong(),
             app->Dico_TagOptionsBG);
-        g->fillRect(cell,
-                    index ? Modules::StrToColor(pages::tagColourText(*app, index)) : QColor(Qt::white));
+        g->fillRect(cell, index ? Modules::StrToColor(pages::tagColourText(*app, index)) : QColor(Qt::white));
     }
     if (column == mainwindow::EntryListModel::HeadwordColumn && listModel_->idAt(row) == 1)
         g->fillRect(cell, Modules::StrToColor(app->Dico_MotBackGround));

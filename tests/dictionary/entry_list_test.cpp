@@ -1,9 +1,10 @@
+#include "dictionary/entry_list.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 #include "app/verbaro.h"
-#include "dictionary/entry_list.h"
 #include "pages/tag_colour.h"
 #include "platform/database.h"
 #include "support/test_support.h"
@@ -37,11 +38,12 @@ protected:
             "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, "
             "ref TEXT, notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, "
             "visible INTEGER, PRIMARY KEY(ID));");
-        insert({QStringLiteral("! À PROPOS DE CE DICO..."), QString(), QString(), QString(), QStringLiteral("2147483647"),
-                QStringLiteral("1")});
+        insert({QStringLiteral("! À PROPOS DE CE DICO..."), QString(), QString(), QString(),
+                QStringLiteral("2147483647"), QStringLiteral("1")});
         const Entry entries[] = {
             {"chat", kHeader + "<p>Petit <b>fél</b>in domestique</p>", "", "", 3, 1},
-            {"chien", kHeader + "<p>Animal&nbsp;<i>fidèle</i></p>", kHeader + "voir chat", kHeader + "l'eau", 5, 1},
+            {"chien", kHeader + "<p>Animal&nbsp;<i>fidèle</i></p>", kHeader + "voir chat", kHeader + "l'eau",
+             5, 1},
             {"chut", kHeader + "silence", "", "", 12, 1},
             {"ch_t", kHeader + "un mot bizarre", "", "", 0, 1},
             {"50%", kHeader + "cinquante pour cent", "", "", QVariant(), 1},
@@ -53,11 +55,13 @@ protected:
     }
 
     void insert(const Entry &e) {
-        db.execute("INSERT INTO Verbaro (mot, def, ref, notes, tag, mot_ascii, visible) VALUES (?,?,?,?,?,?,?)",
-                   {e.mot, e.def, e.ref, e.notes, e.tag, e.mot.toLower(), e.visible});
+        db.execute(
+            "INSERT INTO Verbaro (mot, def, ref, notes, tag, mot_ascii, visible) VALUES (?,?,?,?,?,?,?)",
+            {e.mot, e.def, e.ref, e.notes, e.tag, e.mot.toLower(), e.visible});
     }
 
-    QStringList words(const std::optional<ListClause> &clause, bool editor = false, const QString &prefix = {}) {
+    QStringList words(const std::optional<ListClause> &clause, bool editor = false,
+                      const QString &prefix = {}) {
         EXPECT_TRUE(clause.has_value());
         QStringList out;
         for (const Row &r : queryRows(db, prefix, *clause, editor).rows) out << r.mot;
@@ -76,7 +80,8 @@ TEST_F(EntryListTest, WholeListShowsPropertiesRowFirstAndHidesHiddenEntriesFromR
     ASSERT_TRUE(l.propertiesRowListed);
     EXPECT_EQ(l.rows[0].mot, QStringLiteral("À PROPOS DE CE DICO..."));
     EXPECT_EQ(l.rows[0].id, 1);
-    EXPECT_EQ(words(whole), (QStringList{"À PROPOS DE CE DICO...", "50%", "a\\b", "ch_t", "chat", "chien", "chut"}));
+    EXPECT_EQ(words(whole),
+              (QStringList{"À PROPOS DE CE DICO...", "50%", "a\\b", "ch_t", "chat", "chien", "chut"}));
     EXPECT_EQ(l.entryCount(), 6);
     // In editor mode hidden entries, NULL visibility included, are listed too, marked hidden.
     const Listing editor = queryRows(db, {}, whole, true);
@@ -112,7 +117,7 @@ TEST_F(EntryListTest, TextSearchesFindExactlyWhatTheyMean) {
     } cases[] = {
         {M::StartingWith, words_, "ch", {"ch_t", "chat", "chien", "chut"}},
         {M::StartingWith, words_, "CH", {"ch_t", "chat", "chien", "chut"}},  // ASCII case ignored
-        {M::StartingWith, defs, "petit", {"chat"}},                         // the CSS header is not text
+        {M::StartingWith, defs, "petit", {"chat"}},                          // the CSS header is not text
         {M::StartingWith, defs, "<!--", {}},
         {M::Containing, defs, "font", {}},  // markup and style words do not match
         {M::Containing, defs, "color", {}},
@@ -141,17 +146,19 @@ TEST_F(EntryListTest, TextSearchesFindExactlyWhatTheyMean) {
     for (const Case &c : cases) {
         EXPECT_EQ(words(textSearchClause(c.mode, c.fields, c.text, 1)), c.expected) << c.text.toStdString();
     }
-    EXPECT_FALSE(textSearchClause(M::Containing, SearchFields{false, false, false, false}, "x", 1).has_value());
+    EXPECT_FALSE(
+        textSearchClause(M::Containing, SearchFields{false, false, false, false}, "x", 1).has_value());
 }
 
 TEST_F(EntryListTest, SearchOrderColumnFollowsTheDictionaryLanguage) {
     const QString sql = textSearchClause(SearchMode::Identical, {true, false, false, true}, "chat", 3)->sql;
-    EXPECT_TRUE(sql.startsWith(" WHERE mot LIKE ? ESCAPE '\\' or NOTES IS NOT NULL AND ")) << sql.toStdString();
+    EXPECT_TRUE(sql.startsWith(" WHERE mot LIKE ? ESCAPE '\\' or NOTES IS NOT NULL AND "))
+        << sql.toStdString();
     EXPECT_TRUE(sql.endsWith(" ORDER BY mot COLLATE NOCASE ASC, ID"));
     struct {
         qint64 langue;
         const char *column;
-    } orders[] = {{1, "mot_ascii"}, {2, "mot_ascii"}, {3, "mot"},        {4, "mot"},  {9, "mot_ascii"},
+    } orders[] = {{1, "mot_ascii"}, {2, "mot_ascii"}, {3, "mot"},        {4, "mot"},      {9, "mot_ascii"},
                   {10, "mot"},      {19, "mot"},      {20, "mot_ascii"}, {0, "mot_ascii"}};
     for (const auto &o : orders) EXPECT_EQ(orderColumn(o.langue), QLatin1String(o.column)) << o.langue;
 }
@@ -170,7 +177,8 @@ TEST_F(EntryListTest, TagSearchTakesOnlyKnownOperatorsAndWholeNumbers) {
         {">", "5", {kAbout, "chut"}},
         {">=", " 5 ", {kAbout, "chien", "chut"}},
     };
-    for (const Case &c : cases) EXPECT_EQ(words(tagSearchClause(c.op, c.value)), c.expected) << c.op.toStdString();
+    for (const Case &c : cases)
+        EXPECT_EQ(words(tagSearchClause(c.op, c.value)), c.expected) << c.op.toStdString();
     EXPECT_FALSE(tagSearchClause("= 1 OR 1=1 --", "3").has_value());
     EXPECT_FALSE(tagSearchClause("LIKE", "3").has_value());
     EXPECT_FALSE(tagSearchClause("=", "3 OR 1=1").has_value());
@@ -181,7 +189,8 @@ TEST_F(EntryListTest, HiddenListingTakesEverythingNotVisible) {
     // An entry whose visibility is NULL counts as hidden, there too.
     EXPECT_EQ(words(visibilityClause(true, 1), true), (QStringList{"caché", "nul"}));
     // An entry without a tag is still a visible entry.
-    EXPECT_EQ(words(visibilityClause(false, 1), true), (QStringList{"50%", "a\\b", "ch_t", "chat", "chien", "chut"}));
+    EXPECT_EQ(words(visibilityClause(false, 1), true),
+              (QStringList{"50%", "a\\b", "ch_t", "chat", "chien", "chut"}));
 }
 
 TEST(EntryListHeading, CountsEntriesAndNarrowedLists) {
@@ -191,12 +200,13 @@ TEST(EntryListHeading, CountsEntriesAndNarrowedLists) {
         qint64 total;
         const char *expected;
     } cases[] = {
-        {13, 1, false, 0, "     12 entrées"},   {1, 1, false, 0, "     0 entrée"},
-        {0, 0, true, 12, "          0 entrée / 12"}, {1, 0, true, 12, "          1 entrée / 12"},
+        {13, 1, false, 0, "     12 entrées"},         {1, 1, false, 0, "     0 entrée"},
+        {0, 0, true, 12, "          0 entrée / 12"},  {1, 0, true, 12, "          1 entrée / 12"},
         {2, 0, true, 12, "          2 entrées / 12"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(countHeading(c.rows, c.skip, c.narrowed, c.total, "entrée", "entrées"), QString::fromUtf8(c.expected));
+        EXPECT_EQ(countHeading(c.rows, c.skip, c.narrowed, c.total, "entrée", "entrées"),
+                  QString::fromUtf8(c.expected));
 }
 
 TEST(FieldText, RemovesHeaderMarkupAndEntities) {
@@ -212,7 +222,8 @@ TEST(FieldText, RemovesHeaderMarkupAndEntities) {
         {"<script>var color=1;</script>texte", "texte"},
         {"", ""},
     };
-    for (const Case &c : cases) EXPECT_EQ(fieldText(QString::fromUtf8(c.html)), QString::fromUtf8(c.text)) << c.html;
+    for (const Case &c : cases)
+        EXPECT_EQ(fieldText(QString::fromUtf8(c.html)), QString::fromUtf8(c.text)) << c.html;
 }
 
 TEST(TagColour, ReductionAndColourIndex) {
@@ -223,9 +234,11 @@ TEST(TagColour, ReductionAndColourIndex) {
     struct {
         qint64 tag, option;
         int index;
-    } indexes[] = {{0, 0, 0},  {12, 0, 0}, {5, 0, 5},  {12, 1, 1}, {-4, 1, 0},         {12, 2, 3},
-                   {-4, 2, 0}, {7, 3, 0},  {2147483647, 0, 0}, {2147483647, 1, 2}, {2147483647, 2, 1}};
-    for (const auto &i : indexes) EXPECT_EQ(pages::colourIndex(i.tag, i.option), i.index) << i.tag << "/" << i.option;
+    } indexes[] = {{0, 0, 0},          {12, 0, 0},         {5, 0, 5},         {12, 1, 1},
+                   {-4, 1, 0},         {12, 2, 3},         {-4, 2, 0},        {7, 3, 0},
+                   {2147483647, 0, 0}, {2147483647, 1, 2}, {2147483647, 2, 1}};
+    for (const auto &i : indexes)
+        EXPECT_EQ(pages::colourIndex(i.tag, i.option), i.index) << i.tag << "/" << i.option;
 
     Verbaro app;
     app.Dico_Tag1BackGround = QStringLiteral("#010101");

@@ -58,7 +58,7 @@ TEST(ListRow, OneRowUpdatesEqualAFreshListingForEachClause) {
         {dico::visibilityClause(false, 1), true},
         {*dico::tagSearchClause(QStringLiteral(">="), QStringLiteral("2")), false},
         {*dico::textSearchClause(dico::SearchMode::Containing, {false, true, false, false},
-                                      QStringLiteral("fruit 1"), 1),
+                                 QStringLiteral("fruit 1"), 1),
          false},
     };
     for (auto &[clause, editor] : clauses) {
@@ -73,8 +73,7 @@ TEST(ListRow, OneRowUpdatesEqualAFreshListingForEachClause) {
             const dico::SaveOutcome out = id ? dico::updateEntry(db, id, d, 1) : dico::insertEntry(db, d, 1);
             ASSERT_TRUE(out.stored());
             updateRow(db, rows, out.row.id, clause, editor);
-            EXPECT_EQ(describe(rows), describe(dico::queryRows(db, QString(), clause, editor).rows))
-                << mot;
+            EXPECT_EQ(describe(rows), describe(dico::queryRows(db, QString(), clause, editor).rows)) << mot;
         };
         save("banane", "fruit 1", "3", true, 0);
         save("pomme", "fruit 1", "2", true, 0);   // ties with the other "pomme" and "Pomme"

@@ -179,8 +179,7 @@ TEST(SortKey, TableStepOfEachLanguage) {
     EXPECT_EQ(QString::fromUtf16(swedish.keys.subspan(26, 3).data(), 3), QStringLiteral("{|}"));
     EXPECT_EQ(swedish.first, 26);
     EXPECT_EQ(swedish.last, 28);
-    for (qint64 langue : {1, 2, 5, 6, 7, 0, 20, -1})
-        EXPECT_TRUE(dico::tableStep(langue).isEmpty()) << langue;
+    for (qint64 langue : {1, 2, 5, 6, 7, 0, 20, -1}) EXPECT_TRUE(dico::tableStep(langue).isEmpty()) << langue;
 }
 
 TEST(SortKey, MatchesTheStepByStepDefinitionOnRandomWords) {

@@ -3,14 +3,13 @@
 // Esc and the close of the window while an import runs.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QStandardPaths>
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -222,9 +221,10 @@ TEST_F(CsvCommands, WhileAnImportRunsTheWindowIsGuardedAndEscStopsIt) {
     // is empty again.
     // The box first shows the Esc hint, then how far the run has come; a tick may see either.
     ASSERT_FALSE(app.Msg_PressESCshort.isEmpty());
-    const bool progressShown = std::any_of(statusLines.cbegin(), statusLines.cend(), [&](const QString &line) {
-        return line == app.Msg_PressESCshort || line.endsWith(QLatin1Char('%'));
-    });
+    const bool progressShown =
+        std::any_of(statusLines.cbegin(), statusLines.cend(), [&](const QString &line) {
+            return line == app.Msg_PressESCshort || line.endsWith(QLatin1Char('%'));
+        });
     EXPECT_TRUE(progressShown) << statusLines.join('|').toStdString();
     EXPECT_TRUE(w.ChampChercher()->text().isEmpty());
     // Nothing failed: no report file.

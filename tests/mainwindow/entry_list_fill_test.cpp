@@ -7,8 +7,8 @@
 
 #include "dictionary/properties_record.h"
 #include "list_window_fixture.h"
-#include "properties/creerdico.h"
 #include "platform/database.h"
+#include "properties/creerdico.h"
 
 using testsupport::ListWindowTest;
 using testsupport::PromptAnswers;

@@ -254,8 +254,8 @@ TEST_F(MainWindowBuilt, TagColourButtonsReadOneToNineFromLeftToRight) {
 
 TEST_F(MainWindowBuilt, MenuBarHoldsEveryItemWithItsHiddenOnes) {
     const char *items[] = {
-        "MnuDicos",     "MINew",   "MIOPen",         "MIHistoriqueDico", "MIViderHistorique",  "MIImporter",
-        "MnuImportCSV", "MIQuit",  "MnuDefinitions", "MIEffacerFavoris", "MnuNavigation",      "MIRecharger",
+        "MnuDicos",     "MINew",   "MIOPen",         "MIHistoriqueDico", "MIViderHistorique", "MIImporter",
+        "MnuImportCSV", "MIQuit",  "MnuDefinitions", "MIEffacerFavoris", "MnuNavigation",     "MIRecharger",
         "MnuOutils",    "MITools", "MnuAide",        "MIAbout"};
     for (const char *name : items) EXPECT_NE(w.menuItemNamed(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w.MnuImportCSV()->parent(), w.MIImporter());

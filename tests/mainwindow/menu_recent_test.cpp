@@ -9,8 +9,8 @@
 
 #include "app/verbaro.h"
 #include "dialogs/infobox.h"
-#include "mainwindow/frmmain.h"
 #include "dictionary/recent_dictionaries.h"
+#include "mainwindow/frmmain.h"
 #include "mainwindow/recent_menu.h"
 #include "support/box_reader.h"
 #include "support/test_support.h"

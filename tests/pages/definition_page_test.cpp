@@ -261,7 +261,8 @@ TEST(PictureLinks, AbsoluteAndRelativeRoundTrip) {
     const QString odd =
         pages::ImagesLocalesEnAbsolu("<img src='animaux_img/a.png'>", "animaux_img", "/d/L'a #b/");
     EXPECT_EQ(odd, "<img src='file:///d/L%27a%20%23b/animaux_img/a.png'>");
-    EXPECT_EQ(pages::ImagesLocalesEnRelatif(odd, "animaux_img", "/d/L'a #b/"), "<img src='animaux_img/a.png'>");
+    EXPECT_EQ(pages::ImagesLocalesEnRelatif(odd, "animaux_img", "/d/L'a #b/"),
+              "<img src='animaux_img/a.png'>");
 }
 
 TEST(DefinitionPage, TagColourAndPictureAlignmentCannotLeaveTheirAttribute) {

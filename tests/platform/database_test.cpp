@@ -1,8 +1,9 @@
+#include "platform/database.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 
-#include "platform/database.h"
 #include "support/test_support.h"
 
 using platform::Database;

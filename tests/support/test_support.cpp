@@ -27,10 +27,16 @@ void isolateUserFolders() {
     homeRoot() = QString::fromLocal8Bit(made);
     QDir root(homeRoot());
     const char *vars[][2] = {
-        {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},  {"TMPDIR", "tmp"},
-        {"XDG_RUNTIME_DIR", "runtime"}, {"XDG_DOCUMENTS_DIR", "home/Documents"},
-        {"XDG_DESKTOP_DIR", "home/Desktop"}, {"XDG_PICTURES_DIR", "home/Pictures"},
+        {"HOME", "home"},
+        {"XDG_CONFIG_HOME", "config"},
+        {"XDG_DATA_HOME", "data"},
+        {"XDG_CACHE_HOME", "cache"},
+        {"XDG_STATE_HOME", "state"},
+        {"TMPDIR", "tmp"},
+        {"XDG_RUNTIME_DIR", "runtime"},
+        {"XDG_DOCUMENTS_DIR", "home/Documents"},
+        {"XDG_DESKTOP_DIR", "home/Desktop"},
+        {"XDG_PICTURES_DIR", "home/Pictures"},
         {"XDG_MUSIC_DIR", "home/Music"},
     };
     for (const auto &v : vars) {

@@ -203,8 +203,7 @@ void ExportCsv(const CsvWindowHooks &w) {
     QString suggested =
         app.DicoFileName.left(qMax<qsizetype>(0, app.DicoFileName.size() - 5)) + QStringLiteral(".csv");
     if (!app.DicosPath.isEmpty()) suggested = QDir(app.DicosPath).filePath(suggested);
-    QString chosen =
-        QFileDialog::getSaveFileName(w.window, caption, suggested, kCsvFilter);
+    QString chosen = QFileDialog::getSaveFileName(w.window, caption, suggested, kCsvFilter);
     if (chosen.isEmpty()) return;
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".csv");
 

@@ -1,8 +1,8 @@
 #include "mainwindow/logic/alphabet_filter.h"
 
-#include "mainwindow/logic/alphabet_bar.h"
 #include "dictionary/alphabet_tables.h"
 #include "dictionary/entry_list.h"
+#include "mainwindow/logic/alphabet_bar.h"
 
 namespace alphabet {
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "mainwindow/logic/alphabet_bar.h"
 #include "dictionary/sortkey.h"
+#include "mainwindow/logic/alphabet_bar.h"
 #include "platform/database.h"
 #include "support/test_support.h"
 

@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include "app/verbaro.h"
-#include "platform/builtin_picture_table.h"
 #include "mainwindow/logic/dynamic_menu_items.h"
+#include "platform/builtin_picture_table.h"
 
 using namespace menus;
 

@@ -49,7 +49,8 @@ TEST(PdfConverter, ArgumentsOfOneEntryAndOfAWholeList) {
 
     // Neither the footer nor the cover exists yet.
     const QStringList allow = {"--allow", dir.path(), "--allow", "/res"};
-    EXPECT_EQ(converterArguments(job), (kPageSetup + allow + QStringList{job.inputPage, "/docs/Lexique.pdf"}));
+    EXPECT_EQ(converterArguments(job),
+              (kPageSetup + allow + QStringList{job.inputPage, "/docs/Lexique.pdf"}));
     job.wholeList = true;
     EXPECT_EQ(converterArguments(job),
               (kPageSetup + allow +
@@ -62,11 +63,12 @@ TEST(PdfConverter, ArgumentsOfOneEntryAndOfAWholeList) {
     EXPECT_EQ(converterArguments(job),
               (kPageSetup + allow +
                QStringList{"cover", cover, job.inputPage, "--footer-spacing", "10", "--footer-font-size", "8",
-                           "--footer-left", "Lexique.pdf", "--footer-right", "[page]", "toc", "--toc-header-text",
-                           "Index", "--footer-html", footer, "/docs/Lexique.pdf"}));
+                           "--footer-left", "Lexique.pdf", "--footer-right", "[page]", "toc",
+                           "--toc-header-text", "Index", "--footer-html", footer, "/docs/Lexique.pdf"}));
     job.wholeList = false;
-    EXPECT_EQ(converterArguments(job),
-              (kPageSetup + allow + QStringList{job.inputPage, "--footer-html", footer, "/docs/Lexique.pdf"}));
+    EXPECT_EQ(
+        converterArguments(job),
+        (kPageSetup + allow + QStringList{job.inputPage, "--footer-html", footer, "/docs/Lexique.pdf"}));
 }
 
 TEST(PdfConverter, OutputNamesAreOneSafeFileName) {
