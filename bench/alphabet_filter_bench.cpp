@@ -52,15 +52,15 @@ QString dictionaryPath() {
 
 const QString kColumns = QStringLiteral("SELECT ID, mot, tag, visible FROM Verbaro ");
 
-alphabet::SegmentFilter filterOf(const Segment &s) {
-    return alphabet::segmentFilter(s.langue, s.index, QString::fromUtf8(s.title));
+mainwindow::alphabet::SegmentFilter filterOf(const Segment &s) {
+    return mainwindow::alphabet::segmentFilter(s.langue, s.index, QString::fromUtf8(s.title));
 }
 
 void BM_Filter(benchmark::State &state) {
     const Segment &s = kSegments[size_t(state.range(0))];
     platform::Database db;
     db.open(dictionaryPath(), kKey);
-    const alphabet::SegmentFilter f = filterOf(s);
+    const mainwindow::alphabet::SegmentFilter f = filterOf(s);
     qint64 rows = 0;
     for (auto _ : state) {
         auto st = db.prepare(kColumns + f.sql);
@@ -79,7 +79,7 @@ void BM_Filter(benchmark::State &state) {
 }
 
 // The statement with its values written in as SQL literals, for the shell.
-QString literalStatement(const alphabet::SegmentFilter &f) {
+QString literalStatement(const mainwindow::alphabet::SegmentFilter &f) {
     QString sql = kColumns + f.sql;
     for (const QVariant &v : f.args) {
         QString literal = v.toString();

@@ -31,7 +31,8 @@ struct Listing {
 std::vector<Listing> listings() {
     using namespace dico;
     const QString select = QStringLiteral("SELECT ID, mot, tag, visible FROM Verbaro ");
-    const alphabet::SegmentFilter letterB = alphabet::segmentFilter(1, 1, QStringLiteral("B"));
+    const mainwindow::alphabet::SegmentFilter letterB =
+        mainwindow::alphabet::segmentFilter(1, 1, QStringLiteral("B"));
     return {
         {"whole_list", wholeListClause(defaultClause()), select + defaultClause()},
         {"alphabet_letter_B", letterB.clause(),

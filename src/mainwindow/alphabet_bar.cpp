@@ -14,11 +14,11 @@
 #include "platform/widgets/wait_cursor.h"
 
 void frmmain::InitialiseBarreABC(qint64 language) {
-    const QStringList titles = alphabet::barTitles(language);
+    const QStringList titles = mainwindow::alphabet::barTitles(language);
     mainwindow::SegmentedBar *bar = BarreABC();
-    for (int n = alphabet::kSegmentCount - 1; n >= 0; --n) {
+    for (int n = mainwindow::alphabet::kSegmentCount - 1; n >= 0; --n) {
         bar->setTitle(n, titles.at(n));
-        bar->setSegmentEnabled(n, alphabet::segmentEnabled(titles.at(n)));
+        bar->setSegmentEnabled(n, mainwindow::alphabet::segmentEnabled(titles.at(n)));
     }
 }
 
@@ -40,7 +40,7 @@ bool frmmain::BarreABCSelected(qint64 entryId) {
     const int selected = BarreABC()->selectedIndex();
     if (selected >= 0) {
         const QString title = BarreABC()->title(selected);
-        if (alphabet::titleMatchesHeadword(title, ChampMot()->text())) {
+        if (mainwindow::alphabet::titleMatchesHeadword(title, ChampMot()->text())) {
             // No row: the caller selects the saved entry by its ID right afterwards.
             Q_UNUSED(entryId);
             ClicBarreABC(selected, title, -1);
@@ -57,37 +57,39 @@ void frmmain::ClicBarreABC(qint64 index, const QString &title, qint64 rowToSelec
     app.LastRequete.clear();
     platform::WaitCursor wait;
     const QString order =
-        app.RequeteParDefaut.isEmpty() ? alphabet::defaultListOrder() : app.RequeteParDefaut;
-    const alphabet::SegmentFilter filter = alphabet::segmentFilter(app.Dico_Langue, int(index), title, order);
+        app.RequeteParDefaut.isEmpty() ? mainwindow::alphabet::defaultListOrder() : app.RequeteParDefaut;
+    const mainwindow::alphabet::SegmentFilter filter =
+        mainwindow::alphabet::segmentFilter(app.Dico_Langue, int(index), title, order);
     switch (filter.outcome) {
-        case alphabet::SegmentFilter::Outcome::Refill:
+        case mainwindow::alphabet::SegmentFilter::Outcome::Refill:
             RemplitListe(QString(), true, filter.clause(), true);
             selectListRow(int(rowToSelect));
             AfficheDef();
             HTMLDef()->setFocus();
             break;
-        case alphabet::SegmentFilter::Outcome::WholeList:
+        case mainwindow::alphabet::SegmentFilter::Outcome::WholeList:
             RefreshDico(app.CurrentID);
             HTMLDef()->setFocus();
             break;
-        case alphabet::SegmentFilter::Outcome::Nothing:
+        case mainwindow::alphabet::SegmentFilter::Outcome::Nothing:
             break;
     }
 }
 
 void frmmain::RemplitListeDebutASCII() {
-    for (const auto &group : alphabet::signGroups(dico::debut_caracteres_ASCII))
+    for (const auto &group : mainwindow::alphabet::signGroups(dico::debut_caracteres_ASCII))
         RemplitListe(QString(), false, group, true);
 }
 
 void frmmain::RemplitListeFinASCII() {
-    for (const auto &group : alphabet::signGroups(dico::fin_caracteres_ASCII))
+    for (const auto &group : mainwindow::alphabet::signGroups(dico::fin_caracteres_ASCII))
         RemplitListe(QString(), false, group, true);
 }
 
 void frmmain::RemplitListeJaponais() {
     listModel_->clear();
-    for (const auto &group : alphabet::japaneseGroups()) RemplitListe(QString(), false, group, true);
+    for (const auto &group : mainwindow::alphabet::japaneseGroups())
+        RemplitListe(QString(), false, group, true);
 }
 
 QString frmmain::Assigne_ASCII(const QString &headword) { return dico::Assigne_ASCII(headword); }

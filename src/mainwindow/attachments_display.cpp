@@ -48,8 +48,8 @@ void placeReadingAttachmentRow(frmmain &w) {
         if (b->isVisibleTo(&w)) rowLeft = rowLeft < 0 ? b->x() : std::min(rowLeft, b->x());
     const bool barShown = w.BarreABC()->isVisibleTo(&w) && w.BarreABC()->height() > 0;
     const int viewerTop = (barShown ? w.BarreABC()->y() + w.BarreABC()->height() : 0) + 1;
-    const attachmentrow::ReadingRow at =
-        attachmentrow::readingRow(rowLeft, barShown, w.BarreABC()->geometry().right(), viewerTop);
+    const mainwindow::attachmentrow::ReadingRow at =
+        mainwindow::attachmentrow::readingRow(rowLeft, barShown, w.BarreABC()->geometry().right(), viewerTop);
     for (QToolButton *b : row)
         if (b != w.ArretSon())
             w.PlaceControl(b->objectName(), QRect(QPoint(b->x(), at.buttonTop), b->size()));
@@ -74,7 +74,8 @@ void frmmain::attachmentBox(const QString &detail, qint64 height) {
 }
 
 void frmmain::placeAttachmentButton(QToolButton *button, int &edge) {
-    const QSize size(attachmentrow::rowWidth(qPrintable(button->objectName())), attachmentrow::kHeight);
+    const QSize size(mainwindow::attachmentrow::rowWidth(qPrintable(button->objectName())),
+                     mainwindow::attachmentrow::kHeight);
     const int left = edge - size.width();
     const int parentLeft = button->parentWidget() ? button->parentWidget()->mapTo(this, QPoint(0, 0)).x() : 0;
     PlaceControl(button->objectName(), QRect(QPoint(left - parentLeft, button->y()), size));

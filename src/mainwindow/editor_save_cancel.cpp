@@ -12,9 +12,9 @@ bool frmmain::saveEditedEntry() {
     if (MemoDefHTML()->isVisible() || MemoRefHTML()->isVisible() || MemoNotesHTML()->isVisible())
         NettoieCSS();
     bool stored = false;
-    if (saveMode() == entrycommands::kSaveInsert)
+    if (saveMode() == mainwindow::entrycommands::kSaveInsert)
         stored = EnregistreDef();
-    else if (saveMode() == entrycommands::kSaveUpdate)
+    else if (saveMode() == mainwindow::entrycommands::kSaveUpdate)
         stored = UpdateDef();
     // A refused save keeps the pending files: the user corrects the entry and saves again.
     if (stored) SupprimeBasicTempFiles();
@@ -28,7 +28,7 @@ void frmmain::ActionBoutonAnnuler() {
         // The sound stops; a new entry's sound is forgotten, a modified entry keeps its own.
         if (QObject *sound = app.SoundDef.data()) {
             QMetaObject::invokeMethod(sound, "stop");
-            if (saveMode() == entrycommands::kSaveInsert) app.SoundDef.clear();
+            if (saveMode() == mainwindow::entrycommands::kSaveInsert) app.SoundDef.clear();
         }
         app.pdfBS.reset();
         app.SoundBS.reset();

@@ -9,7 +9,7 @@
 
 namespace {
 
-using entrycommands::Refusal;
+using mainwindow::entrycommands::Refusal;
 
 // Shows a refusal in the message box titled with the command's menu caption; true when the
 // command is refused.
@@ -22,7 +22,7 @@ bool refused(Refusal refusal, const QAction *command) {
     return true;
 }
 
-entrycommands::Rights rightsNow() {
+mainwindow::entrycommands::Rights rightsNow() {
     const Verbaro &app = *App();
     return {app.Redacteur, app.Dico_Ajouter, app.Dico_Modifier};
 }
@@ -40,9 +40,12 @@ qint64 frmmain::saveMode() const { return BoutonEnregistrer()->property("tabInde
 void frmmain::setSaveMode(qint64 mode) { BoutonEnregistrer()->setProperty("tabIndex", mode); }
 
 void frmmain::AjouteDef() {
-    if (refused(entrycommands::refusal(entrycommands::Command::Add, rightsNow(), false), MIInsert())) return;
+    if (refused(
+            mainwindow::entrycommands::refusal(mainwindow::entrycommands::Command::Add, rightsNow(), false),
+            MIInsert()))
+        return;
     DicoEdit(1);
-    setSaveMode(entrycommands::kSaveInsert);
+    setSaveMode(mainwindow::entrycommands::kSaveInsert);
     for (qint64 field : {mainwindow::FieldMot, mainwindow::FieldDef, mainwindow::FieldRef,
                          mainwindow::FieldNotes, mainwindow::FieldTag})
         setFieldText(field, QString());
@@ -50,29 +53,33 @@ void frmmain::AjouteDef() {
 }
 
 void frmmain::ModifieDef() {
-    const bool propertiesRow = entrycommands::isPropertiesRow(LeTag()->text(), App()->CurrentID);
-    if (refused(entrycommands::refusal(entrycommands::Command::Modify, rightsNow(), propertiesRow), MIEdit()))
+    const bool propertiesRow = mainwindow::entrycommands::isPropertiesRow(LeTag()->text(), App()->CurrentID);
+    if (refused(mainwindow::entrycommands::refusal(mainwindow::entrycommands::Command::Modify, rightsNow(),
+                                                   propertiesRow),
+                MIEdit()))
         return;
     takeAttachmentsIntoEditor(*this);
     ImgModifiee = SonModifie = PDFModifie = false;
     DicoEdit(0);
     BoutonSaveAndNext()->setEnabled(true);
-    setSaveMode(entrycommands::kSaveUpdate);
+    setSaveMode(mainwindow::entrycommands::kSaveUpdate);
     ChampTag()->setText(LeTag()->text());
     if (MemoDef()->isVisible() && MemoDef()->isEnabled()) MemoDef()->setFocus();
 }
 
 void frmmain::DupliqueDef() {
-    const bool propertiesRow = entrycommands::isPropertiesRow(LeTag()->text(), App()->CurrentID);
-    if (refused(entrycommands::refusal(entrycommands::Command::Duplicate, rightsNow(), propertiesRow),
+    const bool propertiesRow = mainwindow::entrycommands::isPropertiesRow(LeTag()->text(), App()->CurrentID);
+    if (refused(mainwindow::entrycommands::refusal(mainwindow::entrycommands::Command::Duplicate, rightsNow(),
+                                                   propertiesRow),
                 MIDuplicate()))
         return;
     takeAttachmentsIntoEditor(*this);
     LabelMot()->setText(App()->Dico_StrMot.isEmpty() ? App()->Str_Mot : App()->Dico_StrMot);
     DicoEdit(2);
     BoutonDuplicateAgain()->setEnabled(true);
-    setSaveMode(entrycommands::kSaveInsert);
-    ChampMot()->setText(entrycommands::duplicateHeadword(ChampMot()->text(), App()->Str_Duplicata));
+    setSaveMode(mainwindow::entrycommands::kSaveInsert);
+    ChampMot()->setText(
+        mainwindow::entrycommands::duplicateHeadword(ChampMot()->text(), App()->Str_Duplicata));
     ChampTag()->setText(LeTag()->text());
     ChampMot()->setFocus();
 }

@@ -20,7 +20,7 @@ namespace mainwindow {
 
 namespace {
 
-using entryeditor::Mode;
+using mainwindow::entryeditor::Mode;
 
 // The dictionary's font on a field, through the display substitution; the size in pixels.
 void setFieldFont(QWidget *field, const QString &family, qint64 pixels) {
@@ -76,23 +76,23 @@ void EntryEditor::readingControlsOff(qint64 mode) {
     w_.ValeurNouveau = mode;
     if (QObject *sound = app.SoundDef.data()) QMetaObject::invokeMethod(sound, "stop");
     w_.PasParTag();
-    w_.applyMenuStates(windowmodes::editorMenus());
-    w_.applyControlStates(windowmodes::editorHiddenPanels());
+    w_.applyMenuStates(mainwindow::windowmodes::editorMenus());
+    w_.applyControlStates(mainwindow::windowmodes::editorHiddenPanels());
 }
 
 // Steps 5 to 7: the attachment row, each button by mode, stored attachment and right, and the
 // pending names and preview emptied.
 void EntryEditor::attachmentButtons(qint64 mode) {
     Verbaro &app = *App();
-    for (const auto &[name, place] : attachmentrow::editorRow(w_.contentWidth()).buttons)
+    for (const auto &[name, place] : mainwindow::attachmentrow::editorRow(w_.contentWidth()).buttons)
         w_.PlaceControl(QLatin1String(name), place);
     if (mode == Mode::New) w_.ImgWell()->clear();
     if (mode == Mode::Modify || mode == Mode::New || mode == Mode::Duplicate) {
-        const entryeditor::AttachmentKinds stored{!app.SoundFileName.isEmpty(), !app.ImgFileName.isEmpty(),
-                                                  !app.pdfFileName.isEmpty()};
-        const entryeditor::AttachmentKinds rights{
+        const mainwindow::entryeditor::AttachmentKinds stored{
+            !app.SoundFileName.isEmpty(), !app.ImgFileName.isEmpty(), !app.pdfFileName.isEmpty()};
+        const mainwindow::entryeditor::AttachmentKinds rights{
             app.Redacteur || app.Dico_Son, app.Redacteur || app.Dico_Image, app.Redacteur || app.Dico_PDF};
-        for (const auto &[name, on] : entryeditor::attachmentButtons(mode, stored, rights)) {
+        for (const auto &[name, on] : mainwindow::entryeditor::attachmentButtons(mode, stored, rights)) {
             QWidget *button = w_.controlNamed(QLatin1String(name));
             button->setEnabled(on);
             button->setVisible(on);
@@ -107,7 +107,7 @@ void EntryEditor::attachmentButtons(qint64 mode) {
 // Step 8: the heading line names the mode in its colour.
 void EntryEditor::heading(qint64 mode) {
     const Verbaro &app = *App();
-    const QString colour = entryeditor::headingColour(mode);
+    const QString colour = mainwindow::entryeditor::headingColour(mode);
     if (colour.isEmpty()) return;
     QLabel *label = w_.LabelInfoAjout();
     QPalette p = label->palette();
@@ -130,9 +130,9 @@ void EntryEditor::layoutAndFonts(qint64 mode) {
     // The heading line takes what the attachment row leaves it; a long heading gets a smaller
     // font rather than being cut.
     QLabel *headingLabel = w_.LabelInfoAjout();
-    const int headingWidth = attachmentrow::editorRow(w_.contentWidth()).headingWidth;
+    const int headingWidth = mainwindow::attachmentrow::editorRow(w_.contentWidth()).headingWidth;
     w_.PlaceControl(QStringLiteral("LabelInfoAjout"),
-                    QRect(attachmentrow::kHeadingLeft, 2, headingWidth, headingLabel->height()));
+                    QRect(mainwindow::attachmentrow::kHeadingLeft, 2, headingWidth, headingLabel->height()));
     QFont headingFont = headingLabel->font();
     headingFont.setPixelSize(16);
     headingFont.setBold(true);
@@ -147,7 +147,7 @@ void EntryEditor::layoutAndFonts(qint64 mode) {
     setFieldFont(w_.MemoRef(), app.Dico_RefFontName, app.Dico_RefFontSize);
     setFieldFont(w_.MemoNotes(), app.Dico_NotesFontName, app.Dico_NotesFontSize);
 
-    entryeditor::LayoutInput in;
+    mainwindow::entryeditor::LayoutInput in;
     in.width = w_.contentWidth();
     in.height = w_.contentHeight();
     in.memoDefHeight = w_.MemoDef()->height();
@@ -158,7 +158,7 @@ void EntryEditor::layoutAndFonts(qint64 mode) {
     in.findButton = w_.BoutonRechercherDef()->size();
     in.editorMode = app.Redacteur;
     in.tagsInColour = app.Dico_TagsEnCouleur;
-    const entryeditor::Layout at = entryeditor::layout(in);
+    const mainwindow::entryeditor::Layout at = mainwindow::entryeditor::layout(in);
 
     const auto place = [this](const char *name, const QRect &rect) {
         w_.PlaceControl(QLatin1String(name), rect);
@@ -257,7 +257,7 @@ void EntryEditor::fieldRights(qint64 mode) {
         {app.Dico_Tag, w_.controlNamed(QStringLiteral("ChampTag")), nullptr},
     };
     for (const auto &f : fields) {
-        const bool open = !entryeditor::fieldLocked(mode, app.Redacteur, f.right);
+        const bool open = !mainwindow::entryeditor::fieldLocked(mode, app.Redacteur, f.right);
         f.field->setEnabled(open);
         if (f.pane) f.pane->setEnabled(open);
     }
@@ -271,8 +271,9 @@ void EntryEditor::fieldRights(qint64 mode) {
 void EntryEditor::tagColourButtons() {
     const Verbaro &app = *App();
     auto *group = w_.control<QGroupBox>(QStringLiteral("GroupBoxTags"));
-    group->setTitle(entryeditor::tagGroupCaption(app.Str_TagCouleurs, app.Dico_TagOptionsBG,
-                                                 app.Str_TagOption0, app.Str_TagOption1, app.Str_TagOption2));
+    group->setTitle(mainwindow::entryeditor::tagGroupCaption(app.Str_TagCouleurs, app.Dico_TagOptionsBG,
+                                                             app.Str_TagOption0, app.Str_TagOption1,
+                                                             app.Str_TagOption2));
     const QString *colours[] = {&app.Dico_Tag1BackGround, &app.Dico_Tag2BackGround, &app.Dico_Tag3BackGround,
                                 &app.Dico_Tag4BackGround, &app.Dico_Tag5BackGround, &app.Dico_Tag6BackGround,
                                 &app.Dico_Tag7BackGround, &app.Dico_Tag8BackGround, &app.Dico_Tag9BackGround};
@@ -350,14 +351,14 @@ void EntryEditor::coloursAndBottomButtons(qint64 mode) {
     } else if (mode == Mode::Duplicate) {
         extra = w_.controlNamed(QStringLiteral("BoutonDuplicateAgain"));
     }
-    entryeditor::LayoutInput in;
+    mainwindow::entryeditor::LayoutInput in;
     in.width = w_.contentWidth();
     in.height = w_.contentHeight();
     in.save = save->size();
     in.cancel = cancel->size();
     in.extra = extra != nullptr;
     in.extraWidth = extra ? extra->width() : 0;
-    const entryeditor::Layout at = entryeditor::layout(in);
+    const mainwindow::entryeditor::Layout at = mainwindow::entryeditor::layout(in);
     if (extra) {
         w_.PlaceControl(extra->objectName(), at.extraButton);
         extra->setVisible(true);
@@ -374,8 +375,8 @@ void EntryEditor::coloursAndBottomButtons(qint64 mode) {
 void EntryEditor::visualEditor(qint64 mode) {
     Verbaro &app = *App();
     if (!app.ChoixModeVisuel) return;
-    app.MemoFocus =
-        entryeditor::firstVisualField(mode, app.Redacteur, app.Dico_Def, app.Dico_Ref, app.Dico_Notes);
+    app.MemoFocus = mainwindow::entryeditor::firstVisualField(mode, app.Redacteur, app.Dico_Def, app.Dico_Ref,
+                                                              app.Dico_Notes);
     w_.ModeVisuel();
 }
 

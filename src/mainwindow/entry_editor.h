@@ -14,7 +14,7 @@ class EntryEditor {
 public:
     explicit EntryEditor(frmmain &window) : w_(window) {}
 
-    // Switches the window into the editor in `mode` (entryeditor::Mode).
+    // Switches the window into the editor in `mode` (mainwindow::entryeditor::Mode).
     void enter(qint64 mode);
 
 private:

@@ -55,7 +55,7 @@ void frmmain::updateListRow(qint64 id, const dico::ListClause &clause) {
 
 void frmmain::showSavedEntry(const dico::StoredRow &row) {
     Verbaro &app = *App();
-    const bool inserted = saveMode() == entrycommands::kSaveInsert;
+    const bool inserted = saveMode() == mainwindow::entrycommands::kSaveInsert;
     // The clause of the list shown: the selected letter's when the headword is one of its words,
     // the search's, or the whole list's.
     std::optional<dico::ListClause> clause;
@@ -64,11 +64,11 @@ void frmmain::showSavedEntry(const dico::StoredRow &row) {
         const int selected = BarreABC()->selectedIndex();
         const QString title = BarreABC()->title(selected);
         const QString order =
-            app.RequeteParDefaut.isEmpty() ? alphabet::defaultListOrder() : app.RequeteParDefaut;
-        const alphabet::SegmentFilter filter =
-            alphabet::segmentFilter(app.Dico_Langue, selected, title, order);
-        if (alphabet::titleMatchesHeadword(title, ChampMot()->text()) &&
-            filter.outcome == alphabet::SegmentFilter::Outcome::Refill) {
+            app.RequeteParDefaut.isEmpty() ? mainwindow::alphabet::defaultListOrder() : app.RequeteParDefaut;
+        const mainwindow::alphabet::SegmentFilter filter =
+            mainwindow::alphabet::segmentFilter(app.Dico_Langue, selected, title, order);
+        if (mainwindow::alphabet::titleMatchesHeadword(title, ChampMot()->text()) &&
+            filter.outcome == mainwindow::alphabet::SegmentFilter::Outcome::Refill) {
             clause = filter.clause();
             narrowed = true;
         } else {

@@ -227,7 +227,7 @@ void frmmain::SupprimeDef() {
         infobox::ShowPrompt(title, app.Msg_FonctionInterdite, 0, 0, 0);
         return;
     }
-    if (entrycommands::isPropertiesRow(LeTag()->text(), app.CurrentID)) {
+    if (mainwindow::entrycommands::isPropertiesRow(LeTag()->text(), app.CurrentID)) {
         infobox::ShowPrompt(title, app.Msg_DefReservee, 0, 0, 0);
         return;
     }

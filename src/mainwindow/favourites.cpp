@@ -53,7 +53,8 @@ bool frmmain::_MIDefinirCommeFavori_Action() {
     try {
         if (const qint64 at = dico::favouritePosition(*app->DB, id); at > 0) {
             infobox::ShowPrompt(headword, app->Str_Attention + QStringLiteral(". ") +
-                                              app->Msg_FavDejaEnregistre + menus::favouriteShortcut(at));
+                                              app->Msg_FavDejaEnregistre +
+                                              mainwindow::menus::favouriteShortcut(at));
             return true;
         }
         if (dico::placeFavourite(*app->DB, id, headword) != dico::Placement::Full) {
@@ -118,14 +119,14 @@ void frmmain::AfficheFavorisDefs() {
     SupprimeOpenRecentFav();
     setFavouritesGroupEnabled(true);
 
-    QList<menus::FavouriteRow> rows;
+    QList<mainwindow::menus::FavouriteRow> rows;
     for (const dico::Favourite &f : std::as_const(favourites))
         if (!f.idEntree.isEmpty()) rows.append({f.position, f.entree, f.idEntree});
     QMenu *menu = MnuDefinitions();
     const QList<QAction *> fixed = menu->actions();
-    const qsizetype at = fixed.indexOf(menuItemNamed(QLatin1String(menus::kFavouriteItemsAfter)));
+    const qsizetype at = fixed.indexOf(menuItemNamed(QLatin1String(mainwindow::menus::kFavouriteItemsAfter)));
     QAction *before = at >= 0 && at + 1 < fixed.size() ? fixed.at(at + 1) : nullptr;
-    for (const menus::DynamicItem &item : menus::favouriteItems(rows)) {
+    for (const mainwindow::menus::DynamicItem &item : mainwindow::menus::favouriteItems(rows)) {
         auto *action = new QAction(item.text, menu);
         action->setObjectName(QLatin1String(kFavouriteItemKind));
         action->setProperty(kFavouriteItemKind, true);

@@ -87,8 +87,8 @@ public:
     int contentHeight() const;
 
     // Sets control and menu item states in list order (mainwindow/logic/window_modes.h).
-    void applyControlStates(const std::vector<windowmodes::ControlState> &states) const;
-    void applyMenuStates(const std::vector<windowmodes::MenuState> &states) const;
+    void applyControlStates(const std::vector<mainwindow::windowmodes::ControlState> &states) const;
+    void applyMenuStates(const std::vector<mainwindow::windowmodes::MenuState> &states) const;
 
     mainwindow::EntryListModel *listModel() const { return listModel_; }
 

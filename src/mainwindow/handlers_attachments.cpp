@@ -46,9 +46,9 @@ QString startFolder(AttachmentKind kind) {
 QString chooseFile(QWidget *parent, AttachmentKind kind, const QString &title) {
     QStringList filters;
     if (kind == AttachmentKind::Picture)
-        filters = filetypes::nameFilters(filetypes::imageTypes());
+        filters = mainwindow::filetypes::nameFilters(mainwindow::filetypes::imageTypes());
     else if (kind == AttachmentKind::Sound)
-        filters = filetypes::nameFilters(filetypes::soundTypes());
+        filters = mainwindow::filetypes::nameFilters(mainwindow::filetypes::soundTypes());
     else
         filters << QStringLiteral("pdf/pdf (*.pdf *.PDF)");
     return QFileDialog::getOpenFileName(parent, title, startFolder(kind), filters.join(QStringLiteral(";;")));
@@ -98,7 +98,7 @@ void frmmain::OpenImage_Action(QToolButton *) {
     const QString chosen = chooseFile(this, AttachmentKind::Picture, title);
     if (chosen.isEmpty()) return;
     const QFileInfo file(chosen);
-    if (!filetypes::accepts(filetypes::imageTypes()[0], file.fileName())) {
+    if (!mainwindow::filetypes::accepts(mainwindow::filetypes::imageTypes()[0], file.fileName())) {
         infobox::ShowPrompt(app.StrTip_OpenImage, app.Msg_JpgPng, 0, 0, 190);
         return;
     }

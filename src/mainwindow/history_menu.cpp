@@ -35,10 +35,11 @@ void frmmain::rebuildViewedItems() {
     if (!menu) return;
     // The items go right after the separator that ends the fixed navigation commands.
     const QList<QAction *> fixed = menu->actions();
-    QAction *after = menuItemNamed(QLatin1String(menus::kViewedItemsAfter));
+    QAction *after = menuItemNamed(QLatin1String(mainwindow::menus::kViewedItemsAfter));
     const qsizetype at = fixed.indexOf(after);
     QAction *before = at >= 0 && at + 1 < fixed.size() ? fixed.at(at + 1) : nullptr;
-    for (const menus::DynamicItem &item : menus::viewedEntryItems(App()->HistoriqueDefs)) {
+    for (const mainwindow::menus::DynamicItem &item :
+         mainwindow::menus::viewedEntryItems(App()->HistoriqueDefs)) {
         auto *action = new QAction(item.text, menu);
         action->setObjectName(QLatin1String(kViewedItemKind));
         action->setProperty(kViewedItemKind, true);

@@ -48,7 +48,7 @@ QString frmmain::OuvrirImageLocale() {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(filetypes::nameFilters(filetypes::imageTypes()));
+    dialog.setNameFilters(mainwindow::filetypes::nameFilters(mainwindow::filetypes::imageTypes()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString chosen = dialog.selectedFiles().constFirst();
     if (!pictureDecodersPresent()) return {};

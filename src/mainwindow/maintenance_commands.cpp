@@ -56,9 +56,9 @@ void frmmain::SaveSizeDico() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     const QRect window(x(), y(), width(), height() - menuBarHeight());
     const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    windowgeometry::storeGeometry(
-        *app,
-        windowgeometry::geometryAtClose(maximised, window, shownOn ? shownOn->geometry() : QRect(), *app));
+    mainwindow::windowgeometry::storeGeometry(
+        *app, mainwindow::windowgeometry::geometryAtClose(maximised, window,
+                                                          shownOn ? shownOn->geometry() : QRect(), *app));
     try {
         if (!app->DB || !app->DB->isOpen())
             throw platform::DatabaseError(QStringLiteral("no open dictionary"));

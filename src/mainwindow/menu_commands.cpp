@@ -28,8 +28,8 @@ bool mayPrint() { return App()->Redacteur || App()->Dico_Imprimer; }
 void openMakerPage(const char *page) {
     const Verbaro *app = App();
     QString error;
-    if (platform::openWithDefaultApplication(menus::makerPageUrl(app->Langue, QString::fromLatin1(page)),
-                                             &error))
+    if (platform::openWithDefaultApplication(
+            mainwindow::menus::makerPageUrl(app->Langue, QString::fromLatin1(page)), &error))
         return;
     infobox::ShowPrompt(app->Str_Attention, app->Msg_ErreurBrowser + QStringLiteral("\n\n") +
                                                 app->Str_Erreur + QStringLiteral(" : ") + error);
@@ -75,13 +75,13 @@ bool frmmain::_MISommaire_Action() {
 
 bool frmmain::_MIVerbaroOnline_Action() {
     traceHandler(__func__);
-    openMakerPage(menus::kProgramPage);
+    openMakerPage(mainwindow::menus::kProgramPage);
     return true;
 }
 
 bool frmmain::_MIDicosDisposSurLeWeb_Action() {
     traceHandler(__func__);
-    openMakerPage(menus::kDictionariesPage);
+    openMakerPage(mainwindow::menus::kDictionariesPage);
     return true;
 }
 
@@ -190,7 +190,7 @@ bool frmmain::_MIDistribuerCeDico_Action() {
 bool frmmain::_MnuTableCaracteres_Action() {
     traceHandler(__func__);
     const Verbaro *app = App();
-    const QString program = menus::findCharacterMap();
+    const QString program = mainwindow::menus::findCharacterMap();
     if (program.isEmpty()) {
         infobox::ShowPrompt(app->Str_Attention, app->Msg_NoTableCaractere, 1, 0, 210);
     } else if (!platform::startProcess(program, {})) {

@@ -26,27 +26,27 @@ QString itemCaption(const QAction *item) {
 
 void buildMenuBar(QMenuBar *bar) {
     QHash<QString, QMenu *> menus;
-    for (const menus::MenuEntry &entry : menus::menuTable()) {
+    for (const mainwindow::menus::MenuEntry &entry : mainwindow::menus::menuTable()) {
         const QString name = QString::fromLatin1(entry.name);
         const QString caption = QString::fromUtf8(entry.designCaption);
         QMenu *parent = menus.value(QString::fromLatin1(entry.parent));
         QAction *item = nullptr;
         switch (entry.kind) {
-            case menus::MenuKind::Menu:
-            case menus::MenuKind::Submenu: {
+            case mainwindow::menus::MenuKind::Menu:
+            case mainwindow::menus::MenuKind::Submenu: {
                 QMenu *menu = parent ? parent->addMenu(caption) : bar->addMenu(caption);
                 menu->setObjectName(name);
                 menus.insert(name, menu);
                 item = menu->menuAction();
                 break;
             }
-            case menus::MenuKind::Separator:
+            case mainwindow::menus::MenuKind::Separator:
                 // A separator keeps no text: some styles would draw it as a "-" item.
                 item = parent->addSeparator();
                 break;
-            case menus::MenuKind::Item:
+            case mainwindow::menus::MenuKind::Item:
                 item = parent->addAction(caption);
-                item->setShortcuts(menus::shortcutsOf(entry));
+                item->setShortcuts(mainwindow::menus::shortcutsOf(entry));
                 item->setMenuRole(entry.role);
                 break;
         }
@@ -128,8 +128,8 @@ void frmmain::AddMenuHandlers() {
     if (menuBar_ && menuBar_->actions().isEmpty()) mainwindow::buildMenuBar(menuBar_);
     for (const MenuBinding &binding : menuBindings()) {
         // A chosen item's name and the bound names are compared ignoring letter case.
-        const menus::MenuEntry *entry =
-            menus::findMenuEntry(QString::fromLatin1(binding.item), Qt::CaseInsensitive);
+        const mainwindow::menus::MenuEntry *entry =
+            mainwindow::menus::findMenuEntry(QString::fromLatin1(binding.item), Qt::CaseInsensitive);
         QAction *item = entry ? menuItemNamed(QString::fromLatin1(entry->name)) : nullptr;
         if (!item) continue;
         // Through the method table, so that a subclass's handler is the one called.

@@ -43,9 +43,9 @@ void fillRecentMenu(QMenu *submenu, const QStringList &paths) {
         submenu->removeAction(item);
         item->deleteLater();  // it may be the item being chosen
     }
-    QAction *before = submenu->findChild<QAction *>(QLatin1String(menus::kRecentItemsBefore));
+    QAction *before = submenu->findChild<QAction *>(QLatin1String(mainwindow::menus::kRecentItemsBefore));
     if (!before && !submenu->actions().isEmpty()) before = submenu->actions().first();
-    for (const menus::DynamicItem &entry : menus::recentDictionaryItems(paths))
+    for (const mainwindow::menus::DynamicItem &entry : mainwindow::menus::recentDictionaryItems(paths))
         submenu->insertAction(before, new OpenRecentMenuItem(entry.tag, submenu));
 }
 
@@ -63,7 +63,7 @@ void followRecentDictionaries(frmmain *w) {
     QObject::connect(app, &Verbaro::FavorisChanged, w, [w] {
         const QStringList &paths = App()->Favoris;
         fillRecentMenu(w->MIHistoriqueDico(), paths);
-        setRecentMenuEnabled(w, !menus::recentDictionaryItems(paths).isEmpty());
+        setRecentMenuEnabled(w, !mainwindow::menus::recentDictionaryItems(paths).isEmpty());
     });
 }
 

@@ -24,30 +24,30 @@ void releaseSound(Verbaro &app) {
 
 }  // namespace
 
-void frmmain::applyControlStates(const std::vector<windowmodes::ControlState> &states) const {
+void frmmain::applyControlStates(const std::vector<mainwindow::windowmodes::ControlState> &states) const {
     for (const auto &s : states) {
         QWidget *c = controlNamed(QString::fromLatin1(s.name));
         if (!c) continue;
         switch (s.property) {
-            case windowmodes::Property::Visible:
+            case mainwindow::windowmodes::Property::Visible:
                 c->setVisible(s.value);
                 break;
-            case windowmodes::Property::Enabled:
+            case mainwindow::windowmodes::Property::Enabled:
                 c->setEnabled(s.value);
                 break;
-            case windowmodes::Property::ReadOnly:
+            case mainwindow::windowmodes::Property::ReadOnly:
                 c->setProperty("readOnly", s.value);
                 break;
         }
     }
 }
 
-void frmmain::applyMenuStates(const std::vector<windowmodes::MenuState> &states) const {
+void frmmain::applyMenuStates(const std::vector<mainwindow::windowmodes::MenuState> &states) const {
     for (const auto &s : states) {
         QAction *item = menuItemNamed(QString::fromLatin1(s.name));
         if (!item) continue;
         const bool autoEnableNow = item->property("autoEnable").toBool();
-        item->setEnabled(windowmodes::shownEnabled(s, autoEnableNow, item->isEnabled()));
+        item->setEnabled(mainwindow::windowmodes::shownEnabled(s, autoEnableNow, item->isEnabled()));
         if (s.autoEnable) item->setProperty("autoEnable", *s.autoEnable);
     }
 }
@@ -55,7 +55,7 @@ void frmmain::applyMenuStates(const std::vector<windowmodes::MenuState> &states)
 void frmmain::NoDico() {
     Verbaro &app = *App();
     app.SaveDefFromVisual = false;
-    applyControlStates(windowmodes::noDictionaryFirstControls());
+    applyControlStates(mainwindow::windowmodes::noDictionaryFirstControls());
 
     app.csv.clear();
     app.CurrentID = 0;
@@ -83,9 +83,9 @@ void frmmain::NoDico() {
     SupprimeOpenRecentFav();
 
     setWindowTitle(QStringLiteral("Verbaro 3"));
-    applyMenuStates(windowmodes::noDictionaryMenus());
+    applyMenuStates(mainwindow::windowmodes::noDictionaryMenus());
     PasParTag();
-    applyControlStates(windowmodes::noDictionaryControls());
+    applyControlStates(mainwindow::windowmodes::noDictionaryControls());
 
     for (QString *name : {&app.ImgFileNameProv, &app.pdfFileNameProv, &app.SoundFileNameProv,
                           &app.ImgFileName, &app.pdfFileName, &app.SoundFileName})
@@ -95,10 +95,10 @@ void frmmain::NoDico() {
 
 void frmmain::DicoRead() {
     Verbaro &app = *App();
-    setWindowTitle(windowmodes::readingTitle(app.Dico_Titre));
+    setWindowTitle(mainwindow::windowmodes::readingTitle(app.Dico_Titre));
     app.SaveDefFromVisual = false;
     app.UnDicoAEteOuvert = true;
-    const QString folder = windowmodes::dictionaryFolder(app.DicoPathName, app.DicoFileName);
+    const QString folder = mainwindow::windowmodes::dictionaryFolder(app.DicoPathName, app.DicoFileName);
     PathDuDico = platform::folderUrl(folder);
     app.DossierDuDico = folder;
     Verbaro::UpdateFooter();
@@ -109,11 +109,11 @@ void frmmain::DicoRead() {
     back.setColor(QPalette::Window, Qt::white);
     content_->setPalette(back);
 
-    applyMenuStates(windowmodes::readingMenus(app.ShowFavoris));
-    applyControlStates(windowmodes::readingControls(app.Dico_Ajouter));
+    applyMenuStates(mainwindow::windowmodes::readingMenus(app.ShowFavoris));
+    applyControlStates(mainwindow::windowmodes::readingControls(app.Dico_Ajouter));
     mainwindow::setColours(ChampChercher(), "#000000", "#FFFFFE");
 
-    windowmodes::ReadingLayoutInput in;
+    mainwindow::windowmodes::ReadingLayoutInput in;
     in.window = content_->size();
     in.showABC = app.ShowABC;
     in.barWidth = BarreABC()->width();
@@ -122,7 +122,7 @@ void frmmain::DicoRead() {
     in.listWidth = ListeMots()->width();
     in.arrowsWidth = UpDownListeMots()->width();
     in.listHeaderHeight = ListeMots()->horizontalHeader()->height();
-    const windowmodes::ReadingLayout at = windowmodes::readingLayout(in);
+    const mainwindow::windowmodes::ReadingLayout at = mainwindow::windowmodes::readingLayout(in);
     PlaceControl(QStringLiteral("BarreABC"), at.bar);
     if (at.showBar) BarreABC()->setVisible(true);
     PlaceControl(QStringLiteral("ListeMots"), at.list);

@@ -146,10 +146,10 @@ void frmmain::Traduis() {
     Modules::SetWindowFontAndSize(this, app.Langue);
     LabelVersion()->setText(app.NumeroVersion);
 
-    for (const menus::MenuEntry &entry : menus::menuTable()) {
+    for (const mainwindow::menus::MenuEntry &entry : mainwindow::menus::menuTable()) {
         if (!entry.caption) continue;  // separators and the items that keep their design caption
         if (QAction *item = menuItemNamed(QString::fromLatin1(entry.name)))
-            item->setText(menus::captionOf(entry, app));
+            item->setText(mainwindow::menus::captionOf(entry, app));
     }
 
     applyTexts(this, kFirstTexts);
@@ -159,25 +159,26 @@ void frmmain::Traduis() {
         // Refilling the rows chooses no command of the popup.
         const QSignalBlocker quiet(PopupBalises());
         PopupBalises()->clear();
-        PopupBalises()->addItems(texts::snippetRows(app));
+        PopupBalises()->addItems(mainwindow::texts::snippetRows(app));
     }
     applyTexts(this, kLastTexts);
 
-    const auto findReplace = [this, &app](const char *find, const char *replace, texts::Field field) {
+    const auto findReplace = [this, &app](const char *find, const char *replace,
+                                          mainwindow::texts::Field field) {
         controlNamed(QString::fromLatin1(find))
-            ->setToolTip(texts::findReplaceTip(app, app.Str_Chercher, field));
+            ->setToolTip(mainwindow::texts::findReplaceTip(app, app.Str_Chercher, field));
         controlNamed(QString::fromLatin1(replace))
-            ->setToolTip(texts::findReplaceTip(app, app.Str_Remplacer, field));
+            ->setToolTip(mainwindow::texts::findReplaceTip(app, app.Str_Remplacer, field));
     };
-    findReplace("BoutonRechercherDef", "BoutonRemplacerDef", texts::Definition);
-    findReplace("BoutonRechercherRef", "BoutonRemplacerRef", texts::References);
+    findReplace("BoutonRechercherDef", "BoutonRemplacerDef", mainwindow::texts::Definition);
+    findReplace("BoutonRechercherRef", "BoutonRemplacerRef", mainwindow::texts::References);
     applyTexts(this, kInsertTexts);
-    findReplace("BoutonRechercherNotes", "BoutonRemplacerNotes", texts::Notes);
+    findReplace("BoutonRechercherNotes", "BoutonRemplacerNotes", mainwindow::texts::Notes);
     applyTexts(this, kProgressTexts);
 }
 
 void frmmain::AssigneLabels() {
-    const auto captions = texts::fieldCaptions(*App());
+    const auto captions = mainwindow::texts::fieldCaptions(*App());
     const struct {
         QLabel *label;
         QRadioButton *radio;

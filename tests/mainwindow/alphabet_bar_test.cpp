@@ -63,7 +63,7 @@ TEST_F(AlphabetBar, TitlesFollowTheDictionaryLanguage) {
     mainwindow::SegmentedBar *bar = w.BarreABC();
     for (qint64 langue = -1; langue <= 21; ++langue) {
         w.InitialiseBarreABC(langue);
-        EXPECT_EQ(titlesOf(bar), alphabet::barTitles(langue)) << langue;
+        EXPECT_EQ(titlesOf(bar), mainwindow::alphabet::barTitles(langue)) << langue;
     }
     w.InitialiseBarreABC(1);
     EXPECT_EQ(titlesOf(bar).mid(26),

@@ -112,7 +112,7 @@ TEST_F(EntryEditorWindow, ControlsStandWhereTheLayoutPutsThem) {
     app.Dico_TagsEnCouleur = true;
     app.Dico_Tag = true;
     edit(w.MIEdit());
-    entryeditor::LayoutInput in;
+    mainwindow::entryeditor::LayoutInput in;
     in.width = w.contentWidth();
     in.height = w.contentHeight();
     in.memoDefHeight = c("MemoDef")->height();
@@ -122,7 +122,7 @@ TEST_F(EntryEditorWindow, ControlsStandWhereTheLayoutPutsThem) {
     in.captionHeight = c("LabelDef")->height();
     in.tagsInColour = true;
     in.extra = true;
-    const entryeditor::Layout at = entryeditor::layout(in);
+    const mainwindow::entryeditor::Layout at = mainwindow::entryeditor::layout(in);
     const struct {
         const char *name;
         QRect expected;
@@ -147,7 +147,7 @@ TEST_F(EntryEditorWindow, ControlsStandWhereTheLayoutPutsThem) {
     for (const auto &p : places) EXPECT_EQ(c(p.name)->geometry(), p.expected) << p.name;
     EXPECT_TRUE(shown("BoutonRechercherNotes"));
     EXPECT_FALSE(shown("BoutonRechercherRef"));  // the references' option is off
-    for (const auto &[name, place] : attachmentrow::editorRow(w.contentWidth()).buttons)
+    for (const auto &[name, place] : mainwindow::attachmentrow::editorRow(w.contentWidth()).buttons)
         EXPECT_EQ(c(name)->geometry(), place) << name;
     EXPECT_EQ(c("JoueSon")->geometry(), QRect(w.contentWidth() - 41, 0, 40, 34));
     // The tag colour buttons: 30 wide and touching, in a frame 274 wide.

@@ -259,7 +259,7 @@ TEST(CloseGeometry, TheStoredPlaceStaysOnTheWindowsOwnScreen) {
     const struct {
         bool maximised;
         QRect window, screen;
-        windowgeometry::DictionaryGeometry want;
+        mainwindow::windowgeometry::DictionaryGeometry want;
     } cases[] = {
         {true, {50, 50, 400, 300}, first, {true, 800, 600, -1, 5}},
         {false, {50, 60, 400, 300}, first, {false, 400, 300, 50, 60}},
@@ -270,7 +270,7 @@ TEST(CloseGeometry, TheStoredPlaceStaysOnTheWindowsOwnScreen) {
         {false, {3000, 100, 800, 600}, second, {false, 800, 600, 2400, 100}},
     };
     for (const auto &c : cases) {
-        const auto g = windowgeometry::geometryAtClose(c.maximised, c.window, c.screen, app);
+        const auto g = mainwindow::windowgeometry::geometryAtClose(c.maximised, c.window, c.screen, app);
         EXPECT_EQ(g.fullScreen, c.want.fullScreen);
         EXPECT_EQ((QList<qint64>{g.width, g.height, g.left, g.top}),
                   (QList<qint64>{c.want.width, c.want.height, c.want.left, c.want.top}))

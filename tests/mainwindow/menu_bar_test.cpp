@@ -31,26 +31,26 @@ protected:
 
 TEST_F(MenuBar, EveryItemOfTheTableStandsInItsMenuWithItsInitialState) {
     int count = 0;
-    for (const menus::MenuEntry &entry : menus::menuTable()) {
+    for (const mainwindow::menus::MenuEntry &entry : mainwindow::menus::menuTable()) {
         const QString name = QString::fromLatin1(entry.name);
         QAction *item = w.menuItemNamed(name);
         ASSERT_NE(item, nullptr) << entry.name;
         ++count;
         EXPECT_EQ(item->objectName(), name);
-        const bool separator = entry.kind == menus::MenuKind::Separator;
+        const bool separator = entry.kind == mainwindow::menus::MenuKind::Separator;
         // A separator carries no text (a style could draw it as a "-" item).
         EXPECT_EQ(item->text(), separator ? QString() : QString::fromUtf8(entry.designCaption)) << entry.name;
         EXPECT_EQ(item->isSeparator(), separator) << entry.name;
         EXPECT_EQ(item->isEnabled(), entry.enabled) << entry.name;
         EXPECT_EQ(item->isVisible(), entry.visible) << entry.name;
-        EXPECT_EQ(item->shortcuts(), menus::shortcutsOf(entry)) << entry.name;
+        EXPECT_EQ(item->shortcuts(), mainwindow::menus::shortcutsOf(entry)) << entry.name;
         EXPECT_EQ(item->icon().isNull(), *entry.picture == '\0') << entry.name;
         // In its parent, in table order.
         const QString parent = QString::fromLatin1(entry.parent);
         const QList<QAction *> siblings =
             parent.isEmpty() ? w.menuBar()->actions() : w.menuNamed(parent)->actions();
         QStringList order;
-        for (const menus::MenuEntry *sibling : menus::menuChildren(parent))
+        for (const mainwindow::menus::MenuEntry *sibling : mainwindow::menus::menuChildren(parent))
             order << QString::fromLatin1(sibling->name);
         EXPECT_EQ(siblings.indexOf(item), order.indexOf(name)) << entry.name;
     }
@@ -88,7 +88,7 @@ TEST_F(MenuBar, CaptionsFollowTheInterfaceLanguage) {
     speak(2);
     for (const auto &s : samples) EXPECT_EQ(text(s.item), QString::fromUtf8(s.english)) << s.item;
     // Every item with an interface text shows it, "&" marks included; separators keep "-".
-    for (const menus::MenuEntry &entry : menus::menuTable()) {
+    for (const mainwindow::menus::MenuEntry &entry : mainwindow::menus::menuTable()) {
         if (!entry.caption || entry.caption == &Verbaro::Str_ModeRedacteur) continue;
         EXPECT_EQ(text(entry.name), app.*entry.caption + QString::fromLatin1(entry.captionSuffix))
             << entry.name;

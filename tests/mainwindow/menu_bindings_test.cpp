@@ -134,12 +134,13 @@ TEST(MenuBindings, TheWindowBindsFortySevenNamesOnceEachAsTheMenuTableSays) {
         EXPECT_STREQ(bindings[i].item, kBindings[i].item) << "row " << i;
         names.insert(QString::fromLatin1(bindings[i].item).toLower());
         // The menu table names the same handler for the item, matched ignoring letter case.
-        EXPECT_EQ(QStringLiteral("_") + menus::handlerFor(QString::fromLatin1(kBindings[i].item)),
+        EXPECT_EQ(QStringLiteral("_") + mainwindow::menus::handlerFor(QString::fromLatin1(kBindings[i].item)),
                   QString::fromLatin1(kBindings[i].handler));
     }
     EXPECT_EQ(names.size(), 47);
     int withHandler = 0;
-    for (const menus::MenuEntry &entry : menus::menuTable()) withHandler += *entry.handler ? 1 : 0;
+    for (const mainwindow::menus::MenuEntry &entry : mainwindow::menus::menuTable())
+        withHandler += *entry.handler ? 1 : 0;
     EXPECT_EQ(withHandler, 47);
 }
 
@@ -147,8 +148,8 @@ TEST(MenuBindings, ChoosingEachItemRunsItsOwnHandlerOnly) {
     Verbaro app;
     RecordingWindow w;
     for (const auto &binding : kBindings) {
-        const menus::MenuEntry *entry =
-            menus::findMenuEntry(QString::fromLatin1(binding.item), Qt::CaseInsensitive);
+        const mainwindow::menus::MenuEntry *entry =
+            mainwindow::menus::findMenuEntry(QString::fromLatin1(binding.item), Qt::CaseInsensitive);
         ASSERT_NE(entry, nullptr) << binding.item;
         QAction *item = w.menuItemNamed(QString::fromLatin1(entry->name));
         ASSERT_NE(item, nullptr) << entry->name;
@@ -165,7 +166,7 @@ TEST(MenuBindings, ChoosingEachItemRunsItsOwnHandlerOnly) {
 
     // Menus, submenus and separators run nothing.
     w.ran.clear();
-    for (const menus::MenuEntry &entry : menus::menuTable()) {
+    for (const mainwindow::menus::MenuEntry &entry : mainwindow::menus::menuTable()) {
         if (*entry.handler) continue;
         QAction *item = w.menuItemNamed(QString::fromLatin1(entry.name));
         item->setEnabled(true);

@@ -12,7 +12,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/window_modes.h"
 
-using namespace windowmodes;
+using namespace mainwindow::windowmodes;
 
 namespace {
 

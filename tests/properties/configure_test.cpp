@@ -216,7 +216,9 @@ TEST_F(Preferences, SaveChecksTheValuesInTheWindowsOrder) {
         w->BoutonSauver->click();
         QTRY_COMPARE(boxes.count, 1);
         QWidget *focus = QApplication::focusWidget();
-        if (w->isActiveWindow()) EXPECT_EQ(focus ? focus->objectName() : QString(), c.wantField) << c.name;
+        if (w->isActiveWindow()) {
+            EXPECT_EQ(focus ? focus->objectName() : QString(), c.wantField) << c.name;
+        }
         EXPECT_EQ(configure::Opened(), w) << c.name;
         w->close();
         delete w;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace alphabet {
+namespace mainwindow::alphabet {
 
 namespace {
 
@@ -89,4 +89,4 @@ bool titleMatchesHeadword(const QString &title, const QString &headword) {
     return title.toUpper() == firstCharacter(headword).toUpper();
 }
 
-}  // namespace alphabet
+}  // namespace mainwindow::alphabet

@@ -7,7 +7,7 @@
 
 #include "dictionary/alphabet_tables.h"
 
-namespace alphabet {
+namespace mainwindow::alphabet {
 
 inline constexpr int kSegmentCount = 33;
 
@@ -29,4 +29,4 @@ inline bool segmentEnabled(const QString &title) { return !title.isEmpty(); }
 // headword's first character compared upper-cased.
 bool titleMatchesHeadword(const QString &title, const QString &headword);
 
-}  // namespace alphabet
+}  // namespace mainwindow::alphabet

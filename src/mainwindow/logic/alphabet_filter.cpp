@@ -4,7 +4,7 @@
 #include "dictionary/entry_list.h"
 #include "mainwindow/logic/alphabet_bar.h"
 
-namespace alphabet {
+namespace mainwindow::alphabet {
 
 namespace {
 
@@ -164,4 +164,4 @@ SegmentFilter segmentFilter(qint64 langue, int index, const QString &title, cons
     }
 }
 
-}  // namespace alphabet
+}  // namespace mainwindow::alphabet

@@ -8,7 +8,7 @@
 
 #include "dictionary/list_clause.h"
 
-namespace alphabet {
+namespace mainwindow::alphabet {
 
 struct SegmentFilter {
     enum class Outcome {
@@ -33,4 +33,4 @@ QString defaultListOrder();
 SegmentFilter segmentFilter(qint64 langue, int index, const QString &title,
                             const QString &order = defaultListOrder());
 
-}  // namespace alphabet
+}  // namespace mainwindow::alphabet

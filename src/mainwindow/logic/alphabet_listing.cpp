@@ -2,7 +2,7 @@
 
 #include "mainwindow/logic/alphabet_filter.h"
 
-namespace alphabet {
+namespace mainwindow::alphabet {
 
 namespace {
 // The properties row is the dictionary's first row.
@@ -45,4 +45,4 @@ std::vector<dico::ListClause> japaneseGroups() {
     return out;
 }
 
-}  // namespace alphabet
+}  // namespace mainwindow::alphabet

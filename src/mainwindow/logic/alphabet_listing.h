@@ -7,7 +7,7 @@
 #include "dictionary/alphabet_tables.h"
 #include "dictionary/entry_list.h"
 
-namespace alphabet {
+namespace mainwindow::alphabet {
 
 // One clause per sign of the table: the entries (never the properties row) whose sort key
 // begins with the sign, in the default list order.
@@ -17,4 +17,4 @@ std::vector<dico::ListClause> signGroups(dico::CharTable signs);
 // with it (ordered by headword), then the leading and the trailing signs.
 std::vector<dico::ListClause> japaneseGroups();
 
-}  // namespace alphabet
+}  // namespace mainwindow::alphabet

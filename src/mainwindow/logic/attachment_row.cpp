@@ -5,7 +5,7 @@
 
 #include "mainwindow/logic/entry_editor_layout.h"
 
-namespace attachmentrow {
+namespace mainwindow::attachmentrow {
 
 namespace {
 bool isSound(const char *name) { return QLatin1String(name).endsWith(QLatin1String("Son")); }
@@ -18,7 +18,7 @@ int designWidth(const char *name) { return isSound(name) ? 32 : isShowPdf(name) 
 
 EditorRow editorRow(int width) {
     const int headingEnd = kHeadingLeft + kHeadingWidth + kGap;
-    auto lefts = entryeditor::attachmentLefts(width, rowWidth);
+    auto lefts = mainwindow::entryeditor::attachmentLefts(width, rowWidth);
     auto widthOf = rowWidth;
     const auto leftmost = [](const auto &row) {
         int left = row.front().second;
@@ -26,7 +26,7 @@ EditorRow editorRow(int width) {
         return left;
     };
     if (leftmost(lefts) < headingEnd) {
-        lefts = entryeditor::attachmentLefts(width, designWidth);
+        lefts = mainwindow::entryeditor::attachmentLefts(width, designWidth);
         widthOf = designWidth;
     }
     EditorRow row;
@@ -42,4 +42,4 @@ ReadingRow readingRow(int rowLeft, bool barShown, int barRight, int viewerTop) {
     return {viewerTop, viewerTop + kStripHeight};
 }
 
-}  // namespace attachmentrow
+}  // namespace mainwindow::attachmentrow

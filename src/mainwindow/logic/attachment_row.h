@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace attachmentrow {
+namespace mainwindow::attachmentrow {
 
 inline constexpr int kHeight = 34;
 inline constexpr int kStripHeight = 36;
@@ -40,4 +40,4 @@ struct ReadingRow {
 // top edge without a row.
 ReadingRow readingRow(int rowLeft, bool barShown, int barRight, int viewerTop);
 
-}  // namespace attachmentrow
+}  // namespace mainwindow::attachmentrow

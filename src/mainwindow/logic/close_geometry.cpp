@@ -4,7 +4,7 @@
 
 #include "app/verbaro.h"
 
-namespace windowgeometry {
+namespace mainwindow::windowgeometry {
 
 namespace {
 
@@ -48,4 +48,4 @@ void storeGeometry(Verbaro &app, const DictionaryGeometry &geometry) {
     app.Dico_Top = geometry.top;
 }
 
-}  // namespace windowgeometry
+}  // namespace mainwindow::windowgeometry

@@ -4,7 +4,7 @@
 
 class Verbaro;
 
-namespace windowgeometry {
+namespace mainwindow::windowgeometry {
 
 struct DictionaryGeometry {
     bool fullScreen = false;
@@ -22,4 +22,4 @@ DictionaryGeometry geometryAtClose(bool maximised, const QRect &window, const QR
 // Writes the geometry into the dictionary options (Dico_FullScreen, Dico_Width, ...).
 void storeGeometry(Verbaro &app, const DictionaryGeometry &geometry);
 
-}  // namespace windowgeometry
+}  // namespace mainwindow::windowgeometry

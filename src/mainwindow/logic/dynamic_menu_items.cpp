@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace menus {
+namespace mainwindow::menus {
 
 QList<DynamicItem> recentDictionaryItems(const QStringList &favoris) {
     QList<DynamicItem> items;
@@ -37,4 +37,4 @@ QList<DynamicItem> favouriteItems(QList<FavouriteRow> rows) {
     return items;
 }
 
-}  // namespace menus
+}  // namespace mainwindow::menus

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <array>
 
-namespace menus {
+namespace mainwindow::menus {
 
 struct DynamicItem {
     QString text;      // the caption shown
@@ -45,4 +45,4 @@ QString favouriteShortcut(qint64 position);
 // One item per favourite, in ascending position, whatever the order of the rows given.
 QList<DynamicItem> favouriteItems(QList<FavouriteRow> rows);
 
-}  // namespace menus
+}  // namespace mainwindow::menus

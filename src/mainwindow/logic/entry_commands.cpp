@@ -2,7 +2,7 @@
 
 #include "dictionary/entry_list.h"
 
-namespace entrycommands {
+namespace mainwindow::entrycommands {
 
 bool isPropertiesRow(const QString &tagLabel, qint64 currentId) {
     // Any row tagged like the properties row is shown as one (its page fills no editing field),
@@ -22,4 +22,4 @@ QString duplicateHeadword(const QString &headword, const QString &strDuplicata) 
     return headword + QLatin1Char(' ') + strDuplicata;
 }
 
-}  // namespace entrycommands
+}  // namespace mainwindow::entrycommands

@@ -3,7 +3,7 @@
 // properties row, which is never edited as an entry.
 #include <QString>
 
-namespace entrycommands {
+namespace mainwindow::entrycommands {
 
 enum class Command { Add, Modify, Duplicate };
 
@@ -32,4 +32,4 @@ inline constexpr qint64 kSaveUpdate = 101;
 // The headword of a duplicate: the shown one, a space and the duplicate mark.
 QString duplicateHeadword(const QString &headword, const QString &strDuplicata);
 
-}  // namespace entrycommands
+}  // namespace mainwindow::entrycommands

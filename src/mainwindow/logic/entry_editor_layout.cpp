@@ -1,6 +1,6 @@
 #include "mainwindow/logic/entry_editor_layout.h"
 
-namespace entryeditor {
+namespace mainwindow::entryeditor {
 
 std::vector<std::pair<const char *, bool>> attachmentButtons(qint64 mode, AttachmentKinds stored,
                                                              AttachmentKinds rights) {
@@ -122,4 +122,4 @@ Layout layout(const LayoutInput &in) {
     return out;
 }
 
-}  // namespace entryeditor
+}  // namespace mainwindow::entryeditor

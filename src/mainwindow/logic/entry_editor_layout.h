@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace entryeditor {
+namespace mainwindow::entryeditor {
 
 // The editor's modes, as the window's ValeurNouveau holds them.
 enum Mode : qint64 { Modify = 0, New = 1, Duplicate = 2 };
@@ -106,4 +106,4 @@ std::vector<std::pair<const char *, int>> attachmentLefts(int width, WidthOf wid
     return out;
 }
 
-}  // namespace entryeditor
+}  // namespace mainwindow::entryeditor

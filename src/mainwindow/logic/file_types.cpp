@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <array>
 
-namespace filetypes {
+namespace mainwindow::filetypes {
 namespace {
 
 constexpr std::array<FileType, 3> kImageTypes{{
@@ -52,4 +52,4 @@ bool accepts(const FileType &type, const QString &fileName) {
     return !suffix.isEmpty() && extensionsOf(type).contains(suffix, Qt::CaseInsensitive);
 }
 
-}  // namespace filetypes
+}  // namespace mainwindow::filetypes

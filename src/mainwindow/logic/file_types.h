@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <span>
 
-namespace filetypes {
+namespace mainwindow::filetypes {
 
 struct FileType {
     const char *name;        // the type's name, which also shows in the dialog
@@ -29,4 +29,4 @@ QStringList nameFilters(std::span<const FileType> types);
 // True when the file name's extension, in any letter case, is one the type accepts.
 bool accepts(const FileType &type, const QString &fileName);
 
-}  // namespace filetypes
+}  // namespace mainwindow::filetypes

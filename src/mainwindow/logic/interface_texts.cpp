@@ -2,7 +2,7 @@
 
 #include "app/verbaro.h"
 
-namespace texts {
+namespace mainwindow::texts {
 namespace {
 
 // A name the dictionary gives is cut to four characters and a full stop beyond five.
@@ -102,4 +102,4 @@ QStringList snippetRows(const Verbaro &app) {
     };
 }
 
-}  // namespace texts
+}  // namespace mainwindow::texts

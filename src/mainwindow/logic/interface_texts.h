@@ -8,7 +8,7 @@
 
 class Verbaro;
 
-namespace texts {
+namespace mainwindow::texts {
 
 // How one entry field is named in the window.
 struct FieldCaption {
@@ -35,4 +35,4 @@ inline constexpr const char *kEncyclopediaHost = "wikipedia.org";
 // several lines hold CR LF between their lines.
 QStringList snippetRows(const Verbaro &app);
 
-}  // namespace texts
+}  // namespace mainwindow::texts

@@ -4,7 +4,7 @@
 
 #include "app/verbaro.h"
 
-namespace menus {
+namespace mainwindow::menus {
 namespace {
 
 using V = Verbaro;
@@ -220,4 +220,4 @@ QString captionOf(const MenuEntry &entry, const Verbaro &app) {
     return app.*entry.caption + QString::fromLatin1(entry.captionSuffix);
 }
 
-}  // namespace menus
+}  // namespace mainwindow::menus

@@ -10,7 +10,7 @@
 
 class Verbaro;
 
-namespace menus {
+namespace mainwindow::menus {
 
 enum class MenuKind {
     Menu,       // a top menu of the bar
@@ -58,4 +58,4 @@ QList<QKeySequence> shortcutsOf(const MenuEntry &entry);
 // suffix), the editor-mode switch's text for the mode in force, or its design caption.
 QString captionOf(const MenuEntry &entry, const Verbaro &app);
 
-}  // namespace menus
+}  // namespace mainwindow::menus

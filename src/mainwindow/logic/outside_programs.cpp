@@ -4,7 +4,7 @@
 
 #include "app/verbaro.h"
 
-namespace menus {
+namespace mainwindow::menus {
 
 QUrl makerPageUrl(qint64 language, const QString &page) {
     return QUrl(Verbaro::MakerSiteAddress() + Verbaro::CodeWeb(language) + page);
@@ -22,4 +22,4 @@ QString findCharacterMap() {
     return {};
 }
 
-}  // namespace menus
+}  // namespace mainwindow::menus

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace menus {
+namespace mainwindow::menus {
 
 // The maker's page of the program and its page of dictionaries to download.
 inline constexpr const char *kProgramPage = "/index.php";
@@ -21,4 +21,4 @@ QStringList characterMapPrograms();
 // is installed.
 QString findCharacterMap();
 
-}  // namespace menus
+}  // namespace mainwindow::menus

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-namespace windowmodes {
+namespace mainwindow::windowmodes {
 
 namespace {
 
@@ -343,4 +343,4 @@ ReadingLayout readingLayout(const ReadingLayoutInput &in) {
     return out;
 }
 
-}  // namespace windowmodes
+}  // namespace mainwindow::windowmodes

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace windowmodes {
+namespace mainwindow::windowmodes {
 
 enum class Property { Visible, Enabled, ReadOnly };
 
@@ -82,4 +82,4 @@ inline constexpr int kBarHeight = 34;
 inline constexpr int kArrowsWidth = 12;
 ReadingLayout readingLayout(const ReadingLayoutInput &in);
 
-}  // namespace windowmodes
+}  // namespace mainwindow::windowmodes

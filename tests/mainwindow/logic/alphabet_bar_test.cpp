@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace alphabet;
+using namespace mainwindow::alphabet;
 
 namespace {
 

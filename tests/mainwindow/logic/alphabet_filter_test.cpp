@@ -11,7 +11,7 @@
 #include "platform/database.h"
 #include "support/test_support.h"
 
-using alphabet::SegmentFilter;
+using mainwindow::alphabet::SegmentFilter;
 using Outcome = SegmentFilter::Outcome;
 
 namespace {
@@ -36,11 +36,12 @@ public:
     }
 
     SegmentFilter filter(int index) const {
-        return alphabet::segmentFilter(langue_, index, alphabet::barTitles(langue_).at(index));
+        return mainwindow::alphabet::segmentFilter(langue_, index,
+                                                   mainwindow::alphabet::barTitles(langue_).at(index));
     }
 
     // Every headword in the default list order.
-    QStringList wholeList() { return headwords(alphabet::defaultListOrder(), {}); }
+    QStringList wholeList() { return headwords(mainwindow::alphabet::defaultListOrder(), {}); }
 
     // The headwords the segment lists, in order.
     QStringList list(int index) {
@@ -197,7 +198,9 @@ TEST(AlphabetFilter, MendedSegmentsListTheEntriesTheyName) {
 
 TEST(AlphabetFilter, WholeListAndNoAction) {
     auto outcome = [](qint64 langue, int index) {
-        return alphabet::segmentFilter(langue, index, alphabet::barTitles(langue).at(index)).outcome;
+        return mainwindow::alphabet::segmentFilter(langue, index,
+                                                   mainwindow::alphabet::barTitles(langue).at(index))
+            .outcome;
     };
     for (qint64 langue : {1, 2, 3, 4, 5, 8, 10, 12, 13, 15, 16, 17, 18, 19, 0})
         EXPECT_EQ(outcome(langue, 32), Outcome::WholeList) << langue;
@@ -205,8 +208,8 @@ TEST(AlphabetFilter, WholeListAndNoAction) {
     EXPECT_EQ(outcome(14, 32), Outcome::Refill);
     EXPECT_EQ(outcome(3, 26), Outcome::Nothing);  // the German space
     for (int i = 24; i <= 29; ++i) EXPECT_EQ(outcome(13, i), Outcome::Nothing) << i;
-    EXPECT_EQ(alphabet::segmentFilter(1, -1, QString()).outcome, Outcome::Nothing);
-    EXPECT_EQ(alphabet::segmentFilter(2, 33, QStringLiteral("A")).outcome, Outcome::Nothing);
+    EXPECT_EQ(mainwindow::alphabet::segmentFilter(1, -1, QString()).outcome, Outcome::Nothing);
+    EXPECT_EQ(mainwindow::alphabet::segmentFilter(2, 33, QStringLiteral("A")).outcome, Outcome::Nothing);
 
     // Segments without a letter cannot be clicked; their clauses still list every entry.
     Dictionary spanish(4, words({"uno", "dos"}));
@@ -218,10 +221,10 @@ TEST(AlphabetFilter, WholeListAndNoAction) {
 
 TEST(AlphabetFilter, EveryValueIsBound) {
     for (qint64 langue = -1; langue <= 20; ++langue) {
-        const QStringList titles = alphabet::barTitles(langue);
-        for (int i = 0; i < alphabet::kSegmentCount; ++i) {
+        const QStringList titles = mainwindow::alphabet::barTitles(langue);
+        for (int i = 0; i < mainwindow::alphabet::kSegmentCount; ++i) {
             for (const QString &title : {titles.at(i), QStringLiteral("O'x\\%_")}) {
-                const SegmentFilter f = alphabet::segmentFilter(langue, i, title);
+                const SegmentFilter f = mainwindow::alphabet::segmentFilter(langue, i, title);
                 QString sql = f.sql;
                 sql.remove(QStringLiteral("ESCAPE '\\'"));
                 EXPECT_FALSE(sql.contains(QLatin1Char('\'')))
@@ -242,7 +245,7 @@ TEST(AlphabetFilter, EveryValueIsBound) {
         db.execute("INSERT INTO Verbaro (mot, mot_ascii, tag, visible) VALUES (?, ?, 0, 1)",
                    {QString::fromLatin1(w), QString::fromLatin1(w)});
     for (const char *title : {"%", "_", "\\"}) {
-        const SegmentFilter f = alphabet::segmentFilter(2, 5, QString::fromLatin1(title));
+        const SegmentFilter f = mainwindow::alphabet::segmentFilter(2, 5, QString::fromLatin1(title));
         auto st = db.prepare(QStringLiteral("SELECT mot FROM Verbaro ") + f.sql);
         st.bindAll(f.args);
         ASSERT_TRUE(st.step());

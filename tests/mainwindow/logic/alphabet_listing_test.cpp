@@ -36,16 +36,16 @@ TEST_F(AlphabetListing, SignGroupsListTheEntriesOfEachSignInSignOrder) {
     open(2,
          {QStringLiteral("apple"), QStringLiteral("~tilde"), QStringLiteral("#hash"), QStringLiteral("!bang"),
           QStringLiteral("{brace"), QStringLiteral("_low"), QStringLiteral("x_y")});
-    EXPECT_EQ(listed(app, alphabet::signGroups(dico::debut_caracteres_ASCII)),
+    EXPECT_EQ(listed(app, mainwindow::alphabet::signGroups(dico::debut_caracteres_ASCII)),
               QStringList({QStringLiteral("!bang"), QStringLiteral("#hash")}));
-    EXPECT_EQ(listed(app, alphabet::signGroups(dico::fin_caracteres_ASCII)),
+    EXPECT_EQ(listed(app, mainwindow::alphabet::signGroups(dico::fin_caracteres_ASCII)),
               QStringList({QStringLiteral("{brace"), QStringLiteral("~tilde")}));
 }
 
 TEST_F(AlphabetListing, AJapaneseDictionaryIsListedKanaByKanaThenBySign) {
     open(19, {QStringLiteral("いぬ"), QStringLiteral("~end"), QStringLiteral("あめ"),
               QStringLiteral("!start"), QStringLiteral("あさ")});
-    const QStringList words = listed(app, alphabet::japaneseGroups());
+    const QStringList words = listed(app, mainwindow::alphabet::japaneseGroups());
     ASSERT_EQ(words.size(), 6);  // the properties row first
     EXPECT_EQ(words.mid(1),
               QStringList({QStringLiteral("あさ"), QStringLiteral("あめ"), QStringLiteral("いぬ"),

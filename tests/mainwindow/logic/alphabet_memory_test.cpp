@@ -35,11 +35,12 @@ TEST(AlphabetMemory, EverySegmentOfEveryLanguageListsAsItsStatement) {
             app, testsupport::makeDictionary(dir.path(), QStringLiteral("l%1.dico").arg(langue),
                                              testsupport::randomEntries(rng, 250), langue)));
         testsupport::writeOddRows(*app.DB);
-        const QStringList titles = alphabet::barTitles(langue);
+        const QStringList titles = mainwindow::alphabet::barTitles(langue);
         int refills = 0;
-        for (int i = 0; i < alphabet::kSegmentCount; ++i) {
-            const alphabet::SegmentFilter filter = alphabet::segmentFilter(langue, i, titles.at(i));
-            if (filter.outcome != alphabet::SegmentFilter::Outcome::Refill) continue;
+        for (int i = 0; i < mainwindow::alphabet::kSegmentCount; ++i) {
+            const mainwindow::alphabet::SegmentFilter filter =
+                mainwindow::alphabet::segmentFilter(langue, i, titles.at(i));
+            if (filter.outcome != mainwindow::alphabet::SegmentFilter::Outcome::Refill) continue;
             ++refills;
             SCOPED_TRACE(i);
             for (const bool editor : {false, true}) expectSameListing(*app.DB, filter.clause(), editor);
@@ -56,8 +57,8 @@ TEST(AlphabetMemory, SignAndKanaGroupsListAsTheirStatements) {
         app, testsupport::makeDictionary(dir.path(), QStringLiteral("j.dico"),
                                          testsupport::randomEntries(rng, 300), 19)));
     testsupport::writeOddRows(*app.DB);
-    std::vector<dico::ListClause> groups = alphabet::japaneseGroups();
-    for (auto &group : alphabet::signGroups(dico::fin_caracteres_ASCII)) groups.push_back(group);
+    std::vector<dico::ListClause> groups = mainwindow::alphabet::japaneseGroups();
+    for (auto &group : mainwindow::alphabet::signGroups(dico::fin_caracteres_ASCII)) groups.push_back(group);
     for (const dico::ListClause &group : groups) expectSameListing(*app.DB, group, true);
 }
 

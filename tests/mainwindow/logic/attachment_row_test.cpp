@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace attachmentrow;
+using namespace mainwindow::attachmentrow;
 
 QHash<QString, QRect> places(const EditorRow &row) {
     QHash<QString, QRect> out;

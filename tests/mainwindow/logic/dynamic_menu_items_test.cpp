@@ -4,7 +4,7 @@
 
 #include "mainwindow/logic/menu_table.h"
 
-using namespace menus;
+using namespace mainwindow::menus;
 
 TEST(DynamicMenuItems, RecentDictionariesKeepListOrderAndSkipBlanks) {
     const auto items = recentDictionaryItems({"/d/b.dico", "", "/d/a.dico"});

@@ -243,7 +243,7 @@ TEST(SnippetPopup, RowsAndTheirActions) {
 TEST(SnippetPopup, TheTwentyFourSnippetsGoInAsOneLine) {
     Verbaro app;
     i18n::SwitchLanguage(app, 1);
-    const QStringList rows = texts::snippetRows(app);
+    const QStringList rows = mainwindow::texts::snippetRows(app);
     ASSERT_EQ(rows.size(), 28);
     const QStringList expected = {
         "<a id='link' href='#'></a>",

@@ -10,7 +10,7 @@
 #include "dictionary/pending_attachments.h"
 #include "platform/temp_folder.h"
 
-using namespace entrycommands;
+using namespace mainwindow::entrycommands;
 
 TEST(EntryCommands, RightsAreTestedBeforeThePropertiesRow) {
     const struct {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace entryeditor;
+using namespace mainwindow::entryeditor;
 
 TEST(EntryEditorLayout, WorkedExampleOfAn800PixelWindow) {
     LayoutInput in;  // the design sizes

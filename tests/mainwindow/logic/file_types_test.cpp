@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-using namespace filetypes;
+using namespace mainwindow::filetypes;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/verbaro.h"
 
-using namespace texts;
+using namespace mainwindow::texts;
 
 namespace {
 

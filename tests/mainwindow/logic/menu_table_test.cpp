@@ -11,7 +11,7 @@
 #include "mainwindow/logic/dynamic_menu_items.h"
 #include "platform/builtin_picture_table.h"
 
-using namespace menus;
+using namespace mainwindow::menus;
 
 namespace {
 

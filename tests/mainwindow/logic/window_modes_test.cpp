@@ -6,7 +6,7 @@
 
 #include <QHash>
 
-using namespace windowmodes;
+using namespace mainwindow::windowmodes;
 
 namespace {
 
