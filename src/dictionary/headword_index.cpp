@@ -1,6 +1,7 @@
 #include "dictionary/headword_index.h"
 
 #include <QtAlgorithms>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -141,14 +142,62 @@ public:
           textTest_(prepared.prefix || !prepared.anyOf.empty()) {}
 
     bool hasTextTest() const { return textTest_; }
-    // Whether the test keeps every row.
-    bool keepsAll() const {
-        return !textTest_ && !hasTag_ && idTest_ == HeadwordTest::Id::Any &&
-               shown_ == HeadwordTest::Shown::Any;
-    }
 
     Q_ALWAYS_INLINE bool operator()(Slot s) const {
         return passesColumns(s) && (!textTest_ || passesText(s));
+    }
+
+    // 1 for every row kept, 0 for the others (and for deleted rows): each test run over the
+    // column it reads, the texts tested only on the rows the other tests keep.
+    std::vector<unsigned char> marks() const {
+        const std::size_t total = store_.ids_.size();
+        const unsigned char *flags = flags_;
+        std::vector<unsigned char> out(total);
+        unsigned char *keep = out.data();
+        for (std::size_t s = 0; s < total; ++s) keep[s] = !(flags[s] & HeadwordStore::kDead);
+        if (hasTag_) {
+            const auto tagTest = [&](auto holds) {
+                for (std::size_t s = 0; s < total; ++s)
+                    keep[s] &= !(flags[s] & HeadwordStore::kTagNull) & holds(tags_[s], tagValue_);
+            };
+            switch (p_.tagComparison) {
+                case Comparison::Equal:
+                    tagTest(std::equal_to<>());
+                    break;
+                case Comparison::NotEqual:
+                    tagTest(std::not_equal_to<>());
+                    break;
+                case Comparison::Less:
+                    tagTest(std::less<>());
+                    break;
+                case Comparison::LessOrEqual:
+                    tagTest(std::less_equal<>());
+                    break;
+                case Comparison::Greater:
+                    tagTest(std::greater<>());
+                    break;
+                case Comparison::GreaterOrEqual:
+                    tagTest(std::greater_equal<>());
+                    break;
+                case Comparison::Never:
+                    std::fill(out.begin(), out.end(), 0);
+                    break;
+            }
+        }
+        if (shown_ != HeadwordTest::Shown::Any) {
+            // Not the properties row's tag; visible, or not.
+            const unsigned char want = shown_ == HeadwordTest::Shown::Visible ? HeadwordStore::kVisible : 0;
+            const unsigned char mask = HeadwordStore::kPropertiesTagged | HeadwordStore::kVisible;
+            for (std::size_t s = 0; s < total; ++s) keep[s] &= (flags[s] & mask) == want;
+        }
+        if (idTest_ != HeadwordTest::Id::Any) {
+            const bool only = idTest_ == HeadwordTest::Id::OnlyProperties;
+            for (std::size_t s = 0; s < total; ++s) keep[s] &= (ids_[s] == 1) == only;
+        }
+        if (textTest_)
+            for (std::size_t s = 0; s < total; ++s)
+                if (keep[s]) keep[s] = passesText(Slot(s));
+        return out;
     }
 
 private:
@@ -202,8 +251,42 @@ private:
 // One bit per slot.
 class HeadwordIndex::SlotBits {
 public:
-    explicit SlotBits(std::size_t slotTotal) : words_((slotTotal + 63) / 64) {}
-    void set(quint32 s) { words_[s >> 6] |= quint64(1) << (s & 63); }
+    // A bit for every slot whose mark (0 or 1) is 1; with `flags`, only for the slots listed
+    // (the properties row's tag left out, and the hidden rows outside editor mode).
+    explicit SlotBits(const std::vector<unsigned char> &marks, const unsigned char *flags = nullptr,
+                      bool editorMode = false)
+        : words_((marks.size() + 63) / 64) {
+        // Eight marks at a time: byte i of a little-endian word is slot 8k + i.
+        constexpr quint64 kOnes = 0x0101010101010101;
+        static_assert(HeadwordStore::kVisible == 1 && HeadwordStore::kPropertiesTagged == 32);
+        const std::size_t whole = marks.size() / 8;
+        for (std::size_t k = 0; k < whole; ++k) {
+            quint64 x = qFromLittleEndian<quint64>(marks.data() + 8 * k);
+            if (flags) {
+                const quint64 f = qFromLittleEndian<quint64>(flags + 8 * k);
+                x &= ~(f >> 5) & (editorMode ? kOnes : f);
+            }
+            // The low bit of each byte gathered into the top byte.
+            const quint64 bits = ((x & kOnes) * 0x0102040810204080) >> 56;
+            words_[k / 8] |= bits << (8 * (k % 8));
+        }
+        for (std::size_t s = whole * 8; s < marks.size(); ++s) {
+            bool on = marks[s];
+            if (flags)
+                on = on && !(flags[s] & HeadwordStore::kPropertiesTagged) &&
+                     (editorMode || (flags[s] & HeadwordStore::kVisible));
+            if (on) words_[s >> 6] |= quint64(1) << (s & 63);
+        }
+    }
+    // The slots of the bits, in their order.
+    std::vector<quint32> members() const {
+        std::vector<quint32> out;
+        out.reserve(count());
+        for (std::size_t w = 0; w < words_.size(); ++w)
+            for (quint64 word = words_[w]; word; word &= word - 1)
+                out.push_back(quint32(w * 64 + std::size_t(qCountTrailingZeroBits(word))));
+        return out;
+    }
     bool test(quint32 s) const { return (words_[s >> 6] >> (s & 63)) & 1; }
     std::size_t count() const {
         std::size_t n = 0;
@@ -570,43 +653,33 @@ HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QStrin
     }
 
     // The rows the WHERE keeps: as a list (in slot order unless `ordered`) while they are few,
-    // as bits when they are many (then taken by walking the column's order).
+    // else marked one byte per slot and taken by walking the column's order.
     const std::size_t slotTotal = store.ids_.size();
     const std::size_t few = std::max(slotTotal / kFewDivisor, kFewAtLeast);
     std::vector<Slot> kept;
-    std::optional<SlotBits> keptBits, listedBits;
-    const auto keepBit = [&](Slot s) {
-        keptBits->set(s);
-        if (listed(s)) listedBits->set(s);
-    };
-    const auto toBits = [&] {
-        keptBits.emplace(slotTotal);
-        listedBits.emplace(slotTotal);
-        for (const Slot s : kept) keepBit(s);
-        kept = {};
-    };
+    std::vector<unsigned char> marks;
     if (ranged) {
         kept.reserve(candidates.size());
         for (const Slot s : candidates)
             if (selects(s)) kept.push_back(s);
-        if (!ordered && kept.size() > few) toBits();
-    } else if (selects.keepsAll()) {
-        toBits();
-        for (Slot s = 0; s < slotTotal; ++s)
-            if (store.live(s)) keepBit(s);
-    } else {
-        // Every row tested, its columns read straight through.
-        Slot s = 0;
-        for (; s < slotTotal && kept.size() <= few; ++s)
-            if (store.live(s) && selects(s)) kept.push_back(s);
-        if (kept.size() > few) {
-            toBits();
-            for (; s < slotTotal; ++s)
-                if (store.live(s) && selects(s)) keepBit(s);
+        if (!ordered && kept.size() > few) {
+            marks.assign(slotTotal, 0);
+            for (const Slot s : kept) marks[s] = 1;
         }
+    } else {
+        marks = selects.marks();
+        const SlotBits keptBits(marks);
+        if (keptBits.count() > few) {
+            walk(answer, test.order, keptBits, SlotBits(marks, store.flags_.data(), editorMode),
+                 propertiesFirst);
+            return answer;
+        }
+        kept = keptBits.members();
+        marks = {};
     }
-    if (keptBits) {
-        walk(answer, test.order, *keptBits, *listedBits, propertiesFirst);
+    if (!marks.empty()) {
+        walk(answer, test.order, SlotBits(marks), SlotBits(marks, store.flags_.data(), editorMode),
+             propertiesFirst);
         return answer;
     }
     if (!ordered) {
