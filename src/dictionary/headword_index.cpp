@@ -708,6 +708,13 @@ void HeadwordIndex::walk(Answer &answer, Column column, const SlotBits &kept, co
         if (listed.test(*it)) answer.listed.push_back(*it);
 }
 
+bool HeadwordIndex::lists(Slot s, const HeadwordTest &test, const QString &prefix, bool editorMode) const {
+    const HeadwordStore &store = *store_;
+    if (!store.live(s) || store.isPropertiesRow(s) || (!editorMode && !store.visible(s))) return false;
+    const PreparedTest prepared = prepare(test, prefix);
+    return Selection(store, prepared)(s);
+}
+
 std::size_t HeadwordIndex::memoryBytes() const {
     return store_->memoryBytes() +
            (byId_.capacity() + byKey_.capacity() + (byMot_ ? byMot_->capacity() : 0)) * sizeof(Slot);

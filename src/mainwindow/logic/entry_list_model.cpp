@@ -1,5 +1,8 @@
 #include "mainwindow/logic/entry_list_model.h"
 
+#include <QStringDecoder>
+#include <QVarLengthArray>
+
 namespace mainwindow {
 
 EntryListModel::EntryListModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -21,6 +24,22 @@ void EntryListModel::setListing(std::shared_ptr<const dico::HeadwordStore> store
     slots_ = std::move(listed);
     shortenedFirst_ = shortenedFirst && !slots_.empty();
     endResetModel();
+}
+
+bool EntryListModel::appendListing(const std::shared_ptr<const dico::HeadwordStore> &store,
+                                   const std::vector<quint32> &listed, bool shortenedFirst) {
+    if (listed.empty()) return true;
+    const int first = size();
+    if (first > 0 && (store_ != store || shortenedFirst)) return false;
+    beginInsertRows({}, first, first + int(listed.size()) - 1);
+    if (first == 0) {
+        rows_.clear();
+        store_ = store;
+        shortenedFirst_ = shortenedFirst;
+    }
+    slots_.insert(slots_.end(), listed.begin(), listed.end());
+    endInsertRows();
+    return true;
 }
 
 void EntryListModel::appendRows(std::vector<EntryRow> rows) {
@@ -109,6 +128,43 @@ int EntryListModel::rowOfId(qint64 id) const {
     }
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].id == id) return int(i);
+    return -1;
+}
+
+int EntryListModel::firstRowStartingWith(QStringView typed) const {
+    const qsizetype n = typed.size();
+    const auto starts = [&](QStringView headword) {
+        return headword.left(n).compare(typed, Qt::CaseInsensitive) == 0;
+    };
+    if (!store_) {
+        for (size_t i = 0; i < rows_.size(); ++i)
+            if (starts(rows_[i].headword)) return int(i);
+        return -1;
+    }
+    // A headword whose first byte is ASCII begins with that character: it is passed over when
+    // that character, case folded, is not the typed one's. Any other headword has its first
+    // characters decoded as QString::fromUtf8 decodes them (a leading byte order mark dropped)
+    // and compared. A character takes at most four bytes: the first n lie in the first 4n + 7.
+    const char16_t firstFolded = n > 0 ? typed[0].toCaseFolded().unicode() : 0;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QVarLengthArray<QChar, 256> decoded;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const quint32 slot = slots_[i];
+        if (i == 0 && shortenedFirst_) {
+            if (starts(store_->headword(slot).mid(2))) return 0;
+            continue;
+        }
+        const QByteArrayView bytes = store_->motNull(slot) ? QByteArrayView() : store_->motBytes(slot);
+        if (n > 0 && !bytes.isEmpty() && static_cast<unsigned char>(bytes[0]) < 0x80) {
+            char16_t c = static_cast<unsigned char>(bytes[0]);
+            if (c >= 'A' && c <= 'Z') c += 32;
+            if (c != firstFolded) continue;
+        }
+        const QByteArrayView head = bytes.first(std::min(bytes.size(), 4 * n + 7));
+        decoded.resize(decoder.requiredSpace(head.size()));
+        const QChar *end = decoder.appendToBuffer(decoded.data(), head);
+        if (starts(QStringView(decoded.data(), end))) return int(i);
+    }
     return -1;
 }
 
