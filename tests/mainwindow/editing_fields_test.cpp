@@ -4,9 +4,11 @@
 // duplicate-again buttons.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -68,6 +70,16 @@ protected:
         QTest::keyClick(field, k, mods);
     }
     static void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+    // Opens the popup with a click and chooses its row in the list, as the user does: the popup
+    // takes the keyboard focus from the field being edited.
+    static void choose(QComboBox *popup, int row) {
+        QTest::mouseClick(popup, Qt::LeftButton);
+        QAbstractItemView *list = popup->view();
+        ASSERT_TRUE(waitUntil([list] { return list->isVisible(); }));
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([list] { return !list->isVisible(); }));
+    }
 
     // Opens the field's context menu as a right click at `pos` does, keeps each item's caption
     // (with "[off]" after a disabled one) and chooses the item whose caption starts with `choice`
@@ -309,9 +321,10 @@ TEST_F(EditingFields, SnippetPopupInsertsAtTheCursorJoinsAndStrips) {
     c.setPosition(5);
     def->setTextCursor(c);
     QComboBox *popup = w.PopupBalises();
-    popup->setCurrentIndex(5);  // "<b>...</b>"
+    choose(popup, 5);  // "<b>...</b>"
     EXPECT_EQ(def->toPlainText(), QStringLiteral("fruit<b>...</b> jaune"));
     EXPECT_EQ(def->textCursor().selectedText(), QStringLiteral("<b>...</b>"));
+    EXPECT_TRUE(def->hasFocus());
     EXPECT_EQ(popup->currentIndex(), 0);
     popup->setCurrentIndex(24);  // a list, its lines joined
     EXPECT_EQ(def->toPlainText(), QStringLiteral("fruit<ul><li>...</li><li>...</li></ul> jaune"));
