@@ -207,6 +207,17 @@ TEST_F(EditingFields, TagFieldTakesOnlyNumbersAndIsColouredByItsValue) {
     w.resetUndoStacks();
     tag->setText(QStringLiteral("12a"));
     EXPECT_EQ(tag->text(), QStringLiteral("0"));
+
+    // Opened again on an entry whose tag the field already holds, the field shows that tag's
+    // colour, not the plain background the editor starts from.
+    app.Dico_Tag2BackGround = QStringLiteral("#F5B7B1");
+    tag->setText(QStringLiteral("2"));
+    w.ActionBoutonAnnuler();
+    ASSERT_FALSE(tag->isVisible());
+    select(QStringLiteral("banane"));
+    w.MIEdit()->trigger();
+    ASSERT_EQ(tag->text(), QStringLiteral("2"));
+    EXPECT_EQ(tag->palette().color(QPalette::Base), QColor(QStringLiteral("#F5B7B1")));
 }
 
 TEST_F(EditingFields, MemoKeysUndoRedoAndTheSelectionMemories) {
