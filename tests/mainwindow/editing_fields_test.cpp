@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "app/verbaro.h"
 #include "i18n/language_switch.h"
@@ -341,6 +342,15 @@ TEST_F(EditingFields, SnippetPopupInsertsAtTheCursorJoinsAndStrips) {
     EXPECT_EQ(def->toPlainText(), QStringLiteral("fruit<ul><li>...</li><li>...</li></ul> jaune"));
 
     def->setPlainText(QStringLiteral("<p>un</p>\r\ndeux\rtrois\nquatre"));
+    // The rows are commands: a wheel turned over the popup runs none of them.
+    const QString lines = def->toPlainText();
+    for (int delta : {-120, -120, 120}) {
+        QWheelEvent turn(QPointF(5, 5), popup->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(popup, &turn);
+    }
+    EXPECT_EQ(def->toPlainText(), lines);
+    EXPECT_EQ(popup->currentIndex(), 0);
     popup->setCurrentIndex(1);
     EXPECT_EQ(def->toPlainText(), QStringLiteral("<p>un</p> deux trois quatre"));
     popup->setCurrentIndex(2);
