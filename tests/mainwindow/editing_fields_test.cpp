@@ -147,6 +147,14 @@ TEST_F(EditingFields, HeadwordKeysTakeSnapshotsAndEscCanBeTakenBack) {
     EXPECT_EQ(mot->text(), QStringLiteral("bananex"));
     key(mot, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(mot->text(), QStringLiteral("bananexy"));
+
+    // Clicked into from another field, the field keeps the caret where the click put it.
+    focus(w.MemoDef());
+    QTest::mouseClick(mot, Qt::LeftButton, {}, QPoint(3, mot->height() / 2));
+    ASSERT_TRUE(mot->hasFocus());
+    QCoreApplication::processEvents();
+    QTest::keyClicks(mot, QStringLiteral("Z"));
+    EXPECT_EQ(mot->text(), QStringLiteral("Zbananexy"));
 }
 
 TEST_F(EditingFields, CtrlSAsksAndSavesOnYesOnly) {
