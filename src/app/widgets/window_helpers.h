@@ -1,4 +1,5 @@
 #pragma once
+
 // Helpers shared by the program's windows: placing a window, framing a borderless one,
 // bringing open prompt boxes and tool windows back to the front, and sizing and colouring
 // bevel buttons.
@@ -8,6 +9,9 @@
 // their object name: "inputbox", "infobox",
 // "askbox", "inputlangue", "replacebox", "creerdico", "configure", "requetes", "exportpdf",
 // "quizzeditor", "distribuedico".
+
+#include <functional>
+
 class QAbstractButton;
 class QString;
 class QWidget;
@@ -38,9 +42,11 @@ bool TesteFenetreOuverte();
 // A blank before the caption, left-aligned, and a width from the caption's length.
 void LargeurBevelBouton(QAbstractButton *button);
 
-// The button becomes a swatch of the colour: its face and an icon filling it, outlined grey.
+// The button becomes a swatch of the colour: its face and an icon filling it, outlined grey;
+// a tool button that shows only its icon gets its caption drawn over the swatch.
 void BCBevelBouton(QAbstractButton *button, const QString &colour);
 
 // One-line captions wider than their control (labels, check boxes and buttons of the window)
-// take a smaller font, down to 9 pixels, so that no text is cut.
-void FitCaptions(QWidget *window);
+// take a smaller font, down to 9 pixels, so that no text is cut. A window whose buttons are sized
+// from their captions passes `only` to leave them alone.
+void FitCaptions(QWidget *window, const std::function<bool(const QWidget *)> &only = {});
