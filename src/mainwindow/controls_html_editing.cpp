@@ -42,6 +42,9 @@ void frmmain::createHtmlToolbar() {
 
     auto *popup = make<QComboBox>("PopupBalises", {4, 74, 320, 28}, "LT", false, bar);
     connect(popup, &QComboBox::currentIndexChanged, this, [this, popup] { PopupBalises_Change(popup); });
+    // Its rows are commands on the field being edited: a wheel turned over it, on the way
+    // elsewhere, must not run them.
+    mainwindow::ControlEvents::of(popup)->mouseWheel = [](int, int, int, int) { return true; };
 }
 
 void frmmain::createFindButtons() {

@@ -63,7 +63,7 @@ void frmmain::ModifieDef() {
     DicoEdit(0);
     BoutonSaveAndNext()->setEnabled(true);
     setSaveMode(mainwindow::entrycommands::kSaveUpdate);
-    ChampTag()->setText(LeTag()->text());
+    setFieldText(mainwindow::FieldTag, LeTag()->text());
     if (MemoDef()->isVisible() && MemoDef()->isEnabled()) MemoDef()->setFocus();
 }
 
@@ -80,6 +80,6 @@ void frmmain::DupliqueDef() {
     setSaveMode(mainwindow::entrycommands::kSaveInsert);
     ChampMot()->setText(
         mainwindow::entrycommands::duplicateHeadword(ChampMot()->text(), App()->Str_Duplicata));
-    ChampTag()->setText(LeTag()->text());
+    setFieldText(mainwindow::FieldTag, LeTag()->text());
     ChampMot()->setFocus();
 }

@@ -230,7 +230,12 @@ void frmmain::setFieldText(qint64 field, const QString &text) {
             ChampMot()->setText(text);
             return;
         case mainwindow::FieldTag:
-            ChampTag()->setText(text);
+            // The field raises no change for the text it already holds: it is checked and
+            // coloured all the same, as its background may have been reset meanwhile.
+            if (ChampTag()->text() == text)
+                checkTagText(ChampTag());
+            else
+                ChampTag()->setText(text);
             return;
         case mainwindow::FieldDef:
             memo = MemoDef();

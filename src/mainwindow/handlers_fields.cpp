@@ -101,6 +101,9 @@ void frmmain::lineFieldGotFocus(qint64 field, QLineEdit *edit) {
     PushButtonVisuel()->setEnabled(false);
     PopupBalises()->setCurrentIndex(0);
     PopupBalises()->setEnabled(false);
+    edit->setCursorPosition(int(edit->text().size()));
+    // A click that gave the focus then puts the caret where the user clicked.
+    if (mainwindow::ControlEvents::of(edit)->focusReason == Qt::MouseFocusReason) return;
     // After the field's own handling of the focus, which selects the whole text on Tab.
     QMetaObject::invokeMethod(
         edit,

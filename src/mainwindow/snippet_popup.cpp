@@ -56,9 +56,10 @@ void frmmain::insertIntoMemo(QComboBox *popup, const QString &snippet) {
     if (!memo) return;
     ToucheSuppression = false;
     AssigneUndo(field);
-    memo->setFocus();
-    // At the memo's own cursor, in place of its selection; the inserted text is left selected.
+    // At the memo's own cursor, in place of its selection, as the user left it: the memo's gain
+    // of focus, which follows, puts its caret at the end. The inserted text is left selected.
     QTextCursor cursor = memo->textCursor();
+    memo->setFocus();
     const int at = cursor.selectionStart();
     cursor.insertText(snippet);
     cursor.setPosition(at);

@@ -375,18 +375,9 @@ void configure::fitCaptions() {
                                        twoLines ? 38 : 20);
     CheckBoxBackupAuto->resize(std::min(244, LabelNombreBackupAuto->x() - CheckBoxBackupAuto->x()),
                                CheckBoxBackupAuto->height());
-    for (QWidget *c : findChildren<QWidget *>()) {
-        auto *box = qobject_cast<QCheckBox *>(c);
-        auto *label = qobject_cast<QLabel *>(c);
-        if ((!box && !label) || c == CanvasVerbaro || (label && label->wordWrap())) continue;
-        const QString text = box ? box->text() : label->text();
-        const int room = c->width() - (box ? 22 : 0);
-        QFont font = c->font();
-        while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(text) > room) {
-            font.setPixelSize(font.pixelSize() - 1);
-            c->setFont(font);
-        }
-    }
+    FitCaptions(this, [](const QWidget *w) {
+        return qobject_cast<const QCheckBox *>(w) || qobject_cast<const QLabel *>(w);
+    });
 }
 
 qint64 configure::mainWindowWidth() const {

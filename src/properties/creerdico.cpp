@@ -380,22 +380,10 @@ void creerdico::applyState() {
 }
 
 void creerdico::fitCaptions() {
-    for (QWidget *w : findChildren<QWidget *>()) {
-        auto *box = qobject_cast<QCheckBox *>(w);
-        auto *text = qobject_cast<QLabel *>(w);
-        if (text && (text->wordWrap() || !text->pixmap().isNull() || text->text().isEmpty())) text = nullptr;
-        if (!box && !text) continue;
-        QFont font = w->font();
-        int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-        const auto needed = [&] {
-            return box ? box->sizeHint().width() : text->fontMetrics().horizontalAdvance(text->text());
-        };
-        // A caption longer than its control takes a smaller size, down to 9 pixels.
-        while (needed() > w->width() && size > 9) {
-            font.setPixelSize(--size);
-            w->setFont(font);
-        }
-    }
+    // The bottom buttons are sized from their captions: only check boxes and labels shrink.
+    FitCaptions(this, [](const QWidget *w) {
+        return qobject_cast<const QCheckBox *>(w) || !qobject_cast<const QAbstractButton *>(w);
+    });
 }
 
 void creerdico::placeBottomButtons() {

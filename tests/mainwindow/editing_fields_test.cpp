@@ -4,14 +4,17 @@
 // duplicate-again buttons.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "app/verbaro.h"
 #include "i18n/language_switch.h"
@@ -68,6 +71,16 @@ protected:
         QTest::keyClick(field, k, mods);
     }
     static void setClipboard(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+    // Opens the popup with a click and chooses its row in the list, as the user does: the popup
+    // takes the keyboard focus from the field being edited.
+    static void choose(QComboBox *popup, int row) {
+        QTest::mouseClick(popup, Qt::LeftButton);
+        QAbstractItemView *list = popup->view();
+        ASSERT_TRUE(waitUntil([list] { return list->isVisible(); }));
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([list] { return !list->isVisible(); }));
+    }
 
     // Opens the field's context menu as a right click at `pos` does, keeps each item's caption
     // (with "[off]" after a disabled one) and chooses the item whose caption starts with `choice`
@@ -134,6 +147,14 @@ TEST_F(EditingFields, HeadwordKeysTakeSnapshotsAndEscCanBeTakenBack) {
     EXPECT_EQ(mot->text(), QStringLiteral("bananex"));
     key(mot, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(mot->text(), QStringLiteral("bananexy"));
+
+    // Clicked into from another field, the field keeps the caret where the click put it.
+    focus(w.MemoDef());
+    QTest::mouseClick(mot, Qt::LeftButton, {}, QPoint(3, mot->height() / 2));
+    ASSERT_TRUE(mot->hasFocus());
+    QCoreApplication::processEvents();
+    QTest::keyClicks(mot, QStringLiteral("Z"));
+    EXPECT_EQ(mot->text(), QStringLiteral("Zbananexy"));
 }
 
 TEST_F(EditingFields, CtrlSAsksAndSavesOnYesOnly) {
@@ -195,6 +216,17 @@ TEST_F(EditingFields, TagFieldTakesOnlyNumbersAndIsColouredByItsValue) {
     w.resetUndoStacks();
     tag->setText(QStringLiteral("12a"));
     EXPECT_EQ(tag->text(), QStringLiteral("0"));
+
+    // Opened again on an entry whose tag the field already holds, the field shows that tag's
+    // colour, not the plain background the editor starts from.
+    app.Dico_Tag2BackGround = QStringLiteral("#F5B7B1");
+    tag->setText(QStringLiteral("2"));
+    w.ActionBoutonAnnuler();
+    ASSERT_FALSE(tag->isVisible());
+    select(QStringLiteral("banane"));
+    w.MIEdit()->trigger();
+    ASSERT_EQ(tag->text(), QStringLiteral("2"));
+    EXPECT_EQ(tag->palette().color(QPalette::Base), QColor(QStringLiteral("#F5B7B1")));
 }
 
 TEST_F(EditingFields, MemoKeysUndoRedoAndTheSelectionMemories) {
@@ -309,14 +341,24 @@ TEST_F(EditingFields, SnippetPopupInsertsAtTheCursorJoinsAndStrips) {
     c.setPosition(5);
     def->setTextCursor(c);
     QComboBox *popup = w.PopupBalises();
-    popup->setCurrentIndex(5);  // "<b>...</b>"
+    choose(popup, 5);  // "<b>...</b>"
     EXPECT_EQ(def->toPlainText(), QStringLiteral("fruit<b>...</b> jaune"));
     EXPECT_EQ(def->textCursor().selectedText(), QStringLiteral("<b>...</b>"));
+    EXPECT_TRUE(def->hasFocus());
     EXPECT_EQ(popup->currentIndex(), 0);
     popup->setCurrentIndex(24);  // a list, its lines joined
     EXPECT_EQ(def->toPlainText(), QStringLiteral("fruit<ul><li>...</li><li>...</li></ul> jaune"));
 
     def->setPlainText(QStringLiteral("<p>un</p>\r\ndeux\rtrois\nquatre"));
+    // The rows are commands: a wheel turned over the popup runs none of them.
+    const QString lines = def->toPlainText();
+    for (int delta : {-120, -120, 120}) {
+        QWheelEvent turn(QPointF(5, 5), popup->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(popup, &turn);
+    }
+    EXPECT_EQ(def->toPlainText(), lines);
+    EXPECT_EQ(popup->currentIndex(), 0);
     popup->setCurrentIndex(1);
     EXPECT_EQ(def->toPlainText(), QStringLiteral("<p>un</p> deux trois quatre"));
     popup->setCurrentIndex(2);

@@ -172,8 +172,9 @@ void BCBevelBouton(QAbstractButton *button, const QString &colour) {
     button->setIcon(QIcon(picture));
 }
 
-void FitCaptions(QWidget *window) {
+void FitCaptions(QWidget *window, const std::function<bool(const QWidget *)> &only) {
     for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (only && !only(w)) continue;
         auto *label = qobject_cast<QLabel *>(w);
         auto *button = qobject_cast<QAbstractButton *>(w);
         if (label && (label->wordWrap() || !label->pixmap().isNull() || label->text().isEmpty()))

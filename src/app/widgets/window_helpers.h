@@ -1,4 +1,5 @@
 #pragma once
+
 // Helpers shared by the program's windows: placing a window, framing a borderless one,
 // bringing open prompt boxes and tool windows back to the front, and sizing and colouring
 // bevel buttons.
@@ -8,6 +9,9 @@
 // their object name: "inputbox", "infobox",
 // "askbox", "inputlangue", "replacebox", "creerdico", "configure", "requetes", "exportpdf",
 // "quizzeditor", "distribuedico".
+
+#include <functional>
+
 class QAbstractButton;
 class QString;
 class QWidget;
@@ -42,5 +46,6 @@ void LargeurBevelBouton(QAbstractButton *button);
 void BCBevelBouton(QAbstractButton *button, const QString &colour);
 
 // One-line captions wider than their control (labels, check boxes and buttons of the window)
-// take a smaller font, down to 9 pixels, so that no text is cut.
-void FitCaptions(QWidget *window);
+// take a smaller font, down to 9 pixels, so that no text is cut. A window whose buttons are sized
+// from their captions passes `only` to leave them alone.
+void FitCaptions(QWidget *window, const std::function<bool(const QWidget *)> &only = {});
