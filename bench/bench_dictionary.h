@@ -18,8 +18,9 @@ namespace bench {
 inline const QByteArray kKey = "aes256:bench";
 
 // What a generated dictionary holds: `entries` random headwords of 3 to 13 of `letters`
-// (every `markerEvery`-th one starting with `marker`), definitions of `defLength` letters, sort
-// keys of language `langue`; kept in the temporary folder under `name`.
+// (every `markerEvery`-th one starting with `marker`), definitions of `defLength` letters (in
+// words of `wordLength` letters and a space when it is above 0), sort keys of language `langue`;
+// kept in the temporary folder under `name`.
 struct DictionarySpec {
     QString name;
     int entries = 0;
@@ -28,6 +29,7 @@ struct DictionarySpec {
     qint64 langue = 1;
     int markerEvery = 0;
     QString marker;
+    int wordLength = 0;
 };
 
 inline QString dictionaryPath(const DictionarySpec &spec) {
@@ -50,8 +52,11 @@ inline QString dictionaryPath(const DictionarySpec &spec) {
         "TEXT, "
         "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
         "PRIMARY KEY(ID));"));
-    const QString def =
-        QStringLiteral("<p>") + QString(spec.defLength, QLatin1Char('d')) + QStringLiteral("</p>");
+    QString text(spec.defLength, QLatin1Char('d'));
+    if (spec.wordLength > 0)
+        for (int at = spec.wordLength; at < text.size(); at += spec.wordLength + 1)
+            text[at] = QLatin1Char(' ');
+    const QString def = QStringLiteral("<p>") + text + QStringLiteral("</p>");
     QRandomGenerator rng(42);
     platform::Transaction tx(db);
     db.execute("INSERT INTO Verbaro (mot, mot_ascii, tag, visible) VALUES (?, ?, 2147483647, 1)",

@@ -43,8 +43,25 @@ void frmmain::createHtmlToolbar() {
     auto *popup = make<QComboBox>("PopupBalises", {4, 74, 320, 28}, "LT", false, bar);
     connect(popup, &QComboBox::currentIndexChanged, this, [this, popup] { PopupBalises_Change(popup); });
     // Its rows are commands on the field being edited: a wheel turned over it, on the way
-    // elsewhere, must not run them.
-    mainwindow::ControlEvents::of(popup)->mouseWheel = [](int, int, int, int) { return true; };
+    // elsewhere, must not run them, nor may the keys that step a closed popup from row to row.
+    // The arrow and page keys open its list instead, where they move without choosing; a typed
+    // character chooses nothing.
+    auto *events = mainwindow::ControlEvents::of(popup);
+    events->mouseWheel = [](int, int, int, int) { return true; };
+    events->keyDown = [popup](const mainwindow::KeyStroke &key) {
+        switch (key.qtKey) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                popup->showPopup();
+                return true;
+            default:
+                return key.code() > 32 && key.code() != 127;
+        }
+    };
 }
 
 void frmmain::createFindButtons() {

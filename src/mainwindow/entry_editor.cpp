@@ -14,6 +14,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/attachment_row.h"
 #include "mainwindow/logic/entry_editor_layout.h"
+#include "mainwindow/logic/field_keys.h"
 #include "mainwindow/logic/window_modes.h"
 
 namespace mainwindow {
@@ -56,12 +57,22 @@ void EntryEditor::enter(qint64 mode) {
     readingControlsOff(mode);
     attachmentButtons(mode);
     heading(mode);
+    extra_ = extraButton(mode);
+    at_ = layoutNow();
     layoutAndFonts(mode);
     fieldRights(mode);
     helpTags(mode);
     panesAndTexts(mode);
-    coloursAndBottomButtons(mode);
+    coloursAndBottomButtons();
     visualEditor(mode);
+}
+
+// The tag colour frame and its nine buttons, narrowed here, serve the search by tag of the
+// reading mode as designed; the memo fields' heights are where the next entry starts from.
+void EntryEditor::leave() {
+    w_.RestoreDesignPlace(QStringLiteral("GroupBoxTags"));
+    for (int n = 1; n <= 9; ++n) w_.RestoreDesignPlace(QStringLiteral("PickColorTag%1").arg(n));
+    for (const char *name : {"MemoDef", "MemoRef", "MemoNotes"}) w_.RestoreDesignPlace(QLatin1String(name));
 }
 
 // Steps 1 to 4: the reading controls off, the mode kept, a playing sound stopped, the search by
@@ -147,19 +158,7 @@ void EntryEditor::layoutAndFonts(qint64 mode) {
     setFieldFont(w_.MemoRef(), app.Dico_RefFontName, app.Dico_RefFontSize);
     setFieldFont(w_.MemoNotes(), app.Dico_NotesFontName, app.Dico_NotesFontSize);
 
-    mainwindow::entryeditor::LayoutInput in;
-    in.width = w_.contentWidth();
-    in.height = w_.contentHeight();
-    in.memoDefHeight = w_.MemoDef()->height();
-    in.memoRefHeight = w_.MemoRef()->height();
-    in.memoNotesHeight = w_.MemoNotes()->height();
-    in.stripHeight = w_.BarreOutilsHTML()->height();
-    in.captionHeight = w_.controlNamed(QStringLiteral("LabelDef"))->height();
-    in.findButton = w_.BoutonRechercherDef()->size();
-    in.editorMode = app.Redacteur;
-    in.tagsInColour = app.Dico_TagsEnCouleur;
-    const mainwindow::entryeditor::Layout at = mainwindow::entryeditor::layout(in);
-
+    const mainwindow::entryeditor::Layout &at = at_;
     const auto place = [this](const char *name, const QRect &rect) {
         w_.PlaceControl(QLatin1String(name), rect);
     };
@@ -257,7 +256,8 @@ void EntryEditor::fieldRights(qint64 mode) {
         {app.Dico_Tag, w_.controlNamed(QStringLiteral("ChampTag")), nullptr},
     };
     for (const auto &f : fields) {
-        const bool open = !mainwindow::entryeditor::fieldLocked(mode, app.Redacteur, f.right);
+        // A locked field is disabled, not hidden.
+        const bool open = !mainwindow::memoLocked(app.Redacteur, f.right, mode);
         f.field->setEnabled(open);
         if (f.pane) f.pane->setEnabled(open);
     }
@@ -307,11 +307,8 @@ void EntryEditor::helpTags(qint64 mode) {
 // stored form and the undo stacks back to the sentinel.
 void EntryEditor::panesAndTexts(qint64 mode) {
     const Verbaro &app = *App();
-    const QRect memo = w_.MemoDef()->geometry();
-    const QRect pane(0, memo.top(), w_.contentWidth(),
-                     memo.height() + w_.MemoRef()->height() + w_.MemoNotes()->height() + 3);
     for (const char *name : {"MemoDefHTML", "MemoRefHTML", "MemoNotesHTML"})
-        w_.PlaceControl(QLatin1String(name), pane, "LTRB");
+        w_.PlaceControl(QLatin1String(name), at_.pane, "LTRB");
 
     w_.cssHTMLdef = dico::fieldCssHeader(app, dico::StyledField::Definition);
     w_.cssHTMLref = dico::fieldCssHeader(app, dico::StyledField::References);
@@ -327,7 +324,7 @@ void EntryEditor::panesAndTexts(qint64 mode) {
 }
 
 // Steps 20 and 21: colours, panes hidden, the text-mode button off, and the bottom buttons.
-void EntryEditor::coloursAndBottomButtons(qint64 mode) {
+void EntryEditor::coloursAndBottomButtons() {
     const Verbaro &app = *App();
     setBackground(w_.MemoDefHTML(), app.Dico_DefBackGround);
     setBackground(w_.MemoRefHTML(), app.Dico_RefBackGround);
@@ -341,34 +338,49 @@ void EntryEditor::coloursAndBottomButtons(qint64 mode) {
     setFieldColours(w_.MemoRef(), app.Dico_RefBackGround, app.Dico_RefFontColor);
     setFieldColours(w_.MemoNotes(), app.Dico_NotesBackGround, app.Dico_NotesFontColor);
 
-    QWidget *save = w_.controlNamed(QStringLiteral("BoutonEnregistrer"));
-    QWidget *cancel = w_.controlNamed(QStringLiteral("BoutonAnnuler"));
-    QWidget *extra = nullptr;
-    if (mode == Mode::Modify) {
-        const int selected = w_.selectedListRow();
-        if (selected < w_.listModel()->rowCount() - 1)
-            extra = w_.controlNamed(QStringLiteral("BoutonSaveAndNext"));
-    } else if (mode == Mode::Duplicate) {
-        extra = w_.controlNamed(QStringLiteral("BoutonDuplicateAgain"));
+    if (extra_) {
+        w_.PlaceControl(extra_->objectName(), at_.extraButton);
+        extra_->setVisible(true);
     }
+    w_.PlaceControl(QStringLiteral("BoutonEnregistrer"), at_.saveButton);
+    w_.PlaceControl(QStringLiteral("BoutonAnnuler"), at_.cancelButton);
+    w_.controlNamed(QStringLiteral("BoutonEnregistrer"))->setVisible(true);
+    w_.controlNamed(QStringLiteral("BoutonAnnuler"))->setVisible(true);
+    QWidget *labelMot = w_.controlNamed(QStringLiteral("LabelMot"));
+    w_.PlaceControl(QStringLiteral("LabelMot"), QRect(1, labelMot->y(), 50, labelMot->height()));
+}
+
+// The button beside save: save-and-next when a modified entry has a row after it, duplicate
+// again for a duplicate, none otherwise.
+QWidget *EntryEditor::extraButton(qint64 mode) const {
+    if (mode == Mode::Modify)
+        return w_.selectedListRow() < w_.listModel()->rowCount() - 1
+                   ? w_.controlNamed(QStringLiteral("BoutonSaveAndNext"))
+                   : nullptr;
+    if (mode == Mode::Duplicate) return w_.controlNamed(QStringLiteral("BoutonDuplicateAgain"));
+    return nullptr;
+}
+
+// The places of the whole editor, from the window's size, the memo fields' current heights,
+// the sizes of the controls it does not size and the dictionary's options.
+mainwindow::entryeditor::Layout EntryEditor::layoutNow() const {
+    const Verbaro &app = *App();
     mainwindow::entryeditor::LayoutInput in;
     in.width = w_.contentWidth();
     in.height = w_.contentHeight();
-    in.save = save->size();
-    in.cancel = cancel->size();
-    in.extra = extra != nullptr;
-    in.extraWidth = extra ? extra->width() : 0;
-    const mainwindow::entryeditor::Layout at = mainwindow::entryeditor::layout(in);
-    if (extra) {
-        w_.PlaceControl(extra->objectName(), at.extraButton);
-        extra->setVisible(true);
-    }
-    w_.PlaceControl(QStringLiteral("BoutonEnregistrer"), at.saveButton);
-    w_.PlaceControl(QStringLiteral("BoutonAnnuler"), at.cancelButton);
-    save->setVisible(true);
-    cancel->setVisible(true);
-    QWidget *labelMot = w_.controlNamed(QStringLiteral("LabelMot"));
-    w_.PlaceControl(QStringLiteral("LabelMot"), QRect(1, labelMot->y(), 50, labelMot->height()));
+    in.memoDefHeight = w_.MemoDef()->height();
+    in.memoRefHeight = w_.MemoRef()->height();
+    in.memoNotesHeight = w_.MemoNotes()->height();
+    in.stripHeight = w_.BarreOutilsHTML()->height();
+    in.captionHeight = w_.controlNamed(QStringLiteral("LabelDef"))->height();
+    in.findButton = w_.BoutonRechercherDef()->size();
+    in.save = w_.controlNamed(QStringLiteral("BoutonEnregistrer"))->size();
+    in.cancel = w_.controlNamed(QStringLiteral("BoutonAnnuler"))->size();
+    in.extra = extra_ != nullptr;
+    in.extraWidth = extra_ ? extra_->width() : 0;
+    in.editorMode = app.Redacteur;
+    in.tagsInColour = app.Dico_TagsEnCouleur;
+    return mainwindow::entryeditor::layout(in);
 }
 
 // Step 22: the first open memo field in the visual editor, when the user prefers it.

@@ -6,7 +6,10 @@
 // ends it.
 #include <QtGlobal>
 
+#include "mainwindow/logic/entry_editor_layout.h"
+
 class frmmain;
+class QWidget;
 
 namespace mainwindow {
 
@@ -16,6 +19,9 @@ public:
 
     // Switches the window into the editor in `mode` (mainwindow::entryeditor::Mode).
     void enter(qint64 mode);
+    // On the way back to reading: what the editor resized and reading shows or the next entry
+    // starts from goes back to its design place.
+    void leave();
 
 private:
     void readingControlsOff(qint64 mode);
@@ -26,10 +32,14 @@ private:
     void tagColourButtons();
     void helpTags(qint64 mode);
     void panesAndTexts(qint64 mode);
-    void coloursAndBottomButtons(qint64 mode);
+    void coloursAndBottomButtons();
     void visualEditor(qint64 mode);
+    QWidget *extraButton(qint64 mode) const;
+    mainwindow::entryeditor::Layout layoutNow() const;
 
     frmmain &w_;
+    QWidget *extra_ = nullptr;              // save-and-next or duplicate-again, when shown
+    mainwindow::entryeditor::Layout at_{};  // the places of this entry into the editor
 };
 
 }  // namespace mainwindow

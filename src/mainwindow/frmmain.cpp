@@ -161,6 +161,7 @@ void frmmain::registerControl(QWidget *control, const QRect &windowRect, const c
                                     : QRect(0, 0, mainwindow::kDesignWidth, mainwindow::kDesignHeight);
     const QRect local = windowRect.translated(-parentRect.topLeft());
     layout_.place(name, local, mainwindow::anchorsFrom(anchors), parentRect.size());
+    design_.place(name, local, mainwindow::anchorsFrom(anchors), parentRect.size());
     control->setGeometry(layout_.rectAt(name, holder == content_ ? content_->size() : holder->size()));
     control->setVisible(visible);
 }
@@ -177,6 +178,15 @@ void frmmain::PlaceControl(const QString &name, const QRect &rectInParent, const
     if (!c || !c->parentWidget()) return;
     layout_.place(name, rectInParent, mainwindow::anchorsFrom(anchors), c->parentWidget()->size());
     c->setGeometry(rectInParent);
+}
+
+void frmmain::RestoreDesignPlace(const QString &name) {
+    QWidget *c = controlNamed(name);
+    if (!c || !c->parentWidget() || !design_.contains(name)) return;
+    const QSize parentSize = c->parentWidget()->size();
+    const QRect rect = design_.rectAt(name, parentSize);
+    layout_.place(name, rect, design_.anchorsOf(name), parentSize);
+    c->setGeometry(rect);
 }
 
 int frmmain::contentWidth() const { return content_->width(); }

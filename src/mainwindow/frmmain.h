@@ -83,6 +83,9 @@ public:
     void PlaceControl(const QString &name, const QRect &rectInParent);
     // The same with new anchors ("LTRB" letters).
     void PlaceControl(const QString &name, const QRect &rectInParent, const char *anchors);
+    // Puts a control back where the window's design places it at its parent's current size,
+    // with its design anchors.
+    void RestoreDesignPlace(const QString &name);
     // The size of the window's content, in which the controls are placed.
     int contentWidth() const;
     int contentHeight() const;
@@ -598,6 +601,7 @@ private:
     QStringList controlOrder_;
     QHash<QString, QRect> designRects_;  // window coordinates, for the children's offsets
     mainwindow::AnchorLayout layout_;
+    mainwindow::AnchorLayout design_;  // the design places and anchors, never moved
     mainwindow::EntryListModel *listModel_ = nullptr;
     QMenuBar *menuBar_ = nullptr;
     bool laidOut_ = false;

@@ -11,6 +11,7 @@
 #include "dialogs/prompts.h"
 #include "editing/logic/field_cleanup.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/field_keys.h"
 #include "pages/picture_links.h"
 
 namespace {
@@ -114,7 +115,7 @@ void frmmain::ModeVisuel() {
     const bool rights[] = {app->Dico_Def, app->Dico_Ref, app->Dico_Notes};
     for (int i = 0; i < 3; ++i) {
         QWidget *radio = controlNamed(QLatin1String(kFields[i].radio));
-        const bool barred = !app->Redacteur && !rights[i] && ValeurNouveau == 0;
+        const bool barred = mainwindow::memoLocked(app->Redacteur, rights[i], ValeurNouveau);
         radio->setEnabled(!barred);
         if (barred && app->MemoFocus == kFields[i].field) app->MemoFocus = kFields[i].nextWhenBarred;
     }

@@ -7,6 +7,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
+#include "mainwindow/entry_editor.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/frmmain_make.h"
 #include "platform/file_url.h"
@@ -111,6 +112,7 @@ void frmmain::DicoRead() {
 
     applyMenuStates(mainwindow::windowmodes::readingMenus(app.ShowFavoris));
     applyControlStates(mainwindow::windowmodes::readingControls(app.Dico_Ajouter));
+    mainwindow::EntryEditor(*this).leave();
     mainwindow::setColours(ChampChercher(), "#000000", "#FFFFFE");
 
     mainwindow::windowmodes::ReadingLayoutInput in;

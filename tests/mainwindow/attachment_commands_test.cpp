@@ -411,8 +411,11 @@ TEST_F(AttachmentCommands, ResizeToFitKeepsTheShapeAndNeverMakesAnEmptyPicture) 
     EXPECT_TRUE(w.EncodePNG(QImage()).isEmpty());
 }
 
-TEST_F(AttachmentCommands, TheRowCoversNothingInNarrowAndWideWindows) {
+TEST_F(AttachmentCommands, TheRowAndTheEditorCoverNothingInNarrowAndWideWindows) {
     app.ShowABC = true;
+    // The tag colour frame stands in the row of the editor's save and cancel buttons.
+    app.Dico_TagsEnCouleur = true;
+    app.Dico_TagOptionsBG = 0;
     app.DB->execute(
         QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'f.png', son = ?, sonname = 'c.wav', "
                        "pdf = ?, pdfname = 'd.pdf' WHERE ID = ?"),
@@ -431,6 +434,18 @@ TEST_F(AttachmentCommands, TheRowCoversNothingInNarrowAndWideWindows) {
                 if (c->isVisible() && !attachments.contains(c) && c->geometry().intersects(b->geometry()))
                     found << b->objectName() + " / " + c->objectName();
         }
+        return found;
+    };
+    // Every pair of shown controls of the editor.
+    auto editorOverlaps = [&] {
+        QList<QWidget *> shown;
+        for (QWidget *c : w.centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (c->isVisible() && w.controlNamed(c->objectName()) == c) shown << c;
+        QStringList found;
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                    found << shown[i]->objectName() + " / " + shown[j]->objectName();
         return found;
     };
     for (int width : {800, 1000, 1280}) {
@@ -452,7 +467,10 @@ TEST_F(AttachmentCommands, TheRowCoversNothingInNarrowAndWideWindows) {
             if (b != w.ArretSon()) {
                 EXPECT_TRUE(b->isVisible()) << qPrintable(b->objectName());
             }
-        EXPECT_TRUE(overlaps().isEmpty()) << width << ": " << qPrintable(overlaps().join(", "));
+        // Save-and-next stands beside save, the colour frame beside the tag field.
+        ASSERT_TRUE(w.controlNamed(QStringLiteral("BoutonSaveAndNext"))->isVisible()) << width;
+        ASSERT_TRUE(w.controlNamed(QStringLiteral("GroupBoxTags"))->isVisible()) << width;
+        EXPECT_TRUE(editorOverlaps().isEmpty()) << width << ": " << qPrintable(editorOverlaps().join(", "));
         EXPECT_EQ(w.JoueSon()->y(), 0);
         EXPECT_EQ(w.OpenImage()->width(), width >= 1000 ? 56 : 48) << width;
         w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();

@@ -359,6 +359,17 @@ TEST_F(EditingFields, SnippetPopupInsertsAtTheCursorJoinsAndStrips) {
     }
     EXPECT_EQ(def->toPlainText(), lines);
     EXPECT_EQ(popup->currentIndex(), 0);
+    // Nor do the keys that would move the closed popup to another row: the arrows open its
+    // list to choose from, a typed sign chooses nothing.
+    focus(popup);
+    key(popup, Qt::Key_Down);
+    QAbstractItemView *list = popup->view();
+    EXPECT_TRUE(waitUntil([list] { return list->isVisible(); }));
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([list] { return !list->isVisible(); }));
+    QTest::keyClicks(popup, QStringLiteral("<d"));
+    EXPECT_EQ(def->toPlainText(), lines);
+    EXPECT_EQ(popup->currentIndex(), 0);
     popup->setCurrentIndex(1);
     EXPECT_EQ(def->toPlainText(), QStringLiteral("<p>un</p> deux trois quatre"));
     popup->setCurrentIndex(2);

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include "app/modules.h"
@@ -197,6 +198,68 @@ TEST_F(EntryEditorWindow, RightsLockFieldsOnlyWhenModifyingOutsideEditorMode) {
         EXPECT_EQ(shown("GroupBoxTags"), k.expected[4]);
         qobject_cast<QPushButton *>(c("BoutonAnnuler"))->click();
     }
+}
+
+TEST_F(EntryEditorWindow, LeavingTheEditorPutsBackWhatReadingShowsAndTheNextEntryStartsFrom) {
+    app.Redacteur = true;
+    app.Dico_TagsEnCouleur = true;
+    app.Dico_TagOptionsBG = 0;
+    // A narrow window: the editor narrows the tag colour buttons and shortens the definition.
+    w.resize(800, 650);
+    w.DicoRead();
+    w.ListeMots()->selectRow(1);  // banane, a row before the last: save-and-next is shown
+    w.AfficheDef();
+    QStringList tagFrame = {QStringLiteral("GroupBoxTags")};
+    for (int n = 1; n <= 9; ++n) tagFrame << QStringLiteral("PickColorTag%1").arg(n);
+    // The places of the shown controls and of the tag colour frame, hidden or not.
+    const auto places = [&] {
+        QMap<QString, QRect> out;
+        for (const QString &name : w.controlNames())
+            if (c(qPrintable(name))->isVisible() || tagFrame.contains(name))
+                out.insert(name, c(qPrintable(name))->geometry());
+        return out;
+    };
+    // The search by tag shows the frame beside its value field.
+    const auto tagSearchPlaces = [&] {
+        w.control<QRadioButton>(QStringLiteral("RadioParTag"))->click();
+        EXPECT_TRUE(shown("GroupBoxTags"));
+        const QMap<QString, QRect> out = places();
+        w.control<QRadioButton>(QStringLiteral("RadioCommencantPar"))->click();
+        return out;
+    };
+    // The controls whose places differ, with both places.
+    const auto moved = [](const QMap<QString, QRect> &now, const QMap<QString, QRect> &before) {
+        QStringList out;
+        const auto text = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        for (const QString &name : before.keys() + now.keys())
+            if (now.value(name) != before.value(name))
+                out << name + ": " + text(now.value(name)) + " was " + text(before.value(name));
+        out.removeDuplicates();
+        return out.join(QStringLiteral("; "));
+    };
+    const QMap<QString, QRect> reading = places(), tagSearch = tagSearchPlaces();
+    QMap<QString, QRect> firstEditor;
+    // Cancel, save, and cancel again after a save.
+    for (const char *leaveBy : {"BoutonAnnuler", "BoutonEnregistrer", "BoutonAnnuler"}) {
+        SCOPED_TRACE(leaveBy);
+        edit(w.MIEdit());
+        ASSERT_TRUE(shown("GroupBoxTags"));
+        ASSERT_TRUE(shown("BoutonSaveAndNext"));
+        EXPECT_EQ(c("PickColorTag2")->width(), 30);
+        // Every entry at the same size puts the editor's controls at the same places.
+        if (firstEditor.isEmpty())
+            firstEditor = places();
+        else
+            EXPECT_EQ(moved(places(), firstEditor).toStdString(), "");
+        qobject_cast<QPushButton *>(c(leaveBy))->click();
+        ASSERT_TRUE(shown("ListeMots"));
+        EXPECT_EQ(moved(places(), reading).toStdString(), "");
+        EXPECT_EQ(moved(tagSearchPlaces(), tagSearch).toStdString(), "");
+    }
+    // In this window the definition gave up height to the tag row, and only while editing.
+    EXPECT_LT(firstEditor.value(QStringLiteral("MemoDef")).height(), w.MemoDef()->height());
 }
 
 TEST_F(EntryEditorWindow, MemoTextsArePreparedByMode) {

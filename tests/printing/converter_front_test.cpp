@@ -90,6 +90,10 @@ TEST_F(ConverterFront, AWholeListGetsCoverContentsWithPageNumbersAndFooters) {
         const auto m = listed.match(text);
         ASSERT_TRUE(m.hasMatch()) << i;
         EXPECT_GE(m.captured(1).toInt(), 2) << i;  // after the cover
+        // The number is the page the headword is on (pdftotext ends every page with a form feed).
+        const qsizetype inBody = text.indexOf(QRegularExpression("Headword" + QString::number(i) + "\\b"));
+        ASSERT_GE(inBody, 0) << i;
+        EXPECT_EQ(text.left(inBody).count(QLatin1Char('\f')) + 1, m.captured(1).toInt()) << i;
     }
     EXPECT_TRUE(text.contains("Lexique.pdf"));          // the footer's file name
     EXPECT_TRUE(text.contains("Lexique footer line"));  // the contents' footer page

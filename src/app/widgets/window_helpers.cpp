@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QToolButton>
 #include <QWidget>
 #include <cmath>
 
@@ -163,6 +164,14 @@ void BCBevelBouton(QAbstractButton *button, const QString &colour) {
         QPainter painter(&picture);
         painter.setPen(QColor(0x99, 0x99, 0x99));
         painter.drawRect(0, 0, picture.width() - 1, picture.height() - 1);
+        // A tool button that shows only its icon would hide its caption: the caption is drawn on
+        // the picture, centred, as a bevel button draws it over its icon.
+        const auto *tool = qobject_cast<const QToolButton *>(button);
+        if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !button->text().isEmpty()) {
+            painter.setFont(button->font());
+            painter.setPen(button->palette().color(QPalette::ButtonText));
+            painter.drawText(picture.rect(), Qt::AlignCenter, button->text());
+        }
     }
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, color);

@@ -42,7 +42,8 @@ bool TesteFenetreOuverte();
 // A blank before the caption, left-aligned, and a width from the caption's length.
 void LargeurBevelBouton(QAbstractButton *button);
 
-// The button becomes a swatch of the colour: its face and an icon filling it, outlined grey.
+// The button becomes a swatch of the colour: its face and an icon filling it, outlined grey;
+// a tool button that shows only its icon gets its caption drawn over the swatch.
 void BCBevelBouton(QAbstractButton *button, const QString &colour);
 
 // One-line captions wider than their control (labels, check boxes and buttons of the window)

@@ -1,5 +1,7 @@
 #include "mainwindow/logic/entry_editor_layout.h"
 
+#include <algorithm>
+
 namespace mainwindow::entryeditor {
 
 std::vector<std::pair<const char *, bool>> attachmentButtons(qint64 mode, AttachmentKinds stored,
@@ -34,8 +36,6 @@ std::vector<std::pair<const char *, bool>> attachmentButtons(qint64 mode, Attach
     };
 }
 
-bool fieldLocked(qint64 mode, bool editorMode, bool right) { return mode == Modify && !editorMode && !right; }
-
 QString headingColour(qint64 mode) {
     switch (mode) {
         case Modify:
@@ -65,7 +65,10 @@ qint64 firstVisualField(qint64 mode, bool editorMode, bool rightDef, bool rightR
     return 2;
 }
 
-Layout layout(const LayoutInput &in) {
+namespace {
+
+// Every place but the bottom buttons', with the definition field `memoDefHeight` high.
+Layout fieldsLayout(const LayoutInput &in, int memoDefHeight) {
     constexpr int caption = 50;  // the caption column
     constexpr int fieldLeft = caption + 5;
     const int w = in.width;
@@ -79,10 +82,10 @@ Layout layout(const LayoutInput &in) {
     out.textFieldDefaut = QRect(4, stripTop + 6, 150, 22);
     out.strip = QRect(fieldLeft + 1, stripTop, w - (caption - 1), in.stripHeight);
 
-    out.memoDef = QRect(fieldLeft, stripTop + in.stripHeight + 2, w - caption, in.memoDefHeight);
+    out.memoDef = QRect(fieldLeft, stripTop + in.stripHeight + 2, w - caption, memoDefHeight);
     out.labelDef = QRect(1, out.memoDef.top() - 2, caption, in.captionHeight);
     out.memoRef =
-        QRect(fieldLeft, out.memoDef.top() + in.memoDefHeight + 2, w - (caption + 300), in.memoRefHeight);
+        QRect(fieldLeft, out.memoDef.top() + memoDefHeight + 2, w - (caption + 300), in.memoRefHeight);
     out.labelRef = QRect(1, out.memoRef.top() - 2, caption, in.captionHeight);
     out.memoNotes =
         QRect(fieldLeft, out.memoRef.top() + in.memoRefHeight + 2, w - (caption + 300), in.memoNotesHeight);
@@ -106,9 +109,15 @@ Layout layout(const LayoutInput &in) {
     out.findNotes = QRect(QPoint(out.labelNotes.left(), out.labelNotes.top() + in.captionHeight + 2), b);
     out.replaceNotes = QRect(QPoint(out.findNotes.left() + b.width(), out.findNotes.top()), b);
 
-    out.pane = QRect(0, out.memoDef.top(), w, in.memoDefHeight + in.memoRefHeight + in.memoNotesHeight + 3);
+    out.pane = QRect(0, out.memoDef.top(), w, memoDefHeight + in.memoRefHeight + in.memoNotesHeight + 3);
+    return out;
+}
 
+// Save, cancel and the extra button in one row 15 pixels above the bottom edge, from right to
+// left: the extra button, save, cancel, 15 pixels apart.
+void placeBottomButtons(const LayoutInput &in, Layout &out) {
     constexpr int margin = 15;
+    const int w = in.width;
     int saveLeft = w - (in.save.width() + margin);
     int cancelLeft = saveLeft - (in.cancel.width() + margin);
     const int bottomTop = in.height - (in.save.height() + margin);
@@ -119,6 +128,33 @@ Layout layout(const LayoutInput &in) {
     }
     out.saveButton = QRect(QPoint(saveLeft, bottomTop), in.save);
     out.cancelButton = QRect(QPoint(cancelLeft, in.height - (in.cancel.height() + margin)), in.cancel);
+}
+
+// How far the tag row must rise to stand kTagRowGap pixels above the bottom buttons where they
+// share columns; 0 when they do not meet.
+int tagRowLift(const Layout &out) {
+    QRect tagRow = out.champTag | out.labelTag;
+    if (!out.groupBoxTags.isNull()) tagRow |= out.groupBoxTags;
+    QRect buttons = out.saveButton | out.cancelButton;
+    if (!out.extraButton.isNull()) buttons |= out.extraButton;
+    if (tagRow.right() < buttons.left() || buttons.right() < tagRow.left()) return 0;
+    return std::max(0, tagRow.bottom() + 1 + kTagRowGap - buttons.top());
+}
+
+}  // namespace
+
+Layout layout(const LayoutInput &in) {
+    Layout out = fieldsLayout(in, in.memoDefHeight);
+    placeBottomButtons(in, out);
+    // In a narrow window the row of save, cancel and the extra button reaches under the tag
+    // colour frame: the definition field gives up the height that lifts the tag row clear.
+    if (const int lift = tagRowLift(out); lift > 0) {
+        Layout lifted = fieldsLayout(in, std::max(0, in.memoDefHeight - lift));
+        lifted.saveButton = out.saveButton;
+        lifted.cancelButton = out.cancelButton;
+        lifted.extraButton = out.extraButton;
+        return lifted;
+    }
     return out;
 }
 

@@ -33,10 +33,6 @@ std::vector<std::pair<const char *, bool>> attachmentButtons(qint64 mode, Attach
 
 // ---- Fields -------------------------------------------------------------------------------
 
-// A field is locked (disabled, not hidden) exactly when an existing entry is modified outside
-// editor mode and the dictionary does not let readers change that field.
-bool fieldLocked(qint64 mode, bool editorMode, bool right);
-
 // The heading line's colour ("#RRGGBB") by mode; empty for another value.
 QString headingColour(qint64 mode);
 
@@ -74,8 +70,15 @@ struct Layout {
     QRect saveButton, cancelButton, extraButton;  // extraButton: when there is one
 };
 
+// The gap left between the tag row and the bottom buttons where a narrow window puts them in
+// the same columns.
+inline constexpr int kTagRowGap = 5;
+
 // The editor's places in window coordinates, from the width, the memo fields' current heights,
-// editor mode and the tag option (the strip ends at its final left and width).
+// editor mode and the tag option (the strip ends at its final left and width). Where the row of
+// save, cancel and the extra button would reach under the tag field or its colour frame, the
+// definition field is made shorter by what lifts the tag row kTagRowGap pixels above that row;
+// the fields below it, the preview and the panes rise with it.
 Layout layout(const LayoutInput &in);
 
 // ---- Template definition ---------------------------------------------------------------

@@ -40,8 +40,9 @@ bool keyTakesSnapshot(const KeyStroke &key, bool &deletionRun);
 // clipboard shortcuts reach the field; every other key is kept from it.
 bool tagKeyAccepted(const KeyStroke &key);
 
-// A memo may not be edited when editor mode is off, the dictionary does not let its field be
-// changed, and an existing entry is being modified (mode 0).
+// An editing field (headword, memo or tag) may not be edited when editor mode is off, the
+// dictionary does not let its field be changed, and an existing entry is being modified
+// (mode 0). The one rule of the editor's rights, its memo focus and its visual mode.
 bool memoLocked(bool editorMode, bool fieldAllowed, qint64 editorKind);
 
 }  // namespace mainwindow

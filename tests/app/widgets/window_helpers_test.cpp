@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include "app/print_qstring.h"
@@ -177,4 +178,25 @@ TEST(BevelButtons, ColourSwatch) {
     EXPECT_EQ(QColor(icon.pixel(12, 12)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(icon.pixel(0, 0)), QColor(0x99, 0x99, 0x99));
     EXPECT_EQ(QColor(icon.pixel(23, 23)), QColor(0x99, 0x99, 0x99));
+}
+
+// A tool button showing only its icon keeps its caption visible: drawn over the swatch.
+TEST(BevelButtons, AToolButtonShowsItsCaptionOverTheSwatch) {
+    for (const char *caption : {"5", ""}) {
+        QToolButton button;
+        button.setText(QString::fromLatin1(caption));
+        button.setGeometry(0, 0, 30, 22);
+        QPalette p = button.palette();
+        p.setColor(QPalette::ButtonText, Qt::black);
+        button.setPalette(p);
+        BCBevelBouton(&button, "#B7F4B7");
+        const QImage icon = button.icon().pixmap(30, 22).toImage();
+        ASSERT_EQ(icon.size(), QSize(30, 22));
+        EXPECT_EQ(QColor(icon.pixel(0, 0)), QColor(0x99, 0x99, 0x99));
+        EXPECT_EQ(QColor(icon.pixel(2, 2)), QColor(0xB7, 0xF4, 0xB7));
+        bool darkInTheMiddle = false;
+        for (int x = 8; x < 22; ++x)
+            for (int y = 4; y < 18; ++y) darkInTheMiddle |= QColor(icon.pixel(x, y)).lightness() < 100;
+        EXPECT_EQ(darkInTheMiddle, *caption != 0) << '"' << caption << '"';
+    }
 }

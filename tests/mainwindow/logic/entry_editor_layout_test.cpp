@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include "mainwindow/logic/field_keys.h"
+
 namespace {
 
 using namespace mainwindow::entryeditor;
@@ -113,6 +115,84 @@ TEST(EntryEditorLayout, EditorModeTagsInColourAndTheExtraButton) {
     }
 }
 
+// The controls that must not cover one another (the panes lie over the memo fields and the
+// toolbar's field on the strip by design; the visible flag is shown in editor mode only).
+QList<std::pair<const char *, QRect>> shownPlaces(const Layout &out, bool editorMode) {
+    QList<std::pair<const char *, QRect>> places = {
+        {"LabelMot", out.labelMot},     {"ChampMot", out.champMot},
+        {"BarreOutilsHTML", out.strip}, {"LabelDef", out.labelDef},
+        {"MemoDef", out.memoDef},       {"LabelRef", out.labelRef},
+        {"MemoRef", out.memoRef},       {"LabelNotes", out.labelNotes},
+        {"MemoNotes", out.memoNotes},   {"ImgWellFit", out.imgWellFit},
+        {"ChampTag", out.champTag},     {"LabelTag", out.labelTag},
+        {"find def", out.findDef},      {"replace def", out.replaceDef},
+        {"line def", out.lineDef},      {"picture def", out.pictureDef},
+        {"find ref", out.findRef},      {"replace ref", out.replaceRef},
+        {"find notes", out.findNotes},  {"replace notes", out.replaceNotes},
+        {"save", out.saveButton},       {"cancel", out.cancelButton}};
+    if (editorMode) places.append({"CheckVisible", out.checkVisible});
+    if (!out.groupBoxTags.isNull()) places.append({"GroupBoxTags", out.groupBoxTags});
+    if (!out.extraButton.isNull()) places.append({"extra", out.extraButton});
+    return places;
+}
+
+TEST(EntryEditorLayout, InANarrowWindowTheTagRowRisesClearOfTheBottomButtons) {
+    const struct {
+        int width, height;
+        bool tags, extra;
+        int memoDef;  // the definition field's height: 229 as designed, less where the rows meet
+    } cases[] = {
+        {800, 600, true, true, 210},  {800, 600, true, false, 229}, {800, 600, false, true, 229},
+        {934, 600, true, true, 210},  {935, 600, true, true, 229},  {1000, 600, true, true, 229},
+        {1280, 600, true, true, 229}, {800, 760, true, true, 210},
+    };
+    for (const auto &c : cases) {
+        for (bool editorMode : {false, true}) {
+            LayoutInput in;
+            in.width = c.width;
+            in.height = c.height;
+            in.memoDefHeight = 229 + (c.height - 600);  // the definition field stretches with the window
+            in.tagsInColour = c.tags;
+            in.extra = c.extra;
+            in.editorMode = editorMode;
+            const Layout out = layout(in);
+            const QString where = QStringLiteral("%1x%2 tags %3 extra %4 editor %5")
+                                      .arg(c.width)
+                                      .arg(c.height)
+                                      .arg(c.tags)
+                                      .arg(c.extra)
+                                      .arg(editorMode);
+            EXPECT_EQ(out.memoDef.height(), c.memoDef + (c.height - 600)) << qPrintable(where);
+            const auto places = shownPlaces(out, editorMode);
+            for (int i = 0; i < places.size(); ++i)
+                for (int j = i + 1; j < places.size(); ++j)
+                    EXPECT_FALSE(places[i].second.intersects(places[j].second))
+                        << places[i].first << " covers " << places[j].first << " at " << qPrintable(where);
+            // The fields below the definition follow it; the bottom row keeps its place.
+            EXPECT_EQ(out.memoRef.top(), out.memoDef.bottom() + 3) << qPrintable(where);
+            EXPECT_EQ(out.pane.height(), out.memoDef.height() + 88 + 100 + 3) << qPrintable(where);
+            EXPECT_EQ(out.saveButton.top(), c.height - 49) << qPrintable(where);
+            if (c.memoDef != 229)  // lifted: the frame ends kTagRowGap above the buttons
+                EXPECT_EQ(out.groupBoxTags.bottom() + 1 + kTagRowGap, out.saveButton.top())
+                    << qPrintable(where);
+        }
+    }
+    // At 800 pixels with the extra button: the buttons as placed for any width, the tag row
+    // 19 pixels higher than without it, 5 pixels above the buttons.
+    LayoutInput in;
+    in.tagsInColour = in.extra = true;
+    const Layout out = layout(in);
+    EXPECT_EQ(out.extraButton, QRect(545, 551, 240, 34));
+    EXPECT_EQ(out.saveButton, QRect(410, 551, 120, 34));
+    EXPECT_EQ(out.cancelButton, QRect(295, 551, 100, 34));
+    EXPECT_EQ(out.memoRef, QRect(55, 311, 450, 88));
+    EXPECT_EQ(out.imgWellFit, QRect(510, 311, 290, 188));
+    EXPECT_EQ(out.champTag, QRect(55, 517, 100, 28));
+    EXPECT_EQ(out.groupBoxTags, QRect(156, 504, 274, 42));
+    EXPECT_EQ(out.labelTag.top(), 519);
+    EXPECT_EQ(out.findNotes, QRect(1, 421, 24, 22));
+}
+
 TEST(EntryEditorLayout, AttachmentRowOfA1000PixelWindow) {
     const QHash<QString, int> widths{{"JoueSon", 32},   {"ArretSon", 32},  {"DeleteSon", 32},
                                      {"OpenSon", 32},   {"SaveSon", 32},   {"DeleteImage", 48},
@@ -174,7 +254,8 @@ TEST(EntryEditorLayout, FieldLocksHeadingTagCaptionAndFirstVisualField) {
     for (qint64 mode : {Modify, New, Duplicate})
         for (bool editorMode : {false, true})
             for (bool right : {false, true})
-                EXPECT_EQ(fieldLocked(mode, editorMode, right), mode == Modify && !editorMode && !right)
+                EXPECT_EQ(mainwindow::memoLocked(editorMode, right, mode),
+                          mode == Modify && !editorMode && !right)
                     << mode << editorMode << right;
 
     EXPECT_EQ(headingColour(Modify), QStringLiteral("#DF7A24"));
