@@ -711,7 +711,9 @@ public:
 
 private:
     void soundStep(qint64 id, qint64 soundBytes, const QString &soundName, int &edge);
-    void pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, qint64 divisor, int &edge);
+    void pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, int &edge);
+    // The picture's size attribute in the page, for the viewer as the row of buttons leaves it.
+    void pictureSizeStep(qint64 divisor);
     void pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &edge);
     void placeAttachmentButton(QToolButton *button, int &edge);
     void writePageCopies(const QString &def, const QString &ref, const QString &notes,
