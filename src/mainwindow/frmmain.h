@@ -27,6 +27,7 @@
 #include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
+#include "links/kept_linker.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
@@ -736,4 +737,5 @@ private:
     void setFavouritesGroupEnabled(bool enabled);
     void rebuildViewedItems();
     void dropDeletedFromHistory();
+    links::KeptLinker keptLinker_;  // the open dictionary's entry linker, kept between pages
 };
