@@ -699,6 +699,7 @@ private:
     void installDeliveredDictionary();
     void openStartDictionary();
     void abandonEditAtClose();
+    bool editAbandonedAtClose_ = false;  // the quit question ended an edit: the close goes on
     void rememberGeometry();
     void showFirstRow();
     void applyDictionaryGeometry(const dico::WindowGeometryPlan &plan);
