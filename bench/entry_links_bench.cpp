@@ -5,15 +5,22 @@
 //   LinkPageKeptLinker: the linker kept between pages (what every other page costs);
 //   BuildLinker: the building alone;
 //   LinkPageFromFile: a page with the rows read from a generated dictionary file, the linker
-//   built for the page or kept; ReadHeadwordRows: the reading alone.
+//   built for the page or kept; ReadHeadwordRows: the reading alone;
+//   FirstPageAfterSave: the first page after one entry of that file was saved (what every
+//   save, import or other write costs the next page); MakeLinkerFromMemory: the linker made
+//   from the headword list in memory alone.
 //   build/bench/entry_links_bench --benchmark_filter=.
 // Baseline: QString::indexOf of every headword in the definition (what a search of each
 // headword in the text would cost), over the same words and text.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include "bench_dictionary.h"
+#include "dictionary/entry_save.h"
+#include "dictionary/headword_index.h"
 #include "links/headword_rows.h"
 #include "links/kept_linker.h"
 #include "links/logic/entry_links.h"
@@ -85,12 +92,14 @@ void BuildLinker(benchmark::State &state) {
 BENCHMARK(BuildLinker)->Unit(benchmark::kMillisecond);
 
 // A generated dictionary file of kHeadwords entries.
-void openDictionary(platform::Database &db) {
+QString dictionaryFile() {
     bench::DictionarySpec spec;
     spec.name = QStringLiteral("verbaro_entry_links_bench_%1.dico").arg(kHeadwords);
     spec.entries = kHeadwords;
-    db.open(bench::dictionaryPath(spec), bench::kKey);
+    return bench::dictionaryPath(spec);
 }
+
+void openDictionary(platform::Database &db) { db.open(dictionaryFile(), bench::kKey); }
 
 // The same from a dictionary file of 100,000 entries, its rows read by the linker as the window
 // does: built again for every page (range 1 = 0), or kept between pages (range 1 = 1).
@@ -122,6 +131,58 @@ void ReadHeadwordRows(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(links::readHeadwordRows(db));
 }
 BENCHMARK(ReadHeadwordRows)->Unit(benchmark::kMillisecond);
+
+// The first page after a save: the headword of one entry changed (the save itself not timed),
+// then one page linked by the kept linker, as the window shows it next. On a copy of the file,
+// so the others keep their rows.
+void FirstPageAfterSave(benchmark::State &state) {
+    const QString copy = QDir::temp().filePath(QStringLiteral("verbaro_entry_links_bench_saved.dico"));
+    QFile::remove(copy);
+    if (!QFile::copy(dictionaryFile(), copy)) {
+        state.SkipWithError("the file could not be copied");
+        return;
+    }
+    {
+        platform::Database db;
+        db.open(copy, bench::kKey);
+        const QString html = definition(int(state.range(0)), links::readHeadwordRows(db));
+        links::KeptLinker kept;
+        kept.linker(db, rules());  // the page before the save
+        constexpr qint64 kSaved = 1234;
+        int n = 0;
+        qint64 shown = 2;
+        for (auto _ : state) {
+            state.PauseTiming();
+            dico::EntryDraft draft;
+            draft.headword = QStringLiteral("mot%1").arg(n++ % 50);
+            draft.def = QStringLiteral("<p>new text</p>");
+            draft.tag = QStringLiteral("0");
+            const bool saved = dico::updateEntry(db, kSaved, draft, 1).stored();
+            state.ResumeTiming();
+            if (!saved) {
+                state.SkipWithError("the save failed");
+                break;
+            }
+            benchmark::DoNotOptimize(kept.linker(db, rules())->apply(html, shown++));
+        }
+        state.counters["builds"] = kept.builds();
+        state.SetLabel("bytes " + std::to_string(html.size()));
+    }
+    QFile::remove(copy);
+}
+BENCHMARK(FirstPageAfterSave)->Arg(2 * 1024)->Arg(50 * 1024)->Unit(benchmark::kMillisecond);
+
+// Making the linker from the headword list in memory, the list already read.
+void MakeLinkerFromMemory(benchmark::State &state) {
+    platform::Database db;
+    openDictionary(db);
+    if (!dico::HeadwordIndex::of(db)) {
+        state.SkipWithError("no headword list in memory");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(links::makeEntryLinker(db, rules()));
+}
+BENCHMARK(MakeLinkerFromMemory)->Unit(benchmark::kMillisecond);
 
 void SearchEveryHeadword(benchmark::State &state) {
     const QString html = definition(int(state.range(0)));

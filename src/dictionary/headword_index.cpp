@@ -317,9 +317,19 @@ HeadwordStore::Span HeadwordStore::append(QByteArrayView bytes) {
     return span;
 }
 
+void HeadwordStore::setOddVisible(Slot s, bool odd) {
+    const auto at = std::lower_bound(oddVisible_.begin(), oddVisible_.end(), s);
+    const bool listed = at != oddVisible_.end() && *at == s;
+    if (odd && !listed)
+        oddVisible_.insert(at, s);
+    else if (!odd && listed)
+        oddVisible_.erase(at);
+}
+
 std::size_t HeadwordStore::memoryBytes() const {
     return ids_.capacity() * sizeof(qint64) + tags_.capacity() * sizeof(qint64) +
-           texts_.capacity() * sizeof(Texts) + flags_.capacity() + std::size_t(text_.capacity());
+           texts_.capacity() * sizeof(Texts) + flags_.capacity() + oddVisible_.capacity() * sizeof(Slot) +
+           std::size_t(text_.capacity());
 }
 
 // ---- HeadwordIndex ----------------------------------------------------------------------
@@ -371,6 +381,7 @@ bool HeadwordIndex::readRow(platform::Statement &st, Slot s) {
     else if (st.int64(3) == kPropertiesTag)
         flags |= HeadwordStore::kPropertiesTagged;
     if (visible == Type::Integer && st.int64(4) == 1) flags |= HeadwordStore::kVisible;
+    store.setOddVisible(s, visible == Type::Integer && st.int64(4) != 1 && st.int64(4) != 0);
     if (mot == Type::Text && isPlainText(st.utf8(1))) flags |= HeadwordStore::kMotPlain;
     if (key == Type::Text && isPlainText(st.utf8(2))) flags |= HeadwordStore::kKeyPlain;
     store.ids_[s] = st.int64(0);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,11 @@ public:
     bool tagNull(Slot s) const { return flags_[s] & kTagNull; }
     qint64 tag(Slot s) const { return tags_[s]; }  // 0 when NULL, as a listed row reads it
     bool visible(Slot s) const { return flags_[s] & kVisible; }
+    // Whether the visible flag hides the row: 0 or NULL. (1 shows it; any other number, which
+    // only another program writes, does neither.)
+    bool hidden(Slot s) const {
+        return !(flags_[s] & kVisible) && !std::binary_search(oddVisible_.begin(), oddVisible_.end(), s);
+    }
     bool isPropertiesRow(Slot s) const { return flags_[s] & kPropertiesTagged; }
 
     Row row(Slot s, bool shortened = false) const;
@@ -63,11 +69,13 @@ private:
     };
     QByteArrayView view(Span s) const { return QByteArrayView(text_.constData() + s.offset, s.size); }
     Span append(QByteArrayView bytes);
+    void setOddVisible(Slot s, bool odd);
 
     std::vector<qint64> ids_;
     std::vector<qint64> tags_;
     std::vector<Texts> texts_;
     std::vector<unsigned char> flags_;
+    std::vector<Slot> oddVisible_;  // the rows whose visible flag is neither 1, 0 nor NULL, by slot
     QByteArray text_;
     qsizetype unusedText_ = 0;  // bytes of texts replaced or deleted
 };
@@ -91,6 +99,8 @@ public:
     Answer list(const HeadwordTest &test, const QString &prefix, bool editorMode);
 
     const std::shared_ptr<HeadwordStore> &store() const { return store_; }
+    // The live rows in the default order: sort key with letter case ignored, then ID.
+    const std::vector<Slot> &defaultOrder() const { return byKey_; }
     std::optional<Slot> slotOf(qint64 id) const;
     // Whether the list statement lists the row outside the first place (as listedRow).
     bool lists(Slot s, const HeadwordTest &test, const QString &prefix, bool editorMode) const;

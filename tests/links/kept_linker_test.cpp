@@ -1,12 +1,14 @@
 // The entry linker kept between pages, over a real encrypted dictionary: it is built again after
 // every kind of write to the entries, after another dictionary is opened and when its rules
-// change, and only then; what it links always equals what a linker built afresh links.
+// change, and only then; what it links always equals what a linker built afresh from the rows
+// read from the file links, also when it is made from the headword list in memory.
 #include "links/kept_linker.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 #include <functional>
+#include <random>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -14,10 +16,12 @@
 #include "dictionary/csv_import.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/entry_save.h"
+#include "dictionary/headword_index.h"
 #include "dictionary/maintenance.h"
 #include "links/headword_rows.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"
+#include "support/random_entries.h"
 #include "support/test_support.h"
 
 namespace {
@@ -124,6 +128,23 @@ TEST_F(KeptEntryLinker, BuiltAgainAfterEveryWriteToTheEntries) {
          },
          {"chat", "chien", "souris", "loup"}},
         {"the dictionary emptied", [&] { EXPECT_TRUE(dico::emptyDictionary(db()).ok()); }, {}},
+        // Written by statements of their own, outside the entry saves.
+        {"a headword changed by a statement",
+         [&] {
+             db().execute(
+                 QStringLiteral("UPDATE Verbaro SET mot = 'loup', mot_ascii = 'LOUP' WHERE mot = 'chat'"),
+                 {});
+         },
+         {"chien", "souris", "loup"}},
+        {"visible flags of other values",
+         [&] {
+             db().execute(QStringLiteral("UPDATE Verbaro SET visible = 2 WHERE mot = 'chat'"), {});
+             db().execute(QStringLiteral("UPDATE Verbaro SET visible = NULL WHERE mot = 'souris'"), {});
+         },
+         {"chien"}},
+        {"a visible flag of a type the headword list does not keep",
+         [&] { db().execute(QStringLiteral("UPDATE Verbaro SET visible = 1.5 WHERE mot = 'chien'"), {}); },
+         {"chat", "chien", "souris"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +206,59 @@ TEST_F(KeptEntryLinker, ALinkerMadeInsideATransactionIsNotKept) {
         EXPECT_EQ(linkedWords(linked()).size(), 4);
     }  // rolled back
     EXPECT_EQ(linkedWords(linked()), (QStringList{link("chat"), link("chien"), link("souris")}));
+}
+
+// Dictionaries of every kind of headword (scripts, letter case, ties, the same headword in several
+// rows, NULL, empty, wildcards) and visible flag (1, 0, NULL, 2): the linker made from the
+// headword list in memory links a text of every form of every headword as the linker of the
+// rows read from the file does, whatever the rules and the entry shown, also after writes.
+TEST_F(KeptEntryLinker, MadeFromTheHeadwordListAsFromTheFile) {
+    std::mt19937 rng(21);
+    path = testsupport::makeDictionary(dir.path(), QStringLiteral("mixed.dico"),
+                                       testsupport::randomEntries(rng, 400));
+    app.DB.reset();
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    platform::Database &db = *app.DB;
+    testsupport::writeOddRows(db);
+    const auto expectSameLinks = [&] {
+        ASSERT_NE(dico::HeadwordIndex::of(db), nullptr);
+        const QList<links::HeadwordRow> rows = links::readHeadwordRows(db);
+        QString text = QStringLiteral("<p>");
+        for (const links::HeadwordRow &row : rows)
+            text += Verbaro::Majuscule(row.mot) + " " + row.mot.toUpper() + ", " + row.mot.toLower() + " ";
+        text += QStringLiteral("</p>");
+        for (const bool editorMode : {false, true})
+            for (const qint64 minLength : {1, 3}) {
+                SCOPED_TRACE(testing::Message() << "editor " << editorMode << ", minimum " << minLength);
+                rules.editorMode = editorMode;
+                rules.minLength = minLength;
+                const std::shared_ptr<const links::EntryLinker> memory = links::makeEntryLinker(db, rules);
+                const links::EntryLinker file(rows, rules);
+                int linkedCount = 0;
+                for (const qint64 shown : {qint64(0), rows[5].id, rows[77].id, rows[200].id}) {
+                    const QString page = memory->apply(text, shown);
+                    EXPECT_EQ(page, file.apply(text, shown)) << shown;
+                    linkedCount = int(page.count(QStringLiteral("id='idlink'")));
+                }
+                EXPECT_GT(linkedCount, 300);
+            }
+    };
+    expectSameLinks();
+    std::mt19937 change(5);
+    for (int step = 0; step < 6; ++step) {
+        SCOPED_TRACE(step);
+        dico::EntryDraft d;
+        d.headword = testsupport::randomHeadword(change) + QStringLiteral("x");
+        d.def = QStringLiteral("def");
+        d.tag = QStringLiteral("0");
+        d.visible = step % 2 == 0;
+        ASSERT_TRUE(dico::insertEntry(db, d, 1).stored());
+        const qint64 some =
+            db.scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE ID > 1 ORDER BY random()")).toLongLong();
+        db.execute(QStringLiteral("UPDATE Verbaro SET visible = ? WHERE ID = ?"),
+                   {step % 3 == 0 ? QVariant() : QVariant(step % 3 + 1), some});
+        expectSameLinks();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "links/logic/entry_links.h"
 
-#include <QSet>
+#include <QHashFunctions>
 #include <algorithm>
 #include <map>
 
@@ -60,32 +60,103 @@ QString entryLinkAnchor(qint64 id, const QString &title, const QString &word) {
            attributeEscaped(title) + QStringLiteral("'>") + word + QStringLiteral("</a>");
 }
 
-bool takesPart(const HeadwordRow &row, const LinkRules &rules) {
-    const qint64 visible = row.visible.value_or(0);
-    if (!(visible == 1 || (visible == 0 && rules.editorMode))) return false;
-    if (row.id == 1) return false;
-    return characterCount(row.mot) >= rules.minLength;
+Visibility visibilityOf(const std::optional<qint64> &visible) {
+    const qint64 value = visible.value_or(0);
+    return value == 1 ? Visibility::Shown : value == 0 ? Visibility::Hidden : Visibility::Neither;
 }
 
-EntryLinker::EntryLinker(const QList<HeadwordRow> &rows, const LinkRules &rules) : title_(rules.title) {
-    QSet<int> lengths;
-    int order = 0;
-    for (const HeadwordRow &row : rows) {
-        ++order;
-        if (!takesPart(row, rules) || row.mot.isEmpty()) continue;
-        QStringList kinds = {Verbaro::Majuscule(row.mot), row.mot.toUpper(), row.mot.toLower()};
-        kinds.removeDuplicates();
-        for (const QString &form : std::as_const(kinds)) {
-            forms_.insert(form.toLower(), Form{form, order, row.id});
-            lengths.insert(int(form.size()));
+EntryLinker::EntryLinker(const LinkRules &rules) : rules_(rules) {}
+
+EntryLinker::EntryLinker(const QList<HeadwordRow> &rows, const LinkRules &rules) : rules_(rules) {
+    reserve(rows.size());
+    int place = 0;
+    for (const HeadwordRow &row : rows) add(++place, row.id, row.mot, visibilityOf(row.visible));
+}
+
+bool EntryLinker::admits(qint64 id, Visibility visibility) const {
+    if (!(visibility == Visibility::Shown || (visibility == Visibility::Hidden && rules_.editorMode)))
+        return false;
+    return id != 1;
+}
+
+void EntryLinker::reserve(qsizetype rows) {
+    // Three forms a row at most, the table at most half full.
+    forms_.reserve(std::size_t(rows) * 3);
+    text_.reserve(rows * 24);
+    std::size_t size = 64;
+    while (size < std::size_t(rows) * 6) size *= 2;
+    if (size > table_.size()) resizeTable(size);
+}
+
+void EntryLinker::add(int place, qint64 id, const QString &mot, Visibility visibility) {
+    if (!admits(id, visibility) || mot.isEmpty() || characterCount(mot) < rules_.minLength) return;
+    // The three forms, each once: the first character in title case, all in upper case, all
+    // in lower case.
+    QString titled = mot;
+    const QChar first = mot.front();
+    const char32_t title = QChar::toTitleCase(char32_t(first.unicode()));
+    if (first.isSurrogate() || title > 0xFFFF || QChar::isSurrogate(title))
+        titled = Verbaro::Majuscule(mot);
+    else if (title != first.unicode())
+        titled[0] = QChar(char16_t(title));
+    const QString upper = mot.toUpper();
+    const QString lower = mot.toLower();
+    addForm(titled, id, place);
+    if (upper != titled) addForm(upper, id, place);
+    if (lower != titled && lower != upper) addForm(lower, id, place);
+}
+
+void EntryLinker::addForm(QStringView form, qint64 id, int order) {
+    const int length = int(form.size());
+    const auto at = std::lower_bound(lengths_.begin(), lengths_.end(), length);
+    if (at == lengths_.end() || *at != length) lengths_.insert(at, length);
+
+    if ((texts_ + 1) * 2 > table_.size()) resizeTable(std::max<std::size_t>(64, table_.size() * 2));
+    const quint32 hash = quint32(qHash(form));
+    const std::size_t mask = table_.size() - 1;
+    std::size_t pos = hash & mask;
+    for (; table_[pos].form; pos = (pos + 1) & mask) {
+        if (table_[pos].hash != hash) continue;
+        const Form &same = forms_[table_[pos].form - 1];
+        if (textOf(same) == form) {
+            forms_.push_back(Form{id, same.offset, same.length, table_[pos].form, order});
+            table_[pos].form = quint32(forms_.size());
+            return;
         }
     }
-    lengths_ = QList<int>(lengths.cbegin(), lengths.cend());
-    std::sort(lengths_.begin(), lengths_.end());
+    forms_.push_back(Form{id, quint32(text_.size()), quint32(length), 0, order});
+    text_ += form;
+    table_[pos] = Entry{hash, quint32(forms_.size())};
+    ++texts_;
+}
+
+void EntryLinker::resizeTable(std::size_t size) {
+    std::vector<Entry> old(size, Entry{0, 0});
+    old.swap(table_);
+    const std::size_t mask = table_.size() - 1;
+    for (const Entry &entry : old) {
+        if (!entry.form) continue;
+        std::size_t pos = entry.hash & mask;
+        while (table_[pos].form) pos = (pos + 1) & mask;
+        table_[pos] = entry;
+    }
+}
+
+quint32 EntryLinker::find(QStringView text, quint32 hash) const {
+    if (table_.empty()) return 0;
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t pos = hash & mask; table_[pos].form; pos = (pos + 1) & mask)
+        if (table_[pos].hash == hash && textOf(forms_[table_[pos].form - 1]) == text) return table_[pos].form;
+    return 0;
+}
+
+std::size_t EntryLinker::memoryBytes() const {
+    return forms_.capacity() * sizeof(Form) + table_.capacity() * sizeof(Entry) +
+           std::size_t(text_.capacity()) * sizeof(QChar) + lengths_.capacity() * sizeof(int);
 }
 
 QString EntryLinker::apply(const QString &html, qint64 shownId) const {
-    if (forms_.isEmpty() || html.isEmpty()) return html;
+    if (texts_ == 0 || html.isEmpty()) return html;
 
     // Every place where a form stands with good edges, with the first row of its form.
     QList<Match> found;
@@ -98,11 +169,11 @@ QString EntryLinker::apply(const QString &html, qint64 shownId) const {
                 if (e > run.end) break;
                 if (!endsWell(html, e, b)) continue;
                 const QStringView word = QStringView(html).mid(s, length);
-                const auto [first, last] = forms_.equal_range(word.toString().toLower());
                 const Form *best = nullptr;
-                for (auto it = first; it != last; ++it)
-                    if (it->text == word && it->id != shownId && (!best || it->order < best->order))
-                        best = &*it;
+                for (quint32 i = find(word, quint32(qHash(word))); i; i = forms_[i - 1].next) {
+                    const Form &form = forms_[i - 1];
+                    if (form.id != shownId && (!best || form.order < best->order)) best = &form;
+                }
                 if (best) found.append(Match{s, e, best->order, best->id});
             }
         }
@@ -122,11 +193,11 @@ QString EntryLinker::apply(const QString &html, qint64 shownId) const {
     }
 
     QString out;
-    out.reserve(html.size() + qsizetype(taken.size()) * (80 + title_.size()));
+    out.reserve(html.size() + qsizetype(taken.size()) * (80 + rules_.title.size()));
     qsizetype at = 0;
     for (const auto &[start, m] : taken) {
         out += QStringView(html).mid(at, start - at);
-        out += entryLinkAnchor(m.id, title_, html.mid(m.start, m.end - m.start));
+        out += entryLinkAnchor(m.id, rules_.title, html.mid(m.start, m.end - m.start));
         at = m.end;
     }
     out += QStringView(html).mid(at);

@@ -8,10 +8,13 @@
 // upper case, or in lower case. It must start after a space, after a tag or at the start of the
 // text, and end before a space, ".", ",", ":" or a tag (the exact pairs are in entry_links.cpp).
 // Where two headwords claim overlapping words, the one listed first wins.
-#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <optional>
+#include <vector>
+
+#include "links/logic/link_rules.h"
 
 namespace links {
 
@@ -22,38 +25,63 @@ struct HeadwordRow {
     std::optional<qint64> visible;  // NULL counts as hidden
 };
 
-// What decides which entries take part, and how their links read. The entry on screen, never
-// linked to itself, is given with each text linked.
-struct LinkRules {
-    bool editorMode = false;  // hidden entries take part in editor mode only
-    qint64 minLength = 4;     // shortest headword linked, in characters
-    QString title;            // the title every link carries (plain text)
-    bool operator==(const LinkRules &) const = default;
-};
+// What a row's visible flag makes of it: 1 shows the entry, 0 and NULL hide it, and any other
+// value (only another program writes one) does neither.
+enum class Visibility { Shown, Hidden, Neither };
+Visibility visibilityOf(const std::optional<qint64> &visible);
 
 // The anchor of one entry link around `word` (inserted as it is).
 QString entryLinkAnchor(qint64 id, const QString &title, const QString &word);
-
-// Whether the row takes part in links: visible (or hidden in editor mode), not the properties
-// row, and a headword of at least minLength characters.
-bool takesPart(const HeadwordRow &row, const LinkRules &rules);
 
 // Built once from the listed entries; links any number of texts, each for the entry it shows.
 class EntryLinker {
 public:
     EntryLinker(const QList<HeadwordRow> &rows, const LinkRules &rules);
+    // Empty, for rows given one at a time by add().
+    explicit EntryLinker(const LinkRules &rules);
+
+    // Whether a row of this ID and visibility may take part: visible (or hidden in editor mode)
+    // and not the properties row. Its headword decides the rest: at least minLength characters.
+    bool admits(qint64 id, Visibility visibility) const;
+    // One row and its place in the list (1 for the first): rows may come in any order, each
+    // place once, and rows that cannot take part may be left out.
+    void add(int place, qint64 id, const QString &mot, Visibility visibility);
+    // Room for the forms of about `rows` rows.
+    void reserve(qsizetype rows);
+
     // The text with its links, none of them to the entry shownId.
     QString apply(const QString &html, qint64 shownId) const;
 
+    // Bytes held.
+    std::size_t memoryBytes() const;
+
 private:
+    // One form of one row's headword. Rows whose forms are the same text are chained, the
+    // text held once.
     struct Form {
-        QString text;  // exact form
-        int order;     // the row's place in the list
         qint64 id;
+        quint32 offset;  // the text, in text_
+        quint32 length;
+        quint32 next;  // 1 + the index of the form of the same text added before, or 0
+        int order;     // the row's place in the list
     };
-    QMultiHash<QString, Form> forms_;  // by lower-case form
-    QList<int> lengths_;               // the distinct form lengths, ascending
-    QString title_;
+    // A text's entry in the table: its hash and 1 + the index of its form added last.
+    struct Entry {
+        quint32 hash;
+        quint32 form;
+    };
+    void addForm(QStringView form, qint64 id, int order);
+    // 1 + the index of the form added last with this text, or 0.
+    quint32 find(QStringView text, quint32 hash) const;
+    QStringView textOf(const Form &form) const { return QStringView(text_).mid(form.offset, form.length); }
+    void resizeTable(std::size_t size);  // a power of two
+
+    LinkRules rules_;
+    std::vector<Form> forms_;
+    std::vector<Entry> table_;  // the texts, open addressing
+    std::size_t texts_ = 0;     // texts in table_
+    QString text_;              // the texts of the forms, one after the other
+    std::vector<int> lengths_;  // the distinct form lengths, ascending
 };
 
 // One-shot form of EntryLinker.
