@@ -7,8 +7,9 @@
 //   LinkPageFromFile: a page with the rows read from a generated dictionary file, the linker
 //   built for the page or kept; ReadHeadwordRows: the reading alone;
 //   FirstPageAfterSave: the first page after one entry of that file was saved (what every
-//   save, import or other write costs the next page); MakeLinkerFromMemory: the linker made
-//   from the headword list in memory alone.
+//   save costs the next page: the kept linker brought up to date with the saved row);
+//   MakeLinkerFromMemory: the linker made whole from the headword list in memory (what a
+//   change of rules or a whole reading of the list costs), with the memory it holds.
 //   build/bench/entry_links_bench --benchmark_filter=.
 // Baseline: QString::indexOf of every headword in the definition (what a search of each
 // headword in the text would cost), over the same words and text.
@@ -166,6 +167,7 @@ void FirstPageAfterSave(benchmark::State &state) {
             benchmark::DoNotOptimize(kept.linker(db, rules())->apply(html, shown++));
         }
         state.counters["builds"] = kept.builds();
+        state.counters["updates"] = kept.updates();
         state.SetLabel("bytes " + std::to_string(html.size()));
     }
     QFile::remove(copy);
@@ -180,7 +182,12 @@ void MakeLinkerFromMemory(benchmark::State &state) {
         state.SkipWithError("no headword list in memory");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(links::makeEntryLinker(db, rules()));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::shared_ptr<const links::EntryLinker> linker = links::makeEntryLinker(db, rules());
+        bytes = linker->memoryBytes();
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(MakeLinkerFromMemory)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <QtAlgorithms>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "dictionary/sqlite_text.h"
@@ -392,6 +393,9 @@ bool HeadwordIndex::readRow(platform::Statement &st, Slot s) {
 }
 
 bool HeadwordIndex::load(platform::Database &db) {
+    static std::atomic<quint64> readings{0};
+    reading_ = ++readings;
+    rewritten_.clear();
     totalChanges_ = -1;  // until the reading is complete: a failure reads everything next time
     store_ = std::make_shared<HeadwordStore>();
     byId_.clear();
@@ -456,6 +460,7 @@ void HeadwordIndex::refresh(platform::Database &db, const std::vector<qint64> &i
     for (const qint64 id : ids) {
         const std::optional<Slot> old = slotOf(id);
         if (old) {
+            rewritten_.push_back(*old);
             unplace(*old);
             store.flags_[*old] |= HeadwordStore::kDead;
             store.unusedText_ += store.texts_[*old].mot.size + store.texts_[*old].key.size;
@@ -465,6 +470,7 @@ void HeadwordIndex::refresh(platform::Database &db, const std::vector<qint64> &i
         if (!st.step()) continue;
         const Slot s = old ? *old : Slot(store.ids_.size());
         if (!old) {
+            rewritten_.push_back(s);
             store.ids_.push_back(0);
             store.tags_.push_back(0);
             store.texts_.emplace_back();
@@ -727,8 +733,9 @@ bool HeadwordIndex::lists(Slot s, const HeadwordTest &test, const QString &prefi
 }
 
 std::size_t HeadwordIndex::memoryBytes() const {
-    return store_->memoryBytes() +
-           (byId_.capacity() + byKey_.capacity() + (byMot_ ? byMot_->capacity() : 0)) * sizeof(Slot);
+    return store_->memoryBytes() + (byId_.capacity() + byKey_.capacity() + (byMot_ ? byMot_->capacity() : 0) +
+                                    rewritten_.capacity()) *
+                                       sizeof(Slot);
 }
 
 // ---- Listing ----------------------------------------------------------------------------

@@ -101,6 +101,10 @@ public:
     const std::shared_ptr<HeadwordStore> &store() const { return store_; }
     // The live rows in the default order: sort key with letter case ignored, then ID.
     const std::vector<Slot> &defaultOrder() const { return byKey_; }
+    // A number given to each whole reading of a list, never twice in the process; and the
+    // slots of the rows rewritten one by one since (added, changed or deleted), oldest first.
+    quint64 reading() const { return reading_; }
+    const std::vector<Slot> &rewritten() const { return rewritten_; }
     std::optional<Slot> slotOf(qint64 id) const;
     // Whether the list statement lists the row outside the first place (as listedRow).
     bool lists(Slot s, const HeadwordTest &test, const QString &prefix, bool editorMode) const;
@@ -141,6 +145,8 @@ private:
     qint64 reported_ = 0;                     // changes reported since the last update
     qint64 totalChanges_ = 0;                 // the connection's count at the last update
     bool exact_ = true;
+    quint64 reading_ = 0;
+    std::vector<Slot> rewritten_;
 };
 
 // The rows a list statement lists: from the headword list when the clause has a form for it,

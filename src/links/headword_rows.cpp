@@ -23,27 +23,57 @@ QList<HeadwordRow> readHeadwordRows(platform::Database &db) {
     return rows;
 }
 
-std::shared_ptr<const EntryLinker> makeEntryLinker(platform::Database &db, const LinkRules &rules) {
-    dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
-    if (!index) return std::make_shared<const EntryLinker>(readHeadwordRows(db), rules);
-    const dico::HeadwordStore &store = *index->store();
-    const std::vector<dico::HeadwordStore::Slot> &sequence = index->defaultOrder();
-    // Each row's place in the list, then the rows in the store's order, which reads its
-    // arrays straight through.
-    std::vector<int> places(std::size_t(store.slotCount()), 0);
+namespace {
+
+Visibility visibilityIn(const dico::HeadwordStore &store, dico::HeadwordStore::Slot s) {
+    return store.visible(s) ? Visibility::Shown : store.hidden(s) ? Visibility::Hidden : Visibility::Neither;
+}
+
+// Each slot's place in the list, 0 for deleted rows.
+std::vector<int> placesOf(const dico::HeadwordIndex &index) {
+    const std::vector<dico::HeadwordStore::Slot> &sequence = index.defaultOrder();
+    std::vector<int> places(std::size_t(index.store()->slotCount()), 0);
     for (std::size_t i = 0; i < sequence.size(); ++i) places[sequence[i]] = int(i + 1);
+    return places;
+}
+
+// The forms of one row of the list, when it takes part.
+void addRow(EntryLinker &linker, const dico::HeadwordStore &store, dico::HeadwordStore::Slot s) {
+    const Visibility visibility = visibilityIn(store, s);
+    // The headword is made only for the rows that may take part.
+    if (linker.admits(store.id(s), visibility) && !store.motNull(s))
+        linker.add(s, store.id(s), store.headword(s), visibility);
+}
+
+}  // namespace
+
+std::shared_ptr<EntryLinker> linkerOfHeadwordList(const dico::HeadwordIndex &index, const LinkRules &rules) {
+    const dico::HeadwordStore &store = *index.store();
     auto linker = std::make_shared<EntryLinker>(rules);
-    linker->reserve(qsizetype(sequence.size()));
-    for (dico::HeadwordStore::Slot s = 0; s < places.size(); ++s) {
-        if (!places[s]) continue;  // a deleted row
-        const Visibility visibility = store.visible(s)  ? Visibility::Shown
-                                      : store.hidden(s) ? Visibility::Hidden
-                                                        : Visibility::Neither;
-        // The headword is made only for the rows that may take part.
-        if (linker->admits(store.id(s), visibility) && !store.motNull(s))
-            linker->add(places[s], store.id(s), store.headword(s), visibility);
-    }
+    linker->reserve(qsizetype(index.defaultOrder().size()));
+    // The rows in the store's order, which reads its arrays straight through.
+    std::vector<int> places = placesOf(index);
+    for (dico::HeadwordStore::Slot s = 0; s < places.size(); ++s)
+        if (places[s]) addRow(*linker, store, s);
+    linker->setPlaces(std::move(places));
     return linker;
+}
+
+void updateFromHeadwordList(EntryLinker &linker, const dico::HeadwordIndex &index,
+                            const std::vector<quint32> &rewritten, std::size_t from) {
+    const dico::HeadwordStore &store = *index.store();
+    for (std::size_t i = from; i < rewritten.size(); ++i) {
+        const dico::HeadwordStore::Slot s = rewritten[i];
+        linker.remove(s);
+        if (store.live(s)) addRow(linker, store, s);
+    }
+    linker.setPlaces(placesOf(index));
+}
+
+std::shared_ptr<const EntryLinker> makeEntryLinker(platform::Database &db, const LinkRules &rules) {
+    if (const dico::HeadwordIndex *index = dico::HeadwordIndex::of(db))
+        return linkerOfHeadwordList(*index, rules);
+    return std::make_shared<const EntryLinker>(readHeadwordRows(db), rules);
 }
 
 }  // namespace links

@@ -1,11 +1,15 @@
 #pragma once
 // The entries as links need them: ID, headword and visibility of every row, in the list's
-// default order (the sort key, letter case ignored; equal keys by ID).
+// default order (the sort key, letter case ignored; equal keys by ID), read from the file or
+// taken from the headword list in memory; and the entry linkers made of them.
 #include <QList>
 #include <memory>
 
 #include "links/logic/entry_links.h"
 
+namespace dico {
+class HeadwordIndex;
+}
 namespace platform {
 class Database;
 }
@@ -22,5 +26,13 @@ QList<HeadwordRow> readHeadwordRows(platform::Database &db);
 // or from the rows read from the file while that list cannot answer (inside a transaction, or
 // values of other types in its columns). Throws platform::DatabaseError.
 std::shared_ptr<const EntryLinker> makeEntryLinker(platform::Database &db, const LinkRules &rules);
+
+// The linker of the rows of the headword list in memory, each under its slot's number.
+std::shared_ptr<EntryLinker> linkerOfHeadwordList(const dico::HeadwordIndex &index, const LinkRules &rules);
+// Brings such a linker up to date after the rows of the given slots were rewritten in the list
+// (added, changed or deleted): the slots rewritten()[from] onwards, the list not read whole
+// since the linker was made.
+void updateFromHeadwordList(EntryLinker &linker, const dico::HeadwordIndex &index,
+                            const std::vector<quint32> &rewritten, std::size_t from);
 
 }  // namespace links

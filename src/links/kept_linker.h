@@ -7,8 +7,10 @@
 //   deleted or duplicated, an import, a maintenance command): the connection's count of
 //   changed rows has moved, the same count the headword list in memory follows;
 // - other rules (editor mode, the shortest headword linked, the links' title).
-// Inside an open transaction the rows may still be rolled back: a linker made then is used for
-// that page only.
+// When it was made from the headword list in memory, it is brought up to date with the rows that
+// list rewrote one by one since, instead of being made anew (a save, a deletion, a few rows of
+// an import). Inside an open transaction the rows may still be rolled back: a linker made then
+// is used for that page only.
 #include <memory>
 
 #include "links/logic/link_rules.h"
@@ -30,8 +32,10 @@ public:
 
     // The linker for the dictionary as it stands. Throws platform::DatabaseError.
     std::shared_ptr<const EntryLinker> linker(platform::Database &db, const LinkRules &rules);
-    // How many linkers it has made.
+    // How many linkers it has made, and how many times it brought the kept one up to date with
+    // the rows rewritten in the headword list in memory instead.
     int builds() const;
+    int updates() const;
 
 private:
     struct State;

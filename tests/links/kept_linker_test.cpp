@@ -154,7 +154,7 @@ TEST_F(KeptEntryLinker, BuiltAgainAfterEveryWriteToTheEntries) {
         QStringList expected;
         for (const QString &word : c.linked) expected << link(word);
         EXPECT_EQ(linkedWords(linked()), expected);
-        EXPECT_EQ(kept_.builds(), 2);
+        EXPECT_EQ(kept_.builds() + kept_.updates(), 2);
     }
 }
 
@@ -210,9 +210,10 @@ TEST_F(KeptEntryLinker, ALinkerMadeInsideATransactionIsNotKept) {
 
 // Dictionaries of every kind of headword (scripts, letter case, ties, the same headword in several
 // rows, NULL, empty, wildcards) and visible flag (1, 0, NULL, 2): the linker made from the
-// headword list in memory links a text of every form of every headword as the linker of the
-// rows read from the file does, whatever the rules and the entry shown, also after writes.
-TEST_F(KeptEntryLinker, MadeFromTheHeadwordListAsFromTheFile) {
+// headword list in memory, and the kept one brought up to date with each row written, link a
+// text of every form of every headword as a linker of the rows read from the file does,
+// whatever the rules and the entry shown.
+TEST_F(KeptEntryLinker, MadeAndKeptFromTheHeadwordListAsFromTheFile) {
     std::mt19937 rng(21);
     path = testsupport::makeDictionary(dir.path(), QStringLiteral("mixed.dico"),
                                        testsupport::randomEntries(rng, 400));
@@ -220,6 +221,14 @@ TEST_F(KeptEntryLinker, MadeFromTheHeadwordListAsFromTheFile) {
     ASSERT_TRUE(testsupport::openDictionary(app, path));
     platform::Database &db = *app.DB;
     testsupport::writeOddRows(db);
+    struct Kept {
+        links::LinkRules rules;
+        links::KeptLinker linker;
+    };
+    std::vector<Kept> kept;
+    for (const bool editorMode : {false, true})
+        for (const qint64 minLength : {1, 3}) kept.push_back({{editorMode, minLength, rules.title}, {}});
+
     const auto expectSameLinks = [&] {
         ASSERT_NE(dico::HeadwordIndex::of(db), nullptr);
         const QList<links::HeadwordRow> rows = links::readHeadwordRows(db);
@@ -227,37 +236,60 @@ TEST_F(KeptEntryLinker, MadeFromTheHeadwordListAsFromTheFile) {
         for (const links::HeadwordRow &row : rows)
             text += Verbaro::Majuscule(row.mot) + " " + row.mot.toUpper() + ", " + row.mot.toLower() + " ";
         text += QStringLiteral("</p>");
-        for (const bool editorMode : {false, true})
-            for (const qint64 minLength : {1, 3}) {
-                SCOPED_TRACE(testing::Message() << "editor " << editorMode << ", minimum " << minLength);
-                rules.editorMode = editorMode;
-                rules.minLength = minLength;
-                const std::shared_ptr<const links::EntryLinker> memory = links::makeEntryLinker(db, rules);
-                const links::EntryLinker file(rows, rules);
-                int linkedCount = 0;
-                for (const qint64 shown : {qint64(0), rows[5].id, rows[77].id, rows[200].id}) {
-                    const QString page = memory->apply(text, shown);
-                    EXPECT_EQ(page, file.apply(text, shown)) << shown;
-                    linkedCount = int(page.count(QStringLiteral("id='idlink'")));
-                }
-                EXPECT_GT(linkedCount, 300);
+        for (Kept &k : kept) {
+            SCOPED_TRACE(testing::Message()
+                         << "editor " << k.rules.editorMode << ", minimum " << k.rules.minLength);
+            const links::EntryLinker file(rows, k.rules);
+            const std::shared_ptr<const links::EntryLinker> made = links::makeEntryLinker(db, k.rules);
+            const std::shared_ptr<const links::EntryLinker> updated = k.linker.linker(db, k.rules);
+            int linkedCount = 0;
+            for (const qint64 shown : {qint64(0), rows[5].id, rows[77].id, rows[200].id}) {
+                const QString page = file.apply(text, shown);
+                EXPECT_EQ(made->apply(text, shown), page) << shown;
+                EXPECT_EQ(updated->apply(text, shown), page) << shown;
+                linkedCount = int(page.count(QStringLiteral("id='idlink'")));
             }
+            EXPECT_GT(linkedCount, 300);
+        }
     };
     expectSameLinks();
     std::mt19937 change(5);
-    for (int step = 0; step < 6; ++step) {
+    const auto someId = [&] {
+        return db.scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE ID > 1 ORDER BY random()"))
+            .toLongLong();
+    };
+    const int steps = 8;
+    for (int step = 0; step < steps; ++step) {
         SCOPED_TRACE(step);
         dico::EntryDraft d;
         d.headword = testsupport::randomHeadword(change) + QStringLiteral("x");
         d.def = QStringLiteral("def");
         d.tag = QStringLiteral("0");
         d.visible = step % 2 == 0;
-        ASSERT_TRUE(dico::insertEntry(db, d, 1).stored());
-        const qint64 some =
-            db.scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE ID > 1 ORDER BY random()")).toLongLong();
-        db.execute(QStringLiteral("UPDATE Verbaro SET visible = ? WHERE ID = ?"),
-                   {step % 3 == 0 ? QVariant() : QVariant(step % 3 + 1), some});
+        switch (step % 4) {
+            case 0:  // added
+                ASSERT_TRUE(dico::insertEntry(db, d, 1).stored());
+                break;
+            case 1:  // renamed, its visibility changed
+                ASSERT_TRUE(dico::updateEntry(db, someId(), d, 1).stored());
+                break;
+            case 2:  // a second entry of an existing headword, one deleted
+                d.headword =
+                    db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {someId()}).toString();
+                ASSERT_TRUE(dico::insertEntry(db, d, 1).stored());
+                ASSERT_TRUE(dico::deleteEntry(db, someId()));
+                break;
+            default:  // flags written by a statement
+                db.execute(QStringLiteral("UPDATE Verbaro SET visible = ? WHERE ID = ?"),
+                           {step % 8 == 3 ? QVariant() : QVariant(2), someId()});
+                db.execute(QStringLiteral("UPDATE Verbaro SET visible = 0 WHERE ID = ?"), {someId()});
+        }
         expectSameLinks();
+    }
+    // Each kept linker was made once and brought up to date after every step.
+    for (const Kept &k : kept) {
+        EXPECT_EQ(k.linker.builds(), 1);
+        EXPECT_EQ(k.linker.updates(), steps);
     }
 }
 

@@ -69,8 +69,12 @@ EntryLinker::EntryLinker(const LinkRules &rules) : rules_(rules) {}
 
 EntryLinker::EntryLinker(const QList<HeadwordRow> &rows, const LinkRules &rules) : rules_(rules) {
     reserve(rows.size());
-    int place = 0;
-    for (const HeadwordRow &row : rows) add(++place, row.id, row.mot, visibilityOf(row.visible));
+    std::vector<int> places(std::size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        add(quint32(i), rows[i].id, rows[i].mot, visibilityOf(rows[i].visible));
+        places[std::size_t(i)] = int(i + 1);
+    }
+    setPlaces(std::move(places));
 }
 
 bool EntryLinker::admits(qint64 id, Visibility visibility) const {
@@ -88,7 +92,8 @@ void EntryLinker::reserve(qsizetype rows) {
     if (size > table_.size()) resizeTable(size);
 }
 
-void EntryLinker::add(int place, qint64 id, const QString &mot, Visibility visibility) {
+void EntryLinker::add(quint32 row, qint64 id, const QString &mot, Visibility visibility) {
+    remove(row);
     if (!admits(id, visibility) || mot.isEmpty() || characterCount(mot) < rules_.minLength) return;
     // The three forms, each once: the first character in title case, all in upper case, all
     // in lower case.
@@ -101,12 +106,26 @@ void EntryLinker::add(int place, qint64 id, const QString &mot, Visibility visib
         titled[0] = QChar(char16_t(title));
     const QString upper = mot.toUpper();
     const QString lower = mot.toLower();
-    addForm(titled, id, place);
-    if (upper != titled) addForm(upper, id, place);
-    if (lower != titled && lower != upper) addForm(lower, id, place);
+    if (rowForms_.size() <= row) rowForms_.resize(std::size_t(row) + 1, 0);
+    rowForms_[row] = quint32(forms_.size() + 1);
+    addForm(titled, id, row);
+    if (upper != titled) addForm(upper, id, row);
+    if (lower != titled && lower != upper) addForm(lower, id, row);
 }
 
-void EntryLinker::addForm(QStringView form, qint64 id, int order) {
+void EntryLinker::remove(quint32 row) {
+    if (row >= rowForms_.size() || !rowForms_[row]) return;
+    // The row's forms were added one after the other.
+    for (std::size_t i = rowForms_[row] - 1; i < forms_.size() && forms_[i].row == row; ++i) {
+        forms_[i].row = kRemoved;
+        ++removed_;
+    }
+    rowForms_[row] = 0;
+}
+
+void EntryLinker::setPlaces(std::vector<int> places) { places_ = std::move(places); }
+
+void EntryLinker::addForm(QStringView form, qint64 id, quint32 row) {
     const int length = int(form.size());
     const auto at = std::lower_bound(lengths_.begin(), lengths_.end(), length);
     if (at == lengths_.end() || *at != length) lengths_.insert(at, length);
@@ -119,12 +138,12 @@ void EntryLinker::addForm(QStringView form, qint64 id, int order) {
         if (table_[pos].hash != hash) continue;
         const Form &same = forms_[table_[pos].form - 1];
         if (textOf(same) == form) {
-            forms_.push_back(Form{id, same.offset, same.length, table_[pos].form, order});
+            forms_.push_back(Form{id, same.offset, same.length, table_[pos].form, row});
             table_[pos].form = quint32(forms_.size());
             return;
         }
     }
-    forms_.push_back(Form{id, quint32(text_.size()), quint32(length), 0, order});
+    forms_.push_back(Form{id, quint32(text_.size()), quint32(length), 0, row});
     text_ += form;
     table_[pos] = Entry{hash, quint32(forms_.size())};
     ++texts_;
@@ -152,11 +171,12 @@ quint32 EntryLinker::find(QStringView text, quint32 hash) const {
 
 std::size_t EntryLinker::memoryBytes() const {
     return forms_.capacity() * sizeof(Form) + table_.capacity() * sizeof(Entry) +
-           std::size_t(text_.capacity()) * sizeof(QChar) + lengths_.capacity() * sizeof(int);
+           std::size_t(text_.capacity()) * sizeof(QChar) + lengths_.capacity() * sizeof(int) +
+           rowForms_.capacity() * sizeof(quint32) + places_.capacity() * sizeof(int);
 }
 
 QString EntryLinker::apply(const QString &html, qint64 shownId) const {
-    if (texts_ == 0 || html.isEmpty()) return html;
+    if (forms_.size() == removed_ || html.isEmpty()) return html;
 
     // Every place where a form stands with good edges, with the first row of its form.
     QList<Match> found;
@@ -170,11 +190,18 @@ QString EntryLinker::apply(const QString &html, qint64 shownId) const {
                 if (!endsWell(html, e, b)) continue;
                 const QStringView word = QStringView(html).mid(s, length);
                 const Form *best = nullptr;
+                int bestPlace = 0;
                 for (quint32 i = find(word, quint32(qHash(word))); i; i = forms_[i - 1].next) {
                     const Form &form = forms_[i - 1];
-                    if (form.id != shownId && (!best || form.order < best->order)) best = &form;
+                    if (form.row == kRemoved || form.id == shownId) continue;
+                    Q_ASSERT(form.row < places_.size());
+                    const int place = places_[form.row];
+                    if (!best || place < bestPlace) {
+                        best = &form;
+                        bestPlace = place;
+                    }
                 }
-                if (best) found.append(Match{s, e, best->order, best->id});
+                if (best) found.append(Match{s, e, bestPlace, best->id});
             }
         }
     }

@@ -33,7 +33,9 @@ Visibility visibilityOf(const std::optional<qint64> &visible);
 // The anchor of one entry link around `word` (inserted as it is).
 QString entryLinkAnchor(qint64 id, const QString &title, const QString &word);
 
-// Built once from the listed entries; links any number of texts, each for the entry it shows.
+// Made once from the listed entries; links any number of texts, each for the entry it shows.
+// Each row stands under a number of its own (its index in the list given, or a number the
+// caller keeps for it), so that a changed row can be taken out and added again.
 class EntryLinker {
 public:
     EntryLinker(const QList<HeadwordRow> &rows, const LinkRules &rules);
@@ -43,19 +45,27 @@ public:
     // Whether a row of this ID and visibility may take part: visible (or hidden in editor mode)
     // and not the properties row. Its headword decides the rest: at least minLength characters.
     bool admits(qint64 id, Visibility visibility) const;
-    // One row and its place in the list (1 for the first): rows may come in any order, each
-    // place once, and rows that cannot take part may be left out.
-    void add(int place, qint64 id, const QString &mot, Visibility visibility);
+    // The forms of row number `row` (in place of any it had), when it takes part.
+    void add(quint32 row, qint64 id, const QString &mot, Visibility visibility);
+    // Takes out the forms of row number `row`.
+    void remove(quint32 row);
+    // The rows' places in the list (1 for the first) by row number, 0 for the numbers of no
+    // row; set after the rows are added, and again after rows were added or taken out.
+    void setPlaces(std::vector<int> places);
     // Room for the forms of about `rows` rows.
     void reserve(qsizetype rows);
 
     // The text with its links, none of them to the entry shownId.
     QString apply(const QString &html, qint64 shownId) const;
 
+    // Forms taken out by remove() whose room is still held, and forms held in all.
+    std::size_t removedForms() const { return removed_; }
+    std::size_t formCount() const { return forms_.size(); }
     // Bytes held.
     std::size_t memoryBytes() const;
 
 private:
+    static constexpr quint32 kRemoved = 0xFFFFFFFF;
     // One form of one row's headword. Rows whose forms are the same text are chained, the
     // text held once.
     struct Form {
@@ -63,14 +73,14 @@ private:
         quint32 offset;  // the text, in text_
         quint32 length;
         quint32 next;  // 1 + the index of the form of the same text added before, or 0
-        int order;     // the row's place in the list
+        quint32 row;   // the row's number, kRemoved once taken out
     };
     // A text's entry in the table: its hash and 1 + the index of its form added last.
     struct Entry {
         quint32 hash;
         quint32 form;
     };
-    void addForm(QStringView form, qint64 id, int order);
+    void addForm(QStringView form, qint64 id, quint32 row);
     // 1 + the index of the form added last with this text, or 0.
     quint32 find(QStringView text, quint32 hash) const;
     QStringView textOf(const Form &form) const { return QStringView(text_).mid(form.offset, form.length); }
@@ -78,10 +88,13 @@ private:
 
     LinkRules rules_;
     std::vector<Form> forms_;
-    std::vector<Entry> table_;  // the texts, open addressing
-    std::size_t texts_ = 0;     // texts in table_
-    QString text_;              // the texts of the forms, one after the other
-    std::vector<int> lengths_;  // the distinct form lengths, ascending
+    std::vector<Entry> table_;       // the texts, open addressing
+    std::size_t texts_ = 0;          // texts in table_
+    QString text_;                   // the texts of the forms, one after the other
+    std::vector<int> lengths_;       // the distinct form lengths, ascending
+    std::vector<quint32> rowForms_;  // by row number: 1 + the index of its first form, or 0
+    std::vector<int> places_;        // by row number
+    std::size_t removed_ = 0;
 };
 
 // One-shot form of EntryLinker.
