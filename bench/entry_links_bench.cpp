@@ -1,6 +1,11 @@
 // Cost of the links between entries made for one shown page: a dictionary of 100,000 headwords
 // (a tenth of them of two words) linked into definitions of 2 KB and 50 KB of marked-up text
-// whose words are often headwords. The linker is built for each page, as the window does.
+// whose words are often headwords.
+//   LinkPage: the linker built for the page (what a page costs after a change to the entries);
+//   LinkPageKeptLinker: the linker kept between pages (what every other page costs);
+//   BuildLinker: the building alone;
+//   LinkPageFromFile: a page with the rows read from a generated dictionary file, the linker
+//   built for the page or kept; ReadHeadwordRows: the reading alone.
 //   build/bench/entry_links_bench --benchmark_filter=.
 // Baseline: QString::indexOf of every headword in the definition (what a search of each
 // headword in the text would cost), over the same words and text.
@@ -8,6 +13,9 @@
 
 #include <QRandomGenerator>
 
+#include "bench_dictionary.h"
+#include "links/headword_rows.h"
+#include "links/kept_linker.h"
 #include "links/logic/entry_links.h"
 
 namespace {
@@ -32,13 +40,13 @@ const QList<links::HeadwordRow> &rows() {
 }
 
 // Paragraphs of words, half of them headwords, with bold words, punctuation and an entry link.
-QString definition(int bytes) {
+QString definition(int bytes, const QList<links::HeadwordRow> &headwords = rows()) {
     QRandomGenerator rng(5);
     QString text;
     while (text.size() < bytes) {
         text += QStringLiteral("<p>");
         for (int i = 0; i < 40; ++i) {
-            const QString &w = rows().at(rng.bounded(kHeadwords)).mot;
+            const QString &w = headwords.at(1 + rng.bounded(int(headwords.size()) - 1)).mot;
             const QString shown = rng.bounded(2) ? w : w + QStringLiteral("x");
             text += i % 7 == 0 ? QStringLiteral("<b>") + shown + QStringLiteral("</b>") : shown;
             text += i % 9 == 8 ? QStringLiteral(", ") : QStringLiteral(" ");
@@ -50,7 +58,6 @@ QString definition(int bytes) {
 
 links::LinkRules rules() {
     links::LinkRules r;
-    r.shownId = 2;
     r.minLength = 4;
     r.title = QStringLiteral("Cliquez sur le mot pour afficher la définition associée");
     return r;
@@ -58,10 +65,63 @@ links::LinkRules rules() {
 
 void LinkPage(benchmark::State &state) {
     const QString html = definition(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(links::insertEntryLinks(html, rows(), rules()));
+    for (auto _ : state) benchmark::DoNotOptimize(links::insertEntryLinks(html, 2, rows(), rules()));
     state.SetLabel("bytes " + std::to_string(html.size()));
 }
 BENCHMARK(LinkPage)->Arg(2 * 1024)->Arg(50 * 1024)->Unit(benchmark::kMillisecond);
+
+void LinkPageKeptLinker(benchmark::State &state) {
+    const QString html = definition(int(state.range(0)));
+    const links::EntryLinker linker(rows(), rules());
+    qint64 shown = 2;
+    for (auto _ : state) benchmark::DoNotOptimize(linker.apply(html, shown++));
+    state.SetLabel("bytes " + std::to_string(html.size()));
+}
+BENCHMARK(LinkPageKeptLinker)->Arg(2 * 1024)->Arg(50 * 1024)->Unit(benchmark::kMillisecond);
+
+void BuildLinker(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(links::EntryLinker(rows(), rules()));
+}
+BENCHMARK(BuildLinker)->Unit(benchmark::kMillisecond);
+
+// A generated dictionary file of kHeadwords entries.
+void openDictionary(platform::Database &db) {
+    bench::DictionarySpec spec;
+    spec.name = QStringLiteral("verbaro_entry_links_bench_%1.dico").arg(kHeadwords);
+    spec.entries = kHeadwords;
+    db.open(bench::dictionaryPath(spec), bench::kKey);
+}
+
+// The same from a dictionary file of 100,000 entries, its rows read by the linker as the window
+// does: built again for every page (range 1 = 0), or kept between pages (range 1 = 1).
+void LinkPageFromFile(benchmark::State &state) {
+    platform::Database db;
+    openDictionary(db);
+    const QString html = definition(int(state.range(0)), links::readHeadwordRows(db));
+    const bool keep = state.range(1) != 0;
+    links::KeptLinker kept;
+    if (keep) kept.linker(db, rules());  // built before the first page
+    qint64 shown = 2;
+    for (auto _ : state) {
+        if (!keep) kept = links::KeptLinker();
+        benchmark::DoNotOptimize(kept.linker(db, rules())->apply(html, shown++));
+    }
+    state.SetLabel(std::string(keep ? "kept" : "rebuilt") + ", bytes " + std::to_string(html.size()));
+}
+BENCHMARK(LinkPageFromFile)
+    ->Args({2 * 1024, 0})
+    ->Args({50 * 1024, 0})
+    ->Args({2 * 1024, 1})
+    ->Args({50 * 1024, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Reading the rows the linker is built from, out of the same file.
+void ReadHeadwordRows(benchmark::State &state) {
+    platform::Database db;
+    openDictionary(db);
+    for (auto _ : state) benchmark::DoNotOptimize(links::readHeadwordRows(db));
+}
+BENCHMARK(ReadHeadwordRows)->Unit(benchmark::kMillisecond);
 
 void SearchEveryHeadword(benchmark::State &state) {
     const QString html = definition(int(state.range(0)));

@@ -2,9 +2,9 @@
 // 100,000 entries (and 1,000,000 with VERBARO_BENCH_LARGE=1; its file takes minutes to build
 // the first time): the first fill when a dictionary opens, then the whole list, an alphabet
 // letter, the headword searches, a search by tag and a search of the definitions, each with the
-// list model filled and the count heading written. Beside each, the same listing run as SQL on
-// the file (100,000 entries) and the sqlcipher shell's time for the statement. The table at the
-// end gives milliseconds and the memory the list holds.
+// list model filled and the count heading written; and the type-ahead over the whole list. Beside each, the
+// same listing run as SQL on the file (100,000 entries) and the sqlcipher shell's time for the statement. The
+// table at the end gives milliseconds and the memory the list holds.
 //   build/bench/headword_list_bench
 #include <benchmark/benchmark.h>
 
@@ -138,6 +138,32 @@ void BM_Listing(benchmark::State &state, int n, Listing listing, bool memory) {
     record(std::string(listing.name) + (memory ? "/memory/" : "/sql/") + std::to_string(n), total / runs);
 }
 
+// The type-ahead over the whole list in memory: a text no headword begins with (every row
+// passed over), one whose first letter is not ASCII, and one the first rows of a letter match.
+const char *const kTyped[] = {"zzzzq", "\xc3\xa7\xc3\xa7q", "m"};
+
+void BM_TypeAhead(benchmark::State &state, int n, QString typed) {
+    platform::Database &db = connection(n);
+    dico::ListedRows rows =
+        dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), false);
+    mainwindow::EntryListModel model;
+    model.setListing(std::move(rows.memory.store), std::move(rows.memory.listed),
+                     rows.memory.propertiesRowListed);
+    int found = 0;
+    double total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        found = model.firstRowStartingWith(typed);
+        benchmark::DoNotOptimize(found);
+        total += double(t.nsecsElapsed()) / 1e6;
+        ++runs;
+    }
+    state.counters["row"] = found;
+    record("type_ahead_" + typed.toStdString() + "/memory/" + std::to_string(n), total / runs);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -159,6 +185,12 @@ int main(int argc, char **argv) {
                     ->Iterations(3)
                     ->Unit(benchmark::kMillisecond);
         }
+        for (const char *typed : kTyped)
+            benchmark::RegisterBenchmark(
+                ("memory/type_ahead_" + std::string(typed) + "/" + std::to_string(n)).c_str(), BM_TypeAhead,
+                n, QString::fromUtf8(typed))
+                ->Iterations(20)
+                ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -181,6 +213,11 @@ int main(int argc, char **argv) {
             const double shell = bench::shellMs(path, l.shellSql + QStringLiteral(";"), n > 100000 ? 1 : 2);
             std::printf("%-34s %10.1f %10.1f %10.1f %12.3f\n", (key + size).c_str(), mem, sql, shell,
                         mem / shell);
+        }
+        for (const char *typed : kTyped) {
+            const std::string key = "type_ahead_" + std::string(typed) + "/memory" + size;
+            std::printf("%-34s %10.1f %10s %10s %12s\n", ("type_ahead_" + std::string(typed) + size).c_str(),
+                        g_ms.count(key) ? g_ms[key] : -1, "-", "-", "-");
         }
         std::printf("memory held: %.1f bytes per entry, of which headword bytes %.1f\n", g_memory[n].first,
                     g_memory[n].second);

@@ -137,14 +137,14 @@ QStringList entryTempNames(qint64 id, const QStringList &extensions) {
 }
 
 void removeEntryTempFiles(qint64 id) {
-    const QStringList exts = {QStringLiteral("jpg"), QStringLiteral("wav"), QStringLiteral("mp3"),
-                              QStringLiteral("ogg"), QStringLiteral("pdf"), QStringLiteral("html"),
-                              QStringLiteral("htm")};
+    // Both sound types, whatever the entry's sound is.
+    const QStringList exts = {QStringLiteral("jpg"), QStringLiteral("wav"),  QStringLiteral("mp3"),
+                              QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("htm")};
     for (const QString &name : entryTempNames(id, exts)) platform::removeTempFile(name);
 }
 
-void removeAllTempFiles() {
-    platform::removeTempFiles({QStringLiteral("verbaro3temp_"), QStringLiteral("quillet")});
+void removeAllTempFiles(const platform::ListingStep &examined) {
+    platform::removeTempFiles({QStringLiteral("verbaro3temp_"), QStringLiteral("quillet")}, examined);
 }
 
 }  // namespace dico

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/temp_folder.h"
+
 namespace platform {
 class Database;
 }
@@ -47,9 +49,12 @@ QString RetourneTailleImgPDF(QSize picture, qint64 availableWidthMm, qint64 avai
 
 // An entry's temporary files: the names of each extension given.
 QStringList entryTempNames(qint64 id, const QStringList &extensions);
-// Deletes the entry's copies (jpg, wav, mp3, ogg, pdf, html, htm).
+// Deletes the entry's copies (jpg, wav, mp3, pdf, html, htm); its PDF source page is left to
+// removeAllTempFiles.
 void removeEntryTempFiles(qint64 id);
-// Deletes every "verbaro3temp_..." and "quillet..." file of the private folder.
-void removeAllTempFiles();
+// Deletes every file of the private folder whose name begins with "verbaro3temp_" or "quillet",
+// letter case ignored: the copies and pages of this run and of earlier ones. `examined` is
+// called for each item of the folder as it is listed.
+void removeAllTempFiles(const platform::ListingStep &examined = {});
 
 }  // namespace dico

@@ -1,5 +1,7 @@
 #include "dictionary/headword_index.h"
 
+#include <QtAlgorithms>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -13,6 +15,12 @@ using Column = HeadwordTest::Column;
 
 const char kReadAll[] = "SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro";
 const char kReadOne[] = "SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro WHERE ID = ?";
+
+// A listing keeps at most 1 / kFewDivisor of the rows as a list to sort; more are marked in
+// bits and taken by walking the order, which costs about as much as sorting that many. The
+// constant, and never fewer than kFewAtLeast.
+constexpr std::size_t kFewDivisor = 256;
+constexpr std::size_t kFewAtLeast = 64;
 
 // Beyond this many rows written at once the list is read again whole.
 constexpr std::size_t kRefreshLimit = 20000;
@@ -71,6 +79,8 @@ struct PreparedTest {
         // to Z in small letters. The rows it matches are then among those whose text begins with
         // it, letter case aside, which stand together in the column's order.
         std::optional<QByteArray> prefix;
+        // The pattern's answer by comparing bytes, for the rows whose text is plain.
+        std::optional<LiteralLike> literal;
     };
     std::optional<Like> prefix;
     std::vector<Like> anyOf;
@@ -100,7 +110,7 @@ std::optional<QByteArray> literalPrefix(const QByteArray &pattern) {
 }
 
 PreparedTest::Like preparedLike(Column column, const QByteArray &pattern) {
-    return {column, pattern, literalPrefix(pattern)};
+    return {column, pattern, literalPrefix(pattern), LiteralLike::of(pattern)};
 }
 
 PreparedTest prepare(const HeadwordTest &test, const QString &prefix) {
@@ -113,29 +123,180 @@ PreparedTest prepare(const HeadwordTest &test, const QString &prefix) {
     return out;
 }
 
-bool likeOn(const HeadwordStore &store, HeadwordStore::Slot s, const PreparedTest::Like &like) {
-    if (like.column == Column::Mot) return !store.motNull(s) && sqlLike(like.pattern, store.motBytes(s));
-    return !store.keyNull(s) && sqlLike(like.pattern, store.keyBytes(s));
-}
-
-// Whether the statement's WHERE keeps the row.
-bool selects(const HeadwordStore &store, HeadwordStore::Slot s, const PreparedTest &p) {
-    const HeadwordTest &t = *p.test;
-    if (t.id == HeadwordTest::Id::NotProperties && store.id(s) == 1) return false;
-    if (t.id == HeadwordTest::Id::OnlyProperties && store.id(s) != 1) return false;
-    if (t.tag && (store.tagNull(s) || !compares(p.tagComparison, store.tag(s), t.tag->value))) return false;
-    if (t.shown != HeadwordTest::Shown::Any) {
-        if (store.isPropertiesRow(s)) return false;
-        if (store.visible(s) != (t.shown == HeadwordTest::Shown::Visible)) return false;
-    }
-    if (p.prefix && !likeOn(store, s, *p.prefix)) return false;
-    if (p.anyOf.empty()) return true;
-    for (const PreparedTest::Like &like : p.anyOf)
-        if (likeOn(store, s, like)) return true;
-    return false;
-}
-
 }  // namespace
+
+// Whether the statement's WHERE keeps a row, asked of many rows in turn: the columns read
+// straight from the store's arrays.
+class HeadwordIndex::Selection {
+public:
+    Selection(const HeadwordStore &store, const PreparedTest &prepared)
+        : store_(store),
+          p_(prepared),
+          ids_(store.ids_.data()),
+          tags_(store.tags_.data()),
+          flags_(store.flags_.data()),
+          idTest_(prepared.test->id),
+          shown_(prepared.test->shown),
+          tagValue_(prepared.test->tag ? prepared.test->tag->value : 0),
+          hasTag_(prepared.test->tag.has_value()),
+          textTest_(prepared.prefix || !prepared.anyOf.empty()) {}
+
+    bool hasTextTest() const { return textTest_; }
+
+    Q_ALWAYS_INLINE bool operator()(Slot s) const {
+        return passesColumns(s) && (!textTest_ || passesText(s));
+    }
+
+    // 1 for every row kept, 0 for the others (and for deleted rows): each test run over the
+    // column it reads, the texts tested only on the rows the other tests keep.
+    std::vector<unsigned char> marks() const {
+        const std::size_t total = store_.ids_.size();
+        const unsigned char *flags = flags_;
+        std::vector<unsigned char> out(total);
+        unsigned char *keep = out.data();
+        for (std::size_t s = 0; s < total; ++s) keep[s] = !(flags[s] & HeadwordStore::kDead);
+        if (hasTag_) {
+            const auto tagTest = [&](auto holds) {
+                for (std::size_t s = 0; s < total; ++s)
+                    keep[s] &= !(flags[s] & HeadwordStore::kTagNull) & holds(tags_[s], tagValue_);
+            };
+            switch (p_.tagComparison) {
+                case Comparison::Equal:
+                    tagTest(std::equal_to<>());
+                    break;
+                case Comparison::NotEqual:
+                    tagTest(std::not_equal_to<>());
+                    break;
+                case Comparison::Less:
+                    tagTest(std::less<>());
+                    break;
+                case Comparison::LessOrEqual:
+                    tagTest(std::less_equal<>());
+                    break;
+                case Comparison::Greater:
+                    tagTest(std::greater<>());
+                    break;
+                case Comparison::GreaterOrEqual:
+                    tagTest(std::greater_equal<>());
+                    break;
+                case Comparison::Never:
+                    std::fill(out.begin(), out.end(), 0);
+                    break;
+            }
+        }
+        if (shown_ != HeadwordTest::Shown::Any) {
+            // Not the properties row's tag; visible, or not.
+            const unsigned char want = shown_ == HeadwordTest::Shown::Visible ? HeadwordStore::kVisible : 0;
+            const unsigned char mask = HeadwordStore::kPropertiesTagged | HeadwordStore::kVisible;
+            for (std::size_t s = 0; s < total; ++s) keep[s] &= (flags[s] & mask) == want;
+        }
+        if (idTest_ != HeadwordTest::Id::Any) {
+            const bool only = idTest_ == HeadwordTest::Id::OnlyProperties;
+            for (std::size_t s = 0; s < total; ++s) keep[s] &= (ids_[s] == 1) == only;
+        }
+        if (textTest_)
+            for (std::size_t s = 0; s < total; ++s)
+                if (keep[s]) keep[s] = passesText(Slot(s));
+        return out;
+    }
+
+private:
+    // The tests of ID, tag and visible flag.
+    Q_ALWAYS_INLINE bool passesColumns(Slot s) const {
+        const unsigned char flags = flags_[s];
+        if (idTest_ != HeadwordTest::Id::Any &&
+            (ids_[s] == 1) != (idTest_ == HeadwordTest::Id::OnlyProperties))
+            return false;
+        if (hasTag_ &&
+            ((flags & HeadwordStore::kTagNull) || !compares(p_.tagComparison, tags_[s], tagValue_)))
+            return false;
+        if (shown_ != HeadwordTest::Shown::Any) {
+            if (flags & HeadwordStore::kPropertiesTagged) return false;
+            if (bool(flags & HeadwordStore::kVisible) != (shown_ == HeadwordTest::Shown::Visible))
+                return false;
+        }
+        return true;
+    }
+
+    bool passesText(Slot s) const {
+        const unsigned char flags = flags_[s];
+        if (p_.prefix && !like(s, flags, *p_.prefix)) return false;
+        if (p_.anyOf.empty()) return true;
+        for (const PreparedTest::Like &l : p_.anyOf)
+            if (like(s, flags, l)) return true;
+        return false;
+    }
+
+    bool like(Slot s, unsigned char flags, const PreparedTest::Like &l) const {
+        const bool mot = l.column == Column::Mot;
+        if (flags & (mot ? HeadwordStore::kMotNull : HeadwordStore::kKeyNull)) return false;
+        const QByteArrayView text = mot ? store_.motBytes(s) : store_.keyBytes(s);
+        if (l.literal && (flags & (mot ? HeadwordStore::kMotPlain : HeadwordStore::kKeyPlain)))
+            return l.literal->matches(text);
+        return sqlLike(l.pattern, text);
+    }
+
+    const HeadwordStore &store_;
+    const PreparedTest &p_;
+    const qint64 *ids_;
+    const qint64 *tags_;
+    const unsigned char *flags_;
+    HeadwordTest::Id idTest_;
+    HeadwordTest::Shown shown_;
+    qint64 tagValue_;
+    bool hasTag_;
+    bool textTest_;
+};
+
+// One bit per slot.
+class HeadwordIndex::SlotBits {
+public:
+    // A bit for every slot whose mark (0 or 1) is 1; with `flags`, only for the slots listed
+    // (the properties row's tag left out, and the hidden rows outside editor mode).
+    explicit SlotBits(const std::vector<unsigned char> &marks, const unsigned char *flags = nullptr,
+                      bool editorMode = false)
+        : words_((marks.size() + 63) / 64) {
+        // Eight marks at a time: byte i of a little-endian word is slot 8k + i.
+        constexpr quint64 kOnes = 0x0101010101010101;
+        static_assert(HeadwordStore::kVisible == 1 && HeadwordStore::kPropertiesTagged == 32);
+        const std::size_t whole = marks.size() / 8;
+        for (std::size_t k = 0; k < whole; ++k) {
+            quint64 x = qFromLittleEndian<quint64>(marks.data() + 8 * k);
+            if (flags) {
+                const quint64 f = qFromLittleEndian<quint64>(flags + 8 * k);
+                x &= ~(f >> 5) & (editorMode ? kOnes : f);
+            }
+            // The low bit of each byte gathered into the top byte.
+            const quint64 bits = ((x & kOnes) * 0x0102040810204080) >> 56;
+            words_[k / 8] |= bits << (8 * (k % 8));
+        }
+        for (std::size_t s = whole * 8; s < marks.size(); ++s) {
+            bool on = marks[s];
+            if (flags)
+                on = on && !(flags[s] & HeadwordStore::kPropertiesTagged) &&
+                     (editorMode || (flags[s] & HeadwordStore::kVisible));
+            if (on) words_[s >> 6] |= quint64(1) << (s & 63);
+        }
+    }
+    // The slots of the bits, in their order.
+    std::vector<quint32> members() const {
+        std::vector<quint32> out;
+        out.reserve(count());
+        for (std::size_t w = 0; w < words_.size(); ++w)
+            for (quint64 word = words_[w]; word; word &= word - 1)
+                out.push_back(quint32(w * 64 + std::size_t(qCountTrailingZeroBits(word))));
+        return out;
+    }
+    bool test(quint32 s) const { return (words_[s >> 6] >> (s & 63)) & 1; }
+    std::size_t count() const {
+        std::size_t n = 0;
+        for (const quint64 w : words_) n += std::size_t(qPopulationCount(w));
+        return n;
+    }
+
+private:
+    std::vector<quint64> words_;
+};
 
 // ---- HeadwordStore ----------------------------------------------------------------------
 
@@ -210,6 +371,8 @@ bool HeadwordIndex::readRow(platform::Statement &st, Slot s) {
     else if (st.int64(3) == kPropertiesTag)
         flags |= HeadwordStore::kPropertiesTagged;
     if (visible == Type::Integer && st.int64(4) == 1) flags |= HeadwordStore::kVisible;
+    if (mot == Type::Text && isPlainText(st.utf8(1))) flags |= HeadwordStore::kMotPlain;
+    if (key == Type::Text && isPlainText(st.utf8(2))) flags |= HeadwordStore::kKeyPlain;
     store.ids_[s] = st.int64(0);
     store.tags_[s] = tag == Type::Null ? 0 : st.int64(3);
     store.texts_[s] = texts;
@@ -223,8 +386,6 @@ bool HeadwordIndex::load(platform::Database &db) {
     byId_.clear();
     byKey_.clear();
     byMot_.reset();
-    rankKey_.reset();
-    rankMot_.reset();
     changed_.clear();
     exact_ = true;
     textWithNul_ = false;
@@ -357,8 +518,6 @@ const std::vector<HeadwordIndex::Slot> &HeadwordIndex::order(Column column) {
 }
 
 void HeadwordIndex::place(Slot s) {
-    rankKey_.reset();
-    rankMot_.reset();
     const auto &ids = store_->ids_;
     const qint64 id = ids[s];
     byId_.insert(
@@ -373,8 +532,6 @@ void HeadwordIndex::place(Slot s) {
 }
 
 void HeadwordIndex::unplace(Slot s) {
-    rankKey_.reset();
-    rankMot_.reset();
     const auto &ids = store_->ids_;
     const qint64 id = ids[s];
     const auto inId =
@@ -410,16 +567,6 @@ void HeadwordIndex::compactText() {
     store.unusedText_ = 0;
 }
 
-const std::vector<quint32> &HeadwordIndex::rank(Column column) {
-    std::optional<std::vector<quint32>> &made = column == Column::Mot ? rankMot_ : rankKey_;
-    if (!made) {
-        const std::vector<Slot> &sequence = order(column);
-        made.emplace(store_->ids_.size(), 0);
-        for (std::size_t i = 0; i < sequence.size(); ++i) (*made)[sequence[i]] = quint32(i);
-    }
-    return *made;
-}
-
 std::pair<std::size_t, std::size_t> HeadwordIndex::range(Column column, const QByteArray &lowered) {
     const HeadwordStore &store = *store_;
     // -1, 0 or 1 as the row's text, cut to the prefix's length and in small letters, compares
@@ -446,12 +593,35 @@ std::pair<std::size_t, std::size_t> HeadwordIndex::range(Column column, const QB
 HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QString &prefix, bool editorMode) {
     const HeadwordStore &store = *store_;
     const PreparedTest prepared = prepare(test, prefix);
+    const Selection selects(store, prepared);
 
-    // The rows to test: those a prefix narrows to, found in the order of its column; every row
-    // when a pattern must be tried on each (read in the order they are kept, which is fastest);
-    // or, with no text test, the rows in the listing's order.
+    Answer answer;
+    answer.store = store_;
+    // The rows the statement lists among those its WHERE keeps, given in its order: only the
+    // first may be the properties row (shortened, when no prefix narrows the list).
+    const bool propertiesFirst = prefix.isEmpty();
+    const auto listed = [&](Slot s) {
+        const unsigned char flags = store.flags_[s];
+        return !(flags & HeadwordStore::kPropertiesTagged) &&
+               (editorMode || (flags & HeadwordStore::kVisible));
+    };
+    const auto takeInOrder = [&](const std::vector<Slot> &kept) {
+        answer.listed.reserve(kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const Slot s = kept[i];
+            if (i == 0 && propertiesFirst && store.isPropertiesRow(s)) {
+                answer.listed.push_back(s);
+                answer.propertiesRowListed = true;
+            } else if (listed(s)) {
+                answer.listed.push_back(s);
+            }
+        }
+    };
+
+    // A prefix, or patterns that all name the start of the text, narrow the rows to ranges of
+    // a column's order.
     std::vector<Slot> candidates;
-    bool ordered = false;
+    bool ranged = false, ordered = false;
     const auto addRange = [&](const PreparedTest::Like &like) {
         const auto [low, high] = range(like.column, *like.prefix);
         const std::vector<Slot> &sequence = order(like.column);
@@ -463,8 +633,10 @@ HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QStrin
                              std::all_of(prepared.anyOf.begin(), prepared.anyOf.end(),
                                          [](const PreparedTest::Like &l) { return l.prefix.has_value(); });
     if (!textWithNul_ && prepared.prefix && prepared.prefix->prefix) {
+        ranged = true;
         ordered = addRange(*prepared.prefix);
     } else if (!textWithNul_ && anyOfRanged) {
+        ranged = true;
         // Patterns that differ only in letter case ("b%" or "B%") look up one range.
         std::vector<const PreparedTest::Like *> distinct;
         for (const PreparedTest::Like &like : prepared.anyOf)
@@ -478,57 +650,69 @@ HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QStrin
             std::sort(candidates.begin(), candidates.end());
             candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         }
-    } else if (prepared.prefix || !prepared.anyOf.empty()) {
-        candidates = byId_;
-    } else {
-        ordered = true;
-    }
-    const bool textTest = prepared.prefix || !prepared.anyOf.empty();
-    std::vector<Slot> selected;
-    if (textTest) {
-        selected.reserve(candidates.size());
-        for (const Slot s : candidates)
-            if (selects(store, s, prepared)) selected.push_back(s);
-    } else if (test.id == HeadwordTest::Id::Any && !test.tag && test.shown == HeadwordTest::Shown::Any) {
-        selected = order(test.order);
-    } else {
-        // The rows are tested in the order they are kept (their columns read straight through),
-        // then taken in the listing's order.
-        std::vector<unsigned char> kept(store.ids_.size());
-        for (const Slot s : byId_) kept[s] = selects(store, s, prepared);
-        const std::vector<Slot> &sequence = order(test.order);
-        selected.reserve(sequence.size());
-        for (const Slot s : sequence)
-            if (kept[s]) selected.push_back(s);
-    }
-    if (!ordered) {
-        const std::vector<quint32> &place = rank(test.order);
-        std::sort(selected.begin(), selected.end(), [&](Slot a, Slot b) { return place[a] < place[b]; });
     }
 
-    Answer answer;
-    answer.store = store_;
-    answer.listed.reserve(selected.size());
-    bool first = true;
-    for (const Slot s : selected) {
-        const bool isProperties = store.isPropertiesRow(s);
-        if (first && prefix.isEmpty() && isProperties) {
-            answer.listed.push_back(s);
-            answer.propertiesRowListed = true;
-            first = false;
-            continue;
+    // The rows the WHERE keeps: as a list (in slot order unless `ordered`) while they are few,
+    // else marked one byte per slot and taken by walking the column's order.
+    const std::size_t slotTotal = store.ids_.size();
+    const std::size_t few = std::max(slotTotal / kFewDivisor, kFewAtLeast);
+    std::vector<Slot> kept;
+    std::vector<unsigned char> marks;
+    if (ranged) {
+        kept.reserve(candidates.size());
+        for (const Slot s : candidates)
+            if (selects(s)) kept.push_back(s);
+        if (!ordered && kept.size() > few) {
+            marks.assign(slotTotal, 0);
+            for (const Slot s : kept) marks[s] = 1;
         }
-        first = false;
-        if (isProperties || (!editorMode && !store.visible(s))) continue;
-        answer.listed.push_back(s);
+    } else {
+        marks = selects.marks();
+        const SlotBits keptBits(marks);
+        if (keptBits.count() > few) {
+            walk(answer, test.order, keptBits, SlotBits(marks, store.flags_.data(), editorMode),
+                 propertiesFirst);
+            return answer;
+        }
+        kept = keptBits.members();
+        marks = {};
     }
+    if (!marks.empty()) {
+        walk(answer, test.order, SlotBits(marks), SlotBits(marks, store.flags_.data(), editorMode),
+             propertiesFirst);
+        return answer;
+    }
+    if (!ordered) {
+        const Column column = test.order;
+        std::sort(kept.begin(), kept.end(), [&](Slot a, Slot b) { return before(a, b, column); });
+    }
+    takeInOrder(kept);
     return answer;
+}
+
+void HeadwordIndex::walk(Answer &answer, Column column, const SlotBits &kept, const SlotBits &listed,
+                         bool propertiesFirst) {
+    const std::vector<Slot> &sequence = order(column);
+    answer.listed.reserve(listed.count() + 1);
+    auto it = sequence.begin();
+    for (; it != sequence.end(); ++it) {
+        if (!kept.test(*it)) continue;
+        if (propertiesFirst && store_->isPropertiesRow(*it)) {
+            answer.listed.push_back(*it);
+            answer.propertiesRowListed = true;
+            ++it;
+        }
+        break;
+    }
+    for (; it != sequence.end(); ++it)
+        if (listed.test(*it)) answer.listed.push_back(*it);
 }
 
 bool HeadwordIndex::lists(Slot s, const HeadwordTest &test, const QString &prefix, bool editorMode) const {
     const HeadwordStore &store = *store_;
     if (!store.live(s) || store.isPropertiesRow(s) || (!editorMode && !store.visible(s))) return false;
-    return selects(store, s, prepare(test, prefix));
+    const PreparedTest prepared = prepare(test, prefix);
+    return Selection(store, prepared)(s);
 }
 
 std::size_t HeadwordIndex::memoryBytes() const {

@@ -58,6 +58,8 @@ private:
         kTagNull = 8,
         kDead = 16,
         kPropertiesTagged = 32,  // the tag is the properties row's
+        kMotPlain = 64,          // the texts are plain (isPlainText): LIKE compares their bytes
+        kKeyPlain = 128,
     };
     QByteArrayView view(Span s) const { return QByteArrayView(text_.constData() + s.offset, s.size); }
     Span append(QByteArrayView bytes);
@@ -100,14 +102,18 @@ public:
     void rowChanged(const char *table, qint64 rowid) override;
 
 private:
+    class Selection;
+    class SlotBits;
     HeadwordIndex() = default;
     bool load(platform::Database &db);
     bool sync(platform::Database &db);
     bool readRow(platform::Statement &st, Slot s);
     void refresh(platform::Database &db, const std::vector<qint64> &ids);
     const std::vector<Slot> &order(HeadwordTest::Column column);
-    // The place of every live slot in the order of the column.
-    const std::vector<quint32> &rank(HeadwordTest::Column column);
+    // Adds to the answer, in the column's order, the first kept row when it is the properties
+    // row listed first, and every listed row.
+    void walk(Answer &answer, HeadwordTest::Column column, const SlotBits &kept, const SlotBits &listed,
+              bool propertiesFirst);
     // The live slots whose text in the column begins with `lowered` (A to Z in small letters),
     // in the column's order.
     std::pair<std::size_t, std::size_t> range(HeadwordTest::Column column, const QByteArray &lowered);
@@ -120,11 +126,10 @@ private:
     std::vector<Slot> byId_;                  // live slots by ID
     std::vector<Slot> byKey_;                 // live slots in sort-key order
     std::optional<std::vector<Slot>> byMot_;  // live slots in headword order, made when first asked
-    std::optional<std::vector<quint32>> rankKey_, rankMot_;  // made when asked, dropped by a change
-    bool textWithNul_ = false;     // a text holds a NUL byte: no range is looked up by prefix
-    std::vector<qint64> changed_;  // rows written since the last update
-    qint64 reported_ = 0;          // changes reported since the last update
-    qint64 totalChanges_ = 0;      // the connection's count at the last update
+    bool textWithNul_ = false;                // a text holds a NUL byte: no range is looked up by prefix
+    std::vector<qint64> changed_;             // rows written since the last update
+    qint64 reported_ = 0;                     // changes reported since the last update
+    qint64 totalChanges_ = 0;                 // the connection's count at the last update
     bool exact_ = true;
 };
 

@@ -16,6 +16,22 @@ constexpr u32 kEscape = '\\';
 enum Result { Match, NoMatch, NoWildcardMatch };
 
 u32 lowerAscii(u32 c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+// Every byte with A to Z in small letters.
+struct LowerTable {
+    u8 lower[256];
+    constexpr LowerTable() : lower() {
+        for (int c = 0; c < 256; ++c) lower[c] = u8(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+};
+constexpr LowerTable kLower;
+
+// Whether n bytes of the text equal n folded bytes.
+inline bool foldedEqual(const u8 *text, const u8 *folded, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (kLower.lower[text[i]] != folded[i]) return false;
+    return true;
+}
 u32 upperAscii(u32 c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 // A text read character by character the way the engine reads UTF-8: a lead byte gathers the
@@ -101,6 +117,88 @@ Result compare(Cursor pattern, Cursor text) {
 
 bool sqlLike(QByteArrayView pattern, QByteArrayView text) {
     return compare(cursorOf(pattern), cursorOf(text)) == Match;
+}
+
+bool isPlainText(QByteArrayView text) {
+    const u8 *p = reinterpret_cast<const u8 *>(text.data());
+    const u8 *end = p + text.size();
+    while (p < end) {
+        const u32 c = *p;
+        if (c < 0x80) {
+            if (c == 0) return false;
+            ++p;
+            continue;
+        }
+        int length;
+        u32 value, least;
+        if (c >= 0xc2 && c <= 0xdf) {
+            length = 2, value = c & 0x1f, least = 0x80;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            length = 3, value = c & 0x0f, least = 0x800;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            length = 4, value = c & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p < length) return false;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xc0) != 0x80) return false;
+            value = (value << 6) | (p[i] & 0x3f);
+        }
+        if (value < least || value > 0x10FFFF || (value & 0xFFFFF800) == 0xD800 ||
+            (value & 0xFFFFFFFE) == 0xFFFE)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+std::optional<LiteralLike> LiteralLike::of(QByteArrayView pattern) {
+    // The pattern is read as characters too: an escape may not stand inside a sequence.
+    if (!isPlainText(pattern)) return std::nullopt;
+    LiteralLike out;
+    qsizetype i = 0;
+    const bool leading = !pattern.isEmpty() && pattern[0] == kAll;
+    if (leading) ++i;
+    bool trailing = false;
+    QByteArray text;
+    for (; i < pattern.size(); ++i) {
+        u32 c = u8(pattern[i]);
+        if (c == kAll) {
+            if (i + 1 != pattern.size()) return std::nullopt;
+            trailing = true;
+            break;
+        }
+        if (c == kOne) return std::nullopt;
+        if (c == kEscape) {
+            if (++i == pattern.size()) return std::nullopt;
+            c = u8(pattern[i]);
+        }
+        text += char(c);
+    }
+    if (text.isEmpty() || (leading && !trailing) || text.contains("\xc2\x80")) return std::nullopt;
+    out.shape_ = leading ? Shape::Contains : trailing ? Shape::Prefix : Shape::Equal;
+    for (char &c : text) c = char(kLower.lower[u8(c)]);
+    out.folded_ = std::move(text);
+    return out;
+}
+
+bool LiteralLike::matches(QByteArrayView plainText) const {
+    const u8 *text = reinterpret_cast<const u8 *>(plainText.data());
+    const u8 *folded = reinterpret_cast<const u8 *>(folded_.constData());
+    const qsizetype n = folded_.size(), size = plainText.size();
+    switch (shape_) {
+        case Shape::Equal:
+            return size == n && foldedEqual(text, folded, n);
+        case Shape::Prefix:
+            return size >= n && foldedEqual(text, folded, n);
+        case Shape::Contains:
+            for (qsizetype at = 0; at + n <= size; ++at)
+                if (kLower.lower[text[at]] == folded[0] && foldedEqual(text + at + 1, folded + 1, n - 1))
+                    return true;
+            return false;
+    }
+    return false;
 }
 
 int sqlNocaseCompare(QByteArrayView a, QByteArrayView b) {

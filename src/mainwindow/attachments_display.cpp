@@ -17,6 +17,7 @@
 #include "dictionary/pending_attachments.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/attachment_row.h"
+#include "mainwindow/progress_run.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -103,8 +104,7 @@ void frmmain::soundStep(qint64 id, qint64 soundBytes, const QString &soundName, 
     if (App()->Dico_JouerSonAuto && !App()->SoundFileName.isEmpty()) PlaySound(false);
 }
 
-void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, qint64 divisor,
-                          int &edge) {
+void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, int &edge) {
     hideButtons({SaveImage()});
     pictureTempPath_.clear();
     pictureSizeAttr_.clear();
@@ -127,7 +127,6 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
         return;
     }
     ImgWell()->setPixmap(QPixmap::fromImage(ImgInDef));
-    pictureSizeAttr_ = RetourneTailleImg(ImgInDef, HTMLDef()->width(), HTMLDef()->height(), divisor);
     const dico::CopyResult copy = dico::savePictureToTempFile(ImgInDef, name);
     if (copy.status == dico::Copy::Failed) {
         attachmentBox(QStringLiteral("Image could not be loaded from database."));
@@ -136,6 +135,12 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
     pictureTempPath_ = copy.path;
     App()->ImgFileName = pictureName;
     if (App()->Dico_Image) placeAttachmentButton(SaveImage(), edge);
+}
+
+void frmmain::pictureSizeStep(qint64 divisor) {
+    // Once the row of buttons is in place: a strip above the viewer makes it shorter.
+    if (ImgWell()->pixmap().isNull() || pictureTempPath_.isEmpty()) return;
+    pictureSizeAttr_ = RetourneTailleImg(ImgInDef, HTMLDef()->width(), HTMLDef()->height(), divisor);
 }
 
 void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &edge) {
@@ -265,7 +270,18 @@ void frmmain::ShowPDF(bool editing) {
 
 void frmmain::SupprimeTheseTempFiles(qint64 entryId) { dico::removeEntryTempFiles(entryId); }
 
-void frmmain::SupprimeTempFiles() { dico::removeAllTempFiles(); }
+// The sweep of the run's temporary files, and of what earlier runs left: only once a dictionary
+// has been opened in this run and while one is still open, so that closing the window after
+// the dictionary's own close finds nothing more to do.
+void frmmain::SupprimeTempFiles() {
+    if (!App()->UnDicoAEteOuvert || !MIClose()->isEnabled()) return;
+    if (platform::privateTempFolder().isEmpty()) return;
+    mainwindow::ProgressRun run(*this, 3, App()->Msg_PatientezSVP, 0);
+    // A long listing lets the window repaint every twenty items.
+    dico::removeAllTempFiles([&run](qsizetype position) {
+        if (position % 20 == 0) run.show(position);
+    });
+}
 
 void frmmain::JoueSon_Action(QToolButton *) {
     traceHandler(__func__);

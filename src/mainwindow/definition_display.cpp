@@ -141,8 +141,9 @@ void frmmain::AfficheDef() {
     }();
 
     soundStep(id, shown->soundBytes, entry.soundName, edge);
-    pictureStep(id, shown->pictureBytes, entry.imgName, divisor, edge);
+    pictureStep(id, shown->pictureBytes, entry.imgName, edge);
     pdfStep(id, shown->pdfBytes, entry.pdfName, edge);
+    pictureSizeStep(divisor);
 
     // Entry fields, tag label and visible flag.
     pages::PageValues values = pages::pageValues(entry, options);

@@ -19,9 +19,13 @@
 QString frmmain::HyperLiens(const QString &definition, qint64 entryId) {
     Verbaro *app = App();
     if (!app->DB) return definition;
-    QList<links::HeadwordRow> rows;
+    links::LinkRules rules;
+    rules.editorMode = app->Redacteur;
+    rules.minLength = app->Dico_MinHyperlink;
+    rules.title = app->Title_SimpleClic;
+    std::shared_ptr<const links::EntryLinker> linker;
     try {
-        rows = links::readHeadwordRows(*app->DB);
+        linker = keptLinker_.linker(*app->DB, rules);
     } catch (const platform::DatabaseError &e) {
         infobox::ShowPrompt(app->Msg_ErreurDB,
                             app->Msg_OperationImpossible + QLatin1Char('\n') + e.message() +
@@ -29,12 +33,7 @@ QString frmmain::HyperLiens(const QString &definition, qint64 entryId) {
                             0, 0, 0);
         return definition;
     }
-    links::LinkRules rules;
-    rules.shownId = entryId;
-    rules.editorMode = app->Redacteur;
-    rules.minLength = app->Dico_MinHyperlink;
-    rules.title = app->Title_SimpleClic;
-    return links::insertEntryLinks(definition, rows, rules);
+    return linker->apply(definition, entryId);
 }
 
 void frmmain::AssigneIdlinkColors() {

@@ -40,10 +40,18 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
     const Qt::ScrollBarPolicy scrollBar = list->verticalScrollBarPolicy();
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int skip = listing.propertiesRowListed() ? 1 : 0;
+    // Rows of the headword list are shared, not copied, also when a listing is added to one
+    // made of the same list's rows.
+    bool shared = false;
     if (listing.fromMemory() && emptyFirst) {
         listModel_->setListing(std::move(listing.memory.store), std::move(listing.memory.listed),
                                listing.memory.propertiesRowListed);
-    } else {
+        shared = true;
+    } else if (listing.fromMemory()) {
+        shared = listModel_->appendListing(listing.memory.store, listing.memory.listed,
+                                           listing.memory.propertiesRowListed);
+    }
+    if (!shared) {
         std::vector<mainwindow::EntryRow> rows;
         rows.reserve(size_t(listing.size()));
         for (int i = 0; i < listing.size(); ++i) {

@@ -27,6 +27,7 @@
 #include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
+#include "links/kept_linker.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
@@ -698,6 +699,7 @@ private:
     void installDeliveredDictionary();
     void openStartDictionary();
     void abandonEditAtClose();
+    bool editAbandonedAtClose_ = false;  // the quit question ended an edit: the close goes on
     void rememberGeometry();
     void showFirstRow();
     void applyDictionaryGeometry(const dico::WindowGeometryPlan &plan);
@@ -710,7 +712,9 @@ public:
 
 private:
     void soundStep(qint64 id, qint64 soundBytes, const QString &soundName, int &edge);
-    void pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, qint64 divisor, int &edge);
+    void pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, int &edge);
+    // The picture's size attribute in the page, for the viewer as the row of buttons leaves it.
+    void pictureSizeStep(qint64 divisor);
     void pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &edge);
     void placeAttachmentButton(QToolButton *button, int &edge);
     void writePageCopies(const QString &def, const QString &ref, const QString &notes,
@@ -733,4 +737,5 @@ private:
     void setFavouritesGroupEnabled(bool enabled);
     void rebuildViewedItems();
     void dropDeletedFromHistory();
+    links::KeptLinker keptLinker_;  // the open dictionary's entry linker, kept between pages
 };

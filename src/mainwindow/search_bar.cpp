@@ -76,18 +76,8 @@ void frmmain::RadioIdentiques_Action(QRadioButton *button) {
 void frmmain::ChampChercher_TextChange(QLineEdit *field) {
     traceHandler(__func__);
     if (!RadioCommencantPar()->isChecked() || !CheckMots()->isChecked()) return;
-    const QString typed = field->text();
-    const int rows = listModel_->rowCount();
-    int found = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (QStringView(listModel_->entry(row).headword)
-                .left(typed.size())
-                .compare(typed, Qt::CaseInsensitive) == 0) {
-            found = row;
-            break;
-        }
-    }
-    selectListRow(found);
+    const int found = listModel_->firstRowStartingWith(field->text());
+    selectListRow(found < 0 ? 0 : found);
     field->setFocus();
 }
 

@@ -43,6 +43,7 @@ void frmmain::abandonEditAtClose() {
     app->SoundFileNameProv.clear();
     SupprimeBasicTempFiles();
     BoutonEnregistrer()->hide();
+    editAbandonedAtClose_ = true;
 }
 
 void frmmain::Event_Close() {
@@ -53,6 +54,10 @@ void frmmain::Event_Close() {
     // back to its no-dictionary place.
     const bool savePositions = app->SavePositions;
     if (savePositions) rememberGeometry();
+    // Quitting in the middle of an edit ends the edit but leaves the editor's menus, with the
+    // close command disabled: the dictionary is open all the same and is closed the same way,
+    // with its backup and the removal of the run's decrypted pages.
+    if (editAbandonedAtClose_) MIClose()->setEnabled(true);
     if (MIClose()->isEnabled()) {
         keepGeometry = !app->Dico_SaveSize;  // the dictionary keeps its own
         FermeDico();

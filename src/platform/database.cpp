@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <atomic>
 
 namespace platform {
 
@@ -199,6 +200,8 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     }
     db_ = db;
     path_ = path;
+    static std::atomic<quint64> connections{0};
+    connection_ = ++connections;
     sqlite3_extended_result_codes(db_, 1);
     if (!key.isEmpty()) {
         rc = sqlite3_key(db_, key.constData(), int(key.size()));
@@ -227,6 +230,7 @@ void Database::close() {
     }
     observer_.reset();
     path_.clear();
+    connection_ = 0;
 }
 
 qint64 Database::totalChanges() const { return db_ ? sqlite3_total_changes(db_) : 0; }

@@ -91,6 +91,9 @@ public:
     void open(const QString &path, const QByteArray &key, Mode mode = Mode::ReadWrite);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // A number of the open connection, given anew by every opening and never given twice in
+    // the process; 0 while closed.
+    quint64 connectionNumber() const { return connection_; }
     QString path() const { return path_; }
     bool isReadOnly() const;
 
@@ -127,6 +130,7 @@ public:
 private:
     sqlite3 *db_ = nullptr;
     QString path_;
+    quint64 connection_ = 0;
     std::unique_ptr<RowObserver> observer_;
 };
 

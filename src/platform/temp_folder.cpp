@@ -65,19 +65,27 @@ QString tempFilePath(const QString &name) {
     return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
-int removeTempFiles(const QStringList &prefixes) {
+int removeTempFiles(const QStringList &prefixes, const ListingStep &examined) {
     const QString folder = privateTempFolder();
     if (folder.isEmpty()) return 0;
-    QDir dir(folder);
-    int removed = 0;
-    const QStringList names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
+    const QFileInfoList items =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList doomed;
+    qsizetype position = 0;
+    for (const QFileInfo &item : items) {
+        // The item itself: a link counts as a file, whatever it points to.
+        const bool link = item.isSymLink();
+        const bool file = link || (item.exists() && !item.isDir());
         bool match = false;
         for (const QString &prefix : prefixes)
-            match = match || (!prefix.isEmpty() && name.startsWith(prefix));
-        // QFile::remove on a link removes the link itself, never what it points to.
-        if (match && QFile::remove(dir.filePath(name))) ++removed;
+            match = match || (!prefix.isEmpty() && item.fileName().startsWith(prefix, Qt::CaseInsensitive));
+        if (file && match) doomed << item.filePath();
+        ++position;
+        if (examined) examined(position);
     }
+    int removed = 0;
+    // QFile::remove on a link removes the link itself, never what it points to.
+    for (const QString &path : doomed) removed += QFile::remove(path) ? 1 : 0;
     return removed;
 }
 

@@ -4,6 +4,7 @@
 // it, and clean-up never deletes anything outside it.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -19,9 +20,15 @@ bool isPlainFileName(const QString &name);
 // plain file name.
 QString tempFilePath(const QString &name);
 
-// Deletes the files (never folders) of the private folder whose names begin with one of the
-// prefixes; returns how many were deleted. A file that cannot be deleted stays.
-int removeTempFiles(const QStringList &prefixes);
+// Called with the position (from 1) of each item of the folder once it has been looked at, so
+// that a long listing can keep the window alive.
+using ListingStep = std::function<void(qsizetype position)>;
+
+// Deletes the files of the private folder whose names begin with one of the prefixes, letter
+// case ignored; returns how many were deleted. A link is deleted itself, never followed;
+// folders are left. All the names are listed before the first deletion; a file that cannot be
+// deleted stays and the others still go.
+int removeTempFiles(const QStringList &prefixes, const ListingStep &examined = {});
 
 // Deletes one file of the private folder; true when it is gone afterwards.
 bool removeTempFile(const QString &name);

@@ -10,6 +10,8 @@
 #include "app/verbaro.h"
 #include "support/test_support.h"
 
+using testsupport::writeFile;
+
 namespace {
 
 const QSize kScreen(1366, 768);
@@ -40,12 +42,6 @@ QStringList fullLines(const QString &converter) {
             "True",
             "True",
             converter};
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 QByteArray joined(const QStringList &lines, const char *end) {

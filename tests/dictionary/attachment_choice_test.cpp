@@ -20,6 +20,8 @@
 #include "support/test_support.h"
 
 using dico::AttachmentKind;
+using testsupport::fileBytes;
+using testsupport::writeFile;
 
 namespace {
 
@@ -27,17 +29,6 @@ QByteArray patterned(int size) {
     QByteArray b(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i) b[i] = char((i * 11 + 5) % 249);
     return b;
-}
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
 }
 
 // A file that opens but whose reading fails (reading this process's memory at address 0).

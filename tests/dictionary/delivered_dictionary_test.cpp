@@ -13,20 +13,10 @@
 
 using namespace dico;
 using Outcome = DeliveredInstall::Outcome;
+using testsupport::fileBytes;
+using testsupport::writeFile;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Delivered : ::testing::Test {
     Verbaro app;
@@ -67,8 +57,8 @@ TEST_F(Delivered, InstallsTheDictionaryAndPicturesThenRemovesTheDeliveredFiles) 
               QDir(dicos).filePath(QStringLiteral("Lexique.dico")));
     EXPECT_FALSE(done.renamed);
     EXPECT_FALSE(done.leftInPlace);
-    EXPECT_EQ(readFile(done.installedPath), QByteArray("delivered dictionary"));
-    EXPECT_EQ(readFile(QDir(dicos).filePath(QStringLiteral("Lexique_img/a.png"))), QByteArray("picture"));
+    EXPECT_EQ(fileBytes(done.installedPath), QByteArray("delivered dictionary"));
+    EXPECT_EQ(fileBytes(QDir(dicos).filePath(QStringLiteral("Lexique_img/a.png"))), QByteArray("picture"));
     EXPECT_FALSE(inProgram(QString::fromLatin1(kBundleMarker)));
     EXPECT_FALSE(inProgram(QStringLiteral("Lexique.dico")));
     EXPECT_FALSE(inProgram(QStringLiteral("Lexique_img")));
@@ -96,8 +86,9 @@ TEST_F(Delivered, NeverReplacesADictionaryOfTheSameName) {
     EXPECT_TRUE(done.renamed);
     // "Lexique (2)" has a pictures folder already: the next free name is taken.
     EXPECT_EQ(QFileInfo(done.installedPath).fileName(), QStringLiteral("Lexique (3).dico"));
-    EXPECT_EQ(readFile(QDir(dicos).filePath(QStringLiteral("Lexique.dico"))), QByteArray("the user's own"));
-    EXPECT_EQ(readFile(QDir(dicos).filePath(QStringLiteral("Lexique (3)_img/a.png"))), QByteArray("picture"));
+    EXPECT_EQ(fileBytes(QDir(dicos).filePath(QStringLiteral("Lexique.dico"))), QByteArray("the user's own"));
+    EXPECT_EQ(fileBytes(QDir(dicos).filePath(QStringLiteral("Lexique (3)_img/a.png"))),
+              QByteArray("picture"));
     EXPECT_FALSE(QFileInfo::exists(QDir(dicos).filePath(QStringLiteral("Lexique (2)_img/a.png"))));
 }
 

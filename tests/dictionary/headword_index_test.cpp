@@ -51,8 +51,8 @@ std::vector<std::pair<QString, ListClause>> clauseTable(qint64 langue) {
         out.push_back({QString::fromUtf8(prefix), dico::wholeListClause(dico::defaultClause())});
     for (const auto mode :
          {dico::SearchMode::StartingWith, dico::SearchMode::Identical, dico::SearchMode::Containing})
-        for (const char *text :
-             {"", "a", "A", "é", "É", "_", "%", "\\", "ab", "ж", "a_", " ", "'", "zZ", "Σ"}) {
+        for (const char *text : {"", "a", "A", "é", "É", "_", "%", "\\", "ab", "ж", "a_", " ", "'", "zZ", "Σ",
+                                 "\uFFFD", "a\uFFFD", "\u0080", "b/"}) {
             const auto clause = dico::textSearchClause(mode, {}, QString::fromUtf8(text), langue);
             if (mode != dico::SearchMode::StartingWith && !*text) continue;
             out.push_back({QString(), *clause});
@@ -104,6 +104,22 @@ TEST_F(HeadwordIndex, EveryListingEqualsItsStatementOnGeneratedDictionaries) {
             app.DB->execute(
                 QStringLiteral("UPDATE Verbaro SET mot = 'b' || char(0) || 'z', mot_ascii = 'b' || "
                                "char(0) || 'z' WHERE ID = 22"),
+                {});
+            // Bytes the engine does not read one character per UTF-8 sequence: a cut sequence, a
+            // stray continuation byte after "é", an overlong "/", U+FFFF (read as U+FFFD).
+            app.DB->execute(
+                QStringLiteral("UPDATE Verbaro SET mot = CAST(X'61C3' AS TEXT), mot_ascii = CAST(X'41C3' AS "
+                               "TEXT) WHERE ID = 23"),
+                {});
+            app.DB->execute(
+                QStringLiteral("UPDATE Verbaro SET mot = CAST(X'C3A980' AS TEXT), mot_ascii = CAST(X'C3A980' "
+                               "AS TEXT) WHERE ID = 24"),
+                {});
+            app.DB->execute(QStringLiteral("UPDATE Verbaro SET mot = CAST(X'62C0AF' AS TEXT) WHERE ID = 25"),
+                            {});
+            app.DB->execute(
+                QStringLiteral("UPDATE Verbaro SET mot = 'a' || char(65535), mot_ascii = 'A' || char(65535) "
+                               "WHERE ID = 26"),
                 {});
         }
         for (const auto &[prefix, clause] : clauseTable(langue))
@@ -298,6 +314,55 @@ TEST(SqliteText, LikeAndNocaseOrderAgreeWithTheEngine) {
             EXPECT_EQ(dico::sqlLike(p, t), like.int64(0) == 1)
                 << p.toHex().data() << " / " << t.toHex().data();
         }
+    // Patterns with a literal form answer as the engine on every plain text.
+    for (const QByteArray &p :
+         {QByteArray("%ab%"), QByteArray("%Z%"), QByteArray("aB"), QByteArray("\xc3\xa9"),
+          QByteArray("%\xc3\x89"
+                     "b%"),
+          QByteArray("%\\%%"), QByteArray("a\\_b%")}) {
+        EXPECT_TRUE(dico::LiteralLike::of(p).has_value()) << p.toHex().data();
+        patterns.push_back(p);
+    }
+    for (const QByteArray &t : {QByteArray("xAbz"), QByteArray("\xc3\xa9"),
+                                QByteArray("\xc3\x89"
+                                           "Bz"),
+                                QByteArray("a_b\xd0\x96"), QByteArray("%"), QByteArray("zz")})
+        texts.push_back(t);
+    for (const QByteArray &p : patterns) {
+        const std::optional<dico::LiteralLike> literal = dico::LiteralLike::of(p);
+        if (!literal) continue;
+        for (const QByteArray &t : texts) {
+            if (!dico::isPlainText(t)) continue;
+            like.reset();
+            like.bind(1, p).bind(2, t);
+            ASSERT_TRUE(like.step());
+            EXPECT_EQ(literal->matches(t), like.int64(0) == 1)
+                << p.toHex().data() << " / " << t.toHex().data();
+        }
+    }
+    const std::pair<QByteArray, bool> plain[] = {
+        {"", true},
+        {"ab", true},
+        {"\xc3\xa9\xd0\x96\xe3\x81\xbf\xf0\x9f\x98\x80", true},
+        {"\xef\xbf\xbd", true},
+        {QByteArray("a\0b", 3), false},
+        {"\xc3", false},
+        {"\x80", false},
+        {"\xc3\xa9\x80", false},
+        {"\xc0\xaf", false},
+        {"\xe0\x80\xaf", false},
+        {"\xed\xa0\x80", false},
+        {"\xef\xbf\xbe", false},
+        {"\xef\xbf\xbf", false},
+        {"\xf4\x90\x80\x80", false},
+        {"\xf8\x88\x80\x80\x80", false},
+    };
+    for (const auto &[text, expected] : plain)
+        EXPECT_EQ(dico::isPlainText(text), expected) << text.toHex().data();
+    for (const QByteArray &p : {QByteArray("%a"), QByteArray("a%b"), QByteArray("%"), QByteArray("a_"),
+                                QByteArray("%\xc2\x80%"), QByteArray("a\\"), QByteArray("\xc3%")})
+        EXPECT_FALSE(dico::LiteralLike::of(p).has_value()) << p.toHex().data();
+
     for (const QByteArray &a : texts)
         for (const QByteArray &b : texts) {
             order.reset();

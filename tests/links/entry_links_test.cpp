@@ -46,11 +46,10 @@ class EntryLinks : public ::testing::TestWithParam<Case> {};
 TEST_P(EntryLinks, LinksTheWordsOfOtherEntries) {
     const Case &c = GetParam();
     links::LinkRules rules;
-    rules.shownId = c.shownId;
     rules.editorMode = c.editorMode;
     rules.minLength = c.minLength;
     rules.title = kTitle;
-    EXPECT_EQ(links::insertEntryLinks(c.html, kRows, rules), c.expected) << c.name;
+    EXPECT_EQ(links::insertEntryLinks(c.html, c.shownId, kRows, rules), c.expected) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,10 +107,9 @@ TEST(EntryLinks, NothingToLinkGivesTheTextBackUnchanged) {
     links::LinkRules rules;
     rules.title = kTitle;
     const QString text = QStringLiteral("<p>Un  texte   sans mots&nbsp;liés.</p>");
-    EXPECT_EQ(links::insertEntryLinks(text, {}, rules), text);
-    EXPECT_EQ(links::insertEntryLinks(text, {{1, QStringLiteral("texte"), 1}}, rules), text);
-    rules.shownId = 2;
-    EXPECT_EQ(links::insertEntryLinks(QStringLiteral("un chat "), {{2, QStringLiteral("chat"), 1}}, rules),
+    EXPECT_EQ(links::insertEntryLinks(text, 0, {}, rules), text);
+    EXPECT_EQ(links::insertEntryLinks(text, 0, {{1, QStringLiteral("texte"), 1}}, rules), text);
+    EXPECT_EQ(links::insertEntryLinks(QStringLiteral("un chat "), 2, {{2, QStringLiteral("chat"), 1}}, rules),
               QStringLiteral("un chat "));
 }
 
@@ -120,10 +118,32 @@ TEST(EntryLinks, OverlappingHeadwordsGoToTheOneListedFirst) {
     rules.title = kTitle;
     const QList<HeadwordRow> rows = {{20, QStringLiteral("pomme de terre"), 1},
                                      {21, QStringLiteral("terre"), 1}};
-    EXPECT_EQ(links::insertEntryLinks(QStringLiteral("la pomme de terre et la terre."), rows, rules),
+    EXPECT_EQ(links::insertEntryLinks(QStringLiteral("la pomme de terre et la terre."), 0, rows, rules),
               "la " + A(20, "pomme de terre") + " et la " + A(21, "terre") + ".");
     const QList<HeadwordRow> reversed = {{21, QStringLiteral("terre"), 1},
                                          {20, QStringLiteral("pomme de terre"), 1}};
-    EXPECT_EQ(links::insertEntryLinks(QStringLiteral("la pomme de terre."), reversed, rules),
+    EXPECT_EQ(links::insertEntryLinks(QStringLiteral("la pomme de terre."), 0, reversed, rules),
               "la pomme de " + A(21, "terre") + ".");
+}
+
+// One linker serves the pages of every entry: only the entry shown is left out of its page.
+TEST(EntryLinks, OneLinkerLinksThePageOfEachShownEntry) {
+    links::LinkRules rules;
+    rules.title = kTitle;
+    const links::EntryLinker linker(kRows, rules);
+    const QString text = QStringLiteral("Le chat et le chien, l'eau.");
+    const struct {
+        qint64 shown;
+        QString expected;
+    } cases[] = {
+        {0, "Le " + A(2, "chat") + " et le " + A(3, "chien") + ", " + A(7, "l'eau") + "."},
+        {2, "Le " + A(9, "chat") + " et le " + A(3, "chien") + ", " + A(7, "l'eau") + "."},
+        {9, "Le " + A(2, "chat") + " et le " + A(3, "chien") + ", " + A(7, "l'eau") + "."},
+        {3, "Le " + A(2, "chat") + " et le chien, " + A(7, "l'eau") + "."},
+        {7, "Le " + A(2, "chat") + " et le " + A(3, "chien") + ", l'eau."},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(linker.apply(text, c.shown), c.expected) << c.shown;
+        EXPECT_EQ(links::insertEntryLinks(text, c.shown, kRows, rules), c.expected) << c.shown;
+    }
 }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/verbaro.h"
+#include "dictionary/alphabet_tables.h"
+#include "dictionary/entry_list.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/alphabet_listing.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
 
@@ -192,5 +195,66 @@ TEST_F(AlphabetBar, LettersOutsideAsciiFindTheirOwnEntriesOnly) {
         QStringList expected = c.expected;
         expected.sort();
         EXPECT_EQ(got, expected) << c.langue;
+    }
+}
+
+namespace {
+
+// The rows of the listings, one after the other, as their statements list them: "ID:headword".
+QStringList statementRows(Verbaro &app, const std::vector<dico::ListClause> &clauses) {
+    QStringList out;
+    for (const dico::ListClause &clause : clauses)
+        for (const dico::Row &r : dico::queryRows(*app.DB, QString(), clause, app.Redacteur).rows)
+            out << QStringLiteral("%1:%2").arg(r.id).arg(r.mot);
+    return out;
+}
+
+QStringList modelRows(const mainwindow::EntryListModel &m) {
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << QStringLiteral("%1:%2").arg(m.idAt(r)).arg(m.entry(r).headword);
+    return out;
+}
+
+template <class T>
+void append(std::vector<T> &to, std::vector<T> more) {
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+}  // namespace
+
+// The kana-by-kana listing and the sign listings, group after group, list what their statements
+// list, sharing the headword list's rows; added after rows read by a statement they are copied.
+TEST_F(AlphabetBar, GroupListingsListWhatTheirStatementsList) {
+    open(19,
+         {QStringLiteral("かさ"), QStringLiteral("あめ"), QStringLiteral("かみ"), QStringLiteral("-tiret"),
+          QStringLiteral("_bas"), QStringLiteral("(paren"), QStringLiteral("~fin"), QStringLiteral("mot"),
+          QStringLiteral("Äther"), QStringLiteral("'apo"), QStringLiteral("-autre")});
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET visible = 0 WHERE mot = '-autre'"), {});
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor);
+        app.Redacteur = editor;
+        w.RemplitListeJaponais();
+        EXPECT_EQ(modelRows(*w.listModel()), statementRows(app, mainwindow::alphabet::japaneseGroups()));
+        EXPECT_NE(w.listModel()->store(), nullptr);
+        EXPECT_EQ(w.listModel()->idAt(0), 1);
+
+        std::vector<dico::ListClause> signs = mainwindow::alphabet::signGroups(dico::debut_caracteres_ASCII);
+        append(signs, mainwindow::alphabet::signGroups(dico::fin_caracteres_ASCII));
+        w.listModel()->clear();
+        w.RemplitListeDebutASCII();
+        w.RemplitListeFinASCII();
+        EXPECT_EQ(modelRows(*w.listModel()), statementRows(app, signs));
+        EXPECT_NE(w.listModel()->store(), nullptr);
+
+        // After rows read by a statement (a search of the definitions), the groups are copied.
+        const dico::ListClause definitions =
+            *dico::textSearchClause(dico::SearchMode::Containing, {false, true, false, false}, "d", 1);
+        w.RemplitListe(QString(), true, definitions, true);
+        ASSERT_EQ(w.listModel()->store(), nullptr);
+        w.RemplitListeDebutASCII();
+        std::vector<dico::ListClause> both = {definitions};
+        append(both, mainwindow::alphabet::signGroups(dico::debut_caracteres_ASCII));
+        EXPECT_EQ(modelRows(*w.listModel()), statementRows(app, both));
     }
 }

@@ -22,6 +22,7 @@
 #include "controls/quilletvw.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/attachment_row.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
@@ -30,20 +31,11 @@
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
+using testsupport::fileBytes;
 using testsupport::Script;
+using testsupport::writeFile;
 
 namespace {
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 // A short 8-bit mono WAV sound.
 QByteArray wavSound(int samples) {
@@ -475,6 +467,34 @@ TEST_F(AttachmentCommands, TheRowAndTheEditorCoverNothingInNarrowAndWideWindows)
         EXPECT_EQ(w.OpenImage()->width(), width >= 1000 ? 56 : 48) << width;
         w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
     }
+}
+
+TEST_F(AttachmentCommands, ThePictureIsSizedForTheViewerTheRowOfButtonsLeaves) {
+    // Without the alphabet bar the row takes a strip above the viewer, here after an entry
+    // without attachments had the whole column.
+    app.ShowABC = false;
+    w.resize(1000, 700);
+    w.DicoRead();
+    const qint64 cerise =
+        app.DB->scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE mot = 'cerise'")).toLongLong();
+    show(cerise);
+    const int wholeHeight = w.HTMLDef()->height();
+    // A tall picture that fits the whole column but not the viewer below the strip.
+    const int pictureHeight = wholeHeight - 10;
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'haut.png' WHERE ID = ?"),
+                    {pngPicture(pictureHeight / 3, pictureHeight, Qt::darkGreen), banane});
+    show(banane);
+    ASSERT_TRUE(w.SaveImage()->isVisible());
+    const int viewerHeight = w.HTMLDef()->height();
+    ASSERT_EQ(viewerHeight, wholeHeight - mainwindow::attachmentrow::kStripHeight);
+    ASSERT_LT(viewerHeight, pictureHeight);
+    // Taller than the viewer, beside a definition: a third of the viewer's height.
+    const QString size = QStringLiteral("height=\"%1px\"").arg(viewerHeight / 3);
+    EXPECT_TRUE(w.contenu.contains("<img " + size)) << qPrintable(size);
+
+    // Back to an entry without attachments, the viewer has the whole column again.
+    show(cerise);
+    EXPECT_EQ(w.HTMLDef()->height(), wholeHeight);
 }
 
 TEST_F(AttachmentCommands, InVisualModeThePictureGoesBesideTheDefinitionPaneAndLeavesIt) {

@@ -26,6 +26,8 @@
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
+using testsupport::fileBytes;
+
 namespace {
 
 QByteArray patterned(int size) {
@@ -42,11 +44,6 @@ QByteArray pngBytes(int w, int h) {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return bytes;
-}
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class DefinitionDisplay : public ::testing::Test {

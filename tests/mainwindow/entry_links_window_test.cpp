@@ -10,9 +10,11 @@
 #include <QWindow>
 
 #include "app/verbaro.h"
+#include "dictionary/entry_save.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
+#include "support/viewer_window.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -34,12 +36,11 @@ public Q_SLOTS:
     void open(const QUrl &url) { opened << url; }
 };
 
-class EntryLinksWindow : public ::testing::Test {
+class EntryLinksWindow : public testsupport::ViewerWindowTest {
 protected:
     void SetUp() override {
-        i18n::SwitchLanguage(app, 1);
-        const QString path = testsupport::makeDictionary(
-            dir.path(), QStringLiteral("liens.dico"),
+        openDictionaryFile(
+            QStringLiteral("liens.dico"),
             {{"chat",
               "<p>Le chat voit le chien.</p><p>Voir <a href='https://example.org/web'>web</a>, "
               "<a href='ext://example.org/e'>ext</a>, <a href='file:///etc/hostname'>fichier</a>, "
@@ -47,44 +48,31 @@ protected:
               "", "", 0, 1},
              {"chien", "Un chien suit le chat.", "", "", 0, 1},
              {"souris", "Une souris.", "", "", 0, 1}});
-        ASSERT_TRUE(testsupport::openDictionary(app, path));
         app.Dico_Hyperlien = true;
         app.ChoixDefSansClic = true;
         w.AssigneIdlinkColors();
-        w.resize(1000, 700);
-        w.show();
-        w.DicoRead();  // the reading layout, as after an opening
+        showWindow();
         ASSERT_TRUE(showEntry("chat"));
-    }
-
-    qint64 idOf(const QString &headword) {
-        return app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
-    }
-
-    bool waitForPage(const std::function<void()> &start) {
-        QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
-        start();
-        return loaded.wait(20000);
-    }
-
-    bool showEntry(const QString &headword) {
-        return waitForPage([&] { w.RefreshDico(idOf(headword)); });
-    }
-
-    QVariant js(const QString &script) {
-        QVariant result;
-        bool ready = false;
-        w.HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
     }
 
     QToolButton *button(const char *name) { return qobject_cast<QToolButton *>(w.controlNamed(name)); }
 
-    QString shownHeadword() { return js("document.getElementById('idmot').textContent").toString(); }
+    // The entry links of the shown page, "word=ID" in page order.
+    QStringList pageLinks() {
+        return js("Array.from(document.querySelectorAll('#iddef a#idlink')).map(a => a.textContent + '=' + "
+                  "a.getAttribute('href').slice(1)).join('|')")
+            .toString()
+            .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    }
+    QString link(const QString &word) { return word + "=" + QString::number(idOf(word)); }
+    static dico::EntryDraft draft(const QString &headword, bool visible = true) {
+        dico::EntryDraft d;
+        d.headword = headword;
+        d.def = QStringLiteral("Un mot.");
+        d.tag = QStringLiteral("0");
+        d.visible = visible;
+        return d;
+    }
 
     // The centre of the first element the selector finds, in the viewer's coordinates.
     QPoint centreOf(const QString &selector) {
@@ -113,10 +101,6 @@ protected:
         ASSERT_TRUE(hovered) << "nothing under the pointer at " << spot.x() << "," << spot.y();
         QTest::mouseClick(window, Qt::LeftButton, {}, spot);
     }
-
-    testsupport::TempFolder dir;
-    Verbaro app;
-    frmmain w;
 };
 
 }  // namespace
@@ -148,6 +132,76 @@ TEST_F(EntryLinksWindow, AClickOnAnEntryLinkShowsThatEntry) {
     // chien's page links back to chat.
     EXPECT_EQ(js("document.querySelector('a#idlink').getAttribute('href')").toString(),
               "#" + QString::number(idOf("chat")));
+}
+
+// The links of a page follow the entries as they are when it is shown: entries added, renamed,
+// hidden and deleted since the last page, the dictionary's link options and the editor mode.
+TEST_F(EntryLinksWindow, EachPageLinksTheEntriesAsTheyAreNow) {
+    platform::Database &db = *app.DB;
+    const qint64 chien = idOf("chien");
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        QStringList linked;  // the words linked on chat's page, each to the entry it spells
+    } steps[] = {
+        {"as opened", [] {}, {"chien"}},
+        {"an entry added",
+         [&] { ASSERT_TRUE(dico::insertEntry(db, draft("dort"), 1).stored()); },
+         {"chien", "dort"}},
+        {"another added, hidden",
+         [&] { ASSERT_TRUE(dico::insertEntry(db, draft("voit", false), 1).stored()); },
+         {"chien", "dort"}},
+        {"hidden entries link in editor mode", [&] { app.Redacteur = true; }, {"voit", "chien", "dort"}},
+        {"out of editor mode", [&] { app.Redacteur = false; }, {"chien", "dort"}},
+        {"a headword changed",
+         [&] { ASSERT_TRUE(dico::updateEntry(db, idOf("dort"), draft("Voir"), 1).stored()); },
+         {"chien", "Voir"}},
+        {"an entry hidden",
+         [&] { ASSERT_TRUE(dico::updateEntry(db, chien, draft("chien", false), 1).stored()); },
+         {"Voir"}},
+        {"an entry deleted", [&] { ASSERT_TRUE(dico::deleteEntry(db, idOf("Voir"))); }, {}},
+        {"shown again",
+         [&] { ASSERT_TRUE(dico::updateEntry(db, chien, draft("chien", true), 1).stored()); },
+         {"chien"}},
+        {"a longer shortest headword", [&] { app.Dico_MinHyperlink = 6; }, {}},
+        {"a shorter one", [&] { app.Dico_MinHyperlink = 4; }, {"chien"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        // Another page first, as a user moving about does.
+        ASSERT_TRUE(showEntry("souris"));
+        ASSERT_TRUE(showEntry("chat"));
+        QStringList expected;
+        for (const QString &word : step.linked) expected << link(word);
+        EXPECT_EQ(pageLinks(), expected);
+    }
+    // In English, the links carry the English title.
+    i18n::SwitchLanguage(app, 2);
+    ASSERT_TRUE(showEntry("chat"));
+    EXPECT_EQ(js("document.querySelector('a#idlink').title").toString(), app.Title_SimpleClic);
+    EXPECT_TRUE(app.Title_SimpleClic.startsWith("Click")) << qPrintable(app.Title_SimpleClic);
+}
+
+// Another dictionary opened in the window links its own entries, though its IDs are the same.
+TEST_F(EntryLinksWindow, AnotherDictionaryLinksItsOwnEntries) {
+    EXPECT_EQ(pageLinks(), QStringList{link("chien")});
+    const QString other = testsupport::makeDictionary(dir.path(), QStringLiteral("autre.dico"),
+                                                      {{"chat", "Le chat mange la souris.", "", "", 0, 1},
+                                                       {"souris", "Une souris.", "", "", 0, 1},
+                                                       {"chien", "Un chien.", "", "", 0, 1}});
+    testsupport::PromptAnswers boxes;
+    w.OpenThisOne(other, QString(), false);
+    ASSERT_EQ(app.DB->path(), other) << qPrintable(boxes.messages.join('\n'));
+    app.Dico_Hyperlien = true;
+    ASSERT_TRUE(showEntry("chat"));
+    EXPECT_EQ(pageLinks(), QStringList{link("souris")});
+    // And the first one again.
+    w.OpenThisOne(path, QString(), false);
+    ASSERT_EQ(app.DB->path(), path);
+    app.Dico_Hyperlien = true;
+    ASSERT_TRUE(showEntry("chat"));
+    EXPECT_EQ(pageLinks(), QStringList{link("chien")});
 }
 
 TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {

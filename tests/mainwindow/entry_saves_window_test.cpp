@@ -142,6 +142,32 @@ TEST_F(EntrySavesWindow, RefusedSavesKeepTheEditorThePendingFilesAndTheDictionar
     }
 }
 
+// Quitting in the middle of an edit, answered Yes: the edit is given up and the dictionary is
+// closed as on any quit, so the run's decrypted pages do not outlive the program.
+TEST_F(EntrySavesWindow, QuittingDuringAnEditClosesTheDictionaryAndRemovesTheRunsPages) {
+    open();
+    app.Session = QStringLiteral("s1");
+    select(QStringLiteral("cerise"));
+    w.MIEdit()->trigger();
+    ASSERT_TRUE(editing());
+    const QString page = platform::tempFilePath(QStringLiteral("verbaro3temp_s1_2.html"));
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<p>fruit rouge</p>");
+    f.close();
+    w.ChampMot()->setText(QStringLiteral("griotte"));
+    {
+        testsupport::PromptAnswers answers({QStringLiteral("2")});  // Yes, the second button
+        EXPECT_TRUE(w.close());
+        ASSERT_EQ(answers.questions.size(), 1);
+    }
+    EXPECT_FALSE(w.MIClose()->isEnabled());  // the window is in its no-dictionary state
+    EXPECT_FALSE(QFile::exists(page));
+    // The edit was given up, not saved.
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro WHERE mot = 'griotte'")).toInt(),
+              0);
+}
+
 TEST_F(EntrySavesWindow, ModifyAndDuplicateWriteTheirRowsAndListThemInOrder) {
     open();
     select(QStringLiteral("banane"));

@@ -8,46 +8,32 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "dictionary/recent_dictionaries.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
+#include "support/viewer_window.h"
 #include "support/wait_until.h"
 
 namespace {
 
-class FavouritesWindow : public ::testing::Test {
+class FavouritesWindow : public testsupport::ViewerWindowTest {
 protected:
     void SetUp() override {
-        i18n::SwitchLanguage(app, 1);
         std::vector<dico::EntryValues> entries;
         for (const char *mot : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota",
                                 "kappa", "lambda", "l'eau"})
             entries.push_back(
                 {QString::fromUtf8(mot), QStringLiteral("Définition de %1.").arg(mot), "", "", 0, 1});
-        path = testsupport::makeDictionary(dir.path(), QStringLiteral("fav.dico"), entries);
-        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        openDictionaryFile(QStringLiteral("fav.dico"), entries);
         app.ChoixDefSansClic = true;
         app.ShowHistoriqueDefs = true;
-        w.resize(1000, 700);
-        w.show();
-        w.DicoRead();
+        showWindow();
         w.AfficheFavorisDefs();
     }
 
-    qint64 idOf(const QString &headword) {
-        return app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
-    }
-
-    bool waitForPage(const std::function<void()> &start) {
-        QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
-        start();
-        return loaded.wait(20000);
-    }
-    bool showEntry(const QString &headword) {
-        return waitForPage([&] { w.RefreshDico(idOf(headword)); });
-    }
     void makeFavourite(const QString &headword) {
         ASSERT_TRUE(showEntry(headword));
         w._MIDefinirCommeFavori_Action();
@@ -75,21 +61,6 @@ protected:
         return w.SeparatorFavorisDefs()->isEnabled() && w.SeparatorEffacerDef()->isEnabled() &&
                w.MIEffacerFavoris()->isEnabled();
     }
-    QString shownHeadword() {
-        QVariant result;
-        bool ready = false;
-        w.HTMLDef()->runJavaScript("document.getElementById('idmot').textContent", [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; }));
-        return result.toString();
-    }
-
-    testsupport::TempFolder dir;
-    QString path;
-    Verbaro app;
-    frmmain w;
 };
 
 }  // namespace
@@ -244,4 +215,40 @@ TEST_F(FavouritesWindow, ClearingTheRecentDictionariesEmptiesListMenuAndFile) {
         w._MIViderHistorique_Action();
     }
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// Deleting entries by prefix takes them out of the viewed history and of the favourites; the
+// others keep their places and their keys.
+TEST_F(FavouritesWindow, DeletingByPrefixTakesTheDeletedEntriesOutOfTheHistory) {
+    app.Dico_Supprimer = true;
+    makeFavourite("eta");
+    for (const char *mot : {"epsilon", "alpha", "eta", "beta", "gamma"}) ASSERT_TRUE(showEntry(mot));
+    auto viewedItems = [&] {
+        QStringList out;
+        for (QAction *a : w.MnuNavigation()->actions())
+            if (a->property("OpenRecentDefMenuItem").toBool())
+                out << a->text() + " " + a->shortcut().toString(QKeySequence::PortableText);
+        return out;
+    };
+    ASSERT_EQ(viewedItems(),
+              (QStringList{"gamma ", "beta Ctrl+1", "eta Ctrl+2", "alpha Ctrl+3", "epsilon Ctrl+4"}));
+    const QString gone[] = {QString::number(idOf("eta")), QString::number(idOf("epsilon"))};
+
+    {
+        // The prefix, the question, the second question with the number of entries.
+        testsupport::PromptAnswers answers({"e", "1", "1"});
+        ASSERT_TRUE(waitForPage([&] { w._MIDeleteMore_Action(); }));
+        EXPECT_TRUE(answers.allUsed());
+    }
+    EXPECT_EQ(idOf("eta"), 0);
+    EXPECT_EQ(idOf("epsilon"), 0);
+    EXPECT_EQ(viewedItems(), (QStringList{"gamma ", "beta Ctrl+1", "alpha Ctrl+2"}));
+    const auto &viewedIds = app.HistoriqueDefs[0];
+    for (const QString &id : gone)
+        EXPECT_EQ(std::find(viewedIds.begin(), viewedIds.end(), id), viewedIds.end()) << qPrintable(id);
+    EXPECT_TRUE(favouriteItems().isEmpty());
+
+    // What is left is recalled as before.
+    ASSERT_TRUE(waitForPage([&] { viewedItem("alpha")->trigger(); }));
+    EXPECT_EQ(shownHeadword(), "alpha");
 }

@@ -130,6 +130,34 @@ TEST(DefinitionAttachments, PictureSavedAsJpegAndPendingNames) {
     EXPECT_TRUE(QFile::exists(platform::tempFilePath("verbaro3temp.jpg")));  // not an entry copy
 }
 
+TEST(DefinitionAttachments, OneEntrysCleanUpRemovesItsCopiesOnly) {
+    Verbaro app;
+    app.Session = "run4";
+    const struct {
+        QString name;
+        bool removed;
+    } files[] = {
+        {Verbaro::AssigneTempName("jpg", 12), true},
+        {Verbaro::AssigneTempName("wav", 12), true},  // both sound types, whatever the entry's
+        {Verbaro::AssigneTempName("mp3", 12), true},
+        {Verbaro::AssigneTempName("pdf", 12), true},
+        {Verbaro::AssigneTempName("html", 12), true},
+        {Verbaro::AssigneTempName("htm", 12), true},
+        {Verbaro::AssigneTempName("ogg", 12), false},  // never a sound type of an entry
+        {Verbaro::AssigneTempName("png", 12), false},
+        {Verbaro::AssigneTempHtmlPdf("htm", 12), false},  // its PDF source page: left to the sweep
+        {Verbaro::AssigneTempName("jpg", 120), false},    // other entries
+        {Verbaro::AssigneTempName("jpg", 1), false},
+        {"verbaro3temp.jpg", false},  // the pending attachments
+        {"verbaro3temp.wav", false},
+    };
+    for (const auto &f : files) testsupport::writeFile(platform::tempFilePath(f.name), "x");
+    dico::removeEntryTempFiles(12);
+    for (const auto &f : files)
+        EXPECT_EQ(QFile::exists(platform::tempFilePath(f.name)), !f.removed) << f.name.toStdString();
+    for (const auto &f : files) platform::removeTempFile(f.name);
+}
+
 TEST(DefinitionAttachments, PictureSizeAttributes) {
     const QSize window(1000, 700), viewer(600, 480);
     const struct {

@@ -147,6 +147,41 @@ TEST(PrivateTempFolder, CleanUpDeletesOnlyMatchingFilesInside) {
     EXPECT_EQ(platform::removeTempFiles({""}), 0);
 }
 
+TEST(PrivateTempFolder, CleanUpIgnoresLetterCaseAndListsEverythingBeforeDeleting) {
+    OwnTempLocation tmp;
+    const QDir inside(platform::privateTempFolder());
+    const struct {
+        const char *name;
+        bool removed;
+    } files[] = {
+        {"VERBARO3TEMP_S_1.JPG", true}, {"Verbaro3Temp_cover.htm", true}, {"QUILLET2.HTML", true},
+        {"verbaro3temp.pdf", false},    {"a_verbaro3temp_1.htm", false},  {"quille.htm", false},
+    };
+    for (const auto &f : files) touch(inside.filePath(f.name));
+    inside.mkdir("Quillet_dir");
+    // A link to a folder is an item of its own: it goes, the folder it points to stays.
+    testsupport::TempFolder elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), inside.filePath("verbaro3temp_dirlink")));
+
+    const qsizetype items = qsizetype(std::size(files)) + 2;
+    QList<qsizetype> positions;
+    QStringList seenAtTheLastItem;
+    const int removed = platform::removeTempFiles({"verbaro3temp_", "quillet"}, [&](qsizetype position) {
+        positions << position;
+        // Nothing is deleted before the whole folder has been listed.
+        if (position == items)
+            seenAtTheLastItem = inside.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    });
+    EXPECT_EQ(removed, 4);
+    ASSERT_EQ(positions.size(), items);
+    for (qsizetype i = 0; i < items; ++i) EXPECT_EQ(positions[i], i + 1);
+    EXPECT_EQ(seenAtTheLastItem.size(), items);
+    for (const auto &f : files) EXPECT_EQ(QFile::exists(inside.filePath(f.name)), !f.removed) << f.name;
+    EXPECT_TRUE(QFileInfo(inside.filePath("Quillet_dir")).isDir());
+    EXPECT_FALSE(QFileInfo(inside.filePath("verbaro3temp_dirlink")).isSymLink());
+    EXPECT_TRUE(QFileInfo(elsewhere.path()).isDir());
+}
+
 TEST(PrivateTempFolder, RemoveOneFile) {
     OwnTempLocation tmp;
     const QDir inside(platform::privateTempFolder());

@@ -29,14 +29,6 @@ QString makeDictionary(const QString &folder, const QString &fileName,
 // its window. Returns false when the file does not open as a dictionary.
 bool openDictionary(Verbaro &app, const QString &path);
 
-// Writes a file, making its folder when missing.
-inline void writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // Gives the texts the dictionary code reads their French reference wording.
 inline void setFrenchTexts(Verbaro &app) {
     app.Str_MotAbout = QStringLiteral("! À PROPOS DE CE DICO...");

@@ -1,6 +1,10 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdlib>
 
@@ -18,6 +22,18 @@ TempFolder::TempFolder() : dir_(std::make_unique<QTemporaryDir>()) {}
 QString TempFolder::path() const { return dir_->path(); }
 
 QString TempFolder::file(const QString &name) const { return QDir(dir_->path()).filePath(name); }
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
+        ADD_FAILURE() << "could not write " << path.toStdString() << ": " << f.errorString().toStdString();
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
 
 void isolateUserFolders() {
     if (!homeRoot().isEmpty()) return;

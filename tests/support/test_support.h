@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers for the test programs: throw-away folders that stand in for the user's
-// folders, and the paths of the source and build trees.
+// folders, whole files written and read back, and the paths of the source and build trees.
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -16,6 +17,12 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
+
+// Writes a file whole, making its folder when missing; a failure fails the test.
+void writeFile(const QString &path, const QByteArray &bytes);
+
+// A file's bytes; "<missing>" when it cannot be read, so that it never passes for an empty file.
+QByteArray fileBytes(const QString &path);
 
 // Points every XDG folder (config, data, cache, documents...) and TMPDIR of this process at
 // sub-folders of one temporary folder, so no test ever touches the user's real folders.

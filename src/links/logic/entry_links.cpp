@@ -63,7 +63,7 @@ QString entryLinkAnchor(qint64 id, const QString &title, const QString &word) {
 bool takesPart(const HeadwordRow &row, const LinkRules &rules) {
     const qint64 visible = row.visible.value_or(0);
     if (!(visible == 1 || (visible == 0 && rules.editorMode))) return false;
-    if (row.id == 1 || row.id == rules.shownId) return false;
+    if (row.id == 1) return false;
     return characterCount(row.mot) >= rules.minLength;
 }
 
@@ -84,7 +84,7 @@ EntryLinker::EntryLinker(const QList<HeadwordRow> &rows, const LinkRules &rules)
     std::sort(lengths_.begin(), lengths_.end());
 }
 
-QString EntryLinker::apply(const QString &html) const {
+QString EntryLinker::apply(const QString &html, qint64 shownId) const {
     if (forms_.isEmpty() || html.isEmpty()) return html;
 
     // Every place where a form stands with good edges, with the first row of its form.
@@ -101,7 +101,8 @@ QString EntryLinker::apply(const QString &html) const {
                 const auto [first, last] = forms_.equal_range(word.toString().toLower());
                 const Form *best = nullptr;
                 for (auto it = first; it != last; ++it)
-                    if (it->text == word && (!best || it->order < best->order)) best = &*it;
+                    if (it->text == word && it->id != shownId && (!best || it->order < best->order))
+                        best = &*it;
                 if (best) found.append(Match{s, e, best->order, best->id});
             }
         }
@@ -132,8 +133,9 @@ QString EntryLinker::apply(const QString &html) const {
     return out;
 }
 
-QString insertEntryLinks(const QString &html, const QList<HeadwordRow> &rows, const LinkRules &rules) {
-    return EntryLinker(rows, rules).apply(html);
+QString insertEntryLinks(const QString &html, qint64 shownId, const QList<HeadwordRow> &rows,
+                         const LinkRules &rules) {
+    return EntryLinker(rows, rules).apply(html, shownId);
 }
 
 }  // namespace links

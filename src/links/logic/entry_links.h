@@ -22,25 +22,28 @@ struct HeadwordRow {
     std::optional<qint64> visible;  // NULL counts as hidden
 };
 
+// What decides which entries take part, and how their links read. The entry on screen, never
+// linked to itself, is given with each text linked.
 struct LinkRules {
-    qint64 shownId = 0;       // the entry on screen is never linked to itself
     bool editorMode = false;  // hidden entries take part in editor mode only
     qint64 minLength = 4;     // shortest headword linked, in characters
     QString title;            // the title every link carries (plain text)
+    bool operator==(const LinkRules &) const = default;
 };
 
 // The anchor of one entry link around `word` (inserted as it is).
 QString entryLinkAnchor(qint64 id, const QString &title, const QString &word);
 
 // Whether the row takes part in links: visible (or hidden in editor mode), not the properties
-// row, not the shown entry, and a headword of at least minLength characters.
+// row, and a headword of at least minLength characters.
 bool takesPart(const HeadwordRow &row, const LinkRules &rules);
 
-// Built once from the listed entries; links any number of texts.
+// Built once from the listed entries; links any number of texts, each for the entry it shows.
 class EntryLinker {
 public:
     EntryLinker(const QList<HeadwordRow> &rows, const LinkRules &rules);
-    QString apply(const QString &html) const;
+    // The text with its links, none of them to the entry shownId.
+    QString apply(const QString &html, qint64 shownId) const;
 
 private:
     struct Form {
@@ -54,6 +57,7 @@ private:
 };
 
 // One-shot form of EntryLinker.
-QString insertEntryLinks(const QString &html, const QList<HeadwordRow> &rows, const LinkRules &rules);
+QString insertEntryLinks(const QString &html, qint64 shownId, const QList<HeadwordRow> &rows,
+                         const LinkRules &rules);
 
 }  // namespace links

@@ -1,6 +1,30 @@
 #include "mainwindow/logic/entry_list_model.h"
 
+#include <QStringDecoder>
+#include <QVarLengthArray>
+
 namespace mainwindow {
+
+namespace {
+
+// The first character of UTF-8 text when it is ASCII or a well-formed sequence of two or three
+// bytes other than U+FEFF; 0 otherwise.
+char32_t firstCharacter(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return 0;
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return lead;
+    const auto continuation = [&](qsizetype i) { return i < bytes.size() && (byte(i) & 0xc0) == 0x80; };
+    if (lead >= 0xc2 && lead <= 0xdf && continuation(1)) return char32_t(lead & 0x1f) << 6 | (byte(1) & 0x3f);
+    if (lead >= 0xe0 && lead <= 0xef && continuation(1) && continuation(2)) {
+        const char32_t c = char32_t(lead & 0x0f) << 12 | char32_t(byte(1) & 0x3f) << 6 | (byte(2) & 0x3f);
+        if (c < 0x800 || (c >= 0xd800 && c <= 0xdfff) || c == 0xfeff) return 0;
+        return c;
+    }
+    return 0;
+}
+
+}  // namespace
 
 EntryListModel::EntryListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -21,6 +45,22 @@ void EntryListModel::setListing(std::shared_ptr<const dico::HeadwordStore> store
     slots_ = std::move(listed);
     shortenedFirst_ = shortenedFirst && !slots_.empty();
     endResetModel();
+}
+
+bool EntryListModel::appendListing(const std::shared_ptr<const dico::HeadwordStore> &store,
+                                   const std::vector<quint32> &listed, bool shortenedFirst) {
+    if (listed.empty()) return true;
+    const int first = size();
+    if (first > 0 && (store_ != store || shortenedFirst)) return false;
+    beginInsertRows({}, first, first + int(listed.size()) - 1);
+    if (first == 0) {
+        rows_.clear();
+        store_ = store;
+        shortenedFirst_ = shortenedFirst;
+    }
+    slots_.insert(slots_.end(), listed.begin(), listed.end());
+    endInsertRows();
+    return true;
 }
 
 void EntryListModel::appendRows(std::vector<EntryRow> rows) {
@@ -109,6 +149,74 @@ int EntryListModel::rowOfId(qint64 id) const {
     }
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].id == id) return int(i);
+    return -1;
+}
+
+int EntryListModel::firstRowStartingWith(QStringView typed) const {
+    const qsizetype n = typed.size();
+    const auto starts = [&](QStringView headword) {
+        return headword.left(n).compare(typed, Qt::CaseInsensitive) == 0;
+    };
+    if (!store_) {
+        for (size_t i = 0; i < rows_.size(); ++i)
+            if (starts(rows_[i].headword)) return int(i);
+        return -1;
+    }
+    // A headword is passed over when its first character, plainly encoded in one to three
+    // bytes (and not a byte order mark, which QString::fromUtf8 drops), is not the typed
+    // one's, case folded; it is compared byte for byte when the typed text and its first n
+    // bytes are ASCII; any other has its first characters decoded as QString::fromUtf8 decodes
+    // them (a character takes at most four bytes: the first n lie in the first 4n + 7).
+    const char16_t firstFolded = n > 0 ? typed[0].toCaseFolded().unicode() : 0;
+    QByteArray typedAscii;
+    for (const QChar c : typed) {
+        if (c.unicode() >= 0x80) {
+            typedAscii.clear();
+            break;
+        }
+        typedAscii += char(c.unicode() >= 'A' && c.unicode() <= 'Z' ? c.unicode() + 32 : c.unicode());
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QVarLengthArray<QChar, 256> decoded;
+    const auto slotStarts = [&](quint32 slot) {
+        const QByteArrayView bytes = store_->motNull(slot) ? QByteArrayView() : store_->motBytes(slot);
+        if (n == 0) return true;
+        const char32_t first = firstCharacter(bytes);
+        if (first && QChar::toCaseFolded(first) != firstFolded) return false;
+        if (!typedAscii.isEmpty()) {
+            qsizetype ascii = 0;
+            while (ascii < n && ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+                ++ascii;
+            if (ascii == bytes.size() && ascii < n) return false;  // shorter than the typed text
+            if (ascii == n) {
+                for (qsizetype k = 0; k < n; ++k) {
+                    char c = bytes[k];
+                    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+                    if (c != typedAscii[k]) return false;
+                }
+                return true;
+            }
+        }
+        const QByteArrayView head = bytes.first(std::min(bytes.size(), 4 * n + 7));
+        decoded.resize(decoder.requiredSpace(head.size()));
+        const QChar *end = decoder.appendToBuffer(decoded.data(), head);
+        return starts(QStringView(decoded.data(), end));
+    };
+    const std::size_t firstRow = shortenedFirst_ ? 1 : 0;
+    if (shortenedFirst_ && starts(store_->headword(slots_[0]).mid(2))) return 0;
+    // Rows are in the list's order, not the store's: for a long list the store is read
+    // straight through and the matching rows marked, then the list's rows looked up in order.
+    const std::size_t slotCount = std::size_t(store_->slotCount());
+    if (slots_.size() * 16 < slotCount) {
+        for (std::size_t i = firstRow; i < slots_.size(); ++i)
+            if (slotStarts(slots_[i])) return int(i);
+        return -1;
+    }
+    std::vector<quint64> marked((slotCount + 63) / 64);
+    for (quint32 s = 0; s < slotCount; ++s)
+        if (store_->live(s) && slotStarts(s)) marked[s >> 6] |= quint64(1) << (s & 63);
+    for (std::size_t i = firstRow; i < slots_.size(); ++i)
+        if ((marked[slots_[i] >> 6] >> (slots_[i] & 63)) & 1) return int(i);
     return -1;
 }
 

@@ -36,6 +36,11 @@ public:
     // characters when `shortenedFirst` (the properties row).
     void setListing(std::shared_ptr<const dico::HeadwordStore> store, std::vector<quint32> listed,
                     bool shortenedFirst);
+    // Adds rows of the headword list after those listed, when the model is empty or holds rows
+    // of the same list; false, changing nothing, otherwise or when the first added row would be
+    // shown shortened anywhere but first.
+    bool appendListing(const std::shared_ptr<const dico::HeadwordStore> &store,
+                       const std::vector<quint32> &listed, bool shortenedFirst);
     void clear();
     // One row changed in place: removed, inserted before `row`, or replaced.
     void removeEntryRow(int row);
@@ -52,6 +57,10 @@ public:
     qint64 idAt(int row) const;
     // Row holding the entry ID, -1 when none does.
     int rowOfId(qint64 id) const;
+    // The first row whose headword, as shown, begins with `typed` (letter case ignored as
+    // QString::compare ignores it), -1 when none does. Rows of the headword list are read from
+    // its bytes: no headword is copied.
+    int firstRowStartingWith(QStringView typed) const;
 
     void setHeading(int column, const QString &text);
     QString heading(int column) const;

@@ -3,6 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "dictionary/entry_list.h"
+#include "dictionary/headword_index.h"
+#include "mainwindow/logic/alphabet_listing.h"
+#include "platform/database.h"
+#include "support/dictionary_fixture.h"
+#include "support/random_entries.h"
+
 using namespace mainwindow;
 
 static std::vector<EntryRow> rows(int n) {
@@ -55,4 +64,81 @@ TEST(EntryListModel, HoldsAHundredThousandRowsAndAHeading) {
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "     100000 entrées");
     EXPECT_FALSE(m.headerData(1, Qt::Vertical, Qt::DisplayRole).isValid());
+}
+
+namespace {
+
+class EntryListModelOfHeadwordList : public testsupport::DictionaryTest {};
+
+// The rows in the model's order as they are shown.
+QStringList shownHeadwords(const EntryListModel &m) {
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r) out << m.data(m.index(r, 1), Qt::DisplayRole).toString();
+    return out;
+}
+
+int firstShownStartingWith(const QStringList &shown, const QString &typed) {
+    for (int r = 0; r < shown.size(); ++r)
+        if (QStringView(shown[r]).left(typed.size()).compare(typed, Qt::CaseInsensitive) == 0) return r;
+    return -1;
+}
+
+}  // namespace
+
+// The type-ahead's answer, from the headword list's bytes and from read rows, is the first row
+// whose shown headword begins with the typed text as QString compares it: letter case folded
+// beyond ASCII (the Kelvin sign, long s, final sigma), characters outside the first plane,
+// bytes that are not UTF-8 and a byte order mark read as QString::fromUtf8 reads them.
+TEST_F(EntryListModelOfHeadwordList, TypeAheadFindsTheRowTheShownHeadwordsGive) {
+    std::mt19937 rng(5);
+    std::vector<dico::EntryValues> entries = testsupport::randomEntries(rng, 300);
+    for (const char *word : {"\u212Aelvin", "\u017Fun", "kilo", "STRASSE", "straße", "ΣΟΦΙΑ", "σοφία", "ςa",
+                             "\U0001F600 smile", "\U0001F600", "Émile", "émile", "zz", "ZZtop"})
+        entries.push_back({QString::fromUtf8(word), QStringLiteral("<p>x</p>"), {}, {}, 0, 1});
+    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("t.dico"), entries);
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    testsupport::writeOddRows(*app.DB);
+    for (const auto &[id, hex] : {std::pair{30, "61C3"},
+                                  {31, "C3A980"},
+                                  {32, "EFBBBF6B6579"},
+                                  {33, "6BC0AF"},
+                                  {34, "F09F98"},
+                                  {35, "ED A080"}})
+        app.DB->execute(QStringLiteral("UPDATE Verbaro SET mot = CAST(X'%1' AS TEXT) WHERE ID = %2")
+                            .arg(QString::fromLatin1(hex).remove(QLatin1Char(' ')))
+                            .arg(id),
+                        {});
+
+    const dico::ListedRows listing =
+        dico::listRows(*app.DB, QString(), dico::wholeListClause(dico::defaultClause()), true);
+    ASSERT_TRUE(listing.fromMemory());
+    EntryListModel fromList;
+    fromList.setListing(listing.memory.store, listing.memory.listed, listing.memory.propertiesRowListed);
+    const QStringList shown = shownHeadwords(fromList);
+    EntryListModel fromRows;
+    std::vector<EntryRow> read;
+    for (int r = 0; r < fromList.rowCount(); ++r) read.push_back(fromList.entry(r));
+    fromRows.setRows(std::move(read));
+
+    const char *const typedTexts[] = {
+        "",        "k",  "K",   "ke", "s",  "S",          "su",     "ß",
+        "ss",      "SS", "st",  "σ",  "Σ",  "ς",          "σο",     "é",
+        "É",       "e",  "a",   "A",  "aB", "\U0001F600", "\uFFFD", "\uFEFF",
+        "\uFEFFk", "zz", "ZZT", "-",  "_",  "%",          "\\",     "nothing at all"};
+    for (const char *text : typedTexts) {
+        const QString typed = QString::fromUtf8(text);
+        SCOPED_TRACE(typed.toStdString());
+        const int expected = firstShownStartingWith(shown, typed);
+        EXPECT_EQ(fromList.firstRowStartingWith(typed), expected);
+        EXPECT_EQ(fromRows.firstRowStartingWith(typed), expected);
+    }
+    // The properties row listed first is compared as shown, less its first two characters.
+    const dico::ListedRows properties =
+        dico::listRows(*app.DB, QString(), alphabet::japaneseGroups().front(), true);
+    ASSERT_TRUE(properties.propertiesRowListed());
+    EntryListModel propertiesList;
+    propertiesList.setListing(properties.memory.store, properties.memory.listed, true);
+    const QString propertiesShown = shownHeadwords(propertiesList).first();
+    EXPECT_EQ(propertiesList.firstRowStartingWith(propertiesShown.left(3)), 0);
+    EXPECT_EQ(propertiesList.firstRowStartingWith(QStringLiteral("! ")), -1);
 }

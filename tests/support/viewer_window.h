@@ -1,0 +1,71 @@
+#pragma once
+// The main window over a real dictionary file with the real definition viewer, for the tests
+// that follow the shown page: entries shown by their headword, waits for the viewer's page, and
+// what the page's own script reads.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <functional>
+#include <vector>
+
+#include "app/verbaro.h"
+#include "dictionary/entry_rows.h"
+#include "i18n/language_switch.h"
+#include "mainwindow/frmmain.h"
+#include "platform/database.h"
+#include "support/dictionary_fixture.h"
+#include "support/test_support.h"
+#include "support/wait_until.h"
+
+namespace testsupport {
+
+class ViewerWindowTest : public ::testing::Test {
+protected:
+    ViewerWindowTest() { i18n::SwitchLanguage(app, 1); }
+
+    // Makes the dictionary `fileName` of `entries` and opens it, French interface texts.
+    void openDictionaryFile(const QString &fileName, const std::vector<dico::EntryValues> &entries) {
+        path = makeDictionary(dir.path(), fileName, entries);
+        ASSERT_TRUE(openDictionary(app, path));
+    }
+    // Shows the window in its reading layout, as after an opening.
+    void showWindow() {
+        w.resize(1000, 700);
+        w.show();
+        w.DicoRead();
+    }
+
+    qint64 idOf(const QString &headword) {
+        return app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
+    }
+
+    // Runs `start` and waits until the viewer has loaded a page.
+    bool waitForPage(const std::function<void()> &start) {
+        QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
+        start();
+        return loaded.wait(20000);
+    }
+    bool showEntry(const QString &headword) {
+        return waitForPage([&] { w.RefreshDico(idOf(headword)); });
+    }
+
+    // The value of a script run in the shown page.
+    QVariant js(const QString &script) {
+        QVariant result;
+        bool ready = false;
+        w.HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            ready = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
+        return result;
+    }
+    QString shownHeadword() { return js("document.getElementById('idmot').textContent").toString(); }
+
+    TempFolder dir;
+    QString path;
+    Verbaro app;
+    frmmain w;
+};
+
+}  // namespace testsupport
