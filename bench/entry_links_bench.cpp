@@ -1,11 +1,12 @@
 // Cost of the links between entries made for one shown page: a dictionary of 100,000 headwords
 // (a tenth of them of two words) linked into definitions of 2 KB and 50 KB of marked-up text
 // whose words are often headwords.
-//   LinkPage: the linker built for the page (what a page costs after a change to the entries);
+//   LinkPage: the linker built for the page from the listed rows, and the page linked;
 //   LinkPageKeptLinker: the linker kept between pages (what every other page costs);
 //   BuildLinker: the building alone;
-//   LinkPageFromFile: a page with the rows read from a generated dictionary file, the linker
-//   built for the page or kept; ReadHeadwordRows: the reading alone;
+//   LinkPageFromFile: a page from a generated dictionary file, the linker built for the page
+//   from the rows read from the file (what the first page after a change cost before the
+//   headword list in memory served it) or kept; ReadHeadwordRows: the reading alone;
 //   FirstPageAfterSave: the first page after one entry of that file was saved (what every
 //   save costs the next page: the kept linker brought up to date with the saved row);
 //   MakeLinkerFromMemory: the linker made whole from the headword list in memory (what a
@@ -102,8 +103,8 @@ QString dictionaryFile() {
 
 void openDictionary(platform::Database &db) { db.open(dictionaryFile(), bench::kKey); }
 
-// The same from a dictionary file of 100,000 entries, its rows read by the linker as the window
-// does: built again for every page (range 1 = 0), or kept between pages (range 1 = 1).
+// The same from a dictionary file of 100,000 entries: the rows read and the linker built again
+// for every page (range 1 = 0), or the window's kept linker (range 1 = 1).
 void LinkPageFromFile(benchmark::State &state) {
     platform::Database db;
     openDictionary(db);
@@ -113,8 +114,11 @@ void LinkPageFromFile(benchmark::State &state) {
     if (keep) kept.linker(db, rules());  // built before the first page
     qint64 shown = 2;
     for (auto _ : state) {
-        if (!keep) kept = links::KeptLinker();
-        benchmark::DoNotOptimize(kept.linker(db, rules())->apply(html, shown++));
+        if (keep)
+            benchmark::DoNotOptimize(kept.linker(db, rules())->apply(html, shown++));
+        else
+            benchmark::DoNotOptimize(
+                links::EntryLinker(links::readHeadwordRows(db), rules()).apply(html, shown++));
     }
     state.SetLabel(std::string(keep ? "kept" : "rebuilt") + ", bytes " + std::to_string(html.size()));
 }
