@@ -1,7 +1,7 @@
-// The entry linker kept between pages, over a real encrypted dictionary: it is built again after
-// every kind of write to the entries, after another dictionary is opened and when its rules
-// change, and only then; what it links always equals what a linker built afresh from the rows
-// read from the file links, also when it is made from the headword list in memory.
+// The entry linker kept between pages, over a real encrypted dictionary: it is built again or
+// brought up to date after every kind of write to the entries, built again after another
+// dictionary is opened and when its rules change, and only then; what it links always equals
+// what a linker built afresh from the rows read from the file links.
 #include "links/kept_linker.h"
 
 #include <gtest/gtest.h>
