@@ -210,8 +210,11 @@ void frmmain::relayout(QWidget *container) {
 bool frmmain::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize) {
         if (auto *w = qobject_cast<QWidget *>(watched);
-            w && (w == content_ || controls_.contains(w->objectName())))
+            w && (w == content_ || controls_.contains(w->objectName()))) {
             relayout(w);
+            // What the window's modes lay out by the width itself follows the anchoring.
+            if (w == content_ && laidOut_) entryEditor_.followResize();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
