@@ -16,6 +16,7 @@
 #include "mainwindow/logic/entry_editor_layout.h"
 #include "mainwindow/logic/field_keys.h"
 #include "mainwindow/logic/window_modes.h"
+#include "mainwindow/tag_search_frame.h"
 
 namespace mainwindow {
 
@@ -74,8 +75,7 @@ void EntryEditor::enter(qint64 mode) {
 void EntryEditor::leave() {
     open_ = false;
     givenUp_ = 0;
-    w_.RestoreDesignPlace(QStringLiteral("GroupBoxTags"));
-    for (int n = 1; n <= 9; ++n) w_.RestoreDesignPlace(QStringLiteral("PickColorTag%1").arg(n));
+    mainwindow::restoreTagColourFrame(w_);
     for (const char *name : {"MemoDef", "MemoRef", "MemoNotes"}) w_.RestoreDesignPlace(QLatin1String(name));
 }
 

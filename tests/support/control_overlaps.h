@@ -23,23 +23,23 @@ inline QStringList overlappingControls(const frmmain &w) {
     return found;
 }
 
-// The shown controls, at any depth, that `control` covers in the window's content, leaving
-// out its own children and the containers it lies on (a control with shown controls in it),
-// as "A / B".
-inline QStringList controlsCoveredBy(const frmmain &w, const QWidget *control) {
+// The shown controls inside `within`, at any depth, whose places in the window's content
+// `control` covers, leaving out the containers among them (a control with shown controls in
+// it), as "A / B".
+inline QStringList controlsCoveredBy(const frmmain &w, const QWidget *control, const QWidget *within) {
     QWidget *content = w.centralWidget();
     const auto inContent = [content](const QWidget *c) {
         return QRect(c->mapTo(content, QPoint(0, 0)), c->size());
     };
+    const auto shownControl = [&w](const QWidget *c) {
+        return c->isVisible() && w.controlNamed(c->objectName()) == c;
+    };
     const QRect place = inContent(control);
     QStringList found;
-    for (QWidget *c : content->findChildren<QWidget *>()) {
-        if (c == control || !c->isVisible() || w.controlNamed(c->objectName()) != c ||
-            control->isAncestorOf(c))
-            continue;
+    for (QWidget *c : within->findChildren<QWidget *>()) {
+        if (c == control || !shownControl(c) || control->isAncestorOf(c)) continue;
         bool container = false;
-        for (QWidget *inside : c->findChildren<QWidget *>())
-            container = container || (inside->isVisible() && w.controlNamed(inside->objectName()) == inside);
+        for (QWidget *inside : c->findChildren<QWidget *>()) container = container || shownControl(inside);
         if (!container && inContent(c).intersects(place))
             found << control->objectName() + " / " + c->objectName();
     }
