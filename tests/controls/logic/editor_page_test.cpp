@@ -219,12 +219,17 @@ TEST(EditorMessages, SequencesAreCompleteOnlyWithEveryPart) {
         TitleMessage last;
         for (const QString &t : k.titles) {
             last = decoder.decode(t);
-            if (&t != &k.titles.last()) EXPECT_EQ(last.kind, TitleMessage::Kind::None) << k.name;
+            if (&t != &k.titles.last()) {
+                EXPECT_EQ(last.kind, TitleMessage::Kind::None) << k.name;
+            }
         }
         EXPECT_EQ(last.kind, TitleMessage::Kind::Data) << k.name;
         EXPECT_EQ(last.complete, k.complete) << k.name;
-        if (k.complete) EXPECT_TRUE(last.payload.startsWith(QString::fromUtf8("Ж "))) << k.name;
-        if (!k.complete) EXPECT_TRUE(last.payload.isEmpty()) << k.name;
+        if (k.complete) {
+            EXPECT_TRUE(last.payload.startsWith(QString::fromUtf8("Ж "))) << k.name;
+        } else {
+            EXPECT_TRUE(last.payload.isEmpty()) << k.name;
+        }
     }
     // A decoder goes on after a broken sequence: the next whole one is delivered.
     TitleDecoder decoder;
