@@ -23,6 +23,7 @@
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
@@ -99,16 +100,7 @@ protected:
         return loaded.wait(20000) && loaded.takeFirst().at(1).toBool();
     }
 
-    QVariant js(const QString &script) {
-        QVariant result;
-        bool ready = false;
-        w->HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
-    }
+    QVariant js(const QString &script) { return testsupport::scriptValue(w->HTMLDef(), script); }
 
     QString tempPath(const char *ext, qint64 id) {
         return platform::tempFilePath(Verbaro::AssigneTempName(ext, id));

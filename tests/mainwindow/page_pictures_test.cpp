@@ -17,7 +17,9 @@
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
+#include "support/viewer_window.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -73,43 +75,10 @@ protected:
     }
 
     // Shows the entry as a click in the list does, and waits until the viewer has the page.
-    bool show(const QString &headword) {
-        const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
-        const int row = w->listModel()->rowOfId(id);
-        if (row < 0) return false;
-        QSignalSpy loaded(w->HTMLDef(), &platform::HTMLViewer::documentComplete);
-        w->ListeMots()->selectionModel()->setCurrentIndex(
-            w->listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        w->AfficheDef();
-        if (app.CurrentID != id || !loaded.wait(20000)) return false;
-        // A page still loading from before may have answered first: wait for this entry's own.
-        return waitUntil([&] { return headwordShown() == headword; });
-    }
+    bool show(const QString &headword) { return testsupport::clickEntry(*w, app, headword); }
 
-    QString headwordShown() {
-        QVariant result;
-        bool ready = false;
-        w->HTMLDef()->runJavaScript(
-            "(function () { var m = document.getElementById('idmot');"
-            " return m ? m.textContent : ''; })()",
-            [&](const QVariant &v) {
-                result = v;
-                ready = true;
-            });
-        waitUntil([&] { return ready; });
-        return result.toString();
-    }
-
-    QVariant js(platform::HTMLViewer *viewer, const QString &script) {
-        QVariant result;
-        bool ready = false;
-        viewer->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
+    static QVariant js(platform::HTMLViewer *viewer, const QString &script) {
+        return testsupport::scriptValue(viewer, script);
     }
 
     // Waits until every picture of the viewer's page is decoded or failed.

@@ -18,7 +18,9 @@
 #include "platform/widgets/page_request_guard.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
+#include "support/viewer_window.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -115,44 +117,9 @@ protected:
                         {pngBytes(90, 60)});
     }
 
-    bool show(const QString &headword) {
-        const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
-        const int row = w->listModel()->rowOfId(id);
-        if (row < 0) return false;
-        QSignalSpy loaded(w->HTMLDef(), &platform::HTMLViewer::documentComplete);
-        w->ListeMots()->selectionModel()->setCurrentIndex(
-            w->listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        w->AfficheDef();
-        if (app.CurrentID != id || !loaded.wait(20000)) return false;
-        // A page still loading from before may have answered first: wait for this entry's own.
-        return waitUntil([&] { return headwordShown() == headword; });
-    }
+    bool show(const QString &headword) { return testsupport::clickEntry(*w, app, headword); }
 
-    QString headwordShown() {
-        QVariant result;
-        bool ready = false;
-        w->HTMLDef()->runJavaScript(
-            "(function () { var m = document.getElementById('idmot');"
-            " return m ? m.textContent : ''; })()",
-            [&](const QVariant &v) {
-                result = v;
-                ready = true;
-            });
-        waitUntil([&] { return ready; });
-        return result.toString();
-    }
-
-    QVariant js(const QString &script) {
-        QVariant result;
-        bool ready = false;
-        w->HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
-    }
+    QVariant js(const QString &script) { return testsupport::scriptValue(w->HTMLDef(), script); }
 
     static inline int run = 0;
     WatchingServer server;

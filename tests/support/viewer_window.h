@@ -1,7 +1,7 @@
 #pragma once
 // The main window over a real dictionary file with the real definition viewer, for the tests
-// that follow the shown page: entries shown by their headword, waits for the viewer's page, and
-// what the page's own script reads.
+// that follow the shown page: entries shown by their headword (or by a click in the list),
+// waits for the viewer's page, and what the page's own script reads.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -14,10 +14,35 @@
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
 namespace testsupport {
+
+// The headword of the viewer's page; empty when it shows none or did not answer.
+inline QString headwordInViewer(frmmain &w) {
+    return scriptAnswer(w.HTMLDef(), QStringLiteral("(function () { var m = document.getElementById('idmot');"
+                                                    " return m ? m.textContent : ''; })()"))
+        .value_or(QVariant())
+        .toString();
+}
+
+// Shows the entry of `headword` as a click in the list does, and waits until the viewer has
+// its page. False when the entry is not listed or its page did not come.
+inline bool clickEntry(frmmain &w, const Verbaro &app, const QString &headword) {
+    const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
+    const int row = w.listModel()->rowOfId(id);
+    if (row < 0) return false;
+    QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
+    w.ListeMots()->selectionModel()->setCurrentIndex(
+        w.listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w.AfficheDef();
+    if (app.CurrentID != id || !loaded.wait(20000)) return false;
+    // A page still loading from before may have answered first: wait for this entry's own.
+    return waitUntil([&] { return headwordInViewer(w) == headword; });
+}
 
 class ViewerWindowTest : public ::testing::Test {
 protected:
@@ -50,17 +75,8 @@ protected:
     }
 
     // The value of a script run in the shown page.
-    QVariant js(const QString &script) {
-        QVariant result;
-        bool ready = false;
-        w.HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
-    }
-    QString shownHeadword() { return js("document.getElementById('idmot').textContent").toString(); }
+    QVariant js(const QString &script) { return scriptValue(w.HTMLDef(), script); }
+    QString shownHeadword() { return headwordInViewer(w); }
 
     TempFolder dir;
     QString path;
