@@ -233,11 +233,6 @@ TEST_F(EditorActions, APastedAddressBecomesTheLinkTheUserChooses) {
     EXPECT_TRUE(none.questions.isEmpty());
 }
 
-QByteArray bytesOf(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString writePicture(const QString &path, int width, int height, QColor colour) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QImage image(width, height, QImage::Format_RGB32);
@@ -269,25 +264,25 @@ TEST_F(EditorActions, APictureFromDiskIsCopiedIntoThePicturesFolder) {
     {  // The picture is copied under its own name, its size recorded.
         testsupport::PromptAnswers answers({source});
         EXPECT_EQ(w.OuvrirImageLocale(), QStringLiteral("Ma Photo'1.PNG"));
-        EXPECT_EQ(bytesOf(copy), bytesOf(source));
+        EXPECT_EQ(testsupport::fileBytes(copy), testsupport::fileBytes(source));
         EXPECT_EQ(w.LargeurImgLocale, 30);
         EXPECT_EQ(w.HauteurImgLocale, 20);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Ma Photo'1.PNG"});
     }
     // A picture of the same name: replaced only on the first button.
     writePicture(source, 40, 10, Qt::blue);
-    const QByteArray before = bytesOf(copy);
+    const QByteArray before = testsupport::fileBytes(copy);
     for (const char *answer : {"2", "close"}) {
         testsupport::PromptAnswers answers({source, QString::fromLatin1(answer)});
         EXPECT_EQ(w.OuvrirImageLocale(), QString()) << answer;
         EXPECT_EQ(answers.questions, QStringList{app.Str_Remplacer + app.Str_Interrogation +
                                                  QLatin1Char('|') + app.Msg_ImageExiste});
-        EXPECT_EQ(bytesOf(copy), before) << answer;
+        EXPECT_EQ(testsupport::fileBytes(copy), before) << answer;
     }
     {
         testsupport::PromptAnswers answers({source, QStringLiteral("1")});
         EXPECT_EQ(w.OuvrirImageLocale(), QStringLiteral("Ma Photo'1.PNG"));
-        EXPECT_EQ(bytesOf(copy), bytesOf(source));
+        EXPECT_EQ(testsupport::fileBytes(copy), testsupport::fileBytes(source));
         EXPECT_EQ(w.LargeurImgLocale, 40);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Ma Photo'1.PNG"});
     }

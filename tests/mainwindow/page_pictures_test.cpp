@@ -24,11 +24,6 @@
 
 namespace {
 
-QString fileText(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 // The sample dictionary made from its source beside its pictures folder, in a folder whose
 // name holds a blank and an accent, as a user's folder may.
 QString makeSample(const QString &parent) {
@@ -36,7 +31,9 @@ QString makeSample(const QString &parent) {
     QDir().mkpath(folder + QStringLiteral("/Lexique_img"));
     const QDir source(testsupport::sourceDir() + QStringLiteral("/resources/sample"));
     const QJsonObject json =
-        QJsonDocument::fromJson(fileText(source.filePath(QStringLiteral("lexique.json"))).toUtf8()).object();
+        QJsonDocument::fromJson(
+            testsupport::fileText(source.filePath(QStringLiteral("lexique.json"))).toUtf8())
+            .object();
     std::vector<dico::EntryValues> entries;
     for (const QJsonValue &v : json.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject e = v.toObject();
@@ -128,7 +125,7 @@ TEST_F(SamplePictures, BrowserAndPrintCopiesPointAtThePictureFile) {
         platform::tempFilePath(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id)),
     };
     for (const QString &copy : copies) {
-        const QStringList addresses = pictureAddresses(fileText(copy));
+        const QStringList addresses = pictureAddresses(testsupport::fileText(copy));
         ASSERT_EQ(addresses.size(), 1) << qPrintable(copy);
         const QUrl url(addresses.first());
         EXPECT_EQ(url.scheme(), QStringLiteral("file")) << qPrintable(addresses.first());

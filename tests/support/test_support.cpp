@@ -35,6 +35,8 @@ QByteArray fileBytes(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+QString fileText(const QString &path) { return QString::fromUtf8(fileBytes(path)); }
+
 void isolateUserFolders() {
     if (!homeRoot().isEmpty()) return;
     QByteArray tmpl = QDir::temp().filePath("verbaro-test-home-XXXXXX").toLocal8Bit();

@@ -23,6 +23,8 @@ void writeFile(const QString &path, const QByteArray &bytes);
 
 // A file's bytes; "<missing>" when it cannot be read, so that it never passes for an empty file.
 QByteArray fileBytes(const QString &path);
+// The same as UTF-8 text.
+QString fileText(const QString &path);
 
 // Points every XDG folder (config, data, cache, documents...) and TMPDIR of this process at
 // sub-folders of one temporary folder, so no test ever touches the user's real folders.

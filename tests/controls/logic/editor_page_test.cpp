@@ -15,12 +15,6 @@ using namespace quillet;
 
 namespace {
 
-void writeFile(const QString &path, const QString &text) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
-
 const QString kGroups =
     "toolbarGroups : [\t\t{ name: 'document', groups: [ 'mode', 'document', 'doctools' ] },"
     "\t\t{ name: 'clipboard', groups: [ 'clipboard', 'undo' ] },"
@@ -92,8 +86,8 @@ TEST(EditorToolbar, ConfigurationTextsAreRewrittenAlike) {
 TEST(EditorToolbar, FileIsLookedForBesideTheEditorFolderThenInTheProgramFolder) {
     testsupport::TempFolder beside, program;
     const QString config = "x\nconfig.toolbarGroups = [ ];\nconfig.removeButtons = '%1';\n};";
-    writeFile(QDir(beside.path()).filePath("toolbar_small.js"), config.arg("Beside"));
-    writeFile(QDir(program.path()).filePath("toolbar_small.js"), config.arg("Program"));
+    testsupport::writeFile(QDir(beside.path()).filePath("toolbar_small.js"), config.arg("Beside").toUtf8());
+    testsupport::writeFile(QDir(program.path()).filePath("toolbar_small.js"), config.arg("Program").toUtf8());
     EXPECT_TRUE(
         buildToolbar({"toolbar_small.js", beside.path(), program.path(), true}).options.contains("'Beside,"));
     EXPECT_TRUE(
