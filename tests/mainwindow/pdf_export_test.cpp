@@ -27,6 +27,7 @@
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
 #include "support/dictionary_fixture.h"
+#include "support/pdf_reading.h"
 #include "support/test_support.h"
 
 namespace {
@@ -91,14 +92,6 @@ protected:
         w.AfficheDef();
     }
 
-    static QString pdfText(const QString &path) {
-        return QString::fromUtf8(platform::runProcess("pdftotext", {"-layout", path, "-"}).output);
-    }
-    static int pdfImages(const QString &path) {
-        return QString::fromUtf8(platform::runProcess("pdfimages", {"-list", path}).output)
-            .count(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption));
-    }
-
     static inline int run = 0;
     testsupport::TempFolder folder, outside;
     Verbaro app;
@@ -115,11 +108,12 @@ TEST_F(PdfExport, TheShownEntryBecomesAPdfWithItsPictureOnly) {
     w._MIDefPDF_Action();
     const QString pdf = QDir(documents).filePath("chat.pdf");
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
-    const QString text = pdfText(pdf);
+    const QString text = testsupport::pdfText(pdf);
     EXPECT_TRUE(text.contains("chat"));
     EXPECT_TRUE(text.contains("Le chat"));
     EXPECT_TRUE(text.contains("voir chien"));
-    EXPECT_EQ(pdfImages(pdf), 1);  // the entry's picture; not the file outside the allowed folders
+    EXPECT_EQ(testsupport::pdfImageCount(pdf),
+              1);  // the entry's picture; not the file outside the allowed folders
     EXPECT_FALSE(app.Path_wkhtmltopdf.isEmpty());
 }
 
@@ -135,7 +129,7 @@ TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
     options->BoutonExporter->click();
     EXPECT_FALSE(app.ExportPDFOpened);
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
-    const QString text = pdfText(pdf);
+    const QString text = testsupport::pdfText(pdf);
     EXPECT_TRUE(text.contains(app.Dico_Auteur));
     EXPECT_TRUE(text.contains(app.Str_TOC));
     for (const QString &word : {QStringLiteral("chat"), QStringLiteral("chien"), QStringLiteral("mot00"),
@@ -157,7 +151,7 @@ TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
                     .match(images)
                     .hasMatch())
         << qPrintable(images);
-    EXPECT_EQ(pdfImages(pdf), 2) << qPrintable(QString::fromUtf8(
+    EXPECT_EQ(testsupport::pdfImageCount(pdf), 2) << qPrintable(QString::fromUtf8(
         platform::runProcess("pdfimages", {"-list", pdf}).output));  // the program's picture and the entry's
     // Afterwards the temporary pages are gone and the selected entry is shown again.
     EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_cover*"}).isEmpty());
