@@ -37,16 +37,6 @@ QByteArray patterned(int size) {
     return b;
 }
 
-QByteArray pngBytes(int w, int h) {
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
 class DefinitionDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -167,7 +157,7 @@ TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
     app.DB->execute(
         "UPDATE Verbaro SET img = ?, imgname = 'chien.png', son = ?, sonname = 'Ouaf.MP3', pdf = ?, "
         "pdfname = 'chien.pdf' WHERE ID = ?",
-        {pngBytes(120, 80), sound, pdf, chien});
+        {testsupport::pictureBytes(120, 80, Qt::blue), sound, pdf, chien});
     app.Dico_Son = app.Dico_Image = app.Dico_PDF = true;
     ASSERT_TRUE(show(chien));
 
@@ -216,7 +206,7 @@ TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
 TEST_F(DefinitionDisplay, PictureThatDoesNotDecodeLeavesNoPreviousNameBehind) {
     const qint64 chien = idOf("chien"), mot0 = idOf("mot0");
     app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'chien.png' WHERE ID = ?",
-                    {pngBytes(40, 30), chien});
+                    {testsupport::pictureBytes(40, 30, Qt::blue), chien});
     app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'casse.png' WHERE ID = ?",
                     {QByteArray("not a picture at all"), mot0});
     ASSERT_TRUE(show(chien));

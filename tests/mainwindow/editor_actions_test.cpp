@@ -234,10 +234,7 @@ TEST_F(EditorActions, APastedAddressBecomesTheLinkTheUserChooses) {
 }
 
 QString writePicture(const QString &path, int width, int height, QColor colour) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    EXPECT_TRUE(image.save(path, "PNG")) << qPrintable(path);
+    testsupport::writeFile(path, testsupport::pictureBytes(width, height, colour));
     return path;
 }
 

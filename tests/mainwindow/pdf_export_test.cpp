@@ -32,16 +32,6 @@
 
 namespace {
 
-QByteArray jpegBytes(int w, int h, Qt::GlobalColor colour) {
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG");
-    return bytes;
-}
-
 class PdfExport : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,7 +53,7 @@ protected:
         const QString path = testsupport::makeDictionary(folder.path(), "essai.dico", entries);
         ASSERT_TRUE(testsupport::openDictionary(app, path));
         app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'chat.jpg' WHERE mot = 'chat'",
-                        {jpegBytes(300, 200, Qt::darkRed)});
+                        {testsupport::pictureBytes(300, 200, Qt::darkRed, "JPG")});
         app.Session = QStringLiteral("p%1").arg(++run);
         app.Redacteur = true;
         documents = platform::specialFolder(platform::SpecialFolder::Documents);

@@ -25,22 +25,6 @@
 
 namespace {
 
-bool writePng(const QString &path, int w, int h) {
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    return picture.save(path, "PNG");
-}
-
-QByteArray pngBytes(int w, int h) {
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Accepts and counts every connection; answers nothing.
 class WatchingServer {
 public:
@@ -66,8 +50,10 @@ protected:
         ASSERT_NE(server.port(), 0);
         const QString dicoFolder = folder.file(QStringLiteral("dicos"));
         QDir().mkpath(dicoFolder + QStringLiteral("/essai_img"));
-        ASSERT_TRUE(writePng(dicoFolder + QStringLiteral("/essai_img/own.png"), 30, 20));
-        ASSERT_TRUE(writePng(outside.file(QStringLiteral("secret.png")), 40, 10));
+        testsupport::writeFile(dicoFolder + QStringLiteral("/essai_img/own.png"),
+                               testsupport::pictureBytes(30, 20, Qt::darkGreen));
+        testsupport::writeFile(outside.file(QStringLiteral("secret.png")),
+                               testsupport::pictureBytes(40, 10, Qt::darkGreen));
         QFile secret(outside.file(QStringLiteral("secret.txt")));
         ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
         secret.write("top secret");
@@ -114,7 +100,7 @@ protected:
         ASSERT_TRUE(app.DB) << qPrintable(boxes.text);
         app.Dico_Image = true;
         app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'bleu.png' WHERE mot = 'image'",
-                        {pngBytes(90, 60)});
+                        {testsupport::pictureBytes(90, 60, Qt::blue)});
     }
 
     bool show(const QString &headword) { return testsupport::clickEntry(*w, app, headword); }

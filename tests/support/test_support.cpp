@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStandardPaths>
 #include <cstdlib>
 
@@ -36,6 +38,16 @@ QByteArray fileBytes(const QString &path) {
 }
 
 QString fileText(const QString &path) { return QString::fromUtf8(fileBytes(path)); }
+
+QByteArray pictureBytes(int width, int height, const QColor &colour, const char *format) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, format)) << format;
+    return bytes;
+}
 
 void isolateUserFolders() {
     if (!homeRoot().isEmpty()) return;

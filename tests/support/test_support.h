@@ -2,6 +2,7 @@
 // Shared helpers for the test programs: throw-away folders that stand in for the user's
 // folders, whole files written and read back, and the paths of the source and build trees.
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -25,6 +26,9 @@ void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray fileBytes(const QString &path);
 // The same as UTF-8 text.
 QString fileText(const QString &path);
+
+// A picture of one colour as the bytes of a file of `format` ("PNG", "JPG").
+QByteArray pictureBytes(int width, int height, const QColor &colour, const char *format = "PNG");
 
 // Points every XDG folder (config, data, cache, documents...) and TMPDIR of this process at
 // sub-folders of one temporary folder, so no test ever touches the user's real folders.

@@ -10,6 +10,20 @@
 
 using namespace printing;
 
+namespace {
+
+// A dictionary's fonts and colours: light headword background, four different fonts.
+pages::PageOptions dictionaryOptions() {
+    pages::PageOptions o;
+    o.mot = {"#d6e3f5", "#800080", "Times New Roman", 12};
+    o.def = {"#ffffff", "#000000", "Georgia", 12};
+    o.ref = {"#ffffff", "#000000", "Verdana", 11};
+    o.notes = {"#ffffff", "#000000", "Courier", 10};
+    return o;
+}
+
+}  // namespace
+
 TEST(PdfPages, TheFirstColourDecidesWhichIsDarkAndWhichLight) {
     const struct {
         const char *first, *second, *dark, *light;
@@ -27,11 +41,7 @@ TEST(PdfPages, TheFirstColourDecidesWhichIsDarkAndWhichLight) {
 }
 
 TEST(PdfPages, CoverStyleSheetTakesTheDictionaryFontsAndColours) {
-    pages::PageOptions o;
-    o.mot = {"#d6e3f5", "#800080", "Times New Roman", 12};
-    o.def = {"#ffffff", "#000000", "Georgia", 12};
-    o.ref = {"#ffffff", "#000000", "Verdana", 11};
-    o.notes = {"#ffffff", "#000000", "Courier", 10};
+    const pages::PageOptions o = dictionaryOptions();
     const QString css = coverStyleSheet(o, "100%", "24.7cm");
     EXPECT_TRUE(css.startsWith("<!DOCTYPE html><html><head><meta charset='utf-8'>"));
     EXPECT_TRUE(css.endsWith("</style></head><body>"));
@@ -129,11 +139,7 @@ TEST(PdfPages, RowCaptionsAreTheDictionarysOwnElseTheInterfaces) {
 }
 
 TEST(PdfPages, TheBodyPageOpensTheEntriesTableAfterThePdfStyleSheetAndClosesBoth) {
-    pages::PageOptions o;
-    o.mot = {"#d6e3f5", "#800080", "Times New Roman", 12};
-    o.def = {"#ffffff", "#000000", "Georgia", 12};
-    o.ref = {"#ffffff", "#000000", "Verdana", 11};
-    o.notes = {"#ffffff", "#000000", "Courier", 10};
+    const pages::PageOptions o = dictionaryOptions();
     const QString start = listBodyStart(o);
     EXPECT_EQ(start, pages::CSSforPrinting(o, "right", true) + "<table width='100%'>");
     const QString page =
