@@ -25,6 +25,7 @@
 #include "support/dictionary_fixture.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
+#include "support/viewer_window.h"
 #include "support/wait_until.h"
 
 using testsupport::fileBytes;
@@ -74,13 +75,7 @@ protected:
         return app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
     }
 
-    void select(qint64 id) {
-        const int row = w->listModel()->rowOfId(id);
-        ASSERT_GE(row, 0) << id;
-        w->ListeMots()->selectionModel()->setCurrentIndex(
-            w->listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    void select(qint64 id) { ASSERT_TRUE(testsupport::selectEntryRow(*w, id)) << id; }
 
     // Shows the entry as a click in the list does, and waits until the viewer has the page.
     bool show(qint64 id) {

@@ -29,6 +29,7 @@
 #include "support/dictionary_fixture.h"
 #include "support/pdf_reading.h"
 #include "support/test_support.h"
+#include "support/viewer_window.h"
 
 namespace {
 
@@ -74,11 +75,7 @@ protected:
 
     void select(const QString &headword) {
         const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
-        const int row = w.listModel()->rowOfId(id);
-        ASSERT_GE(row, 0);
-        w.ListeMots()->selectionModel()->setCurrentIndex(
-            w.listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ASSERT_TRUE(testsupport::selectEntryRow(w, id)) << qPrintable(headword);
         w.AfficheDef();
     }
 

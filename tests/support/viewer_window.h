@@ -28,16 +28,23 @@ inline QString headwordInViewer(frmmain &w) {
         .toString();
 }
 
+// Makes the entry's row the list's current and only selected row, as a click does; false when
+// the entry is not listed.
+inline bool selectEntryRow(frmmain &w, qint64 id) {
+    const int row = w.listModel()->rowOfId(id);
+    if (row < 0) return false;
+    w.ListeMots()->selectionModel()->setCurrentIndex(
+        w.listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
+}
+
 // Shows the entry of `headword` as a click in the list does, and waits until the viewer has
 // its page. False when the entry is not listed or its page did not come.
 inline bool clickEntry(frmmain &w, const Verbaro &app, const QString &headword) {
     const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
-    const int row = w.listModel()->rowOfId(id);
-    if (row < 0) return false;
     QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
-    w.ListeMots()->selectionModel()->setCurrentIndex(
-        w.listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!selectEntryRow(w, id)) return false;
     w.AfficheDef();
     if (app.CurrentID != id || !loaded.wait(20000)) return false;
     // A page still loading from before may have answered first: wait for this entry's own.
