@@ -15,7 +15,6 @@
 #include "mainwindow/frmmain.h"
 #include "platform/file_url.h"
 #include "platform/temp_folder.h"
-#include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
@@ -63,12 +62,9 @@ protected:
         path = makeSample(folder.path());
         ASSERT_FALSE(path.isEmpty());
         app.Session = QStringLiteral("pic%1").arg(++run);
-        w = std::make_unique<frmmain>();
-        w->resize(1000, 700);
-        w->show();
-        testsupport::BoxReader boxes;
-        w->OpenThisOne(path, QString(), false);
-        ASSERT_TRUE(app.DB) << qPrintable(boxes.text);
+        QString box;
+        w = testsupport::windowOpening(path, &box);
+        ASSERT_TRUE(app.DB) << qPrintable(box);
     }
 
     // Shows the entry as a click in the list does, and waits until the viewer has the page.

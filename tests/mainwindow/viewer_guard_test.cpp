@@ -16,7 +16,6 @@
 #include "mainwindow/frmmain.h"
 #include "platform/temp_folder.h"
 #include "platform/widgets/page_request_guard.h"
-#include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
@@ -92,12 +91,9 @@ protected:
              {"image", "Une image.", "", "", 0, 1}});
         ASSERT_FALSE(path.isEmpty());
         app.Session = QStringLiteral("guard%1").arg(++run);
-        w = std::make_unique<frmmain>();
-        w->resize(1000, 700);
-        w->show();
-        testsupport::BoxReader boxes;
-        w->OpenThisOne(path, QString(), false);
-        ASSERT_TRUE(app.DB) << qPrintable(boxes.text);
+        QString box;
+        w = testsupport::windowOpening(path, &box);
+        ASSERT_TRUE(app.DB) << qPrintable(box);
         app.Dico_Image = true;
         app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'bleu.png' WHERE mot = 'image'",
                         {testsupport::pictureBytes(90, 60, Qt::blue)});

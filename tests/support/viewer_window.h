@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/verbaro.h"
@@ -13,6 +14,7 @@
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
+#include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
@@ -26,6 +28,18 @@ inline QString headwordInViewer(frmmain &w) {
                                                     " return m ? m.textContent : ''; })()"))
         .value_or(QVariant())
         .toString();
+}
+
+// A main window, shown at 1000 x 700, that has opened the dictionary file as the Open command
+// does; the text of a box shown on the way is in `box`.
+inline std::unique_ptr<frmmain> windowOpening(const QString &path, QString *box = nullptr) {
+    auto w = std::make_unique<frmmain>();
+    w->resize(1000, 700);
+    w->show();
+    BoxReader boxes;
+    w->OpenThisOne(path, QString(), false);
+    if (box) *box = boxes.text;
+    return w;
 }
 
 // Makes the entry's row the list's current and only selected row, as a click does; false when
