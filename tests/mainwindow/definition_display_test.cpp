@@ -32,12 +32,6 @@ using testsupport::fileBytes;
 
 namespace {
 
-QByteArray patterned(int size) {
-    QByteArray b(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i) b[i] = char((i * 13 + 1) % 253);
-    return b;
-}
-
 class DefinitionDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -148,7 +142,7 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
 
 TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
     const qint64 chien = idOf("chien");
-    const QByteArray sound = patterned(2500), pdf = patterned(120 * 1000);
+    const QByteArray sound = testsupport::patternedBytes(2500), pdf = testsupport::patternedBytes(120 * 1000);
     app.DB->execute(
         "UPDATE Verbaro SET img = ?, imgname = 'chien.png', son = ?, sonname = 'Ouaf.MP3', pdf = ?, "
         "pdfname = 'chien.pdf' WHERE ID = ?",
@@ -345,7 +339,7 @@ TEST_F(DefinitionDisplay, NoSelectionSelectsTheLastRowAndReadsNothing) {
 TEST_F(DefinitionDisplay, SoundPlaysThroughTheChosenPlayerOrQuietlyWithoutOutput) {
     const qint64 chien = idOf("chien");
     app.DB->execute("UPDATE Verbaro SET son = ?, sonname = 'ouaf; rm -rf x.mp3' WHERE ID = ?",
-                    {patterned(3000), chien});
+                    {testsupport::patternedBytes(3000), chien});
     ASSERT_TRUE(show(chien));
     const QString copy = tempPath("mp3", chien);
     ASSERT_TRUE(QFile::exists(copy));

@@ -39,6 +39,12 @@ QByteArray fileBytes(const QString &path) {
 
 QString fileText(const QString &path) { return QString::fromUtf8(fileBytes(path)); }
 
+QByteArray patternedBytes(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) bytes[i] = char((i * 7 + 3) % 251);
+    return bytes;
+}
+
 QByteArray pictureBytes(int width, int height, const QColor &colour, const char *format) {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(colour);

@@ -27,6 +27,10 @@ QByteArray fileBytes(const QString &path);
 // The same as UTF-8 text.
 QString fileText(const QString &path);
 
+// `size` bytes of a pattern that repeats every 251 bytes, so that no piece of a file read or
+// written in blocks looks like another.
+QByteArray patternedBytes(int size);
+
 // A picture of one colour as the bytes of a file of `format` ("PNG", "JPG").
 QByteArray pictureBytes(int width, int height, const QColor &colour, const char *format = "PNG");
 
