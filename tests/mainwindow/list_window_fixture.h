@@ -36,11 +36,17 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
         timer_.start(10);
     }
+    // More answers after those given at the start.
+    void give(std::deque<QString> more) {
+        for (QString &a : more) answers_.push_back(std::move(a));
+    }
     std::function<void()> beforeChoosing;
-    QStringList prompts;    // the prompt line of each text prompt
-    QStringList messages;   // "title|message" of each message box
-    QStringList questions;  // "title|question" of each question box
-    QStringList dialogs;    // "title|folder" of each file dialog
+    QStringList prompts;       // the prompt line of each text prompt
+    QStringList promptTitles;  // the title of each text prompt
+    QList<bool> masked;        // whether each text prompt hid the typed text
+    QStringList messages;      // "title|message" of each message box
+    QStringList questions;     // "title|question" of each question box
+    QStringList dialogs;       // "title|folder" of each file dialog
     bool allUsed() const { return answers_.empty(); }
 
 private:
@@ -68,6 +74,8 @@ private:
             box->OKButton->click();
         } else if (auto *box = qobject_cast<inputbox::Window *>(modal)) {
             prompts << box->infosaisie->text();
+            promptTitles << box->infotitre->text();
+            masked << !box->champsaisimasque->isHidden();
             const QString text = next();
             if (text.isEmpty()) {
                 box->CancelButton->click();
