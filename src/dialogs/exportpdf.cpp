@@ -20,7 +20,6 @@ exportpdf::exportpdf(const dialogs::FeatureOpening &opening, QWidget *parent)
     BoutonExporter =
         AddBevel("BoutonExporter", {450, 550, 130, 30}, "pdf_20_20", QStringLiteral("Exporter   "));
     AddFrameControls({324, 550, 110, 30}, false);
-    // The options keep their design texts in every language.
     CheckGrayscale = new QCheckBox(QStringLiteral("PDF en nuances de gris (noir et blanc)"), this);
     CheckGrayscale->setObjectName(QStringLiteral("CheckGrayscale"));
     CheckGrayscale->setGeometry(20, 104, 473, 22);
@@ -59,6 +58,9 @@ void exportpdf::Traduis() {
     TraduisFrame();
     BoutonExporter->setText(app->Str_ExporterDico);
     BoutonExporter->setToolTip(Verbaro::Tip(app->Str_ExporterPDF));
+    CheckGrayscale->setText(app->Str_PDFNuancesGris);
+    CheckLowquality->setText(app->Str_PDFQualiteMinimum);
+    LabelNomFichierPDF->setText(app->Str_NomFichierPDF);
     ShowVersion(opening_.versionText);
 }
 

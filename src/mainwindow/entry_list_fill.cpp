@@ -42,14 +42,16 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
     const int skip = listing.propertiesRowListed() ? 1 : 0;
     // Rows of the headword list are shared, not copied, also when a listing is added to one
     // made of the same list's rows.
+    // The rows remember their listing, so that a save can change them in its order.
+    const mainwindow::ListSource source{prefix, listClause};
     bool shared = false;
     if (listing.fromMemory() && emptyFirst) {
         listModel_->setListing(std::move(listing.memory.store), std::move(listing.memory.listed),
-                               listing.memory.propertiesRowListed);
+                               listing.memory.propertiesRowListed, source);
         shared = true;
     } else if (listing.fromMemory()) {
         shared = listModel_->appendListing(listing.memory.store, listing.memory.listed,
-                                           listing.memory.propertiesRowListed);
+                                           listing.memory.propertiesRowListed, source);
     }
     if (!shared) {
         std::vector<mainwindow::EntryRow> rows;
@@ -59,9 +61,9 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
             rows.push_back({r.id, std::move(r.mot), r.tag, r.visible});
         }
         if (emptyFirst)
-            listModel_->setRows(std::move(rows));
+            listModel_->setRows(std::move(rows), source);
         else
-            listModel_->appendRows(std::move(rows));
+            listModel_->appendRows(std::move(rows), source);
     }
     // Hidden again after the model's reset: the header otherwise keeps room for the ID column.
     list->setColumnHidden(mainwindow::EntryListModel::IdColumn, false);

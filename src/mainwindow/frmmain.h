@@ -28,6 +28,7 @@
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
 #include "links/kept_linker.h"
+#include "mainwindow/entry_editor.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
@@ -605,6 +606,7 @@ private:
     mainwindow::EntryListModel *listModel_ = nullptr;
     QMenuBar *menuBar_ = nullptr;
     bool laidOut_ = false;
+    mainwindow::EntryEditor entryEditor_{*this};  // the editor's presentation of this window
 
     // ---- Entry list, search bar and navigation ---------------------------------------------
     qint64 halfWindowWidth() const;
@@ -676,8 +678,16 @@ private:
     // After a deletion: the row leaves the list and the first row is shown (nothing when none).
     void removeDeletedEntry(qint64 id);
     // The one row of entry `id` brought up to date in the list the clause fills: taken out, and
-    // put back where the clause's order puts it when the clause lists it.
+    // put back where the clause's order puts it when the clause lists it. A list filled group
+    // after group is brought up to date group by group.
     void updateListRow(qint64 id, const dico::ListClause &clause);
+    // In a list filled group after group: the entry's row taken out of each group and put back
+    // where the group's order puts it in each group that lists it. False, changing nothing, when
+    // the rows cannot be changed in place (they are not the headword list's rows, or a group's
+    // clause has no form for that list).
+    bool updateGroupedRow(qint64 id);
+    // The list filled again with the listings it was filled with, in their order.
+    void refillListGroups();
 
     // ---- Start-up, closing and the dictionary commands' window side ----------------------
 public:

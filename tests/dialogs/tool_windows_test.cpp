@@ -129,6 +129,39 @@ TEST_F(ToolWindows, ExportOptionsWindowInFrench) {
     EXPECT_FALSE(app.ExportPDFOpened);
 }
 
+// Every caption of the options window follows the interface language, the options and the
+// file name's label included; the title is the menu item's caption in that language.
+TEST_F(ToolWindows, ExportOptionsWindowTextsFollowTheInterfaceLanguage) {
+    const struct {
+        qint64 code;
+        const char *label, *grey, *lowest, *cancel, *exporter;
+    } cases[] = {
+        {1, "Nom à donner au fichier PDF", "PDF en nuances de gris (noir et blanc)", "PDF en qualité minimum",
+         " Annuler", " &Exporter ce dico"},
+        {2, "Name to give the PDF file", "PDF in shades of grey (black and white)", "PDF in lowest quality",
+         " Cancel", " &Export this dict"},
+        {3, "Name der PDF-Datei", "PDF in Graustufen (schwarz-weiß)", "PDF in niedrigster Qualität", nullptr,
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        language(c.code);
+        const dialogs::FeatureOpening opening{kOpening.versionText, kOpening.versionColour,
+                                              app.Str_ExporterPDF};
+        exportpdf *w = exportpdf::Instance(opening);
+        EXPECT_EQ(w->windowTitle(), Verbaro::EnleveEsperluette(app.Str_ExporterPDF));
+        EXPECT_EQ(w->LabelNomFichierPDF->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(w->CheckGrayscale->text(), QString::fromUtf8(c.grey));
+        EXPECT_EQ(w->CheckLowquality->text(), QString::fromUtf8(c.lowest));
+        EXPECT_EQ(w->BoutonAnnuler->text(),
+                  c.cancel ? QString::fromUtf8(c.cancel)
+                           : QLatin1Char(' ') + Verbaro::EnleveEsperluette(app.Str_Annuler));
+        EXPECT_EQ(w->BoutonExporter->text(),
+                  c.exporter ? QString::fromUtf8(c.exporter) : QLatin1Char(' ') + app.Str_ExporterDico);
+        ASSERT_TRUE(closeAndWait(w));
+    }
+}
+
 TEST_F(ToolWindows, CancelAndTheCloseBoxExportNothing) {
     for (bool cancel : {true, false}) {
         exportpdf *w = exportpdf::Instance(kOpening);

@@ -10,6 +10,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/alphabet_listing.h"
 #include "support/dictionary_fixture.h"
+#include "support/list_rows.h"
 #include "support/test_support.h"
 
 namespace {
@@ -200,21 +201,8 @@ TEST_F(AlphabetBar, LettersOutsideAsciiFindTheirOwnEntriesOnly) {
 
 namespace {
 
-// The rows of the listings, one after the other, as their statements list them: "ID:headword".
-QStringList statementRows(Verbaro &app, const std::vector<dico::ListClause> &clauses) {
-    QStringList out;
-    for (const dico::ListClause &clause : clauses)
-        for (const dico::Row &r : dico::queryRows(*app.DB, QString(), clause, app.Redacteur).rows)
-            out << QStringLiteral("%1:%2").arg(r.id).arg(r.mot);
-    return out;
-}
-
-QStringList modelRows(const mainwindow::EntryListModel &m) {
-    QStringList out;
-    for (int r = 0; r < m.rowCount(); ++r)
-        out << QStringLiteral("%1:%2").arg(m.idAt(r)).arg(m.entry(r).headword);
-    return out;
-}
+using testsupport::modelRows;
+using testsupport::statementRows;
 
 template <class T>
 void append(std::vector<T> &to, std::vector<T> more) {

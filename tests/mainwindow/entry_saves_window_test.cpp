@@ -16,8 +16,10 @@
 #include "i18n/language_switch.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/alphabet_listing.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
+#include "support/list_rows.h"
 
 namespace {
 
@@ -26,11 +28,14 @@ protected:
     EntrySavesWindow() { i18n::SwitchLanguage(app, 1); }
 
     void open(bool editorMode = true) {
-        const QString path = testsupport::makeDictionary(
-            dir.path(), QStringLiteral("t.dico"),
-            {{QStringLiteral("banane"), QStringLiteral("fruit jaune"), QString(), QString(), 2, 1},
-             {QStringLiteral("cerise"), QStringLiteral("fruit rouge"), QString(), QString(), 0, 1},
-             {QStringLiteral("abricot"), QStringLiteral("fruit orange"), QString(), QString(), 0, 1}});
+        open({{QStringLiteral("banane"), QStringLiteral("fruit jaune"), QString(), QString(), 2, 1},
+              {QStringLiteral("cerise"), QStringLiteral("fruit rouge"), QString(), QString(), 0, 1},
+              {QStringLiteral("abricot"), QStringLiteral("fruit orange"), QString(), QString(), 0, 1}},
+             1, editorMode);
+    }
+    void open(const std::vector<dico::EntryValues> &entries, qint64 langue, bool editorMode = true) {
+        const QString path =
+            testsupport::makeDictionary(dir.path(), QStringLiteral("t.dico"), entries, langue);
         ASSERT_TRUE(testsupport::openDictionary(app, path));
         app.Redacteur = editorMode;
         w.resize(1000, 700);
@@ -59,6 +64,23 @@ protected:
     int rowCount() const { return app.DB->scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro")).toInt(); }
     QString heading() const { return w.listModel()->heading(mainwindow::EntryListModel::HeadwordColumn); }
     void save() { w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click(); }
+    // Opens the editor on the entry listed under the headword, renames it and saves it.
+    void rename(const QString &headword, const QString &newHeadword) {
+        select(headword);
+        w.MIEdit()->trigger();
+        ASSERT_TRUE(editing());
+        w.ChampMot()->setText(newHeadword);
+        save();
+        ASSERT_FALSE(editing());
+    }
+    void add(const QString &headword) {
+        w.MIInsert()->trigger();
+        ASSERT_TRUE(editing());
+        w.ChampMot()->setText(headword);
+        w.MemoDef()->setPlainText(QStringLiteral("d"));
+        save();
+        ASSERT_FALSE(editing());
+    }
     bool editing() const { return w.MemoDef()->isVisible(); }
     static bool pending(const char *name) {
         return QFile::exists(platform::tempFilePath(QString::fromLatin1(name)));
@@ -279,4 +301,82 @@ TEST_F(EntrySavesWindow, SavesUnderASelectedLetterChangeTheOneRowOfTheLettersLis
     save();
     EXPECT_FALSE(w.BarreABCisON());
     EXPECT_EQ(listed().mid(1), QStringList({"abricot", "Bison", "brugnon", "cerise", "kiwi"}));
+}
+
+// A list filled group after group (a Japanese dictionary kana by kana, then the signs; the sign
+// groups alone): a saved entry's row moves within its group or into the group of its new
+// headword, leaves the list when no group lists it, and a new entry joins its group. The list
+// holds what filling its groups again lists, changed in place.
+TEST_F(EntrySavesWindow, SavesInAListFilledGroupByGroupKeepTheGroupsOrder) {
+    std::vector<dico::EntryValues> entries;
+    for (const char *word : {"かさ", "あめ", "かみ", "さくら", "-tiret", "(paren", "~fin", "mot", "漢字"})
+        entries.push_back({QString::fromUtf8(word), QStringLiteral("d"), {}, {}});
+    open(entries, 19);
+    // The list's rows and those its groups' statements list, one after the other.
+    const auto shown = [&] { return testsupport::modelRows(*w.listModel()).join(u' ').toStdString(); };
+    const auto refill = [&](const std::vector<dico::ListClause> &groups) {
+        return testsupport::statementRows(app, groups).join(u' ').toStdString();
+    };
+    const std::vector<dico::ListClause> kana = mainwindow::alphabet::japaneseGroups();
+    w.RemplitListeJaponais();
+    ASSERT_EQ(shown(), refill(kana));
+    QSignalSpy resets(w.listModel(), &QAbstractItemModel::modelReset);
+
+    const struct {
+        const char *from;  // empty: a new entry
+        const char *to;
+    } kanaSaves[] = {
+        {"かさ", "あさ"},   // into the first kana's group, before あめ
+        {"かみ", "かあ"},   // stays in its group
+        {"さくら", "zzz"},  // no group lists it: it leaves the list
+        {"あめ", "~あめ"},  // into a trailing sign's group
+        {"", "-abc"},       // a new entry, into the hyphen's group before -tiret
+        {"", "ささ"},       // a new entry, into a kana's group that held nothing
+    };
+    for (const auto &c : kanaSaves) {
+        SCOPED_TRACE(c.to);
+        if (*c.from)
+            rename(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        else
+            add(QString::fromUtf8(c.to));
+        EXPECT_EQ(shown(), refill(kana));
+        if (listed().contains(QString::fromUtf8(c.to))) {
+            EXPECT_EQ(selectedWord(), QString::fromUtf8(c.to));
+        }
+    }
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_FALSE(listed().contains(QStringLiteral("zzz")));
+    EXPECT_TRUE(listed().contains(QStringLiteral("ささ")));
+
+    // The sign groups alone.
+    std::vector<dico::ListClause> signs = mainwindow::alphabet::signGroups(dico::debut_caracteres_ASCII);
+    for (auto &group : mainwindow::alphabet::signGroups(dico::fin_caracteres_ASCII)) signs.push_back(group);
+    w.listModel()->clear();
+    w.RemplitListeDebutASCII();
+    w.RemplitListeFinASCII();
+    ASSERT_EQ(shown(), refill(signs));
+    rename(QStringLiteral("(paren"), QStringLiteral("{paren"));
+    EXPECT_EQ(shown(), refill(signs));
+    rename(QStringLiteral("-abc"), QStringLiteral("-zzz"));
+    EXPECT_EQ(shown(), refill(signs));
+    EXPECT_EQ(selectedWord(), QStringLiteral("-zzz"));
+
+    // Groups after rows read by a statement (a search of the definitions) are listed again.
+    const dico::ListClause definitions =
+        *dico::textSearchClause(dico::SearchMode::Containing, {false, true, false, false}, "d", 19);
+    w.RemplitListe(QString(), true, definitions, true);
+    w.RemplitListeDebutASCII();
+    std::vector<dico::ListClause> both = {definitions};
+    for (auto &group : mainwindow::alphabet::signGroups(dico::debut_caracteres_ASCII)) both.push_back(group);
+    ASSERT_EQ(shown(), refill(both));
+    rename(QStringLiteral("-tiret"), QStringLiteral("!tiret"));
+    EXPECT_EQ(shown(), refill(both));
+
+    // A deletion takes every row of the entry out: here it is listed twice.
+    select(QStringLiteral("!tiret"));
+    {
+        testsupport::PromptAnswers answers({QStringLiteral("1")});
+        w.MIDelete()->trigger();
+    }
+    EXPECT_EQ(shown(), refill(both));
 }

@@ -28,29 +28,35 @@ char32_t firstCharacter(QByteArrayView bytes) {
 
 EntryListModel::EntryListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-void EntryListModel::setRows(std::vector<EntryRow> rows) {
+void EntryListModel::setRows(std::vector<EntryRow> rows, const ListSource &source) {
     beginResetModel();
     store_.reset();
     slots_.clear();
     shortenedFirst_ = false;
     rows_ = std::move(rows);
+    groups_ = {{source, int(rows_.size())}};
     endResetModel();
 }
 
 void EntryListModel::setListing(std::shared_ptr<const dico::HeadwordStore> store, std::vector<quint32> listed,
-                                bool shortenedFirst) {
+                                bool shortenedFirst, const ListSource &source) {
     beginResetModel();
     rows_.clear();
     store_ = std::move(store);
     slots_ = std::move(listed);
     shortenedFirst_ = shortenedFirst && !slots_.empty();
+    groups_ = {{source, int(slots_.size())}};
     endResetModel();
 }
 
 bool EntryListModel::appendListing(const std::shared_ptr<const dico::HeadwordStore> &store,
-                                   const std::vector<quint32> &listed, bool shortenedFirst) {
-    if (listed.empty()) return true;
+                                   const std::vector<quint32> &listed, bool shortenedFirst,
+                                   const ListSource &source) {
     const int first = size();
+    if (listed.empty()) {
+        groups_.push_back({source, 0});
+        return true;
+    }
     if (first > 0 && (store_ != store || shortenedFirst)) return false;
     beginInsertRows({}, first, first + int(listed.size()) - 1);
     if (first == 0) {
@@ -59,32 +65,64 @@ bool EntryListModel::appendListing(const std::shared_ptr<const dico::HeadwordSto
         shortenedFirst_ = shortenedFirst;
     }
     slots_.insert(slots_.end(), listed.begin(), listed.end());
+    groups_.push_back({source, int(listed.size())});
     endInsertRows();
     return true;
 }
 
-void EntryListModel::appendRows(std::vector<EntryRow> rows) {
+void EntryListModel::copyListedRows() {
+    if (!store_) return;
+    std::vector<EntryRow> all;
+    all.reserve(slots_.size());
+    for (int r = 0; r < size(); ++r) all.push_back(entry(r));
+    store_.reset();
+    slots_.clear();
+    shortenedFirst_ = false;
+    rows_ = std::move(all);
+}
+
+void EntryListModel::appendRows(std::vector<EntryRow> rows, const ListSource &source) {
+    groups_.push_back({source, int(rows.size())});
     if (rows.empty()) return;
-    if (store_) {
-        // Rows of two kinds: keep them all as read rows.
-        std::vector<EntryRow> all;
-        all.reserve(slots_.size() + rows.size());
-        for (int r = 0; r < size(); ++r) all.push_back(entry(r));
-        store_.reset();
-        slots_.clear();
-        shortenedFirst_ = false;
-        rows_ = std::move(all);
-    }
+    // Rows of two kinds: keep them all as read rows.
+    copyListedRows();
     const int first = int(rows_.size());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
     rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     endInsertRows();
 }
 
-void EntryListModel::clear() { setRows({}); }
+void EntryListModel::clear() {
+    setRows({});
+    groups_.clear();
+}
+
+int EntryListModel::groupOf(int row) const {
+    if (groups_.empty()) return -1;
+    int end = 0;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        end += groups_[g].rows;
+        if (row < end) return int(g);
+    }
+    return int(groups_.size()) - 1;
+}
+
+int EntryListModel::insertionGroup(int row, int group) {
+    if (group >= 0 && std::size_t(group) < groups_.size()) return group;
+    if (groups_.empty()) groups_.push_back({});
+    return groupOf(row);
+}
+
+std::pair<int, int> EntryListModel::groupRows(int group) const {
+    int first = 0;
+    for (int g = 0; g < group && std::size_t(g) < groups_.size(); ++g) first += groups_[std::size_t(g)].rows;
+    const int rows = group >= 0 && std::size_t(group) < groups_.size() ? groups_[std::size_t(group)].rows : 0;
+    return {first, first + rows};
+}
 
 void EntryListModel::removeEntryRow(int row) {
     if (row < 0 || row >= size()) return;
+    const int group = groupOf(row);
     beginRemoveRows({}, row, row);
     if (store_) {
         slots_.erase(slots_.begin() + row);
@@ -92,37 +130,36 @@ void EntryListModel::removeEntryRow(int row) {
     } else {
         rows_.erase(rows_.begin() + row);
     }
+    if (group >= 0) --groups_[std::size_t(group)].rows;
     endRemoveRows();
 }
 
-void EntryListModel::insertEntryRow(int row, EntryRow entry) {
-    if (store_) {
-        std::vector<EntryRow> all;
-        for (int r = 0; r < size(); ++r) all.push_back(this->entry(r));
-        store_.reset();
-        slots_.clear();
-        shortenedFirst_ = false;
-        rows_ = std::move(all);
-    }
+void EntryListModel::insertEntryRow(int row, EntryRow entry, int group) {
+    copyListedRows();
     row = qBound(0, row, int(rows_.size()));
+    group = insertionGroup(row, group);
     beginInsertRows({}, row, row);
     rows_.insert(rows_.begin() + row, std::move(entry));
+    ++groups_[std::size_t(group)].rows;
     endInsertRows();
 }
 
-void EntryListModel::insertListRow(int row, quint32 slot) {
+void EntryListModel::insertListRow(int row, quint32 slot, int group) {
     if (!store_) return;
     row = qBound(shortenedFirst_ ? 1 : 0, row, int(slots_.size()));
+    group = insertionGroup(row, group);
     beginInsertRows({}, row, row);
     slots_.insert(slots_.begin() + row, slot);
+    ++groups_[std::size_t(group)].rows;
     endInsertRows();
 }
 
 void EntryListModel::replaceEntryRow(int row, EntryRow entry) {
     if (row < 0 || row >= size()) return;
     if (store_) {
+        const int group = groupOf(row);
         removeEntryRow(row);
-        insertEntryRow(row, std::move(entry));
+        insertEntryRow(row, std::move(entry), group);
         return;
     }
     rows_[size_t(row)] = std::move(entry);
@@ -141,14 +178,16 @@ qint64 EntryListModel::idAt(int row) const {
     return store_ ? store_->id(slots_[size_t(row)]) : rows_[size_t(row)].id;
 }
 
-int EntryListModel::rowOfId(qint64 id) const {
+int EntryListModel::rowOfId(qint64 id, int first, int end) const {
+    first = std::max(first, 0);
+    end = end < 0 ? size() : std::min(end, size());
     if (store_) {
-        for (size_t i = 0; i < slots_.size(); ++i)
-            if (store_->id(slots_[i]) == id) return int(i);
+        for (int i = first; i < end; ++i)
+            if (store_->id(slots_[size_t(i)]) == id) return i;
         return -1;
     }
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].id == id) return int(i);
+    for (int i = first; i < end; ++i)
+        if (rows_[size_t(i)].id == id) return i;
     return -1;
 }
 

@@ -21,6 +21,19 @@ struct EntryRow {
     bool visible = true;
 };
 
+// The listing that added rows to the list: the list statement's prefix and clause.
+struct ListSource {
+    QString prefix;
+    dico::ListClause clause;
+};
+
+// One listing's rows, in the order they were added: a list filled by one clause is one group,
+// a list filled group after group (the kana-by-kana list, the sign groups) one per group.
+struct ListGroup {
+    ListSource source;
+    int rows = 0;  // the rows of the group the list holds now
+};
+
 class EntryListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -29,25 +42,34 @@ public:
 
     explicit EntryListModel(QObject *parent = nullptr);
 
-    // Replaces every row, or adds the rows after those already listed.
-    void setRows(std::vector<EntryRow> rows);
-    void appendRows(std::vector<EntryRow> rows);
+    // Replaces every row, or adds the rows after those already listed; the rows replaced or
+    // added are one group, listed by `source` (added rows make a group also when there are none).
+    void setRows(std::vector<EntryRow> rows, const ListSource &source = {});
+    void appendRows(std::vector<EntryRow> rows, const ListSource &source = {});
     // Replaces every row by rows of the headword list; the first is shown less its first two
     // characters when `shortenedFirst` (the properties row).
     void setListing(std::shared_ptr<const dico::HeadwordStore> store, std::vector<quint32> listed,
-                    bool shortenedFirst);
+                    bool shortenedFirst, const ListSource &source = {});
     // Adds rows of the headword list after those listed, when the model is empty or holds rows
     // of the same list; false, changing nothing, otherwise or when the first added row would be
     // shown shortened anywhere but first.
     bool appendListing(const std::shared_ptr<const dico::HeadwordStore> &store,
-                       const std::vector<quint32> &listed, bool shortenedFirst);
+                       const std::vector<quint32> &listed, bool shortenedFirst,
+                       const ListSource &source = {});
+    // No row and no group.
     void clear();
-    // One row changed in place: removed, inserted before `row`, or replaced.
+    // One row changed in place: removed, inserted before `row`, or replaced. An inserted row
+    // joins `group`, by default the group holding `row` (the last one when `row` is past the
+    // end); a replaced row stays in its group.
     void removeEntryRow(int row);
-    void insertEntryRow(int row, EntryRow entry);
+    void insertEntryRow(int row, EntryRow entry, int group = -1);
     void replaceEntryRow(int row, EntryRow entry);
     // A row of the headword list inserted before `row` (the model must hold that list's rows).
-    void insertListRow(int row, quint32 slot);
+    void insertListRow(int row, quint32 slot, int group = -1);
+
+    // The groups of rows, in list order, and the rows [first, end) of one.
+    const std::vector<ListGroup> &groups() const { return groups_; }
+    std::pair<int, int> groupRows(int group) const;
 
     EntryRow entry(int row) const;
     // The headword list the rows refer to (null when they were read by a statement), and the
@@ -55,8 +77,8 @@ public:
     const dico::HeadwordStore *store() const { return store_.get(); }
     quint32 slotAt(int row) const { return slots_.at(size_t(row)); }
     qint64 idAt(int row) const;
-    // Row holding the entry ID, -1 when none does.
-    int rowOfId(qint64 id) const;
+    // Row holding the entry ID (the first among rows [first, end) when given), -1 when none does.
+    int rowOfId(qint64 id, int first = 0, int end = -1) const;
     // The first row whose headword, as shown, begins with `typed` (letter case ignored as
     // QString::compare ignores it), -1 when none does. Rows of the headword list are read from
     // its bytes: no headword is copied.
@@ -72,10 +94,16 @@ public:
 
 private:
     int size() const { return store_ ? int(slots_.size()) : int(rows_.size()); }
+    // The group holding the row (the last one for a row past the end), -1 when there is none.
+    int groupOf(int row) const;
+    // The group a row inserted before `row` joins, made when there is none.
+    int insertionGroup(int row, int group);
+    void copyListedRows();
     std::vector<EntryRow> rows_;
     std::shared_ptr<const dico::HeadwordStore> store_;
     std::vector<quint32> slots_;
     bool shortenedFirst_ = false;
+    std::vector<ListGroup> groups_;
     QString headings_[2];
 };
 

@@ -53,6 +53,37 @@ TEST(EntryListModel, AppendsAfterTheListedRowsAndClears) {
     EXPECT_EQ(m.rowCount(), 0);
 }
 
+// The rows keep the groups they were listed in: each fill is one group (an empty one too), a
+// row taken out or put in changes its group's count, and a cleared list has no group.
+TEST(EntryListModel, RowsKeepTheGroupsTheyWereListedIn) {
+    const auto counts = [](const EntryListModel &m) {
+        std::vector<int> out;
+        for (const ListGroup &g : m.groups()) out.push_back(g.rows);
+        return out;
+    };
+    EntryListModel m;
+    m.setRows(rows(3), {QString(), dico::ListClause(QStringLiteral("first"))});
+    m.appendRows({}, {QString(), dico::ListClause(QStringLiteral("empty"))});
+    m.appendRows({{7, QStringLiteral("sept"), 0, true}, {8, QStringLiteral("huit"), 0, true}},
+                 {QStringLiteral("!"), dico::ListClause(QStringLiteral("last"))});
+    ASSERT_EQ(counts(m), std::vector<int>({3, 0, 2}));
+    EXPECT_EQ(m.groups()[2].source.prefix, QStringLiteral("!"));
+    EXPECT_EQ(m.groups()[1].source.clause.sql, QStringLiteral("empty"));
+    EXPECT_EQ(m.groupRows(2), std::make_pair(3, 5));
+    EXPECT_EQ(m.rowOfId(8, 0, 4), -1);
+    EXPECT_EQ(m.rowOfId(8, 3, 5), 4);
+
+    m.removeEntryRow(1);
+    m.insertEntryRow(2, {9, QStringLiteral("neuf"), 0, true}, 1);  // at the end of the first group
+    EXPECT_EQ(counts(m), std::vector<int>({2, 1, 2}));
+    EXPECT_EQ(m.groupRows(1), std::make_pair(2, 3));
+    m.insertEntryRow(5, {10, QStringLiteral("dix"), 0, true});  // past the end: the last group
+    m.replaceEntryRow(0, {11, QStringLiteral("onze"), 0, true});
+    EXPECT_EQ(counts(m), std::vector<int>({2, 1, 3}));
+    m.clear();
+    EXPECT_TRUE(m.groups().empty());
+}
+
 TEST(EntryListModel, HoldsAHundredThousandRowsAndAHeading) {
     EntryListModel m;
     m.setRows(rows(100000));
