@@ -16,6 +16,7 @@
 #include "mainwindow/logic/entry_editor_layout.h"
 #include "mainwindow/logic/field_keys.h"
 #include "mainwindow/logic/window_modes.h"
+#include "mainwindow/tag_search_frame.h"
 
 namespace mainwindow {
 
@@ -59,6 +60,8 @@ void EntryEditor::enter(qint64 mode) {
     heading(mode);
     extra_ = extraButton(mode);
     at_ = layoutNow();
+    open_ = true;
+    givenUp_ = w_.MemoDef()->height() - at_.memoDef.height();
     layoutAndFonts(mode);
     fieldRights(mode);
     helpTags(mode);
@@ -70,9 +73,42 @@ void EntryEditor::enter(qint64 mode) {
 // The tag colour frame and its nine buttons, narrowed here, serve the search by tag of the
 // reading mode as designed; the memo fields' heights are where the next entry starts from.
 void EntryEditor::leave() {
-    w_.RestoreDesignPlace(QStringLiteral("GroupBoxTags"));
-    for (int n = 1; n <= 9; ++n) w_.RestoreDesignPlace(QStringLiteral("PickColorTag%1").arg(n));
+    open_ = false;
+    givenUp_ = 0;
+    mainwindow::restoreTagColourFrame(w_);
     for (const char *name : {"MemoDef", "MemoRef", "MemoNotes"}) w_.RestoreDesignPlace(QLatin1String(name));
+}
+
+// The anchoring keeps the places that depend on the window's edges; what depends on the width
+// itself is laid out again. Where the tag row must rise more (or less) to clear the bottom
+// buttons, the definition gives up (or takes back) the difference: what stands below it rises
+// (or sinks) with it and the panes over the fields follow, so the editor stands where entering
+// it at this size puts it. Places set by the visual mode above the definition's foot stay.
+void EntryEditor::followResize() {
+    if (!open_ || !App() || !w_.controlNamed(QStringLiteral("BoutonAnnuler"))->isVisibleTo(&w_)) return;
+    placeAttachmentRow();
+    fitHeading();
+
+    QWidget *def = w_.MemoDef();
+    mainwindow::entryeditor::LayoutInput in = layoutInput();
+    in.memoDefHeight += givenUp_;  // the height the anchoring gives it without the tag row's share
+    const int givenUp = in.memoDefHeight - mainwindow::entryeditor::layout(in).memoDef.height();
+    const int rise = givenUp - givenUp_;
+    givenUp_ = givenUp;
+    if (rise == 0) return;
+    const int below = def->y() + def->height();
+    w_.PlaceControl(QStringLiteral("MemoDef"), QRect(def->pos(), QSize(def->width(), def->height() - rise)));
+    for (const char *name : {"LabelRef", "MemoRef", "BoutonRechercherRef", "BoutonRemplacerRef", "LabelNotes",
+                             "MemoNotes", "BoutonRechercherNotes", "BoutonRemplacerNotes", "ImgWellFit",
+                             "ChampTag", "LabelTag", "GroupBoxTags"}) {
+        QWidget *control = w_.controlNamed(QLatin1String(name));
+        if (control->y() >= below)
+            w_.PlaceControl(QLatin1String(name), control->geometry().translated(0, -rise));
+    }
+    for (const char *name : {"MemoDefHTML", "MemoRefHTML", "MemoNotesHTML"}) {
+        QWidget *pane = w_.controlNamed(QLatin1String(name));
+        w_.PlaceControl(QLatin1String(name), QRect(pane->pos(), QSize(pane->width(), pane->height() - rise)));
+    }
 }
 
 // Steps 1 to 4: the reading controls off, the mode kept, a playing sound stopped, the search by
@@ -95,8 +131,7 @@ void EntryEditor::readingControlsOff(qint64 mode) {
 // pending names and preview emptied.
 void EntryEditor::attachmentButtons(qint64 mode) {
     Verbaro &app = *App();
-    for (const auto &[name, place] : mainwindow::attachmentrow::editorRow(w_.contentWidth()).buttons)
-        w_.PlaceControl(QLatin1String(name), place);
+    placeAttachmentRow();
     if (mode == Mode::New) w_.ImgWell()->clear();
     if (mode == Mode::Modify || mode == Mode::New || mode == Mode::Duplicate) {
         const mainwindow::entryeditor::AttachmentKinds stored{
@@ -115,6 +150,11 @@ void EntryEditor::attachmentButtons(qint64 mode) {
     w_.ImgWellFit()->clear();
 }
 
+void EntryEditor::placeAttachmentRow() {
+    for (const auto &[name, place] : mainwindow::attachmentrow::editorRow(w_.contentWidth()).buttons)
+        w_.PlaceControl(QLatin1String(name), place);
+}
+
 // Step 8: the heading line names the mode in its colour.
 void EntryEditor::heading(qint64 mode) {
     const Verbaro &app = *App();
@@ -130,16 +170,9 @@ void EntryEditor::heading(qint64 mode) {
     label->setText(text.toUpper());
 }
 
-// Steps 9 to 12: places, fonts, the find and replace buttons, the pending attachments of the
-// shown entry, and the editing controls shown and writable.
-void EntryEditor::layoutAndFonts(qint64 mode) {
-    Verbaro &app = *App();
-    QComboBox *popup = w_.PopupBalises();
-    if (popup->count() > 0) popup->setCurrentIndex(0);
-    popup->setVisible(true);
-    popup->setEnabled(false);
-    // The heading line takes what the attachment row leaves it; a long heading gets a smaller
-    // font rather than being cut.
+// The heading line takes what the attachment row leaves it; a long heading gets a smaller font
+// rather than being cut.
+void EntryEditor::fitHeading() {
     QLabel *headingLabel = w_.LabelInfoAjout();
     const int headingWidth = mainwindow::attachmentrow::editorRow(w_.contentWidth()).headingWidth;
     w_.PlaceControl(QStringLiteral("LabelInfoAjout"),
@@ -151,7 +184,18 @@ void EntryEditor::layoutAndFonts(qint64 mode) {
            QFontMetrics(headingFont).horizontalAdvance(headingLabel->text()) > headingWidth)
         headingFont.setPixelSize(headingFont.pixelSize() - 1);
     headingLabel->setFont(headingFont);
-    headingLabel->setVisible(true);
+}
+
+// Steps 9 to 12: places, fonts, the find and replace buttons, the pending attachments of the
+// shown entry, and the editing controls shown and writable.
+void EntryEditor::layoutAndFonts(qint64 mode) {
+    Verbaro &app = *App();
+    QComboBox *popup = w_.PopupBalises();
+    if (popup->count() > 0) popup->setCurrentIndex(0);
+    popup->setVisible(true);
+    popup->setEnabled(false);
+    fitHeading();
+    w_.LabelInfoAjout()->setVisible(true);
 
     setFieldFont(w_.ChampMot(), app.Dico_MotFontName, 16);
     setFieldFont(w_.MemoDef(), app.Dico_DefFontName, app.Dico_DefFontSize);
@@ -364,6 +408,10 @@ QWidget *EntryEditor::extraButton(qint64 mode) const {
 // The places of the whole editor, from the window's size, the memo fields' current heights,
 // the sizes of the controls it does not size and the dictionary's options.
 mainwindow::entryeditor::Layout EntryEditor::layoutNow() const {
+    return mainwindow::entryeditor::layout(layoutInput());
+}
+
+mainwindow::entryeditor::LayoutInput EntryEditor::layoutInput() const {
     const Verbaro &app = *App();
     mainwindow::entryeditor::LayoutInput in;
     in.width = w_.contentWidth();
@@ -380,7 +428,7 @@ mainwindow::entryeditor::Layout EntryEditor::layoutNow() const {
     in.extraWidth = extra_ ? extra_->width() : 0;
     in.editorMode = app.Redacteur;
     in.tagsInColour = app.Dico_TagsEnCouleur;
-    return mainwindow::entryeditor::layout(in);
+    return in;
 }
 
 // Step 22: the first open memo field in the visual editor, when the user prefers it.

@@ -12,6 +12,7 @@
 
 #include "mainwindow/control_events.h"
 #include "mainwindow/entry_list_delegate.h"
+#include "mainwindow/tag_search_frame.h"
 
 namespace {
 QPointer<frmmain> theMainWindow;
@@ -210,8 +211,14 @@ void frmmain::relayout(QWidget *container) {
 bool frmmain::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize) {
         if (auto *w = qobject_cast<QWidget *>(watched);
-            w && (w == content_ || controls_.contains(w->objectName())))
+            w && (w == content_ || controls_.contains(w->objectName()))) {
             relayout(w);
+            // What the window's modes lay out by the width itself follows the anchoring.
+            if (w == content_ && laidOut_) {
+                entryEditor_.followResize();
+                mainwindow::followResizeInTagSearch(*this);
+            }
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -28,6 +28,7 @@
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
 #include "links/kept_linker.h"
+#include "mainwindow/entry_editor.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
@@ -605,6 +606,7 @@ private:
     mainwindow::EntryListModel *listModel_ = nullptr;
     QMenuBar *menuBar_ = nullptr;
     bool laidOut_ = false;
+    mainwindow::EntryEditor entryEditor_{*this};  // the editor's presentation of this window
 
     // ---- Entry list, search bar and navigation ---------------------------------------------
     qint64 halfWindowWidth() const;

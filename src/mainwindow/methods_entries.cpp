@@ -3,4 +3,4 @@
 #include "mainwindow/entry_editor.h"
 #include "mainwindow/frmmain.h"
 
-void frmmain::DicoEdit(qint64 mode) { mainwindow::EntryEditor(*this).enter(mode); }
+void frmmain::DicoEdit(qint64 mode) { entryEditor_.enter(mode); }

@@ -7,6 +7,8 @@
 #include "app/widgets/window_helpers.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/frmmain_make.h"
+#include "mainwindow/logic/tag_search_frame.h"
+#include "mainwindow/tag_search_frame.h"
 #include "pages/tag_colour.h"
 
 namespace {
@@ -19,7 +21,50 @@ QToolButton *pickColourButton(const frmmain &w, int number) {
     return w.control<QToolButton>(QStringLiteral("PickColorTag%1").arg(number));
 }
 
+// The search by tag shows the colour buttons: the dictionary colours its tags 1 to 9.
+bool colourButtonsInTagSearch(const Verbaro *app) {
+    return app && app->Dico_TagsEnCouleur && app->Dico_TagOptionsBG == 0;
+}
+
 }  // namespace
+
+void mainwindow::placeTagSearchFrame(frmmain &w) {
+    QWidget *content = w.centralWidget();
+    const auto inContent = [content](const QWidget *c) {
+        return QRect(c->mapTo(content, QPoint(0, 0)), c->size());
+    };
+    QWidget *bar = w.controlNamed(QStringLiteral("BottomBar"));
+    const QWidget *group = w.controlNamed(QStringLiteral("GroupBoxTags"));
+    mainwindow::tagsearch::FrameInput in;
+    in.valueField = inContent(w.controlNamed(QStringLiteral("TextFieldTag")));
+    in.bottomBar = bar->geometry();
+    in.fieldsRow = inContent(w.controlNamed(QStringLiteral("CheckMots"))).topLeft();
+    in.width = group->width();
+    in.buttonHeight = pickColourButton(w, 1)->height();
+    for (QWidget *c : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!c->isHidden() && w.controlNamed(c->objectName()) == c) in.others.push_back(inContent(c));
+    const mainwindow::tagsearch::Frame at = mainwindow::tagsearch::frame(in);
+    w.PlaceControl(QStringLiteral("GroupBoxTags"), at.rect);
+    for (int n = 1; n <= 9; ++n) {
+        const QString name = QStringLiteral("PickColorTag%1").arg(n);
+        if (!at.buttonTop) {
+            w.RestoreDesignPlace(name);
+            continue;
+        }
+        const QToolButton *b = pickColourButton(w, n);
+        w.PlaceControl(name, QRect(b->x(), *at.buttonTop, b->width(), b->height()));
+    }
+}
+
+void mainwindow::followResizeInTagSearch(frmmain &w) {
+    if (!w.controlNamed(QStringLiteral("ComboBoxTag"))->isHidden() && colourButtonsInTagSearch(App()))
+        placeTagSearchFrame(w);
+}
+
+void mainwindow::restoreTagColourFrame(frmmain &w) {
+    w.RestoreDesignPlace(QStringLiteral("GroupBoxTags"));
+    for (int n = 1; n <= 9; ++n) w.RestoreDesignPlace(QStringLiteral("PickColorTag%1").arg(n));
+}
 
 qint64 frmmain::ReduisTag(qint64 tag) { return pages::ReduisTag(tag); }
 
@@ -38,13 +83,13 @@ void frmmain::RadioParTag_Action(QRadioButton *button) {
     TextFieldTag()->show();
     mainwindow::setColours(TextFieldTag(), nullptr, kNeutralField);
     const Verbaro *app = App();
-    if (app && app->Dico_TagsEnCouleur && app->Dico_TagOptionsBG == 0) {
+    if (colourButtonsInTagSearch(app)) {
         QGroupBox *group = GroupBoxTags();
         group->setTitle(QString());
-        const QLineEdit *value = TextFieldTag();
-        const QPoint valueInWindow = value->mapTo(centralWidget(), QPoint(0, 0));
-        PlaceControl(QStringLiteral("GroupBoxTags"),
-                     QRect(valueInWindow.x() + value->width() + 4, BottomBar()->y() - 6, group->width(), 44));
+        mainwindow::placeTagSearchFrame(*this);
+        // Made before the bottom bar, the frame would lie under it and the bar would take the
+        // buttons' clicks; it stays under the toolbar strip.
+        group->stackUnder(BarreIcones());
         for (int n = 1; n <= 9; ++n) {
             QToolButton *b = pickColourButton(*this, n);
             BCBevelBouton(b, pages::tagColourText(*app, n));
@@ -84,6 +129,7 @@ void frmmain::PasParTag() {
     ComboBoxTag()->hide();
     TextFieldTag()->hide();
     GroupBoxTags()->hide();
+    mainwindow::restoreTagColourFrame(*this);
     if (RadioParTag()->isChecked()) RadioCommencantPar()->setChecked(true);
 }
 

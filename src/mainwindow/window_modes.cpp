@@ -112,7 +112,7 @@ void frmmain::DicoRead() {
 
     applyMenuStates(mainwindow::windowmodes::readingMenus(app.ShowFavoris));
     applyControlStates(mainwindow::windowmodes::readingControls(app.Dico_Ajouter));
-    mainwindow::EntryEditor(*this).leave();
+    entryEditor_.leave();
     mainwindow::setColours(ChampChercher(), "#000000", "#FFFFFE");
 
     mainwindow::windowmodes::ReadingLayoutInput in;

@@ -26,6 +26,7 @@
 #include "platform/database.h"
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
+#include "support/control_overlaps.h"
 #include "support/dictionary_fixture.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
@@ -428,18 +429,6 @@ TEST_F(AttachmentCommands, TheRowAndTheEditorCoverNothingInNarrowAndWideWindows)
         }
         return found;
     };
-    // Every pair of shown controls of the editor.
-    auto editorOverlaps = [&] {
-        QList<QWidget *> shown;
-        for (QWidget *c : w.centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (c->isVisible() && w.controlNamed(c->objectName()) == c) shown << c;
-        QStringList found;
-        for (int i = 0; i < shown.size(); ++i)
-            for (int j = i + 1; j < shown.size(); ++j)
-                if (shown[i]->geometry().intersects(shown[j]->geometry()))
-                    found << shown[i]->objectName() + " / " + shown[j]->objectName();
-        return found;
-    };
     for (int width : {800, 1000, 1280}) {
         w.resize(width, 650);
         w.DicoRead();
@@ -462,7 +451,8 @@ TEST_F(AttachmentCommands, TheRowAndTheEditorCoverNothingInNarrowAndWideWindows)
         // Save-and-next stands beside save, the colour frame beside the tag field.
         ASSERT_TRUE(w.controlNamed(QStringLiteral("BoutonSaveAndNext"))->isVisible()) << width;
         ASSERT_TRUE(w.controlNamed(QStringLiteral("GroupBoxTags"))->isVisible()) << width;
-        EXPECT_TRUE(editorOverlaps().isEmpty()) << width << ": " << qPrintable(editorOverlaps().join(", "));
+        const QStringList editorOverlaps = testsupport::overlappingControls(w);
+        EXPECT_TRUE(editorOverlaps.isEmpty()) << width << ": " << qPrintable(editorOverlaps.join(", "));
         EXPECT_EQ(w.JoueSon()->y(), 0);
         EXPECT_EQ(w.OpenImage()->width(), width >= 1000 ? 56 : 48) << width;
         w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();

@@ -16,10 +16,24 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/attachment_row.h"
 #include "mainwindow/logic/entry_editor_layout.h"
+#include "support/control_overlaps.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
 
 namespace {
+
+// The controls whose places differ between two records, with both places.
+std::string moved(const QMap<QString, QRect> &now, const QMap<QString, QRect> &before) {
+    QStringList out;
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (const QString &name : before.keys() + now.keys())
+        if (now.value(name) != before.value(name))
+            out << name + ": " + text(now.value(name)) + " was " + text(before.value(name));
+    out.removeDuplicates();
+    return out.join(QStringLiteral("; ")).toStdString();
+}
 
 class EntryEditorWindow : public ::testing::Test {
 protected:
@@ -227,18 +241,6 @@ TEST_F(EntryEditorWindow, LeavingTheEditorPutsBackWhatReadingShowsAndTheNextEntr
         w.control<QRadioButton>(QStringLiteral("RadioCommencantPar"))->click();
         return out;
     };
-    // The controls whose places differ, with both places.
-    const auto moved = [](const QMap<QString, QRect> &now, const QMap<QString, QRect> &before) {
-        QStringList out;
-        const auto text = [](const QRect &r) {
-            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-        };
-        for (const QString &name : before.keys() + now.keys())
-            if (now.value(name) != before.value(name))
-                out << name + ": " + text(now.value(name)) + " was " + text(before.value(name));
-        out.removeDuplicates();
-        return out.join(QStringLiteral("; "));
-    };
     const QMap<QString, QRect> reading = places(), tagSearch = tagSearchPlaces();
     QMap<QString, QRect> firstEditor;
     // Cancel, save, and cancel again after a save.
@@ -252,14 +254,59 @@ TEST_F(EntryEditorWindow, LeavingTheEditorPutsBackWhatReadingShowsAndTheNextEntr
         if (firstEditor.isEmpty())
             firstEditor = places();
         else
-            EXPECT_EQ(moved(places(), firstEditor).toStdString(), "");
+            EXPECT_EQ(moved(places(), firstEditor), "");
         qobject_cast<QPushButton *>(c(leaveBy))->click();
         ASSERT_TRUE(shown("ListeMots"));
-        EXPECT_EQ(moved(places(), reading).toStdString(), "");
-        EXPECT_EQ(moved(tagSearchPlaces(), tagSearch).toStdString(), "");
+        EXPECT_EQ(moved(places(), reading), "");
+        EXPECT_EQ(moved(tagSearchPlaces(), tagSearch), "");
     }
     // In this window the definition gave up height to the tag row, and only while editing.
     EXPECT_LT(firstEditor.value(QStringLiteral("MemoDef")).height(), w.MemoDef()->height());
+}
+
+TEST_F(EntryEditorWindow, ResizingWhileEditingLaysOutAsEnteringAtTheNewSize) {
+    app.Redacteur = true;
+    app.Dico_TagsEnCouleur = true;
+    app.Dico_TagOptionsBG = 0;
+    const auto places = [&] {
+        QMap<QString, QRect> out;
+        for (const QString &name : w.controlNames())
+            if (c(qPrintable(name))->isVisible()) out.insert(name, c(qPrintable(name))->geometry());
+        return out;
+    };
+    // banane, a row before the last: save-and-next stands beside save.
+    const auto modifyAt = [&](int width) {
+        w.resize(width, 650);
+        w.DicoRead();
+        w.ListeMots()->selectRow(1);
+        w.AfficheDef();
+        edit(w.MIEdit());
+    };
+    const auto cancel = [&] { qobject_cast<QPushButton *>(c("BoutonAnnuler"))->click(); };
+    QMap<QString, QRect> entered[2];
+    const int widths[] = {800, 1280};
+    for (int i = 0; i < 2; ++i) {
+        modifyAt(widths[i]);
+        entered[i] = places();
+        cancel();
+    }
+    // In the narrow window the definition gave up height to lift the tag row.
+    ASSERT_LT(entered[0].value(QStringLiteral("MemoDef")).height(),
+              entered[1].value(QStringLiteral("MemoDef")).height());
+    for (int from = 0; from < 2; ++from) {
+        const int to = 1 - from;
+        SCOPED_TRACE(widths[from]);
+        modifyAt(widths[from]);
+        w.resize(widths[to], 650);
+        ASSERT_EQ(w.contentWidth(), widths[to]);
+        const QStringList overlaps = testsupport::overlappingControls(w);
+        EXPECT_TRUE(overlaps.isEmpty()) << qPrintable(overlaps.join(", "));
+        EXPECT_EQ(moved(places(), entered[to]), "");
+        // And back: as entered.
+        w.resize(widths[from], 650);
+        EXPECT_EQ(moved(places(), entered[from]), "");
+        cancel();
+    }
 }
 
 TEST_F(EntryEditorWindow, MemoTextsArePreparedByMode) {

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "list_window_fixture.h"
+#include "support/control_overlaps.h"
 
 using testsupport::ListWindowTest;
 
@@ -157,6 +158,50 @@ TEST_F(TagSearch, ColourButtonsSearchTheirTagAndShowWithTheEqualOperatorOnly) {
     w.control<QToolButton>(QStringLiteral("PickColorTag7"))->click();
     EXPECT_EQ(c<QLineEdit>("ChampTag")->text(), QStringLiteral("7"));
     EXPECT_EQ(c<QLineEdit>("ChampTag")->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFE));
+}
+
+TEST_F(TagSearch, TheColourFrameCoversNothingOfTheBarAndStandsBesideTheValueFieldWhereItFits) {
+    QGroupBox *group = w.control<QGroupBox>(QStringLiteral("GroupBoxTags"));
+    QWidget *bar = w.controlNamed(QStringLiteral("BottomBar"));
+    const auto checkAt = [&](int width) {
+        SCOPED_TRACE(width);
+        ASSERT_EQ(w.contentWidth(), width);
+        ASSERT_TRUE(group->isVisible());
+        const QStringList covered = testsupport::controlsCoveredBy(w, group, bar);
+        EXPECT_TRUE(covered.isEmpty()) << qPrintable(covered.join(", "));
+        EXPECT_LT(group->geometry().right(), width);
+        for (int n = 1; n <= 9; ++n) {
+            QWidget *button = w.controlNamed(QStringLiteral("PickColorTag%1").arg(n));
+            EXPECT_TRUE(group->rect().contains(button->geometry())) << n;
+            EXPECT_EQ(button->width(), 40) << n;
+            // Nothing stands over it: a click there reaches it.
+            const QWidget *hit = w.childAt(button->mapTo(&w, button->rect().center()));
+            EXPECT_EQ(hit ? hit->objectName().toStdString() : "", button->objectName().toStdString());
+        }
+        // Where it fits, right of the value field, reaching 6 pixels above the bar, 44 high.
+        if (width == 1280) {
+            const QPoint valueAt = value()->mapTo(w.centralWidget(), QPoint(0, 0));
+            EXPECT_EQ(group->geometry(), QRect(valueAt.x() + value()->width() + 4, bar->y() - 6, 366, 44));
+            EXPECT_EQ(w.controlNamed(QStringLiteral("PickColorTag1"))->geometry(), QRect(3, 16, 40, 22));
+        }
+    };
+    for (int width : {800, 1000, 1280}) {
+        w.resize(width, 600);
+        w.DicoRead();
+        c<QRadioButton>("RadioParTag")->click();
+        checkAt(width);
+        // A click of the window where the button of tag 3 stands searches for that tag.
+        const QWidget *three = w.controlNamed(QStringLiteral("PickColorTag3"));
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, three->mapTo(&w, three->rect().center()));
+        EXPECT_EQ(listed(), (QStringList{"b", "e"})) << width;
+        EXPECT_FALSE(group->isVisible());
+    }
+    // Resized in the search by tag, narrower and back.
+    c<QRadioButton>("RadioParTag")->click();
+    for (int width : {800, 1280}) {
+        w.resize(width, 600);
+        checkAt(width);
+    }
 }
 
 TEST_F(TagSearch, RowsArePaintedByTheirTagColourOrShaded) {
