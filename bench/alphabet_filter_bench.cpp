@@ -8,9 +8,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <array>
 
 #include "bench_dictionary.h"
@@ -93,28 +91,17 @@ void BM_SqlcipherShell(benchmark::State &state) {
     const Segment &s = kSegments[size_t(state.range(0))];
     const QString path = dictionaryPath();
     const QString statement = literalStatement(filterOf(s));
-    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
     for (auto _ : state) {
         // The key and a first run warm the cache; the second run is timed.
         const QString script = QStringLiteral("PRAGMA key='%1';\n.output /dev/null\n%2\n.timer on\n%2\n")
                                    .arg(QString::fromLatin1(kKey), statement);
-        QProcess shell;
-        shell.start(QStringLiteral("sqlcipher"), {path});
-        shell.write(script.toUtf8());
-        shell.closeWriteChannel();
-        if (!shell.waitForFinished(600000)) {
-            state.SkipWithError("the sqlcipher shell did not finish");
+        QString error;
+        const double seconds = bench::shellSeconds(path, script, &error);
+        if (seconds < 0) {
+            state.SkipWithError(error.toStdString().c_str());
             return;
         }
-        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
-        const auto m = runTime.match(out);
-        if (!m.hasMatch()) {
-            state.SkipWithError(("no timing from the sqlcipher shell: " + out + shell.readAllStandardError())
-                                    .toStdString()
-                                    .c_str());
-            return;
-        }
-        state.SetIterationTime(m.captured(1).toDouble());
+        state.SetIterationTime(seconds);
     }
     state.SetLabel(s.name);
 }

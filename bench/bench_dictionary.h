@@ -83,23 +83,42 @@ inline QString dictionaryPath(int entries) {
     return dictionaryPath(spec);
 }
 
-// Milliseconds the shell takes for `sql` on the file, best of `runs`; -1 when it cannot tell.
-inline double shellMs(const QString &file, const QString &sql, int runs = 3) {
+// Seconds the shell's ".timer" reports for the script's timed statement on the file (the first
+// time it prints); -1 with the reason in `error` when the shell did not finish within ten
+// minutes or printed no time.
+inline double shellSeconds(const QString &file, const QString &script, QString *error = nullptr) {
     static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {file});
+    shell.write(script.toUtf8());
+    shell.closeWriteChannel();
+    if (!shell.waitForFinished(600000)) {
+        if (error) *error = QStringLiteral("the sqlcipher shell did not finish");
+        return -1;
+    }
+    const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+    const auto m = runTime.match(out);
+    if (!m.hasMatch()) {
+        if (error)
+            *error = QStringLiteral("no timing from the sqlcipher shell: ") + out +
+                     QString::fromUtf8(shell.readAllStandardError());
+        return -1;
+    }
+    return m.captured(1).toDouble();
+}
+
+// Milliseconds the shell takes for `sql` on the file opened with `key`, best of `runs`; -1 when
+// it cannot tell.
+inline double shellMs(const QString &file, const QString &sql, int runs = 3, const QByteArray &key = kKey) {
     double best = -1;
     for (int run = 0; run < runs; ++run) {
-        QProcess p;
-        p.start(QStringLiteral("sqlcipher"), {file});
-        if (!p.waitForStarted()) return -1;
-        p.write(QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM sqlite_master;\n.output /dev/null\n"
-                               ".timer on\n%2\n.quit\n")
-                    .arg(QString::fromLatin1(kKey), sql)
-                    .toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
-        const auto m = runTime.match(QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
-        if (!m.hasMatch()) continue;
-        const double ms = m.captured(1).toDouble() * 1000.0;
+        const double seconds = shellSeconds(
+            file,
+            QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM sqlite_master;\n.output /dev/null\n"
+                           ".timer on\n%2\n.quit\n")
+                .arg(QString::fromLatin1(key), sql));
+        if (seconds < 0) continue;
+        const double ms = seconds * 1000.0;
         if (best < 0 || ms < best) best = ms;
     }
     return best;

@@ -9,12 +9,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <cstdio>
 #include <map>
 
+#include "bench_dictionary.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/entry_list.h"
 #include "platform/database.h"
@@ -138,27 +137,6 @@ void BM_EntryList(benchmark::State &state, int n, Query q) {
     g_program_ms[std::string(q.name) + "/" + std::to_string(n)] = total / count;
 }
 
-// Milliseconds the shell reports for the query, best of three runs, key derivation excluded.
-double shellMs(const QString &file, const QString &sql) {
-    double best = 1e18;
-    for (int run = 0; run < 3; ++run) {
-        QProcess p;
-        p.start(QStringLiteral("sqlcipher"), {file});
-        if (!p.waitForStarted()) return -1;
-        const QString script = QStringLiteral(
-                                   "PRAGMA key = '%1';\nSELECT count(*) FROM sqlite_master;\n"
-                                   ".output /dev/null\n.timer on\n%2\n.quit\n")
-                                   .arg(QString::fromLatin1(kKey), sql);
-        p.write(script.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
-        const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-        const auto m = QRegularExpression(QStringLiteral("Run Time: real ([0-9.]+)")).match(out);
-        if (m.hasMatch()) best = std::min(best, m.captured(1).toDouble() * 1000.0);
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -178,7 +156,7 @@ int main(int argc, char **argv) {
         for (const Query &q : queries()) {
             const std::string key = std::string(q.name) + "/" + std::to_string(n);
             if (!g_program_ms.count(key)) continue;
-            const double shell = shellMs(dictionary(n), q.shellSql);
+            const double shell = bench::shellMs(dictionary(n), q.shellSql, 3, kKey);
             std::printf("%-32s %12.1f %12.1f %8.2f\n", key.c_str(), g_program_ms[key], shell,
                         g_program_ms[key] / shell);
         }

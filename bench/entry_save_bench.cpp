@@ -8,9 +8,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include "bench_dictionary.h"
 #include "dictionary/entry_list.h"
@@ -86,7 +84,6 @@ void BM_SaveAndListRowInMemory(benchmark::State &state) {
 
 void BM_SqlcipherShellUpdate(benchmark::State &state) {
     const QString path = dictionaryPath(int(state.range(0)));
-    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
     const QString statement =
         QStringLiteral(
             "UPDATE Verbaro SET mot = 'motx', mot_ascii = 'motx', def = '<p>new text</p>', "
@@ -98,21 +95,13 @@ void BM_SqlcipherShellUpdate(benchmark::State &state) {
                                    ".timer on\n%2\n")
                                    .arg(QString::fromLatin1(kKey), statement)
                                    .arg(kRow);
-        QProcess shell;
-        shell.start(QStringLiteral("sqlcipher"), {path});
-        shell.write(script.toUtf8());
-        shell.closeWriteChannel();
-        if (!shell.waitForFinished(600000)) {
-            state.SkipWithError("the sqlcipher shell did not finish");
+        QString error;
+        const double seconds = bench::shellSeconds(path, script, &error);
+        if (seconds < 0) {
+            state.SkipWithError(error.toStdString().c_str());
             return;
         }
-        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
-        const auto m = runTime.match(out);
-        if (!m.hasMatch()) {
-            state.SkipWithError(("no timing from the sqlcipher shell: " + out).toStdString().c_str());
-            return;
-        }
-        state.SetIterationTime(m.captured(1).toDouble());
+        state.SetIterationTime(seconds);
     }
 }
 

@@ -80,7 +80,8 @@ struct ExportSetup {
     }
 
     QString field(const QString &stored) const {
-        return pages::LiensImgEnAbsolu(Verbaro::ExtToHttp(stored), app.DossierDuDico);
+        return pages::LiensImgEnAbsolu(Verbaro::ExtToHttp(stored),
+                                       pages::dictionaryPrefix(app.DossierDuDico));
     }
 
     printing::PdfJob job(bool wholeList, const QString &inputName, const QString &outputName) const {
@@ -126,27 +127,16 @@ struct ExportSetup {
             QStringLiteral("verbaro3temp_cover.htm"),
             printing::coverStyleSheet(o, QStringLiteral("100%"), QStringLiteral("24.7cm")) +
                 printing::coverBody(cover));
-        const QString refCaption = app.Dico_StrRef.isEmpty() ? app.Str_References : app.Dico_StrRef;
-        const QString notesCaption =
-            Verbaro::Majuscule(app.Dico_StrNotes.isEmpty() ? app.Str_Notes : app.Dico_StrNotes);
-        QString body =
-            pages::CSSforPrinting(o, QStringLiteral("right"), true) + QStringLiteral("<table width='100%'>");
+        const printing::RowCaptions captions = printing::rowCaptions(app);
+        const QString prefix = pages::dictionaryPrefix(app.DossierDuDico);
+        QString body = printing::listBodyStart(o);
         for (int i = 0; i < count; ++i) {
             const Entry &e = entries.at(size_t(i));
-            printing::EntryPieces pieces;
-            pieces.id = e.id;
-            pieces.heading = QStringLiteral("<h1>") + e.mot + QStringLiteral("</h1>");
-            pieces.pictureAlign = e.def.isEmpty() ? QStringLiteral("left") : QStringLiteral("right");
-            pieces.definition = Verbaro::ExtToHttp(e.def);
-            pieces.references = Verbaro::ExtToHttp(e.ref);
-            pieces.notes = Verbaro::ExtToHttp(e.notes);
-            pieces.position = i;
-            body += printing::entryRows(pieces, refCaption, notesCaption, [this](const QString &html) {
-                return pages::LiensImgEnAbsolu(html, app.DossierDuDico);
-            });
+            body += printing::entryRows(printing::listedEntry(e.id, e.mot, e.def, e.ref, e.notes, i),
+                                        captions, prefix);
         }
         const QString name = QStringLiteral("verbaro3temp_bench_Lexique.htm");
-        Verbaro::CreerPageHtml(name, body + QStringLiteral("</table></body></html>"));
+        Verbaro::CreerPageHtml(name, body + printing::listBodyEnd());
         return job(true, name, app.Dico_Titre);
     }
 };

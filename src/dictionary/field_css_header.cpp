@@ -54,21 +54,26 @@ QString fieldCssHeader(const FieldStyle &style, const FieldStyle &defaults, bool
 }
 
 QString fieldCssHeader(const Verbaro &app, StyledField field) {
+    // The defaults give the colours only.
+    const auto defaultColours = [&app](const char *background, const char *colour) {
+        FieldStyle defaults;
+        defaults.background = optionDefault(app, background);
+        defaults.colour = optionDefault(app, colour);
+        return defaults;
+    };
     switch (field) {
         case StyledField::Definition:
             return fieldCssHeader(
                 {app.Dico_DefBackGround, app.Dico_DefFontColor, app.Dico_DefFontName, app.Dico_DefFontSize},
-                {optionDefault(app, "Dico_DefBackGround"), optionDefault(app, "Dico_DefFontColor")}, false);
+                defaultColours("Dico_DefBackGround", "Dico_DefFontColor"), false);
         case StyledField::References:
             return fieldCssHeader(
                 {app.Dico_RefBackGround, app.Dico_RefFontColor, app.Dico_RefFontName, app.Dico_RefFontSize},
-                {optionDefault(app, "Dico_RefBackGround"), optionDefault(app, "Dico_RefFontColor")}, true);
+                defaultColours("Dico_RefBackGround", "Dico_RefFontColor"), true);
         case StyledField::Notes:
-            return fieldCssHeader(
-                {app.Dico_NotesBackGround, app.Dico_NotesFontColor, app.Dico_NotesFontName,
-                 app.Dico_NotesFontSize},
-                {optionDefault(app, "Dico_NotesBackGround"), optionDefault(app, "Dico_NotesFontColor")},
-                false);
+            return fieldCssHeader({app.Dico_NotesBackGround, app.Dico_NotesFontColor, app.Dico_NotesFontName,
+                                   app.Dico_NotesFontSize},
+                                  defaultColours("Dico_NotesBackGround", "Dico_NotesFontColor"), false);
     }
     return {};
 }

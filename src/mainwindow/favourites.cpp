@@ -11,6 +11,7 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
+#include "dictionary/messages.h"
 #include "dictionary/recent_dictionaries.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
@@ -24,11 +25,10 @@ namespace {
 const char kFavouriteItemKind[] = "OpenRecentFavMenuItem";
 const QString kRecallStatement = QStringLiteral("SELECT ID FROM Verbaro WHERE ID = ?");
 
+// The database error box, the statement that failed under the engine's message.
 void databaseError(const QString &engineMessage, int height, const QString &statement = {}) {
-    const Verbaro *app = App();
-    QString message = app->Msg_OperationImpossible + QLatin1Char('\n') + engineMessage;
-    if (!statement.isEmpty()) message += QLatin1Char('\n') + statement;
-    infobox::ShowPrompt(app->Msg_ErreurDB, message, 0, 0, height);
+    dico::showBox(dico::databaseErrorBox(
+        *App(), statement.isEmpty() ? engineMessage : engineMessage + QLatin1Char('\n') + statement, height));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "app/verbaro.h"
 #include "dialogs/exportpdf.h"
 #include "dialogs/prompts.h"
+#include "dictionary/messages.h"
+#include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
 #include "platform/database.h"
@@ -176,21 +178,15 @@ QString frmmain::InsereDefDico(qint64 entryId, qint64 position) {
         platform::Statement st = app->DB->prepare(QStringLiteral("SELECT * FROM Verbaro WHERE ID = ?"));
         st.bind(1, entryId);
         if (!st.step()) throw platform::DatabaseError(QStringLiteral("no entry %1").arg(entryId));
-        e.definition = columnText(st, "def");
-        e.references = columnText(st, "ref");
-        e.notes = columnText(st, "notes");
-        e.heading = QStringLiteral("<h1>") + columnText(st, "mot") + QStringLiteral("</h1>");
+        e = printing::listedEntry(entryId, columnText(st, "mot"), columnText(st, "def"),
+                                  columnText(st, "ref"), columnText(st, "notes"), position);
         picture = columnBlob(st, "img");
         pictureName = columnText(st, "imgname");
     } catch (const platform::DatabaseError &error) {
         standardPointer();
-        infobox::ShowPrompt(app->Msg_ErreurDB,
-                            app->Msg_OperationImpossible + QLatin1Char('\n') + error.message(), 0, 0, 210);
+        dico::showBox(dico::databaseErrorBox(*app, error.message()));
         return QStringLiteral("STOP");
     }
-    e.id = entryId;
-    e.position = position;
-    e.pictureAlign = e.definition.isEmpty() ? QStringLiteral("left") : QStringLiteral("right");
     const qint64 divisor = e.definition.isEmpty() ? 1 : 3;
     if (!picture.isEmpty()) {
         const QString file = Verbaro::AssigneTempName(QStringLiteral("jpg"), entryId);
@@ -215,8 +211,7 @@ QString frmmain::InsereDefDico(qint64 entryId, qint64 position) {
         app->ImgFileName.clear();
     }
     const QString rows = HTMLforPDF(entryId, e.pictureFile, e.heading, e.pictureSize, e.pictureAlign,
-                                    Verbaro::ExtToHttp(e.definition), Verbaro::ExtToHttp(e.references),
-                                    Verbaro::ExtToHttp(e.notes), true, position);
+                                    e.definition, e.references, e.notes, true, position);
     standardPointer();
     return rows;
 }
@@ -225,14 +220,9 @@ QString frmmain::HTMLforPDF(qint64 entryId, const QString &pictureSource, const 
                             const QString &pictureSize, const QString &pictureAlign,
                             const QString &definition, const QString &references, const QString &notes, bool,
                             qint64 position) {
-    Verbaro *app = App();
     const printing::EntryPieces e{entryId,    pictureSource, heading, pictureSize, pictureAlign,
                                   definition, references,    notes,   position};
-    const QString refCaption = app->Dico_StrRef.isEmpty() ? app->Str_References : app->Dico_StrRef;
-    const QString notesCaption =
-        Verbaro::Majuscule(app->Dico_StrNotes.isEmpty() ? app->Str_Notes : app->Dico_StrNotes);
-    return printing::entryRows(e, refCaption, notesCaption,
-                               [this](const QString &html) { return LiensImgEnAbsolu(html); });
+    return printing::entryRows(e, printing::rowCaptions(*App()), PathDuDico);
 }
 
 QString frmmain::CSSforCover(const QString &width, const QString &height) {
@@ -261,8 +251,7 @@ void frmmain::RunFullExportPDF() {
         }
     } catch (const platform::DatabaseError &error) {
         standardPointer();
-        infobox::ShowPrompt(app->Msg_ErreurDB,
-                            app->Msg_OperationImpossible + QLatin1Char('\n') + error.message(), 0, 0, 210);
+        dico::showBox(dico::databaseErrorBox(*app, error.message()));
         return;
     }
     exportRunning_ = true;
@@ -296,7 +285,7 @@ void frmmain::RunFullExportPDF() {
 
     const QString bodyName = QStringLiteral("verbaro3temp_") + app->Session + QLatin1Char('_') +
                              Verbaro::VerifieNomFichier(app->Dico_Titre) + QStringLiteral(".htm");
-    QString body = CSSforPrinting(QStringLiteral("right"), true) + QStringLiteral("<table width='100%'>");
+    QString body = printing::listBodyStart(pages::PageOptions::fromApp(*app));
     const QString caption = menuTitle(ExporterPDF());
     const qint64 startCount = listModel_->rowCount();
     bool stopped = false;
@@ -336,7 +325,7 @@ void frmmain::RunFullExportPDF() {
             body += rows;
         }
         if (!stopped) {
-            body += QStringLiteral("</table></body></html>");
+            body += printing::listBodyEnd();
             Verbaro::CreerPageHtml(bodyName, body);
             HTMLtoPDF(bodyName, true, app->CurrentID);
         }

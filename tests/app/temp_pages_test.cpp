@@ -11,10 +11,7 @@
 
 namespace {
 
-QByteArray readTemp(const QString &name) {
-    QFile f(platform::tempFilePath(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray readTemp(const QString &name) { return testsupport::fileBytes(platform::tempFilePath(name)); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "controls/dialix_dkt.h"
 #include "platform/resources_folder.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
@@ -35,14 +36,7 @@ protected:
     }
 
     static QVariant eval(DialixCtl &gauge, const QString &script) {
-        QVariant result;
-        bool ready = false;
-        gauge.gg()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
+        return testsupport::scriptValue(gauge.gg(), script);
     }
 
     static bool becomes(DialixCtl &gauge, const QString &script, const QVariant &expected) {

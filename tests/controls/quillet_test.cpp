@@ -12,6 +12,7 @@
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
 #include "pages/definition_page.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
@@ -35,14 +36,7 @@ protected:
     }
 
     QVariant evaluate(Quillet &q, const QString &script) {
-        QVariant result;
-        bool done = false;
-        q.Quilletvw1()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return done; }, 20000)) << qPrintable(script);
-        return result;
+        return testsupport::scriptValue(q.Quilletvw1(), script, 20000);
     }
 
     Verbaro app;

@@ -25,12 +25,6 @@ using testsupport::writeFile;
 
 namespace {
 
-QByteArray patterned(int size) {
-    QByteArray b(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i) b[i] = char((i * 11 + 5) % 249);
-    return b;
-}
-
 // A file that opens but whose reading fails (reading this process's memory at address 0).
 QString unreadableFile(const testsupport::TempFolder &dir, const char *name) {
     const QString link = dir.file(name);
@@ -86,7 +80,8 @@ TEST(AttachmentChoice, PendingFilesAreReplacedWholeOrNotAtAll) {
     testsupport::TempFolder dir;
     const QString pending = platform::tempFilePath("verbaro3temp.pdf");
     QFile::remove(pending);
-    const QByteArray first = patterned(150 * 1000 + 3), second = patterned(70001);
+    const QByteArray first = testsupport::patternedBytes(150 * 1000 + 3),
+                     second = testsupport::patternedBytes(70001);
     writeFile(dir.file("a.pdf"), first);
     writeFile(dir.file("b.pdf"), second);
 
@@ -146,7 +141,7 @@ TEST(AttachmentChoice, ExportSourceFiltersAndOfferedName) {
 
 TEST(AttachmentChoice, ExportCopiesBytesOrConvertsThePictureToPng) {
     testsupport::TempFolder dir;
-    const QByteArray sound = patterned(33333);
+    const QByteArray sound = testsupport::patternedBytes(33333);
     writeFile(dir.file("src.wav"), sound);
     writeFile(dir.file("out.wav"), "old bytes that are longer than nothing at all");
     ASSERT_EQ(dico::exportAttachment(AttachmentKind::Sound, dir.file("src.wav"), dir.file("out.wav")), 0);

@@ -17,11 +17,6 @@ using Backup = testsupport::DictionaryTest;
 
 namespace {
 
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 const QDateTime kWhen(QDate(2026, 3, 5), QTime(9, 7, 3));
 
 }  // namespace
@@ -77,9 +72,9 @@ TEST_F(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
     ASSERT_EQ(c.status, Connection::Status::Connected);
     EXPECT_EQ(c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 2);
     const QString copiedPictures = QDir(app.BackupPath).filePath(tagged + QStringLiteral("_Lexique_img"));
-    EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("a.png"))), "a");
-    EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("sous/a.png"))), "sub a");
-    EXPECT_EQ(readFile(QDir(copiedPictures).filePath(QStringLiteral("sous/plus/c.png"))), "c");
+    EXPECT_EQ(testsupport::fileBytes(QDir(copiedPictures).filePath(QStringLiteral("a.png"))), "a");
+    EXPECT_EQ(testsupport::fileBytes(QDir(copiedPictures).filePath(QStringLiteral("sous/a.png"))), "sub a");
+    EXPECT_EQ(testsupport::fileBytes(QDir(copiedPictures).filePath(QStringLiteral("sous/plus/c.png"))), "c");
     EXPECT_TRUE(QFileInfo(QDir(copiedPictures).filePath(QStringLiteral("vide"))).isDir());
     EXPECT_TRUE(QFileInfo(QDir(copiedPictures).filePath(QStringLiteral("lien.png"))).isSymLink());
     EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2)
@@ -134,11 +129,11 @@ TEST_F(Backup, CopyFileOrFolderReportsFailures) {
     const QString into = dir.file(QStringLiteral("dans"));
     QDir().mkpath(into);
     EXPECT_TRUE(CopyFileOrFolder(source, into));
-    EXPECT_EQ(readFile(QDir(into).filePath(QStringLiteral("source.txt"))), "contenu");
+    EXPECT_EQ(testsupport::fileBytes(QDir(into).filePath(QStringLiteral("source.txt"))), "contenu");
     const QString existing = dir.file(QStringLiteral("existant.txt"));
     testsupport::writeFile(existing, "ancien contenu plus long");
     EXPECT_TRUE(CopyFileOrFolder(source, existing));
-    EXPECT_EQ(readFile(existing), "contenu");
+    EXPECT_EQ(testsupport::fileBytes(existing), "contenu");
 
     // A folder whose sub-folder cannot be made in the destination: false, earlier items stay.
     const QString folder = dir.file(QStringLiteral("dossier"));

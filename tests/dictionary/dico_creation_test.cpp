@@ -22,12 +22,6 @@ using DicoCreation = testsupport::DictionaryTest;
 
 namespace {
 
-QByteArray sampleDocument(int size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i) bytes[i] = char((i * 7 + i / 256) & 0xff);
-    return bytes;
-}
-
 // A document that can be read only up to its 1000th byte.
 class BrokenDocument : public QIODevice {
 public:
@@ -172,7 +166,7 @@ TEST_F(DicoCreation, LogoIsStoredAsPngUnderItsChosenName) {
 TEST_F(DicoCreation, DocumentIsWrittenInPiecesOfAtMost1000Bytes) {
     testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     for (int size : {2500, 1000, 0}) {
-        QByteArray document = sampleDocument(size);
+        QByteArray document = testsupport::patternedBytes(size);
         QBuffer source(&document);
         source.open(QIODevice::ReadOnly);
         QList<int> pieces;
@@ -184,7 +178,7 @@ TEST_F(DicoCreation, DocumentIsWrittenInPiecesOfAtMost1000Bytes) {
         EXPECT_EQ(pieces, expected) << size;
         EXPECT_EQ(app.DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("pdf"), 1), document) << size;
     }
-    QByteArray document = sampleDocument(10);
+    QByteArray document = testsupport::patternedBytes(10);
     QBuffer source(&document);
     source.open(QIODevice::ReadOnly);
     EXPECT_EQ(writeBlobFromStream(*app.DB, QStringLiteral("pdf"), 99, source), BlobWrite::NoHandle);
@@ -192,7 +186,7 @@ TEST_F(DicoCreation, DocumentIsWrittenInPiecesOfAtMost1000Bytes) {
 
 TEST_F(DicoCreation, UsageRightsDocumentIsStoredWholeOrNotAtAll) {
     app.DicosPath = dir.path();
-    const QByteArray document = sampleDocument(2500);
+    const QByteArray document = testsupport::patternedBytes(2500);
     QBuffer good;
     good.setData(document);
     good.open(QIODevice::ReadOnly);

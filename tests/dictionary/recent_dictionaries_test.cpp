@@ -14,17 +14,8 @@ using namespace dico;
 
 namespace {
 
-QByteArray readBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testsupport::fileBytes;
+using testsupport::writeFile;
 
 // The real file in the test's throw-away configuration folder, removed before each test, with
 // a few dictionary files that exist.
@@ -34,7 +25,7 @@ protected:
         QDir(QFileInfo(recentDictionariesFilePath()).absolutePath()).removeRecursively();
         for (int i = 0; i < 15; ++i) {
             const QString path = dir.file(QStringLiteral("dico %1.dico").arg(i));
-            writeBytes(path, "x");
+            writeFile(path, "x");
             dicos.append(path);
         }
         QObject::connect(&app, &Verbaro::FavorisChanged, [this] { ++changes; });
@@ -71,7 +62,7 @@ TEST_F(RecentDictionaries, UsingDictionariesRewritesTheFileWithTheNewestFirst) {
     EXPECT_TRUE(Verbaro::UpdateFavoris(dicos[1], dicos[1]));
     EXPECT_TRUE(Verbaro::UpdateFavoris(dicos[0], dicos[0]));
     EXPECT_EQ(app.Favoris, (QStringList{dicos[0], dicos[1]}));
-    EXPECT_EQ(readBytes(file()), dicos[0].toUtf8() + "\r\n" + dicos[1].toUtf8() + "\r\n\r\n\r\n");
+    EXPECT_EQ(fileBytes(file()), dicos[0].toUtf8() + "\r\n" + dicos[1].toUtf8() + "\r\n\r\n\r\n");
     EXPECT_EQ(changes, 3);
 
     // A relative file name is stored as the full path.
@@ -82,19 +73,19 @@ TEST_F(RecentDictionaries, UsingDictionariesRewritesTheFileWithTheNewestFirst) {
     EXPECT_EQ(app.Favoris.first(), dicos[2]);
 
     // No file: refused before anything changes.
-    const QByteArray before = readBytes(file());
+    const QByteArray before = fileBytes(file());
     EXPECT_FALSE(Verbaro::UpdateFavoris(dicos[3], QString()));
     EXPECT_EQ(app.Favoris, (QStringList{dicos[2], dicos[0], dicos[1]}));
-    EXPECT_EQ(readBytes(file()), before);
+    EXPECT_EQ(fileBytes(file()), before);
     EXPECT_EQ(changes, 4);
 }
 
 TEST_F(RecentDictionaries, RemovingEntries) {
     for (int i = 2; i >= 0; --i) Verbaro::UpdateFavoris(dicos[i], dicos[i]);
-    const QByteArray before = readBytes(file());
+    const QByteArray before = fileBytes(file());
 
     EXPECT_TRUE(Verbaro::SupprimeUnFavori("/nowhere.dico"));  // nothing to remove: no write
-    EXPECT_EQ(readBytes(file()), before);
+    EXPECT_EQ(fileBytes(file()), before);
     EXPECT_EQ(changes, 3);
 
     EXPECT_TRUE(Verbaro::SupprimeUnFavori(dicos[1]));
@@ -102,7 +93,7 @@ TEST_F(RecentDictionaries, RemovingEntries) {
     EXPECT_TRUE(Verbaro::SupprimeUnFavori(dicos[0]));
     EXPECT_TRUE(Verbaro::SupprimeUnFavori(dicos[2]));
     EXPECT_TRUE(app.Favoris.isEmpty());
-    EXPECT_EQ(readBytes(file()), "\r\n\r\n");  // from which the next start restores nothing
+    EXPECT_EQ(fileBytes(file()), "\r\n\r\n");  // from which the next start restores nothing
     EXPECT_TRUE(loadRecentDictionaries(file()).paths.isEmpty());
 }
 
@@ -125,7 +116,7 @@ TEST_F(RecentDictionaries, WriteFailuresAreReportedAndLoseNothing) {
     // A file where the folder should be.
     const QString folder = QFileInfo(file()).absolutePath();
     QDir(folder).removeRecursively();
-    writeBytes(QDir(folder).absolutePath() + "_", "");
+    writeFile(QDir(folder).absolutePath() + "_", "");
     QFile::rename(QDir(folder).absolutePath() + "_", folder);
     error.clear();
     EXPECT_FALSE(writeRecentFile(file(), {dicos[0]}, &error));
@@ -155,7 +146,7 @@ TEST(RecentFile, ReadsAnyLineEndUpToTheFirstBlankLine) {
         {"\xef\xbb\xbf/a\r\n", {"/a"}},
     };
     for (const Case &c : cases) {
-        writeBytes(path, c.bytes);
+        writeFile(path, c.bytes);
         const ReadResult read = readRecentFile(path);
         EXPECT_EQ(read.status, ReadResult::Status::Read);
         EXPECT_EQ(read.lines, c.lines) << c.bytes.toStdString();
@@ -163,7 +154,7 @@ TEST(RecentFile, ReadsAnyLineEndUpToTheFirstBlankLine) {
 
     QByteArray fifteen;
     for (int i = 1; i <= 15; ++i) fifteen += "/p" + QByteArray::number(i) + "\r\n";
-    writeBytes(path, fifteen);
+    writeFile(path, fifteen);
     const QStringList twelve = readRecentFile(path).lines;
     ASSERT_EQ(twelve.size(), kMaxLinesRead);
     EXPECT_EQ(twelve.first(), "/p1");
@@ -177,12 +168,12 @@ TEST(RecentFile, ReadsAnyLineEndUpToTheFirstBlankLine) {
 TEST_F(RecentDictionaries, LoadingDropsMissingPathsAndRewritesOnlyThen) {
     // Fifteen existing paths: twelve come back, the file is left with all fifteen.
     for (int i = 14; i >= 0; --i) Verbaro::UpdateFavoris(dicos[i], dicos[i]);
-    const QByteArray all = readBytes(file());
+    const QByteArray all = fileBytes(file());
     LoadResult load = loadRecentDictionaries(file());
     EXPECT_TRUE(load.ok);
     EXPECT_FALSE(load.dropped);
     EXPECT_EQ(load.paths, dicos.mid(0, 12));
-    EXPECT_EQ(readBytes(file()), all);
+    EXPECT_EQ(fileBytes(file()), all);
 
     // The third no longer exists: lines 1, 2 and 4-12, and the file holds only those.
     QFile::remove(dicos[2]);
@@ -195,7 +186,7 @@ TEST_F(RecentDictionaries, LoadingDropsMissingPathsAndRewritesOnlyThen) {
     EXPECT_EQ(readRecentFile(file()).lines, expected);
 
     // A folder counts as existing; the same path twice stays twice.
-    writeBytes(file(), (dir.path() + "\n" + dicos[0] + "\n" + dicos[0] + "\n").toUtf8());
+    writeFile(file(), (dir.path() + "\n" + dicos[0] + "\n" + dicos[0] + "\n").toUtf8());
     EXPECT_EQ(loadRecentDictionaries(file()).paths, (QStringList{dir.path(), dicos[0], dicos[0]}));
 
     // No file: nothing read, nothing created.
@@ -219,12 +210,12 @@ TEST_F(RecentDictionaries, AnUnreadableFileIsKept) {
     QFile::remove(file());
 
     if (geteuid() != 0) {  // permissions do not stop the superuser
-        writeBytes(file(), (dicos[0] + "\r\n").toUtf8());
+        writeFile(file(), (dicos[0] + "\r\n").toUtf8());
         QFile::setPermissions(file(), QFileDevice::WriteOwner);
         load = loadRecentDictionaries(file());
         EXPECT_FALSE(load.ok);
         QFile::setPermissions(file(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        EXPECT_EQ(readBytes(file()), (dicos[0] + "\r\n").toUtf8());
+        EXPECT_EQ(fileBytes(file()), (dicos[0] + "\r\n").toUtf8());
     }
 }
 

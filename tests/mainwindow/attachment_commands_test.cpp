@@ -70,16 +70,6 @@ QByteArray pdfDocument(const QString &text) {
     return bytes;
 }
 
-QByteArray pngPicture(int w, int h, QColor colour) {
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The file dialog's own question before it replaces an existing file: Yes.
 Script::Step replaceYes() {
     return [](QWidget *modal) {
@@ -155,7 +145,7 @@ protected:
 
 TEST_F(AttachmentCommands, PictureIsAttachedSavedAndEveryRefusalKeepsThePreviousOne) {
     modify();
-    writeFile(dir.file("photo.png"), pngPicture(200, 100, Qt::blue));
+    writeFile(dir.file("photo.png"), testsupport::pictureBytes(200, 100, Qt::blue));
     QStringList dialogs;
     EXPECT_TRUE(click(w.OpenImage(), {Script::file(dir.file("photo.png"))}, &dialogs).isEmpty());
     // The first dialog opens in the user's pictures folder.
@@ -175,9 +165,9 @@ TEST_F(AttachmentCommands, PictureIsAttachedSavedAndEveryRefusalKeepsThePrevious
         << fitted.width() << "x" << fitted.height();
 
     // Refused: another type, a file that does not decode, a file over the limit.
-    writeFile(dir.file("anim.gif"), pngPicture(10, 10, Qt::red));
+    writeFile(dir.file("anim.gif"), testsupport::pictureBytes(10, 10, Qt::red));
     writeFile(dir.file("casse.png"), QByteArray("\x89PNG not a picture at all"));
-    writeFile(dir.file("autre.PNG"), pngPicture(50, 50, Qt::red));
+    writeFile(dir.file("autre.PNG"), testsupport::pictureBytes(50, 50, Qt::red));
     const struct {
         const char *file;
         qint64 limit;
@@ -327,7 +317,7 @@ TEST_F(AttachmentCommands, ExportWritesTheAttachmentForThoseAllowedToTakeItOut) 
     const QByteArray sound = wavSound(5000), pdf = pdfDocument("mode d'emploi");
     app.DB->execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'fruit.png', son = ?, "
                                    "sonname = 'Cri.wav', pdf = ?, pdfname = 'doc.pdf' WHERE ID = ?"),
-                    {pngPicture(80, 60, Qt::yellow), sound, pdf, banane});
+                    {testsupport::pictureBytes(80, 60, Qt::yellow), sound, pdf, banane});
     show(banane);
     ASSERT_TRUE(on(w.SaveSon()) && on(w.SaveImage()) && on(w.SavePDF()));
 
@@ -412,7 +402,7 @@ TEST_F(AttachmentCommands, TheRowAndTheEditorCoverNothingInNarrowAndWideWindows)
     app.DB->execute(
         QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'f.png', son = ?, sonname = 'c.wav', "
                        "pdf = ?, pdfname = 'd.pdf' WHERE ID = ?"),
-        {pngPicture(40, 30, Qt::gray), wavSound(100), pdfDocument("d"), banane});
+        {testsupport::pictureBytes(40, 30, Qt::gray), wavSound(100), pdfDocument("d"), banane});
     const char *const attachmentNames[] = {"JoueSon",    "ArretSon",    "DeleteSon", "OpenSon",
                                            "SaveSon",    "DeleteImage", "OpenImage", "SaveImage",
                                            "AffichePDF", "DeletePDF",   "OpenPDF",   "SavePDF"};
@@ -472,7 +462,7 @@ TEST_F(AttachmentCommands, ThePictureIsSizedForTheViewerTheRowOfButtonsLeaves) {
     // A tall picture that fits the whole column but not the viewer below the strip.
     const int pictureHeight = wholeHeight - 10;
     app.DB->execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'haut.png' WHERE ID = ?"),
-                    {pngPicture(pictureHeight / 3, pictureHeight, Qt::darkGreen), banane});
+                    {testsupport::pictureBytes(pictureHeight / 3, pictureHeight, Qt::darkGreen), banane});
     show(banane);
     ASSERT_TRUE(w.SaveImage()->isVisible());
     const int viewerHeight = w.HTMLDef()->height();

@@ -23,28 +23,14 @@
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
+#include "support/viewer_window.h"
 #include "support/wait_until.h"
 
 using testsupport::fileBytes;
 
 namespace {
-
-QByteArray patterned(int size) {
-    QByteArray b(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i) b[i] = char((i * 13 + 1) % 253);
-    return b;
-}
-
-QByteArray pngBytes(int w, int h) {
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
 
 class DefinitionDisplay : public ::testing::Test {
 protected:
@@ -83,13 +69,7 @@ protected:
         return app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
     }
 
-    void select(qint64 id) {
-        const int row = w->listModel()->rowOfId(id);
-        ASSERT_GE(row, 0) << id;
-        w->ListeMots()->selectionModel()->setCurrentIndex(
-            w->listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    void select(qint64 id) { ASSERT_TRUE(testsupport::selectEntryRow(*w, id)) << id; }
 
     // Shows the entry as a click in the list does, and waits until the viewer has the page.
     bool show(qint64 id) {
@@ -99,16 +79,7 @@ protected:
         return loaded.wait(20000) && loaded.takeFirst().at(1).toBool();
     }
 
-    QVariant js(const QString &script) {
-        QVariant result;
-        bool ready = false;
-        w->HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
-    }
+    QVariant js(const QString &script) { return testsupport::scriptValue(w->HTMLDef(), script); }
 
     QString tempPath(const char *ext, qint64 id) {
         return platform::tempFilePath(Verbaro::AssigneTempName(ext, id));
@@ -171,11 +142,11 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
 
 TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
     const qint64 chien = idOf("chien");
-    const QByteArray sound = patterned(2500), pdf = patterned(120 * 1000);
+    const QByteArray sound = testsupport::patternedBytes(2500), pdf = testsupport::patternedBytes(120 * 1000);
     app.DB->execute(
         "UPDATE Verbaro SET img = ?, imgname = 'chien.png', son = ?, sonname = 'Ouaf.MP3', pdf = ?, "
         "pdfname = 'chien.pdf' WHERE ID = ?",
-        {pngBytes(120, 80), sound, pdf, chien});
+        {testsupport::pictureBytes(120, 80, Qt::blue), sound, pdf, chien});
     app.Dico_Son = app.Dico_Image = app.Dico_PDF = true;
     ASSERT_TRUE(show(chien));
 
@@ -224,7 +195,7 @@ TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
 TEST_F(DefinitionDisplay, PictureThatDoesNotDecodeLeavesNoPreviousNameBehind) {
     const qint64 chien = idOf("chien"), mot0 = idOf("mot0");
     app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'chien.png' WHERE ID = ?",
-                    {pngBytes(40, 30), chien});
+                    {testsupport::pictureBytes(40, 30, Qt::blue), chien});
     app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'casse.png' WHERE ID = ?",
                     {QByteArray("not a picture at all"), mot0});
     ASSERT_TRUE(show(chien));
@@ -368,7 +339,7 @@ TEST_F(DefinitionDisplay, NoSelectionSelectsTheLastRowAndReadsNothing) {
 TEST_F(DefinitionDisplay, SoundPlaysThroughTheChosenPlayerOrQuietlyWithoutOutput) {
     const qint64 chien = idOf("chien");
     app.DB->execute("UPDATE Verbaro SET son = ?, sonname = 'ouaf; rm -rf x.mp3' WHERE ID = ?",
-                    {patterned(3000), chien});
+                    {testsupport::patternedBytes(3000), chien});
     ASSERT_TRUE(show(chien));
     const QString copy = tempPath("mp3", chien);
     ASSERT_TRUE(QFile::exists(copy));

@@ -17,45 +17,24 @@
 #include <QWheelEvent>
 
 #include "app/verbaro.h"
-#include "i18n/language_switch.h"
+#include "editor_window_fixture.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "support/wait_until.h"
 
 namespace {
 
-class EditingFields : public ::testing::Test {
+class EditingFields : public testsupport::EditorWindowTest {
 protected:
-    EditingFields() { i18n::SwitchLanguage(app, 1); }
-
     // The dictionary open in editor mode, the window active, `headword` open for modification.
     void edit(const QString &headword) {
-        const QString path = testsupport::makeDictionary(
-            dir.path(), QStringLiteral("t.dico"),
+        openForEditing(
             {{QStringLiteral("banane"), QStringLiteral("fruit jaune"), QString(), QString(), 2, 1},
              {QStringLiteral("cerise"), QStringLiteral("fruit rouge"), QString(), QString(), 0, 1},
              {QStringLiteral("abricot"), QStringLiteral("fruit orange"), QString(), QString(), 0, 1}});
-        ASSERT_TRUE(testsupport::openDictionary(app, path));
-        app.Redacteur = true;
-        w.Traduis();
-        w.resize(1000, 700);
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.DicoRead();
-        w.RefreshDico(1);
         select(headword);
         w.MIEdit()->trigger();
         ASSERT_TRUE(w.MemoDef()->isVisible());
-    }
-    void select(const QString &headword) {
-        for (int r = 0; r < w.listModel()->rowCount(); ++r)
-            if (w.listModel()->entry(r).headword == headword) {
-                w.ListeMots()->selectRow(r);
-                w.AfficheDef();
-                return;
-            }
-        FAIL() << qPrintable(headword);
     }
     // Gives the field the keyboard focus, as a click or Tab does.
     static void focus(QWidget *field) {
@@ -117,10 +96,6 @@ protected:
         EXPECT_TRUE(done);
         return seen;
     }
-
-    testsupport::TempFolder dir;
-    Verbaro app;
-    frmmain w;
 };
 
 TEST_F(EditingFields, HeadwordKeysTakeSnapshotsAndEscCanBeTakenBack) {

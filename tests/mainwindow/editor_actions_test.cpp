@@ -5,24 +5,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMediaPlayer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <deque>
-#include <functional>
 
 #include "app/verbaro.h"
-#include "dialogs/askbox.h"
-#include "dialogs/infobox.h"
 #include "dictionary/pending_attachments.h"
-#include "i18n/language_switch.h"
+#include "mainwindow/editor_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/list_window_fixture.h"
 #include "platform/temp_folder.h"
@@ -37,25 +30,13 @@ using mainwindow::FieldNotes;
 using mainwindow::FieldRef;
 using mainwindow::FieldTag;
 
-class EditorActions : public ::testing::Test {
+class EditorActions : public testsupport::EditorWindowTest {
 protected:
-    EditorActions() { i18n::SwitchLanguage(app, 1); }
     void SetUp() override {
-        const QString path = testsupport::makeDictionary(
-            dir.path(), QStringLiteral("t.dico"),
-            {{QStringLiteral("banane"), QStringLiteral("jaune"), QStringLiteral("r"), QStringLiteral("n"), 2,
-              1},
-             {QStringLiteral("cerise"), QStringLiteral("rouge"), QString(), QString(), 0, 1}});
-        ASSERT_TRUE(testsupport::openDictionary(app, path));
-        app.Redacteur = true;
-        w.resize(1000, 700);
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.DicoRead();
-        w.RefreshDico(1);
-        w.ListeMots()->selectRow(1);  // banane
-        w.AfficheDef();
+        openForEditing({{QStringLiteral("banane"), QStringLiteral("jaune"), QStringLiteral("r"),
+                         QStringLiteral("n"), 2, 1},
+                        {QStringLiteral("cerise"), QStringLiteral("rouge"), QString(), QString(), 0, 1}});
+        select(QStringLiteral("banane"));
     }
     // The caret position (or selection start) of a field's control.
     qint64 caret(qint64 field) {
@@ -78,10 +59,6 @@ protected:
         const QTextCursor c = memo->textCursor();
         return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
     }
-
-    testsupport::TempFolder dir;
-    Verbaro app;
-    frmmain w;
 };
 
 TEST_F(EditorActions, UndoAndRedoWalkEachFieldsOwnHistory) {
@@ -256,69 +233,8 @@ TEST_F(EditorActions, APastedAddressBecomesTheLinkTheUserChooses) {
     EXPECT_TRUE(none.questions.isEmpty());
 }
 
-// Answers the boxes and the file dialog that the window opens, in order: for a file dialog a
-// path to choose (empty cancels it) or a function run first; for a question box a button
-// number ("close" closes it); a message box is closed with OK. Titles and texts are kept.
-class Answers {
-public:
-    explicit Answers(std::deque<QString> answers) : answers_(std::move(answers)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start(10);
-    }
-    std::function<void()> beforeChoosing;
-    QStringList dialogs;    // "title|folder" of each file dialog
-    QStringList messages;   // "title|message" of each message box
-    QStringList questions;  // "title|question" of each question box
-
-private:
-    QString next() {
-        if (answers_.empty()) return {};
-        QString a = answers_.front();
-        answers_.pop_front();
-        return a;
-    }
-    void answer() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        if (auto *d = qobject_cast<QFileDialog *>(modal)) {
-            dialogs << d->windowTitle() + QLatin1Char('|') + d->directory().absolutePath();
-            const QString path = next();
-            if (beforeChoosing) beforeChoosing();
-            if (path.isEmpty()) {
-                d->reject();
-                return;
-            }
-            d->selectFile(path);
-            QMetaObject::invokeMethod(d, "accept");
-        } else if (auto *box = qobject_cast<infobox::Window *>(modal)) {
-            messages << box->infotitre->text() + QLatin1Char('|') + box->infomsg->text();
-            box->OKButton->click();
-        } else if (auto *box = qobject_cast<askbox::Window *>(modal)) {
-            questions << box->infotitre->text() + QLatin1Char('|') + box->questionmsg->text();
-            const QString a = next();
-            if (a == QLatin1String("close")) {
-                box->close();
-                return;
-            }
-            (a == QLatin1String("1") ? box->YesButton : box->NoButton)->click();
-        } else {
-            modal->close();
-        }
-    }
-    std::deque<QString> answers_;
-    QTimer timer_;
-};
-
-QByteArray bytesOf(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString writePicture(const QString &path, int width, int height, QColor colour) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    EXPECT_TRUE(image.save(path, "PNG")) << qPrintable(path);
+    testsupport::writeFile(path, testsupport::pictureBytes(width, height, colour));
     return path;
 }
 
@@ -335,7 +251,7 @@ TEST_F(EditorActions, APictureFromDiskIsCopiedIntoThePicturesFolder) {
 
     {  // Cancelling the dialog: nothing at all.
         w.LargeurImgLocale = 77;
-        Answers answers({QString()});
+        testsupport::PromptAnswers answers({QString()});
         EXPECT_EQ(w.OuvrirImageLocale(), QString());
         ASSERT_EQ(answers.dialogs.size(), 1);
         EXPECT_TRUE(answers.dialogs[0].endsWith(QLatin1Char('|') + folder)) << qPrintable(answers.dialogs[0]);
@@ -343,33 +259,33 @@ TEST_F(EditorActions, APictureFromDiskIsCopiedIntoThePicturesFolder) {
         EXPECT_EQ(w.LargeurImgLocale, 77);
     }
     {  // The picture is copied under its own name, its size recorded.
-        Answers answers({source});
+        testsupport::PromptAnswers answers({source});
         EXPECT_EQ(w.OuvrirImageLocale(), QStringLiteral("Ma Photo'1.PNG"));
-        EXPECT_EQ(bytesOf(copy), bytesOf(source));
+        EXPECT_EQ(testsupport::fileBytes(copy), testsupport::fileBytes(source));
         EXPECT_EQ(w.LargeurImgLocale, 30);
         EXPECT_EQ(w.HauteurImgLocale, 20);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Ma Photo'1.PNG"});
     }
     // A picture of the same name: replaced only on the first button.
     writePicture(source, 40, 10, Qt::blue);
-    const QByteArray before = bytesOf(copy);
+    const QByteArray before = testsupport::fileBytes(copy);
     for (const char *answer : {"2", "close"}) {
-        Answers answers({source, QString::fromLatin1(answer)});
+        testsupport::PromptAnswers answers({source, QString::fromLatin1(answer)});
         EXPECT_EQ(w.OuvrirImageLocale(), QString()) << answer;
         EXPECT_EQ(answers.questions, QStringList{app.Str_Remplacer + app.Str_Interrogation +
                                                  QLatin1Char('|') + app.Msg_ImageExiste});
-        EXPECT_EQ(bytesOf(copy), before) << answer;
+        EXPECT_EQ(testsupport::fileBytes(copy), before) << answer;
     }
     {
-        Answers answers({source, QStringLiteral("1")});
+        testsupport::PromptAnswers answers({source, QStringLiteral("1")});
         EXPECT_EQ(w.OuvrirImageLocale(), QStringLiteral("Ma Photo'1.PNG"));
-        EXPECT_EQ(bytesOf(copy), bytesOf(source));
+        EXPECT_EQ(testsupport::fileBytes(copy), testsupport::fileBytes(source));
         EXPECT_EQ(w.LargeurImgLocale, 40);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Ma Photo'1.PNG"});
     }
     {  // A picture already in the folder is taken as it is.
         const QString inside = writePicture(folder + QStringLiteral("/dedans.png"), 5, 6, Qt::green);
-        Answers answers({inside});
+        testsupport::PromptAnswers answers({inside});
         EXPECT_EQ(w.OuvrirImageLocale(), QStringLiteral("dedans.png"));
         EXPECT_TRUE(answers.questions.isEmpty());
         EXPECT_EQ(w.HauteurImgLocale, 6);
@@ -380,7 +296,7 @@ TEST_F(EditorActions, APictureFromDiskIsCopiedIntoThePicturesFolder) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("pas une image");
         f.close();
-        Answers answers({fake});
+        testsupport::PromptAnswers answers({fake});
         EXPECT_EQ(w.OuvrirImageLocale(), QString());
         EXPECT_EQ(answers.messages.size(), 1);
         EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/faux.png")));
@@ -388,7 +304,7 @@ TEST_F(EditorActions, APictureFromDiskIsCopiedIntoThePicturesFolder) {
     {  // A sub-folder bearing the picture's name.
         const QString other = writePicture(dir.file(QStringLiteral("ailleurs/sous.png")), 2, 2, Qt::black);
         ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/sous.png")));
-        Answers answers({other});
+        testsupport::PromptAnswers answers({other});
         EXPECT_EQ(w.OuvrirImageLocale(), QString());
         ASSERT_EQ(answers.messages.size(), 1);
         EXPECT_TRUE(
@@ -396,7 +312,7 @@ TEST_F(EditorActions, APictureFromDiskIsCopiedIntoThePicturesFolder) {
         EXPECT_TRUE(answers.messages[0].endsWith(folder));
     }
     {  // The folder removed while the dialog was open.
-        Answers answers({source});
+        testsupport::PromptAnswers answers({source});
         answers.beforeChoosing = [&] { QDir(folder).removeRecursively(); };
         EXPECT_EQ(w.OuvrirImageLocale(), QString());
         ASSERT_EQ(answers.messages.size(), 1);

@@ -15,6 +15,7 @@
 #include <QWebEngineSettings>
 
 #include "platform/temp_folder.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
@@ -40,16 +41,7 @@ protected:
         return done.wait(20000) && done.takeFirst().at(1).toBool();
     }
 
-    QVariant evaluate(const QString &script) {
-        QVariant result;
-        bool ready = false;
-        viewer.runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
-    }
+    QVariant evaluate(const QString &script) { return testsupport::scriptValue(&viewer, script); }
 
     platform::HTMLViewer viewer;
 };

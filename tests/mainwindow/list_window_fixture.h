@@ -1,15 +1,17 @@
 #pragma once
 // The main window over a real dictionary file, for the tests of its entry list, search bar and
-// navigation; and the answers a test gives to the prompt boxes the window opens.
+// navigation; and the answers a test gives to the prompt boxes and file dialogs the window opens.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <functional>
 
 #include "app/verbaro.h"
 #include "dialogs/askbox.h"
@@ -22,20 +24,29 @@
 
 namespace testsupport {
 
-// Answers the prompt boxes in the order they are shown: a text typed into a text prompt and
-// confirmed (an empty text cancels it), a button number of a question box ("1" to "4"; "close"
-// closes it without a button; anything else presses the second); a message box is closed with
-// OK and its title and message are kept. A box shown when no answer is left is cancelled or
-// closed.
+// Answers the prompt boxes and file dialogs in the order they are shown: a text typed into a
+// text prompt and confirmed (an empty text cancels it), a button number of a question box ("1"
+// to "4"; "close" closes it without a button; anything else presses the second), the path a
+// file dialog chooses (an empty one cancels it; beforeChoosing, when set, runs first); a message
+// box is closed with OK and its title and message are kept. A box or dialog shown when no
+// answer is left is cancelled or closed.
 class PromptAnswers {
 public:
     explicit PromptAnswers(std::deque<QString> answers = {}) : answers_(std::move(answers)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
         timer_.start(10);
     }
-    QStringList prompts;    // the prompt line of each text prompt
-    QStringList messages;   // "title|message" of each message box
-    QStringList questions;  // "title|question" of each question box
+    // More answers after those given at the start.
+    void give(std::deque<QString> more) {
+        for (QString &a : more) answers_.push_back(std::move(a));
+    }
+    std::function<void()> beforeChoosing;
+    QStringList prompts;       // the prompt line of each text prompt
+    QStringList promptTitles;  // the title of each text prompt
+    QList<bool> masked;        // whether each text prompt hid the typed text
+    QStringList messages;      // "title|message" of each message box
+    QStringList questions;     // "title|question" of each question box
+    QStringList dialogs;       // "title|folder" of each file dialog
     bool allUsed() const { return answers_.empty(); }
 
 private:
@@ -48,11 +59,23 @@ private:
     void answer() {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
-        if (auto *box = qobject_cast<infobox::Window *>(modal)) {
+        if (auto *d = qobject_cast<QFileDialog *>(modal)) {
+            dialogs << d->windowTitle() + QLatin1Char('|') + d->directory().absolutePath();
+            const QString path = next();
+            if (beforeChoosing) beforeChoosing();
+            if (path.isEmpty()) {
+                d->reject();
+                return;
+            }
+            d->selectFile(path);
+            QMetaObject::invokeMethod(d, "accept");
+        } else if (auto *box = qobject_cast<infobox::Window *>(modal)) {
             messages << box->infotitre->text() + QLatin1Char('|') + box->infomsg->text();
             box->OKButton->click();
         } else if (auto *box = qobject_cast<inputbox::Window *>(modal)) {
             prompts << box->infosaisie->text();
+            promptTitles << box->infotitre->text();
+            masked << !box->champsaisimasque->isHidden();
             const QString text = next();
             if (text.isEmpty()) {
                 box->CancelButton->click();

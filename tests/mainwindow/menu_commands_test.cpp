@@ -8,18 +8,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
-#include <deque>
 
 #include "app/verbaro.h"
-#include "dialogs/infobox.h"
-#include "dialogs/inputbox.h"
 #include "dialogs/requetes.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/list_window_fixture.h"
 #include "properties/creerdico.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
@@ -44,44 +40,11 @@ public Q_SLOTS:
     void open(const QUrl &url) { opened << url; }
 };
 
-// Answers the prompts as they come: each text prompt takes the next answer (an empty one
-// cancels it), each message box is read and confirmed.
-struct Answers {
-    std::deque<QString> typed;
-    int prompts = 0;
-    bool promptMasked = true;
-    QString promptTitle;
-    QStringList boxes;  // "title|message" of each box
-    QTimer timer;
-    Answers() {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<infobox::Window *>(modal)) {
-                boxes << box->infotitre->text() + QLatin1Char('|') + box->infomsg->text();
-                box->OKButton->click();
-            } else if (auto *prompt = qobject_cast<inputbox::Window *>(modal)) {
-                ++prompts;
-                promptTitle = prompt->infotitre->text();
-                promptMasked = promptMasked && !prompt->champsaisimasque->isHidden();
-                const QString answer = typed.empty() ? QString() : typed.front();
-                if (!typed.empty()) typed.pop_front();
-                if (answer.isEmpty()) {
-                    prompt->CancelButton->click();
-                } else {
-                    prompt->champsaisimasque->setText(answer);
-                    prompt->OKButton->click();
-                }
-            }
-        });
-        timer.start(10);
-    }
-};
-
 class MenuCommands : public ::testing::Test {
 protected:
     Verbaro app;
     frmmain w;
-    Answers answers;
+    testsupport::PromptAnswers answers;
 
     void SetUp() override {
         app.Langue = 1;
@@ -98,9 +61,9 @@ TEST_F(MenuCommands, PrintingTheDictionaryAndTheBrowserCopyNeedTheRightToPrint) 
     app.Dico_Imprimer = false;
     EXPECT_FALSE(w._MIImprimer_Action());
     EXPECT_FALSE(w._MIAfficherDansNavigateur_Action());
-    EXPECT_EQ(answers.boxes, (QStringList{box(printTitle, app.Msg_FonctionInterdite),
-                                          box(browserTitle, app.Msg_FonctionInterdite)}));
-    answers.boxes.clear();
+    EXPECT_EQ(answers.messages, (QStringList{box(printTitle, app.Msg_FonctionInterdite),
+                                             box(browserTitle, app.Msg_FonctionInterdite)}));
+    answers.messages.clear();
     for (bool editor : {true, false}) {
         app.Redacteur = editor;
         app.Dico_Imprimer = !editor;
@@ -109,17 +72,17 @@ TEST_F(MenuCommands, PrintingTheDictionaryAndTheBrowserCopyNeedTheRightToPrint) 
     }
     // Printing a whole dictionary is not provided: those allowed are told so. (The browser
     // command, allowed, goes on to open the shown entry's copy and reports on that itself.)
-    EXPECT_EQ(answers.boxes.filter(printTitle + QLatin1Char('|')),
+    EXPECT_EQ(answers.messages.filter(printTitle + QLatin1Char('|')),
               (QStringList{box(printTitle, app.Msg_OptionIndisponible),
                            box(printTitle, app.Msg_OptionIndisponible)}));
-    EXPECT_TRUE(answers.boxes.filter(box(browserTitle, app.Msg_FonctionInterdite)).isEmpty());
+    EXPECT_TRUE(answers.messages.filter(box(browserTitle, app.Msg_FonctionInterdite)).isEmpty());
 }
 
 TEST_F(MenuCommands, QueryAndDistributionCommandsSayTheyAreNotProvided) {
     for (auto command : {&frmmain::_MIOuvrirRequete_Action, &frmmain::_MIEnregistrerRequete_Action,
                          &frmmain::_MIDistribuerCeDico_Action})
         EXPECT_TRUE((w.*command)());
-    EXPECT_EQ(answers.boxes,
+    EXPECT_EQ(answers.messages,
               (QStringList{box(QStringLiteral("Ouvrir une requête"), app.Msg_OptionIndisponible),
                            box(QStringLiteral("Enregistrer cette requête..."), app.Msg_OptionIndisponible),
                            box(QStringLiteral("Distribuer ce dico"), app.Msg_OptionIndisponible)}));
@@ -146,7 +109,7 @@ TEST_F(MenuCommands, CreateQueryOpensTheQueryWindow) {
         EXPECT_FALSE(app.RequetesOpened);
         EXPECT_TRUE(waitUntil([] { return requetes::Opened() == nullptr; }));
     }
-    EXPECT_TRUE(answers.boxes.isEmpty());
+    EXPECT_TRUE(answers.messages.isEmpty());
 }
 
 TEST_F(MenuCommands, TheMakersPagesOpenInTheInterfaceLanguage) {
@@ -167,7 +130,7 @@ TEST_F(MenuCommands, TheMakersPagesOpenInTheInterfaceLanguage) {
         EXPECT_EQ(browser.opened.first().toString(),
                   Verbaro::MakerSiteAddress().chopped(1) + QLatin1String(c.ending));
     }
-    EXPECT_TRUE(answers.boxes.isEmpty());
+    EXPECT_TRUE(answers.messages.isEmpty());
 }
 
 TEST_F(MenuCommands, TheCharacterMapStartsBesideTheProgramOrIsSaidMissing) {
@@ -175,11 +138,11 @@ TEST_F(MenuCommands, TheCharacterMapStartsBesideTheProgramOrIsSaidMissing) {
     testsupport::TempFolder bin;
     qputenv("PATH", bin.path().toLocal8Bit());
     EXPECT_TRUE(w._MnuTableCaracteres_Action());
-    EXPECT_EQ(answers.boxes, QStringList{box(app.Str_Attention, app.Msg_NoTableCaractere)});
+    EXPECT_EQ(answers.messages, QStringList{box(app.Str_Attention, app.Msg_NoTableCaractere)});
 
     // Of two maps installed, the first in the order of preference starts, and the command
     // does not wait for it to end.
-    answers.boxes.clear();
+    answers.messages.clear();
     const QString marker = bin.file(QStringLiteral("ran"));
     for (const char *name : {"kcharselect", "gucharmap"}) {
         QFile script(bin.file(QString::fromLatin1(name)));
@@ -197,7 +160,7 @@ TEST_F(MenuCommands, TheCharacterMapStartsBesideTheProgramOrIsSaidMissing) {
     QFile ran(marker);
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
     EXPECT_EQ(ran.readAll().trimmed(), "gucharmap");
-    EXPECT_TRUE(answers.boxes.isEmpty());
+    EXPECT_TRUE(answers.messages.isEmpty());
 }
 
 // A window whose shown entry is the properties row, or not, as the test says.
@@ -220,10 +183,10 @@ TEST_F(MenuCommands, ThePropertiesCommandWantsThePropertiesRowFirstInTheWholeLis
     EXPECT_TRUE(p._MIModifierProprietes_Action());
     EXPECT_EQ(p.refreshed, QList<qint64>{1});  // an empty list: the whole list, from the first row
     EXPECT_TRUE(p.renamed.isEmpty());
-    EXPECT_EQ(answers.boxes, QStringList{box(title, app.Msg_OperationImpossible + QLatin1Char('\n') +
-                                                        app.Msg_AllezSurAPropos)});
+    EXPECT_EQ(answers.messages, QStringList{box(title, app.Msg_OperationImpossible + QLatin1Char('\n') +
+                                                           app.Msg_AllezSurAPropos)});
 
-    answers.boxes.clear();
+    answers.messages.clear();
     app.NouveauDic = true;
     p.shownTag = QStringLiteral(" 2147483647 ");
     EXPECT_TRUE(p._MIModifierProprietes_Action());
@@ -267,27 +230,27 @@ TEST_F(WithDictionary, ABackupMarksTheDictionaryUnchangedOnlyWhenTheCopyIsWhole)
 }
 
 TEST_F(WithDictionary, ThePasswordIsAskedMaskedAndComparedExactlyUntilRightOrCancelled) {
-    answers.typed = {QStringLiteral("secret"), QStringLiteral("Secret "), QStringLiteral("Secret")};
+    answers.give({QStringLiteral("secret"), QStringLiteral("Secret "), QStringLiteral("Secret")});
     EXPECT_TRUE(w._MIRedacteur_Action());
     EXPECT_TRUE(app.Redacteur);
-    EXPECT_EQ(answers.prompts, 3);
-    EXPECT_TRUE(answers.promptMasked);
-    EXPECT_EQ(answers.promptTitle, Verbaro::EnleveEsperluette(app.Str_ModeRedacteur));
-    EXPECT_EQ(answers.boxes, (QStringList{box(app.Str_Attention, app.Msg_WrongPass),
-                                          box(app.Str_Attention, app.Msg_WrongPass)}));
+    EXPECT_EQ(answers.prompts.size(), 3);
+    EXPECT_EQ(answers.masked, QList<bool>(3, true));
+    EXPECT_EQ(answers.promptTitles, QStringList(3, Verbaro::EnleveEsperluette(app.Str_ModeRedacteur)));
+    EXPECT_EQ(answers.messages, (QStringList{box(app.Str_Attention, app.Msg_WrongPass),
+                                             box(app.Str_Attention, app.Msg_WrongPass)}));
     EXPECT_EQ(w.MIRedacteur()->text(), app.Str_ModeLecteur);
     EXPECT_EQ(w.LabelVersion()->text(), Verbaro::EnleveEsperluette(app.Str_ModeRedacteur));
 
     // Off again at once, without a question.
     EXPECT_TRUE(w._MIRedacteur_Action());
     EXPECT_FALSE(app.Redacteur);
-    EXPECT_EQ(answers.prompts, 3);
+    EXPECT_EQ(answers.prompts.size(), 3);
     EXPECT_EQ(w.MIRedacteur()->text(), app.Str_ModeRedacteur);
 
     // Cancelled: the mode stays off.
     EXPECT_TRUE(w._MIRedacteur_Action());
     EXPECT_FALSE(app.Redacteur);
-    EXPECT_EQ(answers.prompts, 4);
+    EXPECT_EQ(answers.prompts.size(), 4);
 }
 
 TEST_F(WithDictionary, AFreeDictionarySwitchesWithoutAPassword) {
@@ -296,16 +259,16 @@ TEST_F(WithDictionary, AFreeDictionarySwitchesWithoutAPassword) {
         EXPECT_TRUE(w._MIRedacteur_Action());
         EXPECT_EQ(app.Redacteur, expected);
     }
-    EXPECT_EQ(answers.prompts, 0);
+    EXPECT_EQ(answers.prompts.size(), 0);
 }
 
 TEST_F(WithDictionary, WithoutAnOpenDictionaryTheCommandDoesNothing) {
     EXPECT_FALSE(w.MIRedacteur()->isEnabled());  // disabled until a dictionary is shown
     app.DB.reset();
-    answers.typed = {QStringLiteral("Secret")};
+    answers.give({QStringLiteral("Secret")});
     EXPECT_FALSE(w._MIRedacteur_Action());
     EXPECT_FALSE(app.Redacteur);
-    EXPECT_EQ(answers.prompts, 0);
+    EXPECT_EQ(answers.prompts.size(), 0);
 }
 
 }  // namespace

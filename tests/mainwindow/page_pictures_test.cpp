@@ -15,17 +15,13 @@
 #include "mainwindow/frmmain.h"
 #include "platform/file_url.h"
 #include "platform/temp_folder.h"
-#include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
+#include "support/viewer_window.h"
 #include "support/wait_until.h"
 
 namespace {
-
-QString fileText(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // The sample dictionary made from its source beside its pictures folder, in a folder whose
 // name holds a blank and an accent, as a user's folder may.
@@ -34,7 +30,9 @@ QString makeSample(const QString &parent) {
     QDir().mkpath(folder + QStringLiteral("/Lexique_img"));
     const QDir source(testsupport::sourceDir() + QStringLiteral("/resources/sample"));
     const QJsonObject json =
-        QJsonDocument::fromJson(fileText(source.filePath(QStringLiteral("lexique.json"))).toUtf8()).object();
+        QJsonDocument::fromJson(
+            testsupport::fileText(source.filePath(QStringLiteral("lexique.json"))).toUtf8())
+            .object();
     std::vector<dico::EntryValues> entries;
     for (const QJsonValue &v : json.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject e = v.toObject();
@@ -64,52 +62,16 @@ protected:
         path = makeSample(folder.path());
         ASSERT_FALSE(path.isEmpty());
         app.Session = QStringLiteral("pic%1").arg(++run);
-        w = std::make_unique<frmmain>();
-        w->resize(1000, 700);
-        w->show();
-        testsupport::BoxReader boxes;
-        w->OpenThisOne(path, QString(), false);
-        ASSERT_TRUE(app.DB) << qPrintable(boxes.text);
+        QString box;
+        w = testsupport::windowOpening(path, &box);
+        ASSERT_TRUE(app.DB) << qPrintable(box);
     }
 
     // Shows the entry as a click in the list does, and waits until the viewer has the page.
-    bool show(const QString &headword) {
-        const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
-        const int row = w->listModel()->rowOfId(id);
-        if (row < 0) return false;
-        QSignalSpy loaded(w->HTMLDef(), &platform::HTMLViewer::documentComplete);
-        w->ListeMots()->selectionModel()->setCurrentIndex(
-            w->listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        w->AfficheDef();
-        if (app.CurrentID != id || !loaded.wait(20000)) return false;
-        // A page still loading from before may have answered first: wait for this entry's own.
-        return waitUntil([&] { return headwordShown() == headword; });
-    }
+    bool show(const QString &headword) { return testsupport::clickEntry(*w, app, headword); }
 
-    QString headwordShown() {
-        QVariant result;
-        bool ready = false;
-        w->HTMLDef()->runJavaScript(
-            "(function () { var m = document.getElementById('idmot');"
-            " return m ? m.textContent : ''; })()",
-            [&](const QVariant &v) {
-                result = v;
-                ready = true;
-            });
-        waitUntil([&] { return ready; });
-        return result.toString();
-    }
-
-    QVariant js(platform::HTMLViewer *viewer, const QString &script) {
-        QVariant result;
-        bool ready = false;
-        viewer->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
+    static QVariant js(platform::HTMLViewer *viewer, const QString &script) {
+        return testsupport::scriptValue(viewer, script);
     }
 
     // Waits until every picture of the viewer's page is decoded or failed.
@@ -159,7 +121,7 @@ TEST_F(SamplePictures, BrowserAndPrintCopiesPointAtThePictureFile) {
         platform::tempFilePath(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id)),
     };
     for (const QString &copy : copies) {
-        const QStringList addresses = pictureAddresses(fileText(copy));
+        const QStringList addresses = pictureAddresses(testsupport::fileText(copy));
         ASSERT_EQ(addresses.size(), 1) << qPrintable(copy);
         const QUrl url(addresses.first());
         EXPECT_EQ(url.scheme(), QStringLiteral("file")) << qPrintable(addresses.first());

@@ -27,19 +27,11 @@
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
 #include "support/dictionary_fixture.h"
+#include "support/pdf_reading.h"
 #include "support/test_support.h"
+#include "support/viewer_window.h"
 
 namespace {
-
-QByteArray jpegBytes(int w, int h, Qt::GlobalColor colour) {
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG");
-    return bytes;
-}
 
 class PdfExport : public ::testing::Test {
 protected:
@@ -62,7 +54,7 @@ protected:
         const QString path = testsupport::makeDictionary(folder.path(), "essai.dico", entries);
         ASSERT_TRUE(testsupport::openDictionary(app, path));
         app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'chat.jpg' WHERE mot = 'chat'",
-                        {jpegBytes(300, 200, Qt::darkRed)});
+                        {testsupport::pictureBytes(300, 200, Qt::darkRed, "JPG")});
         app.Session = QStringLiteral("p%1").arg(++run);
         app.Redacteur = true;
         documents = platform::specialFolder(platform::SpecialFolder::Documents);
@@ -83,20 +75,8 @@ protected:
 
     void select(const QString &headword) {
         const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
-        const int row = w.listModel()->rowOfId(id);
-        ASSERT_GE(row, 0);
-        w.ListeMots()->selectionModel()->setCurrentIndex(
-            w.listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ASSERT_TRUE(testsupport::selectEntryRow(w, id)) << qPrintable(headword);
         w.AfficheDef();
-    }
-
-    static QString pdfText(const QString &path) {
-        return QString::fromUtf8(platform::runProcess("pdftotext", {"-layout", path, "-"}).output);
-    }
-    static int pdfImages(const QString &path) {
-        return QString::fromUtf8(platform::runProcess("pdfimages", {"-list", path}).output)
-            .count(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption));
     }
 
     static inline int run = 0;
@@ -115,11 +95,12 @@ TEST_F(PdfExport, TheShownEntryBecomesAPdfWithItsPictureOnly) {
     w._MIDefPDF_Action();
     const QString pdf = QDir(documents).filePath("chat.pdf");
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
-    const QString text = pdfText(pdf);
+    const QString text = testsupport::pdfText(pdf);
     EXPECT_TRUE(text.contains("chat"));
     EXPECT_TRUE(text.contains("Le chat"));
     EXPECT_TRUE(text.contains("voir chien"));
-    EXPECT_EQ(pdfImages(pdf), 1);  // the entry's picture; not the file outside the allowed folders
+    EXPECT_EQ(testsupport::pdfImageCount(pdf),
+              1);  // the entry's picture; not the file outside the allowed folders
     EXPECT_FALSE(app.Path_wkhtmltopdf.isEmpty());
 }
 
@@ -135,7 +116,7 @@ TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
     options->BoutonExporter->click();
     EXPECT_FALSE(app.ExportPDFOpened);
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
-    const QString text = pdfText(pdf);
+    const QString text = testsupport::pdfText(pdf);
     EXPECT_TRUE(text.contains(app.Dico_Auteur));
     EXPECT_TRUE(text.contains(app.Str_TOC));
     for (const QString &word : {QStringLiteral("chat"), QStringLiteral("chien"), QStringLiteral("mot00"),
@@ -157,7 +138,7 @@ TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
                     .match(images)
                     .hasMatch())
         << qPrintable(images);
-    EXPECT_EQ(pdfImages(pdf), 2) << qPrintable(QString::fromUtf8(
+    EXPECT_EQ(testsupport::pdfImageCount(pdf), 2) << qPrintable(QString::fromUtf8(
         platform::runProcess("pdfimages", {"-list", pdf}).output));  // the program's picture and the entry's
     // Afterwards the temporary pages are gone and the selected entry is shown again.
     EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_cover*"}).isEmpty());

@@ -13,6 +13,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
 #include "platform/resources_folder.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
@@ -28,16 +29,7 @@ protected:
         QApplication::processEvents();
     }
 
-    QVariant evalInDial(const QString &script) {
-        QVariant result;
-        bool ready = false;
-        w.Gauge()->gg()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; }));
-        return result;
-    }
+    QVariant evalInDial(const QString &script) { return testsupport::scriptValue(w.Gauge()->gg(), script); }
 
     Verbaro app;
     frmmain w;

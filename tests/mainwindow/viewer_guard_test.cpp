@@ -16,28 +16,13 @@
 #include "mainwindow/frmmain.h"
 #include "platform/temp_folder.h"
 #include "platform/widgets/page_request_guard.h"
-#include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
+#include "support/viewer_window.h"
 #include "support/wait_until.h"
 
 namespace {
-
-bool writePng(const QString &path, int w, int h) {
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    return picture.save(path, "PNG");
-}
-
-QByteArray pngBytes(int w, int h) {
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Accepts and counts every connection; answers nothing.
 class WatchingServer {
@@ -64,8 +49,10 @@ protected:
         ASSERT_NE(server.port(), 0);
         const QString dicoFolder = folder.file(QStringLiteral("dicos"));
         QDir().mkpath(dicoFolder + QStringLiteral("/essai_img"));
-        ASSERT_TRUE(writePng(dicoFolder + QStringLiteral("/essai_img/own.png"), 30, 20));
-        ASSERT_TRUE(writePng(outside.file(QStringLiteral("secret.png")), 40, 10));
+        testsupport::writeFile(dicoFolder + QStringLiteral("/essai_img/own.png"),
+                               testsupport::pictureBytes(30, 20, Qt::darkGreen));
+        testsupport::writeFile(outside.file(QStringLiteral("secret.png")),
+                               testsupport::pictureBytes(40, 10, Qt::darkGreen));
         QFile secret(outside.file(QStringLiteral("secret.txt")));
         ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
         secret.write("top secret");
@@ -104,55 +91,17 @@ protected:
              {"image", "Une image.", "", "", 0, 1}});
         ASSERT_FALSE(path.isEmpty());
         app.Session = QStringLiteral("guard%1").arg(++run);
-        w = std::make_unique<frmmain>();
-        w->resize(1000, 700);
-        w->show();
-        testsupport::BoxReader boxes;
-        w->OpenThisOne(path, QString(), false);
-        ASSERT_TRUE(app.DB) << qPrintable(boxes.text);
+        QString box;
+        w = testsupport::windowOpening(path, &box);
+        ASSERT_TRUE(app.DB) << qPrintable(box);
         app.Dico_Image = true;
         app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'bleu.png' WHERE mot = 'image'",
-                        {pngBytes(90, 60)});
+                        {testsupport::pictureBytes(90, 60, Qt::blue)});
     }
 
-    bool show(const QString &headword) {
-        const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
-        const int row = w->listModel()->rowOfId(id);
-        if (row < 0) return false;
-        QSignalSpy loaded(w->HTMLDef(), &platform::HTMLViewer::documentComplete);
-        w->ListeMots()->selectionModel()->setCurrentIndex(
-            w->listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        w->AfficheDef();
-        if (app.CurrentID != id || !loaded.wait(20000)) return false;
-        // A page still loading from before may have answered first: wait for this entry's own.
-        return waitUntil([&] { return headwordShown() == headword; });
-    }
+    bool show(const QString &headword) { return testsupport::clickEntry(*w, app, headword); }
 
-    QString headwordShown() {
-        QVariant result;
-        bool ready = false;
-        w->HTMLDef()->runJavaScript(
-            "(function () { var m = document.getElementById('idmot');"
-            " return m ? m.textContent : ''; })()",
-            [&](const QVariant &v) {
-                result = v;
-                ready = true;
-            });
-        waitUntil([&] { return ready; });
-        return result.toString();
-    }
-
-    QVariant js(const QString &script) {
-        QVariant result;
-        bool ready = false;
-        w->HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
-    }
+    QVariant js(const QString &script) { return testsupport::scriptValue(w->HTMLDef(), script); }
 
     static inline int run = 0;
     WatchingServer server;

@@ -22,12 +22,6 @@ using dico::Copy;
 
 namespace {
 
-QByteArray patterned(int size) {
-    QByteArray b(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i) b[i] = char((i * 7 + 3) % 251);
-    return b;
-}
-
 // A plain database with the columns the copies read.
 struct BlobTable {
     testsupport::TempFolder folder;
@@ -49,7 +43,7 @@ TEST(DefinitionAttachments, CellCopiedWholeOnceAndNeverHalfWritten) {
     Verbaro app;
     app.Session = "run1";
     BlobTable t;
-    const QByteArray big = patterned(300 * 1000 + 17);  // several pieces
+    const QByteArray big = testsupport::patternedBytes(300 * 1000 + 17);  // several pieces
     t.put(5, "pdf", big);
     t.put(6, "son", QByteArray());
     const QString name = Verbaro::AssigneTempName("pdf", 5);
@@ -91,7 +85,7 @@ TEST(DefinitionAttachments, CellOfAReadOnlyFileIsCopied) {
         platform::Database db;
         db.open(path, {}, platform::Database::Mode::ReadWriteCreate);
         db.execute("CREATE TABLE Verbaro (ID INTEGER PRIMARY KEY, img BLOB, son BLOB, pdf BLOB);");
-        db.execute("INSERT INTO Verbaro (ID, son) VALUES (?, ?)", {3, patterned(2500)});
+        db.execute("INSERT INTO Verbaro (ID, son) VALUES (?, ?)", {3, testsupport::patternedBytes(2500)});
     }
     platform::Database ro;
     ro.open(path, {}, platform::Database::Mode::ReadOnly);

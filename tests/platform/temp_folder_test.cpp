@@ -14,11 +14,7 @@
 
 namespace {
 
-void touch(const QString &path) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
-}
+void touch(const QString &path) { testsupport::writeFile(path, "x"); }
 
 mode_t modeOf(const QString &path) {
     struct stat st {};

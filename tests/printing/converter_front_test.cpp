@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -12,6 +11,7 @@
 #include "platform/process.h"
 #include "platform/resources_folder.h"
 #include "printing/logic/pdf_converter.h"
+#include "support/pdf_reading.h"
 #include "support/test_support.h"
 
 namespace {
@@ -25,28 +25,23 @@ protected:
         QImage picture(200, 100, QImage::Format_RGB32);
         picture.fill(Qt::darkRed);
         ASSERT_TRUE(picture.save(pages.file("verbaro3temp_s_7.jpg")));
-        write(outside.file("id_rsa"), "SECRETKEYMATERIAL");
-        write(pages.file("verbaro3temp_footer.htm"),
-              "<!DOCTYPE html><html lang='en'><head><meta charset='UTF-8'></head><body>"
-              "<p style='text-align:center;color:grey;font-size:9px'>Lexique footer line</p></body></html>");
-        write(pages.file("verbaro3temp_cover.htm"),
-              "<!DOCTYPE html><html><head><meta charset='utf-8'></head><body><table id='idtitre'><tr><td>"
-              "Cover Title Lexique</td></tr></table></body></html>");
+        testsupport::writeFile(outside.file("id_rsa"), "SECRETKEYMATERIAL");
+        testsupport::writeFile(
+            pages.file("verbaro3temp_footer.htm"),
+            "<!DOCTYPE html><html lang='en'><head><meta charset='UTF-8'></head><body>"
+            "<p style='text-align:center;color:grey;font-size:9px'>Lexique footer line</p></body></html>");
+        testsupport::writeFile(
+            pages.file("verbaro3temp_cover.htm"),
+            "<!DOCTYPE html><html><head><meta charset='utf-8'></head><body><table id='idtitre'><tr><td>"
+            "Cover Title Lexique</td></tr></table></body></html>");
     }
     void TearDown() override { platform::setResourcesFolder({}); }
-
-    static void write(const QString &path, const QByteArray &text) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
 
     // Runs the front with the program's arguments; the PDF's text, empty on failure.
     QString convert(const printing::PdfJob &job) {
         const auto r = platform::runProcess(front, printing::converterArguments(job), 300000);
         EXPECT_TRUE(r.finished && r.exitCode == 0) << r.errors.constData();
-        const auto text = platform::runProcess("pdftotext", {"-layout", job.outputPath, "-"});
-        return QString::fromUtf8(text.output);
+        return testsupport::pdfText(job.outputPath);
     }
 
     printing::PdfJob job(bool wholeList, const QString &input) {
@@ -77,7 +72,7 @@ TEST_F(ConverterFront, AWholeListGetsCoverContentsWithPageNumbersAndFooters) {
             "' /><iframe src='file://" + outside.file("id_rsa").toUtf8() +
             "'></iframe><img src='http://127.0.0.1:9/remote.png' /><link rel='stylesheet' href='file://" +
             outside.file("id_rsa").toUtf8() + "'></td></tr></table></body></html>";
-    write(pages.file("verbaro3temp_s_Lexique.htm"), body);
+    testsupport::writeFile(pages.file("verbaro3temp_s_Lexique.htm"), body);
 
     const printing::PdfJob j = job(true, "verbaro3temp_s_Lexique.htm");
     const QString text = convert(j);
@@ -98,19 +93,16 @@ TEST_F(ConverterFront, AWholeListGetsCoverContentsWithPageNumbersAndFooters) {
     EXPECT_TRUE(text.contains("Lexique.pdf"));          // the footer's file name
     EXPECT_TRUE(text.contains("Lexique footer line"));  // the contents' footer page
     EXPECT_FALSE(text.contains("SECRETKEYMATERIAL"));
-    const auto images = platform::runProcess("pdfimages", {"-list", j.outputPath});
-    EXPECT_EQ(
-        QString::fromUtf8(images.output)
-            .count(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption)),
-        1);
+    EXPECT_EQ(testsupport::pdfImageCount(j.outputPath), 1);
 }
 
 TEST_F(ConverterFront, OneEntryGetsItsFooterAndReadsNothingOutsideTheAllowedFolders) {
-    write(pages.file("verbaro3temp_pdf_s_7.htm"),
-          "<!DOCTYPE html><html><body><table><tr><td id='idmot'>chat<hr /></td></tr><tr><td><p><img "
-          "src='verbaro3temp_s_7.jpg' /><img src='file://" +
-              outside.file("id_rsa").toUtf8() + "' /><object data='file://" +
-              outside.file("id_rsa").toUtf8() + "'></object>un animal</p></td></tr></table></body></html>");
+    testsupport::writeFile(
+        pages.file("verbaro3temp_pdf_s_7.htm"),
+        "<!DOCTYPE html><html><body><table><tr><td id='idmot'>chat<hr /></td></tr><tr><td><p><img "
+        "src='verbaro3temp_s_7.jpg' /><img src='file://" +
+            outside.file("id_rsa").toUtf8() + "' /><object data='file://" + outside.file("id_rsa").toUtf8() +
+            "'></object>un animal</p></td></tr></table></body></html>");
     const printing::PdfJob j = job(false, "verbaro3temp_pdf_s_7.htm");
     const QString text = convert(j);
     EXPECT_TRUE(text.contains("chat"));
@@ -118,11 +110,7 @@ TEST_F(ConverterFront, OneEntryGetsItsFooterAndReadsNothingOutsideTheAllowedFold
     EXPECT_TRUE(text.contains("Lexique footer line"));
     EXPECT_FALSE(text.contains("Index"));
     EXPECT_FALSE(text.contains("SECRETKEYMATERIAL"));
-    const auto images = platform::runProcess("pdfimages", {"-list", j.outputPath});
-    EXPECT_EQ(
-        QString::fromUtf8(images.output)
-            .count(QRegularExpression("^\\s*\\d+\\s+\\d+\\s+image\\b", QRegularExpression::MultilineOption)),
-        1);
+    EXPECT_EQ(testsupport::pdfImageCount(j.outputPath), 1);
 }
 
 TEST_F(ConverterFront, BadArgumentsAndMissingPagesFailWithTheirReason) {

@@ -8,6 +8,7 @@
 
 #include "controls/quillet.h"
 #include "controls/quilletvw.h"
+#include "support/script_value.h"
 #include "support/wait_until.h"
 
 namespace testsupport {
@@ -28,14 +29,7 @@ inline bool waitForEditorPage(Quillet *pane, int timeoutMs = 30000) {
 
 // The value of a script run in the control's page.
 inline QVariant evaluateInEditor(Quillet *pane, const QString &script, int timeoutMs = 20000) {
-    auto result = std::make_shared<QVariant>();
-    auto done = std::make_shared<bool>(false);
-    pane->Quilletvw1()->runJavaScript(script, [result, done](const QVariant &v) {
-        *result = v;
-        *done = true;
-    });
-    waitUntil([&] { return *done; }, timeoutMs);
-    return *result;
+    return scriptAnswer(pane->Quilletvw1(), script, timeoutMs).value_or(QVariant());
 }
 
 }  // namespace testsupport

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStandardPaths>
 #include <cstdlib>
 
@@ -33,6 +35,24 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 QByteArray fileBytes(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString fileText(const QString &path) { return QString::fromUtf8(fileBytes(path)); }
+
+QByteArray patternedBytes(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) bytes[i] = char((i * 7 + 3) % 251);
+    return bytes;
+}
+
+QByteArray pictureBytes(int width, int height, const QColor &colour, const char *format) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, format)) << format;
+    return bytes;
 }
 
 void isolateUserFolders() {

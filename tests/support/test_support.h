@@ -2,6 +2,7 @@
 // Shared helpers for the test programs: throw-away folders that stand in for the user's
 // folders, whole files written and read back, and the paths of the source and build trees.
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -23,6 +24,15 @@ void writeFile(const QString &path, const QByteArray &bytes);
 
 // A file's bytes; "<missing>" when it cannot be read, so that it never passes for an empty file.
 QByteArray fileBytes(const QString &path);
+// The same as UTF-8 text.
+QString fileText(const QString &path);
+
+// `size` bytes of a pattern that repeats every 251 bytes, so that no piece of a file read or
+// written in blocks looks like another.
+QByteArray patternedBytes(int size);
+
+// A picture of one colour as the bytes of a file of `format` ("PNG", "JPG").
+QByteArray pictureBytes(int width, int height, const QColor &colour, const char *format = "PNG");
 
 // Points every XDG folder (config, data, cache, documents...) and TMPDIR of this process at
 // sub-folders of one temporary folder, so no test ever touches the user's real folders.

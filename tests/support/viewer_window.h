@@ -1,11 +1,12 @@
 #pragma once
 // The main window over a real dictionary file with the real definition viewer, for the tests
-// that follow the shown page: entries shown by their headword, waits for the viewer's page, and
-// what the page's own script reads.
+// that follow the shown page: entries shown by their headword (or by a click in the list),
+// waits for the viewer's page, and what the page's own script reads.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/verbaro.h"
@@ -13,11 +14,56 @@
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
+#include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
 namespace testsupport {
+
+// The headword of the viewer's page; empty when it shows none or did not answer.
+inline QString headwordInViewer(frmmain &w) {
+    return scriptAnswer(w.HTMLDef(), QStringLiteral("(function () { var m = document.getElementById('idmot');"
+                                                    " return m ? m.textContent : ''; })()"))
+        .value_or(QVariant())
+        .toString();
+}
+
+// A main window, shown at 1000 x 700, that has opened the dictionary file as the Open command
+// does; the text of a box shown on the way is in `box`.
+inline std::unique_ptr<frmmain> windowOpening(const QString &path, QString *box = nullptr) {
+    auto w = std::make_unique<frmmain>();
+    w->resize(1000, 700);
+    w->show();
+    BoxReader boxes;
+    w->OpenThisOne(path, QString(), false);
+    if (box) *box = boxes.text;
+    return w;
+}
+
+// Makes the entry's row the list's current and only selected row, as a click does; false when
+// the entry is not listed.
+inline bool selectEntryRow(frmmain &w, qint64 id) {
+    const int row = w.listModel()->rowOfId(id);
+    if (row < 0) return false;
+    w.ListeMots()->selectionModel()->setCurrentIndex(
+        w.listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
+}
+
+// Shows the entry of `headword` as a click in the list does, and waits until the viewer has
+// its page. False when the entry is not listed or its page did not come.
+inline bool clickEntry(frmmain &w, const Verbaro &app, const QString &headword) {
+    const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
+    QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
+    if (!selectEntryRow(w, id)) return false;
+    w.AfficheDef();
+    if (app.CurrentID != id || !loaded.wait(20000)) return false;
+    // A page still loading from before may have answered first: wait for this entry's own.
+    return waitUntil([&] { return headwordInViewer(w) == headword; });
+}
 
 class ViewerWindowTest : public ::testing::Test {
 protected:
@@ -50,17 +96,8 @@ protected:
     }
 
     // The value of a script run in the shown page.
-    QVariant js(const QString &script) {
-        QVariant result;
-        bool ready = false;
-        w.HTMLDef()->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            ready = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return ready; })) << qPrintable(script);
-        return result;
-    }
-    QString shownHeadword() { return js("document.getElementById('idmot').textContent").toString(); }
+    QVariant js(const QString &script) { return scriptValue(w.HTMLDef(), script); }
+    QString shownHeadword() { return headwordInViewer(w); }
 
     TempFolder dir;
     QString path;

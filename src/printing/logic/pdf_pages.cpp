@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "app/verbaro.h"
+#include "pages/picture_links.h"
+#include "pages/printable_page.h"
 #include "platform/file_url.h"
 
 namespace printing {
@@ -65,8 +68,35 @@ QString coverStyleSheet(const pages::PageOptions &o, const QString &width, const
     return s;
 }
 
-QString entryRows(const EntryPieces &e, const QString &referencesCaption, const QString &notesCaption,
-                  const std::function<QString(const QString &)> &linkPictures) {
+EntryPieces listedEntry(qint64 id, const QString &headword, const QString &definition,
+                        const QString &references, const QString &notes, qint64 position) {
+    EntryPieces e;
+    e.id = id;
+    e.heading = QStringLiteral("<h1>") + headword + QStringLiteral("</h1>");
+    e.pictureAlign = definition.isEmpty() ? QStringLiteral("left") : QStringLiteral("right");
+    e.definition = Verbaro::ExtToHttp(definition);
+    e.references = Verbaro::ExtToHttp(references);
+    e.notes = Verbaro::ExtToHttp(notes);
+    e.position = position;
+    return e;
+}
+
+RowCaptions rowCaptions(const Verbaro &app) {
+    return {app.Dico_StrRef.isEmpty() ? app.Str_References : app.Dico_StrRef,
+            Verbaro::Majuscule(app.Dico_StrNotes.isEmpty() ? app.Str_Notes : app.Dico_StrNotes)};
+}
+
+QString listBodyStart(const pages::PageOptions &options) {
+    return pages::CSSforPrinting(options, QStringLiteral("right"), true) +
+           QStringLiteral("<table width='100%'>");
+}
+
+QString listBodyEnd() { return QStringLiteral("</table></body></html>"); }
+
+QString entryRows(const EntryPieces &e, const RowCaptions &captions, const QString &dicoPrefix) {
+    auto linkPictures = [&dicoPrefix](const QString &html) {
+        return pages::LiensImgEnAbsolu(html, dicoPrefix);
+    };
     QString s = QStringLiteral("<tr><td class='idref'>");
     if (e.position > 0) s += QStringLiteral("<p class='motdef'><hr class='hrmot' />");
     s += e.heading + QStringLiteral("<br /><br />");
@@ -76,11 +106,11 @@ QString entryRows(const EntryPieces &e, const QString &referencesCaption, const 
     }
     s += linkPictures(e.definition) + QStringLiteral("</p><br /></td></tr>");
     if (!e.references.isEmpty()) {
-        s += QStringLiteral("<tr><td class='idref'><br />&sim;&nbsp;") + referencesCaption +
+        s += QStringLiteral("<tr><td class='idref'><br />&sim;&nbsp;") + captions.references +
              QStringLiteral("&nbsp;&sim;<p>") + linkPictures(e.references) + QStringLiteral("</p></td></tr>");
     }
     if (e.id != 1 && !e.notes.isEmpty()) {
-        s += QStringLiteral("<tr><td class='idnotes'><br />&equiv;&nbsp;") + notesCaption +
+        s += QStringLiteral("<tr><td class='idnotes'><br />&equiv;&nbsp;") + captions.notes +
              QStringLiteral("&nbsp;&equiv;<p>") + linkPictures(e.notes) + QStringLiteral("</p></td></tr>");
     }
     return s;

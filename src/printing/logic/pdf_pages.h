@@ -1,10 +1,12 @@
 #pragma once
-// The pages of a PDF of the listed entries: the rows of one entry in the body page, the cover
-// page and its style sheet, and the colour rule that picks the cover's dark and light colours.
+// The pages of a PDF of the listed entries: the body page (its start, the rows of each entry,
+// its end), the cover page and its style sheet, and the colour rule that picks the cover's dark
+// and light colours.
 #include <QString>
-#include <functional>
 
 #include "pages/definition_page.h"
+
+class Verbaro;
 
 namespace printing {
 
@@ -27,9 +29,27 @@ struct EntryPieces {
     qint64 position = 0;                    // place in the exported list, from 0
 };
 
-// One entry's rows of the body table. linkPictures makes the fields' picture links absolute.
-QString entryRows(const EntryPieces &entry, const QString &referencesCaption, const QString &notesCaption,
-                  const std::function<QString(const QString &)> &linkPictures);
+// A listed entry's pieces from its stored row, before its picture: the headword as the
+// heading, the picture right of a definition (left of an empty one), the fields' external
+// links ("ext://", "exts://") as web links.
+EntryPieces listedEntry(qint64 id, const QString &headword, const QString &definition,
+                        const QString &references, const QString &notes, qint64 position);
+
+// The captions of the references and notes rows: the dictionary's own where it names them,
+// else the interface's; the notes caption starts with a capital.
+struct RowCaptions {
+    QString references, notes;
+};
+RowCaptions rowCaptions(const Verbaro &app);
+
+// The body page: from "<!DOCTYPE html>" to the opening of the entries' table, and the end of
+// the table and of the page.
+QString listBodyStart(const pages::PageOptions &options);
+QString listBodyEnd();
+
+// One entry's rows of the body table. The fields' relative picture links become absolute under
+// dicoPrefix, the "file://" prefix of the dictionary's folder (pages::dictionaryPrefix).
+QString entryRows(const EntryPieces &entry, const RowCaptions &captions, const QString &dicoPrefix);
 
 struct CoverContent {
     QString author, title, licence, description;  // licence and description: HTML

@@ -33,11 +33,6 @@ void writeText(const QString &path, const QString &text) {
     if (f.open(QIODevice::WriteOnly)) f.write(text.toUtf8());
 }
 
-QString readText(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 QProcess *startCopy(const testsupport::TempFolder &dir, const QString &name) {
     auto *p = new QProcess;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -104,7 +99,7 @@ TEST(Startup, SecondCopyIsRefusedWhileTheFirstRuns) {
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_FALSE(QFile::exists(dir.file("second.started")));
-    const QStringList refusal = readText(dir.file("second.refusal")).split('\n');
+    const QStringList refusal = testsupport::fileText(dir.file("second.refusal")).split('\n');
     ASSERT_EQ(refusal.size(), 7);
     EXPECT_EQ(refusal[0], "Attention");
     EXPECT_EQ(refusal[1], "EN-> You cannot have more than one copy of Verbaro running!\r");

@@ -15,12 +15,6 @@ using namespace quillet;
 
 namespace {
 
-void writeFile(const QString &path, const QString &text) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
-
 const QString kGroups =
     "toolbarGroups : [\t\t{ name: 'document', groups: [ 'mode', 'document', 'doctools' ] },"
     "\t\t{ name: 'clipboard', groups: [ 'clipboard', 'undo' ] },"
@@ -92,8 +86,8 @@ TEST(EditorToolbar, ConfigurationTextsAreRewrittenAlike) {
 TEST(EditorToolbar, FileIsLookedForBesideTheEditorFolderThenInTheProgramFolder) {
     testsupport::TempFolder beside, program;
     const QString config = "x\nconfig.toolbarGroups = [ ];\nconfig.removeButtons = '%1';\n};";
-    writeFile(QDir(beside.path()).filePath("toolbar_small.js"), config.arg("Beside"));
-    writeFile(QDir(program.path()).filePath("toolbar_small.js"), config.arg("Program"));
+    testsupport::writeFile(QDir(beside.path()).filePath("toolbar_small.js"), config.arg("Beside").toUtf8());
+    testsupport::writeFile(QDir(program.path()).filePath("toolbar_small.js"), config.arg("Program").toUtf8());
     EXPECT_TRUE(
         buildToolbar({"toolbar_small.js", beside.path(), program.path(), true}).options.contains("'Beside,"));
     EXPECT_TRUE(
@@ -219,12 +213,17 @@ TEST(EditorMessages, SequencesAreCompleteOnlyWithEveryPart) {
         TitleMessage last;
         for (const QString &t : k.titles) {
             last = decoder.decode(t);
-            if (&t != &k.titles.last()) EXPECT_EQ(last.kind, TitleMessage::Kind::None) << k.name;
+            if (&t != &k.titles.last()) {
+                EXPECT_EQ(last.kind, TitleMessage::Kind::None) << k.name;
+            }
         }
         EXPECT_EQ(last.kind, TitleMessage::Kind::Data) << k.name;
         EXPECT_EQ(last.complete, k.complete) << k.name;
-        if (k.complete) EXPECT_TRUE(last.payload.startsWith(QString::fromUtf8("Ж "))) << k.name;
-        if (!k.complete) EXPECT_TRUE(last.payload.isEmpty()) << k.name;
+        if (k.complete) {
+            EXPECT_TRUE(last.payload.startsWith(QString::fromUtf8("Ж "))) << k.name;
+        } else {
+            EXPECT_TRUE(last.payload.isEmpty()) << k.name;
+        }
     }
     // A decoder goes on after a broken sequence: the next whole one is delivered.
     TitleDecoder decoder;

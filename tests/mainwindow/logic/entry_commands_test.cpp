@@ -9,6 +9,7 @@
 #include "app/verbaro.h"
 #include "dictionary/pending_attachments.h"
 #include "platform/temp_folder.h"
+#include "support/test_support.h"
 
 using namespace mainwindow::entrycommands;
 
@@ -50,11 +51,7 @@ TEST(EntryCommands, ThePropertiesRowIsRowOneOrAnyRowCarryingItsTag) {
 // ---- Pending attachment files ----------------------------------------------------------------
 
 namespace {
-void touch(const QString &name) {
-    QFile f(platform::tempFilePath(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(name.toUtf8());
-}
+void touch(const QString &name) { testsupport::writeFile(platform::tempFilePath(name), name.toUtf8()); }
 bool exists(const QString &name) { return QFile::exists(platform::tempFilePath(name)); }
 }  // namespace
 

@@ -172,9 +172,10 @@ TEST(EntryEditorLayout, InANarrowWindowTheTagRowRisesClearOfTheBottomButtons) {
             EXPECT_EQ(out.memoRef.top(), out.memoDef.bottom() + 3) << qPrintable(where);
             EXPECT_EQ(out.pane.height(), out.memoDef.height() + 88 + 100 + 3) << qPrintable(where);
             EXPECT_EQ(out.saveButton.top(), c.height - 49) << qPrintable(where);
-            if (c.memoDef != 229)  // lifted: the frame ends kTagRowGap above the buttons
+            if (c.memoDef != 229) {  // lifted: the frame ends kTagRowGap above the buttons
                 EXPECT_EQ(out.groupBoxTags.bottom() + 1 + kTagRowGap, out.saveButton.top())
                     << qPrintable(where);
+            }
         }
     }
     // At 800 pixels with the extra button: the buttons as placed for any width, the tag row

@@ -1,12 +1,28 @@
 // The pages of a PDF of the listed entries as text: the colour rule of the cover, its style
-// sheet, an entry's rows and the cover body.
+// sheet, the body page's parts (an entry's pieces, captions and rows) and the cover body.
 #include "printing/logic/pdf_pages.h"
 
 #include <gtest/gtest.h>
 
 #include "app/print_qstring.h"
+#include "app/verbaro.h"
+#include "pages/printable_page.h"
 
 using namespace printing;
+
+namespace {
+
+// A dictionary's fonts and colours: light headword background, four different fonts.
+pages::PageOptions dictionaryOptions() {
+    pages::PageOptions o;
+    o.mot = {"#d6e3f5", "#800080", "Times New Roman", 12};
+    o.def = {"#ffffff", "#000000", "Georgia", 12};
+    o.ref = {"#ffffff", "#000000", "Verdana", 11};
+    o.notes = {"#ffffff", "#000000", "Courier", 10};
+    return o;
+}
+
+}  // namespace
 
 TEST(PdfPages, TheFirstColourDecidesWhichIsDarkAndWhichLight) {
     const struct {
@@ -25,11 +41,7 @@ TEST(PdfPages, TheFirstColourDecidesWhichIsDarkAndWhichLight) {
 }
 
 TEST(PdfPages, CoverStyleSheetTakesTheDictionaryFontsAndColours) {
-    pages::PageOptions o;
-    o.mot = {"#d6e3f5", "#800080", "Times New Roman", 12};
-    o.def = {"#ffffff", "#000000", "Georgia", 12};
-    o.ref = {"#ffffff", "#000000", "Verdana", 11};
-    o.notes = {"#ffffff", "#000000", "Courier", 10};
+    const pages::PageOptions o = dictionaryOptions();
     const QString css = coverStyleSheet(o, "100%", "24.7cm");
     EXPECT_TRUE(css.startsWith("<!DOCTYPE html><html><head><meta charset='utf-8'>"));
     EXPECT_TRUE(css.endsWith("</style></head><body>"));
@@ -48,7 +60,8 @@ TEST(PdfPages, CoverStyleSheetTakesTheDictionaryFontsAndColours) {
 }
 
 TEST(PdfPages, EntryRowsFollowThePositionThePictureAndTheFields) {
-    auto link = [](const QString &html) { return QString(html).replace("src='img/", "src='file:///d/img/"); };
+    const RowCaptions captions{"Refs", "Notes"};
+    const QString prefix = "file:///d/";
     EntryPieces e{42,
                   "verbaro3temp_s_42.jpg",
                   "<h1>chat</h1>",
@@ -58,7 +71,7 @@ TEST(PdfPages, EntryRowsFollowThePositionThePictureAndTheFields) {
                   "",
                   "note",
                   0};
-    QString rows = entryRows(e, "Refs", "Notes", link);
+    QString rows = entryRows(e, captions, prefix);
     EXPECT_EQ(rows,
               "<tr><td class='idref'><h1>chat</h1><br /><br /><img style=\"width: 63mm;\" class='imgdef' "
               "align='right' src='verbaro3temp_s_42.jpg' /><p>un <img src='file:///d/img/a.png'></p>"
@@ -67,7 +80,7 @@ TEST(PdfPages, EntryRowsFollowThePositionThePictureAndTheFields) {
     e.position = 1;
     e.pictureFile.clear();
     e.references = "voir";
-    rows = entryRows(e, "Refs", "Notes", link);
+    rows = entryRows(e, captions, prefix);
     EXPECT_TRUE(rows.startsWith(
         "<tr><td class='idref'><p class='motdef'><hr class='hrmot' /><h1>chat</h1><br /><br /><p>"));
     // Entries follow each other in one body: none names an id another one would repeat.
@@ -75,7 +88,65 @@ TEST(PdfPages, EntryRowsFollowThePositionThePictureAndTheFields) {
     EXPECT_FALSE(rows.contains("<img style"));
     EXPECT_TRUE(rows.contains("&sim;&nbsp;Refs&nbsp;&sim;<p>voir</p>"));
     e.id = 1;  // the properties row's notes hold its record, never printed
-    EXPECT_FALSE(entryRows(e, "Refs", "Notes", link).contains("idnotes"));
+    EXPECT_FALSE(entryRows(e, captions, prefix).contains("idnotes"));
+}
+
+TEST(PdfPages, AListedEntryTakesItsHeadingPictureSideAndWebLinksFromItsRow) {
+    const struct {
+        const char *headword, *definition, *references, *notes;
+        const char *heading, *align, *outDefinition, *outReferences, *outNotes;
+    } cases[] = {
+        {"chat", "<p>un f\u00e9lin</p>", "", "", "<h1>chat</h1>", "right", "<p>un f\u00e9lin</p>", "", ""},
+        {"chat", "", "voir chien", "", "<h1>chat</h1>", "left", "", "voir chien", ""},  // no definition
+        {"<b>chat</b>", "<a href='ext://a.org'>a</a>", "<a href='EXTS://b.org'>b</a>",
+         "<a href='ext://c'>c</a>", "<h1><b>chat</b></h1>", "right", "<a href='http://a.org'>a</a>",
+         "<a href='https://b.org'>b</a>", "<a href='http://c'>c</a>"},
+        {"", "<img src='img/a.png'>", "", "n", "<h1></h1>", "right", "<img src='img/a.png'>", "", "n"},
+    };
+    for (const auto &c : cases) {
+        const EntryPieces e = listedEntry(7, c.headword, c.definition, c.references, c.notes, 3);
+        EXPECT_EQ(e.id, 7);
+        EXPECT_EQ(e.position, 3);
+        EXPECT_EQ(e.heading, c.heading) << c.headword;
+        EXPECT_EQ(e.pictureAlign, c.align) << c.definition;
+        EXPECT_EQ(e.definition, c.outDefinition);
+        EXPECT_EQ(e.references, c.outReferences);
+        EXPECT_EQ(e.notes, c.outNotes);
+        EXPECT_TRUE(e.pictureFile.isEmpty());  // the window adds the picture it wrote
+        EXPECT_TRUE(e.pictureSize.isEmpty());
+    }
+}
+
+TEST(PdfPages, RowCaptionsAreTheDictionarysOwnElseTheInterfaces) {
+    const struct {
+        const char *dicoReferences, *dicoNotes, *references, *notes;
+    } cases[] = {
+        {"", "", "R\u00e9f\u00e9rences", "Notes"},
+        {"Voir aussi", "", "Voir aussi", "Notes"},
+        {"", "remarques", "R\u00e9f\u00e9rences", "Remarques"},  // the notes caption starts with a capital
+        {"voir", "\u00e9tymologie", "voir", "\u00c9tymologie"},  // the references caption is kept as it is
+    };
+    Verbaro app;
+    app.Str_References = QString::fromUtf8("R\u00e9f\u00e9rences");
+    app.Str_Notes = "notes";
+    for (const auto &c : cases) {
+        app.Dico_StrRef = QString::fromUtf8(c.dicoReferences);
+        app.Dico_StrNotes = QString::fromUtf8(c.dicoNotes);
+        const RowCaptions captions = rowCaptions(app);
+        EXPECT_EQ(captions.references, QString::fromUtf8(c.references)) << c.dicoReferences;
+        EXPECT_EQ(captions.notes, QString::fromUtf8(c.notes)) << c.dicoNotes;
+    }
+}
+
+TEST(PdfPages, TheBodyPageOpensTheEntriesTableAfterThePdfStyleSheetAndClosesBoth) {
+    const pages::PageOptions o = dictionaryOptions();
+    const QString start = listBodyStart(o);
+    EXPECT_EQ(start, pages::CSSforPrinting(o, "right", true) + "<table width='100%'>");
+    const QString page =
+        start + entryRows(listedEntry(2, "chat", "d", "", "", 0), {"R", "N"}, "") + listBodyEnd();
+    EXPECT_TRUE(page.endsWith("</td></tr></table></body></html>"));
+    EXPECT_EQ(page.count("<table"), 1);
+    EXPECT_EQ(page.count("</table>"), 1);
 }
 
 TEST(PdfPages, CoverBody) {
