@@ -7,6 +7,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/modules_widgets.h"
+#include "app/widgets/window_helpers.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/interface_texts.h"
 #include "mainwindow/logic/menu_table.h"
@@ -175,6 +176,14 @@ void frmmain::Traduis() {
     applyTexts(this, kInsertTexts);
     findReplace("BoutonRechercherNotes", "BoutonRemplacerNotes", mainwindow::texts::Notes);
     applyTexts(this, kProgressTexts);
+
+    // The entry editor's buttons keep their widths: a long caption takes a smaller font.
+    FitCaptions(this, [](const QWidget *w) {
+        static const QStringList editButtons = {
+            QStringLiteral("BoutonEnregistrer"), QStringLiteral("BoutonAnnuler"),
+            QStringLiteral("BoutonSaveAndNext"), QStringLiteral("BoutonDuplicateAgain")};
+        return editButtons.contains(w->objectName());
+    });
 }
 
 void frmmain::AssigneLabels() {

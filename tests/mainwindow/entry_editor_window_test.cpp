@@ -325,4 +325,46 @@ TEST_F(EntryEditorWindow, MemoTextsArePreparedByMode) {
     EXPECT_TRUE(app.ImgFileNameProv.isEmpty());
 }
 
+// In every interface language, in a narrow and a wide window, each of the editor's buttons shows
+// its whole caption in the width the layout gives it.
+TEST_F(EntryEditorWindow, ButtonCaptionsFitInEveryLanguage) {
+    app.Redacteur = true;
+    for (const i18n::TableFile &table : i18n::TableFiles()) {
+        for (qint64 code : table.codes) {
+            i18n::SwitchLanguage(app, code);
+            app.Langue = code;
+            w.Traduis();
+            for (int width : {800, 1280}) {
+                w.resize(width, 700);
+                for (QAction *command : {w.MIEdit(), w.MIDuplicate(), w.MIInsert()}) {
+                    SCOPED_TRACE(QStringLiteral("%1 (%2) at %3 px, %4")
+                                     .arg(table.name)
+                                     .arg(code)
+                                     .arg(width)
+                                     .arg(command->objectName())
+                                     .toStdString());
+                    w.ListeMots()->selectRow(1);  // banane, a row before the last
+                    w.AfficheDef();
+                    edit(command);
+                    int checked = 0;
+                    for (const char *name : {"BoutonEnregistrer", "BoutonAnnuler", "BoutonSaveAndNext",
+                                             "BoutonDuplicateAgain"}) {
+                        auto *button = qobject_cast<QPushButton *>(c(name));
+                        if (!button->isVisible()) continue;
+                        ++checked;
+                        EXPECT_FALSE(button->text().isEmpty()) << name;
+                        EXPECT_LE(button->sizeHint().width(), button->width())
+                            << name << " is cut: " << button->text().toStdString();
+                        EXPECT_TRUE(w.rect().contains(QRect(button->mapTo(&w, QPoint(0, 0)), button->size())))
+                            << name;
+                    }
+                    EXPECT_EQ(checked, command == w.MIInsert() ? 2 : 3);
+                    qobject_cast<QPushButton *>(c("BoutonAnnuler"))->click();
+                    ASSERT_TRUE(shown("ListeMots"));
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

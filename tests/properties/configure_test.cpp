@@ -282,10 +282,13 @@ TEST_F(Preferences, FactoryValuesFillTheControlsOnly) {
     EXPECT_EQ(settingsOf(app), before);
 }
 
-// Every caption fits its control in French, English, Russian (9) and Serbian Cyrillic (16), and the bottom
-// buttons keep their places along the edge.
-TEST_F(Preferences, TheTextsOfThreeLanguagesFitTheirControls) {
-    for (const qint64 code : {1, 2, 9, 16}) {
+// Every caption fits its control in every interface language, and the bottom buttons keep their
+// places along the edge.
+TEST_F(Preferences, TheTextsOfEveryLanguageFitTheirControls) {
+    std::vector<qint64> codes;
+    for (const i18n::TableFile &table : i18n::TableFiles())
+        codes.insert(codes.end(), table.codes.begin(), table.codes.end());
+    for (const qint64 code : codes) {
         i18n::SwitchLanguage(app, code);
         app.Langue = code;
         configure *w = open();

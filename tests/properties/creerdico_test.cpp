@@ -333,7 +333,7 @@ TEST_F(Creerdico, FreeBoxLocksTheRightsAndHidesThePassword) {
 }
 
 // In every interface language, in create mode, as editor and as reader, no shown control
-// covers another and every one-line caption fits its control.
+// covers another and every caption fits its control, wrapped ones in all their lines.
 TEST_F(Creerdico, NothingIsCutOrCoveredInAnyLanguage) {
     openDictionary(QStringLiteral("d.dico"));
     app.Dico_Modifier = true;
@@ -364,6 +364,17 @@ TEST_F(Creerdico, NothingIsCutOrCoveredInAnyLanguage) {
                         centred = l->alignment() & Qt::AlignHCenter;
                     } else if (auto *b = qobject_cast<QCheckBox *>(c); b && !b->text().isEmpty()) {
                         needed = b->sizeHint().width();
+                    }
+                    // A wrapped caption needs the height of all its lines.
+                    if (auto *l = qobject_cast<QLabel *>(c); l && l->wordWrap() && !l->text().isEmpty()) {
+                        const QRect room = l->contentsRect();
+                        const QRect text =
+                            l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                          int(l->alignment()) | Qt::TextWordWrap, l->text());
+                        EXPECT_LE(text.height(), room.height())
+                            << place.name << " is cut: " << l->text().toStdString();
+                        EXPECT_LE(text.width(), room.width())
+                            << place.name << " is cut: " << l->text().toStdString();
                     }
                     if (needed >= 0) {
                         EXPECT_LE(needed, r.width()) << place.name << " is cut";

@@ -186,16 +186,22 @@ void FitCaptions(QWidget *window, const std::function<bool(const QWidget *)> &on
         if (only && !only(w)) continue;
         auto *label = qobject_cast<QLabel *>(w);
         auto *button = qobject_cast<QAbstractButton *>(w);
-        if (label && (label->wordWrap() || !label->pixmap().isNull() || label->text().isEmpty()))
-            label = nullptr;
+        if (label && (!label->pixmap().isNull() || label->text().isEmpty())) label = nullptr;
         if (button && button->text().isEmpty()) button = nullptr;
         if (!label && !button) continue;
-        const auto needed = [&] {
-            return label ? label->fontMetrics().horizontalAdvance(label->text()) : button->sizeHint().width();
+        const auto fits = [&] {
+            if (button) return button->sizeHint().width() <= w->width();
+            if (!label->wordWrap())
+                return label->fontMetrics().horizontalAdvance(label->text()) <= w->width();
+            // A wrapped caption needs the width of its longest line and the height of all its lines.
+            const QRect room = label->contentsRect();
+            const QRect text = label->fontMetrics().boundingRect(
+                QRect(0, 0, room.width(), 100000), int(label->alignment()) | Qt::TextWordWrap, label->text());
+            return text.width() <= room.width() && text.height() <= room.height();
         };
         QFont font = w->font();
         int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-        while (needed() > w->width() && size > 9) {
+        while (!fits() && size > 9) {
             font.setPixelSize(--size);
             w->setFont(font);
         }

@@ -46,7 +46,8 @@ void LargeurBevelBouton(QAbstractButton *button);
 // a tool button that shows only its icon gets its caption drawn over the swatch.
 void BCBevelBouton(QAbstractButton *button, const QString &colour);
 
-// One-line captions wider than their control (labels, check boxes and buttons of the window)
-// take a smaller font, down to 9 pixels, so that no text is cut. A window whose buttons are sized
-// from their captions passes `only` to leave them alone.
+// Captions wider than their control (labels, check boxes and buttons of the window), and
+// wrapped labels whose lines need more room than the label has, take a smaller font, down to
+// 9 pixels, so that no text is cut. A window whose buttons are sized from their captions passes
+// `only` to leave them alone.
 void FitCaptions(QWidget *window, const std::function<bool(const QWidget *)> &only = {});
