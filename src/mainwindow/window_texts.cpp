@@ -177,12 +177,16 @@ void frmmain::Traduis() {
     findReplace("BoutonRechercherNotes", "BoutonRemplacerNotes", mainwindow::texts::Notes);
     applyTexts(this, kProgressTexts);
 
-    // The entry editor's buttons keep their widths: a long caption takes a smaller font.
+    // The entry editor's buttons and the search bar's match kinds keep their widths: a long
+    // caption takes a smaller font.
     FitCaptions(this, [](const QWidget *w) {
-        static const QStringList editButtons = {
-            QStringLiteral("BoutonEnregistrer"), QStringLiteral("BoutonAnnuler"),
-            QStringLiteral("BoutonSaveAndNext"), QStringLiteral("BoutonDuplicateAgain")};
-        return editButtons.contains(w->objectName());
+        static const QStringList fixedWidths = {
+            QStringLiteral("BoutonEnregistrer"),  QStringLiteral("BoutonAnnuler"),
+            QStringLiteral("BoutonSaveAndNext"),  QStringLiteral("BoutonDuplicateAgain"),
+            QStringLiteral("LabelTermes"),        QStringLiteral("LabelParmi"),
+            QStringLiteral("RadioCommencantPar"), QStringLiteral("RadioIdentiques"),
+            QStringLiteral("RadioContenant"),     QStringLiteral("RadioParTag")};
+        return fixedWidths.contains(w->objectName());
     });
 }
 

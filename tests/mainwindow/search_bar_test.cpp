@@ -205,3 +205,26 @@ TEST_F(SearchBar, SearchPromptSearchesEverywhereOrChangesNothing) {
     EXPECT_EQ(w.ChampChercher()->text(), QStringLiteral("chat"));
     EXPECT_EQ(selectedRow(), 0);
 }
+
+// The match kinds and the two row captions keep their widths in every language: a caption too
+// long for its control takes a smaller font instead of being cut.
+TEST_F(SearchBar, TheOptionCaptionsFitInEveryLanguage) {
+    for (const i18n::TableFile &table : i18n::TableFiles()) {
+        for (qint64 code : table.codes) {
+            i18n::SwitchLanguage(app, code);
+            app.Langue = code;
+            w.Traduis();
+            for (const char *name : {"LabelTermes", "LabelParmi", "RadioCommencantPar", "RadioIdentiques",
+                                     "RadioContenant", "RadioParTag"}) {
+                SCOPED_TRACE(QStringLiteral("%1 (%2), %3").arg(table.name).arg(code).arg(name).toStdString());
+                QWidget *control = w.findChild<QWidget *>(QString::fromLatin1(name));
+                ASSERT_NE(control, nullptr);
+                const auto *label = qobject_cast<QLabel *>(control);
+                const int needed = label ? label->fontMetrics().horizontalAdvance(label->text())
+                                         : control->sizeHint().width();
+                EXPECT_LE(needed, control->width());
+                EXPECT_GE(QFontInfo(control->font()).pixelSize(), 9);
+            }
+        }
+    }
+}
