@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "app/modules.h"
@@ -49,7 +50,7 @@ replacebox *replacebox::Instance(const Fields &fields) {
         // The opener has set the field and the selection of this request: the next press
         // fixes the selection to work in from them.
         g_window->fields_ = fields;
-        g_window->MaxSelStart = g_window->SelScopeStart = 0;
+        g_window->scopeStart_ = g_window->scopeEnd_ = QTextCursor();
         g_window->show();
         g_window->raise();
         g_window->activateWindow();
@@ -217,12 +218,19 @@ editing::ReplaceOptions replacebox::options() const {
             CheckMotEntier->isChecked()};
 }
 
-editing::Scope replacebox::selectionScope(qint64 selStart, qint64 selLength) {
-    if (MaxSelStart == 0) {
-        SelScopeStart = selStart;
-        MaxSelStart = selStart + selLength;
+qint64 replacebox::MaxSelStart() const { return scopeEnd_.isNull() ? -1 : scopeEnd_.position(); }
+
+editing::Scope replacebox::selectionScope(QPlainTextEdit *area, qint64 selStart, qint64 selLength) {
+    if (scopeStart_.isNull() || scopeStart_.document() != area->document()) {
+        const int length = area->document()->characterCount() - 1;
+        scopeStart_ = QTextCursor(area->document());
+        scopeStart_.setPosition(int(std::clamp<qint64>(selStart, 0, length)));
+        // Text inserted right at the start lies inside the selection, not before it.
+        scopeStart_.setKeepPositionOnInsert(true);
+        scopeEnd_ = QTextCursor(area->document());
+        scopeEnd_.setPosition(int(std::clamp<qint64>(selStart + selLength, scopeStart_.position(), length)));
     }
-    return {SelScopeStart, MaxSelStart};
+    return {scopeStart_.position(), std::max(scopeStart_.position(), scopeEnd_.position())};
 }
 
 void replacebox::RemplaceMotParMot(QPlainTextEdit *area, qint64 selStart, qint64 selLength) {
@@ -231,7 +239,7 @@ void replacebox::RemplaceMotParMot(QPlainTextEdit *area, qint64 selStart, qint64
     qint64 from = area->textCursor().selectionStart();
     editing::Scope scope = editing::wholeText(text);
     if (inSelection) {
-        scope = selectionScope(selStart, selLength);
+        scope = selectionScope(area, selStart, selLength);
         // A caret left at the very end of the field starts again at the selection's start.
         if (from == text.size()) from = scope.start;
         if (from > scope.end) return noOccurrence();
@@ -241,23 +249,23 @@ void replacebox::RemplaceMotParMot(QPlainTextEdit *area, qint64 selStart, qint64
     }
     const editing::Replacement result = editing::replaceNext(text, options(), scope, from, inSelection);
     if (result.count == 0) return noOccurrence();
-    apply(area, result, inSelection);
+    apply(area, result);
 }
 
 void replacebox::RemplaceTout(QPlainTextEdit *area, qint64 selStart, qint64 selLength) {
     const QString text = area->toPlainText();
     const bool inSelection = !App()->MemoSelText.isEmpty();
-    const editing::Scope scope = inSelection ? selectionScope(selStart, selLength) : editing::wholeText(text);
+    const editing::Scope scope =
+        inSelection ? selectionScope(area, selStart, selLength) : editing::wholeText(text);
     const editing::Replacement result =
         editing::replaceAll(text, options(), scope, area->textCursor().selectionStart(), inSelection);
     if (result.count == 0) return noOccurrence();
-    apply(area, result, inSelection);
+    apply(area, result);
 }
 
-void replacebox::apply(QPlainTextEdit *area, const editing::Replacement &result, bool inSelection) {
+void replacebox::apply(QPlainTextEdit *area, const editing::Replacement &result) {
     Q_EMIT undoSnapshotWanted(App()->MemoFocus);
     OneChangeAtOnce = true;
-    if (inSelection) MaxSelStart = result.scope.end;
     // Each occurrence replaced in place, the last first, so that what lies between them (and
     // the field's scroll position) stays as it is.
     const editing::ReplaceOptions o = options();

@@ -5,6 +5,7 @@
 // 4) from the main window, and the remembered selection App()->MemoSelText decides whether it
 // works inside the selection (not empty) or on the whole field. The work itself is
 // editing::replaceNext / replaceAll; the dialog collects the options and applies the result.
+#include <QTextCursor>
 #include <functional>
 
 #include "dialogs/plain_box.h"
@@ -46,10 +47,9 @@ public:
 
     // A replacement has been made since the dialog opened.
     bool OneChangeAtOnce = false;
-    // Working inside a selection: its start and its end in the field, the end moved by every
-    // replacement; MaxSelStart 0 while no press has fixed them.
-    qint64 SelScopeStart = 0;
-    qint64 MaxSelStart = 0;
+    // Working inside a selection: where it ends in the field now (-1 while no press has fixed
+    // the selection to work in).
+    qint64 MaxSelStart() const;
 
     QPushButton *ReplaceButton;
     QPushButton *FermeButton;
@@ -74,11 +74,16 @@ private:
     void Event_Open();
     void placeCheckBoxes();
     editing::ReplaceOptions options() const;
-    // The selection the press works in, fixed at the first press from the field's remembered one.
-    editing::Scope selectionScope(qint64 selStart, qint64 selLength);
+    // The selection the press works in, fixed at the first press from the field's remembered one
+    // and followed through the field's edits from then on.
+    editing::Scope selectionScope(QPlainTextEdit *area, qint64 selStart, qint64 selLength);
     // Applies a result that replaced: the snapshot, the one changed stretch and the selection.
-    void apply(QPlainTextEdit *area, const editing::Replacement &result, bool inSelection);
+    void apply(QPlainTextEdit *area, const editing::Replacement &result);
     void noOccurrence();
 
     Fields fields_;
+    // The selection to work in, fixed by the first press after a request: two cursors on the
+    // field's document, so that they follow every edit of the field, the dialog's own and the
+    // user's, while the dialog stays open. Both null while none is fixed.
+    QTextCursor scopeStart_, scopeEnd_;
 };

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "app/verbaro.h"
 #include "dialogs/replacebox.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/list_window_fixture.h"
 #include "support/box_reader.h"
 #include "support/wait_until.h"
 
@@ -221,4 +223,55 @@ TEST_F(ReplaceDialog, ARequestFromAnotherFieldMovesTheDialogThere) {
     QTest::keyClick(box->ChampRemplacerPar, Qt::Key_Return);
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("terme après mot"));
     EXPECT_EQ(def->toPlainText(), QStringLiteral("un mot"));
+}
+
+// The selection to work in stays what the user selected while the dialog is open: emptied by
+// a replacement it stays empty, and edits of the field move it along with its text.
+TEST_F(ReplaceDialog, TheSelectionFollowsTheFieldWhileTheDialogIsOpen) {
+    const Field &f = kFields[0];
+    const QString run = QString(22, QLatin1Char('a'));  // too long to become the find text
+    const struct {
+        const char *name;
+        QString text;
+        int selStart, selLength;
+        const char *find1, *replacement1;
+        std::function<void(QPlainTextEdit *)> edit;  // the user's own edit between the presses
+        const char *find2, *replacement2;
+        QString expected;
+        int boxes;
+    } cases[] = {
+        {"emptied at the start", run + QStringLiteral(" tail a"), 0, 22, "a", "", nullptr, "a", "",
+         QStringLiteral(" tail a"), 1},
+        {"text typed before it", QStringLiteral("aa aa aa aa aa aa aa aa aa aa aa"), 6, 23, "aa", "b",
+         [](QPlainTextEdit *area) {
+             QTextCursor c(area->document());
+             c.insertText(QStringLiteral("zzzz"));
+         },
+         "aa", "x", QStringLiteral("zzzzaa aa b b b b b b b b aa aa"), 1},
+        {"text typed inside it", QStringLiteral("aa aa aa aa aa aa aa aa aa aa aa"), 6, 23, "aa", "b",
+         [](QPlainTextEdit *area) {
+             QTextCursor c(area->document());
+             c.setPosition(8);
+             c.insertText(QStringLiteral("aa "));
+         },
+         "aa", "x", QStringLiteral("aa aa b x b b b b b b b aa aa"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPlainTextEdit *area = prepare(f, c.text, c.selStart, c.selLength);
+        w.resetUndoStacks();
+        replacebox *box = open(f, QString::fromLatin1(c.find1), QString::fromLatin1(c.replacement1));
+        ASSERT_NE(box, nullptr);
+        testsupport::PromptAnswers boxes;
+        box->ReplaceAllButton->click();
+        ASSERT_TRUE(boxes.messages.isEmpty());
+        if (c.edit) c.edit(area);
+        box->ChampChercher->setText(QString::fromLatin1(c.find2));
+        box->ChampRemplacerPar->setText(QString::fromLatin1(c.replacement2));
+        box->ReplaceAllButton->click();
+        EXPECT_EQ(area->toPlainText(), c.expected);
+        EXPECT_EQ(boxes.messages.size(), c.boxes);
+        box->close();
+        ASSERT_TRUE(waitUntil([] { return replacebox::Opened() == nullptr; }));
+    }
 }
