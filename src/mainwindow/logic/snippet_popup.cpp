@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "platform/file_url.h"
+
 namespace mainwindow {
 
 SnippetAction snippetAction(int row) {
@@ -34,8 +36,12 @@ QString quoted(const QString &html) {
 
 QString localPictureTag(const QString &picturesFolderName, const QString &fileName,
                         const QString &missingNotice, qint64 viewerWidth, qint64 pictureWidth) {
-    QString tag = QStringLiteral("<img src='") + quoted(picturesFolderName) + QLatin1Char('/') +
-                  quoted(fileName) + QStringLiteral("' alt='") + quoted(missingNotice) + QStringLiteral("' ");
+    // The file name as an address writes it ("#", "?", "%", blanks and quotes encoded); the
+    // folder's name stays as the page links write it, so that they are recognised.
+    const QString encodedName =
+        platform::fileUrl(QLatin1Char('/') + fileName).mid(QStringLiteral("file:///").size());
+    QString tag = QStringLiteral("<img src='") + quoted(picturesFolderName) + QLatin1Char('/') + encodedName +
+                  QStringLiteral("' alt='") + quoted(missingNotice) + QStringLiteral("' ");
     if (viewerWidth < pictureWidth) tag += QStringLiteral(" width='100%'");
     return tag + QStringLiteral(" title='' />");
 }

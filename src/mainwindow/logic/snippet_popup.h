@@ -24,8 +24,10 @@ QString snippetText(const QString &rowText);
 
 // The tag of a local picture: a link relative to the dictionary's folder (pictures folder name,
 // "/", file name), the missing-picture notice as its alternative text, and a width of 100% when
-// the picture is wider than the viewer. A single quote in a name or in the notice is written
-// &#39;, so that it cannot end the attribute early; nothing else is changed.
+// the picture is wider than the viewer. The file name is percent-encoded as in a file address
+// ("#", "?", "%", blanks, quotes, letters outside ASCII), so that the link leads to it; a single
+// quote in the folder's name or in the notice is written &#39;, so that it cannot end the
+// attribute early.
 QString localPictureTag(const QString &picturesFolderName, const QString &fileName,
                         const QString &missingNotice, qint64 viewerWidth, qint64 pictureWidth);
 

@@ -309,7 +309,10 @@ TEST(SnippetPopup, PictureTag) {
                   QStringLiteral("'  width='100%' title='' />"));
     // A quote in a name or in the notice cannot end its attribute.
     EXPECT_EQ(localPictureTag("l'atlas_img", "c'est.png", "l'image", 0, 0),
-              QStringLiteral("<img src='l&#39;atlas_img/c&#39;est.png' alt='l&#39;image'  title='' />"));
+              QStringLiteral("<img src='l&#39;atlas_img/c%27est.png' alt='l&#39;image'  title='' />"));
+    // A file name is written as an address writes it: "#", "?" and "%" lead to the file.
+    EXPECT_EQ(localPictureTag("d_img", QStringLiteral("n°1 #2? 50%.png"), "x", 0, 0),
+              QStringLiteral("<img src='d_img/n%C2%B01%20%232%3F%2050%25.png' alt='x'  title='' />"));
 }
 
 TEST(SnippetPopup, PositionsStayInsideTheText) {
