@@ -60,9 +60,10 @@ QString frmmain::OuvrirImageLocale() {
         return QString();
     };
 
+    // The whole picture is decoded, not its header alone: a cut or damaged file is refused.
     QImageReader reader(chosen);
-    const QSize size = reader.canRead() ? reader.size() : QSize();
-    if (!size.isValid()) {
+    const QSize size = reader.read().size();
+    if (size.isEmpty()) {
         infobox::ShowPrompt(
             boxATitle,
             app.Msg_OperationImpossible + QStringLiteral("\n\n") + QDir::toNativeSeparators(chosen), 0, 0,

@@ -301,6 +301,21 @@ TEST_F(EditorActions, APictureFromDiskIsCopiedIntoThePicturesFolder) {
         EXPECT_EQ(answers.messages.size(), 1);
         EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/faux.png")));
     }
+    {  // A picture whose file is cut short or damaged after a sound header: refused, nothing copied.
+        const QByteArray whole = testsupport::pictureBytes(300, 200, Qt::red, "PNG");
+        QByteArray damaged = whole;
+        damaged.replace(damaged.size() / 2, 40, QByteArray(40, 'x'));
+        for (const QByteArray &bytes : {whole.left(whole.size() - 30), damaged}) {
+            const QString bad = dir.file(QStringLiteral("ailleurs/abimee.png"));
+            testsupport::writeFile(bad, bytes);
+            testsupport::PromptAnswers answers({bad});
+            EXPECT_EQ(w.OuvrirImageLocale(), QString());
+            ASSERT_EQ(answers.messages.size(), 1);
+            EXPECT_TRUE(answers.messages[0].contains(app.Msg_OperationImpossible));
+            EXPECT_TRUE(answers.messages[0].endsWith(QDir::toNativeSeparators(bad)));
+            EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/abimee.png")));
+        }
+    }
     {  // A sub-folder bearing the picture's name.
         const QString other = writePicture(dir.file(QStringLiteral("ailleurs/sous.png")), 2, 2, Qt::black);
         ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/sous.png")));
