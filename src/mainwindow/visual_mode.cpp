@@ -275,9 +275,12 @@ Quillet *frmmain::paneOfField(qint64 field) const {
     return f ? control<Quillet>(QLatin1String(f->pane)) : nullptr;
 }
 
+// The content a shown pane reports goes into its field's text area. A pane hidden meanwhile
+// (back in text mode, or another field chosen) may still report late: its field's text area
+// is the one being edited now, and keeps its text.
 void frmmain::richTextDataChanged(qint64 field, const QString &html) {
     const FieldControls *f = controlsOf(field);
-    if (!f) return;
+    if (!f || paneOfField(field)->isHidden()) return;
     const QString text = editing::paneHtmlAsFieldText(html);
     undoCopyOf(*this, field) = text;
     auto *area = control<QPlainTextEdit>(QLatin1String(f->memo));

@@ -170,6 +170,23 @@ TEST_F(VisualMode, AContentWithALostPartRestoresTheLastCompleteOne) {
     EXPECT_EQ(w.MemoNotes()->toPlainText(), "<p>notes</p>");
 }
 
+// A pane sent back to text mode may still report its content: the text area, edited now as
+// text, keeps its own.
+TEST_F(VisualMode, ALateContentFromAHiddenPaneIsIgnored) {
+    w.MemoDef()->setPlainText("<p>mot</p>");
+    w.ModeVisuel();
+    Quillet *pane = w.MemoDefHTML();
+    waitForEditor(pane);
+    w.ModeTexte();
+    ASSERT_TRUE(pane->isHidden());
+    w.MemoDef()->setPlainText("<p>mot tap\u00e9</p>");
+    QSignalSpy late(pane, &Quillet::ckDataChanged);
+    pane->Quilletvw1()->runJavaScript("chunkCKE(myCKE.getData() + '<p>tard</p>')");
+    ASSERT_TRUE(waitUntil(
+        [&] { return !late.isEmpty() && late.last().at(0).toString().contains("<p>tard</p>"); }, 20000));
+    EXPECT_EQ(w.MemoDef()->toPlainText(), "<p>mot tap\u00e9</p>");
+}
+
 TEST_F(VisualMode, AFocusedTextAreaOffersVisualModeWhenItsFieldMayBeEdited) {
     // A field is locked only outside editor mode, for a field the dictionary keeps, while an
     // existing entry is modified (mode 0).
