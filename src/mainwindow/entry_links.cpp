@@ -61,11 +61,11 @@ void frmmain::rememberLink(const QString &address) {
 // Every link activated in the page comes here, and the viewer itself never follows one: an
 // entry link shows its entry, an outside address goes to the desktop's browser. What the
 // pointer was over decides; a link activated from the keyboard, with no pointer over a link,
-// is read from its own address.
+// is read from its own address, and so is every entry link, whatever the pointer last passed.
 bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &url) {
     traceHandler(__func__);
     Verbaro *app = App();
-    if (app->HyperLInk_ID == 0) rememberLink(url);
+    if (app->HyperLInk_ID == 0 || links::classifyLink(url, app->LienExterne).id > 0) rememberLink(url);
     if (url.contains(QLatin1Char('#')) && app->HyperLInk_ID > 0) {
         followEntryLink(app->HyperLInk_ID);
         return true;

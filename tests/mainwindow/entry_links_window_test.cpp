@@ -132,6 +132,14 @@ TEST_F(EntryLinksWindow, AClickOnAnEntryLinkShowsThatEntry) {
     // chien's page links back to chat.
     EXPECT_EQ(js("document.querySelector('a#idlink').getAttribute('href')").toString(),
               "#" + QString::number(idOf("chat")));
+
+    // That link activated from the keyboard, the pointer left where the click was: chat is
+    // shown, not the entry the click followed.
+    ASSERT_TRUE(
+        js("document.querySelector('a#idlink').focus(); document.activeElement.id == 'idlink'").toBool());
+    ASSERT_TRUE(waitForPage([&] { QTest::keyClick(w.HTMLDef()->focusProxy(), Qt::Key_Return); }));
+    EXPECT_TRUE(waitUntil([&] { return shownHeadword() == "chat"; }));
+    EXPECT_EQ(app.CurrentID, idOf("chat"));
 }
 
 // The links of a page follow the entries as they are when it is shown: entries added, renamed,
