@@ -10,9 +10,7 @@
 #include "mainwindow/menu_items.h"
 
 OpenRecentMenuItem::OpenRecentMenuItem(const QString &path, QObject *parent) : QAction(parent), path_(path) {
-    // A path may hold "&": shown as it is, not as an access key.
-    QString caption = path;
-    setText(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
+    setText(mainwindow::menus::literalCaption(path));  // a path may hold "&"
     connect(this, &QAction::triggered, this, [this] { Event_Action(); });
 }
 

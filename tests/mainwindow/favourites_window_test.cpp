@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         std::vector<dico::EntryValues> entries;
         for (const char *mot : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota",
-                                "kappa", "lambda", "l'eau"})
+                                "kappa", "lambda", "l'eau & R&D"})
             entries.push_back(
                 {QString::fromUtf8(mot), QStringLiteral("Définition de %1.").arg(mot), "", "", 0, 1});
         openDictionaryFile(QStringLiteral("fav.dico"), entries);
@@ -67,8 +67,9 @@ protected:
 
 TEST_F(FavouritesWindow, ThreeFavouritesAreRecalledFromTheMenuAndByTheirKeys) {
     EXPECT_TRUE(favouriteItems().isEmpty());
-    for (const char *mot : {"gamma", "l'eau", "alpha"}) makeFavourite(QString::fromUtf8(mot));
-    EXPECT_EQ(favouriteItems(), (QStringList{"gamma Alt+1", "l'eau Alt+2", "alpha Alt+3"}));
+    // An "&" of a headword is shown as it is in both menus, never taken as an access key.
+    for (const char *mot : {"gamma", "l'eau & R&D", "alpha"}) makeFavourite(QString::fromUtf8(mot));
+    EXPECT_EQ(favouriteItems(), (QStringList{"gamma Alt+1", "l'eau && R&&D Alt+2", "alpha Alt+3"}));
     EXPECT_TRUE(groupEnabled());
     // Right below the command that sets them.
     const QList<QAction *> items = w.MnuDefinitions()->actions();
@@ -85,9 +86,9 @@ TEST_F(FavouritesWindow, ThreeFavouritesAreRecalledFromTheMenuAndByTheirKeys) {
     EXPECT_EQ(favouriteItems().size(), 3);
 
     // From the menu: the entry is shown in the whole list.
-    ASSERT_TRUE(waitForPage([&] { favouriteItem("l'eau")->trigger(); }));
-    EXPECT_EQ(shownHeadword(), "l'eau");
-    EXPECT_EQ(app.CurrentID, idOf("l'eau"));
+    ASSERT_TRUE(waitForPage([&] { favouriteItem("l'eau && R&&D")->trigger(); }));
+    EXPECT_EQ(shownHeadword(), "l'eau & R&D");
+    EXPECT_EQ(app.CurrentID, idOf("l'eau & R&D"));
     EXPECT_TRUE(app.ChoixDefSansClic);
     EXPECT_EQ(w.listModel()->rowCount(), 13);
     // By its key.
@@ -96,7 +97,7 @@ TEST_F(FavouritesWindow, ThreeFavouritesAreRecalledFromTheMenuAndByTheirKeys) {
     EXPECT_EQ(shownHeadword(), "gamma");
     // The viewed history lists them, the shown one first, the others with Ctrl+1, Ctrl+2...
     ASSERT_NE(viewedItem("alpha"), nullptr);
-    EXPECT_EQ(viewedItem("l'eau")->shortcut(), QKeySequence("Ctrl+1"));
+    EXPECT_EQ(viewedItem("l'eau && R&&D")->shortcut(), QKeySequence("Ctrl+1"));
     ASSERT_TRUE(waitForPage([&] { viewedItem("alpha")->trigger(); }));
     EXPECT_EQ(shownHeadword(), "alpha");
 

@@ -4,6 +4,10 @@
 
 namespace mainwindow::menus {
 
+QString literalCaption(const QString &text) {
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 QList<DynamicItem> recentDictionaryItems(const QStringList &favoris) {
     QList<DynamicItem> items;
     for (const QString &path : favoris) {

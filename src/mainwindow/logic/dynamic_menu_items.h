@@ -15,6 +15,10 @@ struct DynamicItem {
     QString shortcut;  // portable QKeySequence text; empty for none
 };
 
+// A text shown as a menu item's caption exactly as it is: each "&" doubled, so that none is
+// taken as the mark of an access key ("R&D" shows "R&D", not "RD").
+QString literalCaption(const QString &text);
+
 // Recent dictionaries: at the top of the submenu MIHistoriqueDico, before this fixed item.
 inline constexpr const char *kRecentItemsBefore = "FavorisSeparator";
 // Viewed entries: in MnuNavigation right after this separator, row 0 first.
