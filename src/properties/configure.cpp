@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -418,13 +419,20 @@ void configure::BoutonSauver_Action() {
     prefs::applyForm(*app, f, platform::documentsOrDesktop());
     Verbaro::SauveParametres();
     Verbaro::TraduisStr(app->Langue);
+    saved_ = true;
     close();
     Q_EMIT saved();
 }
 
-void configure::BoutonAnnuler_Action() {
-    close();
-    Verbaro::TraduisStr(App()->Langue);
+void configure::BoutonAnnuler_Action() { close(); }
+
+// Closed by any other means than Save (Cancel, Esc, the title bar, the window manager), the
+// window cancels: the texts of a language only tried give way to the saved language's.
+void configure::closeEvent(QCloseEvent *event) {
+    PlainBox::closeEvent(event);
+    if (!event->isAccepted() || saved_ || cancelled_) return;
+    cancelled_ = true;
+    if (App()) Verbaro::TraduisStr(App()->Langue);
     Q_EMIT cancelled();
 }
 

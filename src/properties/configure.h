@@ -91,12 +91,13 @@ public:
 Q_SIGNALS:
     // Save wrote the settings and closed the window; the main window applies what concerns it.
     void saved();
-    // Cancel closed the window.
+    // The window closed without Save: Cancel, Esc, or closed from outside.
     void cancelled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void EscapePressed() override { BoutonAnnuler_Action(); }
 
 private:
@@ -106,4 +107,7 @@ private:
     void chooseFolder(QLineEdit *field);
     qint64 mainWindowWidth() const;
     void fitCaptions();
+
+    bool saved_ = false;      // Save closed the window
+    bool cancelled_ = false;  // the window closed without Save: cancelled once
 };

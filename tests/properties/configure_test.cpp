@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
+#include <functional>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -22,6 +25,7 @@
 #include "properties/logic/preferences.h"
 #include "support/box_reader.h"
 #include "support/test_support.h"
+#include "support/wait_until.h"
 
 using testsupport::TempFolder;
 
@@ -186,6 +190,35 @@ TEST_F(Preferences, ARefusedSaveChangesNothingAndPointsAtTheFirstWrongField) {
     EXPECT_EQ(settingsOf(app), before);
     EXPECT_EQ(app.Str_Annuler, frenchCancel);
     EXPECT_FALSE(app.ConfigureOpened);
+}
+
+// However the window is closed short of Save, it cancels: a language only tried gives way to
+// the saved one, and the main window hears of the cancel once.
+TEST_F(Preferences, ClosingTheWindowByAnyMeansCancels) {
+    const struct {
+        const char *name;
+        std::function<void(configure *)> close;
+    } ways[] = {
+        {"Cancel", [](configure *w) { w->BoutonAnnuler->click(); }},
+        {"Esc", [](configure *w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        {"window manager", [](configure *w) { w->windowHandle()->close(); }},
+    };
+    const QString frenchCancel = app.Str_Annuler;
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        configure *w = open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QSignalSpy cancelled(w, &configure::cancelled);
+        w->PopupMenuLangueInterface->setCurrentText(i18n::DisplayName(2));  // English, tried at once
+        ASSERT_NE(app.Str_Annuler, frenchCancel);
+        way.close(w);
+        EXPECT_TRUE(waitUntil([] { return configure::Opened() == nullptr; }));
+        EXPECT_EQ(cancelled.size(), 1);
+        EXPECT_EQ(app.Str_Annuler, frenchCancel);
+        EXPECT_EQ(app.Langue, 1);
+        EXPECT_FALSE(app.ConfigureOpened);
+    }
 }
 
 TEST_F(Preferences, SaveChecksTheValuesInTheWindowsOrder) {
