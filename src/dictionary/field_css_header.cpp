@@ -54,6 +54,10 @@ QString fieldCssHeader(const FieldStyle &style, const FieldStyle &defaults, bool
 }
 
 QString fieldCssHeader(const Verbaro &app, StyledField field) {
+    return fieldCssHeader(app, field, field == StyledField::References);
+}
+
+QString fieldCssHeader(const Verbaro &app, StyledField field, bool referencesEnding) {
     // The defaults give the colours only.
     const auto defaultColours = [&app](const char *background, const char *colour) {
         FieldStyle defaults;
@@ -65,15 +69,16 @@ QString fieldCssHeader(const Verbaro &app, StyledField field) {
         case StyledField::Definition:
             return fieldCssHeader(
                 {app.Dico_DefBackGround, app.Dico_DefFontColor, app.Dico_DefFontName, app.Dico_DefFontSize},
-                defaultColours("Dico_DefBackGround", "Dico_DefFontColor"), false);
+                defaultColours("Dico_DefBackGround", "Dico_DefFontColor"), referencesEnding);
         case StyledField::References:
             return fieldCssHeader(
                 {app.Dico_RefBackGround, app.Dico_RefFontColor, app.Dico_RefFontName, app.Dico_RefFontSize},
-                defaultColours("Dico_RefBackGround", "Dico_RefFontColor"), true);
+                defaultColours("Dico_RefBackGround", "Dico_RefFontColor"), referencesEnding);
         case StyledField::Notes:
             return fieldCssHeader({app.Dico_NotesBackGround, app.Dico_NotesFontColor, app.Dico_NotesFontName,
                                    app.Dico_NotesFontSize},
-                                  defaultColours("Dico_NotesBackGround", "Dico_NotesFontColor"), false);
+                                  defaultColours("Dico_NotesBackGround", "Dico_NotesFontColor"),
+                                  referencesEnding);
     }
     return {};
 }

@@ -27,6 +27,9 @@ QString fieldCssHeader(const FieldStyle &style, const FieldStyle &defaults, bool
 // The header of one of the three fields from the open dictionary's options.
 QString fieldCssHeader(const Verbaro &app, StyledField field);
 
+// The same with the ending chosen: the references' (a blank before "</style>") or the others'.
+QString fieldCssHeader(const Verbaro &app, StyledField field, bool referencesEnding);
+
 // A font name as CSS writes it safely inside a style element (see fieldCssHeader).
 QString cssFontFamily(const QString &name);
 

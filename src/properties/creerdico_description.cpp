@@ -92,8 +92,7 @@ void creerdico::PushButtonVisuel_Action() {
     picture->show();
     remove->setVisible(removeShown);
 
-    cssDescriptionHTML = descriptionHeader(app->Dico_DefBackGround, app->Dico_DefFontColor,
-                                           app->Dico_DefFontName, app->Dico_DefFontSize);
+    cssDescriptionHTML = descriptionHeader(*app);
     app->cssHTML = cssDescriptionHTML;
     QPlainTextEdit *area = TextAreaDescription();
     const QString text = area->toPlainText();

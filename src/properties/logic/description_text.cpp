@@ -2,20 +2,16 @@
 
 #include <QRegularExpression>
 
+#include "dictionary/field_css_header.h"
+
 namespace properties {
 
 namespace {
 const QString kStart = QStringLiteral("<!--debut_entete-->");
-const QString kEnd = QStringLiteral("<!--fin_entete-->");
 }  // namespace
 
-QString descriptionHeader(const QString &background, const QString &textColour, const QString &fontName,
-                          qint64 fontSize) {
-    return kStart + QStringLiteral("<style type=\"text/css\">body{background-color: ") + background +
-           QStringLiteral("; color: ") + textColour + QStringLiteral("; font-family: ") + fontName +
-           QStringLiteral(";} p {padding: 5px 5px 5px 5px; font-family: ") + fontName +
-           QStringLiteral("; font-weight: normal; font-size: ") + QString::number(fontSize) +
-           QStringLiteral("px;} a {text-decoration: none; } a:hover {color : red} </style>") + kEnd;
+QString descriptionHeader(const Verbaro &app) {
+    return dico::fieldCssHeader(app, dico::StyledField::Definition, true);
 }
 
 QString descriptionForEditor(const QString &text, const QString &header) {

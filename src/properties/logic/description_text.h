@@ -3,12 +3,15 @@
 // of it for the rich-text editor, and the text-mode form it gets back from the editor.
 #include <QString>
 
+class Verbaro;
+
 namespace properties {
 
-// The header that styles the description like a definition: from "<!--debut_entete-->" to
-// "<!--fin_entete-->", on one line.
-QString descriptionHeader(const QString &background, const QString &textColour, const QString &fontName,
-                          qint64 fontSize);
+// The header that styles the description like a definition, from the open dictionary's
+// definition options: from "<!--debut_entete-->" to "<!--fin_entete-->", on one line, with a
+// blank before "</style>". The colours and the font name are checked and written as the
+// entry editor's headers write them, so that no value can end the style element.
+QString descriptionHeader(const Verbaro &app);
 
 // The description as the rich-text editor gets it: the header in front (none added when the
 // text already has one), "<p></p>" for an empty text, line ends as "<br />".

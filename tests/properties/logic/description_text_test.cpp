@@ -4,19 +4,46 @@
 
 #include <gtest/gtest.h>
 
+#include "app/verbaro.h"
+
 using namespace properties;
 
+namespace {
+
+// The header of an application object whose definition options are the ones given.
+QString headerFor(const QString &background, const QString &colour, const QString &font, qint64 size) {
+    Verbaro app;
+    app.Dico_DefBackGround = background;
+    app.Dico_DefFontColor = colour;
+    app.Dico_DefFontName = font;
+    app.Dico_DefFontSize = size;
+    return descriptionHeader(app);
+}
+
+}  // namespace
+
 TEST(DescriptionText, HeaderStylesTheDescriptionLikeADefinition) {
-    const QString header = descriptionHeader("#FFFFFF", "#000000", "Arial", 14);
-    EXPECT_TRUE(
-        header.startsWith("<!--debut_entete--><style type=\"text/css\">body{background-color: #FFFFFF;"));
-    EXPECT_TRUE(header.contains("font-size: 14px;}"));
-    EXPECT_TRUE(header.endsWith("a:hover {color : red} </style><!--fin_entete-->"));
-    EXPECT_FALSE(header.contains('\n'));
+    const QString header = headerFor("#FFFFFF", "#000000", "Arial", 14);
+    EXPECT_EQ(
+        header,
+        "<!--debut_entete--><style type=\"text/css\">body{background-color: #FFFFFF; color: #000000; "
+        "font-family: Arial;} p {padding: 5px 5px 5px 5px; font-family: Arial; font-weight: normal; "
+        "font-size: 14px;} a {text-decoration: none; } a:hover {color : red} </style><!--fin_entete-->");
+}
+
+// Values read from a dictionary file cannot end the style element or add rules of their own.
+TEST(DescriptionText, HeaderKeepsTheDictionarysValuesInsideTheirRules) {
+    const QString header =
+        headerFor("red;}</style><script>x()</script>", "#12345G", "Arial;} body{display:none", 14);
+    EXPECT_EQ(header.count("</style>"), 1);
+    EXPECT_FALSE(header.contains("<script>"));
+    EXPECT_FALSE(header.contains("display:none;"));
+    EXPECT_TRUE(header.contains("background-color: #ffffff; color: #000000; "));
+    EXPECT_TRUE(header.contains("font-family: \"Arial;} body{display:none\";}"));
 }
 
 TEST(DescriptionText, GoesToTheEditorWithItsHeader) {
-    const QString h = descriptionHeader("#FFFFFF", "#000000", "Arial", 14);
+    const QString h = headerFor("#FFFFFF", "#000000", "Arial", 14);
     const struct {
         QString text, expected;
     } cases[] = {
@@ -31,7 +58,7 @@ TEST(DescriptionText, GoesToTheEditorWithItsHeader) {
 }
 
 TEST(DescriptionText, ComesBackWithoutTheHeader) {
-    const QString h = descriptionHeader("#FFFFFF", "#000000", "Arial", 14);
+    const QString h = headerFor("#FFFFFF", "#000000", "Arial", 14);
     const struct {
         const char *name;
         QString html, expected;
