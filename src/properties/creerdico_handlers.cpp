@@ -223,9 +223,9 @@ void creerdico::UpDown_Action(const char *fieldName, bool up) {
     const double value = leadingNumber(edit->text());
     const double low = link ? 1 : 0, high = link ? 20 : 1000;
     if (up && value < high)
-        edit->setText(QString::number(qint64(value) + 1));
+        edit->setText(QString::number(fieldInteger(value) + 1));
     else if (!up && value > low)
-        edit->setText(QString::number(qint64(value) - 1));
+        edit->setText(QString::number(fieldInteger(value) - 1));
 }
 
 void creerdico::ComboSize_Change(Field field) {

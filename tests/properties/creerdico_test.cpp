@@ -301,10 +301,15 @@ TEST_F(Creerdico, LimitFieldsTakeDigitsOnlyAndStepWithinTheirRange) {
         bool up;
         QString result;
     } steps[] = {
-        {"TextFieldMinHyperlink", "1", false, "1"},  {"TextFieldMinHyperlink", "20", true, "20"},
-        {"TextFieldMinHyperlink", "50", true, "50"}, {"TextFieldMinHyperlink", "50", false, "49"},
-        {"TextFieldMaxImage", "0", false, "0"},      {"TextFieldMaxImage", "1000", true, "1000"},
-        {"TextFieldMaxSon", "007", true, "8"},       {"TextFieldMaxPDF", "", true, "1"},
+        {"TextFieldMinHyperlink", "1", false, "1"},
+        {"TextFieldMinHyperlink", "20", true, "20"},
+        {"TextFieldMinHyperlink", "50", true, "50"},
+        {"TextFieldMinHyperlink", "50", false, "49"},
+        {"TextFieldMaxImage", "0", false, "0"},
+        {"TextFieldMaxImage", "1000", true, "1000"},
+        {"TextFieldMaxSon", "007", true, "8"},
+        {"TextFieldMaxPDF", "", true, "1"},
+        {"TextFieldMaxPDF", "99999999999999999999", false, "2147483646"},
     };
     for (const auto &s : steps) {
         w->textField(s.field)->setText(s.start);

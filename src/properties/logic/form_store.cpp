@@ -1,7 +1,5 @@
 #include "properties/logic/form_store.h"
 
-#include <cmath>
-
 #include "app/modules.h"
 #include "app/verbaro.h"
 #include "dictionary/properties_record.h"
@@ -11,7 +9,7 @@ namespace properties {
 
 namespace {
 
-qint64 wholeNumber(const QString &text) { return qint64(std::trunc(leadingNumber(withoutLineEnds(text)))); }
+qint64 wholeNumber(const QString &text) { return fieldInteger(leadingNumber(withoutLineEnds(text))); }
 
 }  // namespace
 
@@ -20,7 +18,7 @@ qint64 storedFontSize(const QString &sizeText, Field field, QString *shownText) 
     QString text = sizeText;
     if (text.trimmed().isEmpty() || leadingNumber(text) < 6) text = QString::fromLatin1(fallbacks[field]);
     if (shownText) *shownText = text;
-    return qint64(std::trunc(leadingNumber(text)));
+    return fieldInteger(leadingNumber(text));
 }
 
 void storeGeometry(dico::DicoSettings &o, const MainWindowPlace &w) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/verbaro.h"
+#include "properties/logic/properties_form.h"
 
 namespace prefs {
 
@@ -86,7 +87,7 @@ PreferencesForm factoryForm(const QString &folder) {
 
 qint64 listWidthBound(qint64 mainWidth) { return qint64(std::floor(double(mainWidth) / 2.0 + 0.5)); }
 
-qint64 listWidthValue(const QString &text) { return qint64(std::trunc(numberValue(text))); }
+qint64 listWidthValue(const QString &text) { return properties::fieldInteger(numberValue(text)); }
 
 QString listWidthDown(const QString &text) {
     const qint64 v = listWidthValue(text);

@@ -1,6 +1,9 @@
 #include "properties/logic/properties_form.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "app/modules.h"
 #include "app/verbaro.h"
@@ -66,6 +69,12 @@ double leadingNumber(const QString &text) {
     static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))"));
     const auto m = number.match(text);
     return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
+}
+
+qint64 fieldInteger(double number) {
+    constexpr double low = std::numeric_limits<qint32>::min(), high = std::numeric_limits<qint32>::max();
+    if (std::isnan(number)) return 0;
+    return qint64(std::trunc(std::clamp(number, low, high)));
 }
 
 void applyDefaults(PropertiesForm &form, const QStringList &fonts) {

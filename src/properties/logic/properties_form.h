@@ -84,4 +84,9 @@ PropertiesForm loadForm(const dico::DicoSettings &options, const Verbaro &texts,
 // Reads a size or limit text as the program does: the leading decimal number, 0 when none.
 double leadingNumber(const QString &text);
 
+// A number read from a field as the whole number stored: truncated, and held within the
+// fields' integer range (32 bits), so that a number typed too long for it (20 digits) gives
+// the range's end instead of an overflow.
+qint64 fieldInteger(double number);
+
 }  // namespace properties

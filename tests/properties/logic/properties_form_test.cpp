@@ -13,6 +13,7 @@
 #include "properties/logic/form_check.h"
 #include "properties/logic/form_state.h"
 #include "properties/logic/form_store.h"
+#include "properties/logic/preferences.h"
 
 using namespace properties;
 
@@ -584,6 +585,38 @@ TEST_F(PropertiesForm_, StoringAppliesTheFormRules) {
     EXPECT_EQ(o.Dico_ListWidth, 220);
     EXPECT_TRUE(out.linksNotice);
     EXPECT_EQ(o.ProprietesDico, dico::buildPropertiesRecord(o));
+}
+
+// A number typed too long for the stored integer stops at the end of the fields' range, in
+// the properties' limits and sizes and in the preferences' list width alike.
+TEST_F(PropertiesForm_, ATooLongNumberStopsAtTheFieldsRange) {
+    const struct {
+        const char *text;
+        qint64 expected;
+    } cases[] = {
+        {"15.7", 15},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"99999999999999999999", 2147483647},
+        {"123456789012345678901234567890", 2147483647},
+        {"-99999999999999999999", -2147483648LL},
+    };
+    const dico::DicoSettings stored = sampleOptions();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        PropertiesForm form = loadForm(stored, texts, QStringLiteral("x.dico"), kFonts);
+        form.maxImage = form.maxSound = form.maxPdf = form.minLink = text;
+        form.fields[Notes].sizeText = text;
+        form.links = true;
+        const dico::DicoSettings o = storeForm(form, editorState(), stored, texts, placeOf(stored)).options;
+        EXPECT_EQ(o.Dico_ImagePoids, c.expected);
+        EXPECT_EQ(o.Dico_SonPoids, c.expected);
+        EXPECT_EQ(o.Dico_PDFPoids, c.expected);
+        EXPECT_EQ(o.Dico_MinHyperlink, c.expected);
+        EXPECT_EQ(o.Dico_NotesFontSize, c.expected < 6 ? 10 : c.expected);
+        EXPECT_EQ(prefs::listWidthValue(text), c.expected);
+    }
 }
 
 TEST(PropertiesFormGeometry, KeptOnTheScreenThatShowsTheWindow) {
