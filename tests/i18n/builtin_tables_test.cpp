@@ -60,6 +60,35 @@ TEST(BuiltInTables, EveryTableReadsCleanlyForEachOfItsCodes) {
     }
 }
 
+// Every text of the English table, those the program adds for its own messages included, has
+// its own line in every table, for each code the table serves: none falls back to English
+// unless the table itself says it in English.
+TEST(BuiltInTables, EveryTableGivesEveryEnglishKey) {
+    ASSERT_TRUE(hasTable(QStringLiteral("en.txt")));
+    std::set<const TextKey *> english;
+    {
+        Verbaro app;
+        SetPropertiesRowTexts(app, 2);
+        for (const TextKey *k :
+             ApplyTextTable(app, tableText(QStringLiteral("en.txt")), 2, QString()).assigned)
+            english.insert(k);
+    }
+    ASSERT_FALSE(english.empty());
+    for (const TableFile &table : TableFiles()) {
+        const QString text = tableText(table.name);
+        ASSERT_FALSE(text.isEmpty()) << table.name.toStdString();
+        for (qint64 code : table.codes) {
+            Verbaro app;
+            SetPropertiesRowTexts(app, code);
+            const TableResult r = ApplyTextTable(app, text, code, QString());
+            const std::set<const TextKey *> given(r.assigned.begin(), r.assigned.end());
+            for (const TextKey *k : english)
+                EXPECT_TRUE(given.count(k))
+                    << table.name.toStdString() << " (code " << code << ") leaves out " << k->name;
+        }
+    }
+}
+
 // What the reference tables must give once they are in.
 TEST(BuiltInTables, EnglishAndFrenchTexts) {
     if (!hasTable(QStringLiteral("en.txt")) || !hasTable(QStringLiteral("fr.txt")))
