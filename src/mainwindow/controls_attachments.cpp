@@ -66,6 +66,7 @@ void frmmain::createEditButtons() {
 
 void frmmain::createSecondEditButtons() {
     auto *label = make<QLabel>("LabelMot", {734, 43, 50, 20}, "LT", false);
+    label->setTextFormat(Qt::PlainText);  // the dictionary's own name for the headword
     label->setText(QStringLiteral("Mot :"));
     mainwindow::setFontOf(label, "Arial", 16);
     mainwindow::setColours(label, "#808080");

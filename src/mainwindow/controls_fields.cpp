@@ -9,6 +9,8 @@ using mainwindow::setFontOf;
 namespace {
 QLabel *caption(QLabel *label, const char *text, const char *family, int size, bool bold, const char *colour,
                 Qt::Alignment align) {
+    // The field captions show the names a dictionary gives its fields: as text, never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(QString::fromUtf8(text));
     setFontOf(label, family, size, bold);
     setColours(label, colour);

@@ -284,6 +284,7 @@ void EntryEditor::layoutAndFonts(qint64 mode) {
     QWidget *tag = w_.controlNamed(QStringLiteral("ChampTag"));
     tag->setVisible(true);
     setWritable(tag);
+    w_.fitFieldCaptions();  // the captions now have the editor's widths
 }
 
 // Step 13: each field open or locked; a locked tag field hides its colour frame.

@@ -630,6 +630,9 @@ public:
     // tab index: 100 inserts a new row, 101 updates CurrentID's row, anything else stores nothing.
     qint64 saveMode() const;
     void setSaveMode(qint64 mode);
+    // The entry editor's field captions and the search bar's searched-field boxes in the
+    // language's font, a smaller one where a caption does not fit its control.
+    void fitFieldCaptions();
 
 private:
     // ---- Editor actions: find in a field, pictures folder, pasted addresses -------------------

@@ -2,6 +2,7 @@
 // into the version label, the menus and the controls' captions, help tags and cue text;
 // AssigneLabels names the entry fields after the open dictionary.
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
 
@@ -188,6 +189,37 @@ void frmmain::Traduis() {
             QStringLiteral("RadioContenant"),     QStringLiteral("RadioParTag")};
         return fixedWidths.contains(w->objectName());
     });
+    fitFieldCaptions();
+}
+
+void frmmain::fitFieldCaptions() {
+    static const QStringList captions = {
+        QStringLiteral("LabelMot"),         QStringLiteral("LabelDef"),
+        QStringLiteral("LabelRef"),         QStringLiteral("LabelNotes"),
+        QStringLiteral("LabelTag"),         QStringLiteral("CheckVisible"),
+        QStringLiteral("RadioEditDef"),     QStringLiteral("RadioEditRef"),
+        QStringLiteral("RadioEditNotes"),   QStringLiteral("PushButtonVisuel"),
+        QStringLiteral("PushButtonTexte"),  QStringLiteral("CheckMots"),
+        QStringLiteral("CheckDefinitions"), QStringLiteral("CheckReferences"),
+        QStringLiteral("CheckNotes")};
+    // Each starts again from the language's size: a shorter caption, or a wider control, gets
+    // its full size back.
+    for (const QString &name : captions)
+        if (QWidget *control = controlNamed(name)) Modules::SetControlFontAndSize(control, App()->Langue);
+    FitCaptions(this, [](const QWidget *w) { return captions.contains(w->objectName()); });
+    // A field caption longer than its column even in the smallest size ("Anmerkungen" in the
+    // editor's 50 pixels) is shortened as the definition's is, to three letters and a full
+    // stop; its help tag keeps the whole name.
+    for (const char *name : {"LabelMot", "LabelDef", "LabelRef", "LabelNotes", "LabelTag"}) {
+        auto *label = qobject_cast<QLabel *>(controlNamed(QLatin1String(name)));
+        const QString text = label ? label->text().trimmed() : QString();
+        if (!label || text.size() <= 4 ||
+            label->fontMetrics().horizontalAdvance(label->text()) <= label->width())
+            continue;
+        label->setText(text.left(3) + QLatin1Char('.'));
+        Modules::SetControlFontAndSize(label, App()->Langue);
+        FitCaptions(this, [label](const QWidget *w) { return w == label; });
+    }
 }
 
 void frmmain::AssigneLabels() {
@@ -208,4 +240,5 @@ void frmmain::AssigneLabels() {
         if (fields[i].radio) fields[i].radio->setText(captions[i].radio);
         fields[i].check->setText(captions[i].check);
     }
+    fitFieldCaptions();
 }

@@ -3,8 +3,10 @@
 // and the return to reading.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -327,8 +329,23 @@ TEST_F(EntryEditorWindow, MemoTextsArePreparedByMode) {
 
 // In every interface language, in a narrow and a wide window, each of the editor's buttons shows
 // its whole caption in the width the layout gives it.
-TEST_F(EntryEditorWindow, ButtonCaptionsFitInEveryLanguage) {
+// The editor's buttons, field captions and check boxes and the search bar's searched-field
+// boxes show their whole caption inside the window, in every language at both widths.
+TEST_F(EntryEditorWindow, CaptionsFitInEveryLanguage) {
     app.Redacteur = true;
+    // A caption fits its control, and the control lies inside the window.
+    const auto expectWhole = [this](const char *name) {
+        QWidget *control = c(name);
+        if (!control->isVisible()) return;
+        if (auto *label = qobject_cast<QLabel *>(control))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << name << " is cut: " << label->text().toStdString();
+        else
+            EXPECT_LE(control->sizeHint().width(), control->width())
+                << name << " is cut: " << qobject_cast<QAbstractButton *>(control)->text().toStdString();
+        EXPECT_TRUE(w.rect().contains(QRect(control->mapTo(&w, QPoint(0, 0)), control->size())))
+            << name << " reaches past the window";
+    };
     for (const i18n::TableFile &table : i18n::TableFiles()) {
         for (qint64 code : table.codes) {
             i18n::SwitchLanguage(app, code);
@@ -359,8 +376,15 @@ TEST_F(EntryEditorWindow, ButtonCaptionsFitInEveryLanguage) {
                             << name;
                     }
                     EXPECT_EQ(checked, command == w.MIInsert() ? 2 : 3);
+                    ASSERT_TRUE(shown("LabelNotes"));
+                    for (const char *name : {"LabelMot", "LabelDef", "LabelRef", "LabelNotes", "LabelTag",
+                                             "CheckVisible", "PushButtonVisuel", "PushButtonTexte"})
+                        expectWhole(name);
                     qobject_cast<QPushButton *>(c("BoutonAnnuler"))->click();
                     ASSERT_TRUE(shown("ListeMots"));
+                    for (const char *name :
+                         {"CheckMots", "CheckDefinitions", "CheckReferences", "CheckNotes"})
+                        expectWhole(name);
                 }
             }
         }

@@ -121,6 +121,13 @@ TEST_F(WindowTexts, FieldCaptionsFollowTheDictionaryNames) {
     w.Traduis();
     EXPECT_EQ(tip("BoutonRechercherRef"), QStringLiteral("Chercher dans Sources"));
     EXPECT_EQ(tip("BoutonRemplacerRef"), QStringLiteral("Remplacer dans Sources"));
+
+    // A name read from the dictionary is shown as text, never as markup.
+    app.Dico_StrMot = QStringLiteral("<b>");
+    w.AssigneLabels();
+    EXPECT_EQ(caption("LabelMot"), QStringLiteral("<b> "));
+    for (const char *name : {"LabelMot", "LabelDef", "LabelRef", "LabelNotes", "LabelTag"})
+        EXPECT_EQ(qobject_cast<QLabel *>(c(name))->textFormat(), Qt::PlainText) << name;
 }
 
 TEST_F(WindowTexts, RefillingThePopupChoosesNoCommand) {

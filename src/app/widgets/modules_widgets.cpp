@@ -49,28 +49,29 @@ void setFont(QWidget *w, const QString &family, int size) {
 
 }  // namespace
 
-void SetWindowFontAndSize(QWidget *window, qint64 code) {
+void SetControlFontAndSize(QWidget *w, qint64 code) {
     const bool small = code == 16;
     const QString system = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     const QString arial = QStringLiteral("Arial");
-    const QList<QWidget *> controls = window->findChildren<QWidget *>();
-    for (QWidget *w : controls) {
-        if (isPartOfControl(w, window)) continue;
-        if (qobject_cast<QLabel *>(w)) {
-            if (w->objectName() == QLatin1String("LabelVersion"))
-                setFont(w, arial, 10);
-            else if (w->objectName() == QLatin1String("LabelInfoModeVisuel"))
-                setFont(w, arial, 12);
-            else
-                setFont(w, system, small ? 12 : 14);
-        } else if (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w) ||
-                   qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
-            const bool push = qobject_cast<QPushButton *>(w);
-            setFont(w, system, small ? 11 : (push ? 14 : 13));
-        } else if (qobject_cast<QLineEdit *>(w)) {
+    if (qobject_cast<QLabel *>(w)) {
+        if (w->objectName() == QLatin1String("LabelVersion"))
+            setFont(w, arial, 10);
+        else if (w->objectName() == QLatin1String("LabelInfoModeVisuel"))
+            setFont(w, arial, 12);
+        else
             setFont(w, system, small ? 12 : 14);
-        }
+    } else if (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w) ||
+               qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+        const bool push = qobject_cast<QPushButton *>(w);
+        setFont(w, system, small ? 11 : (push ? 14 : 13));
+    } else if (qobject_cast<QLineEdit *>(w)) {
+        setFont(w, system, small ? 12 : 14);
     }
+}
+
+void SetWindowFontAndSize(QWidget *window, qint64 code) {
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (!isPartOfControl(w, window)) SetControlFontAndSize(w, code);
 }
 
 }  // namespace Modules

@@ -15,4 +15,7 @@ void SelectByText(QComboBox *popup, const QString &text);
 // Push buttons are QPushButton, bevel buttons QToolButton.
 void SetWindowFontAndSize(QWidget *window, qint64 code);
 
+// The same for one control (a label, button, check box, radio button or one-line field).
+void SetControlFontAndSize(QWidget *control, qint64 code);
+
 }  // namespace Modules

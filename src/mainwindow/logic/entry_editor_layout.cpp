@@ -76,7 +76,9 @@ Layout fieldsLayout(const LayoutInput &in, int memoDefHeight) {
 
     out.champMot = QRect(fieldLeft, 37, in.editorMode ? w - (150 + caption) : w - caption, 24);
     out.labelMot = QRect(1, out.champMot.top() - 1, caption, in.captionHeight);
-    out.checkVisible = QRect(w - 150 + 6, out.champMot.top() + 2, 150, 22);
+    // It begins 144 pixels from the right edge and ends at that edge, never past it, so that
+    // its caption is drawn whole.
+    out.checkVisible = QRect(w - 150 + 6, out.champMot.top() + 2, 150 - 6, 22);
 
     const int stripTop = out.champMot.top() + out.champMot.height() + 1;
     out.textFieldDefaut = QRect(4, stripTop + 6, 150, 22);

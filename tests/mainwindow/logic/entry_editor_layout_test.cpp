@@ -22,7 +22,7 @@ TEST(EntryEditorLayout, WorkedExampleOfAn800PixelWindow) {
     } rows[] = {
         {"LabelMot", out.labelMot, {1, 36, 50, 20}},
         {"ChampMot", out.champMot, {55, 37, 750, 24}},
-        {"CheckVisible", out.checkVisible, {656, 39, 150, 22}},
+        {"CheckVisible", out.checkVisible, {656, 39, 144, 22}},
         {"BarreOutilsHTML", out.strip, {56, 62, 751, 35}},
         {"TextFieldDefautHTML", out.textFieldDefaut, {4, 68, 150, 22}},
         {"LabelDef", out.labelDef, {1, 97, 50, 20}},
