@@ -196,9 +196,8 @@ void frmmain::ModeTexte() {
     PopupBalises()->setEnabled(false);
     TextFieldDefautHTML()->hide();
     QWidget *bar = BarreOutilsHTML();
-    QWidget *labelMot = controlNamed(QStringLiteral("LabelMot"));
     PlaceControl(QStringLiteral("BarreOutilsHTML"),
-                 QRect(ChampMot()->x() + 1, bar->y(), width() - (labelMot->width() - 1), bar->height()));
+                 QRect(ChampMot()->x() + 1, bar->y(), width() - (ChampMot()->x() + 1), bar->height()));
     MemoDef()->show();
     MemoRef()->show();
     MemoNotes()->show();

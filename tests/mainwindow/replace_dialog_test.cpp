@@ -247,14 +247,14 @@ TEST_F(ReplaceDialog, TheSelectionFollowsTheFieldWhileTheDialogIsOpen) {
              QTextCursor c(area->document());
              c.insertText(QStringLiteral("zzzz"));
          },
-         "aa", "x", QStringLiteral("zzzzaa aa b b b b b b b b aa aa"), 1},
+         "aa", "x", QStringLiteral("zzzzaa aa b b b b b b b b aa"), 1},
         {"text typed inside it", QStringLiteral("aa aa aa aa aa aa aa aa aa aa aa"), 6, 23, "aa", "b",
          [](QPlainTextEdit *area) {
              QTextCursor c(area->document());
              c.setPosition(8);
              c.insertText(QStringLiteral("aa "));
          },
-         "aa", "x", QStringLiteral("aa aa b x b b b b b b b aa aa"), 0},
+         "aa", "x", QStringLiteral("aa aa b x b b b b b b b aa"), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

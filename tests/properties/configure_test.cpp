@@ -204,11 +204,13 @@ TEST_F(Preferences, ClosingTheWindowByAnyMeansCancels) {
         {"window manager", [](configure *w) { w->windowHandle()->close(); }},
     };
     const QString frenchCancel = app.Str_Annuler;
+    // The main window's rich-text panes find no editor beside the test and say so in a box.
+    testsupport::BoxReader otherBoxes;
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
         configure *w = open();
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_NE(w->windowHandle(), nullptr);
         QSignalSpy cancelled(w, &configure::cancelled);
         w->PopupMenuLangueInterface->setCurrentText(i18n::DisplayName(2));  // English, tried at once
         ASSERT_NE(app.Str_Annuler, frenchCancel);

@@ -82,7 +82,8 @@ Layout fieldsLayout(const LayoutInput &in, int memoDefHeight) {
 
     const int stripTop = out.champMot.top() + out.champMot.height() + 1;
     out.textFieldDefaut = QRect(4, stripTop + 6, 150, 22);
-    out.strip = QRect(fieldLeft + 1, stripTop, w - (caption - 1), in.stripHeight);
+    // The strip ends at the window's right edge, so that the buttons on its right end stay inside.
+    out.strip = QRect(fieldLeft + 1, stripTop, w - (fieldLeft + 1), in.stripHeight);
 
     out.memoDef = QRect(fieldLeft, stripTop + in.stripHeight + 2, w - caption, memoDefHeight);
     out.labelDef = QRect(1, out.memoDef.top() - 2, caption, in.captionHeight);

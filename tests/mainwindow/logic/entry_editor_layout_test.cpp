@@ -23,7 +23,7 @@ TEST(EntryEditorLayout, WorkedExampleOfAn800PixelWindow) {
         {"LabelMot", out.labelMot, {1, 36, 50, 20}},
         {"ChampMot", out.champMot, {55, 37, 750, 24}},
         {"CheckVisible", out.checkVisible, {656, 39, 144, 22}},
-        {"BarreOutilsHTML", out.strip, {56, 62, 751, 35}},
+        {"BarreOutilsHTML", out.strip, {56, 62, 744, 35}},
         {"TextFieldDefautHTML", out.textFieldDefaut, {4, 68, 150, 22}},
         {"LabelDef", out.labelDef, {1, 97, 50, 20}},
         {"MemoDef", out.memoDef, {55, 99, 750, 229}},
@@ -50,9 +50,10 @@ TEST(EntryEditorLayout, WorkedExampleOfAn800PixelWindow) {
     EXPECT_EQ(out.popupTop, 68);
     EXPECT_TRUE(out.groupBoxTags.isNull());
     EXPECT_TRUE(out.extraButton.isNull());
-    // The definition and headword fields end 5 pixels beyond W, the strip 7, the preview at W.
+    // The definition and headword fields end 5 pixels beyond W; the strip, whose right end
+    // holds the mode buttons, and the preview end at W.
     EXPECT_EQ(out.memoDef.left() + out.memoDef.width(), 805);
-    EXPECT_EQ(out.strip.left() + out.strip.width(), 807);
+    EXPECT_EQ(out.strip.left() + out.strip.width(), 800);
     EXPECT_EQ(out.imgWellFit.left() + out.imgWellFit.width(), 800);
 }
 
