@@ -73,10 +73,10 @@ CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qin
     });
 }
 
-CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName) {
+CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName, const char *format) {
     return writeWhole(fileName, [&](QSaveFile &file, QString &error) {
         if (picture.isNull()) return Copy::Empty;
-        if (picture.save(&file, "JPG")) return Copy::Written;
+        if (picture.save(&file, format)) return Copy::Written;
         error = file.errorString();
         return Copy::Failed;
     });
