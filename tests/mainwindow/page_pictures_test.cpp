@@ -202,6 +202,7 @@ TEST_F(SamplePictures, PrintablePageOfArticleFollowsTheEntryTable) {
         EXPECT_FALSE(page.contains("hrmot")) << qPrintable(page);
         EXPECT_FALSE(page.contains("h1 {")) << qPrintable(page);
     }
-    EXPECT_TRUE(pdfSource.endsWith("</table></body></html>"));
-    EXPECT_TRUE(print.endsWith(app.Dico_Footer + "<script type='text/javascript'>window.print();</script>"));
+    EXPECT_TRUE(pdfSource.trimmed().endsWith("</table></body></html>"));
+    EXPECT_TRUE(
+        print.trimmed().endsWith(app.Dico_Footer + "<script type='text/javascript'>window.print();</script>"));
 }

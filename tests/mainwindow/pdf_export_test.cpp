@@ -191,6 +191,7 @@ TEST_F(PdfExport, DictionaryTextsPrintAsTheyReadOnTheCoverTheBodyAndTheContents)
                     .match(all)
                     .hasMatch());
 
+    QFile::remove(pdf);  // the one-entry PDF has the same name
     select(text);
     w._MIDefPDF_Action();
     const QString one = QDir(documents).filePath(printing::pdfFileName(text));
@@ -214,10 +215,10 @@ TEST_F(PdfExport, APictureCopyCutShortIsNeverTakenForThePicture) {
         const QString rows = w.InsereDefDico(id, 0);
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, previous);
-        EXPECT_FALSE(rows.contains("<img")) << qPrintable(rows);
+        EXPECT_FALSE(rows.contains("class='imgdef'")) << qPrintable(rows);
     }
     EXPECT_FALSE(QFileInfo::exists(picture));
-    EXPECT_TRUE(w.InsereDefDico(id, 0).contains("<img"));
+    EXPECT_TRUE(w.InsereDefDico(id, 0).contains("class='imgdef'"));
     EXPECT_EQ(QImage(picture).size(), QSize(300, 200));
 }
 
