@@ -51,9 +51,8 @@ void frmmain::writePageCopies(const QString &def, const QString &ref, const QStr
         size = RetourneTailleImgPDF(ImgInDef, 190, 287, divisor);
         pictureFile = QFileInfo(pictureTempPath_).fileName();
     }
-    const QString table =
-        HTMLforPrinting(id, pictureFile, headword, size, alignment, Verbaro::ExtToHttp(def),
-                        Verbaro::ExtToHttp(ref), Verbaro::ExtToHttp(notes), false);
+    const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, Verbaro::ExtToHttp(def),
+                                          Verbaro::ExtToHttp(ref), Verbaro::ExtToHttp(notes), false);
     Verbaro::CreerPageHtml(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
                            head + table + QStringLiteral("</body></html>"));
     Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("htm"), id),
@@ -66,9 +65,8 @@ QString frmmain::CSSforPrinting(const QString &pictureAlign, bool pdfBody) {
 }
 
 QString frmmain::HTMLforPrinting(qint64, const QString &pictureSource, const QString &headword,
-                                 const QString &pictureSize, const QString &,
-                                 const QString &definition, const QString &references, const QString &notes,
-                                 bool) {
+                                 const QString &pictureSize, const QString &, const QString &definition,
+                                 const QString &references, const QString &notes, bool) {
     // The picture's side is the style sheet's; the entry's ID plays no part.
     const pages::PrintableEntry entry{pictureSource, headword, pictureSize, definition, references, notes};
     // The copies live in the private temporary folder: the fields' picture links are made absolute

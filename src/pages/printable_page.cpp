@@ -37,7 +37,8 @@ QString CSSforPrinting(const pages::PageOptions &o, const QString &pictureAlign,
     QString s = QStringLiteral(
         "<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>"
         "<style type='text/css'>");
-    s += QStringLiteral("a {text-decoration: none; color : black;}a:hover {color : blue;}.tab {margin-left: 3em;}");
+    s += QStringLiteral(
+        "a {text-decoration: none; color : black;}a:hover {color : blue;}.tab {margin-left: 3em;}");
     // Pictures, rows and tables are not split across pages.
     s += QStringLiteral(
         "img { page-break-inside: avoid; } img { max-width: 100%  !important;} img {max-height: 100%  "
@@ -46,11 +47,13 @@ QString CSSforPrinting(const pages::PageOptions &o, const QString &pictureAlign,
         "thead { display: table-header-group; }tfoot { display: table-row-group; }tr { page-break-inside: "
         "avoid; }table, tr, td, th, tbody, thead, tfoot, td div {page-break-inside: avoid !important;}");
     if (!list) {
-        s += selector("img", "imgdef") + QStringLiteral(" {border: 0px; border-radius: 5px; padding: 3px; float: ") +
+        s += selector("img", "imgdef") +
+             QStringLiteral(" {border: 0px; border-radius: 5px; padding: 3px; float: ") +
              floatSide(pictureAlign) + QStringLiteral("; padding-left: 8px}");
     } else {
-        s += selector("hr", "hrmot") + QStringLiteral(" {page-break-inside: avoid;}") + selector("p", "motdef") +
-             QStringLiteral(" {page-break-inside: avoid;}") + selector("img", "imgdef") +
+        s += selector("hr", "hrmot") + QStringLiteral(" {page-break-inside: avoid;}") +
+             selector("p", "motdef") + QStringLiteral(" {page-break-inside: avoid;}") +
+             selector("img", "imgdef") +
              QStringLiteral(" {border: 0px; border-radius: 5px; padding: 3px; padding-left: 8px}") +
              QStringLiteral("table#idtitre {border: 3px solid grey;width:100%;height:29.7cm;}") +
              QStringLiteral("h1 {font-size:") + QString::number(o.mot.fontSize) + QStringLiteral("px;}");
@@ -75,8 +78,8 @@ RowCaptions rowCaptions(const Verbaro &app) {
 
 QString HTMLforPrinting(const PrintableEntry &e, const RowCaptions &captions, const QString &dicoPrefix) {
     auto linked = [&dicoPrefix](const QString &html) { return LiensImgEnAbsolu(html, dicoPrefix); };
-    QString s = QStringLiteral("<table width='100%' height='100%'><tr><td id='idmot'>") + escapeHtml(e.headword) +
-                QStringLiteral("<hr /></td></tr><tr><td id='iddef'><p>");
+    QString s = QStringLiteral("<table width='100%' height='100%'><tr><td id='idmot'>") +
+                escapeHtml(e.headword) + QStringLiteral("<hr /></td></tr><tr><td id='iddef'><p>");
     if (!e.pictureFile.isEmpty())
         s += QStringLiteral("<img ") + e.pictureSize + QStringLiteral(" id='imgdef' src='") +
              escapeHtml(e.pictureFile) + QStringLiteral("' />");

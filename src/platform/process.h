@@ -12,9 +12,9 @@ struct ProcessResult {
     bool started = false;   // false: the program could not be started (missing, not executable)
     bool finished = false;  // false: it crashed or was stopped after the time limit
     int exitCode = -1;
-    QByteArray output;  // standard output
-    QByteArray errors;  // standard error
-    QString errorText;  // why it did not start or finish, empty otherwise
+    QByteArray output;     // standard output
+    QByteArray errors;     // standard error
+    QString errorText;     // why it did not start or finish, empty otherwise
     bool stopped = false;  // ended by the caller's stop request
 };
 

@@ -173,7 +173,8 @@ TEST_F(Backup, ACopiesFolderInsideThePicturesFolderIsRefusedBeforeCopying) {
     const QString pictures = dir.file(QStringLiteral("c_img"));
     testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
     QDir().mkpath(QDir(pictures).filePath(QStringLiteral("copies/plus")));
-    ASSERT_TRUE(QFile::link(QDir(pictures).filePath(QStringLiteral("copies")), dir.file(QStringLiteral("lien"))));
+    ASSERT_TRUE(
+        QFile::link(QDir(pictures).filePath(QStringLiteral("copies")), dir.file(QStringLiteral("lien"))));
     app.Msg_MemeNom = QStringLiteral("You cannot copy this file onto itself.");
     app.Str_Dossier = QStringLiteral("Folder");
     for (const QString &folder : {pictures, QDir(pictures).filePath(QStringLiteral("copies/plus")),

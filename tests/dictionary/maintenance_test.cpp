@@ -289,7 +289,7 @@ TEST_F(Maintenance, SaveAsRemovesTheUnfinishedCopiesOfEarlierSavesInItsFolder) {
     } cases[] = {
         {"b.dico.copy-0123456789ab", true},
         {"Autre nom.DICO.copy-a1b2c3d4e5f6", true},
-        {"b.dico.copy-0123456789a", false},     // not our suffix
+        {"b.dico.copy-0123456789a", false},  // not our suffix
         {"b.dico.copy-0123456789abc", false},
         {"b.dico.copy-0123456789AB", false},
         {"b.dico.restore-0123456789ab", false},  // another operation's

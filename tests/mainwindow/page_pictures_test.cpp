@@ -185,8 +185,9 @@ TEST_F(SamplePictures, PrintablePageOfArticleFollowsTheEntryTable) {
         "div.breakafter {page-break-after: always;}</style></head><body>"
         "<table width='100%' height='100%'><tr><td id='idmot'>article<hr /></td></tr>"
         "<tr><td id='iddef'><p><p>Ensemble des informations",
-        "<img src='" + prefix + "Lexique_img/article.svg' alt='Schéma d&#39;un article' /></p>"
-        "</p><br /></td></tr>",
+        "<img src='" + prefix +
+            "Lexique_img/article.svg' alt='Schéma d&#39;un article' /></p>"
+            "</p><br /></td></tr>",
         "<tr><td id='idref'><br />&sim;&nbsp;voir aussi&nbsp;&sim;<p>Voir aussi : entrée, vedette, "
         "microstructure</p></td></tr>",
         "<tr><td id='idnotes'><br />&equiv;&nbsp;Remarque &amp; note&nbsp;&equiv;<p>Le schéma ci-dessus "
@@ -203,6 +204,6 @@ TEST_F(SamplePictures, PrintablePageOfArticleFollowsTheEntryTable) {
         EXPECT_FALSE(page.contains("h1 {")) << qPrintable(page);
     }
     EXPECT_TRUE(pdfSource.trimmed().endsWith("</table></body></html>"));
-    EXPECT_TRUE(
-        print.trimmed().endsWith(app.Dico_Footer + "<script type='text/javascript'>window.print();</script>"));
+    EXPECT_TRUE(print.trimmed().endsWith(app.Dico_Footer +
+                                         "<script type='text/javascript'>window.print();</script>"));
 }

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <csignal>
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
 
 #include "app/verbaro.h"
 #include "dialogs/askbox.h"

@@ -240,8 +240,9 @@ TEST(DefinitionAttachments, PrintableStyleSheetOneEntryAndListForms) {
         EXPECT_EQ(one.contains(c.rule), c.inOne) << c.rule;
         EXPECT_EQ(list.contains(c.rule), c.inList) << c.rule;
     }
-    EXPECT_TRUE(one.startsWith("<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' "
-                               "CONTENT='no-cache'><style type='text/css'>a {"));
+    EXPECT_TRUE(
+        one.startsWith("<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' "
+                       "CONTENT='no-cache'><style type='text/css'>a {"));
     EXPECT_TRUE(pages::CSSforPrinting(o, "center", false).contains("float: right;"));
 }
 

@@ -27,8 +27,8 @@ std::optional<bool> coverConversionWorks(const QString &converter, const CheckRu
     const QString page = write(QStringLiteral("page.htm"));
     const QString out = dir.filePath(QStringLiteral("out.pdf"));
     const auto r = run(converter,
-                       {QStringLiteral("--quiet"), QStringLiteral("--disable-javascript"), QStringLiteral("cover"),
-                        cover, page, out},
+                       {QStringLiteral("--quiet"), QStringLiteral("--disable-javascript"),
+                        QStringLiteral("cover"), cover, page, out},
                        60000);
     if (r.stopped) return std::nullopt;
     return r.finished && r.exitCode == 0 && QFileInfo(out).size() > 0;

@@ -18,7 +18,7 @@ QString locateConverter(const QString &setting);
 // Runs one program of the converter check and says how it ended; a `stopped` result ends the
 // check.
 using CheckRun = std::function<platform::ProcessResult(const QString &program, const QStringList &arguments,
-                                                         int timeoutMs)>;
+                                                       int timeoutMs)>;
 
 // True when the converter cannot make a cover page (a build without its patched engine):
 // told by its version line, then by one tiny conversion with a cover, run through `run`.

@@ -101,12 +101,14 @@ QString entryRows(const EntryPieces &e, const RowCaptions &captions, const QStri
     }
     s += linkPictures(e.definition) + QStringLiteral("</p><br /></td></tr>");
     if (!e.references.isEmpty()) {
-        s += QStringLiteral("<tr><td class='idref'><br />&sim;&nbsp;") + pages::escapeHtml(captions.references) +
-             QStringLiteral("&nbsp;&sim;<p>") + linkPictures(e.references) + QStringLiteral("</p></td></tr>");
+        s += QStringLiteral("<tr><td class='idref'><br />&sim;&nbsp;") +
+             pages::escapeHtml(captions.references) + QStringLiteral("&nbsp;&sim;<p>") +
+             linkPictures(e.references) + QStringLiteral("</p></td></tr>");
     }
     if (e.id != 1 && !e.notes.isEmpty()) {
-        s += QStringLiteral("<tr><td class='idnotes'><br />&equiv;&nbsp;") + pages::escapeHtml(captions.notes) +
-             QStringLiteral("&nbsp;&equiv;<p>") + linkPictures(e.notes) + QStringLiteral("</p></td></tr>");
+        s += QStringLiteral("<tr><td class='idnotes'><br />&equiv;&nbsp;") +
+             pages::escapeHtml(captions.notes) + QStringLiteral("&nbsp;&equiv;<p>") + linkPictures(e.notes) +
+             QStringLiteral("</p></td></tr>");
     }
     return s;
 }

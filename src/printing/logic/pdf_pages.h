@@ -52,7 +52,7 @@ QString entryRows(const EntryPieces &entry, const RowCaptions &captions, const Q
 struct CoverContent {
     QString author, title, licence;  // texts
     QString description;             // HTML
-    QString pictureFile;                          // bare name beside the page; empty: no picture
+    QString pictureFile;             // bare name beside the page; empty: no picture
     QString pictureSize;
     QString logoPath;  // full path of the program's picture
     QString builtWith, descriptionHeading;

@@ -100,8 +100,8 @@ TEST(PdfPages, AListedEntryTakesItsHeadingPictureSideAndWebLinksFromItsRow) {
         {"chat", "", "voir chien", "", "<h1>chat</h1>", "left", "", "voir chien", ""},  // no definition
         // The headword is text, in the heading and so in the contents, as on the shown page.
         {"R&D <b>x</b>", "<a href='ext://a.org'>a</a>", "<a href='EXTS://b.org'>b</a>",
-         "<a href='ext://c'>c</a>", "<h1>R&amp;D &lt;b&gt;x&lt;/b&gt;</h1>", "right", "<a href='http://a.org'>a</a>",
-         "<a href='https://b.org'>b</a>", "<a href='http://c'>c</a>"},
+         "<a href='ext://c'>c</a>", "<h1>R&amp;D &lt;b&gt;x&lt;/b&gt;</h1>", "right",
+         "<a href='http://a.org'>a</a>", "<a href='https://b.org'>b</a>", "<a href='http://c'>c</a>"},
         {"", "<img src='img/a.png'>", "", "n", "<h1></h1>", "right", "<img src='img/a.png'>", "", "n"},
     };
     for (const auto &c : cases) {
@@ -124,9 +124,10 @@ TEST(PdfPages, TheBodyPageOpensTheEntriesTableAfterThePdfStyleSheetAndClosesBoth
     EXPECT_EQ(start, pages::CSSforPrinting(o, "right", true) + "<table width='100%'>");
     // The entries' headings at the dictionary's headword size, their cells by class.
     EXPECT_TRUE(start.contains("h1 {font-size:12px;}"));
-    EXPECT_TRUE(start.contains("td#idref, td.idref {padding: 5px 5px 5px 5px; vertical-align: top; color: "
-                               "black; font-family: Verdana,Arial,Helvetica,sans-serif; font-weight: normal; "
-                               "font-size:11px; }"));
+    EXPECT_TRUE(
+        start.contains("td#idref, td.idref {padding: 5px 5px 5px 5px; vertical-align: top; color: "
+                       "black; font-family: Verdana,Arial,Helvetica,sans-serif; font-weight: normal; "
+                       "font-size:11px; }"));
     const QString page =
         start + entryRows(listedEntry(2, "chat", "d", "", "", 0), {"R", "N"}, "") + listBodyEnd();
     EXPECT_TRUE(page.endsWith("</td></tr></table></body></html>"));
