@@ -11,6 +11,7 @@
 #include "platform/blob_stream.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
 
 namespace dico {
 
@@ -41,14 +42,7 @@ CopyResult writeWhole(const QString &fileName, const std::function<Copy(QSaveFil
         r.status = written;
         return r;
     }
-    // The last buffered bytes are written here: a failure then (disk full, a size limit) must not
-    // let a cut-short file be committed, which commit alone does not check.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        r.error = file.errorString();
-        file.cancelWriting();
-        return r;
-    }
-    if (!file.commit()) {
+    if (!platform::commitWhole(file)) {
         r.error = file.errorString();
         return r;
     }
