@@ -294,21 +294,31 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsAnAddressOut) {
     whenHandedOver([] {});  // the page shown again clicks again, in vain
     EXPECT_EQ(browser.opened.size(), 3);
 
-    // A window opened, a change of address and a refresh by the page: nothing opens.
-    const QString ways[] = {
-        "<script>window.open('" + leak + "&way=open');</script>",
-        "<script>location.href = 'ext://127.0.0.1:9377/way=location';</script>",
-        "<meta http-equiv='refresh' content='0;url=exts://127.0.0.1:9377/way=refresh'>",
+    // A window opened, a change of address and a refresh by the page: nothing opens. The
+    // window's address is handed to the program, which drops it; the others never reach the
+    // program: the engine stops them (an error page) or the page goes on (it says when).
+    const struct {
+        QString page;
+        bool handedOver;
+    } ways[] = {
+        {"<script>window.open('" + leak + "&way=open');</script>", true},
+        {"<script>location.href = '" + leak + "&way=location'; window.tried = 1;</script>", false},
+        {"<meta http-equiv='refresh' content='0;url=" + leak + "&way=refresh'><script>window.tried = 1;</script>",
+         false},
+        {"<script>location.href = 'ext://127.0.0.1:9377/way=ext'; window.tried = 1;</script>", false},
     };
-    for (const QString &way : ways) {
-        app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {way});
+    for (const auto &way : ways) {
+        app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {way.page});
         QSignalSpy handed(w.HTMLDef(), &platform::HTMLViewer::linkClicked);
-        QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
-        w.RefreshDico(idOf("souris"));
-        // The page hands the address over, or the engine tries it and fails.
-        EXPECT_TRUE(waitUntil([&] { return !handed.isEmpty() || loaded.size() >= 2; })) << qPrintable(way);
+        ASSERT_TRUE(showEntry("souris"));
+        if (way.handedOver)
+            EXPECT_TRUE(waitUntil([&] { return !handed.isEmpty(); })) << qPrintable(way.page);
+        else
+            EXPECT_TRUE(waitUntil([&] {
+                return js("window.tried === 1 || location.protocol === 'chrome-error:'").toBool();
+            })) << qPrintable(way.page);
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(browser.opened.size(), 3) << qPrintable(way);
+        EXPECT_EQ(browser.opened.size(), 3) << qPrintable(way.page);
     }
     EXPECT_TRUE(boxes.messages.isEmpty()) << qPrintable(boxes.messages.join('\n'));
 }
