@@ -21,7 +21,8 @@ bool liesInside(const QString &path, const QStringList &folders) {
     for (const QString &folder : folders) {
         if (folder.trimmed().isEmpty()) continue;
         const QString root = realPath(folder);
-        if (place == root || place.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/')))
+        if (place == root ||
+            place.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/')))
             return true;
     }
     return false;

@@ -221,7 +221,9 @@ TEST_F(EntryLinksWindow, AnotherDictionaryLinksItsOwnEntries) {
 
 TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
     BrowserCatcher browser;
-    auto link = [](const char *href) { return QStringLiteral("#iddef a[href='%1']").arg(QLatin1String(href)); };
+    auto link = [](const char *href) {
+        return QStringLiteral("#iddef a[href='%1']").arg(QLatin1String(href));
+    };
     // Web links while they are to open in the browser.
     app.LienExterne = true;
     ASSERT_TRUE(waitForPage([&] { clickAt(centreOf(link("https://example.org/web"))); }));
@@ -303,7 +305,8 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsAnAddressOut) {
     } ways[] = {
         {"<script>window.open('" + leak + "&way=open');</script>", true},
         {"<script>location.href = '" + leak + "&way=location'; window.tried = 1;</script>", false},
-        {"<meta http-equiv='refresh' content='0;url=" + leak + "&way=refresh'><script>window.tried = 1;</script>",
+        {"<meta http-equiv='refresh' content='0;url=" + leak +
+             "&way=refresh'><script>window.tried = 1;</script>",
          false},
         {"<script>location.href = 'ext://127.0.0.1:9377/way=ext'; window.tried = 1;</script>", false},
     };

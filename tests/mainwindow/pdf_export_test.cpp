@@ -12,8 +12,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 #include <QToolButton>
+#include <QUrl>
 
 #include "app/verbaro.h"
 #include "dialogs/askbox.h"

@@ -367,5 +367,6 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
         {"<base href='file:///home/'><img src='x.png'>", "<x-base href='file:///home/'><img src='x.png'>"},
         {"<p>src</p>", "<p>src</p>"},
     };
-    for (const auto &c : cases) EXPECT_EQ(pages::withoutFilesOutside(c.html, readable, copies), c.copy) << qPrintable(c.html);
+    for (const auto &c : cases)
+        EXPECT_EQ(pages::withoutFilesOutside(c.html, readable, copies), c.copy) << qPrintable(c.html);
 }
