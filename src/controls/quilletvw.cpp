@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/verbaro.h"
+#include "editing/logic/pictures_folder.h"
 #include "pages/definition_page.h"
 #include "platform/file_url.h"
 #include "platform/resources_folder.h"
@@ -118,8 +119,8 @@ void Quilletvw::loadEditor(const QString &html) {
     const QString page = quillet::withContent(scriptEditor(quillet::pageTemplate()), html);
     createHtml(page);
     const QFileInfo file(htmlFile_);
-    // The editor's page reads the editor's own folder and the open dictionary's pictures.
-    setReadableFolders({ckFolder_, App() ? Verbaro::TestePath(App()->DossierDuDico) : QString()});
+    // The editor's page reads the editor's own folder and the open dictionary's pictures folder.
+    setReadableFolders({ckFolder_, App() ? editing::picturesFolder(*App()) : QString()});
     if (!htmlFile_.isEmpty() && file.exists() && file.isReadable()) loadFile(htmlFile_);
 }
 

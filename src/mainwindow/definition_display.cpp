@@ -13,6 +13,7 @@
 #include "dialogs/prompts.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/widgets/boxes.h"
+#include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "pages/definition_page.h"
 #include "pages/picture_links.h"
@@ -182,7 +183,8 @@ void frmmain::AfficheDef() {
     // Relative addresses of the page (its zoom script and style sheet) resolve in the private
     // temporary folder, where the zoom files are put.
     pagesupport::installZoomFiles();
-    HTMLDef()->setReadableFolders({input.locatedDicoFolder});
+    // Of the dictionary's folder, the page reads its pictures folder only.
+    HTMLDef()->setReadableFolders({editing::picturesFolder(*App())});
     HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 

@@ -61,13 +61,23 @@ void frmmain::rememberLink(const QString &address) {
 // Every link activated in the page comes here, and the viewer itself never follows one: an
 // entry link shows its entry, an outside address goes to the desktop's browser. What the
 // pointer was over decides; a link activated from the keyboard, with no pointer over a link,
-// is read from its own address.
+// is read from its own address. Only the user's own click or Enter sends an address out of the
+// program: a link that a page's script, timer or window opening activates on its own is
+// dropped, so a definition cannot open the browser by itself (each input spends itself on the
+// first link followed, entry links included, so a page shown by a click cannot reuse it).
 bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &url) {
     traceHandler(__func__);
     Verbaro *app = App();
+    const bool byUser = HTMLDef()->takeUserGesture();
+    const qint64 hoveredId = app->HyperLInk_ID;
     if (app->HyperLInk_ID == 0) rememberLink(url);
     if (url.contains(QLatin1Char('#')) && app->HyperLInk_ID > 0) {
         followEntryLink(app->HyperLInk_ID);
+        return true;
+    }
+    if (app->HyperLInk_ID < 0 && !byUser) {
+        // Dropped; the link under the pointer, if any, stays what a click follows.
+        if (hoveredId == 0) rememberLink(QString());
         return true;
     }
     if (app->HyperLInk_ID < 0) {

@@ -7,7 +7,9 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/attachment_files.h"
+#include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
+#include "pages/picture_links.h"
 #include "pages/printable_page.h"
 #include "platform/desktop.h"
 #include "platform/temp_folder.h"
@@ -42,7 +44,13 @@ void openCopyInBrowser(const QString &fileName, QAction *titleItem) {
 void frmmain::writePageCopies(const QString &def, const QString &ref, const QString &notes,
                               const QString &headword, const QString &alignment, qint64 divisor) {
     const qint64 id = App()->CurrentID;
-    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id), contenuweb);
+    // The copies are read by the browser and the PDF converter: they name no local file outside
+    // the folders a page may read (the dictionary's pictures folder, not the rest of its folder).
+    const QStringList readable = editing::pageReadableFolders(*App());
+    auto within = [&readable](const QString &page) {
+        return pages::withoutFilesOutside(page, readable, platform::privateTempFolder());
+    };
+    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id), within(contenuweb));
 
     const QString head = CSSforPrinting(alignment, false);
     QString pictureFile;
@@ -54,10 +62,10 @@ void frmmain::writePageCopies(const QString &def, const QString &ref, const QStr
     const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, Verbaro::ExtToHttp(def),
                                           Verbaro::ExtToHttp(ref), Verbaro::ExtToHttp(notes), false);
     Verbaro::CreerPageHtml(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
-                           head + table + QStringLiteral("</body></html>"));
+                           within(head + table + QStringLiteral("</body></html>")));
     Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("htm"), id),
-                           head + table + App()->Dico_Footer +
-                               QStringLiteral("<script type='text/javascript'>window.print();</script>"));
+                           within(head + table + App()->Dico_Footer +
+                                  QStringLiteral("<script type='text/javascript'>window.print();</script>")));
 }
 
 QString frmmain::CSSforPrinting(const QString &pictureAlign, bool pdfBody) {

@@ -14,6 +14,7 @@
 #include "dictionary/attachment_files.h"
 #include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"
+#include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
 #include "platform/database.h"
@@ -149,7 +150,7 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     job.outputName = printing::pdfFileName(wholeList ? app->Dico_Titre : ChampMot()->text());
     job.outputPath = QDir(documents).filePath(job.outputName);
     job.tocTitle = app->Str_TOC;
-    job.allowedFolders = {platform::privateTempFolder(), app->DossierDuDico, platform::resourcesFolder()};
+    job.allowedFolders = editing::pageReadableFolders(*app);
     if (!mayWrite(job.outputPath, title)) {
         standardPointer();
         return;

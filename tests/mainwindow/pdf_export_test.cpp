@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <csignal>
+#include <QUrl>
 
 #include "app/verbaro.h"
 #include "dialogs/askbox.h"
@@ -248,4 +249,32 @@ TEST_F(PdfExport, EscStopsAConverterCheckThatHangs) {
     EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath("chien.pdf")));
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
     EXPECT_EQ(app.Path_wkhtmltopdf, converter);
+}
+
+// Of the dictionary's folder, only its pictures folder reaches a PDF: a picture beside the
+// dictionary file is left out of the shown entry's PDF and of the list's, one in the pictures
+// folder is in both.
+TEST_F(PdfExport, OnlyThePicturesFolderOfTheDictionarysFolderIsEmbedded) {
+    ASSERT_TRUE(QDir().mkpath(folder.file("essai_img")));
+    testsupport::writeFile(folder.file("essai_img/dedans.png"), testsupport::pictureBytes(40, 30, Qt::blue));
+    testsupport::writeFile(folder.file("beside.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
+    const QString inside = QUrl::fromLocalFile(folder.file("essai_img/dedans.png")).toString();
+    const QString beside = QUrl::fromLocalFile(folder.file("beside.png")).toString();
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'chien'",
+                    {"Un chien <img src='" + inside + "' /><img src='" + beside + "' />"});
+
+    select("chien");
+    w._MIDefPDF_Action();
+    const QString one = QDir(documents).filePath("chien.pdf");
+    ASSERT_TRUE(QFileInfo(one).isFile()) << qPrintable(messages.join('\n'));
+    EXPECT_EQ(testsupport::pdfImageCount(one), 1);  // the pictures folder's picture only
+
+    const QString list = QDir(documents).filePath(app.Dico_Titre + ".pdf");
+    EXPECT_TRUE(w._ExporterPDF_Action());
+    ASSERT_NE(exportpdf::Opened(), nullptr);
+    exportpdf::Opened()->BoutonExporter->click();
+    ASSERT_TRUE(QFileInfo(list).isFile()) << qPrintable(messages.join('\n'));
+    // The program's picture, chat's picture and the pictures folder's picture.
+    EXPECT_EQ(testsupport::pdfImageCount(list), 3)
+        << qPrintable(QString::fromUtf8(platform::runProcess("pdfimages", {"-list", list}).output));
 }
