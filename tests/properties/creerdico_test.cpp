@@ -102,10 +102,12 @@ TEST_F(Creerdico, RefusedCreationLeavesTheOpenDictionaryAsItWas) {
         creerdico *w = open(true);
         fillNewDictionary(w, QStringLiteral("nouveau.dico"));
         c.spoil(w);
+        app.LastRequete = dico::ListClause(QStringLiteral("ID > ?"), {1});
         testsupport::BoxReader boxes;
         QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
         EXPECT_GE(boxes.count, 1);
         EXPECT_EQ(openCreerdico(), w);  // the window stays open
+        EXPECT_TRUE(app.LastRequete.isEmpty());  // emptied before the creation was tried
         EXPECT_EQ(optionTexts(dico::DicoSettings::capture(app)), before);
         EXPECT_TRUE(app.DB && app.DB->isOpen());
         EXPECT_EQ(app.DicoFileName, QStringLiteral("ouvert.dico"));
