@@ -106,7 +106,7 @@ TEST_F(Creerdico, RefusedCreationLeavesTheOpenDictionaryAsItWas) {
         testsupport::BoxReader boxes;
         QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
         EXPECT_GE(boxes.count, 1);
-        EXPECT_EQ(openCreerdico(), w);  // the window stays open
+        EXPECT_EQ(openCreerdico(), w);           // the window stays open
         EXPECT_TRUE(app.LastRequete.isEmpty());  // emptied before the creation was tried
         EXPECT_EQ(optionTexts(dico::DicoSettings::capture(app)), before);
         EXPECT_TRUE(app.DB && app.DB->isOpen());
