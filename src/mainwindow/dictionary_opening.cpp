@@ -18,6 +18,7 @@ dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
     dico::DictionaryWindowHooks hooks;
     hooks.isEditingEntry = [this] { return BoutonAnnuler()->isVisible(); };
     hooks.isDictionaryShown = [this] { return MIClose()->isEnabled(); };
+    hooks.releaseDictionaryWindows = [this] { return releaseDictionaryWindows(); };
     hooks.closeDictionary = [this] { FermeDico(); };
     hooks.noDico = [this] {
         listModel_->clear();
@@ -110,7 +111,22 @@ void frmmain::OpenDico(bool restore) { dico::OpenDico(restore, dictionaryHooks()
 
 void frmmain::RestaureDico() { OpenDico(true); }
 
-void frmmain::CreateDico() { dico::CreateDico(dictionaryHooks()); }
+void frmmain::CreateDico() {
+    const properties::creerdico *window = properties::openCreerdico();
+    if (window && window->creating()) {
+        properties::showCreerdico({});  // that window is the new dictionary's
+        return;
+    }
+    dico::CreateDico(dictionaryHooks());
+}
+
+// The windows opened for the open dictionary close before a command changes which one is
+// open (the properties window asks first when it holds changes). False when the user keeps
+// one: the command does nothing.
+bool frmmain::releaseDictionaryWindows() {
+    properties::creerdico *window = properties::openCreerdico();
+    return !window || window->letDictionaryGo();
+}
 
 void frmmain::BackupDico(bool silent) { dico::BackupDico(silent); }
 

@@ -702,6 +702,7 @@ public:
     dico::CsvWindowHooks csvHooks();
     // Opens the dictionary properties window (creerdico) and connects to it.
     void openPropertiesWindow();
+    bool releaseDictionaryWindows();
 
 private:
     void loadRecentDictionaryList();

@@ -266,6 +266,7 @@ bool frmmain::_MISupprimerDico_Action() {
         infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
         return true;
     }
+    if (!releaseDictionaryWindows()) return true;
     if (askbox::ShowPrompt(plain + app->Str_Interrogation, app->Msg_InfoSupprimerDico, QString(),
                            app->Str_Oui, app->Str_Non, QString(), 1, 180) != 2)
         return true;
@@ -304,6 +305,7 @@ bool frmmain::_MIRecuperer_Action() {
         infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()), app->Msg_FonctionInterdite);
         return true;
     }
+    if (!releaseDictionaryWindows()) return true;
     if (askbox::ShowPrompt(MIRecuperer()->text() + app->Str_Interrogation,
                            app->Msg_RecupererBackup + QLatin1Char('\n') + app->Msg_AnnulationImpossible,
                            QStringLiteral("Ok"), QString(), QString(), app->Str_Annuler, 0, 240) == 1)

@@ -105,6 +105,7 @@ bool frmmain::_MITools_Action() {
 
 bool frmmain::_MIClose_Action() {
     traceHandler(__func__);
+    if (!releaseDictionaryWindows()) return true;
     FermeDico();
     return true;
 }
