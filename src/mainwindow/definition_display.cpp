@@ -155,7 +155,9 @@ void frmmain::AfficheDef() {
         MemoNotes()->setPlainText(fieldForm(this, entry.notes));
     }
     LeTag()->setText(values.tagCaption);
-    if (shown->hasVisibleColumn) CheckVisible()->setChecked(!shown->visible || *shown->visible == 1);
+    // A NULL flag counts as hidden: the box is not ticked, so no save publishes the entry unasked.
+    VisibleNull = shown->hasVisibleColumn && !shown->visible;
+    if (shown->hasVisibleColumn) CheckVisible()->setChecked(shown->visible && *shown->visible == 1);
 
     // The page: what the builder needs of the window, then loading.
     pages::PageInput input;

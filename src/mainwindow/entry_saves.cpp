@@ -137,7 +137,12 @@ dico::EntryDraft frmmain::editedEntry(bool update) {
     draft.ref = MemoRef()->toPlainText();
     draft.notes = MemoNotes()->toPlainText();
     draft.tag = ChampTag()->text();
-    if (!update || CheckVisible()->isEnabled()) draft.visible = CheckVisible()->isChecked();
+    // An entry whose flag is NULL, modified or duplicated, keeps NULL unless the box is ticked.
+    const bool keepNull = VisibleNull && ValeurNouveau != 1 && !CheckVisible()->isChecked();
+    if (keepNull)
+        draft.nullVisible = true;
+    else if (!update || CheckVisible()->isEnabled())
+        draft.visible = CheckVisible()->isChecked();
 
     // The picture follows the editing state, whether or not its preview is on screen.
     const bool picturePresent = !ImgWellFit()->pixmap().isNull();

@@ -668,8 +668,10 @@ private:
     QString chooseLocalPicture(QComboBox *popup);
 
     // ---- Entry saves and deletion ------------------------------------------------------------
-    // The editor's save by the save mode; true when the entry was stored.
+    // The editor's save by the save mode; true when the entry was stored. Refused (false) while
+    // a save runs.
     bool saveEditedEntry();
+    bool savingEntry_ = false;
     bool entrySaveAllowed(bool update);
     dico::EntryDraft editedEntry(bool update);
     bool storeEditedEntry(bool update);
