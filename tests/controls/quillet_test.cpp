@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -188,4 +189,28 @@ TEST_F(QuilletTest, WithoutTheEditorFolderTheErrorIsRaisedAndTheEditorIsUnusable
     ASSERT_TRUE(waitUntil([&] { return !q.Quilletvw1()->url().isEmpty(); }, 20000));
     q.ExecuteJS();
     EXPECT_TRUE(failed.wait(20000));
+}
+
+// The owner's timer runs the viewer's timer handler at each timeout, which marks the editor's
+// data as not found; a timer replaced by another no longer runs it.
+TEST_F(QuilletTest, TheOwnersTimerMarksTheEditorDataAsNotFound) {
+    Quilletvw v;
+    EXPECT_EQ(v.QuilletTimer(), nullptr);
+    QTimer first, second;
+    first.setSingleShot(true);
+    second.setSingleShot(true);
+    v.setQuilletTimer(&first);
+    EXPECT_EQ(v.QuilletTimer(), &first);
+    app.ckDataFound = true;
+    first.start(0);
+    ASSERT_TRUE(waitUntil([&] { return !app.ckDataFound; }));
+
+    v.setQuilletTimer(&second);
+    app.ckDataFound = true;
+    QSignalSpy fired(&first, &QTimer::timeout);
+    first.start(0);
+    ASSERT_TRUE(fired.wait());
+    EXPECT_TRUE(app.ckDataFound);
+    second.start(0);
+    ASSERT_TRUE(waitUntil([&] { return !app.ckDataFound; }));
 }
