@@ -200,6 +200,16 @@ void Quilletvw::loadHTML(const QString &html, bool scrollWhenReady) {
 void Quilletvw::scrollBottom() { runCommand(QStringLiteral("myCKEscrollBottom();")); }
 void Quilletvw::scrollTop() { runCommand(QStringLiteral("myCKEscrollTop();")); }
 
+void Quilletvw::TimerAction(QTimer *) {
+    if (Verbaro *app = App()) app->ckDataFound = false;
+}
+
+void Quilletvw::setQuilletTimer(QTimer *timer) {
+    if (quilletTimer_) disconnect(quilletTimer_, nullptr, this, nullptr);
+    quilletTimer_ = timer;
+    if (timer) connect(timer, &QTimer::timeout, this, [this, timer] { TimerAction(timer); });
+}
+
 void Quilletvw::ActionJS() {
     QPointer<Quilletvw> self(this);
     runJavaScript(QStringLiteral("saveastext()"), [self](const QVariant &v) {

@@ -70,6 +70,10 @@ bool frmmain::VerifieSiMemeMot(const QString &headword) {
 
 bool frmmain::TesteLienImgLocales(QPlainTextEdit *field) {
     if (!field) return true;
+    // The caret goes to the start of the field whatever the check finds.
+    QTextCursor start = field->textCursor();
+    start.setPosition(0);
+    field->setTextCursor(start);
     const QString folder = Verbaro::TestePath(App()->DossierDuDico);
     const dico::LinkHit hit = dico::absoluteLocalLink(field->toPlainText(), folder);
     if (!hit.found()) return true;

@@ -181,6 +181,14 @@ void frmmain::PlaceControl(const QString &name, const QRect &rectInParent, const
     c->setGeometry(rectInParent);
 }
 
+void frmmain::setBottomAnchor(const QString &name, bool locked) {
+    QWidget *c = controlNamed(name);
+    if (!c || !c->parentWidget() || !layout_.contains(name)) return;
+    mainwindow::Anchors anchors = layout_.anchorsOf(name);
+    anchors.bottom = locked;
+    layout_.place(name, c->geometry(), anchors, c->parentWidget()->size());
+}
+
 void frmmain::RestoreDesignPlace(const QString &name) {
     QWidget *c = controlNamed(name);
     if (!c || !c->parentWidget() || !design_.contains(name)) return;

@@ -84,6 +84,9 @@ public:
     void PlaceControl(const QString &name, const QRect &rectInParent);
     // The same with new anchors ("LTRB" letters).
     void PlaceControl(const QString &name, const QRect &rectInParent, const char *anchors);
+    // Locks or frees a control's bottom edge from its parent's, from where it stands now; its
+    // other anchors stay.
+    void setBottomAnchor(const QString &name, bool locked);
     // Puts a control back where the window's design places it at its parent's current size,
     // with its design anchors.
     void RestoreDesignPlace(const QString &name);
@@ -509,6 +512,10 @@ public:
     void setFieldText(qint64 field, const QString &text);
 
 protected:
+    // Holds the interface thread still for that long (the optimising's pause before it
+    // rebuilds the file).
+    virtual void pauseInterface(int milliseconds);
+
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

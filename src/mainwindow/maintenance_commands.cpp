@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
@@ -245,9 +246,12 @@ bool frmmain::_MIOptimisation_Action() {
     if (answer == 1) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         repaint();
+        GroupBoxProgression()->setFocus();
     }
     if (answer == 1 && connectionUsable()) {
         platform::WaitCursor wait;
+        GroupBoxProgression()->setFocus();
+        pauseInterface(1000);
         const dico::MaintenanceOutcome out = dico::optimiseDictionary(*app->DB);
         wait.release();
         if (!out.ok()) showDatabaseError(out.error);
@@ -255,6 +259,8 @@ bool frmmain::_MIOptimisation_Action() {
     FermeProgressionBox(3, false);
     return true;
 }
+
+void frmmain::pauseInterface(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
 // ---- Deleting the dictionary file ------------------------------------------------------------
 

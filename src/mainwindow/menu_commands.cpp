@@ -205,13 +205,8 @@ bool frmmain::_MnuTableCaracteres_Action() {
 // at once.
 bool frmmain::_MICreerRequete_Action() {
     traceHandler(__func__);
-    const bool opened = requetes::Opened() != nullptr;
     requetes *window = requetes::Instance(toolWindowOpening(MICreerRequete()));
     window->setWindowTitle(QStringLiteral("Créer une requête"));
-    if (!opened)
-        connect(window, &requetes::cancelled, this, [this] {
-            if (ListeMots()->isVisible()) activateWindow();
-        });
     return true;
 }
 bool frmmain::_MIEnregistrerRequete_Action() {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QUrl>
+#include <QTimer>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -208,4 +209,28 @@ TEST_F(QuilletTest, ThePageReadsOnlyThePicturesFolderOfTheDictionarysFolder) {
         " return i.complete; }) ? all.map(function (i) { return i.naturalWidth; }).join(',') : ''; })()";
     ASSERT_TRUE(waitUntil([&] { return !evaluate(q, widths).toString().isEmpty(); }));
     EXPECT_EQ(evaluate(q, widths).toString(), "40,0");
+}
+
+// The owner's timer runs the viewer's timer handler at each timeout, which marks the editor's
+// data as not found; a timer replaced by another no longer runs it.
+TEST_F(QuilletTest, TheOwnersTimerMarksTheEditorDataAsNotFound) {
+    Quilletvw v;
+    EXPECT_EQ(v.QuilletTimer(), nullptr);
+    QTimer first, second;
+    first.setSingleShot(true);
+    second.setSingleShot(true);
+    v.setQuilletTimer(&first);
+    EXPECT_EQ(v.QuilletTimer(), &first);
+    app.ckDataFound = true;
+    first.start(0);
+    ASSERT_TRUE(waitUntil([&] { return !app.ckDataFound; }));
+
+    v.setQuilletTimer(&second);
+    app.ckDataFound = true;
+    QSignalSpy fired(&first, &QTimer::timeout);
+    first.start(0);
+    ASSERT_TRUE(fired.wait());
+    EXPECT_TRUE(app.ckDataFound);
+    second.start(0);
+    ASSERT_TRUE(waitUntil([&] { return !app.ckDataFound; }));
 }

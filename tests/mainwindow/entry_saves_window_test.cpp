@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -506,4 +507,32 @@ TEST_F(EntrySavesWindow, SavesInAListFilledGroupByGroupKeepTheGroupsOrder) {
         w.MIDelete()->trigger();
     }
     EXPECT_EQ(shown(), refill(both));
+}
+
+// The link check before a save puts the caret at the start of the field whatever it finds; a
+// refused link is then selected, once its box is closed.
+TEST_F(EntrySavesWindow, TheLinkCheckPutsTheCaretAtTheStartAndSelectsARefusedLink) {
+    open();
+    QPlainTextEdit field;
+    const struct {
+        const char *text;
+        bool passes;
+        int start, length;  // the selection afterwards
+    } cases[] = {
+        {"<p>un texte sans image</p>", true, 0, 0},
+        {"<img src='t_img/a.jpg' />", true, 0, 0},
+        {"ab <img src='file:///D:/pics/x.png' />", false, 8, 13},
+        {"ab <img src=\"FILE:///D:/pics/x.png\" />", false, 8, 13},
+    };
+    for (const auto &c : cases) {
+        field.setPlainText(QString::fromLatin1(c.text));
+        field.moveCursor(QTextCursor::End);
+        testsupport::PromptAnswers answers;
+        EXPECT_EQ(w.TesteLienImgLocales(&field), c.passes) << c.text;
+        EXPECT_EQ(answers.messages.size(), c.passes ? 0 : 1) << c.text;
+        const QTextCursor cursor = field.textCursor();
+        EXPECT_EQ(cursor.selectionStart(), c.start) << c.text;
+        EXPECT_EQ(cursor.selectionEnd() - cursor.selectionStart(), c.length) << c.text;
+        EXPECT_EQ(field.toPlainText(), QString::fromLatin1(c.text));
+    }
 }
