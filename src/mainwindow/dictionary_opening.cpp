@@ -137,6 +137,8 @@ void frmmain::FermeDico() {
         }
     }
     BackupleDico();
+    keptLinker_.forget();
+    relinkShownPage_ = nullptr;
     listModel_->clear();
     {
         const QSignalBlocker quiet(ChampChercher());  // emptying it is no search
