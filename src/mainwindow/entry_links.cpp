@@ -17,18 +17,26 @@
 #include "platform/database.h"
 #include "platform/desktop.h"
 
+namespace {
+
+links::LinkRules linkRulesOf(const Verbaro &app) {
+    links::LinkRules rules;
+    rules.editorMode = app.Redacteur;
+    rules.minLength = app.Dico_MinHyperlink;
+    rules.title = app.Title_SimpleClic;
+    return rules;
+}
+
+}  // namespace
+
 QString frmmain::HyperLiens(const QString &definition, qint64 entryId) {
     Verbaro *app = App();
     linksPending_ = false;
     if (!app->DB) return definition;
-    links::LinkRules rules;
-    rules.editorMode = app->Redacteur;
-    rules.minLength = app->Dico_MinHyperlink;
-    rules.title = app->Title_SimpleClic;
     std::shared_ptr<const links::EntryLinker> linker;
     try {
         // A linker still being made leaves the page without links for now.
-        linker = keptLinker_.readyLinker(*app->DB, rules);
+        linker = keptLinker_.readyLinker(*app->DB, linkRulesOf(*app));
         linksPending_ = !linker;
         if (!linker) return definition;
     } catch (const platform::DatabaseError &e) {
