@@ -108,6 +108,28 @@ protected:
         return page;
     }
 
+    // A write to the entries, and the headwords linked afterwards.
+    struct Write {
+        const char *name;
+        std::function<void()> write;
+        QStringList linked;
+    };
+    // Rows added, changed and deleted through the entry saves.
+    std::vector<Write> entrySaves() {
+        auto db = [this]() -> platform::Database & { return *app.DB; };
+        return {
+            {"an entry added",
+             [=, this] { ASSERT_TRUE(dico::insertEntry(db(), draft("loup"), 1).stored()); },
+             {"chat", "chien", "souris", "loup"}},
+            {"a headword changed",
+             [=, this] { ASSERT_TRUE(dico::updateEntry(db(), idOf("chien"), draft("loup"), 1).stored()); },
+             {"chat", "souris", "loup"}},
+            {"an entry deleted",
+             [=, this] { ASSERT_TRUE(dico::deleteEntry(db(), idOf("chat"))); },
+             {"chien", "souris"}},
+        };
+    }
+
     QString path;
     links::LinkRules rules;
     links::KeptLinker kept_;
@@ -124,19 +146,9 @@ TEST_F(KeptEntryLinker, KeptWhileNothingChanges) {
 }
 
 TEST_F(KeptEntryLinker, BuiltAgainAfterEveryWriteToTheEntries) {
-    struct Case {
-        const char *name;
-        std::function<void()> write;
-        QStringList linked;  // headwords linked afterwards
-    };
     auto db = [&]() -> platform::Database & { return *app.DB; };
-    const std::vector<Case> cases = {
-        {"an entry added",
-         [&] { ASSERT_TRUE(dico::insertEntry(db(), draft("loup"), 1).stored()); },
-         {"chat", "chien", "souris", "loup"}},
-        {"a headword changed",
-         [&] { ASSERT_TRUE(dico::updateEntry(db(), idOf("chien"), draft("loup"), 1).stored()); },
-         {"chat", "souris", "loup"}},
+    std::vector<Write> cases = entrySaves();
+    const std::vector<Write> others = {
         {"an entry hidden",
          [&] {
              dico::EntryDraft hidden = draft("souris");
@@ -144,9 +156,6 @@ TEST_F(KeptEntryLinker, BuiltAgainAfterEveryWriteToTheEntries) {
              ASSERT_TRUE(dico::updateEntry(db(), idOf("souris"), hidden, 1).stored());
          },
          {"chat", "chien"}},
-        {"an entry deleted",
-         [&] { ASSERT_TRUE(dico::deleteEntry(db(), idOf("chat"))); },
-         {"chien", "souris"}},
         {"entries deleted by prefix",
          [&] { EXPECT_EQ(dico::deleteEntriesByPrefix(db(), QStringLiteral("ch")), 2); },
          {"souris"}},
@@ -179,7 +188,8 @@ TEST_F(KeptEntryLinker, BuiltAgainAfterEveryWriteToTheEntries) {
          [&] { db().execute(QStringLiteral("UPDATE Verbaro SET visible = 1.5 WHERE mot = 'chien'"), {}); },
          {"chat", "chien", "souris"}},
     };
-    for (const Case &c : cases) {
+    cases.insert(cases.end(), others.begin(), others.end());
+    for (const Write &c : cases) {
         SCOPED_TRACE(c.name);
         open(QString::fromLatin1(c.name).replace(' ', '-') + ".dico");
         ASSERT_EQ(linkedWords(linked()).size(), 3);
@@ -356,31 +366,20 @@ TEST_F(KeptEntryLinker, ALargeListIsLinkedInTheBackgroundWithoutWaiting) {
 // Rows written after the copy of the list was taken, and rules changed while a linker is made.
 TEST_F(KeptEntryLinker, WhatChangesWhileItIsMadeIsTakenIn) {
     auto db = [&]() -> platform::Database & { return *app.DB; };
-    const struct {
-        const char *name;
-        std::function<void()> change;
-        QStringList linked;
-    } cases[] = {
-        {"an entry added",
-         [&] { ASSERT_TRUE(dico::insertEntry(db(), draft("loup"), 1).stored()); },
-         {"chat", "chien", "souris", "loup"}},
-        {"a headword changed",
-         [&] { ASSERT_TRUE(dico::updateEntry(db(), idOf("chien"), draft("loup"), 1).stored()); },
-         {"chat", "souris", "loup"}},
-        {"an entry deleted",
-         [&] { ASSERT_TRUE(dico::deleteEntry(db(), idOf("chat"))); },
-         {"chien", "souris"}},
+    std::vector<Write> cases = entrySaves();
+    const std::vector<Write> others = {
         // The list read again whole: the linker made from the old reading is not kept.
         {"the dictionary emptied", [&] { EXPECT_TRUE(dico::emptyDictionary(db()).ok()); }, {}},
         {"other rules", [&] { rules.minLength = 5; }, {"chien", "souris"}},
     };
-    for (const auto &c : cases) {
+    cases.insert(cases.end(), others.begin(), others.end());
+    for (const Write &c : cases) {
         SCOPED_TRACE(c.name);
         open(QString::fromLatin1(c.name).replace(' ', '-') + ".dico");
         rules.minLength = 4;
         kept_.setBackgroundFrom(0);
         ASSERT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
-        c.change();
+        c.write();
         QStringList expected;
         for (const QString &word : c.linked) expected << link(word);
         EXPECT_EQ(linkedWords(linkedWhenReady()), expected);
