@@ -126,7 +126,7 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
     EXPECT_TRUE(print.trimmed().endsWith("<script type='text/javascript'>window.print();</script>"));
     const QString pdfSource =
         QString::fromUtf8(fileBytes(platform::tempFilePath(Verbaro::AssigneTempHtmlPdf("htm", chat))));
-    EXPECT_TRUE(pdfSource.contains("<td id='idmot'>chat</td>"));
+    EXPECT_TRUE(pdfSource.contains("<td id='idmot'>chat<hr /></td>"));
     EXPECT_TRUE(pdfSource.trimmed().endsWith("</table></body></html>"));
 
     // A link clicked in the page does not take the viewer away.

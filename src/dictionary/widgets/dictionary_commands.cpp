@@ -151,7 +151,9 @@ bool BackupDico(bool silent, const QDateTime &when) {
     showCursor(true);
     const BackupOutcome out = makeBackupCopy(app, when);
     showCursor(false);
-    if (!silent || out.result == BackupOutcome::Result::CopyFailed) show(backupBox(app, out));
+    if (!silent || out.result == BackupOutcome::Result::CopyFailed ||
+        out.result == BackupOutcome::Result::InsidePictures)
+        show(backupBox(app, out));
     return out.ok();
 }
 
