@@ -190,7 +190,11 @@ void frmmain::AfficheDef() {
     HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 
-    if (ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesTag)) {
+    const bool browserCopy = ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesTag);
+    relinkShownPage_ = nullptr;
+    if (App()->Dico_Hyperlien && ordinaryId && linksPending_)
+        linkShownPageWhenReady(input, options, browserCopy);
+    if (browserCopy) {
         contenuweb = page.browserCopy;
         writePageCopies(entry.def, entry.ref, entry.notes, values.shownHeadword, values.alignment, divisor);
         if (App()->ShowHistoriqueDefs) updateViewedHistory(values.shownHeadword);

@@ -31,6 +31,7 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent) {
     AddMenuHandlers();
     applyTabOrder();
     ListeMots_Open(ListeMots());
+    keptLinker_.setReadyHandler([this] { entryLinksReady(); });
     laidOut_ = true;
     relayout(content_);
     for (const QString &name : std::as_const(controlOrder_)) relayout(controls_.value(name));

@@ -48,6 +48,10 @@ namespace dialogs {
 struct FeatureOpening;
 }
 class QPainter;
+namespace pages {
+struct PageInput;
+struct PageOptions;
+}  // namespace pages
 
 class frmmain : public QMainWindow, public mainwindow::FrmMainState {
     Q_OBJECT
@@ -757,5 +761,15 @@ private:
     void setFavouritesGroupEnabled(bool enabled);
     void rebuildViewedItems();
     void dropDeletedFromHistory();
+    // The shown page, built without its entry links while the linker was being made, is built
+    // again with them once it is ready (as long as the viewer still shows it).
+    void linkShownPageWhenReady(const pages::PageInput &unlinked, const pages::PageOptions &options,
+                                bool browserCopy);
+    void entryLinksReady();
     links::KeptLinker keptLinker_;  // the open dictionary's entry linker, kept between pages
+    bool linksPending_ = false;     // the last HyperLiens found no linker ready
+    std::function<void()> relinkShownPage_;
+
+public:
+    links::KeptLinker &entryLinker() { return keptLinker_; }
 };

@@ -11,6 +11,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/entry_save.h"
+#include "links/kept_linker.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
@@ -217,6 +218,36 @@ TEST_F(EntryLinksWindow, AnotherDictionaryLinksItsOwnEntries) {
     app.Dico_Hyperlien = true;
     ASSERT_TRUE(showEntry("chat"));
     EXPECT_EQ(pageLinks(), QStringList{link("chien")});
+}
+
+// A large dictionary's linker is made in the background: the page shown meanwhile goes without
+// links (its one building finds no linker ready) and is built again with them once it is ready;
+// a page that gave way to another meanwhile is not brought back.
+TEST_F(EntryLinksWindow, APageShownBeforeTheLinkerIsReadyIsLinkedOnceItIs) {
+    links::KeptLinker &kept = w.entryLinker();
+    app.ChoixDefSansClic = false;  // the page is built once, by AfficheDef below
+    for (const bool movedOn : {false, true}) {
+        SCOPED_TRACE(movedOn ? "another page shown meanwhile" : "the page stays");
+        kept.forget();
+        kept.setBackgroundFrom(0);
+        const int builds = kept.builds();
+        ASSERT_TRUE(testsupport::selectEntryRow(w, idOf("chien")));
+        w.AfficheDef();
+        EXPECT_EQ(kept.builds(), builds + 1);
+        if (movedOn) {
+            ASSERT_TRUE(testsupport::selectEntryRow(w, idOf("souris")));
+            w.AfficheDef();
+            ASSERT_TRUE(waitUntil([&] { return !kept.building(); }, 20000));
+            EXPECT_EQ(app.CurrentID, idOf("souris"));
+            EXPECT_TRUE(w.contenu.contains(QLatin1String("Une souris."))) << qPrintable(w.contenu);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return pageLinks() == QStringList{link("chat")}; }, 20000))
+                << qPrintable(pageLinks().join(' '));
+            EXPECT_EQ(shownHeadword(), "chien");
+            EXPECT_FALSE(kept.building());
+        }
+        EXPECT_EQ(kept.builds(), builds + 1);
+    }
 }
 
 TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
