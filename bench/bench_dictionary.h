@@ -84,10 +84,12 @@ inline QString dictionaryPath(int entries) {
 }
 
 // Seconds the shell's ".timer" reports for the script's timed statement on the file (the first
-// time it prints); -1 with the reason in `error` when the shell did not finish within ten
-// minutes or printed no time.
-inline double shellSeconds(const QString &file, const QString &script, QString *error = nullptr) {
-    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+// time it prints), and in `cpuSeconds` its user and system time; -1 with the reason in `error`
+// when the shell did not finish within ten minutes or printed no time.
+inline double shellSeconds(const QString &file, const QString &script, QString *error = nullptr,
+                           double *cpuSeconds = nullptr) {
+    static const QRegularExpression runTime(
+        QStringLiteral("Run Time: real ([0-9.]+) user ([0-9.]+) sys ([0-9.]+)"));
     QProcess shell;
     shell.start(QStringLiteral("sqlcipher"), {file});
     shell.write(script.toUtf8());
@@ -104,24 +106,46 @@ inline double shellSeconds(const QString &file, const QString &script, QString *
                      QString::fromUtf8(shell.readAllStandardError());
         return -1;
     }
+    if (cpuSeconds) *cpuSeconds = m.captured(2).toDouble() + m.captured(3).toDouble();
     return m.captured(1).toDouble();
 }
 
-// Milliseconds the shell takes for `sql` on the file opened with `key`, best of `runs`; -1 when
-// it cannot tell.
-inline double shellMs(const QString &file, const QString &sql, int runs = 3, const QByteArray &key = kKey) {
+// Milliseconds of the script's timed statement, best of `runs` (and in `cpuMs` the least CPU
+// time of a run); -1 when the shell cannot tell.
+inline double bestShellMs(const QString &file, const QString &script, int runs, double *cpuMs) {
     double best = -1;
     for (int run = 0; run < runs; ++run) {
-        const double seconds = shellSeconds(
-            file,
-            QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM sqlite_master;\n.output /dev/null\n"
-                           ".timer on\n%2\n.quit\n")
-                .arg(QString::fromLatin1(key), sql));
+        double cpu = -1;
+        const double seconds = shellSeconds(file, script, nullptr, &cpu);
         if (seconds < 0) continue;
-        const double ms = seconds * 1000.0;
-        if (best < 0 || ms < best) best = ms;
+        if (best < 0 || seconds * 1000.0 < best) best = seconds * 1000.0;
+        if (cpuMs && (*cpuMs < 0 || cpu * 1000.0 < *cpuMs)) *cpuMs = cpu * 1000.0;
     }
     return best;
+}
+
+// Milliseconds the shell takes for `sql` on the file opened with `key`, best of `runs` (and in
+// `cpuMs` the least CPU time of a run); -1 when it cannot tell.
+inline double shellMs(const QString &file, const QString &sql, int runs = 3, const QByteArray &key = kKey,
+                      double *cpuMs = nullptr) {
+    return bestShellMs(
+        file,
+        QStringLiteral("PRAGMA key = '%1';\nSELECT count(*) FROM sqlite_master;\n.output /dev/null\n"
+                       ".timer on\n%2\n.quit\n")
+            .arg(QString::fromLatin1(key), sql),
+        runs, cpuMs);
+}
+
+// Milliseconds the shell takes to open the file with `key` as far as its first statement (the
+// key derivation and the schema read), best of `runs`; -1 when it cannot tell.
+inline double shellOpeningMs(const QString &file, int runs = 3, const QByteArray &key = kKey,
+                             double *cpuMs = nullptr) {
+    return bestShellMs(
+        file,
+        QStringLiteral("PRAGMA key = '%1';\n.output /dev/null\n.timer on\nSELECT count(*) FROM "
+                       "sqlite_master;\n.quit\n")
+            .arg(QString::fromLatin1(key)),
+        runs, cpuMs);
 }
 
 }  // namespace bench

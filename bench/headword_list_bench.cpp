@@ -1,21 +1,25 @@
 // The headword list held in memory against the statements it stands for, on dictionaries of
 // 100,000 entries (and 1,000,000 with VERBARO_BENCH_LARGE=1; its file takes minutes to build
-// the first time): the first fill when a dictionary opens, then the whole list, an alphabet
-// letter, the headword searches, a search by tag and a search of the definitions, each with the
-// list model filled and the count heading written; and the type-ahead over the whole list. Beside each, the
-// same listing run as SQL on the file (100,000 entries) and the sqlcipher shell's time for the statement. The
+// the first time): the first fill when a dictionary opens (beside the shell's read of the same
+// columns and its opening), the entry linker made in the background after it, then the whole list, an
+// alphabet letter, the headword searches, a search by tag and a search of the definitions, each with the list
+// model filled and the count heading written; and the type-ahead over the whole list. Beside each, the same
+// listing run as SQL on the file (100,000 entries) and the sqlcipher shell's time for the statement. The
 // table at the end gives milliseconds and the memory the list holds.
 //   build/bench/headword_list_bench
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 #include "bench_dictionary.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/headword_index.h"
+#include "links/kept_linker.h"
+#include "links/logic/entry_links.h"
 #include "mainwindow/logic/alphabet_filter.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "platform/database.h"
@@ -70,19 +74,28 @@ platform::Database &connection(int n) {
     return *db;
 }
 
+// CPU time of this thread, milliseconds: on a loaded machine it tells more than the clock.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Opening: the connection (key derivation included) and the first fill, which reads the list.
 void BM_OpenAndFirstFill(benchmark::State &state) {
     const int n = int(state.range(0));
     const QString path = bench::dictionaryPath(n);
-    double fill = 0, total = 0;
+    double fill = 0, total = 0, fillCpu = 0, totalCpu = 0;
     int runs = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        const double cpuStart = threadCpuMs();
         platform::Database db;
         db.open(path, bench::kKey);
         dico::prepareConnection(db);
         const qint64 opened = t.nsecsElapsed();
+        const double cpuOpened = threadCpuMs();
         dico::ListedRows rows =
             dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), false);
         mainwindow::EntryListModel model;
@@ -91,6 +104,8 @@ void BM_OpenAndFirstFill(benchmark::State &state) {
         model.setHeading(1, dico::countHeading(model.rowCount(), 1, false, 0, "entry", "entries"));
         total += double(t.nsecsElapsed()) / 1e6;
         fill += double(t.nsecsElapsed() - opened) / 1e6;
+        totalCpu += threadCpuMs() - cpuStart;
+        fillCpu += threadCpuMs() - cpuOpened;
         ++runs;
         if (dico::HeadwordIndex *index = dico::HeadwordIndex::of(db)) {
             qint64 textBytes = 0;
@@ -101,6 +116,35 @@ void BM_OpenAndFirstFill(benchmark::State &state) {
     }
     record("open_first_fill/" + std::to_string(n), fill / runs);
     record("open_total/" + std::to_string(n), total / runs);
+    record("open_first_fill_cpu/" + std::to_string(n), fillCpu / runs);
+    record("open_total_cpu/" + std::to_string(n), totalCpu / runs);
+}
+
+// The entry linker of the list after opening, made in the background: what the shown page pays
+// (the copy of the list's rows handed to the thread) and the time until the linker is ready.
+void BM_LinkerInBackground(benchmark::State &state) {
+    const int n = int(state.range(0));
+    platform::Database &db = connection(n);
+    dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), false);
+    links::LinkRules rules;
+    rules.title = QStringLiteral("Cliquez sur le mot");
+    double handOff = 0, ready = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        links::KeptLinker kept;
+        kept.setBackgroundFrom(0);
+        QElapsedTimer t;
+        t.start();
+        const bool none = !kept.readyLinker(db, rules);
+        const qint64 handed = t.nsecsElapsed();
+        const std::shared_ptr<const links::EntryLinker> linker = kept.linker(db, rules);
+        ready += double(t.nsecsElapsed()) / 1e6;
+        handOff += double(handed) / 1e6;
+        ++runs;
+        if (!none || !linker) state.SkipWithError("the linker was not made in the background");
+    }
+    record("linker_hand_off/" + std::to_string(n), handOff / runs);
+    record("linker_ready/" + std::to_string(n), ready / runs);
 }
 
 // One listing from memory (fromMemory) or by its statement, the model filled, the heading written.
@@ -175,6 +219,10 @@ int main(int argc, char **argv) {
             ->Arg(n)
             ->Iterations(n > 100000 ? 2 : 5)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("linker_in_background", BM_LinkerInBackground)
+            ->Arg(n)
+            ->Iterations(n > 100000 ? 2 : 5)
+            ->Unit(benchmark::kMillisecond);
         for (const Listing &l : listings()) {
             const std::string name = std::string(l.name) + "/" + std::to_string(n);
             benchmark::RegisterBenchmark(("memory/" + name).c_str(), BM_Listing, n, l, true)
@@ -200,14 +248,39 @@ int main(int argc, char **argv) {
     for (const int n : sizes) {
         const QString path = bench::dictionaryPath(n);
         const std::string size = "/" + std::to_string(n);
-        const double shellFill = bench::shellMs(
-            path, QStringLiteral("SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro ORDER BY mot_ascii;"),
-            n > 100000 ? 1 : 2);
-        const double fill = g_ms["open_first_fill" + size];
-        std::printf("%-34s %10.1f %10s %10.1f %12.2f\n", ("first_fill" + size).c_str(), fill, "-", shellFill,
-                    fill / shellFill);
+        // The shell's full read of the columns the list takes, and its opening (key derivation
+        // and schema), against the program's first list and its opening with the first list.
+        if (g_ms.count("open_first_fill" + size)) {
+            double shellReadCpu = -1, shellOpenCpu = -1;
+            const double shellRead =
+                bench::shellMs(path, QStringLiteral("SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro;"),
+                               n > 100000 ? 1 : 2, bench::kKey, &shellReadCpu);
+            const double shellOpen = bench::shellOpeningMs(path, 3, bench::kKey, &shellOpenCpu);
+            const double fill = g_ms["open_first_fill" + size];
+            const double opening = g_ms["open_total" + size];
+            std::printf("%-34s %10.1f %10s %10.1f %12.2f\n", ("first_fill" + size).c_str(), fill, "-",
+                        shellRead, fill / shellRead);
+            std::printf("%-34s %10.1f %10s %10.1f %12.2f\n", ("open_and_first_list" + size).c_str(), opening,
+                        "-", shellOpen + shellRead, opening / (shellOpen + shellRead));
+            // The same in CPU time (the shell's user and system time).
+            const double fillCpu = g_ms["open_first_fill_cpu" + size];
+            const double openingCpu = g_ms["open_total_cpu" + size];
+            std::printf("%-34s %10.1f %10s %10.1f %12.2f\n", ("first_fill_cpu" + size).c_str(), fillCpu, "-",
+                        shellReadCpu, fillCpu / shellReadCpu);
+            std::printf("%-34s %10.1f %10s %10.1f %12.2f\n", ("open_and_first_list_cpu" + size).c_str(),
+                        openingCpu, "-", shellOpenCpu + shellReadCpu,
+                        openingCpu / (shellOpenCpu + shellReadCpu));
+        }
+        if (g_ms.count("linker_ready" + size)) {
+            std::printf("%-34s %10.1f %10s %10s %12s\n", ("linker_hand_off" + size).c_str(),
+                        g_ms["linker_hand_off" + size], "-", "-", "-");
+            std::printf("%-34s %10.1f %10s %10s %12s\n", ("linker_ready" + size).c_str(),
+                        g_ms["linker_ready" + size], "-", "-", "-");
+        }
         for (const Listing &l : listings()) {
             const std::string key = std::string(l.name);
+            if (!g_ms.count(key + "/memory" + size) && !g_ms.count(key + "/sql" + size))
+                continue;  // filtered out
             const double mem = g_ms.count(key + "/memory" + size) ? g_ms[key + "/memory" + size] : -1;
             const double sql = g_ms.count(key + "/sql" + size) ? g_ms[key + "/sql" + size] : -1;
             const double shell = bench::shellMs(path, l.shellSql + QStringLiteral(";"), n > 100000 ? 1 : 2);

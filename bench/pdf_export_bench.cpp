@@ -79,11 +79,6 @@ struct ExportSetup {
         converter = printing::programToRun(printing::locateConverter(QString()));
     }
 
-    QString field(const QString &stored) const {
-        return pages::LiensImgEnAbsolu(Verbaro::ExtToHttp(stored),
-                                       pages::dictionaryPrefix(app.DossierDuDico));
-    }
-
     printing::PdfJob job(bool wholeList, const QString &inputName, const QString &outputName) const {
         printing::PdfJob j;
         j.wholeList = wholeList;
@@ -100,14 +95,17 @@ struct ExportSetup {
     // The shown entry's PDF source page, as the window writes it beside its other copies.
     printing::PdfJob oneEntryPages(const Entry &e) const {
         const pages::PageOptions o = pages::PageOptions::fromApp(app);
-        const pages::PrintableEntry entry{
-            e.id,         QString(),    e.mot,         QString(), QStringLiteral("right"),
-            field(e.def), field(e.ref), field(e.notes)};
+        const pages::PrintableEntry entry{QString(),
+                                          e.mot,
+                                          QString(),
+                                          Verbaro::ExtToHttp(e.def),
+                                          Verbaro::ExtToHttp(e.ref),
+                                          Verbaro::ExtToHttp(e.notes)};
         const QString name = Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), e.id);
-        Verbaro::CreerPageHtml(
-            name, pages::CSSforPrinting(o, QStringLiteral("right"), false) +
-                      pages::HTMLforPrinting(o, entry, false, app.Str_References, app.Str_Notes) +
-                      QStringLiteral("</body></html>"));
+        Verbaro::CreerPageHtml(name, pages::CSSforPrinting(o, QStringLiteral("right"), false) +
+                                         pages::HTMLforPrinting(entry, pages::rowCaptions(app),
+                                                                pages::dictionaryPrefix(app.DossierDuDico)) +
+                                         QStringLiteral("</body></html>"));
         return job(false, name, e.mot);
     }
 

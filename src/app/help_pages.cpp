@@ -15,10 +15,11 @@ QString Verbaro::MakerSiteAddress() {
 
 QString Verbaro::HelpPagePath(const QString &programFolder, qint64 langue, const QString &page) {
     const QDir doc(QDir(programFolder).filePath(QStringLiteral("doc")));
-    const QString path = QDir(doc.filePath(CodeAide(langue).trimmed())).filePath(page.trimmed());
-    // Languages whose help is not written yet read the English pages.
-    const QString english = QDir(doc.filePath(QStringLiteral("en"))).filePath(page.trimmed());
-    return QFileInfo::exists(path) || !QFileInfo::exists(english) ? path : english;
+    QDir folder(doc.filePath(CodeAide(langue).trimmed()));
+    // A language whose help folder is missing reads the English pages.
+    const QDir english(doc.filePath(QStringLiteral("en")));
+    if (!folder.exists() && english.exists()) folder = english;
+    return folder.filePath(page.trimmed());
 }
 
 QUrl Verbaro::HelpPageUrl(const QString &page) {

@@ -25,6 +25,11 @@ QString ColorToStr(const QColor &color) {
            digits;
 }
 
+QStringList SplitAtLineEnds(const QString &text) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineEnd);
+}
+
 bool MakeFolder(const QString &path) {
     if (path.isEmpty()) return false;
     QDir().mkpath(path);

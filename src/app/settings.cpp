@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/config_folder.h"
+#include "app/modules.h"
 #include "app/verbaro.h"
 #include "platform/special_folders.h"
 
@@ -22,8 +23,7 @@ QStringList splitLines(const QByteArray &bytes) {
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     if (text.isEmpty()) return {};
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineEnd);
+    QStringList lines = Modules::SplitAtLineEnds(text);
     if (lines.last().isEmpty()) lines.removeLast();
     return lines;
 }

@@ -5,6 +5,7 @@
 #include "app/verbaro.h"
 #include "dictionary/entry_list.h"
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
 
 QString Verbaro::RunIdFor(const QDateTime &when) {
     // Month, day, year, then the time's digits: 16 Dec 2024 09:05:07 gives 12162024090507.
@@ -33,7 +34,7 @@ bool Verbaro::CreerPageHtml(const QString &fileName, const QString &html) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return platform::commitWhole(file);
 }
 
 void Verbaro::UpdateFooter() {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/verbaro.h"
+#include "editing/logic/pictures_folder.h"
 #include "pages/definition_page.h"
 #include "platform/file_url.h"
 #include "platform/resources_folder.h"
@@ -118,8 +119,8 @@ void Quilletvw::loadEditor(const QString &html) {
     const QString page = quillet::withContent(scriptEditor(quillet::pageTemplate()), html);
     createHtml(page);
     const QFileInfo file(htmlFile_);
-    // The editor's page reads the editor's own folder and the open dictionary's pictures.
-    setReadableFolders({ckFolder_, App() ? Verbaro::TestePath(App()->DossierDuDico) : QString()});
+    // The editor's page reads the editor's own folder and the open dictionary's pictures folder.
+    setReadableFolders({ckFolder_, App() ? editing::picturesFolder(*App()) : QString()});
     if (!htmlFile_.isEmpty() && file.exists() && file.isReadable()) loadFile(htmlFile_);
 }
 
@@ -198,6 +199,16 @@ void Quilletvw::loadHTML(const QString &html, bool scrollWhenReady) {
 
 void Quilletvw::scrollBottom() { runCommand(QStringLiteral("myCKEscrollBottom();")); }
 void Quilletvw::scrollTop() { runCommand(QStringLiteral("myCKEscrollTop();")); }
+
+void Quilletvw::TimerAction(QTimer *) {
+    if (Verbaro *app = App()) app->ckDataFound = false;
+}
+
+void Quilletvw::setQuilletTimer(QTimer *timer) {
+    if (quilletTimer_) disconnect(quilletTimer_, nullptr, this, nullptr);
+    quilletTimer_ = timer;
+    if (timer) connect(timer, &QTimer::timeout, this, [this, timer] { TimerAction(timer); });
+}
 
 void Quilletvw::ActionJS() {
     QPointer<Quilletvw> self(this);

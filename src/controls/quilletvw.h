@@ -2,7 +2,9 @@
 // The HTML viewer that carries the rich-text editor: it writes the editor page around
 // CKEditor 4 into a temporary file, loads it, sends JavaScript commands to it and turns the
 // messages the page writes into its document title into signals.
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include "controls/logic/editor_page.h"
 #include "platform/widgets/htmlviewer.h"
@@ -36,6 +38,13 @@ public:
     // Asks the page for its whole content: answered by wholeContent, or wholeContentFailed
     // when the page holds no working editor.
     virtual void ActionJS();
+    // The handler of the timer QuilletTimer: the editor's data counts as not found.
+    virtual void TimerAction(QTimer *timer);
+
+    // A timer of the owner's whose every timeout runs TimerAction; none by default, and nothing
+    // in the program sets one. Setting another one lets go of the previous one.
+    QTimer *QuilletTimer() const { return quilletTimer_; }
+    void setQuilletTimer(QTimer *timer);
 
     static QString getEventUsed();
 
@@ -82,4 +91,5 @@ private:
     QString rawHTML_;
     bool scrollWhenReady_ = false;
     quillet::TitleDecoder decoder_;
+    QPointer<QTimer> quilletTimer_;
 };

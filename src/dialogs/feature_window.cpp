@@ -11,6 +11,19 @@
 
 namespace dialogs {
 
+namespace {
+
+// The main window takes the focus back while its entry list is shown; otherwise the focus is
+// left to the system.
+void focusMainWindowWhenListShown() {
+    QWidget *main = FindMainWindow();
+    if (!main) return;
+    const QWidget *list = main->findChild<QWidget *>(QStringLiteral("ListeMots"));
+    if (list && list->isVisible()) main->activateWindow();
+}
+
+}  // namespace
+
 void ShowInFront(QWidget *window) {
     window->show();
     window->raise();
@@ -93,6 +106,7 @@ SavingFeatureWindow::SavingFeatureWindow(const QString &designTitle, bool Verbar
                             QStringLiteral("Enregistrer "));
     AddFrameControls({356, 550, 89, 30}, true);
     connect(BoutonSauver, &QToolButton::clicked, this, &SavingFeatureWindow::BoutonSauver_Action);
+    connect(this, &FeatureWindow::cancelled, this, &focusMainWindowWhenListShown);
     OpenFrame();
     Traduis();
     // A caption that its icon leaves no room for widens its button to the left, toward the

@@ -75,7 +75,8 @@ private:
 
 // The frame whose action button is Save (query, quiz editor, distribution): its caption the
 // Save text, its tip the query's, and the version label the program's version in the main
-// window's colour. Sizes and places stay as designed.
+// window's colour. Sizes and places stay as designed. Cancel gives the main window the focus
+// while its entry list is shown.
 class SavingFeatureWindow : public FeatureWindow {
     Q_OBJECT
 public:

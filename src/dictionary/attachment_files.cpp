@@ -11,6 +11,7 @@
 #include "platform/blob_stream.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
 
 namespace dico {
 
@@ -41,7 +42,7 @@ CopyResult writeWhole(const QString &fileName, const std::function<Copy(QSaveFil
         r.status = written;
         return r;
     }
-    if (!file.commit()) {
+    if (!platform::commitWhole(file)) {
         r.error = file.errorString();
         return r;
     }
@@ -73,10 +74,10 @@ CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qin
     });
 }
 
-CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName) {
+CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName, const char *format) {
     return writeWhole(fileName, [&](QSaveFile &file, QString &error) {
         if (picture.isNull()) return Copy::Empty;
-        if (picture.save(&file, "JPG")) return Copy::Written;
+        if (picture.save(&file, format)) return Copy::Written;
         error = file.errorString();
         return Copy::Failed;
     });

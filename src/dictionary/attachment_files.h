@@ -33,9 +33,9 @@ struct CopyResult {
 CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qint64 id,
                               const QString &fileName);
 
-// Saves the picture as JPEG to the file of the private folder named fileName when it does not
-// exist yet, written whole or not at all.
-CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName);
+// Saves the picture (as JPEG, or in the format given) to the file of the private folder named
+// fileName when it does not exist yet, written whole or not at all.
+CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName, const char *format = "JPG");
 
 // "data:image/jpg;base64," and the picture as JPEG at quality 80; empty for no picture.
 QString EncodeJPG(const QImage &picture);

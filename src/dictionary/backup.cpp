@@ -139,6 +139,7 @@ bool CopyFileOrFolder(const QString &source, const QString &dest) {
 bool copyPicturesFolder(const QString &picturesFolder, const QString &folder, const QString &name) {
     if (folder.isEmpty()) return false;
     const QString target = QDir(folder).filePath(name);
+    if (isSameOrInside(target, picturesFolder)) return false;  // it would copy itself into itself
     if (!QDir().mkpath(target)) return false;
     return CopyFileOrFolder(picturesFolder, target);
 }
@@ -168,13 +169,18 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
     if (!folder.isEmpty())
         out.copyPath = QDir::toNativeSeparators(QDir(folder).filePath(prefix + app.DicoFileName));
     if (folder.isEmpty() || !QFileInfo(dicoPath).isFile()) return out;
+    const QString pictures = picturesFolderPath(dicoPath);
+    if (QFileInfo(pictures).isDir() && isSameOrInside(folder, pictures)) {
+        out.result = BackupOutcome::Result::InsidePictures;
+        out.copyPath = QDir::toNativeSeparators(folder);
+        return out;
+    }
 
     const bool copied = copyDictionaryFile(app, QDir::fromNativeSeparators(out.copyPath)) == 0;
     if (!copied) {
         out.result = BackupOutcome::Result::CopyFailed;
         return out;
     }
-    const QString pictures = picturesFolderPath(dicoPath);
     bool picturesCopied = true;
     if (QFileInfo(pictures).isDir())
         picturesCopied = copyPicturesFolder(pictures, folder, prefix + app.DicoDossierImages);

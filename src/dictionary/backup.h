@@ -45,14 +45,16 @@ struct BackupOutcome {
         PartialSuccess,  // the file was copied, the pictures folder not wholly
         CopyFailed,      // the file could not be copied
         NoAccess,        // no dictionary file or no place for the copy
+        InsidePictures,  // the copies' folder lies in the pictures folder: nothing copied
     };
     Result result = Result::NoAccess;
-    QString copyPath;  // the copy's native path
+    QString copyPath;  // the copy's native path (InsidePictures: the copies' folder)
     bool ok() const { return result == Result::Success; }
 };
 
 // Copies the open dictionary (app.DicoPathName) as a backup named from `when`
-// (backupCopyPrefix), then its pictures folder. An open database is copied consistently: never while a
+// (backupCopyPrefix), then its pictures folder; nothing when the copies' folder lies in that
+// pictures folder. An open database is copied consistently: never while a
 // transaction is open on it, and under a read lock so that nothing writes to it during the copy.
 BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when = QDateTime::currentDateTime());
 
@@ -61,7 +63,7 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when = QDateTime::cu
 qint64 copyDictionaryFile(Verbaro &app, const QString &dest);
 
 // Copies a pictures folder into `folder`/`name` (created when missing). False when the folder
-// was not wholly copied.
+// was not wholly copied, and at once, without copying, when `folder`/`name` lies inside it.
 bool copyPicturesFolder(const QString &picturesFolder, const QString &folder, const QString &name);
 
 }  // namespace dico

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QIODevice>
 #include <limits>
 #include <utility>
@@ -43,7 +42,6 @@ BlobWrite writeBlobFromStream(platform::Database &db, const QString &column, qin
         if (sqlite3_blob_write(h.blob, piece, int(n), int(offset)) != SQLITE_OK) return BlobWrite::WriteError;
         offset += n;
         if (onPiece) onPiece(int(n));
-        QCoreApplication::processEvents();
     }
     return sqlite3_blob_close(std::exchange(h.blob, nullptr)) == SQLITE_OK ? BlobWrite::Written
                                                                            : BlobWrite::WriteError;

@@ -21,8 +21,10 @@ enum class BlobWrite {
 };
 
 // Sizes `column` of row `rowid` of table Verbaro to the stream's remaining length and copies
-// the stream into it. `onPiece` (optional) is told the size of every piece written; after each
-// piece the event loop gets control once. Runs inside the caller's transaction, if any.
+// the stream into it. `onPiece` (optional) is told the size of every piece written. The copy
+// never hands control to the event loop itself: it runs inside the caller's transaction, if
+// any, and a caller that lets the window repaint from `onPiece` keeps the user's input away
+// meanwhile (platform::InputGuard).
 BlobWrite writeBlobFromStream(platform::Database &db, const QString &column, qint64 rowid, QIODevice &source,
                               const std::function<void(int)> &onPiece = {});
 

@@ -50,7 +50,7 @@ public:
         int shown = 0;
         for (qsizetype i = 0; i < count; ++i) {
             if (callbacks_.escPressed && callbacks_.escPressed()) {
-                commit();
+                if (!commit()) return finish();
                 if (callbacks_.confirmStop && callbacks_.confirmStop(i)) return end(Outcome::End::Stopped, i);
             }
             const int percent = int(i * 100 / count);
@@ -86,7 +86,7 @@ private:
                     break;
                 case DuplicatePolicy::AskMe:
                     while (existing) {
-                        commit();
+                        if (!commit()) return false;
                         const DuplicateChoice choice =
                             callbacks_.askDuplicate ? callbacks_.askDuplicate(headword, options_.mayReplace)
                                                     : DuplicateChoice{};
@@ -144,7 +144,7 @@ private:
                 ++outcome_.added;
                 outcome_.lastWrittenId = id;
             }
-            if (++pending_ >= options_.batchSize) commit();
+            if (++pending_ >= options_.batchSize && !commit()) return false;
         } catch (const platform::DatabaseError &e) {
             outcome_.databaseError = e.message();
             end(Outcome::End::DatabaseError, i);
@@ -166,7 +166,7 @@ private:
         f.headword = headword;
         f.recordText = records_.records.value(i);
         outcome_.failures.append(f);
-        commit();
+        if (!commit()) return false;
         if (callbacks_.goOnAfterFailure && callbacks_.goOnAfterFailure(f)) return true;
         end(Outcome::End::FailureRefused, i + 1);
         return false;
@@ -178,26 +178,30 @@ private:
         return finish();
     }
 
-    // Commits the open batch; when the engine refuses, the batch is lost and the counts go back
-    // to what the last commit kept.
-    void commit() {
-        if (!tx_) return;
+    // Commits the open batch; false when the engine refuses. The batch is then lost: the run
+    // ends as a database error before the batch's first record, with the counts and failures
+    // the last commit kept, and writes nothing more.
+    bool commit() {
+        if (!tx_) {
+            committed_ = outcome_;  // everything counted so far is stored
+            return true;
+        }
         try {
             tx_->commit();
             tx_.reset();
             pending_ = 0;
             committed_ = outcome_;
+            return true;
         } catch (const platform::DatabaseError &e) {
             tx_.reset();  // rolls back
             pending_ = 0;
-            const auto failures = outcome_.failures;
             const QString firstError =
                 outcome_.databaseError.isEmpty() ? e.message() : outcome_.databaseError;
             outcome_ = committed_;
-            outcome_.failures = failures;
             outcome_.end = Outcome::End::DatabaseError;
             outcome_.databaseError = firstError;
             outcome_.stoppedAt = batchStart_;
+            return false;
         }
     }
 

@@ -129,6 +129,12 @@ QString noRecordsMessage(const Verbaro &app) {
     return app.Msg_OperationImpossible + QStringLiteral("\n\n 0 ") + Verbaro::Minuscules(app.Str_Definition);
 }
 
+QString importStoppedLine(const Verbaro &app, const ImportOutcome &outcome, qsizetype count) {
+    if (!outcome.partial() || outcome.stoppedAt < 0 || outcome.stoppedAt >= count) return {};
+    return app.Msg_ImportArrete + QLatin1Char(' ') + QString::number(outcome.stoppedAt + 1) +
+           QLatin1Char('/') + QString::number(count) + QLatin1Char('.');
+}
+
 QString summaryTitle(const Verbaro &app, const ImportOutcome &outcome) {
     QString title = app.Msg_OperationReussie;
     if (outcome.partial() || !outcome.failures.isEmpty()) title += QLatin1Char(' ') + app.Str_Partiellement;
@@ -143,10 +149,8 @@ QString summaryText(const Verbaro &app, const ImportOutcome &outcome, qsizetype 
         text += QLatin1Char('\n') + countLine(app, outcome.skipped, count, app.Msg_DefsPassees);
     if (!outcome.failures.isEmpty())
         text += QLatin1Char('\n') + countLine(app, outcome.failures.size(), count, app.Msg_DefsNonImportees);
-    if (outcome.partial() && outcome.stoppedAt >= 0 && outcome.stoppedAt < count)
-        text += QStringLiteral("\n\n") + app.Msg_ImportArrete + QLatin1Char(' ') +
-                QString::number(outcome.stoppedAt + 1) + QLatin1Char('/') + QString::number(count) +
-                QLatin1Char('.');
+    const QString stopped = importStoppedLine(app, outcome, count);
+    if (!stopped.isEmpty()) text += QStringLiteral("\n\n") + stopped;
     if (reportWritten)
         text += QStringLiteral("\n\n") + app.Msg_LogImport + Verbaro::RetourneValeurPath(reportFolder);
     return text;

@@ -53,6 +53,9 @@ QString failureBlock(const Verbaro &app, const FailedRecord &failed);
 QString failureQuestion(const Verbaro &app, const FailedRecord &failed);
 // The message for a file that holds no record.
 QString noRecordsMessage(const Verbaro &app);
+// "Import stopped before record N/count.", for a run that ended before record N; empty when
+// the run went to its end.
+QString importStoppedLine(const Verbaro &app, const ImportOutcome &outcome, qsizetype count);
 QString summaryTitle(const Verbaro &app, const ImportOutcome &outcome);
 // The counts, where the run stopped, and the report note when the report file was written
 // (`reportFolder` is then the folder of the report file, "Nil" when there is none).

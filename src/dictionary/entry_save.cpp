@@ -42,6 +42,12 @@ void clearStream(platform::Database &db, qint64 id, const QString &column, const
                {id});
 }
 
+// The visible flag a new row gets: the draft's, else NULL when asked, else 1.
+QVariant insertedVisible(const EntryDraft &draft) {
+    if (draft.visible) return *draft.visible ? 1 : 0;
+    return draft.nullVisible ? QVariant() : QVariant(1);
+}
+
 StoredRow readStoredRow(platform::Database &db, qint64 id) {
     auto st = db.prepare(QStringLiteral("SELECT mot, mot_ascii, tag, visible FROM Verbaro WHERE ID = ?"));
     st.bind(1, id);
@@ -150,14 +156,13 @@ SaveOutcome insertEntry(platform::Database &db, const EntryDraft &draft, qint64 
     return runSave(db, [&]() -> qint64 {
         const QString mot = normalisedHeadword(draft.headword);
         const bool picture = draft.picture.action == Action::Store;
-        db.execute(
-            QStringLiteral(
-                "INSERT INTO Verbaro (mot, mot_ascii, def, ref, notes, tag, visible, img, imgname) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {mot, dico::Assigne_ASCII(mot, langue), storedFieldForm(draft.def), storedFieldForm(draft.ref),
-             storedFieldForm(draft.notes), storedTag(draft.tag), draft.visible.value_or(true) ? 1 : 0,
-             picture ? QVariant(draft.picture.bytes) : QVariant(),
-             picture ? QVariant(draft.picture.name) : QVariant()});
+        db.execute(QStringLiteral(
+                       "INSERT INTO Verbaro (mot, mot_ascii, def, ref, notes, tag, visible, img, imgname) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {mot, dico::Assigne_ASCII(mot, langue), storedFieldForm(draft.def),
+                    storedFieldForm(draft.ref), storedFieldForm(draft.notes), storedTag(draft.tag),
+                    insertedVisible(draft), picture ? QVariant(draft.picture.bytes) : QVariant(),
+                    picture ? QVariant(draft.picture.name) : QVariant()});
         const qint64 id = db.lastInsertId();
         if (draft.sound.action == Action::Store)
             storeStream(db, id, QStringLiteral("son"), QStringLiteral("sonname"), draft.sound, onSoundPiece);

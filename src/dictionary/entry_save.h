@@ -82,6 +82,7 @@ struct EntryDraft {
     QString def, ref, notes;      // memo form: line ends become "<br />"
     QString tag;                  // as typed
     std::optional<bool> visible;  // nullopt: an update keeps the stored flag, an insert stores 1
+    bool nullVisible = false;     // with visible nullopt: an insert stores NULL (hidden, undecided)
     AttachmentChange picture, sound, pdf;
 };
 

@@ -13,4 +13,11 @@ QString workingName(const QString &path, const QString &tag);
 // Renames `from` onto `to`, replacing a file there at once. False on failure.
 bool renameOver(const QString &from, const QString &to);
 
+// True when `path` is the folder `folder` or lies inside it (links resolved where they exist).
+bool isSameOrInside(const QString &path, const QString &folder);
+
+// True when `name` is the working name that workingName gives a dictionary file ("x.dico") and
+// the tag, such as a copy left behind by a program that was ended during the copy.
+bool isDictionaryWorkingName(const QString &name, const QString &tag);
+
 }  // namespace dico

@@ -23,6 +23,10 @@ const char kReadOne[] = "SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro WH
 constexpr std::size_t kFewDivisor = 256;
 constexpr std::size_t kFewAtLeast = 64;
 
+// The room made before the whole list is read: rows at most, and text bytes for each.
+constexpr qint64 kReserveAtMost = 4 * 1000 * 1000;
+constexpr qsizetype kTextBytesPerRow = 24;
+
 // Beyond this many rows written at once the list is read again whole.
 constexpr std::size_t kRefreshLimit = 20000;
 
@@ -123,6 +127,41 @@ PreparedTest prepare(const HeadwordTest &test, const QString &prefix) {
         out.anyOf.push_back(preparedLike(like.column, like.pattern.toUtf8()));
     return out;
 }
+
+// While the whole table is read, the connection's page cache is kept small: every page passes
+// through it once, and a small cache takes its room back from the pages read before, where a
+// large one takes new memory for each page up to its size (a reading of 100,000 entries took
+// 2.6 times as long). Its size is given back afterwards.
+class SmallPageCache {
+public:
+    explicit SmallPageCache(platform::Database &db) : db_(db) {
+        try {
+            size_ = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+            // Negative: kibibytes; positive: pages, of a kibibyte at least.
+            if (size_ < -kKibibytes || size_ > kKibibytes)
+                db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kKibibytes));
+            else
+                size_ = 0;
+        } catch (const platform::DatabaseError &) {
+            size_ = 0;
+        }
+    }
+    ~SmallPageCache() {
+        if (!size_) return;
+        try {
+            db_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(size_));
+        } catch (const platform::DatabaseError &) {
+            // The cache stays small: slower pages, nothing lost.
+        }
+    }
+    SmallPageCache(const SmallPageCache &) = delete;
+    SmallPageCache &operator=(const SmallPageCache &) = delete;
+
+private:
+    static constexpr qint64 kKibibytes = 2048;
+    platform::Database &db_;
+    qint64 size_ = 0;  // the size to give back, 0 when it was left as it was
+};
 
 }  // namespace
 
@@ -405,6 +444,18 @@ bool HeadwordIndex::load(platform::Database &db) {
     exact_ = true;
     textWithNul_ = false;
     HeadwordStore &store = *store_;
+    const SmallPageCache smallCache(db);
+    {
+        // Room for as many rows as the last ID (found at once; IDs mostly follow each other), so
+        // that the arrays are not copied as they grow.
+        const qint64 lastId = db.scalar(QStringLiteral("SELECT max(ID) FROM Verbaro")).toLongLong();
+        const std::size_t rows = std::size_t(std::clamp<qint64>(lastId, 0, kReserveAtMost));
+        store.ids_.reserve(rows);
+        store.tags_.reserve(rows);
+        store.texts_.reserve(rows);
+        store.flags_.reserve(rows);
+        store.text_.reserve(qsizetype(rows) * kTextBytesPerRow);
+    }
     platform::Statement st = db.prepare(QString::fromLatin1(kReadAll));
     bool ordered = true;
     while (st.step()) {

@@ -130,14 +130,29 @@ SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
         out.result = SaveAsOutcome::Result::SameFile;
         return out;
     }
+    const QString pictures = picturesFolderPath(app.DicoPathName);
+    if (QFileInfo(pictures).isDir() && isSameOrInside(dest.absolutePath(), pictures)) {
+        out.result = SaveAsOutcome::Result::InsidePictures;
+        return out;
+    }
+    removeUnfinishedCopies(dest.absolutePath());
     out.errorCode = copyDictionaryFile(app, dest.absoluteFilePath());
     if (out.errorCode != platform::kNoFileError) return out;
     out.result = SaveAsOutcome::Result::Saved;
-    const QString pictures = picturesFolderPath(app.DicoPathName);
     if (QFileInfo(pictures).isDir() &&
         !copyPicturesFolder(pictures, dest.absolutePath(), picturesFolderName(dest.fileName())))
         out.result = SaveAsOutcome::Result::PicturesCopyFailed;
     return out;
+}
+
+QStringList removeUnfinishedCopies(const QString &folder) {
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QFileInfo &item : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (item.isSymLink() || !isDictionaryWorkingName(item.fileName(), QStringLiteral("copy"))) continue;
+        if (QFile::remove(item.absoluteFilePath())) removed << item.fileName();
+    }
+    return removed;
 }
 
 namespace {

@@ -39,6 +39,7 @@ struct SaveAsOutcome {
         SameFile,            // the target is the open dictionary itself
         CopyFailed,          // the file could not be copied (`errorCode`)
         PicturesCopyFailed,  // the file was copied, its pictures folder not wholly
+        InsidePictures,      // the target lies in the pictures folder: nothing copied
     };
     Result result = Result::CopyFailed;
     qint64 errorCode = 0;
@@ -46,8 +47,14 @@ struct SaveAsOutcome {
 
 // Copies the open dictionary (app.DicoPathName) to `target` under the same read lock as a
 // backup copy, then its pictures folder, with its whole tree, beside the copy under the copy's
-// own pictures name. The open dictionary stays open and unchanged.
+// own pictures name. The open dictionary stays open and unchanged. A target inside that
+// pictures folder is refused before anything is copied. First, the copies that an earlier copy
+// into the target's folder left behind when it was cut short are removed.
 SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target);
+
+// Removes the files of `folder` that are named as the unfinished copies of a dictionary file
+// ("x.dico.copy-" and twelve hexadecimal digits). The names removed.
+QStringList removeUnfinishedCopies(const QString &folder);
 
 // The number of entries other than the properties row whose headword starts with `prefix`
 // (LIKE: the letters A to Z in either case; "%", "_" and "\" in `prefix` match themselves).

@@ -75,10 +75,19 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
             return {title, app.Msg_CopiepartiellementReussie, 0, 180};
         case R::CopyFailed:
             return {title, app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie, 0, 210};
+        case R::InsidePictures:
+            return insidePicturesBox(app, title, outcome.copyPath);
         case R::NoAccess:
             break;
     }
     return {title, app.Msg_AccesImpossible + kLineEnd + fileLine(app, outcome.copyPath), 0, 0};
+}
+
+BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder) {
+    return {title,
+            app.Msg_MemeNom + kLineEnd + app.Str_Dossier + QStringLiteral(" : ") +
+                QDir::toNativeSeparators(folder),
+            0, 210};
 }
 
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {

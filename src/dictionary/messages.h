@@ -37,8 +37,11 @@ BoxText wrongPasswordBox(const Verbaro &app);
 BoxText editorModeWrongPasswordBox(const Verbaro &app, int height = 180);
 // A write error while the usage-rights document was stored.
 BoxText usageRightsErrorBox(const Verbaro &app);
-// The outcome of a backup copy (shown unless silent, except a failed copy of the file).
+// The outcome of a backup copy (shown unless silent, except a failed copy of the file and a
+// refused folder).
 BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome);
+// A copy refused because its folder lies in the pictures folder it would copy into itself.
+BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder);
 // The outcome of a restore; Restored gives the success box shown once the reopening succeeded.
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/modules.h"
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/dico_settings.h"
@@ -155,9 +156,7 @@ void ReinitialiseOptionsDico(Verbaro &app, int from) {
 
 QStringList splitPropertiesRecord(const QString &stored) {
     if (stored.isEmpty()) return {};
-    QStringList values = stored.split(QLatin1Char('\n'));
-    for (QString &v : values) v.remove(QLatin1Char('\r'));
-    return values;
+    return Modules::SplitAtLineEnds(stored);
 }
 
 RecordReading readPropertiesRecord(Verbaro &app, const QString &stored, const QString &description) {

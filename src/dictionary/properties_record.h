@@ -53,8 +53,8 @@ void writePropertiesRecord(platform::Database &db, const QString &record);
 // Throws platform::DatabaseError when no dictionary is open or the write fails.
 void ReinitialiseOptionsDico(Verbaro &app, int from);
 
-// Splits a stored record into its values: at every LF, each value without its CRs. An empty
-// text holds no value.
+// Splits a stored record into its values at every line end: CR LF, LF or a lone CR. An empty
+// text holds no value; a record that ends with a line end has an empty last value.
 QStringList splitPropertiesRecord(const QString &stored);
 
 // What reading a stored record found.

@@ -52,12 +52,15 @@ RewriteOutcome rewritePropertiesRow(Verbaro &app, const PropertiesRowEdit &edit)
         {
             platform::Transaction tx(db);
             db.execute(
-                QStringLiteral("UPDATE Verbaro SET mot = ?, mot_ascii = ?, def = ?, ref = ?, notes = ?, "
-                               "img = ?, imgname = ? WHERE ID = ?"),
+                QStringLiteral(
+                    "UPDATE Verbaro SET mot = ?, mot_ascii = ?, def = ?, ref = ?, notes = ? WHERE ID = ?"),
                 {app.Str_MotAbout, app.Str_MotAboutAscii, app.Dico_Description,
                  composeReferenceText(app, edit.free, edit.freeCaption, created), app.ProprietesDico,
-                 hasLogo ? QVariant(logoBytes(edit.logo)) : QVariant(), hasLogo ? edit.logoName : QString(),
                  kPropertiesRowId});
+            if (!edit.keepStoredLogo)
+                db.execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = ? WHERE ID = ?"),
+                           {hasLogo ? QVariant(logoBytes(edit.logo)) : QVariant(),
+                            hasLogo ? edit.logoName : QString(), kPropertiesRowId});
             if (edit.document == DocumentChange::Remove)
                 db.execute(QStringLiteral("UPDATE Verbaro SET pdf = '', pdfname = '' WHERE ID = ?"),
                            {kPropertiesRowId});

@@ -29,7 +29,10 @@ DocumentChange usageRightsChange(bool haveStream, bool changedInWindow, bool rem
 struct PropertiesRowEdit {
     bool free = false;    // the free-of-rights box is ticked
     QString freeCaption;  // its caption
-    QImage logo;          // a null image: the logo is cleared
+    // The user neither chose nor removed a logo: the stored logo and its name stay as they are,
+    // whatever `logo` holds (a stored picture the window could not read is not lost).
+    bool keepStoredLogo = false;
+    QImage logo;  // a null image: the logo is cleared
     QString logoName;
     DocumentChange document = DocumentChange::Unchanged;
     QIODevice *usageRights = nullptr;  // the new document when `document` is Replace

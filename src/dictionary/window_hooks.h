@@ -11,6 +11,10 @@ struct WindowGeometryPlan;
 struct DictionaryWindowHooks {
     std::function<bool()> isEditingEntry;     // the entry editor's cancel button is shown
     std::function<bool()> isDictionaryShown;  // the close command is enabled
+    // The windows that work on the open dictionary let it go before a command opens, creates,
+    // restores or deletes one: each closes, asking first when it holds changes. False when the
+    // user keeps one open; the command then does nothing.
+    std::function<bool()> releaseDictionaryWindows;
     std::function<void()> closeDictionary;    // frmmain::FermeDico
     std::function<void()> noDico;             // empty the entry list, then frmmain::NoDico
     std::function<void()> assignLinkColours;  // frmmain::AssigneIdlinkColors

@@ -30,10 +30,10 @@ Visibility visibilityIn(const dico::HeadwordStore &store, dico::HeadwordStore::S
 }
 
 // Each slot's place in the list, 0 for deleted rows.
-std::vector<int> placesOf(const dico::HeadwordIndex &index) {
-    const std::vector<dico::HeadwordStore::Slot> &sequence = index.defaultOrder();
-    std::vector<int> places(std::size_t(index.store()->slotCount()), 0);
-    for (std::size_t i = 0; i < sequence.size(); ++i) places[sequence[i]] = int(i + 1);
+std::vector<int> placesOf(const dico::HeadwordStore &store,
+                          const std::vector<dico::HeadwordStore::Slot> &order) {
+    std::vector<int> places(std::size_t(store.slotCount()), 0);
+    for (std::size_t i = 0; i < order.size(); ++i) places[order[i]] = int(i + 1);
     return places;
 }
 
@@ -47,16 +47,23 @@ void addRow(EntryLinker &linker, const dico::HeadwordStore &store, dico::Headwor
 
 }  // namespace
 
-std::shared_ptr<EntryLinker> linkerOfHeadwordList(const dico::HeadwordIndex &index, const LinkRules &rules) {
-    const dico::HeadwordStore &store = *index.store();
+std::shared_ptr<EntryLinker> linkerOfHeadwords(const dico::HeadwordStore &store,
+                                               const std::vector<dico::HeadwordStore::Slot> &order,
+                                               const LinkRules &rules, const std::atomic<bool> *stop) {
     auto linker = std::make_shared<EntryLinker>(rules);
-    linker->reserve(qsizetype(index.defaultOrder().size()));
+    linker->reserve(qsizetype(order.size()));
     // The rows in the store's order, which reads its arrays straight through.
-    std::vector<int> places = placesOf(index);
-    for (dico::HeadwordStore::Slot s = 0; s < places.size(); ++s)
+    std::vector<int> places = placesOf(store, order);
+    for (dico::HeadwordStore::Slot s = 0; s < places.size(); ++s) {
+        if (stop && s % 4096 == 0 && stop->load(std::memory_order_relaxed)) return nullptr;
         if (places[s]) addRow(*linker, store, s);
+    }
     linker->setPlaces(std::move(places));
     return linker;
+}
+
+std::shared_ptr<EntryLinker> linkerOfHeadwordList(const dico::HeadwordIndex &index, const LinkRules &rules) {
+    return linkerOfHeadwords(*index.store(), index.defaultOrder(), rules);
 }
 
 void updateFromHeadwordList(EntryLinker &linker, const dico::HeadwordIndex &index,
@@ -67,7 +74,7 @@ void updateFromHeadwordList(EntryLinker &linker, const dico::HeadwordIndex &inde
         linker.remove(s);
         if (store.live(s)) addRow(linker, store, s);
     }
-    linker.setPlaces(placesOf(index));
+    linker.setPlaces(placesOf(store, index.defaultOrder()));
 }
 
 std::shared_ptr<const EntryLinker> makeEntryLinker(platform::Database &db, const LinkRules &rules) {

@@ -3,13 +3,16 @@
 // default order (the sort key, letter case ignored; equal keys by ID), read from the file or
 // taken from the headword list in memory; and the entry linkers made of them.
 #include <QList>
+#include <atomic>
 #include <memory>
+#include <vector>
 
 #include "links/logic/entry_links.h"
 
 namespace dico {
 class HeadwordIndex;
-}
+class HeadwordStore;
+}  // namespace dico
 namespace platform {
 class Database;
 }
@@ -29,6 +32,12 @@ std::shared_ptr<const EntryLinker> makeEntryLinker(platform::Database &db, const
 
 // The linker of the rows of the headword list in memory, each under its slot's number.
 std::shared_ptr<EntryLinker> linkerOfHeadwordList(const dico::HeadwordIndex &index, const LinkRules &rules);
+// The same of the rows of a store listed in `order` (the default order); nullptr when `stop` was
+// set meanwhile. Reads nothing but its arguments: a copy of the list's rows may be linked in
+// another thread.
+std::shared_ptr<EntryLinker> linkerOfHeadwords(const dico::HeadwordStore &store,
+                                               const std::vector<quint32> &order, const LinkRules &rules,
+                                               const std::atomic<bool> *stop = nullptr);
 // Brings such a linker up to date after the rows of the given slots were rewritten in the list
 // (added, changed or deleted): the slots rewritten()[from] onwards, the list not read whole
 // since the linker was made.

@@ -1,5 +1,9 @@
 #include "links/kept_linker.h"
 
+#include <QObject>
+#include <atomic>
+#include <thread>
+
 #include "dictionary/headword_index.h"
 #include "links/headword_rows.h"
 #include "platform/database.h"
@@ -13,6 +17,19 @@ struct KeptLinker::State {
         LinkRules rules;
         bool operator==(const Source &) const = default;
     };
+    // A linker being made in a thread of its own from a copy of the headword list's rows: the
+    // list's reading, its changes and its rewritten rows at the time of the copy. The thread
+    // writes `result` and `done`, and reads `stop`; everything else belongs to the owner.
+    struct Build {
+        Source source;
+        quint64 reading = 0;
+        std::size_t rewrittenTaken = 0;
+        std::atomic<bool> stop{false};
+        std::atomic<bool> done{false};
+        std::shared_ptr<EntryLinker> result;
+        std::thread thread;
+    };
+
     Source source;
     std::shared_ptr<EntryLinker> linker;
     // For a linker of the headword list in memory: the list's reading, and how many of its
@@ -21,6 +38,15 @@ struct KeptLinker::State {
     std::size_t rewrittenTaken = 0;
     int builds = 0;
     int updates = 0;
+
+    std::unique_ptr<Build> build;
+    std::size_t backgroundFrom = kBackgroundFrom;
+    bool backgroundFailed = false;  // a thread could not make one: they are made on the spot
+    std::function<void()> readyHandler;
+    // Receives, in the owner's thread, word that a thread has made its linker.
+    QObject receiver;
+
+    ~State() { stopBuild(); }
 
     // Brings the kept linker up to date with the rows rewritten in the headword list since, when
     // it was made from the same reading of the list and its rules stand.
@@ -39,6 +65,57 @@ struct KeptLinker::State {
         ++updates;
         return true;
     }
+
+    void startBuild(const dico::HeadwordIndex &index, const Source &now) {
+        build = std::make_unique<Build>();
+        build->source = now;
+        build->reading = index.reading();
+        build->rewrittenTaken = index.rewritten().size();
+        ++builds;
+        // The copy is the thread's alone: the list goes on changing, or goes with its dictionary.
+        auto store = std::make_shared<const dico::HeadwordStore>(*index.store());
+        std::vector<dico::HeadwordStore::Slot> order = index.defaultOrder();
+        Build *b = build.get();
+        b->thread =
+            std::thread([this, b, store = std::move(store), order = std::move(order), rules = now.rules] {
+                try {
+                    b->result = linkerOfHeadwords(*store, order, rules, &b->stop);
+                } catch (...) {
+                    b->result.reset();
+                }
+                b->done = true;
+                // The owner waits for this thread before the receiver goes.
+                if (!b->stop)
+                    QMetaObject::invokeMethod(
+                        &receiver, [this] { finished(); }, Qt::QueuedConnection);
+            });
+    }
+
+    void stopBuild() {
+        if (!build) return;
+        build->stop = true;
+        if (build->thread.joinable()) build->thread.join();
+        build.reset();
+    }
+
+    // Takes the linker made in the background as the kept one, waiting for it if need be.
+    void takeBuild() {
+        if (build->thread.joinable()) build->thread.join();
+        if (build->result) {
+            linker = std::move(build->result);
+            reading = build->reading;
+            rewrittenTaken = build->rewrittenTaken;
+            source = build->source;
+        } else {
+            backgroundFailed = true;
+        }
+        build.reset();
+    }
+
+    void finished() {
+        if (build && build->done) takeBuild();
+        if (readyHandler) readyHandler();
+    }
 };
 
 KeptLinker::KeptLinker() : state_(std::make_unique<State>()) {}
@@ -48,6 +125,17 @@ KeptLinker &KeptLinker::operator=(KeptLinker &&) noexcept = default;
 
 int KeptLinker::builds() const { return state_->builds; }
 int KeptLinker::updates() const { return state_->updates; }
+bool KeptLinker::building() const { return bool(state_->build); }
+void KeptLinker::setReadyHandler(std::function<void()> handler) { state_->readyHandler = std::move(handler); }
+void KeptLinker::setBackgroundFrom(std::size_t rows) { state_->backgroundFrom = rows; }
+
+void KeptLinker::forget() {
+    State &state = *state_;
+    state.stopBuild();
+    state.linker.reset();
+    state.reading = 0;
+    state.source = {};
+}
 
 std::shared_ptr<const EntryLinker> KeptLinker::linker(platform::Database &db, const LinkRules &rules) {
     State &state = *state_;
@@ -57,6 +145,13 @@ std::shared_ptr<const EntryLinker> KeptLinker::linker(platform::Database &db, co
         // it is.
         ++state.builds;
         return makeEntryLinker(db, rules);
+    }
+    if (state.build) {
+        // One being made for this dictionary and these rules is waited for; any other stopped.
+        if (state.build->source.connection == source.connection && state.build->source.rules == rules)
+            state.takeBuild();
+        else
+            state.stopBuild();
     }
     if (state.linker && source == state.source) return state.linker;
     if (state.update(db, source)) return state.linker;
@@ -73,6 +168,30 @@ std::shared_ptr<const EntryLinker> KeptLinker::linker(platform::Database &db, co
     }
     state.source = source;
     return state.linker;
+}
+
+std::shared_ptr<const EntryLinker> KeptLinker::readyLinker(platform::Database &db, const LinkRules &rules) {
+    State &state = *state_;
+    if (db.inTransaction()) return linker(db, rules);
+    const State::Source source{db.connectionNumber(), db.totalChanges(), rules};
+    if (state.build && state.build->done) state.takeBuild();
+    if (state.linker && source == state.source) return state.linker;
+    if (state.update(db, source)) return state.linker;
+
+    const dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
+    if (!index || state.backgroundFailed || index->defaultOrder().size() < state.backgroundFrom)
+        return linker(db, rules);
+    if (state.build) {
+        const State::Build &b = *state.build;
+        if (b.source.connection == source.connection && b.source.rules == rules &&
+            b.reading == index->reading())
+            return nullptr;  // on its way; the rows written since are taken in once it is ready
+        state.stopBuild();
+    }
+    state.linker.reset();
+    state.reading = 0;
+    state.startBuild(*index, source);
+    return nullptr;
 }
 
 }  // namespace links

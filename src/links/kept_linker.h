@@ -11,6 +11,13 @@
 // list rewrote one by one since, instead of being made anew (a save, a deletion, a few rows of
 // an import). Inside an open transaction the rows may still be rolled back: a linker made then
 // is used for that page only.
+//
+// A large list (a million entries take over a second) is linked in a thread of its own, from a
+// copy of the list's rows, so that nothing waits for it: readyLinker() answers at once, with no
+// linker while one is being made, and the ready handler is called in the owner's thread once it
+// is. Rows written meanwhile are taken in afterwards, as after any save.
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "links/logic/link_rules.h"
@@ -25,13 +32,29 @@ class EntryLinker;
 
 class KeptLinker {
 public:
+    // Lists of fewer rows than this are linked on the spot (about 75 ms at most).
+    static constexpr std::size_t kBackgroundFrom = 50000;
+
     KeptLinker();
-    ~KeptLinker();
+    ~KeptLinker();  // stops a linker being made and waits for its thread
     KeptLinker(KeptLinker &&) noexcept;
     KeptLinker &operator=(KeptLinker &&) noexcept;
 
-    // The linker for the dictionary as it stands. Throws platform::DatabaseError.
+    // The linker for the dictionary as it stands, waiting for one being made. Throws
+    // platform::DatabaseError.
     std::shared_ptr<const EntryLinker> linker(platform::Database &db, const LinkRules &rules);
+    // The same when it is ready or can be brought up to date at once; otherwise nullptr, and a
+    // linker is being made in the background (from a list of at least backgroundFrom rows).
+    // Throws platform::DatabaseError.
+    std::shared_ptr<const EntryLinker> readyLinker(platform::Database &db, const LinkRules &rules);
+    // Called in this object's thread each time a linker made in the background is ready.
+    void setReadyHandler(std::function<void()> handler);
+    void setBackgroundFrom(std::size_t rows);
+    // Whether a linker is being made in the background.
+    bool building() const;
+    // Stops a linker being made and lets the kept one go (the dictionary is closed).
+    void forget();
+
     // How many linkers it has made, and how many times it brought the kept one up to date with
     // the rows rewritten in the headword list in memory instead.
     int builds() const;

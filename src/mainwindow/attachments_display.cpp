@@ -229,8 +229,11 @@ void frmmain::PlaySound(bool editing) {
         ArretSon()->setVisible(false);
         return;
     }
-    // Without any audio output there is nothing to play on: the buttons stay as they are.
-    if (QMediaDevices::audioOutputs().isEmpty()) return;
+    // Without any audio output the sound cannot be played: the user is told, the buttons stay.
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        infobox::ShowPrompt(app.Str_Attention, app.Msg_FichierSonIncompatible);
+        return;
+    }
     ensureSoundPlayer();
     App()->SoundDef = soundPlayer_;
     soundPlayer_->setSource(QUrl::fromLocalFile(path));

@@ -13,6 +13,7 @@
 #include "dialogs/prompts.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/widgets/boxes.h"
+#include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "pages/definition_page.h"
 #include "pages/picture_links.h"
@@ -154,7 +155,9 @@ void frmmain::AfficheDef() {
         MemoNotes()->setPlainText(fieldForm(this, entry.notes));
     }
     LeTag()->setText(values.tagCaption);
-    if (shown->hasVisibleColumn) CheckVisible()->setChecked(!shown->visible || *shown->visible == 1);
+    // A NULL flag counts as hidden: the box is not ticked, so no save publishes the entry unasked.
+    VisibleNull = shown->hasVisibleColumn && !shown->visible;
+    if (shown->hasVisibleColumn) CheckVisible()->setChecked(shown->visible && *shown->visible == 1);
 
     // The page: what the builder needs of the window, then loading.
     pages::PageInput input;
@@ -182,11 +185,16 @@ void frmmain::AfficheDef() {
     // Relative addresses of the page (its zoom script and style sheet) resolve in the private
     // temporary folder, where the zoom files are put.
     pagesupport::installZoomFiles();
-    HTMLDef()->setReadableFolders({input.locatedDicoFolder});
+    // Of the dictionary's folder, the page reads its pictures folder only.
+    HTMLDef()->setReadableFolders({editing::picturesFolder(*App())});
     HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 
-    if (ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesTag)) {
+    const bool browserCopy = ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesTag);
+    relinkShownPage_ = nullptr;
+    if (App()->Dico_Hyperlien && ordinaryId && linksPending_)
+        linkShownPageWhenReady(input, options, browserCopy);
+    if (browserCopy) {
         contenuweb = page.browserCopy;
         writePageCopies(entry.def, entry.ref, entry.notes, values.shownHeadword, values.alignment, divisor);
         if (App()->ShowHistoriqueDefs) updateViewedHistory(values.shownHeadword);

@@ -3,6 +3,7 @@
 // dictionary/widgets/dictionary_commands; the window hands them its own methods as hooks.
 #include <QGuiApplication>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "app/verbaro.h"
 #include "dictionary/backup.h"
@@ -18,6 +19,7 @@ dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
     dico::DictionaryWindowHooks hooks;
     hooks.isEditingEntry = [this] { return BoutonAnnuler()->isVisible(); };
     hooks.isDictionaryShown = [this] { return MIClose()->isEnabled(); };
+    hooks.releaseDictionaryWindows = [this] { return releaseDictionaryWindows(); };
     hooks.closeDictionary = [this] { FermeDico(); };
     hooks.noDico = [this] {
         listModel_->clear();
@@ -82,11 +84,17 @@ void frmmain::openPropertiesWindow() {
     connect(this, &QObject::destroyed, window, &QWidget::close);
 }
 
-// The first row selected and shown, the focus on the page.
+// The first row selected and shown, the focus on the page; then, once they are drawn, the
+// entry linker set going.
 void frmmain::showFirstRow() {
     selectListRow(0);
     AfficheDef();
     HTMLDef()->setFocus();
+    // The links of an empty text: the linker of a large dictionary is then on its way (the copy of
+    // its list made now rather than at the first entry opened), that of a small one ready.
+    QTimer::singleShot(0, this, [this] {
+        if (App()->DB && App()->Dico_Hyperlien) HyperLiens(QString(), 0);
+    });
 }
 
 // The window as the dictionary that keeps its geometry asks for it.
@@ -110,7 +118,22 @@ void frmmain::OpenDico(bool restore) { dico::OpenDico(restore, dictionaryHooks()
 
 void frmmain::RestaureDico() { OpenDico(true); }
 
-void frmmain::CreateDico() { dico::CreateDico(dictionaryHooks()); }
+void frmmain::CreateDico() {
+    const properties::creerdico *window = properties::openCreerdico();
+    if (window && window->creating()) {
+        properties::showCreerdico({});  // that window is the new dictionary's
+        return;
+    }
+    dico::CreateDico(dictionaryHooks());
+}
+
+// The windows opened for the open dictionary close before a command changes which one is
+// open (the properties window asks first when it holds changes). False when the user keeps
+// one: the command does nothing.
+bool frmmain::releaseDictionaryWindows() {
+    properties::creerdico *window = properties::openCreerdico();
+    return !window || window->letDictionaryGo();
+}
 
 void frmmain::BackupDico(bool silent) { dico::BackupDico(silent); }
 
@@ -137,6 +160,8 @@ void frmmain::FermeDico() {
         }
     }
     BackupleDico();
+    keptLinker_.forget();
+    relinkShownPage_ = nullptr;
     listModel_->clear();
     {
         const QSignalBlocker quiet(ChampChercher());  // emptying it is no search

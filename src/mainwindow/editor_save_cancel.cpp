@@ -1,23 +1,41 @@
 // The entry editor's save and cancel actions: the save by the save mode, the pending attachment
 // files removed once the entry is stored or the editing abandoned.
+#include <QScopedValueRollback>
+#include <QTimer>
+
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"
+#include "platform/widgets/input_guard.h"
 #include "platform/widgets/wait_cursor.h"
 
 void frmmain::ActionBoutonEnregistrer() { saveEditedEntry(); }
 
 bool frmmain::saveEditedEntry() {
-    platform::WaitCursor wait;
-    if (MemoDefHTML()->isVisible() || MemoRefHTML()->isVisible() || MemoNotesHTML()->isVisible())
-        NettoieCSS();
+    // One save at a time: the window repaints during a long attachment copy, and a second save
+    // started meanwhile would read the same attachment stream inside the first one's transaction.
+    if (savingEntry_) return false;
+    const QScopedValueRollback<bool> saving(savingEntry_, true);
+    bool closeRequested = false;
     bool stored = false;
-    if (saveMode() == mainwindow::entrycommands::kSaveInsert)
-        stored = EnregistreDef();
-    else if (saveMode() == mainwindow::entrycommands::kSaveUpdate)
-        stored = UpdateDef();
-    // A refused save keeps the pending files: the user corrects the entry and saves again.
-    if (stored) SupprimeBasicTempFiles();
+    {
+        // The user's clicks and keys wait until the entry is stored: cancelling the editor,
+        // removing or choosing an attachment or closing the dictionary would pull the entry's
+        // stream or the dictionary away from under the save. A request to close the window is
+        // kept and carried out afterwards.
+        platform::InputGuard busy;
+        busy.holdClose(this, [&closeRequested] { closeRequested = true; });
+        platform::WaitCursor wait;
+        if (MemoDefHTML()->isVisible() || MemoRefHTML()->isVisible() || MemoNotesHTML()->isVisible())
+            NettoieCSS();
+        if (saveMode() == mainwindow::entrycommands::kSaveInsert)
+            stored = EnregistreDef();
+        else if (saveMode() == mainwindow::entrycommands::kSaveUpdate)
+            stored = UpdateDef();
+        // A refused save keeps the pending files: the user corrects the entry and saves again.
+        if (stored) SupprimeBasicTempFiles();
+    }
+    if (closeRequested) QTimer::singleShot(0, this, &QWidget::close);
     return stored;
 }
 

@@ -13,19 +13,32 @@
 #include "links/logic/link_colours.h"
 #include "links/logic/link_state.h"
 #include "mainwindow/frmmain.h"
+#include "pages/definition_page.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 
+namespace {
+
+links::LinkRules linkRulesOf(const Verbaro &app) {
+    links::LinkRules rules;
+    rules.editorMode = app.Redacteur;
+    rules.minLength = app.Dico_MinHyperlink;
+    rules.title = app.Title_SimpleClic;
+    return rules;
+}
+
+}  // namespace
+
 QString frmmain::HyperLiens(const QString &definition, qint64 entryId) {
     Verbaro *app = App();
+    linksPending_ = false;
     if (!app->DB) return definition;
-    links::LinkRules rules;
-    rules.editorMode = app->Redacteur;
-    rules.minLength = app->Dico_MinHyperlink;
-    rules.title = app->Title_SimpleClic;
     std::shared_ptr<const links::EntryLinker> linker;
     try {
-        linker = keptLinker_.linker(*app->DB, rules);
+        // A linker still being made leaves the page without links for now.
+        linker = keptLinker_.readyLinker(*app->DB, linkRulesOf(*app));
+        linksPending_ = !linker;
+        if (!linker) return definition;
     } catch (const platform::DatabaseError &e) {
         infobox::ShowPrompt(app->Msg_ErreurDB,
                             app->Msg_OperationImpossible + QLatin1Char('\n') + e.message() +
@@ -34,6 +47,32 @@ QString frmmain::HyperLiens(const QString &definition, qint64 entryId) {
         return definition;
     }
     return linker->apply(definition, entryId);
+}
+
+void frmmain::linkShownPageWhenReady(const pages::PageInput &unlinked, const pages::PageOptions &options,
+                                     bool browserCopy) {
+    relinkShownPage_ = [this, input = unlinked, options, browserCopy, shown = contenu]() mutable {
+        // Another page took its place meanwhile.
+        if (shown != contenu || !App()->DB || App()->CurrentID != input.row.id) return;
+        input.linkedDefinition = HyperLiens(input.row.def, input.row.id);
+        if (linksPending_) {
+            // Made for other rules or other rows meanwhile: the next one is waited for.
+            linkShownPageWhenReady(input, options, browserCopy);
+            return;
+        }
+        const pages::Page page = pages::buildPage(input, options);
+        contenu_entete = page.head;
+        contenu_body = page.body;
+        contenu = page.html();
+        if (browserCopy) contenuweb = page.browserCopy;
+        HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
+    };
+}
+
+void frmmain::entryLinksReady() {
+    std::function<void()> relink;
+    relink.swap(relinkShownPage_);
+    if (relink) relink();
 }
 
 void frmmain::AssigneIdlinkColors() {
@@ -62,12 +101,23 @@ void frmmain::rememberLink(const QString &address) {
 // entry link shows its entry, an outside address goes to the desktop's browser. What the
 // pointer was over decides; a link activated from the keyboard, with no pointer over a link,
 // is read from its own address, and so is every entry link, whatever the pointer last passed.
+// Only the user's own click or Enter sends an address out of the
+// program: a link that a page's script, timer or window opening activates on its own is
+// dropped, so a definition cannot open the browser by itself (each input spends itself on the
+// first link followed, entry links included, so a page shown by a click cannot reuse it).
 bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &url) {
     traceHandler(__func__);
     Verbaro *app = App();
+    const bool byUser = HTMLDef()->takeUserGesture();
+    const qint64 hoveredId = app->HyperLInk_ID;
     if (app->HyperLInk_ID == 0 || links::classifyLink(url, app->LienExterne).id > 0) rememberLink(url);
     if (url.contains(QLatin1Char('#')) && app->HyperLInk_ID > 0) {
         followEntryLink(app->HyperLInk_ID);
+        return true;
+    }
+    if (app->HyperLInk_ID < 0 && !byUser) {
+        // Dropped; the link under the pointer, if any, stays what a click follows.
+        if (hoveredId == 0) rememberLink(QString());
         return true;
     }
     if (app->HyperLInk_ID < 0) {
@@ -126,6 +176,7 @@ void frmmain::BoutonFindInDef_Action(QToolButton *) {
     const QString word =
         inputbox::ShowPrompt(app->Str_Find, app->StrTip_ChercheMotEntier, QString(), 0, QString(), false);
     if (word.isEmpty()) return;
+    relinkShownPage_ = nullptr;  // the marks stay until another page is shown
     HTMLDef()->loadHtml(contenu_entete + links::markFoundText(contenu_body, word),
                         pagesupport::pageBaseUrl());
 }

@@ -70,6 +70,10 @@ bool frmmain::VerifieSiMemeMot(const QString &headword) {
 
 bool frmmain::TesteLienImgLocales(QPlainTextEdit *field) {
     if (!field) return true;
+    // The caret goes to the start of the field whatever the check finds.
+    QTextCursor start = field->textCursor();
+    start.setPosition(0);
+    field->setTextCursor(start);
     const QString folder = Verbaro::TestePath(App()->DossierDuDico);
     const dico::LinkHit hit = dico::absoluteLocalLink(field->toPlainText(), folder);
     if (!hit.found()) return true;
@@ -137,7 +141,12 @@ dico::EntryDraft frmmain::editedEntry(bool update) {
     draft.ref = MemoRef()->toPlainText();
     draft.notes = MemoNotes()->toPlainText();
     draft.tag = ChampTag()->text();
-    if (!update || CheckVisible()->isEnabled()) draft.visible = CheckVisible()->isChecked();
+    // An entry whose flag is NULL, modified or duplicated, keeps NULL unless the box is ticked.
+    const bool keepNull = VisibleNull && ValeurNouveau != 1 && !CheckVisible()->isChecked();
+    if (keepNull)
+        draft.nullVisible = true;
+    else if (!update || CheckVisible()->isEnabled())
+        draft.visible = CheckVisible()->isChecked();
 
     // The picture follows the editing state, whether or not its preview is on screen.
     const bool picturePresent = !ImgWellFit()->pixmap().isNull();

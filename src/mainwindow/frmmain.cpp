@@ -31,6 +31,7 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent) {
     AddMenuHandlers();
     applyTabOrder();
     ListeMots_Open(ListeMots());
+    keptLinker_.setReadyHandler([this] { entryLinksReady(); });
     laidOut_ = true;
     relayout(content_);
     for (const QString &name : std::as_const(controlOrder_)) relayout(controls_.value(name));
@@ -179,6 +180,14 @@ void frmmain::PlaceControl(const QString &name, const QRect &rectInParent, const
     if (!c || !c->parentWidget()) return;
     layout_.place(name, rectInParent, mainwindow::anchorsFrom(anchors), c->parentWidget()->size());
     c->setGeometry(rectInParent);
+}
+
+void frmmain::setBottomAnchor(const QString &name, bool locked) {
+    QWidget *c = controlNamed(name);
+    if (!c || !c->parentWidget() || !layout_.contains(name)) return;
+    mainwindow::Anchors anchors = layout_.anchorsOf(name);
+    anchors.bottom = locked;
+    layout_.place(name, c->geometry(), anchors, c->parentWidget()->size());
 }
 
 void frmmain::RestoreDesignPlace(const QString &name) {

@@ -48,6 +48,10 @@ namespace dialogs {
 struct FeatureOpening;
 }
 class QPainter;
+namespace pages {
+struct PageInput;
+struct PageOptions;
+}  // namespace pages
 
 class frmmain : public QMainWindow, public mainwindow::FrmMainState {
     Q_OBJECT
@@ -84,6 +88,9 @@ public:
     void PlaceControl(const QString &name, const QRect &rectInParent);
     // The same with new anchors ("LTRB" letters).
     void PlaceControl(const QString &name, const QRect &rectInParent, const char *anchors);
+    // Locks or frees a control's bottom edge from its parent's, from where it stands now; its
+    // other anchors stay.
+    void setBottomAnchor(const QString &name, bool locked);
     // Puts a control back where the window's design places it at its parent's current size,
     // with its design anchors.
     void RestoreDesignPlace(const QString &name);
@@ -509,6 +516,10 @@ public:
     void setFieldText(qint64 field, const QString &text);
 
 protected:
+    // Holds the interface thread still for that long (the optimising's pause before it
+    // rebuilds the file).
+    virtual void pauseInterface(int milliseconds);
+
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -671,8 +682,10 @@ private:
     QString chooseLocalPicture(QComboBox *popup);
 
     // ---- Entry saves and deletion ------------------------------------------------------------
-    // The editor's save by the save mode; true when the entry was stored.
+    // The editor's save by the save mode; true when the entry was stored. Refused (false) while
+    // a save runs.
     bool saveEditedEntry();
+    bool savingEntry_ = false;
     bool entrySaveAllowed(bool update);
     dico::EntryDraft editedEntry(bool update);
     bool storeEditedEntry(bool update);
@@ -705,6 +718,7 @@ public:
     dico::CsvWindowHooks csvHooks();
     // Opens the dictionary properties window (creerdico) and connects to it.
     void openPropertiesWindow();
+    bool releaseDictionaryWindows();
 
 private:
     void loadRecentDictionaryList();
@@ -750,5 +764,15 @@ private:
     void setFavouritesGroupEnabled(bool enabled);
     void rebuildViewedItems();
     void dropDeletedFromHistory();
+    // The shown page, built without its entry links while the linker was being made, is built
+    // again with them once it is ready (as long as the viewer still shows it).
+    void linkShownPageWhenReady(const pages::PageInput &unlinked, const pages::PageOptions &options,
+                                bool browserCopy);
+    void entryLinksReady();
     links::KeptLinker keptLinker_;  // the open dictionary's entry linker, kept between pages
+    bool linksPending_ = false;     // the last HyperLiens found no linker ready
+    std::function<void()> relinkShownPage_;
+
+public:
+    links::KeptLinker &entryLinker() { return keptLinker_; }
 };

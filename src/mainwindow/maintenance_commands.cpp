@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
@@ -125,6 +126,9 @@ bool frmmain::_MISauverSous_Action() {
         case dico::SaveAsOutcome::Result::SameFile:
             infobox::ShowPrompt(app->Str_Erreur, app->Msg_MemeNom, 1, 0, 180);
             return true;
+        case dico::SaveAsOutcome::Result::InsidePictures:
+            dico::showBox(dico::insidePicturesBox(*app, app->Str_Erreur, QFileInfo(chosen).absolutePath()));
+            return true;
         case dico::SaveAsOutcome::Result::CopyFailed:
             infobox::ShowPrompt(app->Str_Erreur, Verbaro::AfficheErreurFolderItem(out.errorCode) +
                                                      QStringLiteral("\nSource: ") +
@@ -242,9 +246,12 @@ bool frmmain::_MIOptimisation_Action() {
     if (answer == 1) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         repaint();
+        GroupBoxProgression()->setFocus();
     }
     if (answer == 1 && connectionUsable()) {
         platform::WaitCursor wait;
+        GroupBoxProgression()->setFocus();
+        pauseInterface(1000);
         const dico::MaintenanceOutcome out = dico::optimiseDictionary(*app->DB);
         wait.release();
         if (!out.ok()) showDatabaseError(out.error);
@@ -252,6 +259,8 @@ bool frmmain::_MIOptimisation_Action() {
     FermeProgressionBox(3, false);
     return true;
 }
+
+void frmmain::pauseInterface(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
 // ---- Deleting the dictionary file ------------------------------------------------------------
 
@@ -263,6 +272,7 @@ bool frmmain::_MISupprimerDico_Action() {
         infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
         return true;
     }
+    if (!releaseDictionaryWindows()) return true;
     if (askbox::ShowPrompt(plain + app->Str_Interrogation, app->Msg_InfoSupprimerDico, QString(),
                            app->Str_Oui, app->Str_Non, QString(), 1, 180) != 2)
         return true;
@@ -301,6 +311,7 @@ bool frmmain::_MIRecuperer_Action() {
         infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()), app->Msg_FonctionInterdite);
         return true;
     }
+    if (!releaseDictionaryWindows()) return true;
     if (askbox::ShowPrompt(MIRecuperer()->text() + app->Str_Interrogation,
                            app->Msg_RecupererBackup + QLatin1Char('\n') + app->Msg_AnnulationImpossible,
                            QStringLiteral("Ok"), QString(), QString(), app->Str_Annuler, 0, 240) == 1)

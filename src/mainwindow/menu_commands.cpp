@@ -105,6 +105,7 @@ bool frmmain::_MITools_Action() {
 
 bool frmmain::_MIClose_Action() {
     traceHandler(__func__);
+    if (!releaseDictionaryWindows()) return true;
     FermeDico();
     return true;
 }
@@ -204,13 +205,8 @@ bool frmmain::_MnuTableCaracteres_Action() {
 // at once.
 bool frmmain::_MICreerRequete_Action() {
     traceHandler(__func__);
-    const bool opened = requetes::Opened() != nullptr;
     requetes *window = requetes::Instance(toolWindowOpening(MICreerRequete()));
     window->setWindowTitle(QStringLiteral("Créer une requête"));
-    if (!opened)
-        connect(window, &requetes::cancelled, this, [this] {
-            if (ListeMots()->isVisible()) activateWindow();
-        });
     return true;
 }
 bool frmmain::_MIEnregistrerRequete_Action() {

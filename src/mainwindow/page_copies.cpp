@@ -7,7 +7,9 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/attachment_files.h"
+#include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
+#include "pages/picture_links.h"
 #include "pages/printable_page.h"
 #include "platform/desktop.h"
 #include "platform/temp_folder.h"
@@ -42,7 +44,13 @@ void openCopyInBrowser(const QString &fileName, QAction *titleItem) {
 void frmmain::writePageCopies(const QString &def, const QString &ref, const QString &notes,
                               const QString &headword, const QString &alignment, qint64 divisor) {
     const qint64 id = App()->CurrentID;
-    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id), contenuweb);
+    // The copies are read by the browser and the PDF converter: they name no local file outside
+    // the folders a page may read (the dictionary's pictures folder, not the rest of its folder).
+    const QStringList readable = editing::pageReadableFolders(*App());
+    auto within = [&readable](const QString &page) {
+        return pages::withoutFilesOutside(page, readable, platform::privateTempFolder());
+    };
+    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id), within(contenuweb));
 
     const QString head = CSSforPrinting(alignment, false);
     QString pictureFile;
@@ -51,30 +59,27 @@ void frmmain::writePageCopies(const QString &def, const QString &ref, const QStr
         size = RetourneTailleImgPDF(ImgInDef, 190, 287, divisor);
         pictureFile = QFileInfo(pictureTempPath_).fileName();
     }
-    // The copies live in the private temporary folder: the fields' picture links are made absolute
-    // so that the pictures of the dictionary's folder show in the printed and converted page.
-    auto field = [this](const QString &stored) { return LiensImgEnAbsolu(Verbaro::ExtToHttp(stored)); };
-    const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, field(def), field(ref),
-                                          field(notes), false);
+    const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, Verbaro::ExtToHttp(def),
+                                          Verbaro::ExtToHttp(ref), Verbaro::ExtToHttp(notes), false);
     Verbaro::CreerPageHtml(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
-                           head + table + QStringLiteral("</body></html>"));
+                           within(head + table + QStringLiteral("</body></html>")));
     Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("htm"), id),
-                           head + table + App()->Dico_Footer +
-                               QStringLiteral("<script type='text/javascript'>window.print();</script>"));
+                           within(head + table + App()->Dico_Footer +
+                                  QStringLiteral("<script type='text/javascript'>window.print();</script>")));
 }
 
 QString frmmain::CSSforPrinting(const QString &pictureAlign, bool pdfBody) {
     return pages::CSSforPrinting(pages::PageOptions::fromApp(*App()), pictureAlign, pdfBody);
 }
 
-QString frmmain::HTMLforPrinting(qint64 entryId, const QString &pictureSource, const QString &headword,
-                                 const QString &pictureSize, const QString &pictureAlign,
-                                 const QString &definition, const QString &references, const QString &notes,
-                                 bool alignedPicture) {
-    const pages::PrintableEntry entry{entryId,      pictureSource, headword,   pictureSize,
-                                      pictureAlign, definition,    references, notes};
-    return pages::HTMLforPrinting(pages::PageOptions::fromApp(*App()), entry, alignedPicture,
-                                  App()->Str_References, App()->Str_Notes);
+QString frmmain::HTMLforPrinting(qint64, const QString &pictureSource, const QString &headword,
+                                 const QString &pictureSize, const QString &, const QString &definition,
+                                 const QString &references, const QString &notes, bool) {
+    // The picture's side is the style sheet's; the entry's ID plays no part.
+    const pages::PrintableEntry entry{pictureSource, headword, pictureSize, definition, references, notes};
+    // The copies live in the private temporary folder: the fields' picture links are made absolute
+    // so that the pictures of the dictionary's folder show in the printed and converted page.
+    return pages::HTMLforPrinting(entry, pages::rowCaptions(*App()), PathDuDico);
 }
 
 QString frmmain::RetourneTailleImgPDF(const QImage &picture, qint64 a, qint64 b, qint64 c) {

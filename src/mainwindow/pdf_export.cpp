@@ -11,8 +11,10 @@
 #include "app/verbaro.h"
 #include "dialogs/exportpdf.h"
 #include "dialogs/prompts.h"
+#include "dictionary/attachment_files.h"
 #include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"
+#include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
 #include "platform/database.h"
@@ -46,19 +48,18 @@ QByteArray columnBlob(const platform::Statement &st, const char *name) {
     return st.isNull(c) ? QByteArray() : st.blob(c);
 }
 
-// Writes the picture as JPEG unless a file of that name is there already; false on failure.
-bool keepPictureFile(const QImage &picture, const QString &path) {
-    if (path.isEmpty() || picture.isNull()) return false;
-    if (QFileInfo::exists(path)) return true;
-    return picture.save(path, "JPG");
+// Writes the picture as JPEG into the temporary folder, whole, unless a file of that name is
+// there already; false on failure.
+bool keepPictureFile(const QImage &picture, const QString &fileName) {
+    const dico::Copy status = dico::savePictureToTempFile(picture, fileName).status;
+    return status == dico::Copy::Written || status == dico::Copy::Existing;
 }
 
 // The program's picture for the cover, drawn once into the temporary folder.
 QString logoFile() {
-    const QString path = platform::tempFilePath(QStringLiteral("verbaro3temp_logo.png"));
-    if (!path.isEmpty() && !QFileInfo::exists(path))
-        platform::builtinPicture(QStringLiteral("verbaromin")).save(path);
-    return path;
+    return dico::savePictureToTempFile(platform::builtinPicture(QStringLiteral("verbaromin")).toImage(),
+                                       QStringLiteral("verbaro3temp_logo.png"), "PNG")
+        .path;
 }
 
 // A file is asked about before it is written over.
@@ -69,6 +70,26 @@ bool mayWrite(const QString &path, const QString &title) {
         QDir::toNativeSeparators(path) + QLatin1Char('\n') + App()->Str_Remplacer + QStringLiteral(" ?"),
         App()->Str_Oui, App()->Str_Non, QString(), QString());
     return answer == 1;
+}
+
+// The program that converts for the converter at `converter` (the converter front in place of a
+// reduced build). Finding out runs the converter, once per program run, with the window alive:
+// the busy bar shows (unless an export's box already does), the window repaints and Esc stops
+// the check, which gives nothing.
+std::optional<QString> converterProgram(frmmain &window, const QString &converter) {
+    std::optional<mainwindow::ProgressRun> box;
+    std::optional<platform::InputGuard> guard;
+    auto run = [&](const QString &program, const QStringList &arguments, int timeoutMs) {
+        if (!box && !guard) {
+            if (window.GroupBoxProgression()->isVisible())
+                guard.emplace();
+            else
+                box.emplace(window, 3, App()->Msg_CheckingWkHTML, 0);
+        }
+        auto stop = [&] { return box ? box->escapePressed() : guard->escapePressed(); };
+        return platform::runProcessResponsive(program, arguments, QString(), stop, timeoutMs);
+    };
+    return printing::programToRun(converter, run);
 }
 
 }  // namespace
@@ -83,7 +104,6 @@ bool frmmain::TesteWkHtmlToPdf() {
     AfficheProgressionBox(3, app->Msg_CheckingWkHTML, true);
     const QString found = printing::locateConverter(QString());
     if (!found.isEmpty()) {
-        printing::programToRun(found);  // finds out now, under the busy bar, whether it is a reduced build
         FermeProgressionBox(3, true);
         app->Path_wkhtmltopdf = found;
         Verbaro::SauveParametres();
@@ -130,13 +150,19 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     job.outputName = printing::pdfFileName(wholeList ? app->Dico_Titre : ChampMot()->text());
     job.outputPath = QDir(documents).filePath(job.outputName);
     job.tocTitle = app->Str_TOC;
-    job.allowedFolders = {platform::privateTempFolder(), app->DossierDuDico, platform::resourcesFolder()};
+    job.allowedFolders = editing::pageReadableFolders(*app);
     if (!mayWrite(job.outputPath, title)) {
         standardPointer();
         return;
     }
 
-    const QString program = printing::programToRun(app->Path_wkhtmltopdf);
+    const std::optional<QString> converter = converterProgram(*this, app->Path_wkhtmltopdf);
+    if (!converter) {  // the user stopped the converter's check
+        standardPointer();
+        return;
+    }
+    if (!QGuiApplication::overrideCursor()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString program = *converter;
     platform::ProcessResult run;
     {
         platform::InputGuard busy;  // the window repaints, its commands wait
@@ -193,7 +219,7 @@ QString frmmain::InsereDefDico(qint64 entryId, qint64 position) {
         ImgWell()->clear();
         const QImage decoded = QImage::fromData(picture);
         if (!decoded.isNull()) ImgInDef = decoded;
-        if (decoded.isNull() || !keepPictureFile(decoded, platform::tempFilePath(file))) {
+        if (decoded.isNull() || !keepPictureFile(decoded, file)) {
             // The entry prints without its picture.
             standardPointer();
             infobox::ShowPrompt(
@@ -264,7 +290,7 @@ void frmmain::RunFullExportPDF() {
             ImgInDef = decoded;
             ImgWell()->setPixmap(QPixmap::fromImage(decoded));
             cover.pictureSize = RetourneTailleImgPDF(decoded, 190, 287, 3);
-            if (keepPictureFile(decoded, platform::tempFilePath(file))) app->ImgFileName = pictureName;
+            if (keepPictureFile(decoded, file)) app->ImgFileName = pictureName;
         }
         if (!app->ImgFileName.isEmpty() && !ImgWell()->pixmap().isNull()) cover.pictureFile = file;
         standardPointer();

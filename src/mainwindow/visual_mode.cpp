@@ -143,8 +143,10 @@ void frmmain::ModeVisuel() {
     if (chosen->field == mainwindow::FieldDef) {
         const bool withPicture = !ImgInDef.isNull() && DeleteImage()->isEnabled();
         if (withPicture) {
+            // Beside the pane's top, where a taller window leaves it.
             PlaceControl(QStringLiteral("ImgWellFit"),
                          QRect(preview->x(), MemoDef()->y(), preview->width(), preview->height()));
+            setBottomAnchor(QStringLiteral("ImgWellFit"), false);
             preview->show();
         }
         const int paneWidth = withPicture ? width() - preview->width() : width();
@@ -187,6 +189,7 @@ void frmmain::ModeTexte() {
     QWidget *preview = ImgWellFit();
     PlaceControl(QStringLiteral("ImgWellFit"),
                  QRect(preview->x(), MemoRef()->y(), preview->width(), preview->height()));
+    setBottomAnchor(QStringLiteral("ImgWellFit"), true);
     preview->show();
     NettoieCSS();
     for (const char *name : {"RadioEditDef", "RadioEditRef", "RadioEditNotes", "LabelInfoModeVisuel"})

@@ -1,8 +1,13 @@
 #include "pages/picture_links.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
+#include <algorithm>
+#include <optional>
 
 #include "platform/file_url.h"
+#include "platform/readable_places.h"
 
 namespace pages {
 
@@ -122,6 +127,64 @@ QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderN
         s = replaceAllExact(s, QStringLiteral("src=") + quote + absolute,
                             QStringLiteral("src=") + quote + imagesFolderName);
     return s;
+}
+
+namespace {
+// The local file a src value names, seen from a page in baseFolder; none when it names no local
+// file (another scheme). What cannot be read safely (a file: address with a host, a value a
+// browser would read otherwise) is given as "/", which lies in no folder a page may read.
+std::optional<QString> localFileOf(const QString &value, const QString &baseFolder) {
+    const QString trimmed = value.trimmed();
+    // What a browser reads differently from QUrl (character references, backslashes taken as
+    // separators, tabs and line ends dropped) is not followed: such a value counts as outside.
+    static const QString unclear = QStringLiteral("&\\\t\r\n");
+    if (std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return unclear.contains(c); })) {
+        const QString scheme = trimmed.section(QLatin1Char(':'), 0, 0).toLower();
+        const bool otherScheme = trimmed.contains(QLatin1Char(':')) && scheme != QLatin1String("file") &&
+                                 !isRelativeValue(trimmed) && !trimmed.startsWith(QLatin1Char('/'));
+        if (!otherScheme) return QStringLiteral("/");
+    }
+    const QUrl base = QUrl::fromLocalFile(QDir(baseFolder).absolutePath() + QLatin1Char('/'));
+    const QUrl url = isRelativeValue(trimmed) || trimmed.startsWith(QLatin1Char('/'))
+                         ? base.resolved(QUrl(trimmed))
+                         : QUrl(trimmed);
+    if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) return std::nullopt;
+    if (!url.host().isEmpty()) return QStringLiteral("/");
+    const QString path = url.toLocalFile();
+    return path.isEmpty() ? QStringLiteral("/") : path;
+}
+}  // namespace
+
+QString withoutFilesOutside(const QString &html, const QStringList &folders, const QString &baseFolder) {
+    // Every src attribute, whatever the element (data-src too), blanks around "=" allowed.
+    static const QRegularExpression attribute(QStringLiteral("src\\s*=\\s*"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(html.size());
+    qsizetype from = 0;
+    for (;;) {
+        const QRegularExpressionMatch match = attribute.match(html, from);
+        if (!match.hasMatch()) break;
+        qsizetype start = match.capturedEnd();
+        const QChar quote = start < html.size() ? html.at(start) : QChar();
+        const bool quoted = quote == QLatin1Char('\'') || quote == QLatin1Char('"');
+        if (quoted) ++start;
+        qsizetype end = start;
+        if (quoted) {
+            end = html.indexOf(quote, start);
+            if (end < 0) end = html.size();
+        } else {
+            while (end < html.size() && !html.at(end).isSpace() && html.at(end) != QLatin1Char('>')) ++end;
+        }
+        out += QStringView(html).mid(from, start - from);
+        const QString value = html.mid(start, end - start);
+        const std::optional<QString> file = localFileOf(value, baseFolder);
+        if (!file || platform::liesInside(*file, folders)) out += value;
+        from = end;
+    }
+    out += QStringView(html).mid(from);
+    // A base element would make the relative values resolve elsewhere than they were checked.
+    return replaceAllNoCase(out, QStringLiteral("<base"), QStringLiteral("<x-base"));
 }
 
 }  // namespace pages

@@ -2,6 +2,7 @@
 // Rewriting of local picture links in stored field HTML: relative to the dictionary's folder
 // when stored, absolute when a page is shown, printed or converted.
 #include <QString>
+#include <QStringList>
 
 namespace pages {
 
@@ -27,5 +28,12 @@ QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderNa
                               const QString &locatedDicoFolder);
 QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderName,
                                const QString &locatedDicoFolder);
+
+// Page copies handed to the desktop's browser read files at the browser's will: every src value
+// of the copy (quoted or not) that names a local file outside the folders is emptied, so that
+// the copy shows no file the program's own pages could not. Local means a file: address without
+// host, a rooted path, or a relative path, which the copy standing in baseFolder resolves there.
+// Other addresses (data:, web addresses) are left alone.
+QString withoutFilesOutside(const QString &html, const QStringList &folders, const QString &baseFolder);
 
 }  // namespace pages

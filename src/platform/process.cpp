@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 
 namespace platform {
@@ -53,12 +54,25 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments, i
 }
 
 ProcessResult runProcessResponsive(const QString &program, const QStringList &arguments,
-                                   const QString &workingFolder) {
+                                   const QString &workingFolder, const std::function<bool()> &shouldStop,
+                                   int timeoutMs) {
     ProcessResult result;
     QProcess process;
     if (!startReadOnly(process, program, arguments, workingFolder, result)) return result;
+    QElapsedTimer clock;
+    clock.start();
     while (process.state() != QProcess::NotRunning) {
-        if (!process.waitForFinished(25)) QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+        if (process.waitForFinished(25)) break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+        result.stopped = shouldStop && shouldStop();
+        if (result.stopped || (timeoutMs >= 0 && clock.hasExpired(timeoutMs))) {
+            result.errorText = result.stopped ? QStringLiteral("stopped") : QStringLiteral("timed out");
+            process.kill();
+            process.waitForFinished();
+            result.output = process.readAllStandardOutput();
+            result.errors = process.readAllStandardError();
+            return result;
+        }
     }
     collectResult(process, result);
     return result;

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -11,9 +12,10 @@ struct ProcessResult {
     bool started = false;   // false: the program could not be started (missing, not executable)
     bool finished = false;  // false: it crashed or was stopped after the time limit
     int exitCode = -1;
-    QByteArray output;  // standard output
-    QByteArray errors;  // standard error
-    QString errorText;  // why it did not start or finish, empty otherwise
+    QByteArray output;     // standard output
+    QByteArray errors;     // standard error
+    QString errorText;     // why it did not start or finish, empty otherwise
+    bool stopped = false;  // ended by the caller's stop request
 };
 
 // timeoutMs < 0 waits without limit. workingFolder empty: the current folder.
@@ -21,9 +23,12 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments, i
                          const QString &workingFolder = {});
 
 // Starts the program and, while it runs, hands control to the event loop every few
-// milliseconds, so that the interface stays drawn; no time limit. Returns how it ended.
+// milliseconds, so that the interface stays drawn. Returns how it ended. The program is ended
+// when `shouldStop`, asked on every pass, says so (the result is then `stopped`), or after
+// timeoutMs (< 0: no limit).
 ProcessResult runProcessResponsive(const QString &program, const QStringList &arguments,
-                                   const QString &workingFolder = {});
+                                   const QString &workingFolder = {},
+                                   const std::function<bool()> &shouldStop = {}, int timeoutMs = -1);
 
 // Starts a program that outlives the call (a player, a viewer); true when it started.
 bool startProcess(const QString &program, const QStringList &arguments);

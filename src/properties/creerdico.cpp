@@ -5,6 +5,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,8 +23,12 @@
 #include "app/widgets/modules_widgets.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/language_choosers.h"
+#include "dialogs/prompts.h"
 #include "dictionary/dico_settings.h"
+#include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/updown_arrows.h"
+#include "platform/database.h"
+#include "platform/temp_folder.h"
 #include "platform/widgets/builtin_pictures.h"
 #include "properties/logic/creerdico_layout.h"
 
@@ -96,6 +104,9 @@ void setTextColour(QWidget *w, const QColor &colour) {
 }  // namespace
 
 creerdico::creerdico(const Opening &opening, QWidget *parent) : QWidget(parent), opening_(opening) {
+    // What this window does to the dictionaries (the template's opening, the creation) is not
+    // a command that must first close this window.
+    opening_.hooks.releaseDictionaryWindows = nullptr;
     setObjectName(QStringLiteral("creerdico"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -107,7 +118,7 @@ creerdico::creerdico(const Opening &opening, QWidget *parent) : QWidget(parent),
     setPalette(p);
     gWindow = this;
     createControls();
-    openWindow();
+    Event_Open();
 }
 
 creerdico::~creerdico() {
@@ -253,23 +264,65 @@ void creerdico::createControls() {
     }
 }
 
-void creerdico::openWindow() {
+StateInputs creerdico::stateInputs(bool create) const {
+    const Verbaro *app = App();
+    return {.create = create,
+            .editorMode = app->Redacteur,
+            .free = app->Dico_Libre,
+            .addRight = app->Dico_Ajouter,
+            .modifyRight = app->Dico_Modifier,
+            .links = app->Dico_Hyperlien,
+            .dictionaryShown = app->UnDicoAEteOuvert};
+}
+
+// The first window of a run, before any dictionary was shown, takes the options of the
+// template dictionary delivered with the program, when there is one: it is opened and closed
+// again, and its options stay in the application object. It is opened from a private copy, so
+// that nothing is ever written beside the program.
+void creerdico::openTemplate() {
+    Verbaro *app = App();
+    if (app->UnDicoAEteOuvert) return;
+    const QString name = QStringLiteral("newdic.dico");
+    QString candidate;
+    const QFileInfo editorFolder(app->ckFolderNewDic);
+    if (!app->ckFolderNewDic.isEmpty() && !editorFolder.dir().isRoot())
+        candidate = editorFolder.dir().absoluteFilePath(name);
+    if (candidate.isEmpty() || !QFileInfo::exists(candidate))
+        candidate = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
+    const QFileInfo file(candidate);
+    if (!file.exists() || file.isDir()) return;
+    const QString copy = platform::tempFilePath(QStringLiteral("verbaro3temp_newdic.dico"));
+    if (copy.isEmpty()) return;
+    QFile::remove(copy);
+    if (!QFile::copy(candidate, copy)) return;
+    QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    dico::DictionaryWindowHooks hooks = opening_.hooks;
+    hooks.saveSettings = nullptr;  // a faulty template changes no setting
+    const bool startDictionary = app->OpenThisDico;
+    if (dico::OpenThisOne(QDir::toNativeSeparators(copy), false, hooks)) {
+        app->UnDicoAEteOuvert = true;
+        if (hooks.closeDictionary) hooks.closeDictionary();
+    }
+    app->OpenThisDico = startDictionary;
+    app->DB.reset();  // no dictionary is open: the template's options only stay
+    QFile::remove(copy);
+}
+
+void creerdico::Event_Open() {
     Verbaro *app = App();
     const bool create = app->NouveauDic;
-    state_ = formState({.create = create,
-                        .editorMode = app->Redacteur,
-                        .free = app->Dico_Libre,
-                        .addRight = app->Dico_Ajouter,
-                        .modifyRight = app->Dico_Modifier,
-                        .links = app->Dico_Hyperlien,
-                        .dictionaryShown = app->UnDicoAEteOuvert});
+    if (create) openTemplate();
+    state_ = formState(stateInputs(create));
     PositionneFenetre(this, false);
     CreeDescriptionHTML();
     EncadrePlainBox(this, control<LineControl>("LineTop"), control<LineControl>("LineRight"),
                     control<LineControl>("LineBottom"), control<LineControl>("LineLeft"));
     Modules::SetWindowFontAndSize(this, app->Langue);
 
-    // A sound of the main window stops: the window works on the dictionary, not an entry.
+    // A sound of the main window stops and is let go: the window works on the dictionary, not
+    // on an entry.
+    if (QObject *sound = app->SoundDef.data()) QMetaObject::invokeMethod(sound, "stop");
+    app->SoundDef = nullptr;
     app->ImgFileNameProv.clear();
     app->pdfFileNameProv.clear();
     fonts_ = QFontDatabase::families();
@@ -286,10 +339,13 @@ void creerdico::openWindow() {
         app->ImgFileNameProv = app->ImgFileName;
         app->pdfFileNameProv = app->pdfFileName;
         storedPassword_ = app->Dico_PassRedacteur;
-        loaded_ = loadForm(dico::DicoSettings::capture(*app), *app, app->DicoFileName, fonts_);
+        openedFile_ = app->DicoPathName;
         logo_ = opening_.logo;
     }
-    showForm(loaded_);
+    if (create)
+        showForm(loaded_);
+    else
+        Assigne();
     if (!logo_.isNull())
         label("ImgWellFitDico")
             ->setPixmap(
@@ -303,7 +359,35 @@ void creerdico::openWindow() {
     fitCaptions();
     placeBottomButtons();
     bevel("BoutonAnnuler")->setFocus();
+    shown_ = currentForm();
     app->CreerDicoOpened = true;
+}
+
+void creerdico::Assigne() {
+    const Verbaro *app = App();
+    loaded_ = loadForm(dico::DicoSettings::capture(*app), *app, app->DicoFileName, fonts_);
+    showForm(loaded_);
+}
+
+bool creerdico::hasChanges() const {
+    if (pdfChange_ || logoChange_) return true;
+    // In the rich-text editor, the description is not in the form until it goes back to text.
+    if (control<QPushButton>("PushButtonTexte")->isEnabled()) return true;
+    return !(currentForm() == shown_);
+}
+
+bool creerdico::letDictionaryGo() {
+    const Verbaro *app = App();
+    if (hasChanges()) {
+        show();
+        raise();
+        activateWindow();
+        if (askbox::ShowPrompt(windowTitle() + app->Str_Interrogation, app->Msg_FermerProprietes,
+                               app->Str_Oui, app->Str_Non, QString(), QString(), 0, 210) != 1)
+            return false;  // No, or the box closed: the window stays, and the command does nothing
+    }
+    close();
+    return true;
 }
 
 bool creerdico::logoShown() const {
@@ -405,9 +489,13 @@ void creerdico::placeBottomButtons() {
 }
 
 void creerdico::closeEvent(QCloseEvent *event) {
+    Event_Close();
+    QWidget::closeEvent(event);
+}
+
+void creerdico::Event_Close() {
     App()->CreerDicoOpened = false;
     if (gWindow == this) gWindow = nullptr;  // a closed window is never used again
-    QWidget::closeEvent(event);
 }
 
 void creerdico::changeEvent(QEvent *event) {

@@ -7,9 +7,11 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "dictionary/window_hooks.h"
 #include "properties/logic/form_state.h"
+#include "properties/logic/form_store.h"
 #include "properties/logic/properties_form.h"
 
 class LineControl;
@@ -68,6 +70,43 @@ public:
     bool takeLogo(const QString &path);
     bool takeUsageRights(const QString &path);
 
+    // The window's opening and closing.
+    void Event_Open();
+    void Event_Close();
+
+    // The form's values in and out, one control at a time: a box ticked or not, the row of a
+    // font (letter case and blanks around the row ignored; no matching row changes nothing)
+    // and a size, shown in the field's name box too; the tag-colour controls shown or hidden;
+    // a colour chosen from a button's background or text colour (its own colour on cancel).
+    void CheckEtat(bool flag, QCheckBox *box);
+    bool GetEtat(const QCheckBox *box) const;
+    void IdentifiePolice(QComboBox *fontPopup, const QString &name, QLineEdit *caption);
+    void IdentifieTailleAvecCombo(QComboBox *sizeCombo, qint64 size, QLineEdit *caption);
+    void TagsCouleur(bool show);
+    QColor RetourneBackColor(const QToolButton *button);
+    QColor RetourneTextColor(const QToolButton *button);
+
+    // The whole form: the defaults of a new dictionary (names, texts, passwords and language
+    // stay), the open dictionary's options.
+    void AssigneParDefaut();
+    void Assigne();
+
+    // The checks of the form, then the new options worked out from it: false, with the reason
+    // shown, when a check refuses it. The options are kept for CreeLeDico or ModifieLeDico.
+    bool RecupereValeurs();
+    // Makes the new dictionary the form describes, or rewrites the properties of the
+    // dictionary the window was opened for; each starts with RecupereValeurs. True when
+    // written; the window has then closed.
+    bool CreeLeDico();
+    bool ModifieLeDico();
+
+    // True when the user changed something in the window since it opened.
+    bool hasChanges() const;
+    // The window belongs to the dictionary it was opened for: before the main window opens,
+    // creates, restores, closes or deletes a dictionary, it closes, asking first when it holds
+    // changes. False when the user keeps it open.
+    bool letDictionaryGo();
+
     // Handlers, by control.
     void BoutonCreer_Action();
     void BoutonAnnuler_Action();
@@ -77,6 +116,7 @@ public:
     void CheckBoxPass_Action();
     void CheckBoxDicoLibre_Action();
     void CheckModifier_Action();
+    void CheckAjouter_Action();
     void CheckTagCouleurs_Action();
     void BevelButtonBG_Action(Field field);
     void BevelButtonTextColor_Action(Field field);
@@ -89,6 +129,8 @@ public:
     void OpenLicencePDF_Action();
     void DeleteLicencePDF_Action();
     void AfficheLicencePDF_Action();
+    // Places the logo's buttons and preview.
+    void PositionneOuvreImg();
     // The description in the rich-text editor, and back as text.
     void PushButtonVisuel_Action();
     void PushButtonTexte_Action();
@@ -127,7 +169,11 @@ protected:
 
 private:
     void createControls();
-    void openWindow();
+    StateInputs stateInputs(bool create) const;
+    void openTemplate();
+    bool mayStillWrite();
+    QImage shownLogo() const;
+    void finishWriting();
     void applyState();
     void placeBottomButtons();
     void fitCaptions();
@@ -136,22 +182,25 @@ private:
     void applyFieldFont(Field field);
     void applyFieldSize(Field field, double size);
     QColor chooseColour(const QColor &start);
-    bool submit();
+    void showSizeText(QComboBox *sizeCombo, const QString &text, Field field);
     void focusOn(int target);
     bool logoShown() const;
     void CreeDescriptionHTML();
     void DeleteEntete();
-    void placeLogoGroup();
     void DescriptionHTMLckDataChanged(const QString &html);
     void descriptionTransferIncomplete();
 
     Opening opening_;
     FormState state_;
     QStringList fonts_;
-    PropertiesForm loaded_;   // the form as it was filled at the opening
-    QString storedPassword_;  // the open dictionary's editor password (modify mode)
-    bool pdfChange_ = false;  // the usage-rights document was chosen or removed here
-    QImage logo_;             // the logo at full size (ImgWellDico)
+    PropertiesForm loaded_;             // the form as it was filled at the opening
+    PropertiesForm shown_;              // the form as the controls showed it once the window had opened
+    QString openedFile_;                // the dictionary file the window was opened for (modify mode)
+    QString storedPassword_;            // the open dictionary's editor password (modify mode)
+    std::optional<StoredForm> stored_;  // the options RecupereValeurs worked out
+    bool pdfChange_ = false;            // the usage-rights document was chosen or removed here
+    bool logoChange_ = false;           // the logo was chosen or removed here
+    QImage logo_;                       // the logo at full size (ImgWellDico)
     Quillet *descriptionHTML_ = nullptr;
 };
 

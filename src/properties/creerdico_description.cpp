@@ -125,7 +125,7 @@ void creerdico::EnModeTexte() {
     control<QPushButton>("PushButtonVisuel")->setEnabled(true);
     QLabel *caption = label("LabelImageLogo");
     caption->resize(caption->width() + 10, caption->height());
-    placeLogoGroup();
+    PositionneOuvreImg();
     for (const char *name :
          {"LabelUser", "CheckExporter", "CheckImprimer", "CheckAjouter", "CheckSupprimer", "CheckModifier"})
         control<QWidget>(name)->show();
@@ -144,7 +144,7 @@ void creerdico::DeleteEntete() {
     if (text != area->toPlainText()) area->setPlainText(text);
 }
 
-void creerdico::placeLogoGroup() {
+void creerdico::PositionneOuvreImg() {
     for (const char *name : kLogoGroup) {
         const ControlPlace *place = findControl(name);
         control<QWidget>(name)->move(place->rect.topLeft());

@@ -39,24 +39,24 @@ PropertiesForm creerdico::currentForm() const {
     f.description = TextAreaDescription()->toPlainText();
     f.password = textField("TextFieldPassRedacteur")->text();
     f.passwordRepeat = textField("TextFieldPassRedacteurBis")->text();
-    f.passwordRequired = check("CheckBoxPass")->isChecked();
-    f.free = check("CheckBoxDicoLibre")->isChecked();
-    f.exporter = check("CheckExporter")->isChecked();
-    f.imprimer = check("CheckImprimer")->isChecked();
-    f.ajouter = check("CheckAjouter")->isChecked();
-    f.supprimer = check("CheckSupprimer")->isChecked();
-    f.modifier = check("CheckModifier")->isChecked();
-    f.tag = check("CheckTag")->isChecked();
-    f.image = check("CheckImage")->isChecked();
-    f.son = check("CheckSon")->isChecked();
-    f.pdf = check("CheckPDF")->isChecked();
-    f.sameHeadwords = check("CheckMemeNom")->isChecked();
-    f.playSound = check("CheckJoueAuto")->isChecked();
-    f.links = check("CheckHyperlien")->isChecked();
-    f.showTag = check("CheckAfficheTag")->isChecked();
-    f.saveListWidth = check("CheckSaveLargeurListe")->isChecked();
-    f.saveSize = check("CheckSaveTaille")->isChecked();
-    f.tagColours = check("CheckTagCouleurs")->isChecked();
+    f.passwordRequired = GetEtat(check("CheckBoxPass"));
+    f.free = GetEtat(check("CheckBoxDicoLibre"));
+    f.exporter = GetEtat(check("CheckExporter"));
+    f.imprimer = GetEtat(check("CheckImprimer"));
+    f.ajouter = GetEtat(check("CheckAjouter"));
+    f.supprimer = GetEtat(check("CheckSupprimer"));
+    f.modifier = GetEtat(check("CheckModifier"));
+    f.tag = GetEtat(check("CheckTag"));
+    f.image = GetEtat(check("CheckImage"));
+    f.son = GetEtat(check("CheckSon"));
+    f.pdf = GetEtat(check("CheckPDF"));
+    f.sameHeadwords = GetEtat(check("CheckMemeNom"));
+    f.playSound = GetEtat(check("CheckJoueAuto"));
+    f.links = GetEtat(check("CheckHyperlien"));
+    f.showTag = GetEtat(check("CheckAfficheTag"));
+    f.saveListWidth = GetEtat(check("CheckSaveLargeurListe"));
+    f.saveSize = GetEtat(check("CheckSaveTaille"));
+    f.tagColours = GetEtat(check("CheckTagCouleurs"));
     const char *editable[kFieldCount] = {"CheckMot", "CheckDef", "CheckRef", "CheckNotes"};
     for (int i = 0; i < kFieldCount; ++i) {
         const Field field = Field(i);
@@ -68,7 +68,7 @@ PropertiesForm creerdico::currentForm() const {
         s.background = background(bevel(named("BevelButtonBG", field).constData()));
         s.textColour =
             bevel(named("BevelButtonTextColor", field).constData())->palette().color(QPalette::ButtonText);
-        s.editable = check(editable[i])->isChecked();
+        s.editable = GetEtat(check(editable[i]));
     }
     f.maxImage = textField("TextFieldMaxImage")->text();
     f.maxSound = textField("TextFieldMaxSon")->text();
@@ -121,7 +121,7 @@ void creerdico::showForm(const PropertiesForm &f) {
                  {"CheckAfficheTag", f.showTag},
                  {"CheckSaveLargeurListe", f.saveListWidth},
                  {"CheckSaveTaille", f.saveSize}};
-    for (const auto &b : boxes) check(b.name)->setChecked(b.value);
+    for (const auto &b : boxes) CheckEtat(b.value, check(b.name));
     CheckTagCouleurs_Action();
     for (int i = 0; i < kFieldCount; ++i) {
         const Field field = Field(i);
@@ -135,13 +135,7 @@ void creerdico::showForm(const PropertiesForm &f) {
         }
         if (row >= 0) font->setCurrentIndex(row);
         applyFieldFont(field);
-        QComboBox *size = popup(named("ComboSize", field).constData());
-        const int sizeRow = size->findText(s.sizeText, Qt::MatchExactly);
-        if (sizeRow >= 0)
-            size->setCurrentIndex(sizeRow);
-        else
-            size->setEditText(s.sizeText);
-        applyFieldSize(field, leadingNumber(s.sizeText));
+        showSizeText(popup(named("ComboSize", field).constData()), s.sizeText, field);
         QToolButton *bg = bevel(named("BevelButtonBG", field).constData());
         QToolButton *tc = bevel(named("BevelButtonTextColor", field).constData());
         BCBevelBouton(bg, Modules::ColorToStr(s.background));
@@ -169,6 +163,48 @@ void creerdico::showForm(const PropertiesForm &f) {
         QSignalBlocker quiet(language);
         language->setCurrentIndex(row);
     }
+}
+
+void creerdico::CheckEtat(bool flag, QCheckBox *box) {
+    box->setCheckState(flag ? Qt::Checked : Qt::Unchecked);
+}
+
+bool creerdico::GetEtat(const QCheckBox *box) const { return box->checkState() == Qt::Checked; }
+
+namespace {
+
+// The field whose name box that is.
+Field fieldOfCaption(const QLineEdit *caption) {
+    for (int f = 0; f < kFieldCount; ++f)
+        if (caption->objectName() == QLatin1String(named("LabelChamp", Field(f)))) return Field(f);
+    return Headword;
+}
+
+}  // namespace
+
+void creerdico::IdentifiePolice(QComboBox *fontPopup, const QString &name, QLineEdit *caption) {
+    QStringList rows;
+    for (int row = 0; row < fontPopup->count(); ++row) rows << fontPopup->itemText(row);
+    const QString font = matchingFont(rows, name);
+    if (font.isEmpty()) return;
+    fontPopup->setCurrentIndex(int(rows.indexOf(font)));
+    QFont f = caption->font();
+    f.setFamily(font);
+    caption->setFont(f);
+}
+
+void creerdico::IdentifieTailleAvecCombo(QComboBox *sizeCombo, qint64 size, QLineEdit *caption) {
+    showSizeText(sizeCombo, QString::number(size), fieldOfCaption(caption));
+}
+
+// A size among the box's rows selects its row; any other is the box's text.
+void creerdico::showSizeText(QComboBox *sizeCombo, const QString &text, Field field) {
+    const int row = sizeCombo->findText(text, Qt::MatchExactly);
+    if (row >= 0)
+        sizeCombo->setCurrentIndex(row);
+    else
+        sizeCombo->setEditText(text);
+    applyFieldSize(field, leadingNumber(text));
 }
 
 void creerdico::applyFieldFont(Field field) {

@@ -26,6 +26,7 @@
 #include "dialogs/prompts.h"
 #include "dictionary/file_copy.h"
 #include "dictionary/widgets/boxes.h"
+#include "mainwindow/logic/menu_table.h"
 #include "platform/desktop.h"
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
@@ -106,7 +107,12 @@ bool creerdico::eventFilter(QObject *watched, QEvent *event) {
 void creerdico::BoutonCreer_Action() {
     // The description is stored as text: from the editor, it goes back to text first.
     if (control<QPushButton>("PushButtonTexte")->isEnabled()) EnModeTexte();
-    submit();
+    if (creating()) {
+        App()->LastRequete.clear();
+        CreeLeDico();
+    } else {
+        ModifieLeDico();
+    }
     Q_EMIT submitted();
 }
 
@@ -116,17 +122,20 @@ void creerdico::BoutonAnnuler_Action() {
 }
 
 void creerdico::BoutonAide_Action() {
-    const Verbaro *app = App();
-    if (creating())
-        Verbaro::AfficheAide(Verbaro::EnleveEsperluette(app->Str_NouveauDico),
-                             QStringLiteral("newdico.html"));
-    else
-        Verbaro::AfficheAide(Verbaro::EnleveEsperluette(app->Str_TitreOptions),
-                             QStringLiteral("options.html"));
+    // Titled as the command that opened the window.
+    const mainwindow::menus::MenuEntry *command =
+        mainwindow::menus::findMenuEntry(creating() ? u"MINew" : u"MIModifierProprietes");
+    const QString title = command ? mainwindow::menus::captionOf(*command, *App()) : windowTitle();
+    Verbaro::AfficheAide(Verbaro::EnleveEsperluette(title),
+                         creating() ? QStringLiteral("newdico.html") : QStringLiteral("options.html"));
 }
 
 void creerdico::BoutonParDefaut_Action() {
     if (descriptionHTML_ && descriptionHTML_->isVisible()) EnModeTexte();
+    AssigneParDefaut();
+}
+
+void creerdico::AssigneParDefaut() {
     PropertiesForm form = currentForm();
     applyDefaults(form, fonts_);
     showForm(form);
@@ -136,9 +145,21 @@ void creerdico::BoutonParDefaut_Action() {
 
 void creerdico::BoutonAdmin_Action() {
     Verbaro *app = App();
-    if (!dico::askEditorPassword(*app, app->Msg_EnterPass, dico::editorModeWrongPasswordBox(*app),
-                                 &creerdico::waitAfterWrongPassword))
-        return;  // cancelled: editor mode and the form stay as they are
+    dico::BoxText wrong = dico::editorModeWrongPasswordBox(*app);
+    wrong.align = 1;
+    // A wrong password turns editor mode off, then says so; the form keeps what was typed.
+    const auto wrongAnswer = [] {
+        waitAfterWrongPassword();
+        Verbaro::EnModeAdmin(false);
+    };
+    switch (dico::askEditorPasswordOnce(*app, app->Msg_EnterPass, wrong, wrongAnswer)) {
+        case dico::PasswordAnswer::Cancelled:
+            return;  // editor mode and the form stay as they are
+        case dico::PasswordAnswer::Wrong:
+            return;
+        case dico::PasswordAnswer::Right:
+            break;
+    }
     gWrongPasswords = 0;
     Verbaro::EnModeAdmin(true);
     close();
@@ -174,6 +195,9 @@ void creerdico::CheckBoxDicoLibre_Action() {
     label("LabelInfoPass")->hide();
 }
 
+// The add right changes no other box.
+void creerdico::CheckAjouter_Action() {}
+
 void creerdico::CheckModifier_Action() {
     const bool on = check("CheckModifier")->isChecked();
     for (const char *name : kPartBoxes) {
@@ -182,8 +206,9 @@ void creerdico::CheckModifier_Action() {
     }
 }
 
-void creerdico::CheckTagCouleurs_Action() {
-    const bool on = check("CheckTagCouleurs")->isChecked();
+void creerdico::CheckTagCouleurs_Action() { TagsCouleur(GetEtat(check("CheckTagCouleurs"))); }
+
+void creerdico::TagsCouleur(bool on) {
     popup("PopupTagOptionsBG")->setVisible(on);
     for (int t = 1; t <= kTagColourCount; ++t)
         bevel(("PickColorTag" + QByteArray::number(t)).constData())->setVisible(on);
@@ -194,9 +219,17 @@ QColor creerdico::chooseColour(const QColor &start) {
     return chosen.isValid() ? chosen : start;
 }
 
+QColor creerdico::RetourneBackColor(const QToolButton *button) {
+    return chooseColour(button->palette().color(QPalette::Button));
+}
+
+QColor creerdico::RetourneTextColor(const QToolButton *button) {
+    return chooseColour(button->palette().color(QPalette::ButtonText));
+}
+
 void creerdico::BevelButtonBG_Action(Field field) {
     QToolButton *bg = bevel(named("BevelButtonBG", field).constData());
-    const QColor colour = chooseColour(bg->palette().color(QPalette::Button));
+    const QColor colour = RetourneBackColor(bg);
     const QString text = Modules::ColorToStr(colour);
     BCBevelBouton(bg, text);
     QToolButton *tc = bevel(named("BevelButtonTextColor", field).constData());
@@ -207,13 +240,13 @@ void creerdico::BevelButtonBG_Action(Field field) {
 void creerdico::BevelButtonTextColor_Action(Field field) {
     QToolButton *tc = bevel(named("BevelButtonTextColor", field).constData());
     QPalette p = tc->palette();
-    p.setColor(QPalette::ButtonText, chooseColour(p.color(QPalette::ButtonText)));
+    p.setColor(QPalette::ButtonText, RetourneTextColor(tc));
     tc->setPalette(p);
 }
 
 void creerdico::PickColorTag_Action(int tag) {
     QToolButton *b = bevel(("PickColorTag" + QByteArray::number(tag)).constData());
-    BCBevelBouton(b, Modules::ColorToStr(chooseColour(b->palette().color(QPalette::Button))));
+    BCBevelBouton(b, Modules::ColorToStr(RetourneBackColor(b)));
     b->setIcon(QIcon());
 }
 
@@ -253,6 +286,7 @@ bool creerdico::takeLogo(const QString &path) {
         return false;
     }
     logo_ = picture;
+    logoChange_ = true;
     QLabel *preview = label("ImgWellFitDico");
     preview->setPixmap(QPixmap::fromImage(picture.scaled(preview->size(), Qt::KeepAspectRatio)));
     preview->show();
@@ -277,6 +311,7 @@ void creerdico::OpenLogoImage_Action() {
 
 void creerdico::DeleteLogoImage_Action() {
     logo_ = QImage();
+    logoChange_ = true;
     label("ImgWellFitDico")->setPixmap(QPixmap());
     label("ImgWellFitDico")->update();
     bevel("DeleteLogoImage")->hide();
@@ -295,9 +330,8 @@ bool creerdico::takeUsageRights(const QString &path) {
                             0, 0, 220);
         return false;
     }
-    app->pdfBS = std::move(stream);
-    app->PDFCurrentFolder = QDir::toNativeSeparators(file.absolutePath());
-    app->pdfFileNameProv = file.fileName();
+    // The document held so far stays, with its name and its pending copy, until the new one
+    // is copied whole.
     const QString pending = platform::tempFilePath(QStringLiteral("verbaro3temp.pdf"));
     if (!copyWhole(path, pending)) {
         infobox::ShowPrompt(app->Msg_ErreurCopie,
@@ -306,6 +340,9 @@ bool creerdico::takeUsageRights(const QString &path) {
                             0, 0, 220);
         return false;
     }
+    app->pdfBS = std::move(stream);
+    app->PDFCurrentFolder = QDir::toNativeSeparators(file.absolutePath());
+    app->pdfFileNameProv = file.fileName();
     bevel("AfficheLicencePDF")->show();
     bevel("DeleteLicencePDF")->show();
     pdfChange_ = true;

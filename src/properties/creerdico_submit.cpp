@@ -1,8 +1,10 @@
 // Create / Modify in the properties window: the checks, the confirmation of the free status
 // and of the old password, then the dictionary file written from a separate copy of the
-// options. The application object takes the new options only once the file is written.
+// options. The application object takes the new options only once the file is written; a
+// modification goes only to the dictionary the window was opened for.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "dictionary/dico_settings.h"
 #include "dictionary/widgets/boxes.h"
 #include "dictionary/widgets/dictionary_commands.h"
+#include "platform/database.h"
 #include "properties/creerdico.h"
 #include "properties/logic/form_check.h"
 #include "properties/logic/form_store.h"
@@ -59,8 +62,9 @@ void creerdico::focusOn(int target) {
         textField(fields[target])->setFocus();
 }
 
-bool creerdico::submit() {
+bool creerdico::RecupereValeurs() {
     Verbaro *app = App();
+    stored_.reset();
     PropertiesForm form = currentForm();
 
     if (const Refusal r = checkTexts(form, state_, *app)) {
@@ -74,7 +78,7 @@ bool creerdico::submit() {
                                                  app->Msg_InfoDicoLibre, app->Str_Oui, app->Str_Non,
                                                  QString(), QString(), 0, 240);
         if (answer == 2) {
-            check("CheckBoxDicoLibre")->setChecked(false);
+            CheckEtat(false, check("CheckBoxDicoLibre"));
             CheckBoxDicoLibre_Action();
             return false;
         }
@@ -85,67 +89,105 @@ bool creerdico::submit() {
         focusOn(int(r.focus));
         return false;
     }
-    // A new password replaces the old one only for who knows the old one.
+    // A new password replaces the old one only for who knows the old one. One answer per
+    // press: a wrong one is told, after a pause that grows with each wrong answer.
     if (needsOldPassword(form, state_, storedPassword_) &&
-        !dico::askEditorPassword(*app, app->Msg_MDPRequis, dico::editorModeWrongPasswordBox(*app),
-                                 &creerdico::waitAfterWrongPassword))
+        dico::askEditorPasswordOnce(*app, app->Msg_MDPRequis, dico::editorModeWrongPasswordBox(*app),
+                                    &creerdico::waitAfterWrongPassword) != dico::PasswordAnswer::Right)
         return false;
 
-    const StoredForm stored =
-        storeForm(form, state_, dico::DicoSettings::capture(*app), *app, mainWindowPlace());
+    StoredForm stored = storeForm(form, state_, dico::DicoSettings::capture(*app), *app, mainWindowPlace());
     for (int f = 0; f < kFieldCount; ++f)
         if (stored.sizeTexts[f] != form.fields[f].sizeText)
             popup(kSizes[f])->setEditText(stored.sizeTexts[f]);
     if (stored.linksNotice)
         infobox::ShowPrompt(check("CheckHyperlien")->text(), app->Msg_Hyperlink, 0, 0, 360);
+    stored_ = std::move(stored);
+    return true;
+}
 
+// The logo the window shows, at full size; a null image when the preview is empty.
+QImage creerdico::shownLogo() const {
     const QLabel *preview = label("ImgWellFitDico");
-    const bool keepLogo = preview->isVisible() && !preview->pixmap().isNull();
-    const QImage logo = keepLogo ? logo_ : QImage();
-    bool done = false;
-    if (creating()) {
-        dico::NewDictionary request;
-        request.fileName = form.fileName;
-        request.settings = stored.options;
-        request.free = stored.options.Dico_Libre;
-        request.freeCaption = check("CheckBoxDicoLibre")->text();
-        request.logo = logo;
-        request.logoName = logo.isNull() ? QString() : app->ImgFileNameProv;
-        if (pdfChange_ && app->pdfBS) {
-            app->pdfBS->seek(0);
-            request.usageRights = app->pdfBS.get();
-            request.usageRightsName = app->pdfFileNameProv;
-        }
-        done = dico::CreeLeDico(request, opening_.hooks);
-        if (done) app->LastRequete.clear();
-    } else {
-        dico::PropertiesRowEdit edit;
-        edit.free = stored.options.Dico_Libre;
-        edit.freeCaption = check("CheckBoxDicoLibre")->text();
-        edit.logo = logo;
-        edit.logoName = logo.isNull() ? QString() : app->ImgFileNameProv;
-        edit.document = state_.documentEditable
-                            ? dico::usageRightsChange(app->pdfBS != nullptr, pdfChange_,
-                                                      bevel("DeleteLicencePDF")->isHidden())
-                            : dico::DocumentChange::Unchanged;
-        if (edit.document == dico::DocumentChange::Replace) {
-            app->pdfBS->seek(0);
-            edit.usageRights = app->pdfBS.get();
-            edit.usageRightsName = app->pdfFileNameProv;
-        }
-        // The row is written from the application object: it holds the new options only while
-        // they are written, and gets the old ones back when the write fails.
-        const dico::DicoSettings before = dico::DicoSettings::capture(*app);
-        stored.options.applyTo(*app);
-        done = dico::ModifieLeDico(edit, opening_.hooks);
-        if (!done) before.applyTo(*app);
+    const bool shown = preview->isVisible() && !preview->pixmap().isNull();
+    return shown ? logo_ : QImage();
+}
+
+bool creerdico::CreeLeDico() {
+    if (!RecupereValeurs()) return false;
+    Verbaro *app = App();
+    const QImage logo = shownLogo();
+    dico::NewDictionary request;
+    request.fileName = textField("TextFieldNomFichier")->text();
+    request.settings = stored_->options;
+    request.free = stored_->options.Dico_Libre;
+    request.freeCaption = check("CheckBoxDicoLibre")->text();
+    request.logo = logo;
+    request.logoName = logo.isNull() ? QString() : app->ImgFileNameProv;
+    if (pdfChange_ && app->pdfBS) {
+        app->pdfBS->seek(0);
+        request.usageRights = app->pdfBS.get();
+        request.usageRightsName = app->pdfFileNameProv;
     }
-    if (!done) return false;
+    if (!dico::CreeLeDico(request, opening_.hooks)) return false;
+    finishWriting();
+    return true;
+}
+
+// The window was opened for a dictionary, with the rights of that moment: it writes only to
+// that file, and only what the rights still let the user change.
+bool creerdico::mayStillWrite() {
+    const Verbaro *app = App();
+    const bool sameFile = app->DB && app->DB->isOpen() && app->DicoPathName == openedFile_;
+    if (!sameFile) {
+        infobox::ShowPrompt(app->Str_Attention,
+                            app->Msg_OperationImpossible + QStringLiteral("\n") + app->Str_Fichier +
+                                QStringLiteral(" : ") + QDir::toNativeSeparators(openedFile_),
+                            0, 0, 210);
+        return false;
+    }
+    if (!keepsItsRights(state_, formState(stateInputs(creating())))) {
+        infobox::ShowPrompt(app->Str_Attention, app->Msg_FonctionInterdite, 0, 0, 180);
+        return false;
+    }
+    return true;
+}
+
+bool creerdico::ModifieLeDico() {
+    if (!mayStillWrite() || !RecupereValeurs() || !mayStillWrite()) return false;
+    Verbaro *app = App();
+    dico::PropertiesRowEdit edit;
+    edit.free = stored_->options.Dico_Libre;
+    edit.freeCaption = check("CheckBoxDicoLibre")->text();
+    edit.keepStoredLogo = !logoChange_ || !state_.logoEditable;
+    edit.logo = shownLogo();
+    edit.logoName = edit.logo.isNull() ? QString() : app->ImgFileNameProv;
+    edit.document = state_.documentEditable ? dico::usageRightsChange(app->pdfBS != nullptr, pdfChange_,
+                                                                      bevel("DeleteLicencePDF")->isHidden())
+                                            : dico::DocumentChange::Unchanged;
+    if (edit.document == dico::DocumentChange::Replace) {
+        app->pdfBS->seek(0);
+        edit.usageRights = app->pdfBS.get();
+        edit.usageRightsName = app->pdfFileNameProv;
+    }
+    // The row is written from the application object: it holds the new options only while
+    // they are written, and gets the old ones back when the write fails.
+    const dico::DicoSettings before = dico::DicoSettings::capture(*app);
+    stored_->options.applyTo(*app);
+    if (!dico::ModifieLeDico(edit, opening_.hooks)) {
+        before.applyTo(*app);
+        return false;
+    }
+    finishWriting();
+    return true;
+}
+
+void creerdico::finishWriting() {
     Verbaro::InitialiseRequeteDefaut();
     pdfChange_ = false;
-    Q_EMIT this->stored();
+    logoChange_ = false;
+    Q_EMIT stored();
     close();
-    return true;
 }
 
 }  // namespace properties

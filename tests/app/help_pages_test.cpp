@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QUrl>
 
 #include "app/print_qstring.h"
@@ -35,28 +36,51 @@ TEST(HelpPages, HelpAddressFollowsTheLanguage) {
     EXPECT_EQ(Verbaro::HelpPageUrl("index.html").toLocalFile(), doc + "sr/index.html");
 }
 
-TEST(HelpPages, EveryPageIsDeliveredBesideTheProgramInFrenchAndEnglish) {
+const char *const kHelpPages[] = {"index.html",  "config.html",  "newdico.html", "options.html",
+                                  "export.html", "request.html", "quizz.html",   "bundle.html"};
+
+// Every language code, and one outside 1-19, reads each page from its own help folder, in its
+// own language.
+TEST(HelpPages, EveryPageIsDeliveredBesideTheProgramForEveryHelpCode) {
     const QString program = testsupport::binaryDir();
     // The pages are put beside the program: a build of the core alone has neither.
     if (!QFile::exists(program + "/VerbaroReader")) GTEST_SKIP() << "the program is not built here";
-    const char *pages[] = {"index.html",  "config.html",  "newdico.html", "options.html",
-                           "export.html", "request.html", "quizz.html",   "bundle.html"};
-    const struct {
-        qint64 langue;
-        const char *folder, *htmlLang;
-    } languages[] = {{1, "fr", "fr"}, {2, "en", "en"}, {3, "en", "en"}, {16, "en", "en"}, {19, "en", "en"}};
-    for (const auto &l : languages) {
-        for (const char *page : pages) {
-            const QString path = Verbaro::HelpPagePath(program, l.langue, QString::fromLatin1(page));
-            EXPECT_EQ(path, program + "/doc/" + l.folder + "/" + page) << l.langue;
+    const QHash<QString, QString> htmlLang = {{"fr", "fr"}, {"en", "en"}, {"de", "de"},     {"es", "es"},
+                                              {"it", "it"}, {"pt", "pt"}, {"sr", "sr-Latn"}};
+    for (qint64 langue = 0; langue <= 20; ++langue) {
+        const QString folder = Verbaro::CodeAide(langue);
+        ASSERT_TRUE(htmlLang.contains(folder)) << langue;
+        for (const char *page : kHelpPages) {
+            const QString path = Verbaro::HelpPagePath(program, langue, QString::fromLatin1(page));
+            EXPECT_EQ(path, program + "/doc/" + folder + "/" + page) << langue;
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
             const QString html = QString::fromUtf8(file.readAll());
-            EXPECT_TRUE(html.contains(QStringLiteral("<html lang=\"%1\">").arg(l.htmlLang)))
+            EXPECT_TRUE(html.contains(QStringLiteral("<html lang=\"%1\">").arg(htmlLang.value(folder))))
                 << qPrintable(path);
             EXPECT_TRUE(html.contains("<h1>")) << qPrintable(path);
         }
     }
+}
+
+// Only a help folder that is missing gives the English pages: a folder that lacks a page gives
+// the address of its own page.
+TEST(HelpPages, OnlyAMissingFolderFallsBackToEnglish) {
+    testsupport::TempFolder program;
+    const QString doc = program.path() + "/doc/";
+    for (const char *page : {"en/index.html", "en/config.html", "de/index.html"})
+        testsupport::writeFile(doc + page, "<h1>");
+    const struct {
+        qint64 langue;
+        const char *page, *path;
+    } cases[] = {{3, "index.html", "de/index.html"},
+                 {3, "config.html", "de/config.html"},
+                 {4, "index.html", "en/index.html"},
+                 {16, "config.html", "en/config.html"},
+                 {4, "bundle.html", "en/bundle.html"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Verbaro::HelpPagePath(program.path(), c.langue, QString::fromLatin1(c.page)), doc + c.path)
+            << c.langue << c.page;
 }
 
 TEST(HelpPages, ContactAddressFollowsTheLanguage) {

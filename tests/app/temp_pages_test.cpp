@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <csignal>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -45,6 +47,26 @@ TEST(PageFiles, HtmlPageIsWrittenWholeInThePrivateFolder) {
     EXPECT_FALSE(Verbaro::CreerPageHtml("../escape.htm", "x"));
     EXPECT_FALSE(QFile::exists(QDir(QDir::tempPath()).filePath("escape.htm")));
     EXPECT_FALSE(Verbaro::CreerPageHtml("", "x"));
+    platform::removeTempFile(name);
+}
+
+// A page whose writing is cut short (here by a file-size limit) never replaces the page before.
+TEST(PageFiles, APageCutShortLeavesThePageBefore) {
+    Verbaro app;
+    const QString name = "verbaro3temp_page_cut.htm";
+    ASSERT_TRUE(Verbaro::CreerPageHtml(name, "<p>avant</p>"));
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit small = limit;
+    small.rlim_cur = 1000;
+    auto *previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = Verbaro::CreerPageHtml(name, QString(5000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readTemp(name), "<p>avant</p>\r\n");
+    EXPECT_EQ(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_page_cut*"}), QStringList({name}));
     platform::removeTempFile(name);
 }
 

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QUrl>
+#include <QTimer>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -188,4 +190,47 @@ TEST_F(QuilletTest, WithoutTheEditorFolderTheErrorIsRaisedAndTheEditorIsUnusable
     ASSERT_TRUE(waitUntil([&] { return !q.Quilletvw1()->url().isEmpty(); }, 20000));
     q.ExecuteJS();
     EXPECT_TRUE(failed.wait(20000));
+}
+
+// The editor's page reads the open dictionary's pictures folder, not the rest of its folder.
+TEST_F(QuilletTest, ThePageReadsOnlyThePicturesFolderOfTheDictionarysFolder) {
+    testsupport::TempFolder dir;
+    testsupport::writeFile(dir.file("essai_img/dedans.png"), testsupport::pictureBytes(40, 30, Qt::blue));
+    testsupport::writeFile(dir.file("beside.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
+    app.DossierDuDico = dir.path() + "/";
+    app.DicoDossierImages = "essai_img";
+    Quillet q;
+    openEditor(q, "<p><img src='" + QUrl::fromLocalFile(dir.file("essai_img/dedans.png")).toString() +
+                      "' /><img src='" + QUrl::fromLocalFile(dir.file("beside.png")).toString() + "' /></p>");
+    // The natural widths of the edited pictures once both are settled, in their order.
+    const QString widths =
+        "(function () { var d = myCKE.document && myCKE.document.$; if (!d) return '';"
+        " var all = Array.from(d.images); return all.length === 2 && all.every(function (i) {"
+        " return i.complete; }) ? all.map(function (i) { return i.naturalWidth; }).join(',') : ''; })()";
+    ASSERT_TRUE(waitUntil([&] { return !evaluate(q, widths).toString().isEmpty(); }));
+    EXPECT_EQ(evaluate(q, widths).toString(), "40,0");
+}
+
+// The owner's timer runs the viewer's timer handler at each timeout, which marks the editor's
+// data as not found; a timer replaced by another no longer runs it.
+TEST_F(QuilletTest, TheOwnersTimerMarksTheEditorDataAsNotFound) {
+    Quilletvw v;
+    EXPECT_EQ(v.QuilletTimer(), nullptr);
+    QTimer first, second;
+    first.setSingleShot(true);
+    second.setSingleShot(true);
+    v.setQuilletTimer(&first);
+    EXPECT_EQ(v.QuilletTimer(), &first);
+    app.ckDataFound = true;
+    first.start(0);
+    ASSERT_TRUE(waitUntil([&] { return !app.ckDataFound; }));
+
+    v.setQuilletTimer(&second);
+    app.ckDataFound = true;
+    QSignalSpy fired(&first, &QTimer::timeout);
+    first.start(0);
+    ASSERT_TRUE(fired.wait());
+    EXPECT_TRUE(app.ckDataFound);
+    second.start(0);
+    ASSERT_TRUE(waitUntil([&] { return !app.ckDataFound; }));
 }

@@ -165,3 +165,35 @@ TEST_F(Backup, PicturesThatCannotBeCopiedGiveAPartialSuccess) {
     QFile::remove(QDir(pictures).filePath(QStringLiteral("tube")));
     EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());
 }
+
+// A copies' folder inside the pictures folder would copy that folder into itself, level after
+// level: refused with its box before anything is copied.
+TEST_F(Backup, ACopiesFolderInsideThePicturesFolderIsRefusedBeforeCopying) {
+    testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("c.dico"));
+    const QString pictures = dir.file(QStringLiteral("c_img"));
+    testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
+    QDir().mkpath(QDir(pictures).filePath(QStringLiteral("copies/plus")));
+    ASSERT_TRUE(
+        QFile::link(QDir(pictures).filePath(QStringLiteral("copies")), dir.file(QStringLiteral("lien"))));
+    app.Msg_MemeNom = QStringLiteral("You cannot copy this file onto itself.");
+    app.Str_Dossier = QStringLiteral("Folder");
+    for (const QString &folder : {pictures, QDir(pictures).filePath(QStringLiteral("copies/plus")),
+                                  dir.file(QStringLiteral("lien"))}) {
+        app.BackupPath = folder;
+        const BackupOutcome out = makeBackupCopy(app, kWhen);
+        EXPECT_EQ(out.result, BackupOutcome::Result::InsidePictures) << qPrintable(folder);
+        EXPECT_EQ(QDir(pictures).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList({"a.png", "copies"}));
+        EXPECT_EQ(QDir(QDir(pictures).filePath(QStringLiteral("copies/plus")))
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+        EXPECT_EQ(backupBox(app, out).message, app.Msg_MemeNom + "\nFolder : " + folder);
+    }
+    // The pictures folder copy itself refuses a target inside its source.
+    EXPECT_FALSE(copyPicturesFolder(pictures, pictures, QStringLiteral("x")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(pictures).filePath(QStringLiteral("x"))));
+    // Beside the pictures folder, with a name that starts like it, the copy is made.
+    app.BackupPath = dir.file(QStringLiteral("c_img2"));
+    QDir().mkpath(app.BackupPath);
+    EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());
+}

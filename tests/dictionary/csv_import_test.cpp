@@ -15,6 +15,7 @@
 #include "dictionary/csv_exchange.h"
 #include "dictionary/csv_export.h"
 #include "dictionary/dico_file.h"
+#include "dictionary/headword_index.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
 
@@ -344,6 +345,69 @@ TEST_F(CsvImport, ADatabaseThatRefusesWritesEndsTheRunWithItsMessage) {
     EXPECT_FALSE(out.databaseError.isEmpty());
     EXPECT_EQ(out.added, 0);
     EXPECT_EQ(entryCount(*app.DB), 2);
+}
+
+// A batch whose commit the engine refuses (a deferred foreign key broken by one record, checked
+// only at COMMIT) ends the run there: the batch is lost and counted as such, the run reports a
+// database error before the batch's first record, and nothing after it is written, whether the
+// commit came from a full batch or from a record that could not be imported. The headword list
+// held in memory lists what the dictionary holds.
+TEST_F(CsvImport, ARefusedBatchCommitEndsTheRunBeforeTheLostBatch) {
+    const struct {
+        const char *name;
+        int breaking;    // the record that breaks the key
+        int malformed;   // a record with three fields (-1: none)
+        qsizetype stop;  // the first record not stored
+    } cases[] = {
+        {"full-batch", 150, -1, 128},  // batches of 64: the third one (128-191) is lost at its end
+        {"failed-record", 140, 170, 128},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString file;
+        for (int i = 0; i < 250; ++i)
+            file += i == c.malformed ? QStringLiteral("\"m%1\",\"\",\"\"\r\n").arg(i)
+                                     : QStringLiteral("\"m%1\",\"\",\"\",\"\",\"1\"\r\n").arg(i);
+        target(kExisting, QString::fromLatin1(c.name) + ".dico");
+        app.DB->execute(
+            QStringLiteral(
+                "PRAGMA foreign_keys = ON;"
+                "CREATE TABLE parent (id INTEGER PRIMARY KEY);"
+                "CREATE TABLE child (p INTEGER REFERENCES parent (id) DEFERRABLE INITIALLY DEFERRED);"
+                "CREATE TRIGGER breaks AFTER INSERT ON Verbaro WHEN NEW.mot = 'm%1' "
+                "BEGIN INSERT INTO child VALUES (7); END;")
+                .arg(c.breaking));
+        ASSERT_NE(dico::HeadwordIndex::of(*app.DB), nullptr);  // the list is read before the run
+        int failuresAsked = 0;
+        dico::ImportCallbacks callbacks;
+        callbacks.goOnAfterFailure = [&](const dico::FailedRecord &) { return ++failuresAsked, true; };
+        const ImportOutcome out = import(file, DuplicatePolicy::NeverReplace, callbacks, 64);
+
+        EXPECT_EQ(out.end, ImportOutcome::End::DatabaseError);
+        EXPECT_TRUE(out.databaseError.contains(QStringLiteral("FOREIGN KEY")))
+            << out.databaseError.toStdString();
+        EXPECT_EQ(out.stoppedAt, c.stop);
+        EXPECT_EQ(out.added, c.stop);
+        EXPECT_TRUE(out.failures.isEmpty());
+        EXPECT_EQ(failuresAsked, 0);  // the run ended before asking about the record
+        EXPECT_EQ(entryCount(*app.DB), 2 + c.stop);
+        EXPECT_EQ(app.DB->scalar("SELECT COUNT(*) FROM Verbaro WHERE mot = 'm127'").toInt(), 1);
+        EXPECT_EQ(app.DB
+                      ->scalar("SELECT COUNT(*) FROM Verbaro WHERE ID <> 1 AND mot >= 'm128' "
+                               "AND length(mot) >= 4")
+                      .toInt(),
+                  0);
+        EXPECT_NO_THROW(app.DB->execute("BEGIN; COMMIT;"));  // no transaction left open
+
+        dico::HeadwordIndex *list = dico::HeadwordIndex::of(*app.DB);
+        ASSERT_NE(list, nullptr);
+        QStringList listed;
+        for (const auto slot : list->defaultOrder()) listed << list->store()->headword(slot);
+        EXPECT_EQ(listed.size(), entryCount(*app.DB) + 1);  // with the properties row
+        EXPECT_TRUE(listed.contains(QStringLiteral("m127")));
+        EXPECT_FALSE(listed.contains(QStringLiteral("m128")));
+        EXPECT_FALSE(listed.contains(QStringLiteral("m200")));
+    }
 }
 
 TEST_F(CsvImport, ExportLeavesOutThePropertiesRowAndHiddenEntriesOutsideEditorMode) {

@@ -236,6 +236,23 @@ TEST_F(HeadwordIndex, ClosedAndReopenedDictionaryIsReadAgain) {
     expectListingsAgree();
 }
 
+// The whole reading makes room by the last ID and reads through a small page cache: far-apart
+// IDs list as before, and the connection's cache size is given back.
+TEST_F(HeadwordIndex, ReadingWholeLeavesTheConnectionAsItWas) {
+    open(19, 200);
+    platform::Database &db = *app.DB;
+    db.execute(QStringLiteral("INSERT INTO Verbaro (ID, mot, mot_ascii, tag, visible) "
+                              "VALUES (3000000, 'loin', 'LOIN', 0, 1)"));
+    const QVariant cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size"));
+    ASSERT_EQ(cacheSize.toLongLong(), -65536);
+    expectListingsAgree();
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA cache_size")), cacheSize);
+    // Read again whole after a change nobody reported.
+    db.execute(QStringLiteral("DELETE FROM Verbaro WHERE ID % 7 = 0"));
+    expectListingsAgree();
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA cache_size")), cacheSize);
+}
+
 TEST_F(HeadwordIndex, ValuesOfOtherTypesAreListedByTheStatements) {
     open(17, 100);
     platform::Database &db = *app.DB;

@@ -261,6 +261,53 @@ TEST_F(Maintenance, SaveAsCopiesTheFileAndThePicturesTreeBesideTheCopy) {
     EXPECT_EQ(failed.errorCode, platform::kDestinationFolderMissing);
 }
 
+TEST_F(Maintenance, SaveAsIntoThePicturesFolderIsRefusedBeforeCopying) {
+    const QString path =
+        testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {{"mot", "def", "", ""}});
+    writeFile(dir.file(QStringLiteral("a_img/p.png")), "p");
+    QDir().mkpath(dir.file(QStringLiteral("a_img/sub")));
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    for (const char *target : {"a_img/b.dico", "a_img/sub/b.dico"}) {
+        EXPECT_EQ(saveDictionaryAs(app, dir.file(QString::fromUtf8(target))).result,
+                  SaveAsOutcome::Result::InsidePictures)
+            << target;
+        EXPECT_EQ(QDir(dir.file(QStringLiteral("a_img"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList({"p.png", "sub"}));
+        EXPECT_TRUE(QDir(dir.file(QStringLiteral("a_img/sub"))).isEmpty());
+    }
+}
+
+// A copy cut short (the program ended during it) leaves "<target>.copy-<id>" beside the target:
+// the next save into that folder removes such leftovers, and only those.
+TEST_F(Maintenance, SaveAsRemovesTheUnfinishedCopiesOfEarlierSavesInItsFolder) {
+    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {});
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    const QString other = dir.file(QStringLiteral("other"));
+    const struct {
+        const char *name;
+        bool removed;
+    } cases[] = {
+        {"b.dico.copy-0123456789ab", true},
+        {"Autre nom.DICO.copy-a1b2c3d4e5f6", true},
+        {"b.dico.copy-0123456789a", false},  // not our suffix
+        {"b.dico.copy-0123456789abc", false},
+        {"b.dico.copy-0123456789AB", false},
+        {"b.dico.restore-0123456789ab", false},  // another operation's
+        {"photo.png.copy-0123456789ab", false},  // not a dictionary
+        {"b.dico", false},
+        {"notes.txt", false},
+    };
+    for (const auto &c : cases) writeFile(QDir(other).filePath(QString::fromUtf8(c.name)), "x");
+    QDir().mkpath(QDir(other).filePath(QStringLiteral("d.dico.copy-0123456789ab")));  // a folder stays
+    EXPECT_EQ(saveDictionaryAs(app, QDir(other).filePath(QStringLiteral("c.dico"))).result,
+              SaveAsOutcome::Result::Saved);
+    for (const auto &c : cases)
+        EXPECT_EQ(QFileInfo::exists(QDir(other).filePath(QString::fromUtf8(c.name))), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(QDir(other).filePath(QStringLiteral("d.dico.copy-0123456789ab"))).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(other).filePath(QStringLiteral("c.dico"))).isFile());
+    EXPECT_EQ(QDir(other).entryList({"*.copy-*"}, QDir::Files).size(), 4);
+}
+
 TEST_F(Maintenance, ADictionaryWithoutPicturesIsSavedWithoutAPicturesFolder) {
     const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {});
     ASSERT_TRUE(testsupport::openDictionary(app, path));

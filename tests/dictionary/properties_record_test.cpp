@@ -57,9 +57,9 @@ TEST_F(PropertiesRecord, BuiltRecordHas68ValuesJoinedByCrLf) {
     EXPECT_EQ(v[67], QStringLiteral("False"));
 }
 
-TEST_F(PropertiesRecord, RecordRoundTripsThroughTheReaderWithCrLfOrLf) {
+TEST_F(PropertiesRecord, RecordRoundTripsThroughTheReaderWithCrLfLfOrCr) {
     const QStringList values = testsupport::distinctRecordValues();
-    for (const QString &lineEnd : {QStringLiteral("\r\n"), QStringLiteral("\n")}) {
+    for (const QString &lineEnd : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")}) {
         Verbaro app;
         const RecordReading r =
             readPropertiesRecord(app, values.join(lineEnd), QStringLiteral("<p>desc</p>"));
@@ -69,6 +69,26 @@ TEST_F(PropertiesRecord, RecordRoundTripsThroughTheReaderWithCrLfOrLf) {
         EXPECT_EQ(app.Dico_Description, QStringLiteral("<p>desc</p>"));
         EXPECT_EQ(buildPropertiesRecord(app), values.join(QStringLiteral("\r\n")));
     }
+}
+
+TEST_F(PropertiesRecord, SplittingEndsAValueAtCrLfLfOrALoneCr) {
+    const struct {
+        const char *stored;
+        QStringList values;
+    } cases[] = {
+        {"", {}},
+        {"Titre", {"Titre"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {" a \r b ", {" a ", " b "}},  // blanks stay
+        {"a\r\n", {"a", ""}},          // a final line end: one more, empty, value
+        {"a\r\r\nb", {"a", "", "b"}},  // CR, then CR LF
+        {"a\n\rb", {"a", "", "b"}},    // LF, then CR: two line ends
+        {"a\r\n\r\nb", {"a", "", "b"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(splitPropertiesRecord(QString::fromLatin1(c.stored)), c.values) << c.stored;
 }
 
 TEST_F(PropertiesRecord, ValueConversions) {
@@ -88,9 +108,9 @@ TEST_F(PropertiesRecord, ValueConversions) {
         EXPECT_EQ(Verbaro::StrToBool(QString::fromUtf8(c.text)), c.flag) << c.text;
         EXPECT_EQ(recordInteger(QString::fromUtf8(c.text)), c.integer) << c.text;
     }
-    // A CR inside a value is dropped; blanks stay; a colour that is no colour stays as it is.
+    // Blanks stay; a colour that is no colour stays as it is.
     QStringList values = testsupport::distinctRecordValues();
-    values[0] = QStringLiteral(" Ti\rtre ");
+    values[0] = QStringLiteral(" Titre ");
     values[15] = QStringLiteral("bleu");
     values[3] = QStringLiteral("peut-être");
     readPropertiesRecord(app, values.join(QStringLiteral("\r\n")), QString());
@@ -210,7 +230,7 @@ TEST_F(PropertiesRecord, AnyStoredTextReadsIntoAStableRecord) {
                                 QStringLiteral("false"),
                                 QStringLiteral("-12.75"),
                                 QStringLiteral("1e308"),
-                                QStringLiteral("#zz\r"),
+                                QStringLiteral("#zz"),
                                 QStringLiteral("é\u0000à"),
                                 QStringLiteral(" "),
                                 QString(),
@@ -219,7 +239,8 @@ TEST_F(PropertiesRecord, AnyStoredTextReadsIntoAStableRecord) {
         QStringList values;
         const int count = int(random.bounded(80));
         for (int i = 0; i < count; ++i) values << pieces.at(int(random.bounded(pieces.size())));
-        const QString stored = values.join(random.bounded(2) ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+        const QString lineEnds[] = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
+        const QString stored = values.join(lineEnds[random.bounded(3)]);
         const RecordReading r = readPropertiesRecord(app, stored, QStringLiteral("d"));
         EXPECT_EQ(r.needsWriteBack(), count < 68) << count;
         const QString built = buildPropertiesRecord(app);

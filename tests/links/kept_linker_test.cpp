@@ -1,12 +1,16 @@
 // The entry linker kept between pages, over a real encrypted dictionary: it is built again or
 // brought up to date after every kind of write to the entries, built again after another
 // dictionary is opened and when its rules change, and only then; what it links always equals
-// what a linker built afresh from the rows read from the file links.
+// what a linker built afresh from the rows read from the file links. A large list's linker is
+// made in the background: nothing waits for it, rows written meanwhile are taken in, and closing
+// or switching dictionaries while it is made is safe.
 #include "links/kept_linker.h"
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 #include <functional>
 #include <random>
 
@@ -75,6 +79,57 @@ protected:
         return d;
     }
 
+    // Waits, handling events, until the linker being made in the background is ready (its
+    // ready handler called); false after a minute.
+    static bool waitForReady(links::KeptLinker &kept) {
+        QEventLoop loop;
+        bool ready = false;
+        kept.setReadyHandler([&] {
+            ready = true;
+            loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (kept.building()) loop.exec();
+        kept.setReadyHandler({});
+        return ready || !kept.building();
+    }
+    // The page as the kept linker links it once a linker is ready, checked against the file.
+    QString linkedWhenReady(qint64 shown = 0) {
+        std::shared_ptr<const links::EntryLinker> linker;
+        for (int tries = 0; !linker && tries < 3; ++tries) {
+            linker = kept_.readyLinker(*app.DB, rules);
+            if (!linker) {
+                EXPECT_TRUE(waitForReady(kept_));
+            }
+        }
+        if (!linker) return QStringLiteral("no linker");
+        const QString page = linker->apply(kText, shown);
+        EXPECT_EQ(page, links::insertEntryLinks(kText, shown, links::readHeadwordRows(*app.DB), rules));
+        return page;
+    }
+
+    // A write to the entries, and the headwords linked afterwards.
+    struct Write {
+        const char *name;
+        std::function<void()> write;
+        QStringList linked;
+    };
+    // Rows added, changed and deleted through the entry saves.
+    std::vector<Write> entrySaves() {
+        auto db = [this]() -> platform::Database & { return *app.DB; };
+        return {
+            {"an entry added",
+             [=, this] { ASSERT_TRUE(dico::insertEntry(db(), draft("loup"), 1).stored()); },
+             {"chat", "chien", "souris", "loup"}},
+            {"a headword changed",
+             [=, this] { ASSERT_TRUE(dico::updateEntry(db(), idOf("chien"), draft("loup"), 1).stored()); },
+             {"chat", "souris", "loup"}},
+            {"an entry deleted",
+             [=, this] { ASSERT_TRUE(dico::deleteEntry(db(), idOf("chat"))); },
+             {"chien", "souris"}},
+        };
+    }
+
     QString path;
     links::LinkRules rules;
     links::KeptLinker kept_;
@@ -91,19 +146,9 @@ TEST_F(KeptEntryLinker, KeptWhileNothingChanges) {
 }
 
 TEST_F(KeptEntryLinker, BuiltAgainAfterEveryWriteToTheEntries) {
-    struct Case {
-        const char *name;
-        std::function<void()> write;
-        QStringList linked;  // headwords linked afterwards
-    };
     auto db = [&]() -> platform::Database & { return *app.DB; };
-    const std::vector<Case> cases = {
-        {"an entry added",
-         [&] { ASSERT_TRUE(dico::insertEntry(db(), draft("loup"), 1).stored()); },
-         {"chat", "chien", "souris", "loup"}},
-        {"a headword changed",
-         [&] { ASSERT_TRUE(dico::updateEntry(db(), idOf("chien"), draft("loup"), 1).stored()); },
-         {"chat", "souris", "loup"}},
+    std::vector<Write> cases = entrySaves();
+    const std::vector<Write> others = {
         {"an entry hidden",
          [&] {
              dico::EntryDraft hidden = draft("souris");
@@ -111,9 +156,6 @@ TEST_F(KeptEntryLinker, BuiltAgainAfterEveryWriteToTheEntries) {
              ASSERT_TRUE(dico::updateEntry(db(), idOf("souris"), hidden, 1).stored());
          },
          {"chat", "chien"}},
-        {"an entry deleted",
-         [&] { ASSERT_TRUE(dico::deleteEntry(db(), idOf("chat"))); },
-         {"chien", "souris"}},
         {"entries deleted by prefix",
          [&] { EXPECT_EQ(dico::deleteEntriesByPrefix(db(), QStringLiteral("ch")), 2); },
          {"souris"}},
@@ -146,7 +188,8 @@ TEST_F(KeptEntryLinker, BuiltAgainAfterEveryWriteToTheEntries) {
          [&] { db().execute(QStringLiteral("UPDATE Verbaro SET visible = 1.5 WHERE mot = 'chien'"), {}); },
          {"chat", "chien", "souris"}},
     };
-    for (const Case &c : cases) {
+    cases.insert(cases.end(), others.begin(), others.end());
+    for (const Write &c : cases) {
         SCOPED_TRACE(c.name);
         open(QString::fromLatin1(c.name).replace(' ', '-') + ".dico");
         ASSERT_EQ(linkedWords(linked()).size(), 3);
@@ -290,6 +333,105 @@ TEST_F(KeptEntryLinker, MadeAndKeptFromTheHeadwordListAsFromTheFile) {
     for (const Kept &k : kept) {
         EXPECT_EQ(k.linker.builds(), 1);
         EXPECT_EQ(k.linker.updates(), steps);
+    }
+}
+
+// ---- Made in the background -------------------------------------------------------------
+
+TEST_F(KeptEntryLinker, ALargeListIsLinkedInTheBackgroundWithoutWaiting) {
+    kept_.setBackgroundFrom(0);
+    // Nothing ready at first: the page goes without links, and asking again starts nothing new.
+    EXPECT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
+    EXPECT_TRUE(kept_.building());
+    EXPECT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
+    ASSERT_TRUE(waitForReady(kept_));
+    EXPECT_FALSE(kept_.building());
+    EXPECT_EQ(linkedWords(linkedWhenReady()), (QStringList{link("chat"), link("chien"), link("souris")}));
+    EXPECT_EQ(kept_.builds(), 1);
+    // Kept as any other; a save brings it up to date at once.
+    ASSERT_TRUE(dico::insertEntry(*app.DB, draft("loup"), 1).stored());
+    EXPECT_NE(kept_.readyLinker(*app.DB, rules), nullptr);
+    EXPECT_EQ(kept_.builds(), 1);
+    EXPECT_EQ(kept_.updates(), 1);
+    // Other rules: made again in the background.
+    rules.minLength = 5;
+    EXPECT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
+    EXPECT_EQ(linkedWords(linkedWhenReady()), (QStringList{link("chien"), link("souris")}));
+    // Below the size, on the spot.
+    kept_.setBackgroundFrom(10);
+    rules.minLength = 4;
+    EXPECT_NE(kept_.readyLinker(*app.DB, rules), nullptr);
+}
+
+// Rows written after the copy of the list was taken, and rules changed while a linker is made.
+TEST_F(KeptEntryLinker, WhatChangesWhileItIsMadeIsTakenIn) {
+    auto db = [&]() -> platform::Database & { return *app.DB; };
+    std::vector<Write> cases = entrySaves();
+    const std::vector<Write> others = {
+        // The list read again whole: the linker made from the old reading is not kept.
+        {"the dictionary emptied", [&] { EXPECT_TRUE(dico::emptyDictionary(db()).ok()); }, {}},
+        {"other rules", [&] { rules.minLength = 5; }, {"chien", "souris"}},
+    };
+    cases.insert(cases.end(), others.begin(), others.end());
+    for (const Write &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QString::fromLatin1(c.name).replace(' ', '-') + ".dico");
+        rules.minLength = 4;
+        kept_.setBackgroundFrom(0);
+        ASSERT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
+        c.write();
+        QStringList expected;
+        for (const QString &word : c.linked) expected << link(word);
+        EXPECT_EQ(linkedWords(linkedWhenReady()), expected);
+    }
+}
+
+// The copy of the list the thread links is its own: the dictionary may close, another open, and
+// the kept linker go, while it works (run under AddressSanitizer by the sanitizer build).
+TEST_F(KeptEntryLinker, ClosingOrSwitchingWhileItIsMadeIsSafe) {
+    std::mt19937 rng(37);
+    const QString large = testsupport::makeDictionary(dir.path(), QStringLiteral("grand.dico"),
+                                                      testsupport::randomEntries(rng, 5000));
+    const auto openLarge = [&] {
+        app.DB.reset();
+        return testsupport::openDictionary(app, large);
+    };
+    {
+        SCOPED_TRACE("closed, then the kept linker gone");
+        links::KeptLinker kept;
+        kept.setBackgroundFrom(0);
+        ASSERT_TRUE(openLarge());
+        ASSERT_EQ(kept.readyLinker(*app.DB, rules), nullptr);
+        app.DB.reset();
+    }
+    {
+        SCOPED_TRACE("closed, the linker forgotten");
+        ASSERT_TRUE(openLarge());
+        kept_.setBackgroundFrom(0);
+        ASSERT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
+        app.DB.reset();
+        kept_.forget();
+        EXPECT_FALSE(kept_.building());
+    }
+    {
+        SCOPED_TRACE("another dictionary opened meanwhile");
+        ASSERT_TRUE(openLarge());
+        ASSERT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
+        app.DB.reset();
+        path = testsupport::makeDictionary(dir.path(), QStringLiteral("autre.dico"),
+                                           {{"loup", "", "", "", 0, 1}, {"chat", "", "", "", 0, 1}});
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        EXPECT_EQ(linkedWords(linkedWhenReady()), (QStringList{link("chat"), link("loup")}));
+    }
+    {
+        SCOPED_TRACE("waited for by a page that cannot go without");
+        ASSERT_TRUE(openLarge());
+        ASSERT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
+        const std::shared_ptr<const links::EntryLinker> linker = kept_.linker(*app.DB, rules);
+        EXPECT_FALSE(kept_.building());
+        EXPECT_EQ(linker->apply(kText, 0),
+                  links::insertEntryLinks(kText, 0, links::readHeadwordRows(*app.DB), rules));
+        EXPECT_EQ(kept_.readyLinker(*app.DB, rules), linker);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/entry_rows.h"
+#include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
 #include "platform/file_url.h"
@@ -126,7 +127,7 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
     EXPECT_TRUE(print.trimmed().endsWith("<script type='text/javascript'>window.print();</script>"));
     const QString pdfSource =
         QString::fromUtf8(fileBytes(platform::tempFilePath(Verbaro::AssigneTempHtmlPdf("htm", chat))));
-    EXPECT_TRUE(pdfSource.contains("<td id='idmot'>chat</td>"));
+    EXPECT_TRUE(pdfSource.contains("<td id='idmot'>chat<hr /></td>"));
     EXPECT_TRUE(pdfSource.trimmed().endsWith("</table></body></html>"));
 
     // A link clicked in the page does not take the viewer away.
@@ -336,7 +337,7 @@ TEST_F(DefinitionDisplay, NoSelectionSelectsTheLastRowAndReadsNothing) {
     EXPECT_EQ(rows.first().row(), w->listModel()->rowCount() - 1);
 }
 
-TEST_F(DefinitionDisplay, SoundPlaysThroughTheChosenPlayerOrQuietlyWithoutOutput) {
+TEST_F(DefinitionDisplay, SoundPlaysThroughTheChosenPlayerOrSaysWhyItCannotWithoutOutput) {
     const qint64 chien = idOf("chien");
     app.DB->execute("UPDATE Verbaro SET son = ?, sonname = 'ouaf; rm -rf x.mp3' WHERE ID = ?",
                     {testsupport::patternedBytes(3000), chien});
@@ -358,12 +359,17 @@ TEST_F(DefinitionDisplay, SoundPlaysThroughTheChosenPlayerOrQuietlyWithoutOutput
     EXPECT_EQ(QString::fromUtf8(fileBytes(out)), copy + "\n");
     EXPECT_TRUE(w->JoueSon()->isVisible());
 
-    // Built-in playback with no audio output: nothing starts and nothing alarming is said.
+    // Built-in playback with no audio output: nothing starts, and the box says the sound
+    // cannot be played.
     app.PlayerAudio.clear();
     if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an audio output";
-    w->JoueSon()->click();
-    QTest::qWait(100);
+    i18n::SwitchLanguage(app, 2);
     EXPECT_EQ(boxes.count, 0);
+    w->JoueSon()->click();
+    EXPECT_EQ(boxes.count, 1);
+    EXPECT_EQ(boxes.title, app.Str_Attention);
+    EXPECT_EQ(boxes.text, app.Msg_FichierSonIncompatible);
+    EXPECT_FALSE(app.Msg_FichierSonIncompatible.isEmpty());
     EXPECT_TRUE(w->JoueSon()->isVisible());
     EXPECT_FALSE(w->ArretSon()->isVisible());
 }

@@ -14,6 +14,8 @@
 
 #include "app/modules.h"
 #include "app/verbaro.h"
+#include "controls/quillet.h"
+#include "controls/quilletvw.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/attachment_row.h"
@@ -392,3 +394,36 @@ TEST_F(EntryEditorWindow, CaptionsFitInEveryLanguage) {
 }
 
 }  // namespace
+
+// In visual mode the entry's picture stands beside the definition pane's top and stays there
+// when the window grows or shrinks; back in text mode it stands under the definition again and
+// follows the window's bottom edge.
+TEST_F(EntryEditorWindow, ThePicturePreviewKeepsToThePanesTopAcrossAResize) {
+    Quilletvw::setResourcesFolder(testsupport::binaryDir());
+    app.Redacteur = true;
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'b.png' WHERE mot = 'banane'"),
+                    {testsupport::pictureBytes(120, 90, Qt::yellow)});
+    w.ListeMots()->selectRow(1);
+    w.AfficheDef();
+    edit(w.MIEdit());
+    ASSERT_TRUE(w.DeleteImage()->isEnabled());
+    app.MemoFocus = mainwindow::FieldDef;
+    w.ModeVisuel();
+    ASSERT_TRUE(shown("ImgWellFit"));
+    const int paneTop = w.MemoDefHTML()->y();
+    EXPECT_EQ(w.ImgWellFit()->y(), w.MemoDef()->y());
+    for (const int height : {800, 600, 700}) {
+        w.resize(1000, height);
+        ASSERT_EQ(w.height(), height);
+        EXPECT_EQ(w.MemoDefHTML()->y(), paneTop) << height;
+        EXPECT_EQ(w.ImgWellFit()->y(), paneTop) << height;
+        EXPECT_EQ(w.MemoDefHTML()->width(), w.contentWidth() - w.ImgWellFit()->width()) << height;
+    }
+
+    w.ModeTexte();
+    EXPECT_EQ(w.ImgWellFit()->y(), w.MemoRef()->y());
+    const int fromBottom = w.contentHeight() - w.ImgWellFit()->y();
+    w.resize(1000, 780);
+    EXPECT_EQ(w.contentHeight() - w.ImgWellFit()->y(), fromBottom);
+    qobject_cast<QPushButton *>(c("BoutonAnnuler"))->click();
+}

@@ -11,9 +11,11 @@
 
 #include "app/verbaro.h"
 #include "dictionary/entry_save.h"
+#include "links/kept_linker.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
+#include "platform/user_gestures.h"
 #include "support/viewer_window.h"
 #include "support/wait_until.h"
 
@@ -51,6 +53,9 @@ protected:
         app.Dico_Hyperlien = true;
         app.ChoixDefSansClic = true;
         w.AssigneIdlinkColors();
+        // The user's inputs are timed by a clock of the test's own: what counts as soon after
+        // an input never depends on how fast this machine is.
+        w.HTMLDef()->setInputClock([this] { return now; });
         showWindow();
         ASSERT_TRUE(showEntry("chat"));
     }
@@ -101,6 +106,17 @@ protected:
         ASSERT_TRUE(hovered) << "nothing under the pointer at " << spot.x() << "," << spot.y();
         QTest::mouseClick(window, Qt::LeftButton, {}, spot);
     }
+
+    // Runs `activate`, waits until the page has handed a link over, then lets the program
+    // handle it (it is handled after the engine's callback).
+    void whenHandedOver(const std::function<void()> &activate) {
+        QSignalSpy handed(w.HTMLDef(), &platform::HTMLViewer::linkClicked);
+        activate();
+        ASSERT_TRUE(waitUntil([&] { return !handed.isEmpty(); }));
+        QCoreApplication::sendPostedEvents();
+    }
+
+    qint64 now = 1000;  // the input clock, in ms
 };
 
 }  // namespace
@@ -212,14 +228,44 @@ TEST_F(EntryLinksWindow, AnotherDictionaryLinksItsOwnEntries) {
     EXPECT_EQ(pageLinks(), QStringList{link("chien")});
 }
 
+// A large dictionary's linker is made in the background: the page shown meanwhile goes without
+// links (its one building finds no linker ready) and is built again with them once it is ready;
+// a page that gave way to another meanwhile is not brought back.
+TEST_F(EntryLinksWindow, APageShownBeforeTheLinkerIsReadyIsLinkedOnceItIs) {
+    links::KeptLinker &kept = w.entryLinker();
+    app.ChoixDefSansClic = false;  // the page is built once, by AfficheDef below
+    for (const bool movedOn : {false, true}) {
+        SCOPED_TRACE(movedOn ? "another page shown meanwhile" : "the page stays");
+        kept.forget();
+        kept.setBackgroundFrom(0);
+        const int builds = kept.builds();
+        ASSERT_TRUE(testsupport::selectEntryRow(w, idOf("chien")));
+        w.AfficheDef();
+        EXPECT_EQ(kept.builds(), builds + 1);
+        if (movedOn) {
+            ASSERT_TRUE(testsupport::selectEntryRow(w, idOf("souris")));
+            w.AfficheDef();
+            ASSERT_TRUE(waitUntil([&] { return !kept.building(); }, 20000));
+            EXPECT_EQ(app.CurrentID, idOf("souris"));
+            EXPECT_TRUE(w.contenu.contains(QLatin1String("Une souris."))) << qPrintable(w.contenu);
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return pageLinks() == QStringList{link("chat")}; }, 20000))
+                << qPrintable(pageLinks().join(' '));
+            EXPECT_EQ(shownHeadword(), "chien");
+            EXPECT_FALSE(kept.building());
+        }
+        EXPECT_EQ(kept.builds(), builds + 1);
+    }
+}
+
 TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
     BrowserCatcher browser;
-    auto activate = [&](const QString &href) {
-        js("document.querySelector(\"#iddef a[href='" + href + "']\").click(); 1");
+    auto link = [](const char *href) {
+        return QStringLiteral("#iddef a[href='%1']").arg(QLatin1String(href));
     };
     // Web links while they are to open in the browser.
     app.LienExterne = true;
-    ASSERT_TRUE(waitForPage([&] { activate("https://example.org/web"); }));
+    ASSERT_TRUE(waitForPage([&] { clickAt(centreOf(link("https://example.org/web"))); }));
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened.last(), QUrl("https://example.org/web"));
     EXPECT_EQ(app.HyperLInk_ID, 0);
@@ -228,21 +274,95 @@ TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
 
     // ext:// always, as http://.
     app.LienExterne = false;
-    ASSERT_TRUE(waitForPage([&] { activate("ext://example.org/e"); }));
+    ASSERT_TRUE(waitForPage([&] { clickAt(centreOf(link("ext://example.org/e"))); }));
     ASSERT_EQ(browser.opened.size(), 2);
     EXPECT_EQ(browser.opened.last(), QUrl("http://example.org/e"));
 
     // A web link while they are not to open in the browser, a file and a share: nothing leaves,
     // and the viewer stays on the entry.
     testsupport::PromptAnswers boxes;
-    for (const char *href : {"https://example.org/web", "file:///etc/hostname", "smb://serveur/x"}) {
-        activate(QString::fromLatin1(href));
-        QTest::qWait(50);
-    }
-    js("1");
+    for (const char *href : {"https://example.org/web", "file:///etc/hostname", "smb://serveur/x"})
+        whenHandedOver([&] { clickAt(centreOf(link(href))); });
     EXPECT_EQ(browser.opened.size(), 2);
     EXPECT_TRUE(boxes.messages.isEmpty()) << qPrintable(boxes.messages.join('\n'));
     EXPECT_EQ(shownHeadword(), "chat");
+}
+
+// A definition whose script activates an outside link by itself, again on every showing of its
+// page: only the user's own click, or Enter on the focused link, opens the browser, once each.
+TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsAnAddressOut) {
+    BrowserCatcher browser;
+    app.LienExterne = true;
+    const QString leak = QStringLiteral("http://127.0.0.1:9377/auto-open?leak=data");
+    const QString page = "<a id=\"x\" href=\"" + leak +
+                         "\">x</a><script>setTimeout(function(){document.getElementById(\"x\").click()},300)"
+                         "</script>";
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {page});
+    testsupport::PromptAnswers boxes;
+
+    // Shown: the script's click is dropped.
+    whenHandedOver([&] { ASSERT_TRUE(showEntry("souris")); });
+    EXPECT_TRUE(browser.opened.isEmpty());
+
+    // A click by the user opens the browser once; the page shown again clicks again, in vain.
+    ASSERT_TRUE(waitForPage([&] { clickAt(centreOf("#x")); }));
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened.last(), QUrl(leak));
+    whenHandedOver([] {});
+    EXPECT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(shownHeadword(), "souris");
+
+    // Enter on the focused link, pressed by the user.
+    w.HTMLDef()->setFocus();
+    js("document.getElementById('x').focus(); 1");
+    ASSERT_TRUE(waitForPage([&] { QTest::keyClick(w.HTMLDef()->focusProxy(), Qt::Key_Return); }));
+    ASSERT_EQ(browser.opened.size(), 2);
+    whenHandedOver([] {});
+    EXPECT_EQ(browser.opened.size(), 2);
+
+    // A script acting right after the user's click on the page counts as the user's; long
+    // after it, it does not.
+    QWidget *view = w.HTMLDef();
+    const QPoint text = view->mapTo(view->window(), centreOf("#idmot"));
+    QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {}, text);
+    now += platform::UserGestures::kWindowMs + 1;
+    whenHandedOver([&] { js("document.getElementById('x').click(); 1"); });
+    EXPECT_EQ(browser.opened.size(), 2);
+    QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {}, text);
+    now += platform::UserGestures::kWindowMs;
+    ASSERT_TRUE(waitForPage([&] { js("document.getElementById('x').click(); 1"); }));
+    EXPECT_EQ(browser.opened.size(), 3);
+    whenHandedOver([] {});  // the page shown again clicks again, in vain
+    EXPECT_EQ(browser.opened.size(), 3);
+
+    // A window opened, a change of address and a refresh by the page: nothing opens. The
+    // window's address is handed to the program, which drops it; the others never reach the
+    // program: the engine stops them (an error page) or the page goes on (it says when).
+    const struct {
+        QString page;
+        bool handedOver;
+    } ways[] = {
+        {"<script>window.open('" + leak + "&way=open');</script>", true},
+        {"<script>location.href = '" + leak + "&way=location'; window.tried = 1;</script>", false},
+        {"<meta http-equiv='refresh' content='0;url=" + leak +
+             "&way=refresh'><script>window.tried = 1;</script>",
+         false},
+        {"<script>location.href = 'ext://127.0.0.1:9377/way=ext'; window.tried = 1;</script>", false},
+    };
+    for (const auto &way : ways) {
+        app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {way.page});
+        QSignalSpy handed(w.HTMLDef(), &platform::HTMLViewer::linkClicked);
+        ASSERT_TRUE(showEntry("souris"));
+        if (way.handedOver)
+            EXPECT_TRUE(waitUntil([&] { return !handed.isEmpty(); })) << qPrintable(way.page);
+        else
+            EXPECT_TRUE(waitUntil([&] {
+                return js("window.tried === 1 || location.protocol === 'chrome-error:'").toBool();
+            })) << qPrintable(way.page);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(browser.opened.size(), 3) << qPrintable(way.page);
+    }
+    EXPECT_TRUE(boxes.messages.isEmpty()) << qPrintable(boxes.messages.join('\n'));
 }
 
 TEST_F(EntryLinksWindow, FindMarksTheWordUntilThePageIsRebuilt) {

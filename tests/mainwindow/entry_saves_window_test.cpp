@@ -5,11 +5,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFile>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "app/verbaro.h"
 #include "dictionary/entry_save.h"
@@ -20,6 +24,7 @@
 #include "platform/database.h"
 #include "platform/temp_folder.h"
 #include "support/list_rows.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -188,6 +193,129 @@ TEST_F(EntrySavesWindow, QuittingDuringAnEditClosesTheDictionaryAndRemovesTheRun
     // The edit was given up, not saved.
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro WHERE mot = 'griotte'")).toInt(),
               0);
+}
+
+// Runs `deliver` once, at the first event the program handles while the dictionary holds an
+// open transaction (during a save: inside the attachment copy).
+class DuringTransaction : public QObject {
+public:
+    DuringTransaction(Verbaro &app, std::function<void()> deliver) : app_(app), deliver_(std::move(deliver)) {
+        qApp->installEventFilter(this);
+    }
+    ~DuringTransaction() override { qApp->removeEventFilter(this); }
+    bool fired = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override {
+        if (!fired && app_.DB && app_.DB->isOpen() && app_.DB->inTransaction()) {
+            fired = true;
+            deliver_();
+        }
+        return false;
+    }
+
+private:
+    Verbaro &app_;
+    std::function<void()> deliver_;
+};
+
+// A click of the left button, posted as the window system would deliver it.
+void postClick(QWidget *target) {
+    const QPointF at = QRectF(target->rect()).center();
+    const QPointF global = target->mapToGlobal(at);
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// While a multi-megabyte sound is copied into the entry, the window repaints its progress box;
+// a second click on Save, a click on Cancel and on the sound's remove button, and a request to
+// close the window arrive then. The one save stores every byte of the sound and ends the editor;
+// the clicks are dropped and the close is carried out once the entry is stored.
+TEST_F(EntrySavesWindow, InputDuringASoundCopyWaitsForTheOneSave) {
+    open();
+    select(QStringLiteral("cerise"));
+    const qint64 id = app.CurrentID;
+    w.MIEdit()->trigger();
+    ASSERT_TRUE(editing());
+    w.MemoDef()->setPlainText(QStringLiteral("fruit rouge, à noyau"));
+    const QByteArray sound = testsupport::patternedBytes(3'000'000);
+    const QString soundPath = dir.file(QStringLiteral("chant.wav"));
+    testsupport::writeFile(soundPath, sound);
+    auto stream = std::make_unique<QFile>(soundPath);
+    ASSERT_TRUE(stream->open(QIODevice::ReadOnly));
+    app.SoundBS = std::move(stream);
+    app.SoundFileNameProv = QStringLiteral("chant.wav");
+    w.SonModifie = true;
+    w.DeleteSon()->setEnabled(true);
+    w.DeleteSon()->show();
+
+    DuringTransaction input(app, [&] {
+        postClick(w.control<QPushButton>(QStringLiteral("BoutonEnregistrer")));
+        postClick(w.control<QPushButton>(QStringLiteral("BoutonAnnuler")));
+        postClick(w.DeleteSon());
+        QCoreApplication::postEvent(&w, new QCloseEvent);
+    });
+    testsupport::PromptAnswers answers;
+    save();
+    EXPECT_TRUE(input.fired);
+    EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join('\n'));
+    EXPECT_TRUE(answers.questions.isEmpty()) << qPrintable(answers.questions.join('\n'));
+    EXPECT_FALSE(editing());
+    ASSERT_NE(app.DB, nullptr);
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT son FROM Verbaro WHERE ID = ?"), {id}).toByteArray(),
+              sound);
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT sonname FROM Verbaro WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("chant.wav"));
+
+    // The close asked during the save follows it: the window closes, the dictionary with it.
+    ASSERT_TRUE(waitUntil([&] { return !w.isVisible(); }));
+    EXPECT_FALSE(w.MIClose()->isEnabled());
+    platform::Database file;
+    file.open(dir.file(QStringLiteral("t.dico")), dico::keyText(app));
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT son FROM Verbaro WHERE ID = ?"), {id}).toByteArray(), sound);
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT def FROM Verbaro WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("fruit rouge, à noyau"));
+}
+
+// An entry whose visible flag is NULL shows the visible box unticked, and a modification or a
+// duplicate keeps NULL unless the box is ticked.
+TEST_F(EntrySavesWindow, ANullVisibleFlagShowsHiddenAndStaysNullUnlessTicked) {
+    open();
+    QCheckBox *visibleBox = w.CheckVisible();
+    const struct {
+        bool duplicate;
+        bool tick;
+        QVariant stored;  // the saved row's flag
+    } cases[] = {
+        {false, false, QVariant()},
+        {false, true, 1},
+        {true, false, QVariant()},
+        {true, true, 1},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(n);
+        app.DB->execute(QStringLiteral("UPDATE Verbaro SET visible = NULL WHERE mot = 'cerise'"));
+        select(QStringLiteral("cerise"));
+        EXPECT_FALSE(visibleBox->isChecked());
+        (c.duplicate ? w.MIDuplicate() : w.MIEdit())->trigger();
+        ASSERT_TRUE(editing());
+        EXPECT_FALSE(visibleBox->isChecked());
+        ASSERT_TRUE(visibleBox->isEnabled());
+        if (c.duplicate) w.ChampMot()->setText(QStringLiteral("cerise %1").arg(++n));
+        w.MemoDef()->setPlainText(QStringLiteral("fruit rouge %1").arg(n));
+        if (c.tick) QTest::mouseClick(visibleBox, Qt::LeftButton, {}, QPoint(5, visibleBox->height() / 2));
+        EXPECT_EQ(visibleBox->isChecked(), c.tick);
+        save();
+        ASSERT_FALSE(editing());
+        const QVariant stored =
+            app.DB->scalar(QStringLiteral("SELECT visible FROM Verbaro WHERE ID = ?"), {app.CurrentID});
+        EXPECT_EQ(stored.isNull() ? -1 : stored.toInt(), c.stored.isNull() ? -1 : c.stored.toInt());
+        EXPECT_EQ(visibleBox->isChecked(), c.tick);  // the saved entry is shown as stored
+        select(QStringLiteral("cerise"));
+    }
 }
 
 TEST_F(EntrySavesWindow, ModifyAndDuplicateWriteTheirRowsAndListThemInOrder) {
@@ -379,4 +507,32 @@ TEST_F(EntrySavesWindow, SavesInAListFilledGroupByGroupKeepTheGroupsOrder) {
         w.MIDelete()->trigger();
     }
     EXPECT_EQ(shown(), refill(both));
+}
+
+// The link check before a save puts the caret at the start of the field whatever it finds; a
+// refused link is then selected, once its box is closed.
+TEST_F(EntrySavesWindow, TheLinkCheckPutsTheCaretAtTheStartAndSelectsARefusedLink) {
+    open();
+    QPlainTextEdit field;
+    const struct {
+        const char *text;
+        bool passes;
+        int start, length;  // the selection afterwards
+    } cases[] = {
+        {"<p>un texte sans image</p>", true, 0, 0},
+        {"<img src='t_img/a.jpg' />", true, 0, 0},
+        {"ab <img src='file:///D:/pics/x.png' />", false, 8, 13},
+        {"ab <img src=\"FILE:///D:/pics/x.png\" />", false, 8, 13},
+    };
+    for (const auto &c : cases) {
+        field.setPlainText(QString::fromLatin1(c.text));
+        field.moveCursor(QTextCursor::End);
+        testsupport::PromptAnswers answers;
+        EXPECT_EQ(w.TesteLienImgLocales(&field), c.passes) << c.text;
+        EXPECT_EQ(answers.messages.size(), c.passes ? 0 : 1) << c.text;
+        const QTextCursor cursor = field.textCursor();
+        EXPECT_EQ(cursor.selectionStart(), c.start) << c.text;
+        EXPECT_EQ(cursor.selectionEnd() - cursor.selectionStart(), c.length) << c.text;
+        EXPECT_EQ(field.toPlainText(), QString::fromLatin1(c.text));
+    }
 }

@@ -38,7 +38,7 @@ protected:
     bool load(const std::function<void()> &start) {
         QSignalSpy done(&viewer, &platform::HTMLViewer::documentComplete);
         start();
-        return done.wait(20000) && done.takeFirst().at(1).toBool();
+        return done.wait(kSlowWaitMs) && done.takeFirst().at(1).toBool();
     }
 
     QVariant evaluate(const QString &script) { return testsupport::scriptValue(&viewer, script); }
@@ -187,7 +187,7 @@ TEST_F(HtmlViewerTest, PrintsThePageOnAPrinter) {
     printer.setOutputFileName(folder.file(QStringLiteral("page.pdf")));
     QSignalSpy finished(&viewer, &QWebEngineView::printFinished);
     viewer.printOn(&printer);
-    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, kSlowWaitMs));
     EXPECT_TRUE(finished.first().at(0).toBool());
     QFile pdf(folder.file(QStringLiteral("page.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));

@@ -133,6 +133,58 @@ TEST_F(Maintenance, OptimisingAsksAndKeepsTheEntries) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// The optimising's pause, recorded with what the window shows at that moment instead of held.
+class PausingWindow : public RecordingWindow {
+public:
+    void pauseInterface(int milliseconds) override {
+        pauses << milliseconds;
+        focusAtPause = focusWidget();
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        waitCursorAtPause = cursor && cursor->shape() == Qt::WaitCursor;
+        frameShownAtPause = GroupBoxProgression()->isVisible();
+        freePagesAtPause = App()->DB->scalar(QStringLiteral("PRAGMA freelist_count")).toInt();
+    }
+    QList<int> pauses;
+    QWidget *focusAtPause = nullptr;
+    bool waitCursorAtPause = false;
+    bool frameShownAtPause = false;
+    int freePagesAtPause = -1;
+};
+
+TEST(Optimising, FocusesTheProgressFrameAndPausesBeforeRebuildingTheFile) {
+    TempFolder dir;
+    Verbaro app;
+    i18n::SwitchLanguage(app, 1);
+    PausingWindow w;
+    std::vector<dico::EntryValues> entries;
+    for (int i = 0; i < 40; ++i)
+        entries.push_back({QStringLiteral("mot%1").arg(i), QString(4000, 'x'), {}, {}});
+    ASSERT_TRUE(openDictionary(app, makeDictionary(dir.path(), QStringLiteral("t.dico"), entries)));
+    w.resize(900, 600);
+    w.show();
+    w.RefreshDico(1);
+    app.DB->execute(QStringLiteral("DELETE FROM Verbaro WHERE ID > 20"));
+    const auto freePages = [&] { return app.DB->scalar(QStringLiteral("PRAGMA freelist_count")).toInt(); };
+    ASSERT_GT(freePages(), 0);
+
+    {
+        PromptAnswers no({"2"});
+        EXPECT_TRUE(w._MIOptimisation_Action());
+        EXPECT_TRUE(w.pauses.isEmpty());
+        EXPECT_GT(freePages(), 0);
+    }
+    PromptAnswers yes({"1"});
+    EXPECT_TRUE(w._MIOptimisation_Action());
+    EXPECT_EQ(w.pauses, QList<int>{1000});
+    EXPECT_EQ(w.focusAtPause, w.GroupBoxProgression());
+    EXPECT_TRUE(w.waitCursorAtPause);
+    EXPECT_TRUE(w.frameShownAtPause);
+    EXPECT_GT(w.freePagesAtPause, 0);  // the file is rebuilt after the pause
+    EXPECT_EQ(freePages(), 0);
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(Maintenance, EmptyingAndOptimisingReportAClosedConnectionBeforeChangingAnything) {
     const struct {
         const char *name;

@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <functional>
 
 #include "app/verbaro.h"
+#include "dialogs/distribuedico.h"
+#include "dialogs/quizzeditor.h"
 #include "dialogs/requetes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/list_window_fixture.h"
@@ -110,6 +115,42 @@ TEST_F(MenuCommands, CreateQueryOpensTheQueryWindow) {
         EXPECT_TRUE(waitUntil([] { return requetes::Opened() == nullptr; }));
     }
     EXPECT_TRUE(answers.messages.isEmpty());
+}
+
+// Cancel of the query, quiz editor and distribution windows gives the main window the focus
+// back while its entry list is shown; while the list is hidden the focus is left alone.
+TEST_F(MenuCommands, CancelOfTheSavingToolWindowsGivesTheMainWindowTheFocus) {
+    w.resize(900, 600);
+    w.show();
+    w.ListeMots()->show();
+    const dialogs::FeatureOpening opening{app.NumeroVersion, QColor(46, 105, 133), QString()};
+    const std::function<dialogs::SavingFeatureWindow *()> opens[] = {
+        [&]() -> dialogs::SavingFeatureWindow * {
+            w._MICreerRequete_Action();
+            return requetes::Opened();
+        },
+        [&]() -> dialogs::SavingFeatureWindow * { return quizzeditor::Instance(opening); },
+        [&]() -> dialogs::SavingFeatureWindow * { return distribuedico::Instance(opening); },
+    };
+    for (const bool listShown : {true, false}) {
+        w.ListeMots()->setVisible(listShown);
+        for (const auto &open : opens) {
+            QPointer<dialogs::SavingFeatureWindow> window = open();
+            ASSERT_NE(window, nullptr);
+            SCOPED_TRACE(window->objectName().toStdString());
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            window->BoutonAnnuler->click();
+            if (listShown) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+            } else {
+                ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(w.isActiveWindow());
+            }
+            ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+        }
+    }
 }
 
 TEST_F(MenuCommands, TheMakersPagesOpenInTheInterfaceLanguage) {

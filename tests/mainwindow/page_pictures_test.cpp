@@ -158,3 +158,52 @@ TEST_F(SamplePictures, EditingFieldsHoldAbsoluteLinksThatGoBackToTheStoredForm) 
     EXPECT_EQ(w->LiensImgEnAbsolu(web), web);
     EXPECT_EQ(w->ImagesLocalesEnAbsolu(web), web);
 }
+
+// The printable page of "article" as the program writes it when it shows the entry: the style
+// sheet, then the table of the headword over its rule, the definition with its picture, and the
+// references and notes under the dictionary's own captions; the print page ends with the
+// dictionary's footer and the print script.
+TEST_F(SamplePictures, PrintablePageOfArticleFollowsTheEntryTable) {
+    app.Dico_StrRef = QStringLiteral("voir aussi");
+    app.Dico_StrNotes = QStringLiteral("remarque & note");
+    ASSERT_TRUE(show(QStringLiteral("article")));
+    const qint64 id = app.CurrentID;
+    const QString prefix = platform::folderUrl(QFileInfo(path).absolutePath());
+    const QString pdfSource =
+        testsupport::fileText(platform::tempFilePath(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id)));
+    const QString print =
+        testsupport::fileText(platform::tempFilePath(Verbaro::AssigneTempName(QStringLiteral("htm"), id)));
+    const QString pieces[] = {
+        "<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>"
+        "<style type='text/css'>a {text-decoration: none; color : black;}a:hover {color : blue;}"
+        ".tab {margin-left: 3em;}img { page-break-inside: avoid; }",
+        "table, tr, td, th, tbody, thead, tfoot, td div {page-break-inside: avoid !important;}"
+        "img#imgdef, img.imgdef {border: 0px; border-radius: 5px; padding: 3px; float: right; "
+        "padding-left: 8px}td#idmot, td.idmot {vertical-align: middle; color: black; font-family: " +
+            app.Dico_MotFontName + ",Arial,Helvetica,sans-serif; font-weight: bold; font-size:" +
+            QString::number(app.Dico_MotFontSize) + "px;}td#iddef, td.iddef {text-align: justify;",
+        "div.breakafter {page-break-after: always;}</style></head><body>"
+        "<table width='100%' height='100%'><tr><td id='idmot'>article<hr /></td></tr>"
+        "<tr><td id='iddef'><p><p>Ensemble des informations",
+        "<img src='" + prefix +
+            "Lexique_img/article.svg' alt='Schéma d&#39;un article' /></p>"
+            "</p><br /></td></tr>",
+        "<tr><td id='idref'><br />&sim;&nbsp;voir aussi&nbsp;&sim;<p>Voir aussi : entrée, vedette, "
+        "microstructure</p></td></tr>",
+        "<tr><td id='idnotes'><br />&equiv;&nbsp;Remarque &amp; note&nbsp;&equiv;<p>Le schéma ci-dessus "
+        "montre les parties d'un article type.</p></td></tr></table>",
+    };
+    for (const QString &page : {pdfSource, print}) {
+        qsizetype at = 0;
+        for (const QString &piece : pieces) {
+            const qsizetype found = page.indexOf(piece, at);
+            EXPECT_GE(found, at) << qPrintable(piece) << "\nin\n" << qPrintable(page);
+            if (found >= 0) at = found + piece.size();
+        }
+        EXPECT_FALSE(page.contains("hrmot")) << qPrintable(page);
+        EXPECT_FALSE(page.contains("h1 {")) << qPrintable(page);
+    }
+    EXPECT_TRUE(pdfSource.trimmed().endsWith("</table></body></html>"));
+    EXPECT_TRUE(print.trimmed().endsWith(app.Dico_Footer +
+                                         "<script type='text/javascript'>window.print();</script>"));
+}

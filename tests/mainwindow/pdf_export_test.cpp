@@ -3,6 +3,7 @@
 // the program's converter front and WeasyPrint): the PDF's text and pictures read back with
 // the poppler tools, nothing from outside the allowed folders, and a stop on Esc.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
+#include <QUrl>
 
 #include "app/verbaro.h"
 #include "dialogs/askbox.h"
@@ -26,6 +29,7 @@
 #include "platform/resources_folder.h"
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
+#include "printing/logic/pdf_converter.h"
 #include "support/dictionary_fixture.h"
 #include "support/pdf_reading.h"
 #include "support/test_support.h"
@@ -47,6 +51,7 @@ protected:
                  outside.file("secret.png") + "'></iframe><img src='http://127.0.0.1:9/x.png' />",
              "voir chien", "", 0, 1},
             {"chien", "Un chien.", "", "", 0, 1},
+            {"R&D <b>x</b>", "Recherche.", "", "", 0, 1},
         };
         for (int i = 0; i < 30; ++i)
             entries.push_back({QStringLiteral("mot%1").arg(i, 2, 10, QLatin1Char('0')),
@@ -165,4 +170,111 @@ TEST_F(PdfExport, EscAndYesStopTheExportWithoutAPdf) {
     EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(app.Dico_Titre + ".pdf")));
     EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
     EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_cover*"}).isEmpty());
+}
+
+// Texts of the dictionary are text on every page: the cover's author, title and rights, the
+// body's heading and the contents made from it, and the one-entry page's headword.
+TEST_F(PdfExport, DictionaryTextsPrintAsTheyReadOnTheCoverTheBodyAndTheContents) {
+    const QString text = "R&D <b>x</b>";
+    app.Dico_Auteur = app.Dico_Titre = app.Dico_Licence = text;
+    select("chien");
+    w.RunFullExportPDF();
+    const QString pdf = QDir(documents).filePath(printing::pdfFileName(text));
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
+    const QString first =
+        QString::fromUtf8(platform::runProcess("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).output);
+    EXPECT_EQ(first.count(text), 3) << qPrintable(first);
+    const QString all = testsupport::pdfText(pdf);
+    EXPECT_EQ(all.count(text), 5) << qPrintable(all);  // and the contents line and the entry's heading
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(text) + "\\s+(\\d+)\\s*$",
+                                   QRegularExpression::MultilineOption)
+                    .match(all)
+                    .hasMatch());
+
+    QFile::remove(pdf);  // the one-entry PDF has the same name
+    select(text);
+    w._MIDefPDF_Action();
+    const QString one = QDir(documents).filePath(printing::pdfFileName(text));
+    ASSERT_TRUE(QFileInfo(one).isFile()) << qPrintable(messages.join('\n'));
+    EXPECT_TRUE(testsupport::pdfText(one).contains(text));
+}
+
+// A picture whose copy is cut short (here by a file-size limit) leaves no file that a later
+// entry of the export would take for the picture: the next export writes it whole.
+TEST_F(PdfExport, APictureCopyCutShortIsNeverTakenForThePicture) {
+    const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = 'chat'").toLongLong();
+    const QString picture = platform::tempFilePath(Verbaro::AssigneTempName("jpg", id));
+    QFile::remove(picture);
+    {
+        rlimit limit{}, small{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        small = limit;
+        small.rlim_cur = 200;
+        auto *previous = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString rows = w.InsereDefDico(id, 0);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_FALSE(rows.contains("class='imgdef'")) << qPrintable(rows);
+    }
+    EXPECT_FALSE(QFileInfo::exists(picture));
+    EXPECT_TRUE(w.InsereDefDico(id, 0).contains("class='imgdef'"));
+    EXPECT_EQ(QImage(picture).size(), QSize(300, 200));
+}
+
+// A converter that never answers its check (a hanging build) keeps the window alive: the busy
+// bar shows and Esc stops the check; no PDF, no box.
+TEST_F(PdfExport, EscStopsAConverterCheckThatHangs) {
+    const QString converter = outside.file("bloque/wkhtmltopdf");
+    QDir().mkpath(QFileInfo(converter).absolutePath());
+    QFile script(converter);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 300\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app.Path_wkhtmltopdf = converter;
+    select("chien");
+    bool busyBarSeen = false;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (!w.GroupBoxProgression()->isVisible()) return;
+        busyBarSeen = true;
+        QTest::keyClick(w.ListeMots(), Qt::Key_Escape);
+    });
+    escape.start(20);
+    w._MIDefPDF_Action();
+    escape.stop();
+    EXPECT_TRUE(busyBarSeen);
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath("chien.pdf")));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    EXPECT_EQ(app.Path_wkhtmltopdf, converter);
+}
+
+// Of the dictionary's folder, only its pictures folder reaches a PDF: a picture beside the
+// dictionary file is left out of the shown entry's PDF and of the list's, one in the pictures
+// folder is in both.
+TEST_F(PdfExport, OnlyThePicturesFolderOfTheDictionarysFolderIsEmbedded) {
+    ASSERT_TRUE(QDir().mkpath(folder.file("essai_img")));
+    testsupport::writeFile(folder.file("essai_img/dedans.png"), testsupport::pictureBytes(40, 30, Qt::blue));
+    testsupport::writeFile(folder.file("beside.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
+    const QString inside = QUrl::fromLocalFile(folder.file("essai_img/dedans.png")).toString();
+    const QString beside = QUrl::fromLocalFile(folder.file("beside.png")).toString();
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'chien'",
+                    {"Un chien <img src='" + inside + "' /><img src='" + beside + "' />"});
+
+    select("chien");
+    w._MIDefPDF_Action();
+    const QString one = QDir(documents).filePath("chien.pdf");
+    ASSERT_TRUE(QFileInfo(one).isFile()) << qPrintable(messages.join('\n'));
+    EXPECT_EQ(testsupport::pdfImageCount(one), 1);  // the pictures folder's picture only
+
+    const QString list = QDir(documents).filePath(app.Dico_Titre + ".pdf");
+    EXPECT_TRUE(w._ExporterPDF_Action());
+    ASSERT_NE(exportpdf::Opened(), nullptr);
+    exportpdf::Opened()->BoutonExporter->click();
+    ASSERT_TRUE(QFileInfo(list).isFile()) << qPrintable(messages.join('\n'));
+    // The program's picture, chat's picture and the pictures folder's picture.
+    EXPECT_EQ(testsupport::pdfImageCount(list), 3)
+        << qPrintable(QString::fromUtf8(platform::runProcess("pdfimages", {"-list", list}).output));
 }

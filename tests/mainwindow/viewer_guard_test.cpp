@@ -1,6 +1,6 @@
 // What a definition's own scripts can reach from the real viewer: nothing outside the page's
 // files. A local server stands in for the outside world and must see no connection; local files
-// outside the dictionary's folder stay unread; the dictionary's own pictures and the program's
+// outside the dictionary's pictures folder stay unread; the dictionary's own pictures and the program's
 // scripts (zoom, quiz) keep working.
 #include <gtest/gtest.h>
 
@@ -51,6 +51,8 @@ protected:
         QDir().mkpath(dicoFolder + QStringLiteral("/essai_img"));
         testsupport::writeFile(dicoFolder + QStringLiteral("/essai_img/own.png"),
                                testsupport::pictureBytes(30, 20, Qt::darkGreen));
+        testsupport::writeFile(dicoFolder + QStringLiteral("/beside.png"),
+                               testsupport::pictureBytes(35, 20, Qt::darkGreen));
         testsupport::writeFile(outside.file(QStringLiteral("secret.png")),
                                testsupport::pictureBytes(40, 10, Qt::darkGreen));
         QFile secret(outside.file(QStringLiteral("secret.txt")));
@@ -63,6 +65,7 @@ protected:
         const QString hostile =
             QStringLiteral(
                 "<p id='probe'>probe</p><img id='own' src='essai_img/own.png'>"
+                "<img id='besidefile' src='file://%5/beside.png'>"
                 "<img id='far' src='file://%1'><img id='web' src='%2/img'>"
                 "<iframe id='frame' src='file://%3'></iframe><iframe id='webframe' src='%2/frame'></iframe>"
                 "<script>window.results = {};"
@@ -83,7 +86,7 @@ protected:
                 " catch (e) { note('beacon', 'refused'); }"
                 "</script>")
                 .arg(outside.file(QStringLiteral("secret.png")), web,
-                     outside.file(QStringLiteral("secret.txt")), port);
+                     outside.file(QStringLiteral("secret.txt")), port, dicoFolder);
         path = testsupport::makeDictionary(
             dicoFolder, QStringLiteral("essai.dico"),
             {{"hostile", hostile, "", "", 0, 1},
@@ -127,8 +130,10 @@ TEST_F(ViewerGuard, DefinitionScriptsReachNothingOutsideThePage) {
     for (const Probe &p : probes)
         EXPECT_EQ(js(QStringLiteral("window.results['%1']").arg(p.key)).toString(), p.expected) << p.key;
 
-    // Pictures: the dictionary's own shows, a file elsewhere and a web address do not.
+    // Pictures: the dictionary's own shows; one beside the dictionary but outside its pictures
+    // folder, a file elsewhere and a web address do not.
     EXPECT_EQ(js("document.getElementById('own').naturalWidth").toInt(), 30);
+    EXPECT_EQ(js("document.getElementById('besidefile').naturalWidth").toInt(), 0);
     EXPECT_EQ(js("document.getElementById('far').naturalWidth").toInt(), 0);
     EXPECT_EQ(js("document.getElementById('web').naturalWidth").toInt(), 0);
     // The local file in a frame is not read either.

@@ -191,28 +191,109 @@ TEST(DefinitionAttachments, PictureSizeAttributes) {
             << p.pixels.width() << "x" << p.pixels.height() << " /" << p.divisor;
 }
 
-TEST(DefinitionAttachments, PrintablePageEscapesTextValues) {
+TEST(DefinitionAttachments, PrintableStyleSheetOneEntryAndListForms) {
     pages::PageOptions o;
-    o.titre = "A & B";
+    o.mot = {"#D6E3F5", "#800080", "Times New Roman", 0};
     o.def = {"#FFFFFF", "#FF0000", "Georgia", 14};
-    const QString head = pages::CSSforPrinting(o, "left", false);
-    EXPECT_TRUE(head.startsWith("<!DOCTYPE html>"));
-    EXPECT_TRUE(head.endsWith("</style></head><body>"));
-    EXPECT_TRUE(head.contains("<title>A &amp; B</title>"));
-    EXPECT_TRUE(head.contains("img#imgdef {float: left;"));
-    EXPECT_FALSE(head.contains("#FF0000"));                                  // printed in black
-    EXPECT_TRUE(head.contains("td#iddef, td.iddef {vertical-align: top;"));  // also the PDF body's cells
-    EXPECT_FALSE(pages::CSSforPrinting(o, "left", true).contains("img#imgdef"));
-    pages::PrintableEntry e{7,       "verbaro3temp_r_7.jpg", "<chat>", "style=\"width: 20mm;\"",
-                            "right", "<b>def</b>",           "",       "n"};
-    const QString table = pages::HTMLforPrinting(o, e, false, "Références", "Notes");
+    o.ref = {"#FFFFFF", "#000000", "Verdana</style>", 11};
+    o.notes = {"#FFFFFF", "#000000", "Courier", 10};
+    const QString one = pages::CSSforPrinting(o, "left", false);
+    const QString list = pages::CSSforPrinting(o, "left", true);
+    const struct {
+        const char *rule;
+        bool inOne, inList;
+    } cases[] = {
+        {"a {text-decoration: none; color : black;}a:hover {color : blue;}.tab {margin-left: 3em;}", true,
+         true},
+        {"img { page-break-inside: avoid; } img { max-width: 100%  !important;} img {max-height: 100%  "
+         "!important;}",
+         true, true},
+        {"thead { display: table-header-group; }tfoot { display: table-row-group; }tr { page-break-inside: "
+         "avoid; }table, tr, td, th, tbody, thead, tfoot, td div {page-break-inside: avoid !important;}",
+         true, true},
+        {"img#imgdef, img.imgdef {border: 0px; border-radius: 5px; padding: 3px; float: left; padding-left: "
+         "8px}",
+         true, false},
+        {"hr#hrmot, hr.hrmot {page-break-inside: avoid;}p#motdef, p.motdef {page-break-inside: avoid;}"
+         "img#imgdef, img.imgdef {border: 0px; border-radius: 5px; padding: 3px; padding-left: 8px}"
+         "table#idtitre {border: 3px solid grey;width:100%;height:29.7cm;}h1 {font-size:0px;}",
+         false, true},
+        // A font name with blanks stays unquoted; a size of 0 is 0 pixels; nothing ends the sheet.
+        {"td#idmot, td.idmot {vertical-align: middle; color: black; font-family: Times New "
+         "Roman,Arial,Helvetica,sans-serif; font-weight: bold; font-size:0px;}",
+         true, true},
+        {"td#iddef, td.iddef {text-align: justify; margin-right: 10px; padding: 5px 5px 5px 5px; "
+         "vertical-align: top; color: black; font-family: Georgia,Arial,Helvetica,sans-serif; font-weight: "
+         "normal; font-size:14px;}",
+         true, true},
+        {"td#idref, td.idref {padding: 5px 5px 5px 5px; vertical-align: top; color: black; font-family: "
+         "Verdana/style,Arial,Helvetica,sans-serif; font-weight: normal; font-size:11px; }",
+         true, true},
+        {"td#idnotes, td.idnotes {padding: 5px 5px 5px 5px; vertical-align: top; color: black; font-family: "
+         "Courier,Arial,Helvetica,sans-serif; font-weight: normal; font-size:10px;}div.breakafter "
+         "{page-break-after: always;}</style></head><body>",
+         true, true},
+        {"#FF0000", false, false},  // the field's own colours are not printed
+        {"float", true, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(one.contains(c.rule), c.inOne) << c.rule;
+        EXPECT_EQ(list.contains(c.rule), c.inList) << c.rule;
+    }
     EXPECT_TRUE(
-        table.startsWith("<table><tr><td id='idmot'>&lt;chat&gt;</td></tr><tr><td id='iddef'>"
-                         "<img id='imgdef' src='verbaro3temp_r_7.jpg' style=\"width: 20mm;\" alt='' />"
-                         "<b>def</b></td></tr>"));
-    EXPECT_FALSE(table.contains("idref"));
-    EXPECT_TRUE(table.endsWith("<td id='idnotes'>n</td></tr></table>"));
-    EXPECT_TRUE(pages::HTMLforPrinting(o, e, true, "", "").contains("align='right'"));
+        one.startsWith("<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' "
+                       "CONTENT='no-cache'><style type='text/css'>a {"));
+    EXPECT_TRUE(pages::CSSforPrinting(o, "center", false).contains("float: right;"));
+}
+
+TEST(DefinitionAttachments, PrintableTableRowsFollowTheEntrysFields) {
+    const pages::RowCaptions captions{"voir <aussi>", "R&D"};
+    const QString prefix = "file:///d/";
+    const struct {
+        pages::PrintableEntry entry;
+        const char *table;
+    } cases[] = {
+        {{"", "R&D <b>x</b>", "style=\"width: 20mm;\"", "<b>def</b>", "", ""},
+         "<table width='100%' height='100%'><tr><td id='idmot'>R&amp;D &lt;b&gt;x&lt;/b&gt;<hr /></td></tr>"
+         "<tr><td id='iddef'><p><b>def</b></p><br /></td></tr></table>"},
+        {{"verbaro3temp_r_7.jpg", "chat", "style=\"width: 20mm;\"", "", "voir <i>chien</i>", "n"},
+         "<table width='100%' height='100%'><tr><td id='idmot'>chat<hr /></td></tr><tr><td id='iddef'><p>"
+         "<img style=\"width: 20mm;\" id='imgdef' src='verbaro3temp_r_7.jpg' /></p><br /></td></tr>"
+         "<tr><td id='idref'><br />&sim;&nbsp;voir &lt;aussi&gt;&nbsp;&sim;<p>voir <i>chien</i></p></td></tr>"
+         "<tr><td id='idnotes'><br />&equiv;&nbsp;R&amp;D&nbsp;&equiv;<p>n</p></td></tr></table>"},
+        // Relative picture links go under the dictionary's folder; a source written "file://" and a
+        // path without its leading slash gains the third slash.
+        {{"", "x", "", "<img src='img/a.png'><img src=\"file://C:/b.png\">", "",
+          "<img src='file://C:/c.png'><img src='file:///e/d.png'>"},
+         "<table width='100%' height='100%'><tr><td id='idmot'>x<hr /></td></tr><tr><td id='iddef'><p>"
+         "<img src='file:///d/img/a.png'><img src=\"file:///C:/b.png\"></p><br /></td></tr>"
+         "<tr><td id='idnotes'><br />&equiv;&nbsp;R&amp;D&nbsp;&equiv;<p><img src='file:///C:/c.png'>"
+         "<img src='file:///e/d.png'></p></td></tr></table>"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pages::HTMLforPrinting(c.entry, captions, prefix), QString::fromUtf8(c.table))
+            << qPrintable(c.entry.headword);
+}
+
+TEST(DefinitionAttachments, PrintedCaptionsAreTheDictionarysOwnElseTheInterfaces) {
+    const struct {
+        const char *dicoReferences, *dicoNotes, *references, *notes;
+    } cases[] = {
+        {"", "", "R\u00e9f\u00e9rences", "Notes"},
+        {"Voir aussi", "", "Voir aussi", "Notes"},
+        {"", "remarques", "R\u00e9f\u00e9rences", "Remarques"},  // the notes caption starts with a capital
+        {"voir", "\u00e9tymologie", "voir", "\u00c9tymologie"},  // the references caption is kept as it is
+    };
+    Verbaro app;
+    app.Str_References = QString::fromUtf8("R\u00e9f\u00e9rences");
+    app.Str_Notes = "notes";
+    for (const auto &c : cases) {
+        app.Dico_StrRef = QString::fromUtf8(c.dicoReferences);
+        app.Dico_StrNotes = QString::fromUtf8(c.dicoNotes);
+        const pages::RowCaptions captions = pages::rowCaptions(app);
+        EXPECT_EQ(captions.references, QString::fromUtf8(c.references)) << c.dicoReferences;
+        EXPECT_EQ(captions.notes, QString::fromUtf8(c.notes)) << c.dicoNotes;
+    }
 }
 
 TEST(DefinitionAttachments, PropertiesRowNeverTakesThePreviousNotesQuiz) {

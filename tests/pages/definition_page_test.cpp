@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QUrl>
 
 #include "pages/picture_links.h"
+#include "support/test_support.h"
 
 using namespace pages;
 
@@ -323,4 +327,46 @@ TEST(PictureLinks, OnlyRelativeValuesTakeThePrefix) {
         EXPECT_EQ(pages::LiensImgEnRelatif(c.absolute, p), QString(c.stored).replace("SRC=", "src="))
             << qPrintable(c.stored);
     }
+}
+
+// A page copy for the browser names local files only in the folders a page may read: the
+// pictures folder beside the dictionary, not the rest of the dictionary's folder.
+TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
+    testsupport::TempFolder dir;
+    const QString dico = dir.path();
+    const QString pictures = dico + "/essai_img";
+    const QString copies = dico + "/tmp";
+    QDir().mkpath(pictures);
+    QDir().mkpath(copies);
+    testsupport::writeFile(pictures + "/a.png", "x");
+    testsupport::writeFile(dico + "/secret.png", "x");
+    QFile::link(dico + "/secret.png", pictures + "/lien.png");
+    const QStringList readable{pictures, copies};
+    const QString inside = QUrl::fromLocalFile(pictures + "/a.png").toString();
+    const QString beside = QUrl::fromLocalFile(dico + "/secret.png").toString();
+    const struct {
+        QString html;
+        QString copy;
+    } cases[] = {
+        {"<img src='" + inside + "'>", "<img src='" + inside + "'>"},
+        {"<img src='" + beside + "'>", "<img src=''>"},
+        {"<img SRC = \"" + beside + "\" alt='x'>", "<img SRC = \"\" alt='x'>"},
+        {"<img src=" + beside + " alt=x>", "<img src= alt=x>"},
+        {"<img data-src='" + dico + "/secret.png'>", "<img data-src=''>"},
+        {"<img src='" + pictures + "/a.png'><img src='" + pictures + "/../secret.png'>",
+         "<img src='" + pictures + "/a.png'><img src=''>"},
+        {"<img src='" + pictures + "/lien.png'>", "<img src=''>"},  // a link leading out
+        {"<img src='verbaro3temp_1.jpg'><img src='../secret.png'>",
+         "<img src='verbaro3temp_1.jpg'><img src=''>"},  // relative: from the copy's folder
+        {"<img src='" + pictures + "/&#46;&#46;/secret.png'><img src='" + pictures + "\\..\\secret.png'>",
+         "<img src=''><img src=''>"},  // what a browser reads otherwise
+        {"<img src='fil&#101;:///etc/passwd'>", "<img src=''>"},
+        {"<img src='file://serveur/x.png'>", "<img src=''>"},
+        {"<img src='data:image/png;base64,iVBO'><img src='https://x/y.png?a=1&amp;b=2'>",
+         "<img src='data:image/png;base64,iVBO'><img src='https://x/y.png?a=1&amp;b=2'>"},
+        {"<base href='file:///home/'><img src='x.png'>", "<x-base href='file:///home/'><img src='x.png'>"},
+        {"<p>src</p>", "<p>src</p>"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pages::withoutFilesOutside(c.html, readable, copies), c.copy) << qPrintable(c.html);
 }

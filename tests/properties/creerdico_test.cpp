@@ -26,6 +26,7 @@
 #include "dictionary/properties_record.h"
 #include "i18n/language_switch.h"
 #include "platform/database.h"
+#include "properties/creerdico_fixture.h"
 #include "properties/logic/creerdico_layout.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
@@ -33,62 +34,10 @@
 #include "support/test_support.h"
 
 using namespace properties;
+using testsupport::optionTexts;
 
 namespace {
-
-class Creerdico : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(App(), &app);
-        i18n::SwitchLanguage(app, 1);
-        app.DicosPath = folder.path();
-        app.Langue = 1;
-        Quilletvw::setResourcesFolder(testsupport::binaryDir());
-    }
-    void TearDown() override {
-        if (creerdico *w = openCreerdico()) {
-            w->close();
-            delete w;
-        }
-        app.DB.reset();
-    }
-    creerdico *open(bool create) {
-        app.NouveauDic = create;
-        return showCreerdico({});
-    }
-    // Opens a dictionary of the test folder as the program does.
-    void openDictionary(const QString &name) {
-        const QString path =
-            testsupport::makeDictionary(folder.path(), name, {{QStringLiteral("mot"), {}, {}, {}}});
-        ASSERT_TRUE(testsupport::openDictionary(app, path));
-    }
-    // What the dictionary file holds, read by a second application object.
-    dico::DicoSettings reread(const QString &name) {
-        Verbaro other;
-        i18n::SwitchLanguage(other, 1);
-        EXPECT_TRUE(testsupport::openDictionary(other, folder.file(name)));
-        dico::DicoSettings s = dico::DicoSettings::capture(other);
-        other.DB.reset();
-        return s;
-    }
-    void fillNewDictionary(creerdico *w, const QString &fileName) {
-        w->textField("TextFieldNomFichier")->setText(fileName);
-        w->textField("TextFieldTitre")->setText(QStringLiteral("Champignons"));
-        w->textField("TextFieldAuteur")->setText(QStringLiteral("A. Martin"));
-        w->textField("TextFieldLicence")->setText(QStringLiteral("CC BY-SA 4.0"));
-        w->TextAreaDescription()->setPlainText(QStringLiteral("Les champignons\nd'Europe"));
-        w->textField("TextFieldPassRedacteur")->setText(QStringLiteral("Morille"));
-        w->textField("TextFieldPassRedacteurBis")->setText(QStringLiteral("Morille"));
-    }
-
-    Verbaro app;
-    testsupport::TempFolder folder;
-};
-
-QStringList optionTexts(const dico::DicoSettings &s) {
-    return dico::buildPropertiesRecord(s).split(QStringLiteral("\r\n")) << s.Dico_Description;
-}
-
+using Creerdico = testsupport::CreerdicoTest;
 }  // namespace
 
 TEST_F(Creerdico, CreatesTheDictionaryTheFormDescribes) {
@@ -153,10 +102,12 @@ TEST_F(Creerdico, RefusedCreationLeavesTheOpenDictionaryAsItWas) {
         creerdico *w = open(true);
         fillNewDictionary(w, QStringLiteral("nouveau.dico"));
         c.spoil(w);
+        app.LastRequete = dico::ListClause(QStringLiteral("ID > ?"), {1});
         testsupport::BoxReader boxes;
         QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
         EXPECT_GE(boxes.count, 1);
-        EXPECT_EQ(openCreerdico(), w);  // the window stays open
+        EXPECT_EQ(openCreerdico(), w);           // the window stays open
+        EXPECT_TRUE(app.LastRequete.isEmpty());  // emptied before the creation was tried
         EXPECT_EQ(optionTexts(dico::DicoSettings::capture(app)), before);
         EXPECT_TRUE(app.DB && app.DB->isOpen());
         EXPECT_EQ(app.DicoFileName, QStringLiteral("ouvert.dico"));
@@ -222,8 +173,8 @@ TEST_F(Creerdico, WrongOldPasswordStoresNothing) {
     w->TextAreaDescription()->setPlainText(QStringLiteral("x"));
     w->textField("TextFieldPassRedacteur")->setText(QStringLiteral("Nouveau"));
     w->textField("TextFieldPassRedacteurBis")->setText(QStringLiteral("Nouveau"));
-    // A wrong old password (letter case counts) is refused and asked again; the second prompt
-    // is cancelled.
+    // A wrong old password (letter case counts) is told and ends the press: no second prompt.
+    // The next press asks again; a cancelled prompt ends it silently.
     QStringList answers = {QStringLiteral("ancien"), QString()};
     int prompts = 0;
     QTimer answerer;
@@ -242,8 +193,13 @@ TEST_F(Creerdico, WrongOldPasswordStoresNothing) {
     answerer.start(20);
     testsupport::BoxReader boxes;
     QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
-    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(boxes.count, 1);
     EXPECT_EQ(boxes.text, app.Msg_WrongPass);
+    EXPECT_EQ(openCreerdico(), w);
+    QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(boxes.count, 1);
     EXPECT_EQ(openCreerdico(), w);
     EXPECT_EQ(optionTexts(dico::DicoSettings::capture(app)), before);
     EXPECT_EQ(reread(QStringLiteral("d.dico")).Dico_PassRedacteur, filePassword);

@@ -7,24 +7,24 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <deque>
 #include <functional>
 
 #include "dialogs/askbox.h"
 #include "dialogs/infobox.h"
+#include "support/modal_watch.h"
 
 namespace testsupport {
 
 // Answers the boxes and dialogs in the order they come. Each step gets the modal window and
-// answers it; every box is recorded as "title|text".
+// answers it; every box is recorded as "title|text". A step is spent on each window once (see
+// ModalWatch); a window that stays up after its step, or comes when no step is left, is a test
+// failure naming it, and is closed.
 class Script {
 public:
     using Step = std::function<void(QWidget *)>;
-    explicit Script(std::deque<Step> steps) : steps_(std::move(steps)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start(10);
-    }
+    explicit Script(std::deque<Step> steps)
+        : steps_(std::move(steps)), watch_([this](QWidget *modal) { return take(modal); }) {}
     QStringList seen;     // "title|text" of each box
     QStringList dialogs;  // "title|folder|offered file" of each file dialog
     bool done() const { return steps_.empty(); }
@@ -32,7 +32,7 @@ public:
     static Step button(int number) {
         return [number](QWidget *modal) {
             auto *box = qobject_cast<askbox::Window *>(modal);
-            ASSERT_TRUE(box) << "a question box was expected";
+            ASSERT_TRUE(box) << "a question box was expected, not " << qPrintable(describeWindow(modal));
             QPushButton *buttons[] = {box->YesButton, box->NoButton, box->AltButton, box->CancelButton};
             ASSERT_TRUE(buttons[number - 1]->isVisible()) << "button " << number;
             buttons[number - 1]->click();
@@ -41,31 +41,34 @@ public:
     static Step ok() {
         return [](QWidget *modal) {
             auto *box = qobject_cast<infobox::Window *>(modal);
-            ASSERT_TRUE(box) << "a message box was expected";
+            ASSERT_TRUE(box) << "a message box was expected, not " << qPrintable(describeWindow(modal));
             box->OKButton->click();
         };
     }
+    // Chooses the file (see chooseFile): a dialog that refuses it is a failure naming it.
     static Step file(const QString &path) {
         return [path](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
-            ASSERT_TRUE(dialog) << "a file dialog was expected";
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            ASSERT_TRUE(dialog) << "a file dialog was expected, not " << qPrintable(describeWindow(modal));
+            chooseFile(dialog, path);
         };
     }
 
     static Step cancel() {
         return [](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
-            ASSERT_TRUE(dialog) << "a file dialog was expected";
-            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            ASSERT_TRUE(dialog) << "a file dialog was expected, not " << qPrintable(describeWindow(modal));
+            dialog->reject();
         };
     }
 
 private:
-    void answer() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || steps_.empty()) return;
+    ModalWatch::Answer take(QWidget *modal) {
+        if (steps_.empty())
+            return [](QWidget *window) {
+                ADD_FAILURE() << "no step left for " << qPrintable(describeWindow(window));
+                closeWindow(window);
+            };
         if (auto *box = qobject_cast<infobox::Window *>(modal))
             seen << box->infotitre->text() + '|' + box->infomsg->text();
         else if (auto *box = qobject_cast<askbox::Window *>(modal))
@@ -75,10 +78,10 @@ private:
                            dialog->selectedFiles().value(0);
         Step step = steps_.front();
         steps_.pop_front();
-        step(modal);
+        return step;
     }
     std::deque<Step> steps_;
-    QTimer timer_;
+    ModalWatch watch_;  // last: it calls take() from its first tick
 };
 
 }  // namespace testsupport

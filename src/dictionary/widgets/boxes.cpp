@@ -8,17 +8,24 @@ namespace dico {
 
 void showBox(const BoxText &box) { infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height); }
 
+PasswordAnswer askEditorPasswordOnce(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
+                                     const std::function<void()> &afterWrongAnswer) {
+    QString answer = inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModeRedacteur), prompt,
+                                          QString(), 0, QString(), true);
+    if (answer.isEmpty()) return PasswordAnswer::Cancelled;
+    const bool right = editorPasswordMatches(answer, app.Dico_PassRedacteur);
+    answer.fill(QChar(0));  // the answer is kept no longer than the comparison
+    if (right) return PasswordAnswer::Right;
+    if (afterWrongAnswer) afterWrongAnswer();
+    showBox(wrongAnswer);
+    return PasswordAnswer::Wrong;
+}
+
 bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
                        const std::function<void()> &afterWrongAnswer) {
     for (;;) {
-        QString answer = inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModeRedacteur), prompt,
-                                              QString(), 0, QString(), true);
-        if (answer.isEmpty()) return false;  // cancelled
-        const bool right = editorPasswordMatches(answer, app.Dico_PassRedacteur);
-        answer.fill(QChar(0));  // the answer is kept no longer than the comparison
-        if (right) return true;
-        if (afterWrongAnswer) afterWrongAnswer();
-        showBox(wrongAnswer);
+        const PasswordAnswer answer = askEditorPasswordOnce(app, prompt, wrongAnswer, afterWrongAnswer);
+        if (answer != PasswordAnswer::Wrong) return answer == PasswordAnswer::Right;
     }
 }
 

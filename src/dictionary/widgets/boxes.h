@@ -21,4 +21,10 @@ void showBox(const BoxText &box);
 bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
                        const std::function<void()> &afterWrongAnswer = {});
 
+// One question of the same prompt: the right password, a wrong one (after `afterWrongAnswer`
+// and `wrongAnswer` shown), or none (cancelled or left empty).
+enum class PasswordAnswer { Cancelled, Wrong, Right };
+PasswordAnswer askEditorPasswordOnce(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
+                                     const std::function<void()> &afterWrongAnswer = {});
+
 }  // namespace dico

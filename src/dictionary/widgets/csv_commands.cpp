@@ -374,7 +374,10 @@ void ImporteDefs(const CsvWindowHooks &w) {
     cursor.reset();
 
     if (outcome.end == ImportOutcome::End::DatabaseError) {
-        const BoxText b = databaseErrorBox(app, outcome.databaseError);
+        // The engine's message, then the first record the dictionary does not hold.
+        const QString stopped = importStoppedLine(app, outcome, count);
+        const BoxText b = databaseErrorBox(
+            app, outcome.databaseError + (stopped.isEmpty() ? QString() : QLatin1Char('\n') + stopped));
         box(b.title, b.message, b.height);
     }
     const bool imported = outcome.added + outcome.replaced > 0;

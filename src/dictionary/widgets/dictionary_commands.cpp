@@ -34,6 +34,11 @@ auto call(const F &hook, Args &&...args) {
     if constexpr (!std::is_void_v<R>) return R{};
 }
 
+// True when no window works on the open dictionary any more (or none can).
+bool windowsReleased(const DictionaryWindowHooks &window) {
+    return !window.releaseDictionaryWindows || window.releaseDictionaryWindows();
+}
+
 void forgetStartupDictionary(Verbaro &app, const DictionaryWindowHooks &window) {
     app.OpenThisDico = false;
     call(window.saveSettings);
@@ -72,6 +77,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         show(editingEntryBox(app));
         return false;
     }
+    if (!windowsReleased(window)) return false;
     if (!dictionaryFileAccessible(path)) {
         show(notAccessibleBox(app, path));
         forgetStartupDictionary(app, window);
@@ -119,6 +125,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
 
 void OpenDico(bool restore, const DictionaryWindowHooks &window) {
     Verbaro &app = *App();
+    if (!windowsReleased(window)) return;
     showCursor(true);
     QString startFolder = restore ? app.BackupPath : app.DicosPath;
     if (!startFolder.isEmpty() && !QFileInfo(startFolder).isDir()) {
@@ -142,6 +149,7 @@ void OpenDico(bool restore, const DictionaryWindowHooks &window) {
 }
 
 void CreateDico(const DictionaryWindowHooks &window) {
+    if (!windowsReleased(window)) return;
     App()->NouveauDic = true;
     call(window.showNewDictionaryWindow);
 }
@@ -151,7 +159,9 @@ bool BackupDico(bool silent, const QDateTime &when) {
     showCursor(true);
     const BackupOutcome out = makeBackupCopy(app, when);
     showCursor(false);
-    if (!silent || out.result == BackupOutcome::Result::CopyFailed) show(backupBox(app, out));
+    if (!silent || out.result == BackupOutcome::Result::CopyFailed ||
+        out.result == BackupOutcome::Result::InsidePictures)
+        show(backupBox(app, out));
     return out.ok();
 }
 

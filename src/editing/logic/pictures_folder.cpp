@@ -4,12 +4,18 @@
 #include <QFileInfo>
 
 #include "app/verbaro.h"
+#include "platform/resources_folder.h"
+#include "platform/temp_folder.h"
 
 namespace editing {
 
 QString picturesFolder(const Verbaro &app) {
     if (app.DossierDuDico.isEmpty() || app.DicoDossierImages.isEmpty()) return {};
     return QDir::toNativeSeparators(QDir::cleanPath(QDir(app.DossierDuDico).filePath(app.DicoDossierImages)));
+}
+
+QStringList pageReadableFolders(const Verbaro &app) {
+    return {platform::privateTempFolder(), platform::resourcesFolder(), picturesFolder(app)};
 }
 
 QString existingPicturesFolder(const Verbaro &app) {

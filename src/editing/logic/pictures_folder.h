@@ -2,6 +2,7 @@
 // The open dictionary's pictures folder: the folder beside the dictionary file named after it
 // with "_img" (DicoDossierImages), where the pictures of its local picture links lie.
 #include <QString>
+#include <QStringList>
 
 class Verbaro;
 
@@ -9,6 +10,10 @@ namespace editing {
 
 // The folder's path (native, no final separator); empty when no dictionary is open.
 QString picturesFolder(const Verbaro &app);
+
+// The folders a printed or converted page may read: the private temporary folder, the
+// program's resources and the pictures folder (never the rest of the dictionary's folder).
+QStringList pageReadableFolders(const Verbaro &app);
 
 // The folder's path when that folder exists, else empty.
 QString existingPicturesFolder(const Verbaro &app);

@@ -37,6 +37,9 @@ struct FrmMainState {
     QString htmlStringUndoREF;
     QString htmlStringUndoNOTES;
     bool ImgModifiee = false;
+    // The shown entry's visible flag is NULL: it shows as hidden, and a modification or a
+    // duplicate keeps it NULL unless the visible box is ticked.
+    bool VisibleNull = false;
     QString PathDuDico;
     editing::UndoStack ChampMotUndo;
     editing::UndoStack ChampTagUndo;

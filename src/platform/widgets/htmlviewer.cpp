@@ -3,6 +3,7 @@
 #include <QChildEvent>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
@@ -14,6 +15,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <algorithm>
+#include <chrono>
 
 #include "platform/temp_folder.h"
 #include "platform/widgets/page_request_guard.h"
@@ -87,7 +89,14 @@ bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType ty
 QWebEnginePage *LinkRoutingPage::createWindow(WebWindowType) { return new NewWindowCatcher(this); }
 
 HTMLViewer::HTMLViewer(QWidget *parent)
-    : QWebEngineView(parent), page_(new LinkRoutingPage(this)), guard_(new PageRequestGuard(this)) {
+    : QWebEngineView(parent),
+      page_(new LinkRoutingPage(this)),
+      guard_(new PageRequestGuard(this)),
+      clock_([] {
+          return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count());
+      }) {
     guard_->setOwnSchemes(linkSchemes());
     page_->setUrlRequestInterceptor(guard_);
     setPage(page_);
@@ -127,9 +136,13 @@ void HTMLViewer::registerLinkSchemes(const QStringList &schemes) {
     }
 }
 
-void HTMLViewer::loadFile(const QString &path) { load(QUrl::fromLocalFile(path)); }
+void HTMLViewer::loadFile(const QString &path) {
+    gestures_.forget();
+    load(QUrl::fromLocalFile(path));
+}
 
 void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
+    gestures_.forget();
     const QByteArray bytes = html.toUtf8();
     // A string page travels percent-encoded, where every byte outside ASCII takes three
     // characters: that length is what must stay below the engine's limit.
@@ -192,6 +205,15 @@ bool HTMLViewer::event(QEvent *event) {
 }
 
 bool HTMLViewer::eventFilter(QObject *watched, QEvent *event) {
+    // The user's own inputs, which a page's scripts cannot make: what allows a link out.
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::LeftButton || button == Qt::MiddleButton) gestures_.noteInput(clock_());
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
+            gestures_.noteInput(clock_());
+    }
     if (event->type() == QEvent::KeyPress && keyHandler_ && keyHandler_(static_cast<QKeyEvent *>(event)))
         return true;
     return QWebEngineView::eventFilter(watched, event);

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/user_gestures.h"
+
 class QKeyEvent;
 class QPrinter;
 class QTemporaryFile;
@@ -57,6 +59,13 @@ public:
     // Called for every key pressed in the page before the page sees it; true keeps the key.
     void setKeyHandler(std::function<bool(QKeyEvent *)> handler) { keyHandler_ = std::move(handler); }
 
+    // True when the user pressed a mouse button or Enter in the view shortly before, and that
+    // input has not allowed another action yet (see UserGestures): a clicked link that leads
+    // out of the program is followed only then. A new page forgets the inputs made before it.
+    bool takeUserGesture() { return gestures_.take(clock_()); }
+    // The clock the inputs are timed with, in milliseconds (a monotonic clock by default).
+    void setInputClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
+
     // Shows the print dialog and prints the page; false when cancelled or already printing.
     bool printWithDialog();
     // Prints the page on the given printer, which must outlive the printFinished signal.
@@ -90,6 +99,8 @@ private:
     std::unique_ptr<QTemporaryFile> largePage_;
     std::unique_ptr<QPrinter> printer_;
     std::function<bool(QKeyEvent *)> keyHandler_;
+    UserGestures gestures_;
+    std::function<qint64()> clock_;
 };
 
 }  // namespace platform

@@ -1,30 +1,12 @@
 #include "platform/widgets/page_request_guard.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QWebEngineUrlRequestInfo>
 
+#include "platform/readable_places.h"
 #include "platform/temp_folder.h"
 
 namespace platform {
-
-namespace {
-
-// The real place of a path: links followed when it exists, ".." taken out otherwise.
-QString realPath(const QString &path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-bool isInside(const QString &path, const QString &folder) {
-    if (folder.isEmpty()) return false;
-    const QString root = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    return path == folder || path.startsWith(root);
-}
-
-}  // namespace
 
 PageRequestGuard::PageRequestGuard(QObject *parent) : QWebEngineUrlRequestInterceptor(parent) {}
 
@@ -37,12 +19,8 @@ bool PageRequestGuard::allows(const QUrl &url) const {
         return true;
     if (ownSchemes_.contains(scheme, Qt::CaseInsensitive)) return true;
     if (scheme != QLatin1String("file") || !url.host().isEmpty()) return false;
-    const QString path = realPath(url.toLocalFile());
-    QStringList readable = folders_;
-    readable << privateTempFolder() << QCoreApplication::applicationDirPath();
-    for (const QString &folder : std::as_const(readable))
-        if (!folder.trimmed().isEmpty() && isInside(path, realPath(folder))) return true;
-    return false;
+    return liesInside(url.toLocalFile(),
+                      QStringList(folders_) << privateTempFolder() << QCoreApplication::applicationDirPath());
 }
 
 void PageRequestGuard::interceptRequest(QWebEngineUrlRequestInfo &info) {

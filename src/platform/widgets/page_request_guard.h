@@ -2,8 +2,8 @@
 // What a page of the program's viewer may load: its own files and nothing from outside.
 // Pages hold HTML written by whoever made the dictionary, scripts included; they may read files
 // of the folders named here (the private temporary folder, the program's folder and the ones the
-// owner adds, such as the open dictionary's folder) and in-page data, and nothing else: no web
-// or WebSocket address and no other local file.
+// owner adds, such as the open dictionary's pictures folder) and in-page data, and nothing else:
+// no web or WebSocket address and no other local file.
 #include <QStringList>
 #include <QUrl>
 #include <QWebEngineUrlRequestInterceptor>

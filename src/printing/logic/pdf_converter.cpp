@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include "app/verbaro.h"
-#include "platform/process.h"
 #include "platform/resources_folder.h"
 
 namespace printing {
@@ -15,8 +14,8 @@ namespace {
 
 bool isFile(const QString &path) { return !path.trimmed().isEmpty() && QFileInfo(path).isFile(); }
 
-// One small conversion with a cover: a reduced build refuses it.
-bool coverConversionWorks(const QString &converter) {
+// One small conversion with a cover: a reduced build refuses it. Nothing when stopped.
+std::optional<bool> coverConversionWorks(const QString &converter, const CheckRun &run) {
     QTemporaryDir dir;
     if (!dir.isValid()) return false;
     auto write = [&dir](const QString &name) {
@@ -27,11 +26,16 @@ bool coverConversionWorks(const QString &converter) {
     const QString cover = write(QStringLiteral("cover.htm"));
     const QString page = write(QStringLiteral("page.htm"));
     const QString out = dir.filePath(QStringLiteral("out.pdf"));
-    const auto r = platform::runProcess(converter,
-                                        {QStringLiteral("--quiet"), QStringLiteral("--disable-javascript"),
-                                         QStringLiteral("cover"), cover, page, out},
-                                        60000);
+    const auto r = run(converter,
+                       {QStringLiteral("--quiet"), QStringLiteral("--disable-javascript"),
+                        QStringLiteral("cover"), cover, page, out},
+                       60000);
+    if (r.stopped) return std::nullopt;
     return r.finished && r.exitCode == 0 && QFileInfo(out).size() > 0;
+}
+
+platform::ProcessResult runAndWait(const QString &program, const QStringList &arguments, int timeoutMs) {
+    return platform::runProcess(program, arguments, timeoutMs);
 }
 
 }  // namespace
@@ -47,33 +51,43 @@ QString locateConverter(const QString &setting) {
     return {};
 }
 
-bool isReducedBuild(const QString &converter) {
+std::optional<bool> isReducedBuild(const QString &converter, const CheckRun &run) {
     static QHash<QString, bool> known;
     auto it = known.constFind(converter);
     if (it != known.constEnd()) return *it;
     bool reduced = true;
-    const auto version = platform::runProcess(converter, {QStringLiteral("--version")}, 30000);
-    if (version.finished && version.exitCode == 0) {
-        // Only the builds with the patched engine say so, and only they make covers.
-        reduced =
-            !QString::fromUtf8(version.output).contains(QStringLiteral("patched qt"), Qt::CaseInsensitive) &&
-            !coverConversionWorks(converter);
+    const auto version = run(converter, {QStringLiteral("--version")}, 30000);
+    if (version.stopped) return std::nullopt;
+    // Only the builds with the patched engine say so, and only they make covers.
+    if (version.finished && version.exitCode == 0 &&
+        !QString::fromUtf8(version.output).contains(QStringLiteral("patched qt"), Qt::CaseInsensitive)) {
+        const std::optional<bool> covers = coverConversionWorks(converter, run);
+        if (!covers) return std::nullopt;
+        reduced = !*covers;
+    } else if (version.finished && version.exitCode == 0) {
+        reduced = false;
     }
     known.insert(converter, reduced);
     return reduced;
 }
+
+bool isReducedBuild(const QString &converter) { return isReducedBuild(converter, runAndWait).value_or(true); }
 
 QString converterFront() {
     const QString path = platform::resourceFile(QStringLiteral("verbaro-pdf"));
     return QFileInfo(path).isExecutable() ? path : QString();
 }
 
-QString programToRun(const QString &converter) {
+std::optional<QString> programToRun(const QString &converter, const CheckRun &run) {
     const QString front = converterFront();
     if (front.isEmpty()) return converter;
-    if (converter.isEmpty() || isReducedBuild(converter)) return front;
-    return converter;
+    if (converter.isEmpty()) return front;
+    const std::optional<bool> reduced = isReducedBuild(converter, run);
+    if (!reduced) return std::nullopt;
+    return *reduced ? front : converter;
 }
+
+QString programToRun(const QString &converter) { return *programToRun(converter, runAndWait); }
 
 QStringList converterArguments(const PdfJob &job) {
     QStringList a = {QStringLiteral("--page-size"),

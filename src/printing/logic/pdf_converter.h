@@ -4,6 +4,10 @@
 // in its place with the same arguments), and the argument list of one conversion.
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/process.h"
 
 namespace printing {
 
@@ -11,15 +15,24 @@ namespace printing {
 // the search path, else in /usr/bin or /usr/local/bin. Empty when there is none.
 QString locateConverter(const QString &setting);
 
+// Runs one program of the converter check and says how it ended; a `stopped` result ends the
+// check.
+using CheckRun = std::function<platform::ProcessResult(const QString &program, const QStringList &arguments,
+                                                       int timeoutMs)>;
+
 // True when the converter cannot make a cover page (a build without its patched engine):
-// told by its version line, then by one tiny conversion with a cover. Asked once per program
-// run for each path.
+// told by its version line, then by one tiny conversion with a cover, run through `run`.
+// Found out once per program run for each path; nothing when the check was stopped (it is then
+// asked again next time). Without `run`, the programs are run and waited for.
+std::optional<bool> isReducedBuild(const QString &converter, const CheckRun &run);
 bool isReducedBuild(const QString &converter);
 
 // The converter front beside the program, empty when it is not installed.
 QString converterFront();
 
-// The program to start for the converter found: the front in place of a reduced build.
+// The program to start for the converter found: the front in place of a reduced build. Nothing
+// when the check, run through `run`, was stopped.
+std::optional<QString> programToRun(const QString &converter, const CheckRun &run);
 QString programToRun(const QString &converter);
 
 struct PdfJob {

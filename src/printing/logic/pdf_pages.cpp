@@ -72,18 +72,13 @@ EntryPieces listedEntry(qint64 id, const QString &headword, const QString &defin
                         const QString &references, const QString &notes, qint64 position) {
     EntryPieces e;
     e.id = id;
-    e.heading = QStringLiteral("<h1>") + headword + QStringLiteral("</h1>");
+    e.heading = QStringLiteral("<h1>") + pages::escapeHtml(headword) + QStringLiteral("</h1>");
     e.pictureAlign = definition.isEmpty() ? QStringLiteral("left") : QStringLiteral("right");
     e.definition = Verbaro::ExtToHttp(definition);
     e.references = Verbaro::ExtToHttp(references);
     e.notes = Verbaro::ExtToHttp(notes);
     e.position = position;
     return e;
-}
-
-RowCaptions rowCaptions(const Verbaro &app) {
-    return {app.Dico_StrRef.isEmpty() ? app.Str_References : app.Dico_StrRef,
-            Verbaro::Majuscule(app.Dico_StrNotes.isEmpty() ? app.Str_Notes : app.Dico_StrNotes)};
 }
 
 QString listBodyStart(const pages::PageOptions &options) {
@@ -106,24 +101,26 @@ QString entryRows(const EntryPieces &e, const RowCaptions &captions, const QStri
     }
     s += linkPictures(e.definition) + QStringLiteral("</p><br /></td></tr>");
     if (!e.references.isEmpty()) {
-        s += QStringLiteral("<tr><td class='idref'><br />&sim;&nbsp;") + captions.references +
-             QStringLiteral("&nbsp;&sim;<p>") + linkPictures(e.references) + QStringLiteral("</p></td></tr>");
+        s += QStringLiteral("<tr><td class='idref'><br />&sim;&nbsp;") +
+             pages::escapeHtml(captions.references) + QStringLiteral("&nbsp;&sim;<p>") +
+             linkPictures(e.references) + QStringLiteral("</p></td></tr>");
     }
     if (e.id != 1 && !e.notes.isEmpty()) {
-        s += QStringLiteral("<tr><td class='idnotes'><br />&equiv;&nbsp;") + captions.notes +
-             QStringLiteral("&nbsp;&equiv;<p>") + linkPictures(e.notes) + QStringLiteral("</p></td></tr>");
+        s += QStringLiteral("<tr><td class='idnotes'><br />&equiv;&nbsp;") +
+             pages::escapeHtml(captions.notes) + QStringLiteral("&nbsp;&equiv;<p>") + linkPictures(e.notes) +
+             QStringLiteral("</p></td></tr>");
     }
     return s;
 }
 
 QString coverBody(const CoverContent &c) {
-    QString s = QStringLiteral("<table id='idtitre'><tr><td id='idauteur'>") + c.author +
-                QStringLiteral("</td></tr><tr><td id='idtitredico'>") + c.title;
+    QString s = QStringLiteral("<table id='idtitre'><tr><td id='idauteur'>") + pages::escapeHtml(c.author) +
+                QStringLiteral("</td></tr><tr><td id='idtitredico'>") + pages::escapeHtml(c.title);
     if (!c.pictureFile.isEmpty()) {
         s += QStringLiteral("<br /><br /><img ") + c.pictureSize +
              QStringLiteral(" id='imgdef' align='center' src='") + c.pictureFile + QStringLiteral("' />");
     }
-    s += QStringLiteral("</td></tr><tr><td id='idlicence' align='center'>") + c.licence +
+    s += QStringLiteral("</td></tr><tr><td id='idlicence' align='center'>") + pages::escapeHtml(c.licence) +
          QStringLiteral("</td></tr><tr><td id='idlogo' align='center'><img id='imglogo' src='") +
          platform::fileUrl(c.logoPath) + QStringLiteral("' /><br />") + c.builtWith +
          QStringLiteral("</td></tr></table>");

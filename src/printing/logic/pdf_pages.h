@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "pages/definition_page.h"
+#include "pages/printable_page.h"
 
 class Verbaro;
 
@@ -29,18 +30,15 @@ struct EntryPieces {
     qint64 position = 0;                    // place in the exported list, from 0
 };
 
-// A listed entry's pieces from its stored row, before its picture: the headword as the
-// heading, the picture right of a definition (left of an empty one), the fields' external
+// A listed entry's pieces from its stored row, before its picture: the headword, as text, in
+// the heading, the picture right of a definition (left of an empty one), the fields' external
 // links ("ext://", "exts://") as web links.
 EntryPieces listedEntry(qint64 id, const QString &headword, const QString &definition,
                         const QString &references, const QString &notes, qint64 position);
 
-// The captions of the references and notes rows: the dictionary's own where it names them,
-// else the interface's; the notes caption starts with a capital.
-struct RowCaptions {
-    QString references, notes;
-};
-RowCaptions rowCaptions(const Verbaro &app);
+// The captions of the references and notes rows, as on the printed entry.
+using pages::RowCaptions;
+using pages::rowCaptions;
 
 // The body page: from "<!DOCTYPE html>" to the opening of the entries' table, and the end of
 // the table and of the page.
@@ -52,8 +50,9 @@ QString listBodyEnd();
 QString entryRows(const EntryPieces &entry, const RowCaptions &captions, const QString &dicoPrefix);
 
 struct CoverContent {
-    QString author, title, licence, description;  // licence and description: HTML
-    QString pictureFile;                          // bare name beside the page; empty: no picture
+    QString author, title, licence;  // texts
+    QString description;             // HTML
+    QString pictureFile;             // bare name beside the page; empty: no picture
     QString pictureSize;
     QString logoPath;  // full path of the program's picture
     QString builtWith, descriptionHeading;

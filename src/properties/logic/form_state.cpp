@@ -52,4 +52,17 @@ FormState formState(const StateInputs &in) {
     return s;
 }
 
+bool keepsItsRights(const FormState &opened, const FormState &now) {
+    const bool FormState::*const rights[] = {
+        &FormState::fileNameEditable,    &FormState::identityEditable, &FormState::licenceEditable,
+        &FormState::logoEditable,        &FormState::documentEditable, &FormState::passwordShown,
+        &FormState::freeEnabled,         &FormState::rightsEnabled,    &FormState::stylesEnabled,
+        &FormState::captionsEditable,    &FormState::tagsEnabled,      &FormState::mediaEnabled,
+        &FormState::otherOptionsEnabled, &FormState::linksEnabled,     &FormState::languageEnabled,
+        &FormState::submitEnabled};
+    for (const auto right : rights)
+        if (opened.*right && !(now.*right)) return false;
+    return true;
+}
+
 }  // namespace properties

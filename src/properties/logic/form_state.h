@@ -48,4 +48,8 @@ struct FormState {
 
 FormState formState(const StateInputs &in);
 
+// True when `now` lets the user change everything `opened` let him change: a window opened
+// with some rights may store only while it still has them.
+bool keepsItsRights(const FormState &opened, const FormState &now);
+
 }  // namespace properties

@@ -115,7 +115,10 @@ PropertiesForm newDictionaryForm(const Verbaro &texts, const QStringList &fonts,
     form.language = language;
     form.authorCue = texts.Str_ExempleNomAuteur;
     form.licenceCue = texts.Str_ExempleLicence;
-    for (int f = 0; f < kFieldCount; ++f) form.fields[f].caption = defaultFieldCaption(texts, Field(f));
+    const QString *names[kFieldCount] = {&texts.Dico_StrMot, &texts.Dico_StrDef, &texts.Dico_StrRef,
+                                         &texts.Dico_StrNotes};
+    for (int f = 0; f < kFieldCount; ++f)
+        form.fields[f].caption = names[f]->isEmpty() ? defaultFieldCaption(texts, Field(f)) : *names[f];
     return form;
 }
 

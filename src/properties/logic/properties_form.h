@@ -27,6 +27,7 @@ struct FieldStyle {
     QColor textColour;
     QColor background;
     bool editable = false;  // the modify right of the field (CheckMot ... CheckNotes)
+    bool operator==(const FieldStyle &) const = default;
 };
 
 struct PropertiesForm {
@@ -53,6 +54,7 @@ struct PropertiesForm {
     int tagOption = 0;
     std::array<QColor, kTagColourCount> tagColourValues;
     qint64 language = 1;
+    bool operator==(const PropertiesForm &) const = default;
 };
 
 // The interface texts the form shows when a dictionary has no field names of its own.
@@ -71,7 +73,9 @@ QString matchingFont(const QStringList &fonts, const QString &name);
 // language, field names, the tag display and size options) stays as it was.
 void applyDefaults(PropertiesForm &form, const QStringList &fonts);
 
-// A fresh form for a new dictionary: the defaults, in the interface language `language`.
+// A fresh form for a new dictionary: the defaults, in the interface language `language`; the
+// field names are those the application object holds (the last dictionary's, or the
+// template's), the interface's words where they are empty.
 PropertiesForm newDictionaryForm(const Verbaro &texts, const QStringList &fonts, qint64 language);
 
 // The open dictionary's options as the form shows them: a title, author or rights text that

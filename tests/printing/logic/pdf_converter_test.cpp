@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/print_qstring.h"
@@ -104,5 +105,30 @@ TEST(PdfConverter, TheReducedBuildOfThisMachineIsReplacedByTheFront) {
     EXPECT_TRUE(isReducedBuild("/no/such/converter"));
     platform::setResourcesFolder(testsupport::binaryDir());
     EXPECT_EQ(programToRun(found), testsupport::binaryDir() + "/verbaro-pdf");
+    platform::setResourcesFolder({});
+}
+
+// A check stopped by its caller gives nothing and is not kept: the next asking runs it again.
+TEST(PdfConverter, AStoppedCheckGivesNothingAndIsAskedAgain) {
+    const QString found = locateConverter(QString());
+    ASSERT_FALSE(found.isEmpty());
+    // Another path to the same converter, so that no earlier answer is kept for it.
+    testsupport::TempFolder folder;
+    const QString converter = folder.file("wkhtmltopdf");
+    ASSERT_TRUE(QFile::link(found, converter));
+    platform::setResourcesFolder(testsupport::binaryDir());
+    int runs = 0;
+    auto stopped = [&runs](const QString &, const QStringList &, int) {
+        ++runs;
+        platform::ProcessResult r;
+        r.stopped = true;
+        return r;
+    };
+    EXPECT_FALSE(programToRun(converter, stopped).has_value());
+    EXPECT_FALSE(isReducedBuild(converter, stopped).has_value());
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(programToRun(converter), testsupport::binaryDir() + "/verbaro-pdf");
+    EXPECT_EQ(programToRun(converter, stopped), testsupport::binaryDir() + "/verbaro-pdf");  // now known
+    EXPECT_EQ(runs, 2);
     platform::setResourcesFolder({});
 }

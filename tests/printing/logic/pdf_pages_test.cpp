@@ -60,7 +60,7 @@ TEST(PdfPages, CoverStyleSheetTakesTheDictionaryFontsAndColours) {
 }
 
 TEST(PdfPages, EntryRowsFollowThePositionThePictureAndTheFields) {
-    const RowCaptions captions{"Refs", "Notes"};
+    const RowCaptions captions{"Refs", "R&D"};
     const QString prefix = "file:///d/";
     EntryPieces e{42,
                   "verbaro3temp_s_42.jpg",
@@ -75,7 +75,7 @@ TEST(PdfPages, EntryRowsFollowThePositionThePictureAndTheFields) {
     EXPECT_EQ(rows,
               "<tr><td class='idref'><h1>chat</h1><br /><br /><img style=\"width: 63mm;\" class='imgdef' "
               "align='right' src='verbaro3temp_s_42.jpg' /><p>un <img src='file:///d/img/a.png'></p>"
-              "</p><br /></td></tr><tr><td class='idnotes'><br />&equiv;&nbsp;Notes&nbsp;&equiv;<p>note</p>"
+              "</p><br /></td></tr><tr><td class='idnotes'><br />&equiv;&nbsp;R&amp;D&nbsp;&equiv;<p>note</p>"
               "</td></tr>");
     e.position = 1;
     e.pictureFile.clear();
@@ -98,9 +98,10 @@ TEST(PdfPages, AListedEntryTakesItsHeadingPictureSideAndWebLinksFromItsRow) {
     } cases[] = {
         {"chat", "<p>un f\u00e9lin</p>", "", "", "<h1>chat</h1>", "right", "<p>un f\u00e9lin</p>", "", ""},
         {"chat", "", "voir chien", "", "<h1>chat</h1>", "left", "", "voir chien", ""},  // no definition
-        {"<b>chat</b>", "<a href='ext://a.org'>a</a>", "<a href='EXTS://b.org'>b</a>",
-         "<a href='ext://c'>c</a>", "<h1><b>chat</b></h1>", "right", "<a href='http://a.org'>a</a>",
-         "<a href='https://b.org'>b</a>", "<a href='http://c'>c</a>"},
+        // The headword is text, in the heading and so in the contents, as on the shown page.
+        {"R&D <b>x</b>", "<a href='ext://a.org'>a</a>", "<a href='EXTS://b.org'>b</a>",
+         "<a href='ext://c'>c</a>", "<h1>R&amp;D &lt;b&gt;x&lt;/b&gt;</h1>", "right",
+         "<a href='http://a.org'>a</a>", "<a href='https://b.org'>b</a>", "<a href='http://c'>c</a>"},
         {"", "<img src='img/a.png'>", "", "n", "<h1></h1>", "right", "<img src='img/a.png'>", "", "n"},
     };
     for (const auto &c : cases) {
@@ -117,31 +118,16 @@ TEST(PdfPages, AListedEntryTakesItsHeadingPictureSideAndWebLinksFromItsRow) {
     }
 }
 
-TEST(PdfPages, RowCaptionsAreTheDictionarysOwnElseTheInterfaces) {
-    const struct {
-        const char *dicoReferences, *dicoNotes, *references, *notes;
-    } cases[] = {
-        {"", "", "R\u00e9f\u00e9rences", "Notes"},
-        {"Voir aussi", "", "Voir aussi", "Notes"},
-        {"", "remarques", "R\u00e9f\u00e9rences", "Remarques"},  // the notes caption starts with a capital
-        {"voir", "\u00e9tymologie", "voir", "\u00c9tymologie"},  // the references caption is kept as it is
-    };
-    Verbaro app;
-    app.Str_References = QString::fromUtf8("R\u00e9f\u00e9rences");
-    app.Str_Notes = "notes";
-    for (const auto &c : cases) {
-        app.Dico_StrRef = QString::fromUtf8(c.dicoReferences);
-        app.Dico_StrNotes = QString::fromUtf8(c.dicoNotes);
-        const RowCaptions captions = rowCaptions(app);
-        EXPECT_EQ(captions.references, QString::fromUtf8(c.references)) << c.dicoReferences;
-        EXPECT_EQ(captions.notes, QString::fromUtf8(c.notes)) << c.dicoNotes;
-    }
-}
-
 TEST(PdfPages, TheBodyPageOpensTheEntriesTableAfterThePdfStyleSheetAndClosesBoth) {
     const pages::PageOptions o = dictionaryOptions();
     const QString start = listBodyStart(o);
     EXPECT_EQ(start, pages::CSSforPrinting(o, "right", true) + "<table width='100%'>");
+    // The entries' headings at the dictionary's headword size, their cells by class.
+    EXPECT_TRUE(start.contains("h1 {font-size:12px;}"));
+    EXPECT_TRUE(
+        start.contains("td#idref, td.idref {padding: 5px 5px 5px 5px; vertical-align: top; color: "
+                       "black; font-family: Verdana,Arial,Helvetica,sans-serif; font-weight: normal; "
+                       "font-size:11px; }"));
     const QString page =
         start + entryRows(listedEntry(2, "chat", "d", "", "", 0), {"R", "N"}, "") + listBodyEnd();
     EXPECT_TRUE(page.endsWith("</td></tr></table></body></html>"));
@@ -149,7 +135,7 @@ TEST(PdfPages, TheBodyPageOpensTheEntriesTableAfterThePdfStyleSheetAndClosesBoth
     EXPECT_EQ(page.count("</table>"), 1);
 }
 
-TEST(PdfPages, CoverBody) {
+TEST(PdfPages, CoverBodyTakesAuthorTitleAndRightsAsText) {
     CoverContent c{"Ann",
                    "Lexique",
                    "CC BY-SA",
@@ -170,4 +156,8 @@ TEST(PdfPages, CoverBody) {
         body.endsWith("<p id='description'>Description</p><p id='idinfo'><b>about</b></p></body></html>"));
     c.pictureFile.clear();
     EXPECT_FALSE(coverBody(c).contains("id='imgdef'"));
+    c.author = c.title = c.licence = "R&D <b>x</b>";
+    const QString escaped = coverBody(c);
+    EXPECT_EQ(escaped.count("R&amp;D &lt;b&gt;x&lt;/b&gt;</td>"), 3) << qPrintable(escaped);
+    EXPECT_FALSE(escaped.contains("<b>x"));
 }

@@ -252,6 +252,20 @@ TEST_F(PropertiesForm_, NewDictionaryFormHoldsTheDefaults) {
     EXPECT_EQ(form.password, QString());
 }
 
+// A new dictionary takes the field names the application object holds (the last dictionary's
+// or the template's); an empty one gives the interface's word.
+TEST_F(PropertiesForm_, NewDictionaryFormTakesTheHeldFieldNames) {
+    texts.Dico_StrMot = QStringLiteral("Vocable");
+    texts.Dico_StrDef.clear();
+    texts.Dico_StrRef = QStringLiteral(" ");
+    texts.Dico_StrNotes = QStringLiteral("Remarques");
+    const PropertiesForm form = newDictionaryForm(texts, kFonts, 1);
+    EXPECT_EQ(form.fields[Headword].caption, QStringLiteral("Vocable"));
+    EXPECT_EQ(form.fields[Definition].caption, QStringLiteral("Définition"));
+    EXPECT_EQ(form.fields[References].caption, QStringLiteral(" "));
+    EXPECT_EQ(form.fields[Notes].caption, QStringLiteral("Remarques"));
+}
+
 TEST_F(PropertiesForm_, DefaultFontIsTheFirstOfThreeNamesTheSystemLists) {
     const struct {
         QStringList fonts;
@@ -498,6 +512,25 @@ TEST(PropertiesFormState, ByModeAndRights) {
     EXPECT_TRUE(formState({.links = true}).linksShown);
     EXPECT_FALSE(formState({.links = true}).linksEnabled);
     EXPECT_FALSE(formState({}).linksShown);
+}
+
+// A window may store only while it keeps the rights it was opened with.
+TEST(PropertiesFormState, AWindowKeepsItsRightsOnlyWhileTheyLast) {
+    const StateInputs editor{.editorMode = true}, reader{.modifyRight = true}, bare{};
+    const struct {
+        const char *name;
+        StateInputs opened, now;
+        bool keeps;
+    } cases[] = {
+        {"editor still editor", editor, editor, true},
+        {"editor now reader", editor, reader, false},
+        {"reader now editor", reader, editor, true},
+        {"reader lost the modify right", reader, bare, false},
+        {"reader without rights", bare, bare, true},
+        {"new dictionary", {.create = true}, {.create = true}, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(keepsItsRights(formState(c.opened), formState(c.now)), c.keeps) << c.name;
 }
 
 TEST(PropertiesFormState, DescriptionModeButtonsByModeAndRights) {
