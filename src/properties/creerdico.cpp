@@ -206,6 +206,7 @@ void creerdico::createControls() {
         popup(name)->addItems(sizes);
     TextAreaDescription()->setTabChangesFocus(true);
     for (const char *name : kLimitFields) textField(name)->installEventFilter(this);
+    textField("TextFieldPassRedacteur")->installEventFilter(this);
 
     // Events.
     auto click = [this](const char *name, void (creerdico::*handler)()) {
@@ -232,35 +233,61 @@ void creerdico::createControls() {
             &creerdico::PushButtonVisuel_Action);
     connect(control<QPushButton>("PushButtonTexte"), &QPushButton::clicked, this,
             &creerdico::PushButtonTexte_Action);
-    static const char *const suffixes[kFieldCount] = {"Mot", "Def", "Ref", "Notes"};
-    for (int f = 0; f < kFieldCount; ++f) {
-        const QByteArray s(suffixes[f]);
-        connect(bevel(("BevelButtonBG" + s).constData()), &QToolButton::clicked, this,
-                [this, f] { BevelButtonBG_Action(Field(f)); });
-        connect(bevel(("BevelButtonTextColor" + s).constData()), &QToolButton::clicked, this,
-                [this, f] { BevelButtonTextColor_Action(Field(f)); });
-        connect(popup(("PopupPolice" + s).constData()), &QComboBox::currentIndexChanged, this,
-                [this, f] { applyFieldFont(Field(f)); });
-        QComboBox *size = popup(("ComboSize" + s).constData());
-        connect(size, &QComboBox::currentIndexChanged, this, [this, f] { ComboSize_Change(Field(f)); });
-        connect(size, &QComboBox::editTextChanged, this, [this, f] { ComboSize_TextChanged(Field(f)); });
-    }
-    for (int t = 1; t <= kTagColourCount; ++t)
-        connect(bevel(QStringLiteral("PickColorTag%1").arg(t).toLatin1().constData()), &QToolButton::clicked,
-                this, [this, t] { PickColorTag_Action(t); });
+    using Handler = void (creerdico::*)();
     static const struct {
-        const char *arrows, *field;
-    } arrows[] = {{"UpDownMinHyperlink", "TextFieldMinHyperlink"},
-                  {"UpDownMaxImage", "TextFieldMaxImage"},
-                  {"UpDownMaxSon", "TextFieldMaxSon"},
-                  {"UpDownMaxPDF", "TextFieldMaxPDF"}};
+        const char *name;
+        Handler handler;
+    } perField[] = {
+        {"BevelButtonBGMot", &creerdico::BevelButtonBGMot_Action},
+        {"BevelButtonBGDef", &creerdico::BevelButtonBGDef_Action},
+        {"BevelButtonBGRef", &creerdico::BevelButtonBGRef_Action},
+        {"BevelButtonBGNotes", &creerdico::BevelButtonBGNotes_Action},
+        {"BevelButtonTextColorMot", &creerdico::BevelButtonTextColorMot_Action},
+        {"BevelButtonTextColorDef", &creerdico::BevelButtonTextColorDef_Action},
+        {"BevelButtonTextColorRef", &creerdico::BevelButtonTextColorRef_Action},
+        {"BevelButtonTextColorNotes", &creerdico::BevelButtonTextColorNotes_Action},
+        {"PickColorTag1", &creerdico::PickColorTag1_Action},
+        {"PickColorTag2", &creerdico::PickColorTag2_Action},
+        {"PickColorTag3", &creerdico::PickColorTag3_Action},
+        {"PickColorTag4", &creerdico::PickColorTag4_Action},
+        {"PickColorTag5", &creerdico::PickColorTag5_Action},
+        {"PickColorTag6", &creerdico::PickColorTag6_Action},
+        {"PickColorTag7", &creerdico::PickColorTag7_Action},
+        {"PickColorTag8", &creerdico::PickColorTag8_Action},
+        {"PickColorTag9", &creerdico::PickColorTag9_Action},
+    };
+    for (const auto &c : perField) click(c.name, c.handler);
+    static const struct {
+        const char *popup;
+        Handler change;
+        Handler textChanged;  // size boxes only
+    } popups[] = {
+        {"PopupPoliceMot", &creerdico::PopupPoliceMot_Change, nullptr},
+        {"PopupPoliceDef", &creerdico::PopupPoliceDef_Change, nullptr},
+        {"PopupPoliceRef", &creerdico::PopupPoliceRef_Change, nullptr},
+        {"PopupPoliceNotes", &creerdico::PopupPoliceNotes_Change, nullptr},
+        {"ComboSizeMot", &creerdico::ComboSizeMot_Change, &creerdico::ComboSizeMot_TextChanged},
+        {"ComboSizeDef", &creerdico::ComboSizeDef_Change, &creerdico::ComboSizeDef_TextChanged},
+        {"ComboSizeRef", &creerdico::ComboSizeRef_Change, &creerdico::ComboSizeRef_TextChanged},
+        {"ComboSizeNotes", &creerdico::ComboSizeNotes_Change, &creerdico::ComboSizeNotes_TextChanged},
+    };
+    for (const auto &p : popups) {
+        connect(popup(p.popup), &QComboBox::currentIndexChanged, this, p.change);
+        if (p.textChanged) connect(popup(p.popup), &QComboBox::editTextChanged, this, p.textChanged);
+    }
+    static const struct {
+        const char *arrows;
+        Handler up, down;
+    } arrows[] = {
+        {"UpDownMinHyperlink", &creerdico::UpDownMinHyperlink_Up, &creerdico::UpDownMinHyperlink_Down},
+        {"UpDownMaxImage", &creerdico::UpDownMaxImage_Up, &creerdico::UpDownMaxImage_Down},
+        {"UpDownMaxSon", &creerdico::UpDownMaxSon_Up, &creerdico::UpDownMaxSon_Down},
+        {"UpDownMaxPDF", &creerdico::UpDownMaxPDF_Up, &creerdico::UpDownMaxPDF_Down},
+    };
     for (const auto &a : arrows) {
         auto *pair = control<mainwindow::UpDownArrows>(a.arrows);
-        const char *fieldName = a.field;
-        connect(pair, &mainwindow::UpDownArrows::up, this,
-                [this, fieldName] { UpDown_Action(fieldName, true); });
-        connect(pair, &mainwindow::UpDownArrows::down, this,
-                [this, fieldName] { UpDown_Action(fieldName, false); });
+        connect(pair, &mainwindow::UpDownArrows::up, this, a.up);
+        connect(pair, &mainwindow::UpDownArrows::down, this, a.down);
     }
 }
 
@@ -499,9 +526,11 @@ void creerdico::Event_Close() {
 }
 
 void creerdico::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) TesteFenetreBoxOuverte();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activate();
     QWidget::changeEvent(event);
 }
+
+void creerdico::Event_Activate() { TesteFenetreBoxOuverte(); }
 
 creerdico *openCreerdico() { return gWindow.data(); }
 

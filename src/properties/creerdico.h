@@ -19,6 +19,7 @@ class Quillet;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -124,11 +125,70 @@ public:
     void UpDown_Action(const char *fieldName, bool up);
     void ComboSize_Change(Field field);
     void ComboSize_TextChanged(Field field);
+    // The numeric limit fields' key filter (true refuses the key) and their leaving, one body
+    // for the four fields.
+    bool LimitField_KeyDown(const QKeyEvent *key) const;
+    void LimitField_LostFocus(QLineEdit *field);
     void OpenLogoImage_Action();
     void DeleteLogoImage_Action();
     void OpenLicencePDF_Action();
     void DeleteLicencePDF_Action();
     void AfficheLicencePDF_Action();
+    // The handlers by the name of their control; each forwards to the shared body of its kind
+    // above.
+    void BevelButtonBGMot_Action();
+    void BevelButtonBGDef_Action();
+    void BevelButtonBGRef_Action();
+    void BevelButtonBGNotes_Action();
+    void BevelButtonTextColorMot_Action();
+    void BevelButtonTextColorDef_Action();
+    void BevelButtonTextColorRef_Action();
+    void BevelButtonTextColorNotes_Action();
+    void PopupPoliceMot_Change();
+    void PopupPoliceDef_Change();
+    void PopupPoliceRef_Change();
+    void PopupPoliceNotes_Change();
+    void ComboSizeMot_Change();
+    void ComboSizeDef_Change();
+    void ComboSizeRef_Change();
+    void ComboSizeNotes_Change();
+    void ComboSizeMot_TextChanged();
+    void ComboSizeDef_TextChanged();
+    void ComboSizeRef_TextChanged();
+    void ComboSizeNotes_TextChanged();
+    void PickColorTag1_Action();
+    void PickColorTag2_Action();
+    void PickColorTag3_Action();
+    void PickColorTag4_Action();
+    void PickColorTag5_Action();
+    void PickColorTag6_Action();
+    void PickColorTag7_Action();
+    void PickColorTag8_Action();
+    void PickColorTag9_Action();
+    void UpDownMinHyperlink_Up();
+    void UpDownMinHyperlink_Down();
+    void UpDownMaxImage_Up();
+    void UpDownMaxImage_Down();
+    void UpDownMaxSon_Up();
+    void UpDownMaxSon_Down();
+    void UpDownMaxPDF_Up();
+    void UpDownMaxPDF_Down();
+    bool TextFieldMinHyperlink_KeyDown(const QKeyEvent *key) const;
+    bool TextFieldMaxImage_KeyDown(const QKeyEvent *key) const;
+    bool TextFieldMaxSon_KeyDown(const QKeyEvent *key) const;
+    bool TextFieldMaxPDF_KeyDown(const QKeyEvent *key) const;
+    void TextFieldMinHyperlink_LostFocus();
+    void TextFieldMaxImage_LostFocus();
+    void TextFieldMaxSon_LostFocus();
+    void TextFieldMaxPDF_LostFocus();
+    // The editor password field was left: MDPChange says whether a new password was typed
+    // that only who knows the old one may set. Modify asks for the old password when it is
+    // true (it works it out again first, so that the value checked is the one pressed on).
+    void TextFieldPassRedacteur_LostFocus();
+    bool MDPChange = false;
+    // The window was activated: an open prompt box comes back to the front.
+    void Event_Activate();
+
     // Places the logo's buttons and preview.
     void PositionneOuvreImg();
     // The description in the rich-text editor, and back as text.
@@ -188,6 +248,7 @@ private:
     void CreeDescriptionHTML();
     void DeleteEntete();
     void DescriptionHTMLckDataChanged(const QString &html);
+    void DescriptionHTMLckError(const QString &message);
     void descriptionTransferIncomplete();
 
     Opening opening_;

@@ -56,6 +56,7 @@ void creerdico::CreeDescriptionHTML() {
     editor->setObjectName(QStringLiteral("DescriptionHTML"));
     descriptionHTML_ = editor;
     connect(editor, &Quillet::ckDataChanged, this, &creerdico::DescriptionHTMLckDataChanged);
+    connect(editor, &Quillet::ckError, this, &creerdico::DescriptionHTMLckError);
     connect(editor, &Quillet::ckDataIncomplete, this, &creerdico::descriptionTransferIncomplete);
     // Editor errors (a missing toolbar file, a skin) change nothing here; every key goes on
     // to the editor.
@@ -150,6 +151,9 @@ void creerdico::PositionneOuvreImg() {
         control<QWidget>(name)->move(place->rect.topLeft());
     }
 }
+
+// An error inside the editor page changes nothing in the window.
+void creerdico::DescriptionHTMLckError(const QString &) {}
 
 void creerdico::DescriptionHTMLckDataChanged(const QString &html) {
     const QString text = QString(html).remove(QStringLiteral("\r\n"));

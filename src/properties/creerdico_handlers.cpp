@@ -31,6 +31,7 @@
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
 #include "properties/creerdico.h"
+#include "properties/logic/form_check.h"
 
 namespace properties {
 
@@ -73,35 +74,61 @@ void creerdico::waitAfterWrongPassword() {
 }
 
 bool creerdico::eventFilter(QObject *watched, QEvent *event) {
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    const bool limit = edit && edit->objectName() != QLatin1String("TextFieldPassRedacteur");
-    if (limit && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-            case Qt::Key_Backspace:
-            case Qt::Key_Delete:
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-            case Qt::Key_Up:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Escape:
-            case Qt::Key_Home:
-            case Qt::Key_End:
-                return false;
-            default:
-                break;
-        }
-        const QString text = key->text();
-        if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128) return false;
-        if (key->modifiers() & Qt::ControlModifier) return false;  // copy, paste, select all
-        return true;
+    const auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit) return QWidget::eventFilter(watched, event);
+    const QString name = edit->objectName();
+    if (event->type() == QEvent::FocusOut && name == QLatin1String("TextFieldPassRedacteur"))
+        TextFieldPassRedacteur_LostFocus();
+    static const struct {
+        const char *field;
+        bool (creerdico::*keyDown)(const QKeyEvent *) const;
+        void (creerdico::*lostFocus)();
+    } limits[] = {
+        {"TextFieldMinHyperlink", &creerdico::TextFieldMinHyperlink_KeyDown,
+         &creerdico::TextFieldMinHyperlink_LostFocus},
+        {"TextFieldMaxImage", &creerdico::TextFieldMaxImage_KeyDown, &creerdico::TextFieldMaxImage_LostFocus},
+        {"TextFieldMaxSon", &creerdico::TextFieldMaxSon_KeyDown, &creerdico::TextFieldMaxSon_LostFocus},
+        {"TextFieldMaxPDF", &creerdico::TextFieldMaxPDF_KeyDown, &creerdico::TextFieldMaxPDF_LostFocus},
+    };
+    for (const auto &limit : limits) {
+        if (name != QLatin1String(limit.field)) continue;
+        if (event->type() == QEvent::KeyPress) return (this->*limit.keyDown)(static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::FocusOut) (this->*limit.lostFocus)();
+        break;
     }
-    if (limit && event->type() == QEvent::FocusOut && edit->text().trimmed().isEmpty())
-        edit->setText(QStringLiteral("0"));
     return QWidget::eventFilter(watched, event);
+}
+
+bool creerdico::LimitField_KeyDown(const QKeyEvent *key) const {
+    switch (key->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return false;
+        default:
+            break;
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128) return false;
+    if (key->modifiers() & Qt::ControlModifier) return false;  // copy, paste, select all
+    return true;
+}
+
+void creerdico::LimitField_LostFocus(QLineEdit *field) {
+    if (field->text().trimmed().isEmpty()) field->setText(QStringLiteral("0"));
+}
+
+void creerdico::TextFieldPassRedacteur_LostFocus() {
+    MDPChange = needsOldPassword(currentForm(), state_, storedPassword_);
 }
 
 void creerdico::BoutonCreer_Action() {

@@ -91,7 +91,8 @@ bool creerdico::RecupereValeurs() {
     }
     // A new password replaces the old one only for who knows the old one. One answer per
     // press: a wrong one is told, after a pause that grows with each wrong answer.
-    if (needsOldPassword(form, state_, storedPassword_) &&
+    TextFieldPassRedacteur_LostFocus();
+    if (MDPChange &&
         dico::askEditorPasswordOnce(*app, app->Msg_MDPRequis, dico::editorModeWrongPasswordBox(*app),
                                     &creerdico::waitAfterWrongPassword) != dico::PasswordAnswer::Right)
         return false;

@@ -25,6 +25,7 @@
 #include "dictionary/dico_settings.h"
 #include "dictionary/properties_record.h"
 #include "i18n/language_switch.h"
+#include "mainwindow/updown_arrows.h"
 #include "platform/database.h"
 #include "properties/creerdico_fixture.h"
 #include "properties/logic/creerdico_layout.h"
@@ -272,10 +273,46 @@ TEST_F(Creerdico, LimitFieldsTakeDigitsOnlyAndStepWithinTheirRange) {
         w->UpDown_Action(s.field, s.up);
         EXPECT_EQ(w->textField(s.field)->text(), s.result) << s.field << " " << s.start.toStdString();
     }
+    // The arrows of each field step that field.
+    w->textField("TextFieldMinHyperlink")->setText(QStringLiteral("3"));
+    w->textField("TextFieldMaxSon")->setText(QStringLiteral("3"));
+    Q_EMIT w->control<mainwindow::UpDownArrows>("UpDownMinHyperlink")->up();
+    Q_EMIT w->control<mainwindow::UpDownArrows>("UpDownMaxSon")->down();
+    EXPECT_EQ(w->textField("TextFieldMinHyperlink")->text(), QStringLiteral("4"));
+    EXPECT_EQ(w->textField("TextFieldMaxSon")->text(), QStringLiteral("2"));
     image->setText(QStringLiteral("  "));
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(image, &leave);
     EXPECT_EQ(image->text(), QStringLiteral("0"));
+}
+
+// Leaving the editor password field records whether Modify must ask for the old password.
+TEST_F(Creerdico, LeavingThePasswordFieldRecordsAChangedPassword) {
+    openDictionary(QStringLiteral("d.dico"));
+    app.Dico_PassRedacteur = QStringLiteral("Ancien");
+    app.Redacteur = true;
+    const struct {
+        bool create;
+        QString typed;
+        bool free;
+        bool changed;
+    } cases[] = {
+        {false, QStringLiteral("Nouveau"), false, true}, {false, QStringLiteral("Ancien"), false, false},
+        {false, QStringLiteral("ancien"), false, true},  {false, QString(), false, false},
+        {false, QStringLiteral("Nouveau"), true, false}, {true, QStringLiteral("Nouveau"), false, false},
+    };
+    for (const auto &c : cases) {
+        creerdico *w = open(c.create);
+        EXPECT_FALSE(w->MDPChange);
+        w->check("CheckBoxDicoLibre")->setChecked(c.free);
+        QLineEdit *password = w->textField("TextFieldPassRedacteur");
+        password->setText(c.typed);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(password, &leave);
+        EXPECT_EQ(w->MDPChange, c.changed) << c.create << " " << c.typed.toStdString() << " " << c.free;
+        w->close();
+        delete w;
+    }
 }
 
 TEST_F(Creerdico, FreeBoxLocksTheRightsAndHidesThePassword) {
