@@ -365,7 +365,7 @@ void creerdico::Event_Open() {
         setWindowTitle(Verbaro::EnleveEsperluette(app->Str_TitreOptions));
         app->ImgFileNameProv = app->ImgFileName;
         app->pdfFileNameProv = app->pdfFileName;
-        storedPassword_ = app->Dico_PassRedacteur;
+        CurrentMDP = app->Dico_PassRedacteur;
         openedFile_ = app->DicoPathName;
         logo_ = opening_.logo;
     }
@@ -397,7 +397,7 @@ void creerdico::Assigne() {
 }
 
 bool creerdico::hasChanges() const {
-    if (pdfChange_ || logoChange_) return true;
+    if (PDFChange || logoChange_) return true;
     // In the rich-text editor, the description is not in the form until it goes back to text.
     if (control<QPushButton>("PushButtonTexte")->isEnabled()) return true;
     return !(currentForm() == shown_);

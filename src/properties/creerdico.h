@@ -257,9 +257,9 @@ private:
     PropertiesForm loaded_;             // the form as it was filled at the opening
     PropertiesForm shown_;              // the form as the controls showed it once the window had opened
     QString openedFile_;                // the dictionary file the window was opened for (modify mode)
-    QString storedPassword_;            // the open dictionary's editor password (modify mode)
+    QString CurrentMDP;                 // the open dictionary's editor password (modify mode)
     std::optional<StoredForm> stored_;  // the options RecupereValeurs worked out
-    bool pdfChange_ = false;            // the usage-rights document was chosen or removed here
+    bool PDFChange = false;             // the usage-rights document was chosen or removed here
     bool logoChange_ = false;           // the logo was chosen or removed here
     QImage logo_;                       // the logo at full size (ImgWellDico)
     Quillet *descriptionHTML_ = nullptr;

@@ -128,7 +128,7 @@ void creerdico::LimitField_LostFocus(QLineEdit *field) {
 }
 
 void creerdico::TextFieldPassRedacteur_LostFocus() {
-    MDPChange = needsOldPassword(currentForm(), state_, storedPassword_);
+    MDPChange = needsOldPassword(currentForm(), state_, CurrentMDP);
 }
 
 void creerdico::BoutonCreer_Action() {
@@ -372,7 +372,7 @@ bool creerdico::takeUsageRights(const QString &path) {
     app->pdfFileNameProv = file.fileName();
     bevel("AfficheLicencePDF")->show();
     bevel("DeleteLicencePDF")->show();
-    pdfChange_ = true;
+    PDFChange = true;
     return true;
 }
 
@@ -390,7 +390,7 @@ void creerdico::DeleteLicencePDF_Action() {
     App()->pdfBS.reset();
     bevel("AfficheLicencePDF")->hide();
     bevel("DeleteLicencePDF")->hide();
-    pdfChange_ = true;
+    PDFChange = true;
 }
 
 void creerdico::AfficheLicencePDF_Action() {

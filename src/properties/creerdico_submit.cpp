@@ -84,7 +84,7 @@ bool creerdico::RecupereValeurs() {
         }
         if (answer != 1) return false;  // closed without an answer: nothing is made free
     }
-    if (const Refusal r = checkPasswords(form, state_, storedPassword_, *app)) {
+    if (const Refusal r = checkPasswords(form, state_, CurrentMDP, *app)) {
         infobox::ShowPrompt(r.title, r.message, r.align, 0, r.height);
         focusOn(int(r.focus));
         return false;
@@ -125,7 +125,7 @@ bool creerdico::CreeLeDico() {
     request.freeCaption = check("CheckBoxDicoLibre")->text();
     request.logo = logo;
     request.logoName = logo.isNull() ? QString() : app->ImgFileNameProv;
-    if (pdfChange_ && app->pdfBS) {
+    if (PDFChange && app->pdfBS) {
         app->pdfBS->seek(0);
         request.usageRights = app->pdfBS.get();
         request.usageRightsName = app->pdfFileNameProv;
@@ -163,7 +163,7 @@ bool creerdico::ModifieLeDico() {
     edit.keepStoredLogo = !logoChange_ || !state_.logoEditable;
     edit.logo = shownLogo();
     edit.logoName = edit.logo.isNull() ? QString() : app->ImgFileNameProv;
-    edit.document = state_.documentEditable ? dico::usageRightsChange(app->pdfBS != nullptr, pdfChange_,
+    edit.document = state_.documentEditable ? dico::usageRightsChange(app->pdfBS != nullptr, PDFChange,
                                                                       bevel("DeleteLicencePDF")->isHidden())
                                             : dico::DocumentChange::Unchanged;
     if (edit.document == dico::DocumentChange::Replace) {
@@ -185,7 +185,7 @@ bool creerdico::ModifieLeDico() {
 
 void creerdico::finishWriting() {
     Verbaro::InitialiseRequeteDefaut();
-    pdfChange_ = false;
+    PDFChange = false;
     logoChange_ = false;
     Q_EMIT stored();
     close();
