@@ -117,7 +117,7 @@ creerdico::creerdico(const Opening &opening, QWidget *parent) : QWidget(parent),
     p.setColor(QPalette::Window, QColor(0xD6, 0xE3, 0xF5));
     setPalette(p);
     gWindow = this;
-    createControls();
+    CreateControls();
     Event_Open();
 }
 
@@ -136,7 +136,7 @@ QPlainTextEdit *creerdico::TextAreaDescription() const {
     return control<QPlainTextEdit>("TextAreaDescription");
 }
 
-void creerdico::createControls() {
+void creerdico::CreateControls() {
     std::vector<std::pair<int, QWidget *>> focusOrder;
     for (const ControlPlace &place : creerdicoControls()) {
         QWidget *parent = place.parent ? findChild<QWidget *>(QString::fromLatin1(place.parent)) : this;

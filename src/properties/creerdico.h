@@ -228,7 +228,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createControls();
+    void CreateControls();
     StateInputs stateInputs(bool create) const;
     void openTemplate();
     bool mayStillWrite();
