@@ -48,7 +48,7 @@ TEST(AskBox, HeightsAndLayouts) {
 TEST(AskBox, AnswersByButtonKeyAndClose) {
     Verbaro app;
     const auto yesNoCancel = [](std::function<void(askbox::Window *)> act) {
-        WhenShown<askbox::Window>(act);
+        WhenShown<askbox::Window> shown(act);
         return askbox::ShowPrompt(QStringLiteral("T"), QStringLiteral("Q"), QStringLiteral("Yes"),
                                   QStringLiteral("No"), QString(), QStringLiteral("Cancel"));
     };
@@ -65,7 +65,7 @@ TEST(AskBox, AnswersByButtonKeyAndClose) {
     EXPECT_FALSE(app.AskboxOpened);
 
     // Without a Cancel button Esc closes the box with the safe answer 0.
-    WhenShown<askbox::Window>([](askbox::Window *b) { QTest::keyClick(FocusIn(b), Qt::Key_Escape); });
+    WhenShown<askbox::Window> shown([](askbox::Window *b) { QTest::keyClick(FocusIn(b), Qt::Key_Escape); });
     EXPECT_EQ(askbox::ShowPrompt(QStringLiteral("T"), QStringLiteral("Q"), QStringLiteral("Yes"),
                                  QStringLiteral("No"), {}, {}),
               0);
@@ -73,7 +73,7 @@ TEST(AskBox, AnswersByButtonKeyAndClose) {
 
 TEST(AskBox, CaptionsLoseTheirAmpersandAndEmptyOnesHide) {
     Verbaro app;
-    WhenShown<askbox::Window>([](askbox::Window *b) {
+    WhenShown<askbox::Window> shown([](askbox::Window *b) {
         EXPECT_TRUE(b->YesButton->isHidden());
         EXPECT_TRUE(b->CancelButton->isHidden());
         EXPECT_EQ(b->NoButton->text(), QStringLiteral("Oui"));
@@ -91,7 +91,7 @@ TEST(AskBox, CaptionsLoseTheirAmpersandAndEmptyOnesHide) {
                                  QStringLiteral("&Oui"), QStringLiteral("N&on"), {}, 1, 180),
               3);
 
-    WhenShown<askbox::Window>([](askbox::Window *b) {
+    WhenShown<askbox::Window> blank([](askbox::Window *b) {
         EXPECT_FALSE(b->YesButton->isHidden()) << "a blank caption still shows its button";
         EXPECT_EQ(b->YesButton->text(), QStringLiteral(" "));
         for (QPushButton *other : {b->NoButton, b->AltButton, b->CancelButton})
@@ -104,7 +104,7 @@ TEST(AskBox, CaptionsLoseTheirAmpersandAndEmptyOnesHide) {
 
 TEST(AskBox, WideLayoutFourChoices) {
     Verbaro app;
-    WhenShown<askbox::Window>([](askbox::Window *b) {
+    WhenShown<askbox::Window> shown([](askbox::Window *b) {
         EXPECT_EQ(b->width(), 640);
         EXPECT_EQ(b->FrameLines()[1], QLine(640, 0, 640, 240));
         QTest::mouseClick(b->AltButton, Qt::LeftButton);
@@ -117,7 +117,7 @@ TEST(AskBox, WideLayoutFourChoices) {
 
 TEST(AskBox, TitleAndQuestionAreShownAsPlainText) {
     Verbaro app;
-    WhenShown<askbox::Window>([](askbox::Window *b) {
+    WhenShown<askbox::Window> shown([](askbox::Window *b) {
         for (QLabel *label : {b->infotitre, b->questionmsg}) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << qPrintable(label->objectName());
             EXPECT_TRUE(label->text().contains(QStringLiteral("<b>"))) << qPrintable(label->objectName());

@@ -67,7 +67,7 @@ TEST(InfoBox, AnswersAndOpenFlag) {
     };
     for (const Case &c : cases) {
         bool flagWhileOpen = false;
-        WhenShown<infobox::Window>([&](infobox::Window *b) {
+        WhenShown<infobox::Window> shown([&](infobox::Window *b) {
             flagWhileOpen = app.InfoboxOpened;
             c.close(b);
         });
@@ -79,7 +79,7 @@ TEST(InfoBox, AnswersAndOpenFlag) {
 
 TEST(InfoBox, TextsTitleAndFrame) {
     Verbaro app;
-    WhenShown<infobox::Window>([](infobox::Window *b) {
+    WhenShown<infobox::Window> shown([](infobox::Window *b) {
         EXPECT_EQ(b->windowTitle(), dialogs::ExecutableName());
         EXPECT_EQ(b->infotitre->text(), QStringLiteral("&Outils"));
         EXPECT_EQ(b->infotitre->font().family(), QStringLiteral("Arial"));
@@ -103,7 +103,7 @@ TEST(InfoBox, WebAddressOpensTheContactPageOnce) {
     Verbaro app;
     for (const char *message : {"Visit www.example.org", "Error in C:\\WWW.files\\a.txt"}) {
         UrlCatcher browser;
-        WhenShown<infobox::Window>([&](infobox::Window *b) {
+        WhenShown<infobox::Window> shown([&](infobox::Window *b) {
             EXPECT_TRUE(b->LinkInMsg);
             EXPECT_EQ(b->infomsg->cursor().shape(), Qt::PointingHandCursor);
             QTest::mouseClick(b->infomsg, Qt::LeftButton);
@@ -121,7 +121,7 @@ TEST(InfoBox, WebAddressOpensTheContactPageOnce) {
     }
 
     UrlCatcher browser;
-    WhenShown<infobox::Window>([&](infobox::Window *b) {
+    WhenShown<infobox::Window> shown([&](infobox::Window *b) {
         EXPECT_FALSE(b->LinkInMsg);
         EXPECT_TRUE(b->infomsg->textInteractionFlags() & Qt::TextSelectableByMouse);
         QTest::mouseClick(b->infomsg, Qt::LeftButton);
@@ -133,7 +133,7 @@ TEST(InfoBox, WebAddressOpensTheContactPageOnce) {
 
 TEST(InfoBox, DragMovesFromTheBackgroundOnly) {
     Verbaro app;
-    WhenShown<infobox::Window>([](infobox::Window *b) {
+    WhenShown<infobox::Window> shown([](infobox::Window *b) {
         const QPoint start = b->pos();
         QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, 20));
         QTest::mouseMove(b, QPoint(60, 50));
@@ -157,7 +157,7 @@ TEST(InfoBox, DragMovesFromTheBackgroundOnly) {
 
 TEST(InfoBox, MessageAndTitleAreShownAsPlainText) {
     Verbaro app;
-    WhenShown<infobox::Window>([](infobox::Window *b) {
+    WhenShown<infobox::Window> shown([](infobox::Window *b) {
         for (QLabel *label : {b->infotitre, b->infomsg}) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << qPrintable(label->objectName());
             EXPECT_TRUE(label->text().contains(QStringLiteral("<b>"))) << qPrintable(label->objectName());

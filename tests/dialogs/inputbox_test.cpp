@@ -11,7 +11,7 @@ namespace {
 // Asks with the given arguments while act drives the box; returns the answer.
 QString ask(std::function<void(inputbox::Window *)> act, const QString &defaultText = {},
             qint64 maxLength = 0, const QString &allowed = {}, bool masked = false) {
-    WhenShown<inputbox::Window>(act);
+    WhenShown<inputbox::Window> shown(act);
     return inputbox::ShowPrompt(QStringLiteral("Title"), QStringLiteral("Prompt"), defaultText, maxLength,
                                 allowed, masked);
 }

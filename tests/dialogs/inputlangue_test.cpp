@@ -9,7 +9,7 @@
 namespace {
 
 qint64 choose(std::function<void(inputlangue::Window *)> act) {
-    WhenShown<inputlangue::Window>(act);
+    WhenShown<inputlangue::Window> shown(act);
     return inputlangue::ShowPrompt(QString());
 }
 

@@ -1,7 +1,8 @@
-// The test helpers that answer modal windows (Script, PromptAnswers), against Qt's real file
-// dialogs and the program's real boxes: a file dialog is answered with the chosen file
-// whatever has the keyboard focus, a window is answered once, and a window that refuses its
-// answer or comes with no answer left is a failure naming it, never a hang.
+// The test helpers that answer modal windows (Script, PromptAnswers, BoxReader), against Qt's
+// real file dialogs and the program's real boxes: a file dialog is answered with the chosen
+// file whatever has the keyboard focus, a window is answered once, and a window that refuses
+// its answer, comes with no answer left, gets an answer it has no button for or that no helper
+// answers is a failure naming it, never a hang; so are answers no window came for.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
+#include "dialogs/inputlangue.h"
 #include "dialogs/prompts.h"
+#include "support/box_reader.h"
 #include "support/modal_script.h"
 #include "support/prompt_answers.h"
 #include "support/test_support.h"
@@ -129,4 +132,111 @@ TEST_F(ModalAnswers, AWindowThatRefusesItsAnswerOrHasNoneIsAFailureNamingIt) {
         << qPrintable(failures[1]);
     EXPECT_TRUE(failures[2].contains("no step left for the message box \"Titre\" \"Le message\""))
         << qPrintable(failures[2]);
+}
+
+TEST_F(ModalAnswers, AnUnexpectedWindowOrAnAnswerLeftIsAFailureNamingIt) {
+    using testsupport::BoxReader;
+    using testsupport::PromptAnswers;
+    const auto question = [] {
+        return askbox::ShowPrompt("Titre", "La question", "Oui", "Non", QString(), QString());
+    };
+    const QString box = "the question box \"Titre\" \"La question\"";
+    struct Case {
+        const char *what;
+        std::function<void()> statement;
+        QStringList failures;  // what each failure says, in order
+    } cases[] = {
+        {"a question with no answer left",
+         [&] {
+             PromptAnswers answers;
+             question();
+         },
+         {"no answer left for " + box}},
+        {"a text prompt with no answer left",
+         [] {
+             PromptAnswers answers;
+             inputbox::ShowPrompt("Titre", "Le nom");
+         },
+         {"no answer left for the text prompt \"Titre\" \"Le nom\""}},
+        {"a file dialog with no answer left",
+         [&] {
+             PromptAnswers answers;
+             QFileDialog::getOpenFileName(nullptr, "Ouvrir", dir.path());
+         },
+         {"no answer left for the file dialog \"Ouvrir\" in " + dir.path()}},
+        {"an answer that is no button",
+         [&] {
+             PromptAnswers answers({"oui"});
+             question();
+         },
+         {"the answer \"oui\" is no button for " + box}},
+        {"a button the question does not show",
+         [&] {
+             PromptAnswers answers({"3"});
+             question();
+         },
+         {"the answer \"3\" is no button for " + box}},
+        {"a window of a kind PromptAnswers does not answer",
+         [] {
+             PromptAnswers answers;
+             QMessageBox::information(nullptr, "Info", "Le texte");
+         },
+         {"the test has no answer for the QMessageBox \"Info\" \"Le texte\""}},
+        {"a question while only a BoxReader lives",
+         [&] {
+             BoxReader boxes;
+             question();
+         },
+         {"the test has no answer for " + box}},
+        {"a window neither of two helpers answers",
+         [] {
+             BoxReader boxes;
+             PromptAnswers answers;
+             inputlangue::ShowPrompt(QString());
+         },
+         {"the test has no answer for the window inputlangue::Window"}},
+        {"answers no window came for",
+         [&] {
+             PromptAnswers answers({"1", "x", ""});
+             question();
+         },
+         {"answers left, no window came for them: \"x\", \"\""}},
+        {"a step of a kind the window is not",
+         [&] {
+             Script script({Script::on<infobox::Window>([](infobox::Window *b) { b->OKButton->click(); })});
+             question();
+         },
+         {"a infobox::Window was expected, not " + box, box + " is still up after its answer"}},
+        {"steps no window came for",
+         [] {
+             Script script({Script::ok(), Script::ok(), Script::ok()});
+             infobox::ShowPrompt("Titre", "Le message");
+         },
+         {"2 step(s) left: no window came for them"}},
+    };
+    for (const Case &c : cases) {
+        const QStringList failures = failuresOf(c.statement);
+        EXPECT_EQ(failures.size(), c.failures.size()) << c.what << ":\n" << qPrintable(failures.join('\n'));
+        for (int i = 0; i < std::min(failures.size(), c.failures.size()); ++i)
+            EXPECT_TRUE(failures[i].contains(c.failures[i])) << c.what << ": " << qPrintable(failures[i]);
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// done() waits for the answer to have run and the window to be gone: a test that waits on it
+// reads what the answer did.
+TEST_F(ModalAnswers, AScriptIsDoneOnceItsLastWindowWasAnsweredAndIsGone) {
+    QList<bool> doneWhileAnswering;
+    QPointer<QWidget> shown;
+    Script script({[&](QWidget *modal) {
+        shown = modal;
+        doneWhileAnswering << script.done();
+        Script::ok()(modal);
+        doneWhileAnswering << script.done();
+    }});
+    EXPECT_FALSE(script.done());
+    EXPECT_TRUE(infobox::ShowPrompt("Titre", "Le message"));
+    EXPECT_EQ(doneWhileAnswering, QList<bool>({false, false}));
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(!shown || !shown->isVisible());
 }

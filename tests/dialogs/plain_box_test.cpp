@@ -30,7 +30,7 @@ TEST(PlainBox, PlacedOverTheMainWindow) {
         QApplication::setActiveWindow(&main);
         ASSERT_EQ(QApplication::activeWindow(), &main);
         QPoint placed;
-        WhenShown<infobox::Window>([&](infobox::Window *b) {
+        WhenShown<infobox::Window> shown([&](infobox::Window *b) {
             placed = b->pos();
             b->close();
         });

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include "app/verbaro.h"
@@ -22,6 +21,7 @@
 #include "i18n/language_switch.h"
 #include "layout_check.h"
 #include "support/box_reader.h"
+#include "support/modal_script.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -209,12 +209,10 @@ TEST_F(ToolWindows, QuerySaveSaysItIsNotAvailable) {
     EXPECT_EQ(w->LabelVersion->text(), QStringLiteral("Version 3.0.18"));
     EXPECT_EQ(w->LabelVersion->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QString shown;
-    QTimer::singleShot(0, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
+    testsupport::Script script({testsupport::Script::on<QMessageBox>([&](QMessageBox *box) {
+        shown = box->text();
+        box->accept();
+    })});
     w->BoutonSauver->click();
     EXPECT_EQ(shown, QStringLiteral("Créer une requête\n\n") + app.Msg_OptionIndisponible +
                          QStringLiteral("\nVoir optimisation des requêtes SQLITE :\n"

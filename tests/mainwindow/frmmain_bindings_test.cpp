@@ -29,12 +29,9 @@ protected:
     void SetUp() override {
         frmmain::handlerTrace() = [this](const char *name) { trace << QString::fromLatin1(name); };
         // The commands reached show their boxes, file dialogs and context menus: each is closed
-        // at once.
-        QObject::connect(&closeModals, &QTimer::timeout, [] {
-            if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
-            closePopups();
-        });
-        closeModals.start(20);
+        // at once (the boxes and dialogs by closeModals).
+        QObject::connect(&closeMenus, &QTimer::timeout, [] { closePopups(); });
+        closeMenus.start(20);
     }
     void TearDown() override { frmmain::handlerTrace() = nullptr; }
 
@@ -127,10 +124,12 @@ protected:
     }
 
     Verbaro app;
+    testsupport::ModalWatch closeModals{
+        [](QWidget *) { return testsupport::ModalWatch::Answer(testsupport::closeWindow); }};
     testsupport::BoxReader boxes;  // handlers that report in a message box must not wait for a click
     frmmain w;
     QStringList trace;
-    QTimer closeModals;
+    QTimer closeMenus;
     std::set<QString> covered;
 };
 

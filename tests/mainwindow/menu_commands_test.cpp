@@ -289,6 +289,7 @@ TEST_F(WithDictionary, ThePasswordIsAskedMaskedAndComparedExactlyUntilRightOrCan
     EXPECT_EQ(w.MIRedacteur()->text(), app.Str_ModeRedacteur);
 
     // Cancelled: the mode stays off.
+    answers.give({QString()});
     EXPECT_TRUE(w._MIRedacteur_Action());
     EXPECT_FALSE(app.Redacteur);
     EXPECT_EQ(answers.prompts.size(), 4);
@@ -306,8 +307,7 @@ TEST_F(WithDictionary, AFreeDictionarySwitchesWithoutAPassword) {
 TEST_F(WithDictionary, WithoutAnOpenDictionaryTheCommandDoesNothing) {
     EXPECT_FALSE(w.MIRedacteur()->isEnabled());  // disabled until a dictionary is shown
     app.DB.reset();
-    answers.give({QStringLiteral("Secret")});
-    EXPECT_FALSE(w._MIRedacteur_Action());
+    EXPECT_FALSE(w._MIRedacteur_Action());  // a password prompt would have no answer
     EXPECT_FALSE(app.Redacteur);
     EXPECT_EQ(answers.prompts.size(), 0);
 }

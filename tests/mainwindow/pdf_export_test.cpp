@@ -32,6 +32,7 @@
 #include "printing/logic/pdf_converter.h"
 #include "support/dictionary_fixture.h"
 #include "support/pdf_reading.h"
+#include "support/prompt_answers.h"
 #include "support/test_support.h"
 #include "support/viewer_window.h"
 
@@ -68,14 +69,6 @@ protected:
         w.show();
         w.DicoRead();
         w.RefreshDico(1);
-        // Message boxes (the PDF cannot be opened with no viewer here) are closed.
-        QObject::connect(&boxes, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<infobox::Window *>(QApplication::activeModalWidget())) {
-                messages << box->infomsg->text();
-                box->OKButton->click();
-            }
-        });
-        boxes.start(20);
     }
 
     void select(const QString &headword) {
@@ -89,8 +82,8 @@ protected:
     Verbaro app;
     frmmain w;
     QString documents;
-    QTimer boxes;
-    QStringList messages;
+    testsupport::BoxReader boxes;  // message boxes (the PDF cannot be opened with no viewer here)
+    const QStringList &messages = boxes.texts;
 };
 
 }  // namespace
@@ -153,20 +146,16 @@ TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
 
 TEST_F(PdfExport, EscAndYesStopTheExportWithoutAPdf) {
     select("chien");
-    QStringList questions;
+    testsupport::PromptAnswers answers({QStringLiteral("2")});  // the second button: yes, stop
     QTimer escape;
     QObject::connect(&escape, &QTimer::timeout, [&] {
-        if (auto *ask = qobject_cast<askbox::Window *>(QApplication::activeModalWidget())) {
-            questions << ask->questionmsg->text();
-            ask->NoButton->click();  // the second button: yes, stop
-        } else if (w.GroupBoxProgression()->isVisible()) {
+        if (!QApplication::activeModalWidget() && w.GroupBoxProgression()->isVisible())
             QTest::keyClick(w.ListeMots(), Qt::Key_Escape);
-        }
     });
     escape.start(5);
     w.RunFullExportPDF();
     escape.stop();
-    ASSERT_EQ(questions.size(), 1);
+    ASSERT_EQ(answers.questions.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(QDir(documents).filePath(app.Dico_Titre + ".pdf")));
     EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
     EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_cover*"}).isEmpty());

@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -25,48 +24,55 @@
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
 #include "support/dictionary_fixture.h"
+#include "support/modal_watch.h"
 #include "support/test_support.h"
 
 namespace {
 
 // Answers every modal box that the start-up or the close shows: the language chooser picks
 // `language` (closed without a choice when empty), a question box answers `answer` (0: closed
-// without a button), a message box is confirmed. Each box shown is logged.
+// without a button), a message box is confirmed. Each box shown is logged; a window of another
+// kind is a test failure naming it (see ModalWatch).
 struct BoxAnswers {
     QString language;
     qint64 answer = 0;
     QStringList shown;
     QString lastMessage;
-    QTimer timer;
-    BoxAnswers() {
-        QObject::connect(&timer, &QTimer::timeout, [this] { answerModal(); });
-        timer.start(20);
-    }
-    void answerModal() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *chooser = qobject_cast<inputlangue::Window *>(modal)) {
+    testsupport::ModalWatch watch{[this](QWidget *modal) { return answerModal(modal); }};
+
+    testsupport::ModalWatch::Answer answerModal(QWidget *modal) {
+        if (qobject_cast<inputlangue::Window *>(modal)) {
             shown << QStringLiteral("inputlangue");
-            const auto rows = chooser->ListboxLangue->findItems(language, Qt::MatchExactly);
-            if (language.isEmpty() || rows.isEmpty()) {
-                chooser->close();
-                return;
-            }
-            chooser->ListboxLangue->setCurrentItem(rows.first());
-            chooser->OKButton->click();
-        } else if (auto *question = qobject_cast<askbox::Window *>(modal)) {
+            return [this](QWidget *window) {
+                auto *chooser = static_cast<inputlangue::Window *>(window);
+                const auto rows = chooser->ListboxLangue->findItems(language, Qt::MatchExactly);
+                if (language.isEmpty() || rows.isEmpty()) {
+                    chooser->close();
+                    return;
+                }
+                chooser->ListboxLangue->setCurrentItem(rows.first());
+                chooser->OKButton->click();
+            };
+        }
+        if (qobject_cast<askbox::Window *>(modal)) {
             shown << QStringLiteral("askbox");
-            if (answer == 0) {
-                question->close();
-                return;
-            }
-            QPushButton *buttons[] = {question->YesButton, question->NoButton, question->AltButton,
-                                      question->CancelButton};
-            buttons[answer - 1]->click();
-        } else if (auto *box = qobject_cast<infobox::Window *>(modal)) {
+            return [this](QWidget *window) {
+                auto *question = static_cast<askbox::Window *>(window);
+                if (answer == 0) {
+                    question->close();
+                    return;
+                }
+                QPushButton *buttons[] = {question->YesButton, question->NoButton, question->AltButton,
+                                          question->CancelButton};
+                buttons[answer - 1]->click();
+            };
+        }
+        if (auto *box = qobject_cast<infobox::Window *>(modal)) {
             shown << QStringLiteral("infobox");
             lastMessage = box->infomsg->text();
-            box->OKButton->click();
+            return [](QWidget *window) { static_cast<infobox::Window *>(window)->OKButton->click(); };
         }
+        return {};
     }
 };
 

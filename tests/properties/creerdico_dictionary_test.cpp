@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include "dialogs/infobox.h"
@@ -24,6 +23,7 @@
 #include "platform/temp_folder.h"
 #include "properties/creerdico_fixture.h"
 #include "support/box_reader.h"
+#include "support/modal_script.h"
 #include "support/wait_until.h"
 
 using namespace properties;
@@ -187,24 +187,19 @@ TEST_F(CreerdicoDictionary, TheEditorModeButtonTellsAWrongPasswordOnce) {
     ASSERT_FALSE(w->bevel("BoutonAdmin")->isHidden());
     w->popup("ComboSizeDef")->setEditText(QStringLiteral("26"));
     QSignalSpy modes(&app, &Verbaro::editorModeChanged);
-    int prompts = 0;
     QString alignedBox;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<inputbox::Window *>(modal)) {
-            ++prompts;
-            box->champsaisimasque->setText(QStringLiteral("secret"));
-            box->OKButton->click();
-        } else if (auto *box = qobject_cast<infobox::Window *>(modal)) {
-            alignedBox = box->infomsg->text() + QLatin1Char('|') +
-                         QString::number(int(box->infomsg->alignment() & Qt::AlignHorizontal_Mask));
-            box->OKButton->click();
-        }
-    });
-    answerer.start(20);
+    testsupport::Script script(
+        {testsupport::Script::on<inputbox::Window>([](inputbox::Window *box) {
+             box->champsaisimasque->setText(QStringLiteral("secret"));
+             box->OKButton->click();
+         }),
+         testsupport::Script::on<infobox::Window>([&](infobox::Window *box) {
+             alignedBox = box->infomsg->text() + QLatin1Char('|') +
+                          QString::number(int(box->infomsg->alignment() & Qt::AlignHorizontal_Mask));
+             box->OKButton->click();
+         })});
     w->BoutonAdmin_Action();
-    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(script.done());
     EXPECT_EQ(alignedBox, app.Msg_WrongPass + QLatin1Char('|') +
                               QString::number(int(dialogs::MessageAlignment(1) & Qt::AlignHorizontal_Mask)));
     ASSERT_EQ(modes.size(), 1);

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include "app/verbaro.h"
@@ -32,6 +31,7 @@
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/editor_page.h"
+#include "support/prompt_answers.h"
 #include "support/test_support.h"
 
 using namespace properties;
@@ -136,7 +136,7 @@ TEST_F(Creerdico, EditorModifiesTitleRightsColourAndPassword) {
     QTest::mouseClick(w->check("CheckModifier"), Qt::LeftButton);
     ASSERT_FALSE(w->check("CheckModifier")->isChecked());
     EXPECT_FALSE(w->check("CheckDef")->isEnabled());
-    WhenShown<QColorDialog>([](QColorDialog *d) {
+    WhenShown<QColorDialog> colour([](QColorDialog *d) {
         d->setCurrentColor(QColor(0x12, 0x34, 0x56));
         d->accept();
     });
@@ -144,7 +144,7 @@ TEST_F(Creerdico, EditorModifiesTitleRightsColourAndPassword) {
     w->textField("TextFieldPassRedacteur")->setText(QStringLiteral("Nouveau"));
     w->textField("TextFieldPassRedacteurBis")->setText(QStringLiteral("Nouveau"));
 
-    WhenShown<inputbox::Window>([](inputbox::Window *box) {
+    WhenShown<inputbox::Window> password([](inputbox::Window *box) {
         TypeText(FocusIn(box), QStringLiteral("Ancien"));
         box->OKButton->click();
     });
@@ -176,31 +176,16 @@ TEST_F(Creerdico, WrongOldPasswordStoresNothing) {
     w->textField("TextFieldPassRedacteurBis")->setText(QStringLiteral("Nouveau"));
     // A wrong old password (letter case counts) is told and ends the press: no second prompt.
     // The next press asks again; a cancelled prompt ends it silently.
-    QStringList answers = {QStringLiteral("ancien"), QString()};
-    int prompts = 0;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<inputbox::Window *>(QApplication::activeModalWidget());
-        if (!box || answers.isEmpty()) return;
-        ++prompts;
-        const QString answer = answers.takeFirst();
-        if (answer.isEmpty()) {
-            box->CancelButton->click();
-        } else {
-            box->champsaisimasque->setText(answer);
-            box->OKButton->click();
-        }
-    });
-    answerer.start(20);
-    testsupport::BoxReader boxes;
+    testsupport::PromptAnswers answers({QStringLiteral("ancien")});
     QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
-    EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(boxes.count, 1);
-    EXPECT_EQ(boxes.text, app.Msg_WrongPass);
+    EXPECT_EQ(answers.prompts.size(), 1);
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_EQ(answers.messages[0].section(QLatin1Char('|'), 1), app.Msg_WrongPass);
     EXPECT_EQ(openCreerdico(), w);
+    answers.give({QString()});
     QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
-    EXPECT_EQ(prompts, 2);
-    EXPECT_EQ(boxes.count, 1);
+    EXPECT_EQ(answers.prompts.size(), 2);
+    EXPECT_EQ(answers.messages.size(), 1);
     EXPECT_EQ(openCreerdico(), w);
     EXPECT_EQ(optionTexts(dico::DicoSettings::capture(app)), before);
     EXPECT_EQ(reread(QStringLiteral("d.dico")).Dico_PassRedacteur, filePassword);

@@ -1,6 +1,8 @@
 #pragma once
 // For widget tests: closes every message box shown while it lives (through its OK button)
-// and keeps the title and message of the last one. Other windows are left alone.
+// and keeps the title and message of the last one, and the message of each. Other windows are
+// left to an older watch (see ModalWatch): one that no watch answers is a test failure naming
+// it, and is closed.
 #include <QLabel>
 #include <QPushButton>
 
@@ -11,6 +13,7 @@ namespace testsupport {
 
 struct BoxReader {
     QString title, text;
+    QStringList texts;  // the message of each box, in order
     int count = 0;
     ModalWatch watch{[this](QWidget *modal) -> ModalWatch::Answer {
         if (!qobject_cast<infobox::Window *>(modal)) return {};
@@ -18,6 +21,7 @@ struct BoxReader {
             auto *box = static_cast<infobox::Window *>(window);
             title = box->infotitre->text();
             text = box->infomsg->text();
+            texts << text;
             ++count;
             box->OKButton->click();
         };

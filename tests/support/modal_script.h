@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <deque>
 #include <functional>
@@ -19,15 +20,30 @@ namespace testsupport {
 // Answers the boxes and dialogs in the order they come. Each step gets the modal window and
 // answers it; every box is recorded as "title|text". A step is spent on each window once (see
 // ModalWatch); a window that stays up after its step, or comes when no step is left, is a test
-// failure naming it, and is closed.
+// failure naming it, and is closed. Steps still left when the script goes are a failure too.
 class Script {
 public:
     using Step = std::function<void(QWidget *)>;
     explicit Script(std::deque<Step> steps)
         : steps_(std::move(steps)), watch_([this](QWidget *modal) { return take(modal); }) {}
+    ~Script() {
+        if (!steps_.empty()) ADD_FAILURE() << steps_.size() << " step(s) left: no window came for them";
+    }
     QStringList seen;     // "title|text" of each box
     QStringList dialogs;  // "title|folder|offered file" of each file dialog
-    bool done() const { return steps_.empty(); }
+    // Every step has been spent, its answer has run and its window is gone.
+    bool done() const { return steps_.empty() && watch_.idle() && !(last_ && last_->isVisible()); }
+
+    // Runs act on the window, which must be a Window.
+    template <class Window>
+    static Step on(std::function<void(Window *)> act) {
+        return [act](QWidget *modal) {
+            auto *window = qobject_cast<Window *>(modal);
+            ASSERT_TRUE(window) << "a " << Window::staticMetaObject.className() << " was expected, not "
+                                << qPrintable(describeWindow(modal));
+            act(window);
+        };
+    }
 
     static Step button(int number) {
         return [number](QWidget *modal) {
@@ -78,9 +94,11 @@ private:
                            dialog->selectedFiles().value(0);
         Step step = steps_.front();
         steps_.pop_front();
+        last_ = modal;
         return step;
     }
     std::deque<Step> steps_;
+    QPointer<QWidget> last_;  // the window of the last step
     ModalWatch watch_;  // last: it calls take() from its first tick
 };
 

@@ -2,13 +2,16 @@
 // For widget tests: the ground shared by the helpers that answer modal windows (Script in
 // modal_script.h, PromptAnswers in prompt_answers.h, BoxReader in box_reader.h).
 //
-// A ModalWatch looks at the modal window on top every 10 ms and asks its owner how to answer
-// it. The answer runs from the event loop, never inside the timer's tick, so that an answer
-// that opens a window of its own (a file dialog's replace question) does not stop the watch.
-// The window is left alone from the moment it is answered until the answer has run: no
-// second answer is ever spent on it. When the answer has run and the window is still on top
-// without any other window having been answered meanwhile, the window refused its answer:
-// that is a test failure naming the window, and the window is closed so that the test goes on.
+// The modal window on top is looked at every 10 ms while any ModalWatch lives, and offered to
+// the watches alive, the newest first: the first whose owner answers it takes it. A window no
+// watch answers is a test failure naming it, and is closed, so a test never hangs on a window
+// it did not expect. The answer runs from the event loop, never inside the timer's tick, so
+// that an answer that opens a window of its own (a file dialog's replace question) does not
+// stop the watching. The window is left alone from the moment it is answered until the answer
+// has run: no second answer is ever spent on it. When the answer has run and the window is
+// still on top without any other window having been answered meanwhile, the window refused
+// its answer: that is a test failure naming the window, and the window is closed so that the
+// test goes on.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -91,37 +94,82 @@ public:
     // The answer to one modal window, run from the event loop.
     using Answer = std::function<void(QWidget *)>;
     // Called once for each modal window shown, on the tick that first sees it: records it and
-    // returns its answer, or an empty Answer to leave the window to someone else.
+    // returns its answer, or an empty Answer to leave the window to an older watch.
     using Decide = std::function<Answer(QWidget *)>;
 
-    explicit ModalWatch(Decide decide, int intervalMs = 10) : decide_(std::move(decide)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
-        timer_.start(intervalMs);
+    explicit ModalWatch(Decide decide) : decide_(std::move(decide)) {
+        if (watches().isEmpty()) {
+            timer() = new QTimer;
+            QObject::connect(timer(), &QTimer::timeout, [] { look(); });
+            timer()->start(10);
+        }
+        watches() << this;
+    }
+    ~ModalWatch() {
+        watches().removeOne(this);
+        if (watches().isEmpty()) {
+            delete timer();
+            timer() = nullptr;
+        }
     }
     ModalWatch(const ModalWatch &) = delete;
     ModalWatch &operator=(const ModalWatch &) = delete;
 
+    // True when no answer of this watch is waiting to run.
+    bool idle() const { return waiting_ == 0; }
+
 private:
-    void look() {
+    // The watches alive, oldest first, and the one timer they share.
+    static QList<ModalWatch *> &watches() {
+        static QList<ModalWatch *> list;
+        return list;
+    }
+    static QTimer *&timer() {
+        static QTimer *t = nullptr;
+        return t;
+    }
+    static int &answersGiven() {
+        static int n = 0;
+        return n;
+    }
+
+    static void look() {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
-        answering_.removeAll(QPointer<QWidget>());
-        if (answering_.contains(modal)) return;  // answered; its answer has not run yet
-        Answer answer = decide_(modal);
-        if (!answer) return;
+        for (ModalWatch *watch : watches()) {
+            watch->answering_.removeAll(QPointer<QWidget>());
+            if (watch->answering_.contains(modal)) return;  // answered; its answer has not run yet
+        }
+        const QList<ModalWatch *> newestFirst(watches().rbegin(), watches().rend());
+        for (ModalWatch *watch : newestFirst) {
+            if (Answer answer = watch->decide_(modal)) {
+                watch->post(modal, std::move(answer));
+                return;
+            }
+        }
+        watches().last()->post(modal, [](QWidget *window) {
+            ADD_FAILURE() << "the test has no answer for " << qPrintable(describeWindow(window));
+            closeWindow(window);
+        });
+    }
+
+    void post(QWidget *modal, Answer answer) {
         answering_ << modal;
-        const int before = ++answers_;
+        ++waiting_;
+        const int before = ++answersGiven();
         const QPointer<QWidget> window(modal);
-        // The timer is the context: a watch destroyed meanwhile drops the answer.
+        // The context: a watch destroyed meanwhile drops the answer, and the window goes to
+        // the watches left.
         QMetaObject::invokeMethod(
-            &timer_,
+            &context_,
             [this, window, answer, before] {
                 if (window) answer(window);
                 answering_.removeAll(window);
+                --waiting_;
                 // Still on top, and no window opened by the answer was answered meanwhile (a
                 // file dialog whose replace question was answered No stays up, rightly).
                 if (window && window->isVisible() && QApplication::activeModalWidget() == window &&
-                    answers_ == before) {
+                    answersGiven() == before) {
                     ADD_FAILURE() << qPrintable(describeWindow(window)) << " is still up after its answer";
                     closeWindow(window);
                 }
@@ -130,9 +178,9 @@ private:
     }
 
     Decide decide_;
-    QTimer timer_;
+    QObject context_;
     QList<QPointer<QWidget>> answering_;
-    int answers_ = 0;
+    int waiting_ = 0;
 };
 
 }  // namespace testsupport

@@ -20,15 +20,24 @@ namespace testsupport {
 
 // Answers the prompt boxes and file dialogs in the order they are shown: a text typed into a
 // text prompt and confirmed (an empty text cancels it), a button number of a question box ("1"
-// to "4"; "close" closes it without a button; anything else presses the second), the path a
-// file dialog chooses (an empty one cancels it; beforeChoosing, when set, runs first; see
-// chooseFile); a message box is closed with OK and its title and message are kept. A box or
-// dialog shown when no answer is left is cancelled or closed. Each window is answered once (see
-// ModalWatch): one that stays up after its answer is a test failure naming it.
+// to "4"; "close" closes it without a button), the path a file dialog chooses (an empty one
+// cancels it; beforeChoosing, when set, runs first; see chooseFile); a message box is closed
+// with OK and its title and message are kept. Each window is answered once (see ModalWatch).
+// A test failure names the window that comes when no answer is left, a question box given
+// another answer, and a window that stays up after its answer; such a window is closed.
+// Windows of other kinds are left to an older watch. Answers still left when the answerer
+// goes are a failure too.
 class PromptAnswers {
 public:
     explicit PromptAnswers(std::deque<QString> answers = {})
         : answers_(std::move(answers)), watch_([this](QWidget *modal) { return take(modal); }) {}
+    ~PromptAnswers() {
+        if (answers_.empty()) return;
+        QStringList left;
+        for (const QString &a : answers_) left << QLatin1Char('"') + a + QLatin1Char('"');
+        ADD_FAILURE() << "answers left, no window came for them: "
+                      << qPrintable(left.join(QStringLiteral(", ")));
+    }
     // More answers after those given at the start.
     void give(std::deque<QString> more) {
         for (QString &a : more) answers_.push_back(std::move(a));
@@ -44,12 +53,21 @@ public:
 
 private:
     QString next() {
-        if (answers_.empty()) return {};
         QString a = answers_.front();
         answers_.pop_front();
         return a;
     }
+    static ModalWatch::Answer fail(const QString &why) {
+        return [why](QWidget *window) {
+            ADD_FAILURE() << qPrintable(why) << " for " << qPrintable(describeWindow(window));
+            closeWindow(window);
+        };
+    }
     ModalWatch::Answer take(QWidget *modal) {
+        const bool answerable = qobject_cast<QFileDialog *>(modal) ||
+                                qobject_cast<inputbox::Window *>(modal) ||
+                                qobject_cast<askbox::Window *>(modal);
+        if (answerable && answers_.empty()) return fail(QStringLiteral("no answer left"));
         if (auto *d = qobject_cast<QFileDialog *>(modal)) {
             dialogs << d->windowTitle() + QLatin1Char('|') + d->directory().absolutePath();
             const QString path = next();
@@ -85,18 +103,19 @@ private:
         if (auto *box = qobject_cast<askbox::Window *>(modal)) {
             questions << box->infotitre->text() + QLatin1Char('|') + box->questionmsg->text();
             const QString a = next();
-            return [a](QWidget *window) {
+            if (a == QLatin1String("close")) return [](QWidget *window) { window->close(); };
+            bool number = false;
+            const int n = a.toInt(&number);
+            QPushButton *const buttons[] = {box->YesButton, box->NoButton, box->AltButton, box->CancelButton};
+            if (!number || n < 1 || n > 4 || buttons[n - 1]->isHidden())
+                return fail(QStringLiteral("the answer \"%1\" is no button").arg(a));
+            return [n](QWidget *window) {
                 auto *box = static_cast<askbox::Window *>(window);
-                if (a == QLatin1String("close")) {
-                    box->close();
-                    return;
-                }
                 QPushButton *const buttons[] = {box->YesButton, box->NoButton, box->AltButton, box->CancelButton};
-                const int n = a.toInt();
-                (n >= 1 && n <= 4 ? buttons[n - 1] : box->NoButton)->click();
+                buttons[n - 1]->click();
             };
         }
-        return [](QWidget *window) { window->close(); };
+        return {};
     }
     std::deque<QString> answers_;
     ModalWatch watch_;  // last: it calls take() from its first tick

@@ -6,10 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QPointer>
 #include <QProcess>
-#include <QPushButton>
 #include <QTimer>
 
 #include "app/print_qstring.h"
@@ -17,6 +15,7 @@
 #include "dialogs/infobox.h"
 #include "platform/single_instance.h"
 #include "platform/temp_folder.h"
+#include "support/box_reader.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
@@ -62,14 +61,7 @@ TEST(StartupChild, Run) {
     if (env("VERBARO_TEST_CHILD").isEmpty()) GTEST_SKIP() << "runs only as a child copy";
     // The test main gave this copy folders of its own: share the parent's temporary folder.
     qputenv("TMPDIR", env("VERBARO_TEST_TMPDIR").toLocal8Bit());
-    QTimer refusal;
-    QObject::connect(&refusal, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<infobox::Window *>(QApplication::activeModalWidget())) {
-            writeText(env("VERBARO_TEST_REFUSAL"), box->infotitre->text() + '\n' + box->infomsg->text());
-            box->OKButton->click();
-        }
-    });
-    refusal.start(50);
+    testsupport::BoxReader refusal;
     Verbaro app;
     QWidget *window = nullptr;
     const int rc = RunVerbaro(app, [&window] {
@@ -84,6 +76,7 @@ TEST(StartupChild, Run) {
         });
         poll->start(50);
     });
+    if (refusal.count) writeText(env("VERBARO_TEST_REFUSAL"), refusal.title + '\n' + refusal.text);
     fflush(stdout);
     _exit(rc);
 }
@@ -158,16 +151,7 @@ TEST(Startup, NoSafeTemporaryFolderIsSaidAndTheProgramGoesOn) {
     qunsetenv("XDG_RUNTIME_DIR");
     const QString planted = QDir(tmp.path()).filePath(QStringLiteral("verbaro-%1").arg(geteuid()));
     ASSERT_TRUE(QFile::link(elsewhere.path(), planted));
-    QString title, text;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<infobox::Window *>(QApplication::activeModalWidget())) {
-            title = box->infotitre->text();
-            text = box->infomsg->text();
-            box->OKButton->click();
-        }
-    });
-    closer.start(20);
+    testsupport::BoxReader box;
     {
         Verbaro app;
         EXPECT_TRUE(app.Event_Open());
@@ -175,8 +159,8 @@ TEST(Startup, NoSafeTemporaryFolderIsSaidAndTheProgramGoesOn) {
     }
     qputenv("TMPDIR", oldTmp);
     if (hadRuntime) qputenv("XDG_RUNTIME_DIR", oldRuntime);
-    EXPECT_EQ(title, QStringLiteral("Attention"));
-    EXPECT_TRUE(text.contains(planted)) << text.toStdString();
+    EXPECT_EQ(box.title, QStringLiteral("Attention"));
+    EXPECT_TRUE(box.text.contains(planted)) << box.text.toStdString();
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());  // nothing written where the link points
 }
 

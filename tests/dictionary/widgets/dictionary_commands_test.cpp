@@ -2,67 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QTest>
-#include <QTimer>
+#include <QFile>
 
+#include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/prompt_answers.h"
 
 using namespace dico;
 
 namespace {
 
-// Answers the modal boxes the commands show, one answer per box, in order, and keeps the
-// texts each box showed.
-class BoxAnswers : public QObject {
-public:
-    struct Answer {
-        enum Kind { Close, Type, Click } kind;
-        QString text;  // typed into the visible field, or the caption of the button clicked
-    };
-    BoxAnswers(std::initializer_list<Answer> answers) : answers_(answers) {
-        connect(&timer_, &QTimer::timeout, this, &BoxAnswers::poll);
-        timer_.start(10);
-    }
-    QStringList seen;  // per box, its non-empty labels joined by "|"
-    bool allUsed() const { return answers_.isEmpty(); }
-
-private:
-    void poll() {
-        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        QStringList texts;
-        for (QLabel *label : box->findChildren<QLabel *>())
-            if (!label->text().isEmpty()) texts << label->text();
-        seen << texts.join(QLatin1Char('|'));
-        const Answer answer = answers_.isEmpty() ? Answer{Answer::Close, {}} : answers_.takeFirst();
-        if (answer.kind == Answer::Type) {
-            for (QLineEdit *field : box->findChildren<QLineEdit *>()) {
-                if (!field->isVisible()) continue;
-                field->setText(answer.text);
-                QTest::keyClick(field, Qt::Key_Return);
-                return;
-            }
-        } else if (answer.kind == Answer::Click) {
-            for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
-                if (button->isVisible() && button->text().remove(QLatin1Char('&')) == answer.text) {
-                    button->click();
-                    return;
-                }
-            }
-        }
-        box->reject();
-    }
-    QList<Answer> answers_;
-    QTimer timer_;
-};
-
-using Answer = BoxAnswers::Answer;
+using testsupport::BoxReader;
+using testsupport::PromptAnswers;
 
 // Hooks that count their calls.
 struct CountingWindow {
@@ -115,26 +66,27 @@ TEST_F(DictionaryCommands, OverwriteQuestionClosedWithoutAButtonKeepsTheFile) {
     testsupport::writeFile(dir.file(QStringLiteral("a.dico")), "mon fichier");
     CountingWindow window;
     {
-        BoxAnswers boxes{{Answer::Close, {}}};
+        PromptAnswers boxes({QStringLiteral("close")});
         EXPECT_FALSE(
             CreeLeDico(testsupport::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
-        ASSERT_EQ(boxes.seen.size(), 1);
-        EXPECT_TRUE(boxes.seen[0].contains(app.Msg_DicoExiste));
+        ASSERT_EQ(boxes.questions.size(), 1);
+        EXPECT_TRUE(boxes.questions[0].contains(app.Msg_DicoExiste));
     }
     QFile kept(dir.file(QStringLiteral("a.dico")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("mon fichier"));
     EXPECT_FALSE(app.DB);
     {
-        BoxAnswers boxes{{Answer::Click, QStringLiteral("Non")}};
+        PromptAnswers boxes({QStringLiteral("2")});  // Non
         EXPECT_FALSE(
             CreeLeDico(testsupport::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
     }
     {
-        BoxAnswers boxes{{Answer::Click, QStringLiteral("Oui")}};
+        PromptAnswers boxes({QStringLiteral("1")});  // Oui
         EXPECT_TRUE(
             CreeLeDico(testsupport::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks()));
-        EXPECT_EQ(boxes.seen.size(), 1);
+        EXPECT_EQ(boxes.questions.size(), 1);
+        EXPECT_TRUE(boxes.messages.isEmpty()) << qPrintable(boxes.messages.join('\n'));
     }
     EXPECT_TRUE(app.DB && app.DB->isOpen());
     EXPECT_EQ(window.recent, QStringList{dir.file(QStringLiteral("a.dico"))});
@@ -145,16 +97,14 @@ TEST_F(DictionaryCommands, EditorPasswordIsAskedUntilRightOrLeftEmpty) {
     const QString path = passwordDictionary();
     CountingWindow window;
     {
-        BoxAnswers boxes{{Answer::Type, QStringLiteral("mauvais")},
-                         {Answer::Close, {}},
-                         {Answer::Type, QStringLiteral("secret")},
-                         {Answer::Close, {}},
-                         {Answer::Type, QStringLiteral("Secret")}};
+        PromptAnswers boxes({QStringLiteral("mauvais"), QStringLiteral("secret"), QStringLiteral("Secret")});
         EXPECT_TRUE(OpenThisOne(path, true, window.hooks()));
         EXPECT_TRUE(boxes.allUsed());
-        ASSERT_EQ(boxes.seen.size(), 5);
-        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Saisissez le mot de passe pour charger a.dico")));
-        EXPECT_TRUE(boxes.seen[1].contains(QStringLiteral("Le mot de passe ne correspond pas.")));
+        ASSERT_EQ(boxes.prompts.size(), 3);
+        EXPECT_TRUE(
+            boxes.prompts[0].contains(QStringLiteral("Saisissez le mot de passe pour charger a.dico")));
+        ASSERT_EQ(boxes.messages.size(), 2);
+        EXPECT_TRUE(boxes.messages[0].contains(QStringLiteral("Le mot de passe ne correspond pas.")));
     }
     EXPECT_TRUE(app.DB && app.DB->isOpen());
     EXPECT_FALSE(app.Redacteur);
@@ -163,9 +113,10 @@ TEST_F(DictionaryCommands, EditorPasswordIsAskedUntilRightOrLeftEmpty) {
     EXPECT_EQ(window.recent, QStringList{path});
 
     {
-        BoxAnswers boxes{{Answer::Close, {}}};
+        PromptAnswers boxes({QString()});
         EXPECT_FALSE(OpenThisOne(path, true, window.hooks()));
-        EXPECT_EQ(boxes.seen.size(), 1) << "no box after an empty password";
+        EXPECT_EQ(boxes.prompts.size(), 1);
+        EXPECT_TRUE(boxes.messages.isEmpty()) << "no box after an empty password";
     }
     EXPECT_FALSE(app.DB);
     EXPECT_EQ(window.noDico, 1);
@@ -181,18 +132,18 @@ TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOn
     CountingWindow window;
     app.OpenThisDico = true;
     {
-        BoxAnswers boxes{{Answer::Close, {}}};
+        BoxReader boxes;
         EXPECT_FALSE(OpenThisOne(text, true, window.hooks()));
-        ASSERT_EQ(boxes.seen.size(), 1);
-        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("file is encrypted or is not a database")));
+        ASSERT_EQ(boxes.count, 1);
+        EXPECT_TRUE(boxes.text.contains(QStringLiteral("file is encrypted or is not a database")));
     }
     EXPECT_TRUE(app.OpenThisDico);
     EXPECT_EQ(window.saved, 0);
     {
-        BoxAnswers boxes{{Answer::Close, {}}};
+        BoxReader boxes;
         EXPECT_FALSE(OpenThisOne(empty, true, window.hooks()));
-        ASSERT_EQ(boxes.seen.size(), 1);
-        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Fichier : ") + empty));
+        ASSERT_EQ(boxes.count, 1);
+        EXPECT_TRUE(boxes.text.contains(QStringLiteral("Fichier : ") + empty));
     }
     EXPECT_FALSE(app.OpenThisDico);
     EXPECT_EQ(window.saved, 1);
@@ -202,10 +153,10 @@ TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOn
 
     window.editing = true;
     {
-        BoxAnswers boxes{{Answer::Close, {}}};
+        BoxReader boxes;
         EXPECT_FALSE(OpenThisOne(text, true, window.hooks()));
-        ASSERT_EQ(boxes.seen.size(), 1);
-        EXPECT_TRUE(boxes.seen[0].contains(app.Msg_FermerEditionDef));
+        ASSERT_EQ(boxes.count, 1);
+        EXPECT_TRUE(boxes.text.contains(app.Msg_FermerEditionDef));
     }
 }
 
@@ -237,11 +188,11 @@ TEST_F(DictionaryCommands, FilesWithTheKeyButNotADictionaryAreRefusedUntouched) 
         file.close();
 
         CountingWindow window;
-        BoxAnswers boxes{{Answer::Close, {}}};
+        BoxReader boxes;
         EXPECT_FALSE(OpenThisOne(path, true, window.hooks())) << c.name;
-        ASSERT_EQ(boxes.seen.size(), 1) << c.name;
-        EXPECT_TRUE(boxes.seen[0].contains(app.Msg_ChargementDicoImpossible)) << qPrintable(boxes.seen[0]);
-        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Fichier : ") + path)) << qPrintable(boxes.seen[0]);
+        ASSERT_EQ(boxes.count, 1) << c.name;
+        EXPECT_TRUE(boxes.text.contains(app.Msg_ChargementDicoImpossible)) << qPrintable(boxes.text);
+        EXPECT_TRUE(boxes.text.contains(QStringLiteral("Fichier : ") + path)) << qPrintable(boxes.text);
         EXPECT_FALSE(app.DB) << c.name;
         EXPECT_TRUE(window.recent.isEmpty()) << c.name;
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -254,15 +205,15 @@ TEST_F(DictionaryCommands, BackupReportsItsCopyUnlessSilent) {
     app.BackupPath = dir.path();
     const QDateTime first = QDateTime::currentDateTime();
     {
-        BoxAnswers boxes{{Answer::Close, {}}};
+        BoxReader boxes;
         EXPECT_TRUE(BackupDico(false, first));
-        ASSERT_EQ(boxes.seen.size(), 1);
-        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Copie réussie.")));
+        ASSERT_EQ(boxes.count, 1);
+        EXPECT_TRUE(boxes.text.contains(QStringLiteral("Copie réussie.")));
     }
     {
         // A box would be modal: the command returns only once it has been answered.
-        BoxAnswers boxes{};
+        BoxReader boxes;
         EXPECT_TRUE(BackupDico(true, first.addSecs(1)));  // a new second, a new name
-        EXPECT_TRUE(boxes.seen.isEmpty());
+        EXPECT_EQ(boxes.count, 0);
     }
 }
