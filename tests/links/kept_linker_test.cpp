@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <functional>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -462,7 +464,7 @@ TEST_F(KeptEntryLinker, WithoutAThreadItIsLinkedOnTheSpot) {
     {
         testsupport::NoNewThreads noThreads;
         if (!noThreads.active()) GTEST_SKIP() << "threads cannot be held back here";
-        EXPECT_THROW(std::thread([] {}).join(), std::system_error);
+        ASSERT_THROW(std::thread([] {}).join(), std::system_error);
         std::shared_ptr<const links::EntryLinker> linker;
         EXPECT_NO_THROW(linker = kept_.readyLinker(*app.DB, rules));
         ASSERT_NE(linker, nullptr);

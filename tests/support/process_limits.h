@@ -2,8 +2,8 @@
 // Limits on this test process for as long as an object lives, to meet the failures a machine
 // short of resources gives: an address space barely above what the process uses (an allocation
 // beyond it throws std::bad_alloc), and no new thread (std::thread throws std::system_error).
-// Under the address sanitizer, which lays out memory of its own, neither is tried: active()
-// says whether the limit holds.
+// active() says whether the limit holds: the address space is not limited under the address
+// sanitizer, which lays out memory of its own.
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -54,7 +54,7 @@ private:
 class NoNewThreads {
 public:
     NoNewThreads() {
-        if (kAddressSanitizer || pthread_getattr_default_np(&before_) != 0) return;
+        if (pthread_getattr_default_np(&before_) != 0) return;
         saved_ = true;
         pthread_attr_t huge;
         pthread_attr_init(&huge);
