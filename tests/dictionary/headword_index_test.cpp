@@ -243,9 +243,8 @@ TEST_F(HeadwordIndex, ClosedAndReopenedDictionaryIsReadAgain) {
 TEST_F(HeadwordIndex, ReadingWholeLeavesTheConnectionAsItWas) {
     open(19, 200);
     platform::Database &db = *app.DB;
-    db.execute(
-        QStringLiteral("INSERT INTO Verbaro (ID, mot, mot_ascii, tag, visible) "
-                       "VALUES (3000000, 'loin', 'LOIN', 0, 1)"));
+    db.execute(QStringLiteral("INSERT INTO Verbaro (ID, mot, mot_ascii, tag, visible) "
+                              "VALUES (3000000, 'loin', 'LOIN', 0, 1)"));
     const QVariant cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size"));
     ASSERT_EQ(cacheSize.toLongLong(), -65536);
     expectListingsAgree();

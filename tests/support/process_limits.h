@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <cstddef>
 
 namespace testsupport {
 
