@@ -1,10 +1,12 @@
 #include "dictionary/headword_index.h"
 
+#include <QFileInfo>
 #include <QtAlgorithms>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <new>
 
 #include "dictionary/sqlite_text.h"
 
@@ -23,9 +25,12 @@ const char kReadOne[] = "SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro WH
 constexpr std::size_t kFewDivisor = 256;
 constexpr std::size_t kFewAtLeast = 64;
 
-// The room made before the whole list is read: rows at most, and text bytes for each.
+// The room made before the whole list is read: rows at most, and text bytes for each; and the
+// fewest bytes of the file a row takes (its cell, the record's header of fourteen columns, a
+// headword and a sort key of a letter or two).
 constexpr qint64 kReserveAtMost = 4 * 1000 * 1000;
 constexpr qsizetype kTextBytesPerRow = 24;
+constexpr qint64 kFileBytesPerRowAtLeast = 24;
 
 // Beyond this many rows written at once the list is read again whole.
 constexpr std::size_t kRefreshLimit = 20000;
@@ -446,15 +451,24 @@ bool HeadwordIndex::load(platform::Database &db) {
     HeadwordStore &store = *store_;
     const SmallPageCache smallCache(db);
     {
-        // Room for as many rows as the last ID (found at once; IDs mostly follow each other), so
-        // that the arrays are not copied as they grow.
+        // Room for the rows before they are read, so that the arrays are not copied as they grow
+        // (which made the reading a fifth slower): as many as the last ID (found at once; IDs
+        // mostly follow each other), but no more than the file has room for, so that a row of a
+        // far ID makes no room for the IDs below it. The room is a guess: without the memory for
+        // it, the arrays grow as the rows come.
         const qint64 lastId = db.scalar(QStringLiteral("SELECT max(ID) FROM Verbaro")).toLongLong();
-        const std::size_t rows = std::size_t(std::clamp<qint64>(lastId, 0, kReserveAtMost));
-        store.ids_.reserve(rows);
-        store.tags_.reserve(rows);
-        store.texts_.reserve(rows);
-        store.flags_.reserve(rows);
-        store.text_.reserve(qsizetype(rows) * kTextBytesPerRow);
+        const qint64 fileRows = QFileInfo(db.path()).size() / kFileBytesPerRowAtLeast;
+        const std::size_t rows =
+            std::size_t(std::clamp<qint64>(std::min(lastId, fileRows), 0, kReserveAtMost));
+        try {
+            store.ids_.reserve(rows);
+            store.tags_.reserve(rows);
+            store.texts_.reserve(rows);
+            store.flags_.reserve(rows);
+            store.text_.reserve(qsizetype(rows) * kTextBytesPerRow);
+        } catch (const std::bad_alloc &) {
+            // Read without it.
+        }
     }
     platform::Statement st = db.prepare(QString::fromLatin1(kReadAll));
     bool ordered = true;

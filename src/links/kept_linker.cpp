@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <atomic>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "dictionary/headword_index.h"
@@ -66,29 +68,48 @@ struct KeptLinker::State {
         return true;
     }
 
-    void startBuild(const dico::HeadwordIndex &index, const Source &now) {
-        build = std::make_unique<Build>();
-        build->source = now;
-        build->reading = index.reading();
-        build->rewrittenTaken = index.rewritten().size();
+    // Starts making a linker in a thread of its own from a copy of the list's rows; false, with
+    // nothing started, when there is no room for the copy or no thread can be started.
+    bool startBuild(const dico::HeadwordIndex &index, const Source &now) {
+        auto made = std::make_unique<Build>();
+        made->source = now;
+        made->reading = index.reading();
+        made->rewrittenTaken = index.rewritten().size();
+        Build *b = made.get();
+        try {
+            // The copy is the thread's alone: the list goes on changing, or goes with its dictionary.
+            auto store = std::make_shared<const dico::HeadwordStore>(*index.store());
+            std::vector<dico::HeadwordStore::Slot> order = index.defaultOrder();
+            b->thread =
+                std::thread([this, b, store = std::move(store), order = std::move(order), rules = now.rules] {
+                    try {
+                        b->result = linkerOfHeadwords(*store, order, rules, &b->stop);
+                    } catch (...) {
+                        b->result.reset();
+                    }
+                    b->done = true;
+                    // The owner waits for this thread before the receiver goes.
+                    if (!b->stop)
+                        QMetaObject::invokeMethod(
+                            &receiver, [this] { finished(); }, Qt::QueuedConnection);
+                });
+        } catch (const std::system_error &) {
+            return false;
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+        build = std::move(made);
         ++builds;
-        // The copy is the thread's alone: the list goes on changing, or goes with its dictionary.
-        auto store = std::make_shared<const dico::HeadwordStore>(*index.store());
-        std::vector<dico::HeadwordStore::Slot> order = index.defaultOrder();
-        Build *b = build.get();
-        b->thread =
-            std::thread([this, b, store = std::move(store), order = std::move(order), rules = now.rules] {
-                try {
-                    b->result = linkerOfHeadwords(*store, order, rules, &b->stop);
-                } catch (...) {
-                    b->result.reset();
-                }
-                b->done = true;
-                // The owner waits for this thread before the receiver goes.
-                if (!b->stop)
-                    QMetaObject::invokeMethod(
-                        &receiver, [this] { finished(); }, Qt::QueuedConnection);
-            });
+        return true;
+    }
+
+    // Whether the linker being made is the one asked for now: made for this dictionary and these
+    // rules from the list as it stands (the rows rewritten since are taken in afterwards). The
+    // list is brought up to date on the way, so it may have been read again whole meanwhile.
+    bool buildServes(platform::Database &db, const Source &now) const {
+        if (build->source.connection != now.connection || !(build->source.rules == now.rules)) return false;
+        const dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
+        return index && index->reading() == build->reading;
     }
 
     void stopBuild() {
@@ -147,8 +168,9 @@ std::shared_ptr<const EntryLinker> KeptLinker::linker(platform::Database &db, co
         return makeEntryLinker(db, rules);
     }
     if (state.build) {
-        // One being made for this dictionary and these rules is waited for; any other stopped.
-        if (state.build->source.connection == source.connection && state.build->source.rules == rules)
+        // One being made from the list as it stands is waited for. Any other is stopped before
+        // its thread is waited for: its linker would only be thrown away.
+        if (state.buildServes(db, source))
             state.takeBuild();
         else
             state.stopBuild();
@@ -190,7 +212,7 @@ std::shared_ptr<const EntryLinker> KeptLinker::readyLinker(platform::Database &d
     }
     state.linker.reset();
     state.reading = 0;
-    state.startBuild(*index, source);
+    if (!state.startBuild(*index, source)) return linker(db, rules);  // no thread: on the spot
     return nullptr;
 }
 

@@ -15,7 +15,10 @@
 // A large list (a million entries take over a second) is linked in a thread of its own, from a
 // copy of the list's rows, so that nothing waits for it: readyLinker() answers at once, with no
 // linker while one is being made, and the ready handler is called in the owner's thread once it
-// is. Rows written meanwhile are taken in afterwards, as after any save.
+// is. Rows written meanwhile are taken in afterwards, as after any save. A list that falls below
+// that size while its linker is made, or that the headword list can no longer answer, is linked
+// on the spot; the linker being made is stopped first, unless it was made from the list as it
+// stands. A large list is linked on the spot too when no thread can be started.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -44,8 +47,8 @@ public:
     // platform::DatabaseError.
     std::shared_ptr<const EntryLinker> linker(platform::Database &db, const LinkRules &rules);
     // The same when it is ready or can be brought up to date at once; otherwise nullptr, and a
-    // linker is being made in the background (from a list of at least backgroundFrom rows).
-    // Throws platform::DatabaseError.
+    // linker is being made in the background (from a list of at least backgroundFrom rows, when
+    // a thread could be started for it). Throws platform::DatabaseError.
     std::shared_ptr<const EntryLinker> readyLinker(platform::Database &db, const LinkRules &rules);
     // Called in this object's thread each time a linker made in the background is ready.
     void setReadyHandler(std::function<void()> handler);

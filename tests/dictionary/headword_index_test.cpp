@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "app/verbaro.h"
@@ -17,6 +18,7 @@
 #include "dictionary/sqlite_text.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"
+#include "support/process_limits.h"
 #include "support/random_entries.h"
 #include "support/test_support.h"
 
@@ -251,6 +253,52 @@ TEST_F(HeadwordIndex, ReadingWholeLeavesTheConnectionAsItWas) {
     db.execute(QStringLiteral("DELETE FROM Verbaro WHERE ID % 7 = 0"));
     expectListingsAgree();
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA cache_size")), cacheSize);
+}
+
+// Rows of far-apart IDs: the first reading makes room for the rows the file can hold, never for
+// every ID up to the last, and goes on without the room when memory is short. Each dictionary
+// opens and lists from memory within an address space of 64 MB above what the test uses, where
+// room for the IDs would take over 100 MB: one row of the largest ID in a small file, and rows
+// far apart in a file large enough for that much room.
+TEST_F(HeadwordIndex, FarIdsOpenWithinAMemoryLimit) {
+    struct Case {
+        const char *name;
+        qint64 farId;
+        int largeRows;  // entries of 1 MB definitions
+    };
+    const Case cases[] = {
+        {"one row of the largest ID", std::numeric_limits<qint64>::max(), 0},
+        {"rows far apart in a large file", 3000000, 32},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::vector<dico::EntryValues> entries;
+            for (int i = 0; i < c.largeRows; ++i)
+                entries.push_back(
+                    {QStringLiteral("grand%1").arg(i), QString(1 << 20, QLatin1Char('d')), "", "", 0, 1});
+            path = testsupport::makeDictionary(dir.path(), QStringLiteral("loin%1.dico").arg(c.largeRows),
+                                               entries);
+            platform::Database db;
+            db.open(path, dico::keyText(app));
+            db.execute(QStringLiteral("INSERT INTO Verbaro (ID, mot, mot_ascii, tag, visible) "
+                                      "VALUES (?, 'loin', 'LOIN', 0, 1)"),
+                       {c.farId});
+        }
+        testsupport::AddressSpaceLimit limit(qint64(64) << 20);
+        if (!limit.active()) GTEST_SKIP() << "the address space cannot be limited here";
+        try {
+            ASSERT_TRUE(testsupport::openDictionary(app, path));
+            const dico::ListedRows rows =
+                dico::listRows(*app.DB, QString(), dico::wholeListClause(dico::defaultClause()), true);
+            EXPECT_TRUE(rows.fromMemory());
+            ASSERT_EQ(rows.size(), c.largeRows + 2);
+            EXPECT_EQ(rows.row(rows.size() - 1).id, c.farId);
+        } catch (const std::bad_alloc &) {
+            ADD_FAILURE() << "out of memory";
+        }
+        app.DB.reset();
+    }
 }
 
 TEST_F(HeadwordIndex, ValuesOfOtherTypesAreListedByTheStatements) {

@@ -2,17 +2,21 @@
 // brought up to date after every kind of write to the entries, built again after another
 // dictionary is opened and when its rules change, and only then; what it links always equals
 // what a linker built afresh from the rows read from the file links. A large list's linker is
-// made in the background: nothing waits for it, rows written meanwhile are taken in, and closing
-// or switching dictionaries while it is made is safe.
+// made in the background: nothing waits for it, rows written meanwhile are taken in, a list that
+// becomes small or that the headword list can no longer answer is linked on the spot, so is one
+// when no thread can start, and closing or switching dictionaries while it is made is safe.
 #include "links/kept_linker.h"
 
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <functional>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -25,6 +29,7 @@
 #include "links/headword_rows.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"
+#include "support/process_limits.h"
 #include "support/random_entries.h"
 #include "support/test_support.h"
 
@@ -42,12 +47,14 @@ protected:
     // Opens a new dictionary of three entries, with a new kept linker.
     void open(const QString &fileName) {
         app.DB.reset();
-        path = testsupport::makeDictionary(dir.path(), fileName,
-                                           {{"chat", "Le chat dort.", "", "", 0, 1},
-                                            {"chien", "Un chien.", "", "", 0, 1},
-                                            {"souris", "Une souris.", "", "", 0, 1}});
+        path = testsupport::makeDictionary(dir.path(), fileName, threeEntries());
         ASSERT_TRUE(testsupport::openDictionary(app, path));
         kept_ = links::KeptLinker();
+    }
+    static std::vector<dico::EntryValues> threeEntries() {
+        return {{"chat", "Le chat dort.", "", "", 0, 1},
+                {"chien", "Un chien.", "", "", 0, 1},
+                {"souris", "Une souris.", "", "", 0, 1}};
     }
 
     qint64 idOf(const QString &headword) {
@@ -386,8 +393,95 @@ TEST_F(KeptEntryLinker, WhatChangesWhileItIsMadeIsTakenIn) {
     }
 }
 
+// At the size the program uses, over the headword list of a real dictionary of that many rows: a
+// list of that size is linked in the background and one of a row fewer on the spot. A list that
+// falls below the size while its linker is made, or that the headword list can no longer answer,
+// is linked on the spot at once; the linker being made is given up unless it was made from the
+// list as it stands.
+TEST_F(KeptEntryLinker, BelowTheBackgroundSizeALargeListIsLinkedOnTheSpot) {
+    // The properties row, the three entries and the fillers "zz…": kBackgroundFrom rows listed.
+    std::vector<dico::EntryValues> entries = threeEntries();
+    for (int i = 0; entries.size() + 1 < links::KeptLinker::kBackgroundFrom; ++i)
+        entries.push_back({QStringLiteral("zz%1").arg(i, 5, 10, QLatin1Char('0')), "", "", "", 0, 1});
+    const QString atTheSize = testsupport::makeDictionary(dir.path(), QStringLiteral("taille.dico"), entries);
+    auto db = [&]() -> platform::Database & { return *app.DB; };
+    const auto deleteOne = [&] { ASSERT_TRUE(dico::deleteEntry(db(), idOf(QStringLiteral("zz00000")))); };
+    struct Case {
+        const char *name;
+        bool whileMade;  // written while the linker is made, else before it is asked for
+        std::function<void()> write;
+        QStringList linked;
+        int builds;  // linkers made in all, the one given up included
+    };
+    const QStringList three = {"chat", "chien", "souris"};
+    const std::vector<Case> cases = {
+        {"a row fewer", false, deleteOne, three, 1},
+        // Made from the list as it stands: taken, and brought up to date.
+        {"a row deleted", true, deleteOne, three, 1},
+        {"entries deleted by prefix", true,
+         [&] { EXPECT_EQ(dico::deleteEntriesByPrefix(db(), QStringLiteral("zz")), int(entries.size()) - 3); },
+         three, 2},
+        {"the dictionary emptied", true, [&] { EXPECT_TRUE(dico::emptyDictionary(db()).ok()); }, {}, 2},
+        {"a value the headword list does not keep", true,
+         [&] { db().execute(QStringLiteral("UPDATE Verbaro SET visible = 1.5 WHERE mot = 'zz00001'"), {}); },
+         three, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.DB.reset();
+        path = dir.file(QString::fromLatin1(c.name).replace(' ', '-') + ".dico");
+        ASSERT_TRUE(QFile::copy(atTheSize, path));
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        kept_ = links::KeptLinker();
+        ASSERT_EQ(dico::HeadwordIndex::of(db())->defaultOrder().size(), links::KeptLinker::kBackgroundFrom);
+        if (c.whileMade) {
+            ASSERT_EQ(kept_.readyLinker(db(), rules), nullptr);
+            ASSERT_TRUE(kept_.building());
+        }
+        c.write();
+        const std::shared_ptr<const links::EntryLinker> linker = kept_.readyLinker(db(), rules);
+        ASSERT_NE(linker, nullptr);
+        EXPECT_FALSE(kept_.building());
+        const QString page = linker->apply(kText, 0);
+        EXPECT_EQ(page, links::insertEntryLinks(kText, 0, links::readHeadwordRows(db()), rules));
+        QStringList expected;
+        for (const QString &word : c.linked) expected << link(word);
+        EXPECT_EQ(linkedWords(page), expected);
+        EXPECT_EQ(kept_.builds(), c.builds);
+    }
+    // At the size, in the background.
+    app.DB.reset();
+    ASSERT_TRUE(testsupport::openDictionary(app, atTheSize));
+    kept_ = links::KeptLinker();
+    EXPECT_EQ(kept_.readyLinker(db(), rules), nullptr);
+    EXPECT_EQ(linkedWords(linkedWhenReady()), (QStringList{link("chat"), link("chien"), link("souris")}));
+}
+
+// When no thread can be started, the page's linker is made on the spot; the next one goes to the
+// background again once threads start.
+TEST_F(KeptEntryLinker, WithoutAThreadItIsLinkedOnTheSpot) {
+    kept_.setBackgroundFrom(0);
+    {
+        testsupport::NoNewThreads noThreads;
+        if (!noThreads.active()) GTEST_SKIP() << "threads cannot be held back here";
+        ASSERT_THROW(std::thread([] {}).join(), std::system_error);
+        std::shared_ptr<const links::EntryLinker> linker;
+        EXPECT_NO_THROW(linker = kept_.readyLinker(*app.DB, rules));
+        ASSERT_NE(linker, nullptr);
+        EXPECT_FALSE(kept_.building());
+        EXPECT_EQ(linkedWords(linker->apply(kText, 0)),
+                  (QStringList{link("chat"), link("chien"), link("souris")}));
+    }
+    rules.minLength = 5;
+    EXPECT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
+    EXPECT_EQ(linkedWords(linkedWhenReady()), (QStringList{link("chien"), link("souris")}));
+}
+
 // The copy of the list the thread links is its own: the dictionary may close, another open, and
-// the kept linker go, while it works (run under AddressSanitizer by the sanitizer build).
+// the kept linker go, while it works (run under AddressSanitizer by the sanitizer build). Once
+// the kept linker is gone, or has forgotten the closed dictionary, nothing it made or started
+// holds on: its thread has ended, and no copy of the rules it was given is left (their title is
+// held by the test alone again).
 TEST_F(KeptEntryLinker, ClosingOrSwitchingWhileItIsMadeIsSafe) {
     std::mt19937 rng(37);
     const QString large = testsupport::makeDictionary(dir.path(), QStringLiteral("grand.dico"),
@@ -396,23 +490,32 @@ TEST_F(KeptEntryLinker, ClosingOrSwitchingWhileItIsMadeIsSafe) {
         app.DB.reset();
         return testsupport::openDictionary(app, large);
     };
+    rules.title = QString::fromUtf8("Cliquez sur le mot");  // a title of its own, not shared data
+    ASSERT_TRUE(rules.title.isDetached());
     {
         SCOPED_TRACE("closed, then the kept linker gone");
-        links::KeptLinker kept;
-        kept.setBackgroundFrom(0);
-        ASSERT_TRUE(openLarge());
-        ASSERT_EQ(kept.readyLinker(*app.DB, rules), nullptr);
-        app.DB.reset();
+        {
+            links::KeptLinker kept;
+            kept.setBackgroundFrom(0);
+            ASSERT_TRUE(openLarge());
+            ASSERT_EQ(kept.readyLinker(*app.DB, rules), nullptr);
+            EXPECT_FALSE(rules.title.isDetached());
+            app.DB.reset();
+        }
+        EXPECT_TRUE(rules.title.isDetached());
     }
-    {
-        SCOPED_TRACE("closed, the linker forgotten");
+    for (const bool whileMade : {false, true}) {
+        SCOPED_TRACE(whileMade ? "closed while made, the linker forgotten" : "closed, the linker forgotten");
         ASSERT_TRUE(openLarge());
-        kept_.setBackgroundFrom(0);
-        ASSERT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
+        kept_.setBackgroundFrom(whileMade ? 0 : links::KeptLinker::kBackgroundFrom);
+        ASSERT_EQ(kept_.readyLinker(*app.DB, rules) == nullptr, whileMade);
+        EXPECT_FALSE(rules.title.isDetached());
         app.DB.reset();
         kept_.forget();
         EXPECT_FALSE(kept_.building());
+        EXPECT_TRUE(rules.title.isDetached());
     }
+    kept_.setBackgroundFrom(0);
     {
         SCOPED_TRACE("another dictionary opened meanwhile");
         ASSERT_TRUE(openLarge());
