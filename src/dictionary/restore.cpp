@@ -1,13 +1,16 @@
 #include "dictionary/restore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "app/verbaro.h"
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
+#include "dictionary/restore_plan.h"
 
 namespace dico {
 
@@ -20,6 +23,77 @@ bool sameExisting(const QString &a, const QString &b) {
     return !ca.isEmpty() && ca == canonical(b);
 }
 
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// The dictionaries a restore is working on in this program now (the copies hand control back
+// to the event loop, so an opening may come meanwhile): the recovery leaves them alone.
+QSet<QString> &restoresRunning() {
+    static QSet<QString> paths;
+    return paths;
+}
+
+QString runningKey(const QString &dicoPath) {
+    return QDir::cleanPath(QFileInfo(dicoPath).absoluteFilePath());
+}
+
+class RunningRestore {
+public:
+    explicit RunningRestore(const QString &dicoPath) : key_(runningKey(dicoPath)) {
+        restoresRunning().insert(key_);
+    }
+    ~RunningRestore() { restoresRunning().remove(key_); }
+    RunningRestore(const RunningRestore &) = delete;
+    RunningRestore &operator=(const RunningRestore &) = delete;
+
+private:
+    QString key_;
+};
+
+// The working copies go, then the marker: as if the restore had never started.
+void abandon(const RestorePlan &plan) {
+    discardWorkingCopies(plan);
+    QFile::remove(restoreMarkerPath(plan.dicoPath));
+}
+
+// Once the pictures folder is back, the marker first goes back to the copying phase, so that a
+// stop while the copies are being removed is undone too. False when the marker cannot be written.
+bool abandonReplacing(RestorePlan plan) {
+    plan.phase = RestorePlan::Phase::Copying;
+    if (!writeRestoreMarker(plan)) return false;
+    abandon(plan);
+    return true;
+}
+
+// What earlier restores of the dictionary left under their working names: copies of the chosen
+// file, whole or cut short, and copies of its pictures folder. Each is only ever a copy of a
+// backup copy. The pictures folders set aside ("_img.old-") are left: without the marker nothing
+// says that they are not the only copy of the dictionary's pictures.
+void removeRestoreLeftovers(const QString &dicoPath) {
+    const QFileInfo dico(dicoPath);
+    const QString fileName = dico.fileName();
+    const QString picturesName = picturesFolderName(fileName);
+    const QString tag = QStringLiteral("restore");
+    const QString fileStart = fileName + QLatin1Char('.') + tag + QLatin1Char('-');
+    const QString picturesStart = picturesName + QLatin1Char('.') + tag + QLatin1Char('-');
+    QDirIterator items(dico.absolutePath(),
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (items.hasNext()) {
+        items.next();
+        const QString name = items.fileName();
+        if (name.startsWith(fileStart)) {
+            const QFileInfo item = items.fileInfo();
+            if (item.isSymLink() || !item.isFile()) continue;
+            const QString copy = name.left(fileStart.size() + kWorkingSuffixLength);
+            if (isWorkingNameOf(name, fileName, tag) ||
+                (isWorkingNameOf(copy, fileName, tag) && isWorkingNameOf(name, copy, QStringLiteral("copy"))))
+                QFile::remove(item.absoluteFilePath());
+        } else if (name.startsWith(picturesStart) && isWorkingNameOf(name, picturesName, tag)) {
+            const QFileInfo item = items.fileInfo();
+            if (!item.isSymLink() && item.isDir()) QDir(item.absoluteFilePath()).removeRecursively();
+        }
+    }
+}
+
 }  // namespace
 
 RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
@@ -28,44 +102,71 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     const QString dicoPath = QDir::fromNativeSeparators(app.DicoPathName);
     const QString pictures = picturesFolderPath(dicoPath);
     const QString chosenPictures = picturesFolderPath(chosen);
-    if (dicoPath.isEmpty() || !QFileInfo(dicoPath).isFile()) return {R::DictionaryMissing, app.DicoPathName};
+    if (dicoPath.isEmpty() || !QFileInfo(dicoPath).isFile())
+        return {R::DictionaryMissing, app.DicoPathName, {}};
     if (sameExisting(chosen, dicoPath) || sameExisting(chosenPictures, pictures))
-        return {R::SameFile, QDir::toNativeSeparators(chosen)};
+        return {R::SameFile, native(chosen), {}};
     if (connectDictionary(chosen, keyText(app)).status != Connection::Status::Connected)
-        return {R::NotADictionary, QDir::toNativeSeparators(chosen)};
+        return {R::NotADictionary, native(chosen), {}};
+    const QString marker = restoreMarkerPath(dicoPath);
+    if (QFileInfo::exists(marker)) return {R::CopyFailed, native(marker), {}};  // an earlier one's
 
-    const QString newFile = workingName(dicoPath, QStringLiteral("restore"));
-    if (!CopyFileOrFolder(chosen, newFile)) {
-        QFile::remove(newFile);
-        return {R::CopyFailed, QDir::toNativeSeparators(dicoPath)};
+    const RunningRestore running(dicoPath);
+    RestorePlan plan = newRestorePlan(dicoPath, QFileInfo(chosenPictures).isDir());
+    if (!writeRestoreMarker(plan)) return {R::CopyFailed, native(marker), {}};
+    reachedRestoreStep(RestoreStep::MarkerWritten);
+    if (!CopyFileOrFolder(chosen, plan.file)) {
+        abandon(plan);
+        return {R::CopyFailed, native(dicoPath), {}};
     }
-    QString newPictures;
-    if (QFileInfo(chosenPictures).isDir()) {
-        newPictures = workingName(pictures, QStringLiteral("restore"));
-        if (!QDir().mkpath(newPictures) || !CopyFileOrFolder(chosenPictures, newPictures)) {
-            QFile::remove(newFile);
-            QDir(newPictures).removeRecursively();
-            return {R::PicturesCopyFailed, QDir::toNativeSeparators(chosenPictures)};
-        }
+    reachedRestoreStep(RestoreStep::FileCopied);
+    if (!plan.pictures.isEmpty() &&
+        (!QDir().mkpath(plan.pictures) || !CopyFileOrFolder(chosenPictures, plan.pictures))) {
+        abandon(plan);
+        return {R::PicturesCopyFailed, native(chosenPictures), {}};
     }
+    reachedRestoreStep(RestoreStep::PicturesCopied);
+    plan.phase = RestorePlan::Phase::Replacing;
+    if (!writeRestoreMarker(plan)) {
+        abandon(plan);
+        return {R::CopyFailed, native(marker), {}};
+    }
+    reachedRestoreStep(RestoreStep::ReadyToReplace);
 
     app.DB.reset();
     if (closeDictionary) closeDictionary();
-    QFile::remove(dicoPath + QStringLiteral("-journal"));  // belongs to the file being replaced
-    if (!renameOver(newFile, dicoPath)) {
-        QFile::remove(newFile);
-        if (!newPictures.isEmpty()) QDir(newPictures).removeRecursively();
-        return {R::ReplaceFailed, QDir::toNativeSeparators(dicoPath)};
+    reachedRestoreStep(RestoreStep::DictionaryClosed);
+    if (const std::optional<StepFailure> failure = finishReplacing(plan)) {
+        if (!undoReplacing(plan, failure->step) || !abandonReplacing(plan))
+            return {R::Unfinished, failure->path, failure->error};
+        if (failure->step == RestoreStep::FileReplaced) return {R::ReplaceFailed, native(dicoPath), {}};
+        return {R::PicturesCopyFailed, native(plan.pictures.isEmpty() ? pictures : chosenPictures), {}};
     }
-    const QString oldPictures = workingName(pictures, QStringLiteral("old"));
-    const bool hadPictures = QFileInfo(pictures).isDir() && renameOver(pictures, oldPictures);
-    if (!newPictures.isEmpty() && !renameOver(newPictures, pictures)) {
-        if (hadPictures) renameOver(oldPictures, pictures);
-        QDir(newPictures).removeRecursively();
-        return {R::PicturesCopyFailed, QDir::toNativeSeparators(chosenPictures)};
+    QFile::remove(marker);
+    return {R::Restored, native(dicoPath), {}};
+}
+
+RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath) {
+    using R = RecoveryOutcome::Result;
+    const QString path = QDir::fromNativeSeparators(dicoPath);
+    if (path.trimmed().isEmpty() || restoresRunning().contains(runningKey(path))) return {};
+    RecoveryOutcome out;
+    const QString marker = restoreMarkerPath(path);
+    if (QFileInfo::exists(marker) || QFileInfo(marker).isSymLink()) {
+        const std::optional<RestorePlan> plan = readRestoreMarker(path);
+        if (!plan) return {R::Failed, native(marker), {}};
+        if (plan->phase == RestorePlan::Phase::Copying) {
+            discardWorkingCopies(*plan);
+            out.result = R::Undone;
+        } else if (const std::optional<StepFailure> failure = finishReplacing(*plan)) {
+            return {R::Failed, failure->path, failure->error};
+        } else {
+            out.result = R::Finished;
+        }
+        QFile::remove(marker);
     }
-    if (hadPictures) QDir(oldPictures).removeRecursively();
-    return {R::Restored, QDir::toNativeSeparators(dicoPath)};
+    removeRestoreLeftovers(path);
+    return out;
 }
 
 }  // namespace dico
