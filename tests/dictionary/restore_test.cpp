@@ -254,6 +254,21 @@ TEST(RestoreCutShort, ARecoveryCutShortIsTakenUpAgain) {
     f.expectDictionary(1, {QStringLiteral("ancienne.png")});
 }
 
+// The copies hand control back to the event loop: an opening of the dictionary meanwhile
+// leaves the restore's work alone.
+TEST(RestoreCutShort, AnOpeningWhileItRunsLeavesItAlone) {
+    RestoreFixture f;
+    RecoveryOutcome during;
+    RestoreOutcome out;
+    {
+        const AtStep at(RestoreStep::PicturesCopied, [&] { during = recoverInterruptedRestore(f.path); });
+        out = restoreBackup(f.app, f.copy);
+    }
+    EXPECT_EQ(during.result, RecoveryOutcome::Result::NothingToDo);
+    EXPECT_EQ(out.result, RestoreOutcome::Result::Restored);
+    f.expectDictionary(1, {QStringLiteral("ancienne.png")});
+}
+
 // A step of the swap that the file system refuses: the pictures folder goes back and the
 // dictionary stays as it was; when even that cannot be done, both copies are kept, the box says
 // so, and the next opening finishes the restore once the way is free.
