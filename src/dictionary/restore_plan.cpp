@@ -39,12 +39,17 @@ bool plainFolder(const QString &path) { return !path.isEmpty() && fs::is_directo
 
 QString reason(std::errc code) { return QString::fromStdString(std::make_error_code(code).message()); }
 
+// "from -> to", the move a failure names.
+QString moveText(const QString &from, const QString &to) {
+    return QDir::toNativeSeparators(from) + QStringLiteral(" -> ") + QDir::toNativeSeparators(to);
+}
+
 // Renames `from` to `to`, which must be free.
 std::optional<StepFailure> move(const QString &from, const QString &to, RestoreStep step) {
-    if (present(to)) return StepFailure{step, QDir::toNativeSeparators(to), reason(std::errc::file_exists)};
+    if (present(to)) return StepFailure{step, moveText(from, to), reason(std::errc::file_exists)};
     std::error_code ec;
     fs::rename(fsPath(from), fsPath(to), ec);
-    if (ec) return StepFailure{step, QDir::toNativeSeparators(from), QString::fromStdString(ec.message())};
+    if (ec) return StepFailure{step, moveText(from, to), QString::fromStdString(ec.message())};
     return {};
 }
 
@@ -144,7 +149,7 @@ std::optional<StepFailure> finishReplacing(const RestorePlan &plan) {
         std::error_code ec;
         fs::rename(fsPath(plan.file), fsPath(plan.dicoPath), ec);
         if (ec)
-            return StepFailure{RestoreStep::FileReplaced, QDir::toNativeSeparators(plan.dicoPath),
+            return StepFailure{RestoreStep::FileReplaced, moveText(plan.file, plan.dicoPath),
                                QString::fromStdString(ec.message())};
     }
     reachedRestoreStep(RestoreStep::FileReplaced);

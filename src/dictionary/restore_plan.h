@@ -53,7 +53,8 @@ bool writeRestoreMarker(const RestorePlan &plan);
 // anything but working names of this dictionary that a restore makes.
 std::optional<RestorePlan> readRestoreMarker(const QString &dicoPath);
 
-// A step that could not be made: the item it would have moved and the system's reason.
+// A step that could not be made: the move ("from -> to", native paths) or the item it concerns,
+// and the system's reason.
 struct StepFailure {
     RestoreStep step = RestoreStep::FileReplaced;
     QString path;

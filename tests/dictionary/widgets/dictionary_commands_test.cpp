@@ -325,8 +325,9 @@ TEST_F(DictionaryCommands, OpeningTakesUpARestoreCutShort) {
                   QStringList{QStringLiteral("actuelle.png")});
         EXPECT_EQ(QDir(plan->pictures).entryList(QDir::Files), QStringList{QStringLiteral("copie.png")});
         EXPECT_TRUE(QFileInfo(plan->file).isFile());
-        // What stands in the way of setting the pictures folder aside.
-        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Fichier : ") +
+        // The move that could not be made: the pictures folder aside, where the old one lies.
+        EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("Fichier : ") + QDir::toNativeSeparators(pictures) +
+                                           QStringLiteral(" -> ") +
                                            QDir::toNativeSeparators(plan->oldPictures)))
             << qPrintable(boxes.seen[0]);
     }
