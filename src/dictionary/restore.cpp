@@ -1,10 +1,10 @@
 #include "dictionary/restore.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <filesystem>
 
 #include "app/verbaro.h"
 #include "dictionary/backup.h"
@@ -69,29 +69,38 @@ bool abandonReplacing(RestorePlan plan) {
 // backup copy. The pictures folders set aside ("_img.old-") are left: without the marker nothing
 // says that they are not the only copy of the dictionary's pictures.
 void removeRestoreLeftovers(const QString &dicoPath) {
+    namespace fs = std::filesystem;
     const QFileInfo dico(dicoPath);
     const QString fileName = dico.fileName();
     const QString picturesName = picturesFolderName(fileName);
     const QString tag = QStringLiteral("restore");
-    const QString fileStart = fileName + QLatin1Char('.') + tag + QLatin1Char('-');
-    const QString picturesStart = picturesName + QLatin1Char('.') + tag + QLatin1Char('-');
-    QDirIterator items(dico.absolutePath(),
-                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (items.hasNext()) {
-        items.next();
-        const QString name = items.fileName();
-        if (name.startsWith(fileStart)) {
-            const QFileInfo item = items.fileInfo();
-            if (item.isSymLink() || !item.isFile()) continue;
-            const QString copy = name.left(fileStart.size() + kWorkingSuffixLength);
-            if (isWorkingNameOf(name, fileName, tag) ||
-                (isWorkingNameOf(copy, fileName, tag) && isWorkingNameOf(name, copy, QStringLiteral("copy"))))
-                QFile::remove(item.absoluteFilePath());
-        } else if (name.startsWith(picturesStart) && isWorkingNameOf(name, picturesName, tag)) {
-            const QFileInfo item = items.fileInfo();
-            if (!item.isSymLink() && item.isDir()) QDir(item.absoluteFilePath()).removeRecursively();
-        }
+    // The folder is read once, its names compared as the system gives them: a dictionaries
+    // folder of thousands of items costs a few milliseconds.
+    const std::string fileStart = QFile::encodeName(fileName + QLatin1Char('.') + tag).toStdString();
+    const std::string picturesStart = QFile::encodeName(picturesName + QLatin1Char('.') + tag).toStdString();
+    // A copy cut short is named after the working name of the whole copy.
+    const qsizetype workingLength =
+        (fileName + QLatin1Char('.') + tag + QLatin1Char('-')).size() + kWorkingSuffixLength;
+    QStringList files, folders;
+    std::error_code ec;
+    for (fs::directory_iterator it(fsPath(dico.absolutePath()), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string raw = it->path().filename().native();
+        const bool file = raw.starts_with(fileStart), pictures = raw.starts_with(picturesStart);
+        if (!file && !pictures) continue;
+        const QString name = QFile::decodeName(raw.c_str());
+        std::error_code statusError;
+        const fs::file_status status = it->symlink_status(statusError);
+        const QString copy = name.left(workingLength);
+        if (file && fs::is_regular_file(status) &&
+            (isWorkingNameOf(name, fileName, tag) ||
+             (isWorkingNameOf(copy, fileName, tag) && isWorkingNameOf(name, copy, QStringLiteral("copy")))))
+            files << QFile::decodeName(it->path().c_str());
+        else if (pictures && fs::is_directory(status) && isWorkingNameOf(name, picturesName, tag))
+            folders << QFile::decodeName(it->path().c_str());
     }
+    for (const QString &path : files) QFile::remove(path);
+    for (const QString &path : folders) QDir(path).removeRecursively();
 }
 
 }  // namespace

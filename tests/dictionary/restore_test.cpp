@@ -347,51 +347,57 @@ TEST(RestoreCutShort, AStepRefusedWhileReplacingPutsTheDictionaryBackOrKeepsBoth
 // Other names, links, and the pictures folders set aside (maybe the only copy) stay.
 TEST(RestoreCutShort, LeftoversOfItsOwnNamingGoAndNothingElse) {
     testsupport::TempFolder dir;
-    Verbaro app;
-    const QString dicos = dir.path();
-    const QString path = testsupport::makeDictionary(dicos, QStringLiteral("Lexique.dico"), {});
     const QString outside = QDir(dir.path()).filePath(QStringLiteral("ailleurs"));
     testsupport::writeFile(QDir(outside).filePath(QStringLiteral("image.png")), "png");
-    auto file = [&](const QString &name) { testsupport::writeFile(QDir(dicos).filePath(name), "x"); };
-    auto folder = [&](const QString &name) {
-        testsupport::writeFile(QDir(dicos).filePath(name + QStringLiteral("/image.png")), "png");
-    };
-    auto link = [&](const QString &name) { ASSERT_TRUE(QFile::link(outside, QDir(dicos).filePath(name))); };
-    struct Item {
-        QString name;
-        std::function<void(const QString &)> make;
-        bool removed;
-    };
-    const Item items[] = {
-        {QStringLiteral("Lexique.dico.restore-0123456789ab"), file, true},
-        {QStringLiteral("Lexique.dico.restore-0123456789ab.copy-abcdef012345"), file, true},
-        {QStringLiteral("Lexique.dico.restore-aaaaaaaaaaaa.copy-bbbbbbbbbbbb"), file, true},
-        {QStringLiteral("Lexique_img.restore-0123456789ab"), folder, true},
-        {QStringLiteral("Lexique_img.old-0123456789ab"), folder, false},
-        {QStringLiteral("Lexique.dico.restore-0123456789AB"), file, false},
-        {QStringLiteral("Lexique.dico.restore-0123456789a"), file, false},
-        {QStringLiteral("Lexique.dico.restore-0123456789abc"), file, false},
-        {QStringLiteral("Lexique.dico.restore-0123456789ab.copy-abc"), file, false},
-        {QStringLiteral("Lexique.dico.restore-0123456789ab.bak"), file, false},
-        {QStringLiteral("Lexique.dico.restore-notmine12345"), file, false},
-        {QStringLiteral("Lexique.dico.copy-0123456789ab"), file, false},
-        {QStringLiteral("Autre.dico.restore-0123456789ab"), file, false},
-        {QStringLiteral("xLexique.dico.restore-0123456789ab"), file, false},
-        {QStringLiteral("Autre_img.restore-0123456789ab"), folder, false},
-        {QStringLiteral("Lexique.dico.restore-111111111111"), folder, false},
-        {QStringLiteral("Lexique_img.restore-222222222222"), file, false},
-        {QStringLiteral("Lexique_img.restore-333333333333"), link, false},
-        {QStringLiteral("Lexique.dico.restore-444444444444"), link, false},
-    };
-    for (const Item &item : items) item.make(item.name);
+    for (const QString &base : {QStringLiteral("Lexique"), QStringLiteral("Éléments")}) {
+        SCOPED_TRACE(base.toStdString());
+        const QString dicos = QDir(dir.path()).filePath(base);
+        QDir().mkpath(dicos);
+        const QString path = testsupport::makeDictionary(dicos, base + QStringLiteral(".dico"), {});
+        auto file = [&](const QString &name) { testsupport::writeFile(QDir(dicos).filePath(name), "x"); };
+        auto folder = [&](const QString &name) {
+            testsupport::writeFile(QDir(dicos).filePath(name + QStringLiteral("/image.png")), "png");
+        };
+        auto link = [&](const QString &name) {
+            ASSERT_TRUE(QFile::link(outside, QDir(dicos).filePath(name)));
+        };
+        struct Item {
+            const char *name;  // %1: the dictionary's name less ".dico"
+            std::function<void(const QString &)> make;
+            bool removed;
+        };
+        const Item items[] = {
+            {"%1.dico.restore-0123456789ab", file, true},
+            {"%1.dico.restore-0123456789ab.copy-abcdef012345", file, true},
+            {"%1.dico.restore-aaaaaaaaaaaa.copy-bbbbbbbbbbbb", file, true},
+            {"%1_img.restore-0123456789ab", folder, true},
+            {"%1_img.old-0123456789ab", folder, false},
+            {"%1.dico.restore-0123456789AB", file, false},
+            {"%1.dico.restore-0123456789a", file, false},
+            {"%1.dico.restore-0123456789abc", file, false},
+            {"%1.dico.restore-0123456789ab.copy-abc", file, false},
+            {"%1.dico.restore-0123456789ab.bak", file, false},
+            {"%1.dico.restore-notmine12345", file, false},
+            {"%1.dico.copy-0123456789ab", file, false},
+            {"Autre.dico.restore-0123456789ab", file, false},
+            {"x%1.dico.restore-0123456789ab", file, false},
+            {"Autre_img.restore-0123456789ab", folder, false},
+            {"%1.dico.restore-111111111111", folder, false},
+            {"%1_img.restore-222222222222", file, false},
+            {"%1_img.restore-333333333333", link, false},
+            {"%1.dico.restore-444444444444", link, false},
+        };
+        auto nameOf = [&](const Item &item) { return QString::fromUtf8(item.name).arg(base); };
+        for (const Item &item : items) item.make(nameOf(item));
 
-    EXPECT_EQ(recoverInterruptedRestore(path).result, RecoveryOutcome::Result::NothingToDo);
-    for (const Item &item : items) {
-        const QFileInfo info(QDir(dicos).filePath(item.name));
-        EXPECT_EQ(!info.exists() && !info.isSymLink(), item.removed) << item.name.toStdString();
+        EXPECT_EQ(recoverInterruptedRestore(path).result, RecoveryOutcome::Result::NothingToDo);
+        for (const Item &item : items) {
+            const QFileInfo info(QDir(dicos).filePath(nameOf(item)));
+            EXPECT_EQ(!info.exists() && !info.isSymLink(), item.removed) << nameOf(item).toStdString();
+        }
+        EXPECT_EQ(folderItems(outside), QStringList{QStringLiteral("image.png")}) << "links are not followed";
+        EXPECT_TRUE(QFileInfo(path).isFile());
     }
-    EXPECT_EQ(folderItems(outside), QStringList{QStringLiteral("image.png")}) << "links are not followed";
-    EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
 // A marker that cannot be read, or that names anything but this dictionary's own working
