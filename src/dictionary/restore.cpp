@@ -49,25 +49,11 @@ private:
     QString key_;
 };
 
-// The working copies go, then the marker: as if the restore had never started.
-void abandon(const RestorePlan &plan) {
-    discardWorkingCopies(plan);
-    QFile::remove(restoreMarkerPath(plan.dicoPath));
-}
-
-// Once the pictures folder is back, the marker first goes back to the copying phase, so that a
-// stop while the copies are being removed is undone too. False when the marker cannot be written.
-bool abandonReplacing(RestorePlan plan) {
-    plan.phase = RestorePlan::Phase::Copying;
-    if (!writeRestoreMarker(plan)) return false;
-    abandon(plan);
-    return true;
-}
-
-// What earlier restores of the dictionary left under their working names: copies of the chosen
-// file, whole or cut short, and copies of its pictures folder. Each is only ever a copy of a
-// backup copy. The pictures folders set aside ("_img.old-") are left: without the marker nothing
-// says that they are not the only copy of the dictionary's pictures.
+// Removes what restores of the dictionary copied under their working names: copies of the
+// chosen file, whole or cut short, and copies of its pictures folder (regular files and folders
+// only). Each is only ever a copy of a backup copy. The pictures folders set aside ("_img.old-")
+// stay: without the marker nothing says that they are not the only copy of the dictionary's
+// pictures.
 void removeRestoreLeftovers(const QString &dicoPath) {
     namespace fs = std::filesystem;
     const QFileInfo dico(dicoPath);
@@ -101,6 +87,21 @@ void removeRestoreLeftovers(const QString &dicoPath) {
     }
     for (const QString &path : files) QFile::remove(path);
     for (const QString &path : folders) QDir(path).removeRecursively();
+}
+
+// The working copies go, then the marker: as if the restore had never started.
+void abandon(const RestorePlan &plan) {
+    removeRestoreLeftovers(plan.dicoPath);
+    QFile::remove(restoreMarkerPath(plan.dicoPath));
+}
+
+// Once the pictures folder is back, the marker first goes back to the copying phase, so that a
+// stop while the copies are being removed is undone too. False when the marker cannot be written.
+bool abandonReplacing(RestorePlan plan) {
+    plan.phase = RestorePlan::Phase::Copying;
+    if (!writeRestoreMarker(plan)) return false;
+    abandon(plan);
+    return true;
 }
 
 }  // namespace
@@ -161,20 +162,19 @@ RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath) {
     if (path.trimmed().isEmpty() || restoresRunning().contains(runningKey(path))) return {};
     RecoveryOutcome out;
     const QString marker = restoreMarkerPath(path);
-    if (QFileInfo::exists(marker) || QFileInfo(marker).isSymLink()) {
+    const bool marked = QFileInfo::exists(marker) || QFileInfo(marker).isSymLink();
+    if (marked) {
         const std::optional<RestorePlan> plan = readRestoreMarker(path);
         if (!plan) return {R::Failed, native(marker), {}};
-        if (plan->phase == RestorePlan::Phase::Copying) {
-            discardWorkingCopies(*plan);
-            out.result = R::Undone;
-        } else if (const std::optional<StepFailure> failure = finishReplacing(*plan)) {
-            return {R::Failed, failure->path, failure->error};
-        } else {
+        out.result = R::Undone;  // while copying: its copies are removed below
+        if (plan->phase == RestorePlan::Phase::Replacing) {
+            if (const std::optional<StepFailure> failure = finishReplacing(*plan))
+                return {R::Failed, failure->path, failure->error};
             out.result = R::Finished;
         }
-        QFile::remove(marker);
     }
     removeRestoreLeftovers(path);
+    if (marked) QFile::remove(marker);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <filesystem>
 
@@ -23,7 +24,6 @@ std::function<void(RestoreStep)> &stepHook() {
 
 const QString kRestoreTag = QStringLiteral("restore");
 const QString kOldTag = QStringLiteral("old");
-const QString kCopyTag = QStringLiteral("copy");
 
 fs::file_status statusOf(const QString &path) {
     std::error_code ec;
@@ -167,16 +167,6 @@ bool undoReplacing(const RestorePlan &plan, RestoreStep failed) {
         move(pictures, plan.pictures, RestoreStep::PicturesPlaced))
         return false;
     return !present(plan.oldPictures) || !move(plan.oldPictures, pictures, RestoreStep::PicturesSetAside);
-}
-
-void discardWorkingCopies(const RestorePlan &plan) {
-    const QFileInfo file(plan.file);
-    if (plainFile(plan.file)) QFile::remove(plan.file);
-    // The copy of the file cut short under its own working name.
-    for (const QFileInfo &item : file.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (!item.isSymLink() && isWorkingNameOf(item.fileName(), file.fileName(), kCopyTag))
-            QFile::remove(item.absoluteFilePath());
-    if (plainFolder(plan.pictures)) QDir(plan.pictures).removeRecursively();
 }
 
 }  // namespace dico

@@ -72,7 +72,4 @@ std::optional<StepFailure> finishReplacing(const RestorePlan &plan);
 // names. False when something could not be moved back.
 bool undoReplacing(const RestorePlan &plan, RestoreStep failed);
 
-// Removes the working copies (and the unfinished copy of the file) the plan names.
-void discardWorkingCopies(const RestorePlan &plan);
-
 }  // namespace dico
