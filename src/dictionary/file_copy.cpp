@@ -22,8 +22,6 @@ QString resolved(const QString &path) {
     return QDir::cleanPath(rest.isEmpty() ? base : base + QLatin1Char('/') + rest.join(QLatin1Char('/')));
 }
 
-constexpr int kWorkingSuffixLength = 12;
-
 }  // namespace
 
 std::filesystem::path fsPath(const QString &path) {
@@ -33,6 +31,16 @@ std::filesystem::path fsPath(const QString &path) {
 QString workingName(const QString &path, const QString &tag) {
     return path + QLatin1Char('.') + tag + QLatin1Char('-') +
            QUuid::createUuid().toString(QUuid::Id128).left(kWorkingSuffixLength);
+}
+
+bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag) {
+    const QString start = base + QLatin1Char('.') + tag + QLatin1Char('-');
+    if (name.size() != start.size() + kWorkingSuffixLength || !name.startsWith(start)) return false;
+    for (const QChar c : QStringView(name).mid(start.size()))
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+              (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    return true;
 }
 
 bool renameOver(const QString &from, const QString &to) {

@@ -7,8 +7,14 @@ namespace dico {
 
 std::filesystem::path fsPath(const QString &path);
 
+// The length of the random suffix of a working name.
+inline constexpr int kWorkingSuffixLength = 12;
+
 // A sibling name for work in progress: `path` + "." + tag + "-" + a random suffix.
 QString workingName(const QString &path, const QString &tag);
+
+// True when `name` is a name that workingName gives to an item named `base` with `tag`.
+bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag);
 
 // Renames `from` onto `to`, replacing a file there at once. False on failure.
 bool renameOver(const QString &from, const QString &to);

@@ -14,6 +14,13 @@ QString fileLine(const Verbaro &app, const QString &path) {
     return app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(path);
 }
 
+// A restore neither finished nor undone: what could not be moved, and why.
+BoxText unfinishedRestoreBox(const Verbaro &app, const QString &path, const QString &error) {
+    QString message = app.Msg_RestaurationInachevee + kLineEnd;
+    if (!error.isEmpty()) message += app.Str_Erreur + QStringLiteral(" : ") + error + kLineEnd;
+    return {Verbaro::EnleveEsperluette(app.Str_Recuperer), message + fileLine(app, path), 0, 300};
+}
+
 }  // namespace
 
 BoxText editingEntryBox(const Verbaro &app) {
@@ -103,6 +110,8 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
                     0, 0};
         case R::ReplaceFailed:
             return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 300};
+        case R::Unfinished:
+            return unfinishedRestoreBox(app, outcome.path, outcome.error);
         case R::DictionaryMissing:
         case R::SameFile:
         case R::NotADictionary:
@@ -110,6 +119,10 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             break;
     }
     return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 0};
+}
+
+BoxText recoveryFailedBox(const Verbaro &app, const RecoveryOutcome &outcome) {
+    return unfinishedRestoreBox(app, outcome.path, outcome.error);
 }
 
 }  // namespace dico

@@ -44,5 +44,7 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome);
 BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder);
 // The outcome of a restore; Restored gives the success box shown once the reopening succeeded.
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome);
+// A restore cut short that the opening of its dictionary could not take further (Failed).
+BoxText recoveryFailedBox(const Verbaro &app, const RecoveryOutcome &outcome);
 
 }  // namespace dico

@@ -1,5 +1,6 @@
 #pragma once
-// Restoring a backup copy over the open dictionary, its file and its pictures folder.
+// Restoring a backup copy over the open dictionary, its file and its pictures folder, and
+// putting right a restore that was cut short.
 #include <QString>
 #include <functional>
 
@@ -14,19 +15,43 @@ struct RestoreOutcome {
         SameFile,            // the chosen copy is the open dictionary itself, or shares its pictures
         NotADictionary,      // the chosen file does not open as a dictionary (`path`)
         CopyFailed,          // the copy could not be made beside the dictionary (`path`)
-        PicturesCopyFailed,  // the copy's pictures folder could not be copied (`path`)
+        PicturesCopyFailed,  // the copy's pictures folder could not be copied or put in place (`path`)
         ReplaceFailed,       // the copy could not be put in place of the file (`path`)
+        Unfinished,          // neither finished nor undone: `path` could not be moved (`error`);
+                             // the marker stays and the next opening takes the restore up again
     };
     Result result = Result::CopyFailed;
-    QString path;  // the file or folder the failure concerns, or the restored dictionary
+    QString path;   // the file or folder the failure concerns, or the restored dictionary
+    QString error;  // Unfinished: the system's reason
 };
 
-// Restores `chosen` over the open dictionary (app.DicoPathName). The copy and its pictures
-// folder are first copied beside the dictionary under new names; only then is the dictionary
-// closed (app.DB, then `closeDictionary`, the window's no-dictionary state), the file renamed
-// over the old one and the pictures folder swapped (a copy without pictures leaves the
-// dictionary none). Every failure before the swap leaves the dictionary open and whole.
+// Restores `chosen` over the open dictionary (app.DicoPathName). A marker beside the dictionary
+// names the working copies before anything is copied; the copy and its pictures folder are
+// copied beside the dictionary under those names, the marker then says that they are whole, and
+// only then is the dictionary closed (app.DB, then `closeDictionary`, the window's no-dictionary
+// state), the pictures folders swapped and the file renamed over the old one; the marker goes
+// last. Every failure before the swap leaves the dictionary open and whole; a failure during
+// the swap puts the pictures folder back and leaves the dictionary closed and whole (or, when
+// even that fails, Unfinished).
 RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
                              const std::function<void()> &closeDictionary = {});
+
+struct RecoveryOutcome {
+    enum class Result {
+        NothingToDo,  // no restore of this dictionary was cut short
+        Undone,       // one was cut short while copying: its copies are removed
+        Finished,     // one was cut short while replacing: the copies are in place
+        Failed,       // it could not be taken further (`path`, `error`): both copies kept
+    };
+    Result result = Result::NothingToDo;
+    QString path;
+    QString error;
+};
+
+// Run before a dictionary file is opened: undoes or finishes a restore of it that was cut short
+// (from its marker), then removes what restores of it left beside it under their working names
+// (regular files and folders only). Without a marker this is one look at the dictionary's folder.
+// A restore running in this program at the time is left alone.
+RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath);
 
 }  // namespace dico

@@ -8,6 +8,7 @@
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/messages.h"
+#include "dictionary/restore_plan.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -30,6 +31,24 @@ struct RestoreFixture {
     Verbaro app;
     QString dicos, path, pictures, copy;
 
+    // The pictures either side may lack.
+    enum class Pictures { Both, NoneInCopy, NoneInDictionary };
+    explicit RestoreFixture(Pictures which) : RestoreFixture() {
+        if (which == Pictures::NoneInCopy) QDir(picturesFolderPath(copy)).removeRecursively();
+        if (which == Pictures::NoneInDictionary) QDir(pictures).removeRecursively();
+    }
+
+    // The dictionary's folder holds the dictionary and exactly the pictures given (no folder
+    // for none), and nothing else; the file is the backup copy (one row) or the dictionary as
+    // it was (two).
+    void expectDictionary(qint64 rows, const QStringList &pictureNames) {
+        EXPECT_EQ(entryCount(app, path), rows);
+        EXPECT_EQ(folderItems(pictures), pictureNames);
+        QStringList whole{QStringLiteral("Lexique.dico")};
+        if (!pictureNames.isEmpty()) whole << QStringLiteral("Lexique_img");
+        EXPECT_EQ(folderItems(dicos), whole);
+    }
+
     RestoreFixture() {
         testsupport::setFrenchTexts(app);
         dicos = QDir(dir.path()).filePath(QStringLiteral("dicos"));
@@ -46,6 +65,43 @@ struct RestoreFixture {
         QFile::remove(QDir(pictures).filePath(QStringLiteral("ancienne.png")));
         testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("nouvelle.png")), "new");
     }
+};
+
+// Thrown by the step hook: the restore stops there, as when the program is ended.
+struct Stopped {};
+
+// Stops the restore (or recovery) at one step while it lives, first running `atStop`.
+class StopAt {
+public:
+    explicit StopAt(RestoreStep step, std::function<void()> atStop = {}) {
+        setRestoreStepHook([step, atStop](RestoreStep reached) {
+            if (reached != step) return;
+            if (atStop) atStop();
+            throw Stopped{};
+        });
+    }
+    ~StopAt() { setRestoreStepHook({}); }
+    StopAt(const StopAt &) = delete;
+    StopAt &operator=(const StopAt &) = delete;
+};
+
+// Runs `atStep` when the restore reaches `step`, and lets it go on.
+class AtStep {
+public:
+    AtStep(RestoreStep step, std::function<void()> atStep) {
+        setRestoreStepHook([step, atStep](RestoreStep reached) {
+            if (reached == step) atStep();
+        });
+    }
+    ~AtStep() { setRestoreStepHook({}); }
+    AtStep(const AtStep &) = delete;
+    AtStep &operator=(const AtStep &) = delete;
+};
+
+const RestoreStep kAllSteps[] = {
+    RestoreStep::MarkerWritten,  RestoreStep::FileCopied,       RestoreStep::PicturesCopied,
+    RestoreStep::ReadyToReplace, RestoreStep::DictionaryClosed, RestoreStep::PicturesSetAside,
+    RestoreStep::PicturesPlaced, RestoreStep::FileReplaced,     RestoreStep::OldPicturesRemoved,
 };
 
 }  // namespace
@@ -121,4 +177,267 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
     f.app.DicoPathName = QDir(f.dicos).filePath(QStringLiteral("absent.dico"));
     EXPECT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::DictionaryMissing);
     f.app.DicoPathName = open;
+}
+
+TEST(Restore, AnEarlierRestoresMarkerRefusesANewOne) {
+    RestoreFixture f;
+    testsupport::writeFile(restoreMarkerPath(f.path), "phase=replacing\n");
+    int closes = 0;
+    const RestoreOutcome out = restoreBackup(f.app, f.copy, [&] { ++closes; });
+    EXPECT_EQ(out.result, RestoreOutcome::Result::CopyFailed);
+    EXPECT_EQ(out.path, QDir::toNativeSeparators(restoreMarkerPath(f.path)));
+    EXPECT_EQ(closes, 0);
+    ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
+    EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
+}
+
+// The program ended after each step of a restore, then started again: opening the dictionary
+// undoes a restore stopped while it copied and finishes one stopped while it replaced, and
+// leaves nothing of its working copies behind.
+TEST(RestoreCutShort, TheNextOpeningUndoesOrFinishesItAfterEveryStep) {
+    using P = RestoreFixture::Pictures;
+    struct Variant {
+        P pictures;
+        QStringList before, after;  // the pictures as they were, and as the copy has them
+    };
+    const QStringList oldPictures{QStringLiteral("nouvelle.png")},
+        copyPictures{QStringLiteral("ancienne.png")};
+    const Variant variants[] = {
+        {P::Both, oldPictures, copyPictures},
+        {P::NoneInCopy, oldPictures, {}},
+        {P::NoneInDictionary, {}, copyPictures},
+    };
+    for (const Variant &v : variants) {
+        for (const RestoreStep step : kAllSteps) {
+            SCOPED_TRACE(testing::Message() << "pictures " << int(v.pictures) << ", step " << int(step));
+            RestoreFixture f(v.pictures);
+            {
+                // Where the program may be ended inside a step: a copy of the file cut short,
+                // a copy of the pictures folder cut short.
+                const StopAt stop(step, [&] {
+                    const std::optional<RestorePlan> plan = readRestoreMarker(f.path);
+                    ASSERT_TRUE(plan);
+                    if (step == RestoreStep::MarkerWritten)
+                        testsupport::writeFile(plan->file + QStringLiteral(".copy-0123456789ab"), "SQLite");
+                    if (step == RestoreStep::FileCopied && !plan->pictures.isEmpty())
+                        testsupport::writeFile(
+                            QDir(plan->pictures).filePath(QStringLiteral("a.png.copy-00aa11bb22cc")), "png");
+                });
+                EXPECT_THROW(restoreBackup(f.app, f.copy), Stopped);
+            }
+            EXPECT_TRUE(QFileInfo::exists(restoreMarkerPath(f.path)));
+            f.app.DB.reset();  // the program ended
+
+            const bool finish = step >= RestoreStep::ReadyToReplace;
+            const RecoveryOutcome out = recoverInterruptedRestore(f.path);
+            EXPECT_EQ(out.result,
+                      finish ? RecoveryOutcome::Result::Finished : RecoveryOutcome::Result::Undone);
+            f.expectDictionary(finish ? 1 : 2, finish ? v.after : v.before);
+            EXPECT_TRUE(QFileInfo(f.copy).isFile()) << "the backup copy stays";
+            EXPECT_EQ(recoverInterruptedRestore(f.path).result, RecoveryOutcome::Result::NothingToDo);
+        }
+    }
+}
+
+TEST(RestoreCutShort, ARecoveryCutShortIsTakenUpAgain) {
+    RestoreFixture f;
+    {
+        const StopAt stop(RestoreStep::DictionaryClosed);
+        EXPECT_THROW(restoreBackup(f.app, f.copy), Stopped);
+    }
+    f.app.DB.reset();
+    {
+        const StopAt stop(RestoreStep::PicturesPlaced);
+        EXPECT_THROW(recoverInterruptedRestore(f.path), Stopped);
+    }
+    EXPECT_EQ(recoverInterruptedRestore(f.path).result, RecoveryOutcome::Result::Finished);
+    f.expectDictionary(1, {QStringLiteral("ancienne.png")});
+}
+
+// The copies hand control back to the event loop: an opening of the dictionary meanwhile
+// leaves the restore's work alone.
+TEST(RestoreCutShort, AnOpeningWhileItRunsLeavesItAlone) {
+    RestoreFixture f;
+    RecoveryOutcome during;
+    RestoreOutcome out;
+    {
+        const AtStep at(RestoreStep::PicturesCopied, [&] { during = recoverInterruptedRestore(f.path); });
+        out = restoreBackup(f.app, f.copy);
+    }
+    EXPECT_EQ(during.result, RecoveryOutcome::Result::NothingToDo);
+    EXPECT_EQ(out.result, RestoreOutcome::Result::Restored);
+    f.expectDictionary(1, {QStringLiteral("ancienne.png")});
+}
+
+// A step of the swap that the file system refuses: the pictures folder goes back and the
+// dictionary stays as it was; when even that cannot be done, both copies are kept, the box says
+// so, and the next opening finishes the restore once the way is free.
+TEST(RestoreCutShort, AStepRefusedWhileReplacingPutsTheDictionaryBackOrKeepsBoth) {
+    struct Case {
+        const char *what;
+        RestoreStep step;  // where the obstacle is made
+        std::function<void(RestoreFixture &, const RestorePlan &)> obstacle;
+        RestoreOutcome::Result result;
+    };
+    auto fillFolder = [](const QString &folder) {
+        testsupport::writeFile(QDir(folder).filePath(QStringLiteral("autre.txt")), "autre");
+    };
+    const Case cases[] = {
+        {"the name for the old pictures is taken", RestoreStep::DictionaryClosed,
+         [&](RestoreFixture &, const RestorePlan &plan) { fillFolder(plan.oldPictures); },
+         RestoreOutcome::Result::PicturesCopyFailed},
+        {"the working copy is no longer a file", RestoreStep::PicturesPlaced,
+         [](RestoreFixture &, const RestorePlan &plan) {
+             QFile::remove(plan.file);
+             QDir().mkpath(plan.file);
+         },
+         RestoreOutcome::Result::ReplaceFailed},
+        {"the pictures folder's name is taken once the old one is aside", RestoreStep::PicturesSetAside,
+         [&](RestoreFixture &f, const RestorePlan &) { fillFolder(f.pictures); },
+         RestoreOutcome::Result::Unfinished},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFixture f;
+        std::optional<RestorePlan> plan;
+        RestoreOutcome out;
+        {
+            const AtStep at(c.step, [&] {
+                plan = readRestoreMarker(f.path);
+                ASSERT_TRUE(plan);
+                c.obstacle(f, *plan);
+            });
+            out = restoreBackup(f.app, f.copy);
+        }
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(out.result, c.result);
+        EXPECT_FALSE(f.app.DB) << "the dictionary was closed for the swap";
+        EXPECT_EQ(entryCount(f.app, f.path), 2) << "the file is the dictionary as it was";
+        if (c.result != RestoreOutcome::Result::Unfinished) {
+            EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
+            EXPECT_FALSE(QFileInfo::exists(restoreMarkerPath(f.path)));
+            EXPECT_FALSE(QFileInfo::exists(plan->pictures)) << "the copies are removed";
+            continue;
+        }
+        // Both copies are kept and the box says that the restore is unfinished.
+        EXPECT_EQ(folderItems(plan->oldPictures), QStringList{QStringLiteral("nouvelle.png")});
+        EXPECT_EQ(folderItems(plan->pictures), QStringList{QStringLiteral("ancienne.png")});
+        EXPECT_EQ(entryCount(f.app, plan->file), 1);
+        const BoxText box = restoreBox(f.app, out);
+        EXPECT_TRUE(box.message.startsWith(f.app.Msg_RestaurationInachevee)) << qPrintable(box.message);
+        EXPECT_TRUE(box.message.contains(QStringLiteral("Fichier : ") + out.path)) << qPrintable(box.message);
+
+        // The next opening cannot go further while the obstacle is there, and keeps everything.
+        const RecoveryOutcome blocked = recoverInterruptedRestore(f.path);
+        EXPECT_EQ(blocked.result, RecoveryOutcome::Result::Failed);
+        EXPECT_FALSE(blocked.error.isEmpty());
+        EXPECT_EQ(folderItems(plan->oldPictures), QStringList{QStringLiteral("nouvelle.png")});
+        EXPECT_EQ(folderItems(plan->pictures), QStringList{QStringLiteral("ancienne.png")});
+        EXPECT_EQ(entryCount(f.app, f.path), 2);
+        EXPECT_TRUE(recoveryFailedBox(f.app, blocked).message.contains(blocked.error));
+
+        QDir(f.pictures).removeRecursively();
+        EXPECT_EQ(recoverInterruptedRestore(f.path).result, RecoveryOutcome::Result::Finished);
+        f.expectDictionary(1, {QStringLiteral("ancienne.png")});
+    }
+}
+
+// Without a marker, what restores left under their working names beside the dictionary is
+// removed: copies of the chosen file, whole or cut short, and copies of its pictures folder.
+// Other names, links, and the pictures folders set aside (maybe the only copy) stay.
+TEST(RestoreCutShort, LeftoversOfItsOwnNamingGoAndNothingElse) {
+    testsupport::TempFolder dir;
+    const QString outside = QDir(dir.path()).filePath(QStringLiteral("ailleurs"));
+    testsupport::writeFile(QDir(outside).filePath(QStringLiteral("image.png")), "png");
+    for (const QString &base : {QStringLiteral("Lexique"), QStringLiteral("Éléments")}) {
+        SCOPED_TRACE(base.toStdString());
+        const QString dicos = QDir(dir.path()).filePath(base);
+        QDir().mkpath(dicos);
+        const QString path = testsupport::makeDictionary(dicos, base + QStringLiteral(".dico"), {});
+        auto file = [&](const QString &name) { testsupport::writeFile(QDir(dicos).filePath(name), "x"); };
+        auto folder = [&](const QString &name) {
+            testsupport::writeFile(QDir(dicos).filePath(name + QStringLiteral("/image.png")), "png");
+        };
+        auto link = [&](const QString &name) {
+            ASSERT_TRUE(QFile::link(outside, QDir(dicos).filePath(name)));
+        };
+        struct Item {
+            const char *name;  // %1: the dictionary's name less ".dico"
+            std::function<void(const QString &)> make;
+            bool removed;
+        };
+        const Item items[] = {
+            {"%1.dico.restore-0123456789ab", file, true},
+            {"%1.dico.restore-0123456789ab.copy-abcdef012345", file, true},
+            {"%1.dico.restore-aaaaaaaaaaaa.copy-bbbbbbbbbbbb", file, true},
+            {"%1_img.restore-0123456789ab", folder, true},
+            {"%1_img.old-0123456789ab", folder, false},
+            {"%1.dico.restore-0123456789AB", file, false},
+            {"%1.dico.restore-0123456789a", file, false},
+            {"%1.dico.restore-0123456789abc", file, false},
+            {"%1.dico.restore-0123456789ab.copy-abc", file, false},
+            {"%1.dico.restore-0123456789ab.bak", file, false},
+            {"%1.dico.restore-notmine12345", file, false},
+            {"%1.dico.copy-0123456789ab", file, false},
+            {"Autre.dico.restore-0123456789ab", file, false},
+            {"x%1.dico.restore-0123456789ab", file, false},
+            {"Autre_img.restore-0123456789ab", folder, false},
+            {"%1.dico.restore-111111111111", folder, false},
+            {"%1_img.restore-222222222222", file, false},
+            {"%1_img.restore-333333333333", link, false},
+            {"%1.dico.restore-444444444444", link, false},
+        };
+        auto nameOf = [&](const Item &item) { return QString::fromUtf8(item.name).arg(base); };
+        for (const Item &item : items) item.make(nameOf(item));
+
+        EXPECT_EQ(recoverInterruptedRestore(path).result, RecoveryOutcome::Result::NothingToDo);
+        for (const Item &item : items) {
+            const QFileInfo info(QDir(dicos).filePath(nameOf(item)));
+            EXPECT_EQ(!info.exists() && !info.isSymLink(), item.removed) << nameOf(item).toStdString();
+        }
+        EXPECT_EQ(folderItems(outside), QStringList{QStringLiteral("image.png")}) << "links are not followed";
+        EXPECT_TRUE(QFileInfo(path).isFile());
+    }
+}
+
+// A marker that cannot be read, or that names anything but this dictionary's own working
+// names, is not acted on: the opening says so and touches nothing.
+TEST(RestoreCutShort, AMarkerNamingAnythingElseIsNotActedOn) {
+    testsupport::TempFolder dir;
+    Verbaro app;
+    testsupport::setFrenchTexts(app);
+    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("Lexique.dico"), {});
+    const QString other = testsupport::makeDictionary(dir.path(), QStringLiteral("Autre.dico"), {});
+    const QString ours = QStringLiteral("file=Lexique.dico.restore-0123456789ab\n");
+    const QString old = QStringLiteral("old=Lexique_img.old-0123456789ab\n");
+    const QString pictures = QStringLiteral("pictures=\n");
+    const QString replacing = QStringLiteral("phase=replacing\n");
+    const QString markers[] = {
+        replacing + QStringLiteral("file=Autre.dico\n") + pictures + old,
+        replacing + QStringLiteral("file=../Lexique.dico.restore-0123456789ab\n") + pictures + old,
+        replacing + ours + QStringLiteral("pictures=Autre_img.restore-0123456789ab\n") + old,
+        replacing + ours + pictures + QStringLiteral("old=Autre_img\n"),
+        QStringLiteral("phase=later\n") + ours + pictures + old,
+        replacing + ours + ours + pictures + old,
+        replacing + ours + pictures,
+        QStringLiteral("\x01\x02 pas un marqueur"),
+    };
+    testsupport::writeFile(QDir(dir.path()).filePath(QStringLiteral("Lexique.dico.restore-0123456789ab")),
+                           "x");
+    for (const QString &marker : markers) {
+        SCOPED_TRACE(marker.toStdString());
+        testsupport::writeFile(restoreMarkerPath(path), marker.toUtf8());
+        const RecoveryOutcome out = recoverInterruptedRestore(path);
+        EXPECT_EQ(out.result, RecoveryOutcome::Result::Failed);
+        EXPECT_EQ(out.path, QDir::toNativeSeparators(restoreMarkerPath(path)));
+        EXPECT_EQ(folderItems(dir.path()),
+                  (QStringList{QStringLiteral("Autre.dico"), QStringLiteral("Lexique.dico"),
+                               QStringLiteral("Lexique.dico.restore-0123456789ab"),
+                               QStringLiteral("Lexique.dico.restoring")}));
+        EXPECT_EQ(entryCount(app, path), 1);
+        EXPECT_EQ(entryCount(app, other), 1);
+        const BoxText box = recoveryFailedBox(app, out);
+        EXPECT_TRUE(box.message.startsWith(app.Msg_RestaurationInachevee));
+        EXPECT_TRUE(box.message.endsWith(QStringLiteral("Fichier : ") + out.path)) << qPrintable(box.message);
+    }
 }

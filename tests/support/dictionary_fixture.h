@@ -57,6 +57,9 @@ inline void setFrenchTexts(Verbaro &app) {
     app.Msg_CopieReussie = QStringLiteral("Copie réussie.");
     app.Msg_ErreurCopie = QStringLiteral("La copie n'a pas pu se faire.");
     app.Msg_OperationReussie = QStringLiteral("Opération réussie");
+    app.Msg_RestaurationInachevee = QStringLiteral(
+        "La restauration de la sauvegarde n'a pu être ni terminée ni annulée. Ni le dico ni ses images "
+        "n'ont été effacés : elle sera reprise à la prochaine ouverture de ce dico.");
     app.Langue = 1;
     app.Largeur = 1100;
     app.Hauteur = 750;

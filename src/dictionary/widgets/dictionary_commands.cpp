@@ -78,6 +78,13 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         return false;
     }
     if (!windowsReleased(window)) return false;
+    // A restore of this dictionary cut short is undone or finished first; one that cannot be
+    // taken further keeps the dictionary closed, so that nothing is written to half of a pair.
+    const RecoveryOutcome recovery = recoverInterruptedRestore(path);
+    if (recovery.result == RecoveryOutcome::Result::Failed) {
+        show(recoveryFailedBox(app, recovery));
+        return false;
+    }
     if (!dictionaryFileAccessible(path)) {
         show(notAccessibleBox(app, path));
         forgetStartupDictionary(app, window);

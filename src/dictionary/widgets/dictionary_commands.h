@@ -12,7 +12,8 @@ namespace dico {
 
 // Opens a dictionary file into the main window (frmmain::OpenThisOne). True when the
 // dictionary is open and shown; every early ending has shown its own box, or none when the
-// password prompt was left empty.
+// password prompt was left empty. A restore of the file that was cut short is undone or
+// finished first; when it cannot be, the box says so and the file is not opened.
 bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHooks &window);
 
 // The open command (restore false) and the restore command (restore true): a file dialog, then

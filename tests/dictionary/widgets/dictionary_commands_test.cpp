@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include "dictionary/backup.h"
+#include "dictionary/restore.h"
+#include "dictionary/restore_plan.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/prompt_answers.h"
@@ -215,5 +218,68 @@ TEST_F(DictionaryCommands, BackupReportsItsCopyUnlessSilent) {
         BoxReader boxes;
         EXPECT_TRUE(BackupDico(true, first.addSecs(1)));  // a new second, a new name
         EXPECT_EQ(boxes.count, 0);
+    }
+}
+
+// The program ended in the middle of a restore; the next opening of that dictionary finishes
+// it without a word, or, when it cannot, says so, keeps both copies and does not open it.
+TEST_F(DictionaryCommands, OpeningTakesUpARestoreCutShort) {
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    struct Case {
+        const char *name;
+        RestoreStep stop;
+        bool blocked;  // a folder stands where the restored pictures go
+    } cases[] = {{"fini.dico", RestoreStep::PicturesPlaced, false},
+                 {"bloque.dico", RestoreStep::PicturesSetAside, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testsupport::createDictionaryIn(app, dir.path(), QString::fromLatin1(c.name));
+        const QString pictures = picturesFolderPath(path);
+        testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("copie.png")), "copie");
+        const BackupOutcome backup = makeBackupCopy(app);
+        ASSERT_TRUE(backup.ok());
+        app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+        QFile::rename(QDir(pictures).filePath(QStringLiteral("copie.png")),
+                      QDir(pictures).filePath(QStringLiteral("actuelle.png")));
+        setRestoreStepHook([&](RestoreStep step) {
+            if (step == c.stop) throw c.stop;
+        });
+        EXPECT_THROW(restoreBackup(app, backup.copyPath), RestoreStep);
+        setRestoreStepHook({});
+        app.DB.reset();  // the program ended
+        if (c.blocked) testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("autre.txt")), "autre");
+
+        CountingWindow window;
+        BoxReader boxes;
+        const bool opened = OpenThisOne(path, true, window.hooks());
+        const QStringList items = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (!c.blocked) {
+            EXPECT_TRUE(opened);
+            EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(QLatin1Char('\n')));
+            ASSERT_TRUE(app.DB);
+            EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 1);
+            EXPECT_EQ(QDir(pictures).entryList(QDir::Files), QStringList{QStringLiteral("copie.png")});
+            EXPECT_EQ(items.filter(QStringLiteral("fini")),
+                      (QStringList{QStringLiteral("fini.dico"), QStringLiteral("fini_img")}));
+            continue;
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(app.DB);
+        EXPECT_EQ(window.closed + window.shown, 0);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].contains(app.Msg_RestaurationInachevee)) << qPrintable(boxes.texts[0]);
+        // The dictionary as it was, its pictures set aside, and the backup's copies all stay.
+        const std::optional<RestorePlan> plan = readRestoreMarker(path);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(QDir(plan->oldPictures).entryList(QDir::Files),
+                  QStringList{QStringLiteral("actuelle.png")});
+        EXPECT_EQ(QDir(plan->pictures).entryList(QDir::Files), QStringList{QStringLiteral("copie.png")});
+        EXPECT_TRUE(QFileInfo(plan->file).isFile());
+        // The move that could not be made: the pictures folder aside, where the old one lies.
+        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Fichier : ") + QDir::toNativeSeparators(pictures) +
+                                           QStringLiteral(" -> ") +
+                                           QDir::toNativeSeparators(plan->oldPictures)))
+            << qPrintable(boxes.texts[0]);
     }
 }
