@@ -92,6 +92,12 @@ public:
     void AssigneParDefaut();
     void Assigne();
 
+    // The reference text of the properties row the form describes: the free-of-rights box's
+    // caption when it is ticked, else the word "Dico"; the creation words in the dictionary's
+    // language; the date (today for a new dictionary, the stored creation date for this one);
+    // the link to the product's site. Composed once RecupereValeurs has passed.
+    QString AssigneRef() const;
+
     // The checks of the form, then the new options worked out from it: false, with the reason
     // shown, when a check refuses it. The options are kept for CreeLeDico or ModifieLeDico.
     bool RecupereValeurs();
