@@ -17,7 +17,6 @@
 #include "dialogs/prompts.h"
 #include "pages/picture_links.h"
 #include "properties/creerdico.h"
-#include "properties/logic/creerdico_layout.h"
 #include "properties/logic/description_text.h"
 
 namespace properties {

@@ -112,10 +112,10 @@ bool creerdico::RecupereValeurs() {
 
 QString creerdico::AssigneRef() const {
     const Verbaro *app = App();
-    const QCheckBox *free = check("CheckBoxDicoLibre");
+    const QCheckBox *freeBox = check("CheckBoxDicoLibre");
     const qint64 language = stored_ ? stored_->options.Dico_Langue : app->Dico_Langue;
     return dico::composeReferenceText(
-        *app, GetEtat(free), free->text(), i18n::CreationWords(language),
+        *app, GetEtat(freeBox), freeBox->text(), i18n::CreationWords(language),
         creating() ? dico::referenceDate(QDate::currentDate()) : dico::creationDateToKeep(*app));
 }
 
