@@ -42,8 +42,10 @@ BlobWrite buildDictionaryFile(Verbaro &app, const QString &path, const NewDictio
                        "INSERT INTO Verbaro (mot, mot_ascii, def, ref, notes, tag, visible, img, imgname) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {app.Str_MotAbout, app.Str_MotAboutAscii, request.settings.Dico_Description,
-                    composeReferenceText(app, request.free, request.freeCaption,
-                                         referenceDate(QDate::currentDate())),
+                    !request.referenceText.isEmpty()
+                        ? request.referenceText
+                        : composeReferenceText(app, false, QString(), app.Str_DateCreation,
+                                               referenceDate(QDate::currentDate())),
                     request.settings.ProprietesDico, QStringLiteral("2147483647"), QStringLiteral("1"),
                     request.logo.isNull() ? QVariant() : QVariant(logo),
                     request.logo.isNull() ? QVariant() : QVariant(request.logoName)});

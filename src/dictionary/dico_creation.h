@@ -17,9 +17,10 @@ namespace dico {
 struct NewDictionary {
     QString fileName;       // as typed; leading and trailing blanks are dropped
     DicoSettings settings;  // the form's options, description and properties record
-    bool free = false;      // the free-of-rights box is ticked
-    QString freeCaption;    // its caption
-    QImage logo;            // a null image: no logo
+    // The properties row's reference text, as the properties window composes it; empty: that of
+    // a dictionary not free of rights, created today, in the new dictionary's language.
+    QString referenceText;
+    QImage logo;  // a null image: no logo
     QString logoName;
     QIODevice *usageRights = nullptr;  // open stream of the usage-rights PDF, or none
     QString usageRightsName;

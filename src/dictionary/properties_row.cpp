@@ -1,12 +1,10 @@
 #include "dictionary/properties_row.h"
 
-#include <QDate>
 #include <QVariant>
 
 #include "app/verbaro.h"
 #include "dictionary/dico_creation.h"
 #include "dictionary/dico_file.h"
-#include "dictionary/reference_text.h"
 #include "i18n/properties_row_texts.h"
 #include "platform/database.h"
 
@@ -39,24 +37,18 @@ RewriteOutcome rewritePropertiesRow(Verbaro &app, const PropertiesRowEdit &edit)
         if (!app.DB || !app.DB->isOpen())
             throw platform::DatabaseError(QStringLiteral("no database is open"));
         platform::Database &db = *app.DB;
-        const QVariant stored =
-            db.scalar(QStringLiteral("SELECT ref FROM Verbaro WHERE ID = ?"), {kPropertiesRowId});
-        if (!stored.isValid() &&
-            !db.scalar(QStringLiteral("SELECT 1 FROM Verbaro WHERE ID = ?"), {kPropertiesRowId}).isValid())
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM Verbaro WHERE ID = ?"), {kPropertiesRowId}).isValid())
             throw platform::DatabaseError(QStringLiteral("the dictionary has no properties row"));
-        // The headword, its sort key and the creation words in the dictionary's language.
+        // The headword and its sort key in the dictionary's language.
         i18n::SetPropertiesRowTexts(app, app.Dico_Langue);  // Verbaro::TraduisAPropos on `app`
-        QString created = storedCreationDate(stored.toString());
-        if (created.isEmpty()) created = referenceDate(QDate::currentDate());
         const bool hasLogo = !edit.logo.isNull();
         {
             platform::Transaction tx(db);
             db.execute(
                 QStringLiteral(
                     "UPDATE Verbaro SET mot = ?, mot_ascii = ?, def = ?, ref = ?, notes = ? WHERE ID = ?"),
-                {app.Str_MotAbout, app.Str_MotAboutAscii, app.Dico_Description,
-                 composeReferenceText(app, edit.free, edit.freeCaption, created), app.ProprietesDico,
-                 kPropertiesRowId});
+                {app.Str_MotAbout, app.Str_MotAboutAscii, app.Dico_Description, edit.referenceText,
+                 app.ProprietesDico, kPropertiesRowId});
             if (!edit.keepStoredLogo)
                 db.execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = ? WHERE ID = ?"),
                            {hasLogo ? QVariant(logoBytes(edit.logo)) : QVariant(),

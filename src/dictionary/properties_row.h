@@ -27,8 +27,7 @@ enum class DocumentChange { Unchanged, Replace, Remove };
 DocumentChange usageRightsChange(bool haveStream, bool changedInWindow, bool removeButtonHidden);
 
 struct PropertiesRowEdit {
-    bool free = false;    // the free-of-rights box is ticked
-    QString freeCaption;  // its caption
+    QString referenceText;  // the properties row's reference text, as the properties window composes it
     // The user neither chose nor removed a logo: the stored logo and its name stay as they are,
     // whatever `logo` holds (a stored picture the window could not read is not lost).
     bool keepStoredLogo = false;
@@ -46,8 +45,8 @@ struct RewriteOutcome {
 };
 
 // Rewrites row 1 of the open dictionary (app.DB) from the application object: headword texts,
-// description, reference text (keeping the creation date already stored), properties record
-// (app.ProprietesDico), logo and usage-rights document. On success app.DicoModified is false.
+// description, properties record (app.ProprietesDico); and from `edit`: reference text, logo
+// and usage-rights document. On success app.DicoModified is false.
 RewriteOutcome rewritePropertiesRow(Verbaro &app, const PropertiesRowEdit &edit);
 
 }  // namespace dico

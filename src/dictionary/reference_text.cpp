@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 
 #include "app/verbaro.h"
+#include "dictionary/dico_file.h"
+#include "platform/database.h"
 
 namespace dico {
 
@@ -15,9 +17,22 @@ QString storedCreationDate(const QString &storedReference) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+QString creationDateToKeep(const Verbaro &app) {
+    QString stored;
+    if (app.DB && app.DB->isOpen()) {
+        try {
+            stored = storedCreationDate(
+                app.DB->scalar(QStringLiteral("SELECT ref FROM Verbaro WHERE ID = ?"), {kPropertiesRowId})
+                    .toString());
+        } catch (const platform::DatabaseError &) {
+        }
+    }
+    return stored.isEmpty() ? referenceDate(QDate::currentDate()) : stored;
+}
+
 QString composeReferenceText(const Verbaro &app, bool free, const QString &freeCaption,
-                             const QString &creationDate) {
-    return (free ? freeCaption : app.Str_Dico) + QLatin1Char(' ') + app.Str_DateCreation.toLower() +
+                             const QString &creationWords, const QString &creationDate) {
+    return (free ? freeCaption : app.Str_Dico) + QLatin1Char(' ') + creationWords.toLower() +
            QLatin1Char(' ') + creationDate + QStringLiteral("<br /><a href='") + Verbaro::MakerSiteAddress() +
            Verbaro::CodeWeb(app.Langue) + QStringLiteral("'>") + app.SiteWebNom + QStringLiteral("</a>");
 }

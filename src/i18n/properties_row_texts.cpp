@@ -58,6 +58,8 @@ void SetPropertiesRowTexts(Verbaro &app, qint64 code) {
     app.Str_Auteur = QString::fromUtf16(t.auteur);
 }
 
+QString CreationWords(qint64 code) { return QString::fromUtf16(textsFor(code).dateCreation); }
+
 }  // namespace i18n
 
 void Verbaro::TraduisAPropos(qint64 code) {

@@ -228,6 +228,7 @@ void creerdico::CreateControls() {
     tick("CheckBoxPass", &creerdico::CheckBoxPass_Action);
     tick("CheckBoxDicoLibre", &creerdico::CheckBoxDicoLibre_Action);
     tick("CheckModifier", &creerdico::CheckModifier_Action);
+    tick("CheckAjouter", &creerdico::CheckAjouter_Action);
     connect(check("CheckTagCouleurs"), &QCheckBox::toggled, this, &creerdico::CheckTagCouleurs_Action);
     connect(control<QPushButton>("PushButtonVisuel"), &QPushButton::clicked, this,
             &creerdico::PushButtonVisuel_Action);
@@ -340,27 +341,34 @@ void creerdico::Event_Open() {
     const bool create = app->NouveauDic;
     if (create) openTemplate();
     state_ = formState(stateInputs(create));
-    PositionneFenetre(this, false);
     CreeDescriptionHTML();
+    PositionneFenetre(this, false);
     EncadrePlainBox(this, control<LineControl>("LineTop"), control<LineControl>("LineRight"),
                     control<LineControl>("LineBottom"), control<LineControl>("LineLeft"));
     Modules::SetWindowFontAndSize(this, app->Langue);
+    PositionneOuvreImg();
 
     // A sound of the main window stops and is let go: the window works on the dictionary, not
     // on an entry.
     if (QObject *sound = app->SoundDef.data()) QMetaObject::invokeMethod(sound, "stop");
     app->SoundDef = nullptr;
+    AjouteLanguesDico(popup("PopupAlphabetDico"), create ? app->Langue : app->Dico_Langue);
     app->ImgFileNameProv.clear();
     app->pdfFileNameProv.clear();
+    // Every installed font, and no font chosen until the form is filled.
     fonts_ = QFontDatabase::families();
-    for (const char *name : {"PopupPoliceMot", "PopupPoliceDef", "PopupPoliceRef", "PopupPoliceNotes"})
+    for (const char *name : {"PopupPoliceMot", "PopupPoliceDef", "PopupPoliceRef", "PopupPoliceNotes"}) {
         popup(name)->addItems(fonts_);
-    AjouteLanguesDico(popup("PopupAlphabetDico"), create ? app->Langue : app->Dico_Langue);
+        popup(name)->setCurrentIndex(-1);
+    }
     popup("PopupTagOptionsBG")->addItems({app->Str_TagOption0, app->Str_TagOption1, app->Str_TagOption2});
 
     if (create) {
         setWindowTitle(Verbaro::EnleveEsperluette(app->Str_NouveauDico));
-        loaded_ = newDictionaryForm(*app, fonts_, app->Langue);
+        AssigneParDefaut();
+        logo_ = QImage();  // the logo at full size, and its preview
+        label("ImgWellFitDico")->clear();
+        popup("PopupTagOptionsBG")->setCurrentIndex(0);
     } else {
         setWindowTitle(Verbaro::EnleveEsperluette(app->Str_TitreOptions));
         app->ImgFileNameProv = app->ImgFileName;
@@ -368,19 +376,16 @@ void creerdico::Event_Open() {
         CurrentMDP = app->Dico_PassRedacteur;
         openedFile_ = app->DicoPathName;
         logo_ = opening_.logo;
-    }
-    if (create)
-        showForm(loaded_);
-    else
+        if (!logo_.isNull()) {
+            QLabel *preview = label("ImgWellFitDico");
+            preview->setPixmap(QPixmap::fromImage(logo_.scaled(preview->size(), Qt::KeepAspectRatio)));
+        }
+        bevel("DeleteLogoImage")->setVisible(logoShown());
         Assigne();
-    if (!logo_.isNull())
-        label("ImgWellFitDico")
-            ->setPixmap(
-                QPixmap::fromImage(logo_.scaled(label("ImgWellFitDico")->size(), Qt::KeepAspectRatio)));
-    bevel("DeleteLogoImage")->setVisible(logoShown());
-    const bool hasDocument = !create && !app->pdfFileName.isEmpty();
-    bevel("AfficheLicencePDF")->setVisible(hasDocument);
-    bevel("DeleteLicencePDF")->setVisible(hasDocument);
+        const bool hasDocument = !app->pdfFileName.isEmpty();
+        bevel("AfficheLicencePDF")->setVisible(hasDocument);
+        bevel("DeleteLicencePDF")->setVisible(hasDocument);
+    }
     applyState();
     Traduis();
     fitCaptions();
@@ -392,8 +397,8 @@ void creerdico::Event_Open() {
 
 void creerdico::Assigne() {
     const Verbaro *app = App();
-    loaded_ = loadForm(dico::DicoSettings::capture(*app), *app, app->DicoFileName, fonts_);
-    showForm(loaded_);
+    showForm(loadForm(dico::DicoSettings::capture(*app), *app, app->DicoFileName));
+    textField("TextFieldNomFichier")->setEnabled(false);
 }
 
 bool creerdico::hasChanges() const {

@@ -76,12 +76,13 @@ public:
     void Event_Close();
 
     // The form's values in and out, one control at a time: a box ticked or not, the row of a
-    // font (letter case and blanks around the row ignored; no matching row changes nothing)
-    // and a size, shown in the field's name box too; the tag-colour controls shown or hidden;
-    // a colour chosen from a button's background or text colour (its own colour on cancel).
+    // font (letter case and blanks around the row ignored; no matching row changes nothing,
+    // and the answer is false) and a size (its row, or as the box's text), shown in the
+    // field's name box too; the tag-colour controls shown or hidden; a colour chosen from a
+    // button's background or text colour (its own colour on cancel).
     void CheckEtat(bool flag, QCheckBox *box);
     bool GetEtat(const QCheckBox *box) const;
-    void IdentifiePolice(QComboBox *fontPopup, const QString &name, QLineEdit *caption);
+    bool IdentifiePolice(QComboBox *fontPopup, const QString &name, QLineEdit *caption);
     void IdentifieTailleAvecCombo(QComboBox *sizeCombo, qint64 size, QLineEdit *caption);
     void TagsCouleur(bool show);
     QColor RetourneBackColor(const QToolButton *button);
@@ -91,6 +92,12 @@ public:
     // stay), the open dictionary's options.
     void AssigneParDefaut();
     void Assigne();
+
+    // The reference text of the properties row the form describes: the free-of-rights box's
+    // caption when it is ticked, else the word "Dico"; the creation words in the dictionary's
+    // language; the date (today for a new dictionary, the stored creation date for this one);
+    // the link to the product's site. Composed once RecupereValeurs has passed.
+    QString AssigneRef() const;
 
     // The checks of the form, then the new options worked out from it: false, with the reason
     // shown, when a check refuses it. The options are kept for CreeLeDico or ModifieLeDico.
@@ -195,6 +202,8 @@ public:
     void PushButtonVisuel_Action();
     void PushButtonTexte_Action();
     void EnModeTexte();
+    // Every key typed in the description's rich-text editor goes on to the editor.
+    bool DescriptionHTMLKeyDown(Quillet *editor, const QString &key);
 
     // The style header the last switch to the editor put in front of the description, and the
     // description's last complete content in the editor.
@@ -241,8 +250,10 @@ private:
     void paintTagButton(int tag);
     void applyFieldFont(Field field);
     void applyFieldSize(Field field, double size);
+    static void setCaptionFont(QLineEdit *caption, const QString &family);
+    static void setCaptionSize(QLineEdit *caption, double size);
+    void keepFont(QComboBox *fontPopup, const QString &name);
     QColor chooseColour(const QColor &start);
-    void showSizeText(QComboBox *sizeCombo, const QString &text, Field field);
     void focusOn(int target);
     bool logoShown() const;
     void CreeDescriptionHTML();
@@ -254,7 +265,6 @@ private:
     Opening opening_;
     FormState state_;
     QStringList fonts_;
-    PropertiesForm loaded_;             // the form as it was filled at the opening
     PropertiesForm shown_;              // the form as the controls showed it once the window had opened
     QString openedFile_;                // the dictionary file the window was opened for (modify mode)
     QString CurrentMDP;                 // the open dictionary's editor password (modify mode)

@@ -4,6 +4,7 @@
 // removes what the editor presentation added.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,7 +17,6 @@
 #include "dialogs/prompts.h"
 #include "pages/picture_links.h"
 #include "properties/creerdico.h"
-#include "properties/logic/creerdico_layout.h"
 #include "properties/logic/description_text.h"
 
 namespace properties {
@@ -58,9 +58,8 @@ void creerdico::CreeDescriptionHTML() {
     connect(editor, &Quillet::ckDataChanged, this, &creerdico::DescriptionHTMLckDataChanged);
     connect(editor, &Quillet::ckError, this, &creerdico::DescriptionHTMLckError);
     connect(editor, &Quillet::ckDataIncomplete, this, &creerdico::descriptionTransferIncomplete);
-    // Editor errors (a missing toolbar file, a skin) change nothing here; every key goes on
-    // to the editor.
-    editor->setKeyHandler([](QKeyEvent *) { return false; });
+    // Keys typed in the editor page reach the window through the page's own key handler.
+    editor->setKeyHandler([this, editor](QKeyEvent *e) { return DescriptionHTMLKeyDown(editor, e->text()); });
     const int left = TextAreaDescription()->x();
     editor->setGeometry(left, kEditorDesignTop, width() - 2 * left,
                         height() - kEditorDesignTop - kEditorBottomMargin);
@@ -145,15 +144,27 @@ void creerdico::DeleteEntete() {
     if (text != area->toPlainText()) area->setPlainText(text);
 }
 
+// The logo group above the lower left of the form: the open button, the delete button just
+// left of it, the preview under both, its caption just above the preview. The two buttons are
+// narrower than the form's 54 pixels, so that they leave the caption uncovered, and the open
+// button keeps the right edge it has at that width.
 void creerdico::PositionneOuvreImg() {
-    for (const char *name : kLogoGroup) {
-        const ControlPlace *place = findControl(name);
-        control<QWidget>(name)->move(place->rect.topLeft());
-    }
+    constexpr int kButtonSide = 40, kOpenRight = 195, kButtonsTop = 458;
+    QLabel *preview = label("ImgWellFitDico");
+    QLabel *caption = label("LabelImageLogo");
+    QToolButton *open = bevel("OpenLogoImage");
+    QToolButton *remove = bevel("DeleteLogoImage");
+    preview->move(13, preview->y());
+    open->setGeometry(kOpenRight - kButtonSide, kButtonsTop, kButtonSide, kButtonSide);
+    remove->setGeometry(open->x() - kButtonSide, open->y(), kButtonSide, kButtonSide);
+    preview->move(preview->x(), open->y() + open->height());
+    caption->move(preview->x() + 2, preview->y() - caption->height());
 }
 
-// An error inside the editor page changes nothing in the window.
+// An error inside the editor page (a missing toolbar file, a skin) changes nothing in the window.
 void creerdico::DescriptionHTMLckError(const QString &) {}
+
+bool creerdico::DescriptionHTMLKeyDown(Quillet *, const QString &) { return false; }
 
 void creerdico::DescriptionHTMLckDataChanged(const QString &html) {
     const QString text = QString(html).remove(QStringLiteral("\r\n"));

@@ -122,42 +122,52 @@ void creerdico::showForm(const PropertiesForm &f) {
                  {"CheckSaveLargeurListe", f.saveListWidth},
                  {"CheckSaveTaille", f.saveSize}};
     for (const auto &b : boxes) CheckEtat(b.value, check(b.name));
-    CheckTagCouleurs_Action();
+    TagsCouleur(f.tagColours);
+
+    // The field styles, one round over the four fields after another: fonts, sizes, the
+    // background buttons, the text-colour buttons' faces (the field's background) and their
+    // captions' colour (the field's text colour).
     for (int i = 0; i < kFieldCount; ++i) {
         const Field field = Field(i);
-        const FieldStyle &s = f.fields[i];
-        textField(named("LabelChamp", field).constData())->setText(s.caption);
-        QComboBox *font = popup(named("PopupPolice", field).constData());
-        int row = s.fontName.isEmpty() ? -1 : font->findText(s.fontName, Qt::MatchExactly);
-        if (row < 0 && !s.fontName.isEmpty()) {
-            font->addItem(s.fontName);  // not installed here: kept, shown at the end of the list
-            row = font->count() - 1;
-        }
-        if (row >= 0) font->setCurrentIndex(row);
-        applyFieldFont(field);
-        showSizeText(popup(named("ComboSize", field).constData()), s.sizeText, field);
-        QToolButton *bg = bevel(named("BevelButtonBG", field).constData());
-        QToolButton *tc = bevel(named("BevelButtonTextColor", field).constData());
-        BCBevelBouton(bg, Modules::ColorToStr(s.background));
-        BCBevelBouton(tc, Modules::ColorToStr(s.background));
+        const QString &font = f.fields[i].fontName;
+        QComboBox *fontPopup = popup(named("PopupPolice", field).constData());
+        if (!IdentifiePolice(fontPopup, font, textField(named("LabelChamp", field).constData())) &&
+            !font.isEmpty())
+            keepFont(fontPopup, font);
+    }
+    for (int i = 0; i < kFieldCount; ++i) {
+        const Field field = Field(i);
+        IdentifieTailleAvecCombo(popup(named("ComboSize", field).constData()),
+                                 fieldInteger(leadingNumber(f.fields[i].sizeText)),
+                                 textField(named("LabelChamp", field).constData()));
+    }
+    for (int i = 0; i < kFieldCount; ++i)
+        BCBevelBouton(bevel(named("BevelButtonBG", Field(i)).constData()),
+                      Modules::ColorToStr(f.fields[i].background));
+    for (int i = 0; i < kFieldCount; ++i)
+        BCBevelBouton(bevel(named("BevelButtonTextColor", Field(i)).constData()),
+                      Modules::ColorToStr(f.fields[i].background));
+    for (int i = 0; i < kFieldCount; ++i) {
+        QToolButton *tc = bevel(named("BevelButtonTextColor", Field(i)).constData());
         QPalette p = tc->palette();
-        p.setColor(QPalette::ButtonText, s.textColour);
+        p.setColor(QPalette::ButtonText, f.fields[i].textColour);
         tc->setPalette(p);
         tc->setIcon(QIcon());  // the caption shows the text colour on the field's background
     }
     QFont bold = textField("LabelChampMot")->font();
     bold.setBold(true);
     textField("LabelChampMot")->setFont(bold);
-    textField("TextFieldMaxImage")->setText(f.maxImage);
-    textField("TextFieldMaxSon")->setText(f.maxSound);
-    textField("TextFieldMaxPDF")->setText(f.maxPdf);
-    textField("TextFieldMinHyperlink")->setText(f.minLink);
-    popup("PopupTagOptionsBG")->setCurrentIndex(f.tagOption);
+
     for (int t = 0; t < kTagColourCount; ++t) {
         QToolButton *b = bevel(tagName(t + 1).constData());
         BCBevelBouton(b, Modules::ColorToStr(f.tagColourValues[t]));
         b->setIcon(QIcon());
     }
+    textField("TextFieldMaxImage")->setText(f.maxImage);
+    textField("TextFieldMaxSon")->setText(f.maxSound);
+    textField("TextFieldMaxPDF")->setText(f.maxPdf);
+    textField("TextFieldMinHyperlink")->setText(f.minLink);
+    popup("PopupTagOptionsBG")->setCurrentIndex(f.tagOption);
     QComboBox *language = popup("PopupAlphabetDico");
     for (int row = 0; row < language->count() && RetourneCodeLangue(language) != f.language; ++row) {
         QSignalBlocker quiet(language);
@@ -171,53 +181,55 @@ void creerdico::CheckEtat(bool flag, QCheckBox *box) {
 
 bool creerdico::GetEtat(const QCheckBox *box) const { return box->checkState() == Qt::Checked; }
 
-namespace {
-
-// The field whose name box that is.
-Field fieldOfCaption(const QLineEdit *caption) {
-    for (int f = 0; f < kFieldCount; ++f)
-        if (caption->objectName() == QLatin1String(named("LabelChamp", Field(f)))) return Field(f);
-    return Headword;
-}
-
-}  // namespace
-
-void creerdico::IdentifiePolice(QComboBox *fontPopup, const QString &name, QLineEdit *caption) {
+bool creerdico::IdentifiePolice(QComboBox *fontPopup, const QString &name, QLineEdit *caption) {
     QStringList rows;
     for (int row = 0; row < fontPopup->count(); ++row) rows << fontPopup->itemText(row);
-    const QString font = matchingFont(rows, name);
-    if (font.isEmpty()) return;
-    fontPopup->setCurrentIndex(int(rows.indexOf(font)));
-    QFont f = caption->font();
-    f.setFamily(font);
-    caption->setFont(f);
+    const int row = matchingFontRow(rows, name);
+    if (row < 0) return false;
+    fontPopup->setCurrentIndex(row);
+    setCaptionFont(caption, rows[row]);
+    return true;
+}
+
+// A font this computer lacks keeps the dictionary's name: the row written so, added at the end
+// of the list when there is none, is selected; the name box shows the font put in its place.
+void creerdico::keepFont(QComboBox *fontPopup, const QString &name) {
+    int row = fontPopup->findText(name, Qt::MatchExactly);
+    if (row < 0) {
+        fontPopup->addItem(name);
+        row = fontPopup->count() - 1;
+    }
+    fontPopup->setCurrentIndex(row);
 }
 
 void creerdico::IdentifieTailleAvecCombo(QComboBox *sizeCombo, qint64 size, QLineEdit *caption) {
-    showSizeText(sizeCombo, QString::number(size), fieldOfCaption(caption));
-}
-
-// A size among the box's rows selects its row; any other is the box's text.
-void creerdico::showSizeText(QComboBox *sizeCombo, const QString &text, Field field) {
+    const QString text = QString::number(size);
     const int row = sizeCombo->findText(text, Qt::MatchExactly);
     if (row >= 0)
-        sizeCombo->setCurrentIndex(row);
+        sizeCombo->setCurrentIndex(row);  // the row's text, also over a size typed there
     else
         sizeCombo->setEditText(text);
-    applyFieldSize(field, leadingNumber(text));
+    setCaptionSize(caption, double(size));
 }
 
 void creerdico::applyFieldFont(Field field) {
     const QComboBox *font = popup(named("PopupPolice", field).constData());
     if (font->currentIndex() < 0) return;
-    QLineEdit *caption = textField(named("LabelChamp", field).constData());
-    QFont f = caption->font();
-    f.setFamily(font->currentText());
-    caption->setFont(f);
+    setCaptionFont(textField(named("LabelChamp", field).constData()), font->currentText());
 }
 
 void creerdico::applyFieldSize(Field field, double size) {
-    QLineEdit *caption = textField(named("LabelChamp", field).constData());
+    setCaptionSize(textField(named("LabelChamp", field).constData()), size);
+}
+
+void creerdico::setCaptionFont(QLineEdit *caption, const QString &family) {
+    QFont f = caption->font();
+    f.setFamily(family);
+    caption->setFont(f);
+}
+
+// A size of 0 or less (a text that is no number) leaves the box's size as it is.
+void creerdico::setCaptionSize(QLineEdit *caption, double size) {
     QFont f = caption->font();
     if (size > 0) f.setPixelSize(qMax(1, qRound(size)));
     caption->setFont(f);

@@ -4,6 +4,7 @@
 // modification goes only to the dictionary the window was opened for.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,8 +17,10 @@
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
 #include "dictionary/dico_settings.h"
+#include "dictionary/reference_text.h"
 #include "dictionary/widgets/boxes.h"
 #include "dictionary/widgets/dictionary_commands.h"
+#include "i18n/properties_row_texts.h"
 #include "platform/database.h"
 #include "properties/creerdico.h"
 #include "properties/logic/form_check.h"
@@ -107,6 +110,15 @@ bool creerdico::RecupereValeurs() {
     return true;
 }
 
+QString creerdico::AssigneRef() const {
+    const Verbaro *app = App();
+    const QCheckBox *freeBox = check("CheckBoxDicoLibre");
+    const qint64 language = stored_ ? stored_->options.Dico_Langue : app->Dico_Langue;
+    return dico::composeReferenceText(
+        *app, GetEtat(freeBox), freeBox->text(), i18n::CreationWords(language),
+        creating() ? dico::referenceDate(QDate::currentDate()) : dico::creationDateToKeep(*app));
+}
+
 // The logo the window shows, at full size; a null image when the preview is empty.
 QImage creerdico::shownLogo() const {
     const QLabel *preview = label("ImgWellFitDico");
@@ -121,8 +133,7 @@ bool creerdico::CreeLeDico() {
     dico::NewDictionary request;
     request.fileName = textField("TextFieldNomFichier")->text();
     request.settings = stored_->options;
-    request.free = stored_->options.Dico_Libre;
-    request.freeCaption = check("CheckBoxDicoLibre")->text();
+    request.referenceText = AssigneRef();
     request.logo = logo;
     request.logoName = logo.isNull() ? QString() : app->ImgFileNameProv;
     if (PDFChange && app->pdfBS) {
@@ -158,8 +169,7 @@ bool creerdico::ModifieLeDico() {
     if (!mayStillWrite() || !RecupereValeurs() || !mayStillWrite()) return false;
     Verbaro *app = App();
     dico::PropertiesRowEdit edit;
-    edit.free = stored_->options.Dico_Libre;
-    edit.freeCaption = check("CheckBoxDicoLibre")->text();
+    edit.referenceText = AssigneRef();
     edit.keepStoredLogo = !logoChange_ || !state_.logoEditable;
     edit.logo = shownLogo();
     edit.logoName = edit.logo.isNull() ? QString() : app->ImgFileNameProv;

@@ -84,11 +84,14 @@ void creerdico::Traduis() {
     setTip("ImgWellFitDico", QString());
 
     label("LabelAuteur")->setText(app->Str_Auteur);
-    static const char *const tipsOfCaptions[] = {"LabelChampMot", "LabelChampDef", "LabelChampRef",
-                                                 "LabelChampNotes"};
+    // The field names: those the application object holds (the open dictionary's, in a new one
+    // the last dictionary's or the template's), the interface's words where they are empty.
+    static const char *const captions[] = {"LabelChampMot", "LabelChampDef", "LabelChampRef",
+                                           "LabelChampNotes"};
+    for (int f = 0; f < kFieldCount; ++f) textField(captions[f])->setText(fieldCaption(*app, Field(f)));
     const QString *captionTips[] = {&app->StrTip_DicoStrMot, &app->StrTip_DicoStrDef, &app->StrTip_DicoStrRef,
                                     &app->StrTip_DicoStrNotes};
-    for (int f = 0; f < kFieldCount; ++f) setTip(tipsOfCaptions[f], tip(*captionTips[f]));
+    for (int f = 0; f < kFieldCount; ++f) setTip(captions[f], tip(*captionTips[f]));
     control<QPushButton>("PushButtonTexte")->setText(app->Str_Texte);
     control<QPushButton>("PushButtonVisuel")->setText(app->Str_Visuel);
     label("LabelDescription")->setText(app->Str_DescriptionDico);

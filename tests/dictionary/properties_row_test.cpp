@@ -39,11 +39,13 @@ TEST_F(ReferenceText, ComposesTheKindTheDateAndTheSiteLink) {
     app.Langue = 2;
     app.Str_Dico = QStringLiteral("Dictionary");
     EXPECT_EQ(
-        composeReferenceText(app, false, QStringLiteral("Free"), QStringLiteral("12/15/2026")),
+        composeReferenceText(app, false, QStringLiteral("Free"), QStringLiteral("Créé le"),
+                             QStringLiteral("12/15/2026")),
         QStringLiteral(
             "Dictionary créé le 12/15/2026<br /><a href='https://verbaro.example/en'>verbaro.example</a>"));
-    EXPECT_TRUE(composeReferenceText(app, true, QStringLiteral("Free dictionary"), QString())
-                    .startsWith("Free dictionary créé le"));
+    EXPECT_TRUE(composeReferenceText(app, true, QStringLiteral("Free dictionary"),
+                                     QStringLiteral("Created on"), QString())
+                    .startsWith("Free dictionary created on"));
     // Day first: 5 March and 17 December.
     EXPECT_EQ(referenceDate(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));
     EXPECT_EQ(referenceDate(QDate(2026, 12, 17)), QStringLiteral("17/12/2026"));
@@ -54,31 +56,43 @@ TEST_F(ReferenceText, ComposesTheKindTheDateAndTheSiteLink) {
     app.SiteWebAdresse = QStringLiteral("https://dico.example");
     app.SiteWebNom = QStringLiteral("dico.example");
     app.Langue = 16;
-    EXPECT_TRUE(composeReferenceText(app, false, QString(), QStringLiteral("1/2/2020"))
+    EXPECT_TRUE(composeReferenceText(app, false, QString(), app.Str_DateCreation, QStringLiteral("1/2/2020"))
                     .endsWith(QStringLiteral("<a href='https://dico.example/sr'>dico.example</a>")));
 }
 
-TEST_F(PropertiesRow, RewriteKeepsTheCreationDateAndWritesTheOptions) {
+// A rewritten reference text keeps the creation date the open dictionary's row holds; without
+// one, or without a dictionary, it is dated today.
+TEST_F(ReferenceText, ARewriteKeepsTheStoredCreationDate) {
+    const QString today = referenceDate(QDate::currentDate());
+    EXPECT_EQ(creationDateToKeep(app), today);
     testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
-    app.DB->execute(
-        QStringLiteral("UPDATE Verbaro SET ref = ? WHERE ID = 1"),
-        {QStringLiteral(
-            "Dico créé le 01/31/2019<br /><a href='https://verbaro.example/fr'>verbaro.example</a>")});
+    const struct {
+        QString stored, kept;
+    } cases[] = {
+        {QStringLiteral("Dico créé le 01/31/2019<br /><a href='x'>y</a>"), QStringLiteral("01/31/2019")},
+        {QStringLiteral("Dico"), today},
+        {QString(), today},
+    };
+    for (const auto &c : cases) {
+        app.DB->execute(QStringLiteral("UPDATE Verbaro SET ref = ? WHERE ID = 1"), {c.stored});
+        EXPECT_EQ(creationDateToKeep(app), c.kept) << c.stored.toStdString();
+    }
+}
+
+TEST_F(PropertiesRow, RewriteWritesTheReferenceTextAndTheOptions) {
+    testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
     app.DicoModified = true;
     app.Dico_Titre = QStringLiteral("Titre modifié");
     app.Dico_Langue = 2;  // the headword follows the dictionary's language, not the interface's
     AssigneProprietesDuDico(app);
     PropertiesRowEdit edit;
-    edit.free = true;
-    edit.freeCaption = QStringLiteral("Dico libre de droits");
+    edit.referenceText = QStringLiteral("Dico libre de droits created on 01/31/2019<br /><a href='x'>y</a>");
     const RewriteOutcome out = rewritePropertiesRow(app, edit);
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_FALSE(app.DicoModified);
     const StoredRow row = readRow(*app.DB);
     EXPECT_EQ(row.mot, QStringLiteral("! ABOUT THIS DICT..."));
-    EXPECT_EQ(app.Str_DateCreation, QStringLiteral("Created on"));
-    EXPECT_TRUE(row.ref.startsWith(QStringLiteral("Dico libre de droits created on 01/31/2019<br />")))
-        << row.ref.toStdString();
+    EXPECT_EQ(row.ref, edit.referenceText);
     EXPECT_EQ(row.notes, app.ProprietesDico);
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = 1")).toLongLong(),
               2147483647);

@@ -15,7 +15,6 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtEndian>
 
 #include "app/verbaro.h"
 #include "controls/quillet.h"
@@ -34,28 +33,10 @@
 
 using testsupport::fileBytes;
 using testsupport::Script;
+using testsupport::wavSound;
 using testsupport::writeFile;
 
 namespace {
-
-// A short 8-bit mono WAV sound.
-QByteArray wavSound(int samples) {
-    QByteArray data(samples, Qt::Uninitialized);
-    for (int i = 0; i < samples; ++i) data[i] = char(128 + ((i / 10) % 2 ? 40 : -40));
-    QByteArray wav("RIFF");
-    auto le32 = [&wav](quint32 v) {
-        wav.append(reinterpret_cast<const char *>(&(v = qToLittleEndian(v))), 4);
-    };
-    auto le16 = [&wav](quint16 v) {
-        wav.append(reinterpret_cast<const char *>(&(v = qToLittleEndian(v))), 2);
-    };
-    le32(36 + samples);
-    wav += "WAVEfmt ";
-    le32(16), le16(1), le16(1), le32(8000), le32(8000), le16(1), le16(8);
-    wav += "data";
-    le32(samples);
-    return wav + data;
-}
 
 // A one-page PDF document.
 QByteArray pdfDocument(const QString &text) {

@@ -193,6 +193,44 @@ TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
     EXPECT_TRUE(app.SoundFileName.isEmpty());
 }
 
+// The print and PDF-source copies show the entry's picture from its copy beside them, at its
+// printed size in whole millimetres (0.02646 cm a pixel): a wide picture by its width, at
+// most a third of the page's 190 mm beside a definition and the whole width without one; a
+// tall picture by its height, halved when over half the page's 287 mm.
+TEST_F(DefinitionDisplay, PrintCopiesShowThePictureAtItsPrintedSize) {
+    const struct {
+        const char *headword;
+        int width, height;
+        bool definition;
+        const char *size;
+    } cases[] = {
+        {"mot0", 600, 300, true, "width: 63mm;"},      // 150 mm, a third of the page at most
+        {"mot1", 600, 300, false, "width: 150mm;"},    // without a definition: as it is
+        {"mot2", 300, 900, true, "height: 115mm;"},    // 230 mm, over half the page: halved
+        {"mot3", 100, 40, true, "width: 20mm;"},       // smaller than a third: as it is
+        {"mot4", 300, 1200, false, "height: 143mm;"},  // 310 mm: held to the page, then halved
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.headword);
+        const qint64 id = idOf(QString::fromLatin1(c.headword));
+        app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'p.png', def = ? WHERE ID = ?",
+                        {testsupport::pictureBytes(c.width, c.height, Qt::darkGreen),
+                         c.definition ? QStringLiteral("Une définition.") : QString(), id});
+        ASSERT_TRUE(show(id));
+        const QString picture = QStringLiteral("verbaro3temp_%1_%2.jpg").arg(app.Session).arg(id);
+        const QString tag =
+            QStringLiteral("<img style=\"%1\" id='imgdef' src='%2' />").arg(QLatin1String(c.size), picture);
+        const QString print = QString::fromUtf8(fileBytes(tempPath("htm", id)));
+        const QString pdfSource =
+            QString::fromUtf8(fileBytes(platform::tempFilePath(Verbaro::AssigneTempHtmlPdf("htm", id))));
+        EXPECT_TRUE(print.contains(tag)) << qPrintable(print);
+        EXPECT_TRUE(pdfSource.contains(tag)) << qPrintable(pdfSource);
+        // The name is that of the picture's copy, beside the copies.
+        const QString copy = QDir(QFileInfo(tempPath("htm", id)).absolutePath()).filePath(picture);
+        EXPECT_EQ(QImage(copy, "JPG").size(), QSize(c.width, c.height));
+    }
+}
+
 TEST_F(DefinitionDisplay, PictureThatDoesNotDecodeLeavesNoPreviousNameBehind) {
     const qint64 chien = idOf("chien"), mot0 = idOf("mot0");
     app.DB->execute("UPDATE Verbaro SET img = ?, imgname = 'chien.png' WHERE ID = ?",

@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -486,6 +487,33 @@ TEST_F(CreerdicoDescription, TextToEditorAndBackChangesNothing) {
     EXPECT_EQ(w->htmlStringUndoDescriptionHTML, w->cssDescriptionHTML + QStringLiteral("<p></p>"));
     w->EnModeTexte();
     EXPECT_EQ(w->TextAreaDescription()->toPlainText(), QString());
+}
+
+// Keys typed in the description's rich-text editor pass the window's key handler on to the
+// editor.
+TEST_F(CreerdicoDescription, KeysTypedInTheEditorReachIt) {
+    creerdico *w = openInEditorMode(QStringLiteral("<p>Texte</p>"));
+    w->show();
+    toEditor(w);
+    testsupport::evaluateInEditor(w->DescriptionHTML(),
+                                  QStringLiteral("myCKE.focus(); var r = myCKE.createRange();"
+                                                 " r.moveToElementEditEnd(myCKE.editable()); r.select(); 1"));
+    QWidget *page = w->DescriptionHTML()->Quilletvw1()->focusProxy();
+    ASSERT_NE(page, nullptr);
+    for (const auto &[key, text] :
+         {std::pair{Qt::Key_X, "x"}, std::pair{Qt::Key_Y, "y"}, std::pair{Qt::Key_Z, "z"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(page, &press);
+        QApplication::sendEvent(page, &release);
+    }
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return testsupport::evaluateInEditor(w->DescriptionHTML(), QStringLiteral("myCKE.getData()"))
+                .toString()
+                .contains(QStringLiteral("Textexyz"));
+        },
+        20000));
 }
 
 TEST_F(CreerdicoDescription, DefaultsFromTheEditorGoBackToTextFirst) {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <cstdlib>
 
 namespace testsupport {
@@ -53,6 +54,24 @@ QByteArray pictureBytes(int width, int height, const QColor &colour, const char 
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(picture.save(&buffer, format)) << format;
     return bytes;
+}
+
+QByteArray wavSound(int samples) {
+    QByteArray data(samples, Qt::Uninitialized);
+    for (int i = 0; i < samples; ++i) data[i] = char(128 + ((i / 10) % 2 ? 40 : -40));
+    QByteArray wav("RIFF");
+    auto le32 = [&wav](quint32 v) {
+        wav.append(reinterpret_cast<const char *>(&(v = qToLittleEndian(v))), 4);
+    };
+    auto le16 = [&wav](quint16 v) {
+        wav.append(reinterpret_cast<const char *>(&(v = qToLittleEndian(v))), 2);
+    };
+    le32(36 + samples);
+    wav += "WAVEfmt ";
+    le32(16), le16(1), le16(1), le32(8000), le32(8000), le16(1), le16(8);
+    wav += "data";
+    le32(samples);
+    return wav + data;
 }
 
 void isolateUserFolders() {

@@ -34,6 +34,9 @@ QByteArray patternedBytes(int size);
 // A picture of one colour as the bytes of a file of `format` ("PNG", "JPG").
 QByteArray pictureBytes(int width, int height, const QColor &colour, const char *format = "PNG");
 
+// A WAV sound of `samples` 8-bit mono samples at 8000 a second: a square tone.
+QByteArray wavSound(int samples);
+
 // Points every XDG folder (config, data, cache, documents...) and TMPDIR of this process at
 // sub-folders of one temporary folder, so no test ever touches the user's real folders.
 // Called once by the test mains before anything else.

@@ -9,11 +9,13 @@ namespace {
 using K = ControlKind;
 
 // Places once the window has opened: the one-line fields 24 high, the document buttons in one
-// row, the description under its tool bar, the logo group above its preview, the bottom row
-// 15 pixels above the bottom edge. Where the designed places let two controls meet (a label
-// over its field, the size boxes under the font lists, the version under the logo, the free
-// box under the version, the logo's caption under its buttons), the labels and boxes are a
-// few pixels smaller or lower and the logo buttons narrower.
+// row, the description under its tool bar, the bottom row 15 pixels above the bottom edge.
+// The logo group (its caption, preview and two buttons) is at its designed place: the window's
+// opening puts it above its preview (creerdico::PositionneOuvreImg). Where the designed places
+// let two controls meet (a label over its field, the size boxes under the font lists, the
+// version under the logo, the free box under the version, the logo's caption under its
+// buttons), the labels and boxes are a few pixels smaller or lower and the logo buttons
+// narrower.
 const std::vector<ControlPlace> kControls = {
     {"LabelChampMot", K::TextField, {458, 192, 116, 40}, 85, nullptr},
     {"LabelChampDef", K::TextField, {458, 242, 116, 40}, 86, nullptr},
@@ -35,8 +37,8 @@ const std::vector<ControlPlace> kControls = {
     {"TextFieldAuteur", K::TextField, {82, 113, 329, 24}, 3, nullptr},
     {"LabelLicence", K::Label, {11, 168, 240, 18}, -1, nullptr},
     {"TextFieldLicence", K::TextField, {11, 186, 400, 24}, 4, nullptr},
-    {"LabelImageLogo", K::Label, {15, 478, 100, 20}, -1, nullptr},
-    {"ImgWellFitDico", K::ImageWell, {13, 498, 184, 143}, -1, nullptr},
+    {"LabelImageLogo", K::Label, {11, 468, 100, 20}, -1, nullptr},
+    {"ImgWellFitDico", K::ImageWell, {13, 481, 184, 143}, -1, nullptr},
     {"LabelPassRedacteur", K::Label, {213, 464, 207, 20}, -1, nullptr},
     {"TextFieldPassRedacteur", K::TextField, {213, 510, 190, 24}, 7, nullptr},
     {"TextFieldPassRedacteurBis", K::TextField, {213, 563, 190, 24}, 8, nullptr},
@@ -112,8 +114,8 @@ const std::vector<ControlPlace> kControls = {
     {"AfficheLicencePDF", K::BevelButton, {254, 146, 44, 40}, -1, nullptr},
     {"DeleteLicencePDF", K::BevelButton, {298, 146, 54, 40}, -1, nullptr},
     {"OpenLicencePDF", K::BevelButton, {352, 146, 54, 40}, 5, nullptr},
-    {"DeleteLogoImage", K::BevelButton, {115, 458, 40, 40}, -1, nullptr},
-    {"OpenLogoImage", K::BevelButton, {155, 458, 40, 40}, 7, nullptr},
+    {"DeleteLogoImage", K::BevelButton, {99, 455, 48, 34}, -1, nullptr},
+    {"OpenLogoImage", K::BevelButton, {149, 455, 48, 34}, 7, nullptr},
     {"TextAreaDescription", K::TextArea, {11, 255, 400, 198}, 6, nullptr},
 };
 

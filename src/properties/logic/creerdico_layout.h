@@ -36,7 +36,8 @@ struct ControlPlace {
 };
 
 // The hundred controls in their creation order, at their places once the window has opened
-// (the bottom buttons that are sized from their captions are placed by the window itself).
+// (the bottom buttons that are sized from their captions and the logo group are placed by the
+// window itself).
 const std::vector<ControlPlace> &creerdicoControls();
 
 const ControlPlace *findControl(const char *name);

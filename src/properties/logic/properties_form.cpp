@@ -50,6 +50,12 @@ QString defaultFieldCaption(const Verbaro &texts, Field field) {
     return {};
 }
 
+QString fieldCaption(const Verbaro &app, Field field) {
+    const QString *own[kFieldCount] = {&app.Dico_StrMot, &app.Dico_StrDef, &app.Dico_StrRef,
+                                       &app.Dico_StrNotes};
+    return own[field]->isEmpty() ? defaultFieldCaption(app, field) : *own[field];
+}
+
 QString defaultFont(const QStringList &fonts) {
     static const QStringList wanted = {QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"),
                                        QStringLiteral("Helvetica")};
@@ -58,11 +64,11 @@ QString defaultFont(const QStringList &fonts) {
     return {};
 }
 
-QString matchingFont(const QStringList &fonts, const QString &name) {
+int matchingFontRow(const QStringList &fonts, const QString &name) {
     const QString wanted = name.toLower();
-    for (const QString &row : fonts)
-        if (row.trimmed().toLower() == wanted) return row;
-    return {};
+    for (int row = 0; row < fonts.size(); ++row)
+        if (fonts[row].trimmed().toLower() == wanted) return row;
+    return -1;
 }
 
 double leadingNumber(const QString &text) {
@@ -109,21 +115,7 @@ void applyDefaults(PropertiesForm &form, const QStringList &fonts) {
     form.minLink = QStringLiteral("4");
 }
 
-PropertiesForm newDictionaryForm(const Verbaro &texts, const QStringList &fonts, qint64 language) {
-    PropertiesForm form;
-    applyDefaults(form, fonts);
-    form.language = language;
-    form.authorCue = texts.Str_ExempleNomAuteur;
-    form.licenceCue = texts.Str_ExempleLicence;
-    const QString *names[kFieldCount] = {&texts.Dico_StrMot, &texts.Dico_StrDef, &texts.Dico_StrRef,
-                                         &texts.Dico_StrNotes};
-    for (int f = 0; f < kFieldCount; ++f)
-        form.fields[f].caption = names[f]->isEmpty() ? defaultFieldCaption(texts, Field(f)) : *names[f];
-    return form;
-}
-
-PropertiesForm loadForm(const dico::DicoSettings &o, const Verbaro &texts, const QString &fileName,
-                        const QStringList &fonts) {
+PropertiesForm loadForm(const dico::DicoSettings &o, const Verbaro &texts, const QString &fileName) {
     PropertiesForm form;
     form.fileName = fileName;
     loadIdentity(o.Dico_Titre, texts.Str_Indefini, form.title, form.titleCue);
@@ -153,26 +145,20 @@ PropertiesForm loadForm(const dico::DicoSettings &o, const Verbaro &texts, const
 
     const struct {
         bool editable;
-        const QString &name, &font;
+        const QString &font;
         qint64 size;
         const QString &colour, &background;
     } fields[kFieldCount] = {
-        {o.Dico_Mot, o.Dico_StrMot, o.Dico_MotFontName, o.Dico_MotFontSize, o.Dico_MotFontColor,
-         o.Dico_MotBackGround},
-        {o.Dico_Def, o.Dico_StrDef, o.Dico_DefFontName, o.Dico_DefFontSize, o.Dico_DefFontColor,
-         o.Dico_DefBackGround},
-        {o.Dico_Ref, o.Dico_StrRef, o.Dico_RefFontName, o.Dico_RefFontSize, o.Dico_RefFontColor,
-         o.Dico_RefBackGround},
-        {o.Dico_Notes, o.Dico_StrNotes, o.Dico_NotesFontName, o.Dico_NotesFontSize, o.Dico_NotesFontColor,
+        {o.Dico_Mot, o.Dico_MotFontName, o.Dico_MotFontSize, o.Dico_MotFontColor, o.Dico_MotBackGround},
+        {o.Dico_Def, o.Dico_DefFontName, o.Dico_DefFontSize, o.Dico_DefFontColor, o.Dico_DefBackGround},
+        {o.Dico_Ref, o.Dico_RefFontName, o.Dico_RefFontSize, o.Dico_RefFontColor, o.Dico_RefBackGround},
+        {o.Dico_Notes, o.Dico_NotesFontName, o.Dico_NotesFontSize, o.Dico_NotesFontColor,
          o.Dico_NotesBackGround},
     };
     for (int f = 0; f < kFieldCount; ++f) {
         FieldStyle &field = form.fields[f];
         field.editable = fields[f].editable;
-        field.caption = fields[f].name.isEmpty() ? defaultFieldCaption(texts, Field(f)) : fields[f].name;
-        // A font this computer lacks keeps its name: the dictionary is read elsewhere too.
-        field.fontName = matchingFont(fonts, fields[f].font);
-        if (field.fontName.isEmpty()) field.fontName = fields[f].font;
+        field.fontName = fields[f].font;
         field.sizeText = QString::number(fields[f].size);
         field.textColour = Modules::StrToColor(fields[f].colour);
         field.background = Modules::StrToColor(fields[f].background);

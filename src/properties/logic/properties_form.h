@@ -60,30 +60,29 @@ struct PropertiesForm {
 // The interface texts the form shows when a dictionary has no field names of its own.
 QString defaultFieldCaption(const Verbaro &texts, Field field);
 
+// The name a field's name box shows: the field name the application object holds
+// (Dico_StrMot ...: the open dictionary's, the last one's or the template's), the interface's
+// word when it is empty.
+QString fieldCaption(const Verbaro &app, Field field);
+
 // The first font that answers to "Arial", "DejaVu Sans" or "Helvetica" (blanks around the row
 // and letter case ignored), as the system lists it; empty when none is installed.
 QString defaultFont(const QStringList &fonts);
 
-// The row of `fonts` that names `name` (the row trimmed, both lower-cased; a name with blanks
-// around it names none); empty when no row does.
-QString matchingFont(const QStringList &fonts, const QString &name);
+// The first row of `fonts` that names `name` (the row trimmed, both lower-cased; a name with
+// blanks around it names none); -1 when no row does.
+int matchingFontRow(const QStringList &fonts, const QString &name);
 
 // Puts the values of a new dictionary into the form: colours, fonts, sizes, limits, rights,
 // tag colours and links. What a new dictionary does not decide (names, texts, passwords,
 // language, field names, the tag display and size options) stays as it was.
 void applyDefaults(PropertiesForm &form, const QStringList &fonts);
 
-// A fresh form for a new dictionary: the defaults, in the interface language `language`; the
-// field names are those the application object holds (the last dictionary's, or the
-// template's), the interface's words where they are empty.
-PropertiesForm newDictionaryForm(const Verbaro &texts, const QStringList &fonts, qint64 language);
-
 // The open dictionary's options as the form shows them: a title, author or rights text that
 // is still its default text becomes an empty field with that text as a hint, the stored
-// "<br />" line ends become line ends, the field names their interface captions when empty.
-// A font that is not installed keeps its stored name.
-PropertiesForm loadForm(const dico::DicoSettings &options, const Verbaro &texts, const QString &fileName,
-                        const QStringList &fonts);
+// "<br />" line ends become line ends, the tag option outside its three rows the first row.
+// Fonts and sizes are the stored ones; the field names are the window's texts (fieldCaption).
+PropertiesForm loadForm(const dico::DicoSettings &options, const Verbaro &texts, const QString &fileName);
 
 // Reads a size or limit text as the program does: the leading decimal number, 0 when none.
 double leadingNumber(const QString &text);

@@ -136,6 +136,15 @@ void expectSameOptions(const dico::DicoSettings &expected, const dico::DicoSetti
 
 FormState editorState() { return formState({.create = false, .editorMode = true}); }
 
+// The form as the window shows a dictionary's options: loaded, with the field names its texts
+// put in from the application object, which holds the open dictionary's.
+PropertiesForm shownForm(const dico::DicoSettings &o, Verbaro &texts) {
+    o.applyTo(texts);
+    PropertiesForm form = loadForm(o, texts, QStringLiteral("x.dico"));
+    for (int f = 0; f < kFieldCount; ++f) form.fields[f].caption = fieldCaption(texts, Field(f));
+    return form;
+}
+
 }  // namespace
 
 // ---- Round trip -------------------------------------------------------------------------------
@@ -188,7 +197,7 @@ TEST_F(PropertiesForm_, LoadThenStoreGivesBackEveryOption) {
         dico::DicoSettings stored = sampleOptions();
         v.change(stored);
         stored.ProprietesDico = dico::buildPropertiesRecord(stored);
-        const PropertiesForm form = loadForm(stored, texts, QStringLiteral("champignons.dico"), kFonts);
+        const PropertiesForm form = shownForm(stored, texts);
         const FormState state =
             formState({.create = false, .editorMode = v.editor, .free = stored.Dico_Libre});
         EXPECT_FALSE(checkTexts(form, state, texts));
@@ -200,7 +209,7 @@ TEST_F(PropertiesForm_, LoadThenStoreGivesBackEveryOption) {
     }
 }
 
-TEST_F(PropertiesForm_, LoadingShowsDefaultTextsAsHintsAndFieldNamesAsCaptions) {
+TEST_F(PropertiesForm_, LoadingShowsDefaultTextsAsHintsAndKeepsTheStoredStyles) {
     dico::DicoSettings o = sampleOptions();
     o.Dico_Titre = QStringLiteral("NON RENSEIGNÉ");
     o.Dico_Auteur = QStringLiteral("Non renseigné");
@@ -208,7 +217,9 @@ TEST_F(PropertiesForm_, LoadingShowsDefaultTextsAsHintsAndFieldNamesAsCaptions) 
     o.Dico_MotFontName = QStringLiteral("Not Installed");
     o.Dico_RefFontName = QStringLiteral("arial");
     o.Dico_Description = QStringLiteral("a<br />b<BR />c<br>");
-    const PropertiesForm form = loadForm(o, texts, QStringLiteral("x.dico"), kFonts);
+    o.Dico_TagOptionsBG = 3;
+    const PropertiesForm form = loadForm(o, texts, QStringLiteral("x.dico"));
+    EXPECT_EQ(form.fileName, QStringLiteral("x.dico"));
     EXPECT_EQ(form.title, QString());
     EXPECT_EQ(form.titleCue, o.Dico_Titre);
     EXPECT_EQ(form.author, QString());
@@ -216,17 +227,35 @@ TEST_F(PropertiesForm_, LoadingShowsDefaultTextsAsHintsAndFieldNamesAsCaptions) 
     EXPECT_EQ(form.licence, QString());
     EXPECT_EQ(form.licenceCue, QString());
     EXPECT_EQ(form.description, QStringLiteral("a\nb<BR />c<br>"));
-    EXPECT_EQ(form.fields[Headword].fontName, QStringLiteral("Not Installed"));  // kept as stored
-    EXPECT_EQ(form.fields[References].fontName, QStringLiteral("  Arial  "));    // the row as listed
-    EXPECT_EQ(form.fields[Headword].caption, QStringLiteral("Champignon"));
-    EXPECT_EQ(form.fields[Definition].caption, QStringLiteral("Définition"));
-    EXPECT_EQ(form.fields[References].caption, QStringLiteral(" Voir aussi"));
+    // The font rows are the window's to find: the form holds the stored names and sizes.
+    EXPECT_EQ(form.fields[Headword].fontName, QStringLiteral("Not Installed"));
+    EXPECT_EQ(form.fields[References].fontName, QStringLiteral("arial"));
+    EXPECT_EQ(form.fields[Definition].sizeText, QStringLiteral("15"));
+    EXPECT_EQ(form.tagOption, 0);
+}
+
+// The names of the fields: those the application object holds, the interface's words where
+// they are empty; a blank name is a name.
+TEST_F(PropertiesForm_, FieldNamesAreTheHeldOnesOrTheInterfaceWords) {
+    texts.Dico_StrMot = QStringLiteral("Vocable");
+    texts.Dico_StrDef.clear();
+    texts.Dico_StrRef = QStringLiteral(" ");
+    texts.Dico_StrNotes = QStringLiteral("Remarques");
+    EXPECT_EQ(fieldCaption(texts, Headword), QStringLiteral("Vocable"));
+    EXPECT_EQ(fieldCaption(texts, Definition), QStringLiteral("Définition"));
+    EXPECT_EQ(fieldCaption(texts, References), QStringLiteral(" "));
+    EXPECT_EQ(fieldCaption(texts, Notes), QStringLiteral("Remarques"));
 }
 
 // ---- Defaults ---------------------------------------------------------------------------------
 
-TEST_F(PropertiesForm_, NewDictionaryFormHoldsTheDefaults) {
-    const PropertiesForm form = newDictionaryForm(texts, kFonts, 9);
+// The defaults of a new dictionary over a dictionary's form, as the default button puts them:
+// what a new dictionary does not decide stays.
+TEST_F(PropertiesForm_, DefaultsReplaceWhatANewDictionaryDecides) {
+    const dico::DicoSettings stored = sampleOptions();
+    const PropertiesForm before = shownForm(stored, texts);
+    PropertiesForm form = before;
+    applyDefaults(form, kFonts);
     const char *backgrounds[] = {"#D6E3F5", "#FFFFFF", "#E4F0FF", "#F6F488"};
     const char *colours[] = {"#800080", "#000000", "#000000", "#000000"};
     const char *sizes[] = {"16", "14", "14", "12"};
@@ -236,8 +265,8 @@ TEST_F(PropertiesForm_, NewDictionaryFormHoldsTheDefaults) {
         EXPECT_EQ(form.fields[f].sizeText, QLatin1String(sizes[f]));
         EXPECT_EQ(form.fields[f].fontName, QStringLiteral("DejaVu Sans"));  // listed before Arial
         EXPECT_TRUE(form.fields[f].editable);
+        EXPECT_EQ(form.fields[f].caption, before.fields[f].caption);
     }
-    EXPECT_EQ(form.fields[Definition].caption, QStringLiteral("Définition"));
     EXPECT_EQ(form.maxImage, QStringLiteral("10"));
     EXPECT_EQ(form.maxSound, QStringLiteral("20"));
     EXPECT_EQ(form.maxPdf, QStringLiteral("10"));
@@ -246,24 +275,20 @@ TEST_F(PropertiesForm_, NewDictionaryFormHoldsTheDefaults) {
     EXPECT_TRUE(form.tag && form.image && form.son && form.pdf && form.sameHeadwords && form.links &&
                 form.tagColours);
     EXPECT_FALSE(form.playSound || form.free || form.passwordRequired);
+    EXPECT_EQ(form.tagOption, 0);
     EXPECT_EQ(Modules::ColorToStr(form.tagColourValues[1]), QStringLiteral("#FAD7A0"));
-    EXPECT_EQ(form.language, 9);
-    EXPECT_EQ(form.authorCue, texts.Str_ExempleNomAuteur);
-    EXPECT_EQ(form.password, QString());
-}
+    for (auto same : {&PropertiesForm::title, &PropertiesForm::author, &PropertiesForm::licence,
+                      &PropertiesForm::description, &PropertiesForm::fileName})
+        EXPECT_EQ(form.*same, before.*same);
+    EXPECT_EQ(form.language, before.language);
+    EXPECT_EQ(form.showTag, before.showTag);
+    EXPECT_EQ(form.saveListWidth, before.saveListWidth);
+    EXPECT_EQ(form.saveSize, before.saveSize);
 
-// A new dictionary takes the field names the application object holds (the last dictionary's
-// or the template's); an empty one gives the interface's word.
-TEST_F(PropertiesForm_, NewDictionaryFormTakesTheHeldFieldNames) {
-    texts.Dico_StrMot = QStringLiteral("Vocable");
-    texts.Dico_StrDef.clear();
-    texts.Dico_StrRef = QStringLiteral(" ");
-    texts.Dico_StrNotes = QStringLiteral("Remarques");
-    const PropertiesForm form = newDictionaryForm(texts, kFonts, 1);
-    EXPECT_EQ(form.fields[Headword].caption, QStringLiteral("Vocable"));
-    EXPECT_EQ(form.fields[Definition].caption, QStringLiteral("Définition"));
-    EXPECT_EQ(form.fields[References].caption, QStringLiteral(" "));
-    EXPECT_EQ(form.fields[Notes].caption, QStringLiteral("Remarques"));
+    // Without any of the three fonts, the fonts stay as they were.
+    form = before;
+    applyDefaults(form, {QStringLiteral("Liberation Serif")});
+    for (int f = 0; f < kFieldCount; ++f) EXPECT_EQ(form.fields[f].fontName, before.fields[f].fontName);
 }
 
 TEST_F(PropertiesForm_, DefaultFontIsTheFirstOfThreeNamesTheSystemLists) {
@@ -278,8 +303,21 @@ TEST_F(PropertiesForm_, DefaultFontIsTheFirstOfThreeNamesTheSystemLists) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(defaultFont(c.fonts), c.expected) << c.fonts.join(',').toStdString();
-    EXPECT_EQ(matchingFont({" Arial "}, QStringLiteral("ARIAL")), QStringLiteral(" Arial "));
-    EXPECT_EQ(matchingFont({"Arial"}, QStringLiteral(" Arial")), QString());
+}
+
+// A stored font names the first row that is that font whatever its letter case and the blanks
+// around the row; blanks around the stored name name no row.
+TEST_F(PropertiesForm_, AStoredFontNamesItsRow) {
+    const QStringList rows = {QStringLiteral("Serif"), QStringLiteral(" Arial "), QStringLiteral("arial")};
+    const struct {
+        QString name;
+        int row;
+    } cases[] = {{QStringLiteral("ARIAL"), 1},
+                 {QStringLiteral("serif"), 0},
+                 {QStringLiteral(" Arial"), -1},
+                 {QStringLiteral("Courier"), -1},
+                 {QString(), -1}};
+    for (const auto &c : cases) EXPECT_EQ(matchingFontRow(rows, c.name), c.row) << c.name.toStdString();
 }
 
 // ---- Checks -----------------------------------------------------------------------------------
@@ -332,7 +370,9 @@ TEST_F(PropertiesForm_, ChecksRefuseInOrderWithTheirMessageAndFocus) {
     const FormState state = formState({.create = true});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        PropertiesForm form = newDictionaryForm(texts, kFonts, 1);
+        PropertiesForm form;
+        applyDefaults(form, kFonts);
+        for (int f = 0; f < kFieldCount; ++f) form.fields[f].caption = fieldCaption(texts, Field(f));
         form.fileName = QStringLiteral("Champignons.DICO");
         form.title = form.author = form.licence = form.description = QStringLiteral("x");
         EXPECT_FALSE(checkTexts(form, state, texts));
@@ -398,7 +438,7 @@ TEST_F(PropertiesForm_, FreeDictionaryWithDefaultRightsTextIsNotRefused) {
     o.Dico_Libre = true;
     o.Dico_PassRedacteur.clear();
     o.Dico_Licence = texts.Str_Inconnu;
-    const PropertiesForm form = loadForm(o, texts, QStringLiteral("x.dico"), kFonts);
+    const PropertiesForm form = shownForm(o, texts);
     EXPECT_TRUE(form.licence.isEmpty());
     const FormState state = formState({.free = true});
     EXPECT_FALSE(checkTexts(form, state, texts));
@@ -556,7 +596,7 @@ TEST(PropertiesFormState, DescriptionModeButtonsByModeAndRights) {
 
 TEST_F(PropertiesForm_, ReaderStoresOnlyTheFieldStyles) {
     const dico::DicoSettings stored = sampleOptions();
-    PropertiesForm form = loadForm(stored, texts, QStringLiteral("x.dico"), kFonts);
+    PropertiesForm form = shownForm(stored, texts);
     // Everything a reader could reach in a changed window.
     form.title = QStringLiteral("Hijacked");
     form.password = form.passwordRepeat = QStringLiteral("mine");
@@ -586,7 +626,7 @@ TEST_F(PropertiesForm_, ReaderStoresOnlyTheFieldStyles) {
 
 TEST_F(PropertiesForm_, StoringAppliesTheFormRules) {
     const dico::DicoSettings stored = sampleOptions();
-    PropertiesForm form = loadForm(stored, texts, QStringLiteral("x.dico"), kFonts);
+    PropertiesForm form = shownForm(stored, texts);
     form.title = QStringLiteral("Deux\r\nlignes ");
     form.description = QStringLiteral("un\r\ndeux\rtrois\n");
     form.fields[Headword].sizeText = QStringLiteral("abc");
@@ -638,7 +678,7 @@ TEST_F(PropertiesForm_, ATooLongNumberStopsAtTheFieldsRange) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const QString text = QString::fromLatin1(c.text);
-        PropertiesForm form = loadForm(stored, texts, QStringLiteral("x.dico"), kFonts);
+        PropertiesForm form = shownForm(stored, texts);
         form.maxImage = form.maxSound = form.maxPdf = form.minLink = text;
         form.fields[Notes].sizeText = text;
         form.links = true;
