@@ -17,6 +17,7 @@
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
+#include "pages/picture_links.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -60,6 +61,13 @@ QString logoFile() {
     return dico::savePictureToTempFile(platform::builtinPicture(QStringLiteral("verbaromin")).toImage(),
                                        QStringLiteral("verbaro3temp_logo.png"), "PNG")
         .path;
+}
+
+// A page for the converter names no local file outside the folders a converted page may read;
+// its relative names are those of the temporary folder it is written in.
+QString convertible(const QString &page) {
+    return pages::withoutFilesOutside(page, editing::pdfReadableFolders(*App()),
+                                      platform::privateTempFolder());
 }
 
 // A file is asked about before it is written over.
@@ -150,7 +158,7 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     job.outputName = printing::pdfFileName(wholeList ? app->Dico_Titre : ChampMot()->text());
     job.outputPath = QDir(documents).filePath(job.outputName);
     job.tocTitle = app->Str_TOC;
-    job.allowedFolders = editing::pageReadableFolders(*app);
+    job.allowedFolders = editing::pdfReadableFolders(*app);
     if (!mayWrite(job.outputPath, title)) {
         standardPointer();
         return;
@@ -168,7 +176,7 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
         platform::InputGuard busy;  // the window repaints, its commands wait
         run = platform::runProcessResponsive(program, printing::converterArguments(job));
     }
-    if (!run.finished || run.exitCode != 0) {
+    if (!printing::conversionEnded(run)) {
         standardPointer();
         QString words = QString::fromLocal8Bit(run.errors + run.output).trimmed();
         if (!run.started) words = run.errorText;
@@ -305,9 +313,9 @@ void frmmain::RunFullExportPDF() {
     cover.logoPath = logoFile();
     cover.builtWith = app->Str_BuiltWithVerbaro;
     cover.descriptionHeading = app->Str_DescriptionDico;
-    Verbaro::CreerPageHtml(
-        QStringLiteral("verbaro3temp_cover.htm"),
-        CSSforCover(QStringLiteral("100%"), QStringLiteral("24.7cm")) + printing::coverBody(cover));
+    Verbaro::CreerPageHtml(QStringLiteral("verbaro3temp_cover.htm"),
+                           convertible(CSSforCover(QStringLiteral("100%"), QStringLiteral("24.7cm")) +
+                                       printing::coverBody(cover)));
 
     const QString bodyName = QStringLiteral("verbaro3temp_") + app->Session + QLatin1Char('_') +
                              Verbaro::VerifieNomFichier(app->Dico_Titre) + QStringLiteral(".htm");
@@ -352,7 +360,7 @@ void frmmain::RunFullExportPDF() {
         }
         if (!stopped) {
             body += printing::listBodyEnd();
-            Verbaro::CreerPageHtml(bodyName, body);
+            Verbaro::CreerPageHtml(bodyName, convertible(body));
             HTMLtoPDF(bodyName, true, app->CurrentID);
         }
         run.close();

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <QUrl>
 
+#include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "dialogs/askbox.h"
 #include "dialogs/exportpdf.h"
@@ -24,7 +25,9 @@
 #include "dictionary/entry_rows.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/snippet_popup.h"
 #include "platform/database.h"
+#include "platform/file_url.h"
 #include "platform/process.h"
 #include "platform/resources_folder.h"
 #include "platform/special_folders.h"
@@ -277,4 +280,100 @@ TEST_F(PdfExport, OnlyThePicturesFolderOfTheDictionarysFolderIsEmbedded) {
     // The program's picture, chat's picture and the pictures folder's picture.
     EXPECT_EQ(testsupport::pdfImageCount(list), 3)
         << qPrintable(QString::fromUtf8(platform::runProcess("pdfimages", {"-list", list}).output));
+}
+
+// What a dictionary someone else wrote may hold, in an entry and in the description on the cover
+// (each field's links are made absolute unless it holds absolute ones already: the hostile ones
+// stand in the references):
+// pictures of the pictures folder print whatever their names hold (linked as the editor links
+// them), a folder of the pictures folder named "%2e%2e" is a folder like another, and the picture
+// beside the dictionary reaches neither PDF, however its address is written.
+TEST_F(PdfExport, HostileAddressesReachNeitherPdfWhilePicturesOfThePicturesFolderPrint) {
+    const QString pictures = folder.file("essai_img");
+    testsupport::writeFile(folder.file("secret.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
+    testsupport::writeFile(pictures + "/%2e%2e/secret.png", testsupport::pictureBytes(21, 21, Qt::red));
+    QString definition = "Un chien ";
+    QList<QSize> printed = {QSize(21, 21)};
+    for (const QString &name :
+         QStringList{"50%.png", "a#b.png", "q?r.png", "un deux.png", "\u00e9t\u00e9.png"}) {
+        const QSize size(30 + int(printed.size()), 20 + int(printed.size()));  // tells them apart
+        testsupport::writeFile(pictures + "/" + name,
+                               testsupport::pictureBytes(size.width(), size.height(), Qt::darkGreen));
+        definition += mainwindow::localPictureTag("essai_img", name, "manque", 1000, 10);
+        printed << size;
+    }
+    const QString at = platform::fileUrl(pictures);
+    const QString hostile = "<img src='" + at + "/%252e%252e/secret.png' /><img src='" + at +
+                            "/%2e%2e/secret.png' /><img src=" + at +
+                            "/a.png\u00a0/../../secret.png /><img src='essai_img/../secret.png' /><img "
+                            "src='http://127.0.0.1:9/x.png' />";
+    app.DB->execute("UPDATE Verbaro SET def = ?, ref = ? WHERE mot = 'chien'", {definition, hostile});
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE ID = 1", {"Description " + hostile});
+
+    select("chien");
+    w._MIDefPDF_Action();
+    const QString one = QDir(documents).filePath("chien.pdf");
+    ASSERT_TRUE(QFileInfo(one).isFile()) << qPrintable(messages.join('\n'));
+    w.RunFullExportPDF();
+    const QString list = QDir(documents).filePath(app.Dico_Titre + ".pdf");
+    ASSERT_TRUE(QFileInfo(list).isFile()) << qPrintable(messages.join('\n'));
+    for (const QString &pdf : {one, list}) {
+        const QList<QSize> sizes = testsupport::pdfImageSizes(pdf);
+        for (const QSize &size : printed)
+            EXPECT_TRUE(sizes.contains(size)) << qPrintable(pdf) << size.width();
+        EXPECT_FALSE(sizes.contains(QSize(45, 35))) << qPrintable(pdf);
+    }
+}
+
+// A full wkhtmltopdf build (none here: a script stands in for it, that says it is one, keeps what
+// it is given and has the converter front make the PDF) reads local files only in the temporary
+// and pictures folders, nothing from the network, and is given the list's body and cover cleared
+// of every file outside them.
+TEST_F(PdfExport, AFullBuildIsHeldToThePicturesFolderAndGivenPagesClearedOfFilesOutside) {
+    const QString capture = outside.file("capture");
+    const QString converter = outside.file("complet/wkhtmltopdf");
+    QDir().mkpath(capture);
+    testsupport::writeFile(
+        converter,
+        "#!/bin/sh\nif [ \"$1\" = --version ]; then echo 'wkhtmltopdf 0.12.6 (with patched qt)'; exit 0; "
+        "fi\nprintf '%s\\n' \"$@\" > '" +
+            capture.toUtf8() + "/arguments'\nfor a in \"$@\"; do case \"$a\" in *.htm) cp \"$a\" '" +
+            capture.toUtf8() + "/';; esac; done\nexec '" + testsupport::binaryDir().toUtf8() +
+            "/verbaro-pdf' \"$@\"\n");
+    QFile(converter).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app.Path_wkhtmltopdf = converter;
+    const QString pictures = folder.file("essai_img");
+    testsupport::writeFile(folder.file("secret.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
+    testsupport::writeFile(pictures + "/dedans.png", testsupport::pictureBytes(40, 30, Qt::blue));
+    const QString at = platform::fileUrl(pictures);
+    const QString hostile = "<img src='" + at + "/dedans.png' /><img src='" +
+                            platform::fileUrl(folder.file("secret.png")) + "' /><img src=" + at +
+                            "/dedans.png\u00a0/../../secret.png /><img src='" + at + "/%2e%2e/secret.png' />";
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'chien'", {"Un chien " + hostile});
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE ID = 1", {"Description " + hostile});
+
+    select("chien");
+    w.RunFullExportPDF();
+    const QString pdf = QDir(documents).filePath(app.Dico_Titre + ".pdf");
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
+    const QStringList arguments = testsupport::fileText(capture + "/arguments").split('\n');
+    EXPECT_TRUE(arguments.contains("--disable-local-file-access"));
+    EXPECT_FALSE(arguments.contains("--enable-local-file-access"));
+    QStringList allowed;
+    for (qsizetype i = arguments.indexOf("--allow"); i >= 0; i = arguments.indexOf("--allow", i + 1))
+        allowed << arguments.value(i + 1);
+    EXPECT_EQ(allowed, (QStringList{platform::privateTempFolder(), pictures}));
+    EXPECT_EQ(arguments.value(arguments.indexOf("--proxy") + 1), "http://127.0.0.1:0");
+
+    const QStringList pages = QDir(capture).entryList({"*.htm"});
+    ASSERT_EQ(pages.size(), 3) << qPrintable(pages.join(' '));  // the cover, the body and the footer
+    for (const QString &page : pages) {
+        const QString html = testsupport::fileText(capture + "/" + page);
+        EXPECT_FALSE(html.contains("secret.png")) << qPrintable(page);
+        if (!page.contains("footer")) {
+            EXPECT_TRUE(html.contains(at + "/dedans.png")) << qPrintable(page);
+        }
+    }
+    EXPECT_EQ(testsupport::pdfImageSizes(pdf).count(QSize(40, 30)), 2);
+    EXPECT_FALSE(testsupport::pdfImageSizes(pdf).contains(QSize(45, 35)));
 }
