@@ -27,6 +27,7 @@
 #include "platform/widgets/builtin_pictures.h"
 #include "platform/widgets/input_guard.h"
 #include "printing/logic/pdf_converter.h"
+#include "printing/logic/pdf_output.h"
 #include "printing/logic/pdf_pages.h"
 
 namespace {
@@ -171,12 +172,17 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     }
     if (!QGuiApplication::overrideCursor()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString program = *converter;
+    // The converter writes beside the PDF; the PDF takes its name only once whole.
+    const QString pdfPath = job.outputPath;
+    job.outputPath = printing::workingPdfPath(pdfPath);
     platform::ProcessResult run;
     {
         platform::InputGuard busy;  // the window repaints, its commands wait
         run = platform::runProcessResponsive(program, printing::converterArguments(job));
     }
-    if (!printing::conversionEnded(run)) {
+    const bool ended = printing::conversionEnded(run);
+    const bool made = printing::keepConvertedPdf(job.outputPath, pdfPath, ended);
+    if (!ended) {
         standardPointer();
         QString words = QString::fromLocal8Bit(run.errors + run.output).trimmed();
         if (!run.started) words = run.errorText;
@@ -189,13 +195,12 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
         return;
     }
     standardPointer();
-    if (QFileInfo(job.outputPath).isFile()) {
-        if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(job.outputPath)))
-            infobox::ShowPrompt(title, app->Str_CheminFichier + QLatin1Char(' ') + job.outputPath, 0, 0, 210);
+    if (made) {
+        if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(pdfPath)))
+            infobox::ShowPrompt(title, app->Str_CheminFichier + QLatin1Char(' ') + pdfPath, 0, 0, 210);
     } else {
-        infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                                 job.outputPath + QStringLiteral(" :  ") +
-                                                 app->Msg_FichierIntrouvable);
+        infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QLatin1Char('\n') + pdfPath +
+                                                 QStringLiteral(" :  ") + app->Msg_FichierIntrouvable);
     }
     if (!wholeList && app->CurrentID == 1) RefreshDico(entryId);
 }

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <csignal>
 #include <QUrl>
+#include <functional>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -376,4 +377,53 @@ TEST_F(PdfExport, AFullBuildIsHeldToThePicturesFolderAndGivenPagesClearedOfFiles
     }
     EXPECT_EQ(testsupport::pdfImageSizes(pdf).count(QSize(40, 30)), 2);
     EXPECT_FALSE(testsupport::pdfImageSizes(pdf).contains(QSize(45, 35)));
+}
+
+// A PDF that cannot be written whole (here under a file-size limit that the converter inherits)
+// leaves nothing under its name or beside it, and a PDF of that name made before stays as it was:
+// the list's PDF and one entry's alike.
+TEST_F(PdfExport, APdfThatCannotBeWrittenWholeLeavesThePdfMadeBefore) {
+    select("chien");
+    QTimer replace;  // "write over it?" is answered yes
+    QObject::connect(&replace, &QTimer::timeout, [] {
+        if (auto *ask = qobject_cast<askbox::Window *>(QApplication::activeModalWidget()))
+            ask->YesButton->click();
+    });
+    replace.start(20);
+    auto underSizeLimit = [](rlim_t bytes, const std::function<void()> &work) {
+        rlimit limit{}, small{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        small = limit;
+        small.rlim_cur = bytes;
+        auto *previous = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        work();
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+    };
+    // The limit lets the list's pages be written (the one entry's page is there already) and cuts
+    // the PDF short.
+    const struct {
+        const char *what;
+        bool wholeList;
+        rlim_t limit;
+    } kinds[] = {{"list", true, 32768}, {"one entry", false, 4096}};
+    for (const auto &k : kinds) {
+        const QString pdf = QDir(documents).filePath(k.wholeList ? app.Dico_Titre + ".pdf" : "chien.pdf");
+        auto convert = [&] { k.wholeList ? w.RunFullExportPDF() : (void)w._MIDefPDF_Action(); };
+        messages.clear();
+        underSizeLimit(k.limit, convert);  // no PDF before
+        EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{}) << k.what;
+        EXPECT_TRUE(messages.join('\n').contains(app.Msg_wkhtmltopdf_127))  // the converter's failure is told
+            << k.what << qPrintable(messages.join('\n'));
+
+        convert();
+        ASSERT_TRUE(QFileInfo(pdf).isFile()) << k.what << qPrintable(messages.join('\n'));
+        const QByteArray earlier = testsupport::fileBytes(pdf);
+        ASSERT_GT(rlim_t(earlier.size()), k.limit) << k.what;
+        underSizeLimit(k.limit, convert);
+        EXPECT_TRUE(testsupport::fileBytes(pdf) == earlier) << k.what;
+        EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()}) << k.what;
+        QFile::remove(pdf);
+    }
 }

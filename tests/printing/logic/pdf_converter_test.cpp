@@ -14,6 +14,7 @@
 #include "app/print_qstring.h"
 #include "platform/file_url.h"
 #include "platform/resources_folder.h"
+#include "printing/logic/pdf_output.h"
 #include "support/pdf_reading.h"
 #include "support/test_support.h"
 
@@ -177,6 +178,7 @@ TEST(PdfConverter, ThisMachinesConverterReadsOnlyTheFoldersNamedAndNothingFromTh
     const QList<QSize> sizes = testsupport::pdfImageSizes(job.outputPath);
     EXPECT_TRUE(sizes.contains(QSize(40, 30)));
     EXPECT_FALSE(sizes.contains(QSize(45, 35)));
+    EXPECT_TRUE(isWholePdf(job.outputPath));
 }
 
 TEST(PdfConverter, OutputNamesAreOneSafeFileName) {
