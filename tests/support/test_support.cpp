@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QStandardPaths>
 #include <cstdlib>
 
@@ -52,6 +54,18 @@ QByteArray pictureBytes(int width, int height, const QColor &colour, const char 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(picture.save(&buffer, format)) << format;
+    return bytes;
+}
+
+QByteArray pdfDocument(const QString &text) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), text);
+    }
     return bytes;
 }
 

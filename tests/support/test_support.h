@@ -34,6 +34,9 @@ QByteArray patternedBytes(int size);
 // A picture of one colour as the bytes of a file of `format` ("PNG", "JPG").
 QByteArray pictureBytes(int width, int height, const QColor &colour, const char *format = "PNG");
 
+// A one-page PDF document holding the text, as Qt writes it.
+QByteArray pdfDocument(const QString &text);
+
 // Points every XDG folder (config, data, cache, documents...) and TMPDIR of this process at
 // sub-folders of one temporary folder, so no test ever touches the user's real folders.
 // Called once by the test mains before anything else.

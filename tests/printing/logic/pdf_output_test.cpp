@@ -4,36 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include "app/print_qstring.h"
 #include "support/test_support.h"
 
 using namespace printing;
 
-namespace {
-
-// A PDF as Qt writes it, with a font, so that it is several blocks long.
-QByteArray pdfBytes(const QString &text) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        QPainter painter(&writer);
-        painter.drawText(100, 100, text);
-    }
-    return bytes;
-}
-
-}  // namespace
-
 TEST(PdfOutput, AWholePdfIsToldFromOneCutShort) {
-    const QByteArray pdf = pdfBytes("Lexique du dictionnaire");
+    const QByteArray pdf = testsupport::pdfDocument("Lexique du dictionnaire");
     ASSERT_GT(pdf.size(), 4096);
     const qsizetype pointer = pdf.lastIndexOf("startxref");
     ASSERT_GT(pointer, 0);
@@ -60,8 +40,8 @@ TEST(PdfOutput, AWholePdfIsToldFromOneCutShort) {
 }
 
 TEST(PdfOutput, ThePdfTakesItsNameOnlyWhenWholeAfterAConversionThatEndedWell) {
-    const QByteArray earlierPdf = pdfBytes("before");
-    const QByteArray pdf = pdfBytes("after");
+    const QByteArray earlierPdf = testsupport::pdfDocument("before");
+    const QByteArray pdf = testsupport::pdfDocument("after");
     const struct {
         const char *what;
         bool ended;
