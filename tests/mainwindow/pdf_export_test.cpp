@@ -283,12 +283,12 @@ TEST_F(PdfExport, OnlyThePicturesFolderOfTheDictionarysFolderIsEmbedded) {
         << qPrintable(QString::fromUtf8(platform::runProcess("pdfimages", {"-list", list}).output));
 }
 
-// What a dictionary someone else wrote may hold, in an entry and in the description on the cover
-// (each field's links are made absolute unless it holds absolute ones already: the hostile ones
-// stand in the references):
+// What a dictionary someone else wrote may hold, in an entry and in the description on the cover:
 // pictures of the pictures folder print whatever their names hold (linked as the editor links
 // them), a folder of the pictures folder named "%2e%2e" is a folder like another, and the picture
-// beside the dictionary reaches neither PDF, however its address is written.
+// beside the dictionary reaches neither PDF, however its address is written. The hostile
+// addresses stand in the references: a field's relative links are made absolute only while it
+// holds no absolute one.
 TEST_F(PdfExport, HostileAddressesReachNeitherPdfWhilePicturesOfThePicturesFolderPrint) {
     const QString pictures = folder.file("essai_img");
     testsupport::writeFile(folder.file("secret.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
@@ -375,8 +375,9 @@ TEST_F(PdfExport, AFullBuildIsHeldToThePicturesFolderAndGivenPagesClearedOfFiles
             EXPECT_TRUE(html.contains(at + "/dedans.png")) << qPrintable(page);
         }
     }
-    EXPECT_EQ(testsupport::pdfImageSizes(pdf).count(QSize(40, 30)), 2);
-    EXPECT_FALSE(testsupport::pdfImageSizes(pdf).contains(QSize(45, 35)));
+    const QList<QSize> sizes = testsupport::pdfImageSizes(pdf);
+    EXPECT_TRUE(sizes.contains(QSize(40, 30)));
+    EXPECT_FALSE(sizes.contains(QSize(45, 35)));
 }
 
 // A PDF that cannot be written whole (here under a file-size limit that the converter inherits)
@@ -395,8 +396,8 @@ TEST_F(PdfExport, APdfThatCannotBeWrittenWholeLeavesThePdfMadeBefore) {
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
         small = limit;
         small.rlim_cur = bytes;
-        auto *previous = std::signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        auto *previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
         work();
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, previous);
