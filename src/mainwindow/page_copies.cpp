@@ -45,12 +45,13 @@ void frmmain::writePageCopies(const QString &def, const QString &ref, const QStr
                               const QString &headword, const QString &alignment, qint64 divisor) {
     const qint64 id = App()->CurrentID;
     // The copies are read by the browser and the PDF converter: they name no local file outside
-    // the folders a page may read (the dictionary's pictures folder, not the rest of its folder).
-    const QStringList readable = editing::pageReadableFolders(*App());
-    auto within = [&readable](const QString &page) {
+    // the folders the one reading them may read (the dictionary's pictures folder, not the rest of
+    // its folder).
+    auto within = [](const QString &page, const QStringList &readable) {
         return pages::withoutFilesOutside(page, readable, platform::privateTempFolder());
     };
-    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id), within(contenuweb));
+    const QStringList browser = editing::pageReadableFolders(*App());
+    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id), within(contenuweb, browser));
 
     const QString head = CSSforPrinting(alignment, false);
     QString pictureFile;
@@ -61,11 +62,14 @@ void frmmain::writePageCopies(const QString &def, const QString &ref, const QStr
     }
     const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, Verbaro::ExtToHttp(def),
                                           Verbaro::ExtToHttp(ref), Verbaro::ExtToHttp(notes), false);
-    Verbaro::CreerPageHtml(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
-                           within(head + table + QStringLiteral("</body></html>")));
-    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("htm"), id),
-                           within(head + table + App()->Dico_Footer +
-                                  QStringLiteral("<script type='text/javascript'>window.print();</script>")));
+    Verbaro::CreerPageHtml(
+        Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
+        within(head + table + QStringLiteral("</body></html>"), editing::pdfReadableFolders(*App())));
+    Verbaro::CreerPageHtml(
+        Verbaro::AssigneTempName(QStringLiteral("htm"), id),
+        within(head + table + App()->Dico_Footer +
+                   QStringLiteral("<script type='text/javascript'>window.print();</script>"),
+               browser));
 }
 
 QString frmmain::CSSforPrinting(const QString &pictureAlign, bool pdfBody) {

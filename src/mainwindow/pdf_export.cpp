@@ -17,6 +17,7 @@
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
+#include "pages/picture_links.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -26,6 +27,7 @@
 #include "platform/widgets/builtin_pictures.h"
 #include "platform/widgets/input_guard.h"
 #include "printing/logic/pdf_converter.h"
+#include "printing/logic/pdf_output.h"
 #include "printing/logic/pdf_pages.h"
 
 namespace {
@@ -60,6 +62,13 @@ QString logoFile() {
     return dico::savePictureToTempFile(platform::builtinPicture(QStringLiteral("verbaromin")).toImage(),
                                        QStringLiteral("verbaro3temp_logo.png"), "PNG")
         .path;
+}
+
+// A page for the converter names no local file outside the folders a converted page may read;
+// its relative names are those of the temporary folder it is written in.
+QString convertible(const QString &page) {
+    return pages::withoutFilesOutside(page, editing::pdfReadableFolders(*App()),
+                                      platform::privateTempFolder());
 }
 
 // A file is asked about before it is written over.
@@ -150,7 +159,7 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     job.outputName = printing::pdfFileName(wholeList ? app->Dico_Titre : ChampMot()->text());
     job.outputPath = QDir(documents).filePath(job.outputName);
     job.tocTitle = app->Str_TOC;
-    job.allowedFolders = editing::pageReadableFolders(*app);
+    job.allowedFolders = editing::pdfReadableFolders(*app);
     if (!mayWrite(job.outputPath, title)) {
         standardPointer();
         return;
@@ -163,12 +172,17 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     }
     if (!QGuiApplication::overrideCursor()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString program = *converter;
+    // The converter writes beside the PDF; the PDF takes its name only once whole.
+    const QString pdfPath = job.outputPath;
+    job.outputPath = printing::workingPdfPath(pdfPath);
     platform::ProcessResult run;
     {
         platform::InputGuard busy;  // the window repaints, its commands wait
         run = platform::runProcessResponsive(program, printing::converterArguments(job));
     }
-    if (!run.finished || run.exitCode != 0) {
+    const bool ended = printing::conversionEnded(run);
+    const bool made = printing::keepConvertedPdf(job.outputPath, pdfPath, ended);
+    if (!ended) {
         standardPointer();
         QString words = QString::fromLocal8Bit(run.errors + run.output).trimmed();
         if (!run.started) words = run.errorText;
@@ -181,13 +195,12 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
         return;
     }
     standardPointer();
-    if (QFileInfo(job.outputPath).isFile()) {
-        if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(job.outputPath)))
-            infobox::ShowPrompt(title, app->Str_CheminFichier + QLatin1Char(' ') + job.outputPath, 0, 0, 210);
+    if (made) {
+        if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(pdfPath)))
+            infobox::ShowPrompt(title, app->Str_CheminFichier + QLatin1Char(' ') + pdfPath, 0, 0, 210);
     } else {
-        infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                                 job.outputPath + QStringLiteral(" :  ") +
-                                                 app->Msg_FichierIntrouvable);
+        infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QLatin1Char('\n') + pdfPath +
+                                                 QStringLiteral(" :  ") + app->Msg_FichierIntrouvable);
     }
     if (!wholeList && app->CurrentID == 1) RefreshDico(entryId);
 }
@@ -305,9 +318,9 @@ void frmmain::RunFullExportPDF() {
     cover.logoPath = logoFile();
     cover.builtWith = app->Str_BuiltWithVerbaro;
     cover.descriptionHeading = app->Str_DescriptionDico;
-    Verbaro::CreerPageHtml(
-        QStringLiteral("verbaro3temp_cover.htm"),
-        CSSforCover(QStringLiteral("100%"), QStringLiteral("24.7cm")) + printing::coverBody(cover));
+    Verbaro::CreerPageHtml(QStringLiteral("verbaro3temp_cover.htm"),
+                           convertible(CSSforCover(QStringLiteral("100%"), QStringLiteral("24.7cm")) +
+                                       printing::coverBody(cover)));
 
     const QString bodyName = QStringLiteral("verbaro3temp_") + app->Session + QLatin1Char('_') +
                              Verbaro::VerifieNomFichier(app->Dico_Titre) + QStringLiteral(".htm");
@@ -352,7 +365,7 @@ void frmmain::RunFullExportPDF() {
         }
         if (!stopped) {
             body += printing::listBodyEnd();
-            Verbaro::CreerPageHtml(bodyName, body);
+            Verbaro::CreerPageHtml(bodyName, convertible(body));
             HTMLtoPDF(bodyName, true, app->CurrentID);
         }
         run.close();

@@ -130,34 +130,52 @@ QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderN
 }
 
 namespace {
-// The local file a src value names, seen from a page in baseFolder; none when it names no local
-// file (another scheme). What cannot be read safely (a file: address with a host, a value a
-// browser would read otherwise) is given as "/", which lies in no folder a page may read.
+// The blanks that end an unquoted attribute value and surround "=": HTML's ASCII whitespace.
+bool isHtmlSpace(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\f') || c == QLatin1Char('\r');
+}
+
+// An address as a browser reads it: the C0 controls and blanks at either end dropped, no other
+// character (a no-break space stays part of the address).
+QString addressOf(const QString &value) {
+    auto edge = [](QChar c) { return c.unicode() <= 0x20; };
+    qsizetype from = 0, to = value.size();
+    while (from < to && edge(value.at(from))) ++from;
+    while (to > from && edge(value.at(to - 1))) --to;
+    return value.mid(from, to - from);
+}
+
+// The local file a src value names, seen from a page in baseFolder, as the browser will load it:
+// its dot segments taken out by name before any link on the way is followed. None when it names
+// no local file (another scheme). What cannot be read safely (a file: address with a host, a
+// value a browser would read otherwise) is given as "/", which lies in no folder a page may read.
 std::optional<QString> localFileOf(const QString &value, const QString &baseFolder) {
-    const QString trimmed = value.trimmed();
+    const QString address = addressOf(value);
     // What a browser reads differently from QUrl (character references, backslashes taken as
     // separators, tabs and line ends dropped) is not followed: such a value counts as outside.
     static const QString unclear = QStringLiteral("&\\\t\r\n");
-    if (std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return unclear.contains(c); })) {
-        const QString scheme = trimmed.section(QLatin1Char(':'), 0, 0).toLower();
-        const bool otherScheme = trimmed.contains(QLatin1Char(':')) && scheme != QLatin1String("file") &&
-                                 !isRelativeValue(trimmed) && !trimmed.startsWith(QLatin1Char('/'));
+    if (std::any_of(address.cbegin(), address.cend(), [](QChar c) { return unclear.contains(c); })) {
+        const QString scheme = address.section(QLatin1Char(':'), 0, 0).toLower();
+        const bool otherScheme = address.contains(QLatin1Char(':')) && scheme != QLatin1String("file") &&
+                                 !isRelativeValue(address) && !address.startsWith(QLatin1Char('/'));
         if (!otherScheme) return QStringLiteral("/");
     }
     const QUrl base = QUrl::fromLocalFile(QDir(baseFolder).absolutePath() + QLatin1Char('/'));
-    const QUrl url = isRelativeValue(trimmed) || trimmed.startsWith(QLatin1Char('/'))
-                         ? base.resolved(QUrl(trimmed))
-                         : QUrl(trimmed);
+    const QUrl url = isRelativeValue(address) || address.startsWith(QLatin1Char('/'))
+                         ? base.resolved(QUrl(address))
+                         : QUrl(address);
     if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) return std::nullopt;
     if (!url.host().isEmpty()) return QStringLiteral("/");
     const QString path = url.toLocalFile();
-    return path.isEmpty() ? QStringLiteral("/") : path;
+    return path.isEmpty() ? QStringLiteral("/") : QDir::cleanPath(path);
 }
 }  // namespace
 
 QString withoutFilesOutside(const QString &html, const QStringList &folders, const QString &baseFolder) {
-    // Every src attribute, whatever the element (data-src too), blanks around "=" allowed.
-    static const QRegularExpression attribute(QStringLiteral("src\\s*=\\s*"),
+    // Every src attribute, whatever the element (data-src too), blanks around "=" allowed; an
+    // unquoted value ends where HTML ends it, at an ASCII blank or ">".
+    static const QRegularExpression attribute(QStringLiteral("src[\t\n\f\r ]*=[\t\n\f\r ]*"),
                                               QRegularExpression::CaseInsensitiveOption);
     QString out;
     out.reserve(html.size());
@@ -174,7 +192,7 @@ QString withoutFilesOutside(const QString &html, const QStringList &folders, con
             end = html.indexOf(quote, start);
             if (end < 0) end = html.size();
         } else {
-            while (end < html.size() && !html.at(end).isSpace() && html.at(end) != QLatin1Char('>')) ++end;
+            while (end < html.size() && !isHtmlSpace(html.at(end)) && html.at(end) != QLatin1Char('>')) ++end;
         }
         out += QStringView(html).mid(from, start - from);
         const QString value = html.mid(start, end - start);

@@ -38,18 +38,7 @@ using testsupport::writeFile;
 
 namespace {
 
-// A one-page PDF document.
-QByteArray pdfDocument(const QString &text) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        QPainter painter(&writer);
-        painter.drawText(QPointF(100, 100), text);
-    }
-    return bytes;
-}
+using testsupport::pdfDocument;
 
 // The file dialog's own question before it replaces an existing file: Yes.
 Script::Step replaceYes() {

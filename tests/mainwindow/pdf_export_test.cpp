@@ -16,7 +16,9 @@
 #include <QToolButton>
 #include <csignal>
 #include <QUrl>
+#include <functional>
 
+#include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "dialogs/askbox.h"
 #include "dialogs/exportpdf.h"
@@ -24,7 +26,9 @@
 #include "dictionary/entry_rows.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/snippet_popup.h"
 #include "platform/database.h"
+#include "platform/file_url.h"
 #include "platform/process.h"
 #include "platform/resources_folder.h"
 #include "platform/special_folders.h"
@@ -266,4 +270,150 @@ TEST_F(PdfExport, OnlyThePicturesFolderOfTheDictionarysFolderIsEmbedded) {
     // The program's picture, chat's picture and the pictures folder's picture.
     EXPECT_EQ(testsupport::pdfImageCount(list), 3)
         << qPrintable(QString::fromUtf8(platform::runProcess("pdfimages", {"-list", list}).output));
+}
+
+// What a dictionary someone else wrote may hold, in an entry and in the description on the cover:
+// pictures of the pictures folder print whatever their names hold (linked as the editor links
+// them), a folder of the pictures folder named "%2e%2e" is a folder like another, and the picture
+// beside the dictionary reaches neither PDF, however its address is written. The hostile
+// addresses stand in the references: a field's relative links are made absolute only while it
+// holds no absolute one.
+TEST_F(PdfExport, HostileAddressesReachNeitherPdfWhilePicturesOfThePicturesFolderPrint) {
+    const QString pictures = folder.file("essai_img");
+    testsupport::writeFile(folder.file("secret.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
+    testsupport::writeFile(pictures + "/%2e%2e/secret.png", testsupport::pictureBytes(21, 21, Qt::red));
+    QString definition = "Un chien ";
+    QList<QSize> printed = {QSize(21, 21)};
+    for (const QString &name :
+         QStringList{"50%.png", "a#b.png", "q?r.png", "un deux.png", "\u00e9t\u00e9.png"}) {
+        const QSize size(30 + int(printed.size()), 20 + int(printed.size()));  // tells them apart
+        testsupport::writeFile(pictures + "/" + name,
+                               testsupport::pictureBytes(size.width(), size.height(), Qt::darkGreen));
+        definition += mainwindow::localPictureTag("essai_img", name, "manque", 1000, 10);
+        printed << size;
+    }
+    const QString at = platform::fileUrl(pictures);
+    const QString hostile = "<img src='" + at + "/%252e%252e/secret.png' /><img src='" + at +
+                            "/%2e%2e/secret.png' /><img src=" + at +
+                            "/a.png\u00a0/../../secret.png /><img src='essai_img/../secret.png' /><img "
+                            "src='http://127.0.0.1:9/x.png' />";
+    app.DB->execute("UPDATE Verbaro SET def = ?, ref = ? WHERE mot = 'chien'", {definition, hostile});
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE ID = 1", {"Description " + hostile});
+
+    select("chien");
+    w._MIDefPDF_Action();
+    const QString one = QDir(documents).filePath("chien.pdf");
+    ASSERT_TRUE(QFileInfo(one).isFile()) << qPrintable(messages.join('\n'));
+    w.RunFullExportPDF();
+    const QString list = QDir(documents).filePath(app.Dico_Titre + ".pdf");
+    ASSERT_TRUE(QFileInfo(list).isFile()) << qPrintable(messages.join('\n'));
+    for (const QString &pdf : {one, list}) {
+        const QList<QSize> sizes = testsupport::pdfImageSizes(pdf);
+        for (const QSize &size : printed)
+            EXPECT_TRUE(sizes.contains(size)) << qPrintable(pdf) << size.width();
+        EXPECT_FALSE(sizes.contains(QSize(45, 35))) << qPrintable(pdf);
+    }
+}
+
+// A full wkhtmltopdf build (none here: a script stands in for it, that says it is one, keeps what
+// it is given and has the converter front make the PDF) reads local files only in the temporary
+// and pictures folders, nothing from the network, and is given the list's body and cover cleared
+// of every file outside them.
+TEST_F(PdfExport, AFullBuildIsHeldToThePicturesFolderAndGivenPagesClearedOfFilesOutside) {
+    const QString capture = outside.file("capture");
+    const QString converter = outside.file("complet/wkhtmltopdf");
+    QDir().mkpath(capture);
+    testsupport::writeFile(
+        converter,
+        "#!/bin/sh\nif [ \"$1\" = --version ]; then echo 'wkhtmltopdf 0.12.6 (with patched qt)'; exit 0; "
+        "fi\nprintf '%s\\n' \"$@\" > '" +
+            capture.toUtf8() + "/arguments'\nfor a in \"$@\"; do case \"$a\" in *.htm) cp \"$a\" '" +
+            capture.toUtf8() + "/';; esac; done\nexec '" + testsupport::binaryDir().toUtf8() +
+            "/verbaro-pdf' \"$@\"\n");
+    QFile(converter).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app.Path_wkhtmltopdf = converter;
+    const QString pictures = folder.file("essai_img");
+    testsupport::writeFile(folder.file("secret.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
+    testsupport::writeFile(pictures + "/dedans.png", testsupport::pictureBytes(40, 30, Qt::blue));
+    const QString at = platform::fileUrl(pictures);
+    const QString hostile = "<img src='" + at + "/dedans.png' /><img src='" +
+                            platform::fileUrl(folder.file("secret.png")) + "' /><img src=" + at +
+                            "/dedans.png\u00a0/../../secret.png /><img src='" + at + "/%2e%2e/secret.png' />";
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'chien'", {"Un chien " + hostile});
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE ID = 1", {"Description " + hostile});
+
+    select("chien");
+    w.RunFullExportPDF();
+    const QString pdf = QDir(documents).filePath(app.Dico_Titre + ".pdf");
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
+    const QStringList arguments = testsupport::fileText(capture + "/arguments").split('\n');
+    EXPECT_TRUE(arguments.contains("--disable-local-file-access"));
+    EXPECT_FALSE(arguments.contains("--enable-local-file-access"));
+    QStringList allowed;
+    for (qsizetype i = arguments.indexOf("--allow"); i >= 0; i = arguments.indexOf("--allow", i + 1))
+        allowed << arguments.value(i + 1);
+    EXPECT_EQ(allowed, (QStringList{platform::privateTempFolder(), pictures}));
+    EXPECT_EQ(arguments.value(arguments.indexOf("--proxy") + 1), "http://127.0.0.1:0");
+
+    const QStringList pages = QDir(capture).entryList({"*.htm"});
+    ASSERT_EQ(pages.size(), 3) << qPrintable(pages.join(' '));  // the cover, the body and the footer
+    for (const QString &page : pages) {
+        const QString html = testsupport::fileText(capture + "/" + page);
+        EXPECT_FALSE(html.contains("secret.png")) << qPrintable(page);
+        if (!page.contains("footer")) {
+            EXPECT_TRUE(html.contains(at + "/dedans.png")) << qPrintable(page);
+        }
+    }
+    const QList<QSize> sizes = testsupport::pdfImageSizes(pdf);
+    EXPECT_TRUE(sizes.contains(QSize(40, 30)));
+    EXPECT_FALSE(sizes.contains(QSize(45, 35)));
+}
+
+// A PDF that cannot be written whole (here under a file-size limit that the converter inherits)
+// leaves nothing under its name or beside it, and a PDF of that name made before stays as it was:
+// the list's PDF and one entry's alike.
+TEST_F(PdfExport, APdfThatCannotBeWrittenWholeLeavesThePdfMadeBefore) {
+    select("chien");
+    QTimer replace;  // "write over it?" is answered yes
+    QObject::connect(&replace, &QTimer::timeout, [] {
+        if (auto *ask = qobject_cast<askbox::Window *>(QApplication::activeModalWidget()))
+            ask->YesButton->click();
+    });
+    replace.start(20);
+    auto underSizeLimit = [](rlim_t bytes, const std::function<void()> &work) {
+        rlimit limit{}, small{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        small = limit;
+        small.rlim_cur = bytes;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        auto *previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        work();
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+    };
+    // The limit lets the list's pages be written (the one entry's page is there already) and cuts
+    // the PDF short.
+    const struct {
+        const char *what;
+        bool wholeList;
+        rlim_t limit;
+    } kinds[] = {{"list", true, 32768}, {"one entry", false, 4096}};
+    for (const auto &k : kinds) {
+        const QString pdf = QDir(documents).filePath(k.wholeList ? app.Dico_Titre + ".pdf" : "chien.pdf");
+        auto convert = [&] { k.wholeList ? w.RunFullExportPDF() : (void)w._MIDefPDF_Action(); };
+        messages.clear();
+        underSizeLimit(k.limit, convert);  // no PDF before
+        EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{}) << k.what;
+        EXPECT_TRUE(messages.join('\n').contains(app.Msg_wkhtmltopdf_127))  // the converter's failure is told
+            << k.what << qPrintable(messages.join('\n'));
+
+        convert();
+        ASSERT_TRUE(QFileInfo(pdf).isFile()) << k.what << qPrintable(messages.join('\n'));
+        const QByteArray earlier = testsupport::fileBytes(pdf);
+        ASSERT_GT(rlim_t(earlier.size()), k.limit) << k.what;
+        underSizeLimit(k.limit, convert);
+        EXPECT_TRUE(testsupport::fileBytes(pdf) == earlier) << k.what;
+        EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()}) << k.what;
+        QFile::remove(pdf);
+    }
 }

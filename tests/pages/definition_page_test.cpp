@@ -341,9 +341,16 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
     testsupport::writeFile(pictures + "/a.png", "x");
     testsupport::writeFile(dico + "/secret.png", "x");
     QFile::link(dico + "/secret.png", pictures + "/lien.png");
+    // A link to a folder two levels down, and a picture of the same name as the one beside the
+    // dictionary: "s/../../secret.png" reaches that picture only when the link is followed first.
+    QDir().mkpath(pictures + "/deep/deeper");
+    QFile::link(pictures + "/deep/deeper", pictures + "/s");
+    testsupport::writeFile(pictures + "/secret.png", "x");
+    testsupport::writeFile(pictures + "/%2e%2e/secret.png", "x");  // a folder named so
     const QStringList readable{pictures, copies};
     const QString inside = QUrl::fromLocalFile(pictures + "/a.png").toString();
     const QString beside = QUrl::fromLocalFile(dico + "/secret.png").toString();
+    const QString folder = QUrl::fromLocalFile(pictures).toString();
     const struct {
         QString html;
         QString copy;
@@ -366,6 +373,18 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
          "<img src='data:image/png;base64,iVBO'><img src='https://x/y.png?a=1&amp;b=2'>"},
         {"<base href='file:///home/'><img src='x.png'>", "<x-base href='file:///home/'><img src='x.png'>"},
         {"<p>src</p>", "<p>src</p>"},
+        // An unquoted value ends at an ASCII blank only: other spaces are part of the address.
+        {"<img src=" + inside + "\u00a0/../../secret.png alt=x>", "<img src= alt=x>"},
+        {"<img src=" + inside + "\u3000/../../secret.png><img src=" + inside + "\u2003/../../secret.png>",
+         "<img src=><img src=>"},
+        {"<img src=" + inside + "\f/../../secret.png>", "<img src=" + inside + "\f/../../secret.png>"},
+        {"<img src\f=\n" + beside + ">", "<img src\f=\n>"},
+        // The address the browser loads: dot segments, encoded or not, go before links are followed.
+        {"<img src='" + folder + "/s/../../secret.png'>", "<img src=''>"},
+        {"<img src='" + folder + "/%2e%2e/secret.png'><img src='" + folder + "/.%2E/secret.png'>",
+         "<img src=''><img src=''>"},
+        {"<img src='" + folder + "/%252e%252e/secret.png'>",
+         "<img src='" + folder + "/%252e%252e/secret.png'>"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(pages::withoutFilesOutside(c.html, readable, copies), c.copy) << qPrintable(c.html);

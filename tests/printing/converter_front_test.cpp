@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include "app/print_qstring.h"
+#include "platform/file_url.h"
 #include "platform/process.h"
 #include "platform/resources_folder.h"
 #include "printing/logic/pdf_converter.h"
@@ -111,6 +112,33 @@ TEST_F(ConverterFront, OneEntryGetsItsFooterAndReadsNothingOutsideTheAllowedFold
     EXPECT_FALSE(text.contains("Index"));
     EXPECT_FALSE(text.contains("SECRETKEYMATERIAL"));
     EXPECT_EQ(testsupport::pdfImageCount(j.outputPath), 1);
+}
+
+// A picture of the pictures folder prints whatever its name holds, and its address is read once:
+// "%252e%252e" names the folder "%2e%2e" inside the pictures folder, while "%2e%2e" climbs out of
+// it and is refused, so the picture beside the dictionary never prints.
+TEST_F(ConverterFront, PictureNamesPrintAsTheyAreAndAnAddressIsReadOnce) {
+    const QString pictures = outside.file("Lexique_img");
+    testsupport::writeFile(outside.file("secret.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
+    const QStringList names = {"50%.png",     "a%41.png",          "a#b.png",          "q?r.png",
+                               "un deux.png", "\u00e9t\u00e9.png", "%2e%2e/secret.png"};
+    QByteArray body = "<!DOCTYPE html><html><body><p>noms</p>";
+    QList<QSize> expected;
+    for (const QString &name : names) {
+        const QSize size(30 + int(expected.size()), 20 + int(expected.size()));  // tells them apart
+        testsupport::writeFile(pictures + "/" + name,
+                               testsupport::pictureBytes(size.width(), size.height(), Qt::darkGreen));
+        body += "<img src='" + platform::fileUrl(pictures + "/" + name).toUtf8() + "' />";
+        expected << size;
+    }
+    body += "<img src='" + platform::fileUrl(pictures).toUtf8() + "/%2e%2e/secret.png' /><img src='" +
+            platform::fileUrl(pictures).toUtf8() + "/%2E./secret.png' /></body></html>";
+    testsupport::writeFile(pages.file("verbaro3temp_pdf_s_8.htm"), body);
+
+    printing::PdfJob j = job(false, "verbaro3temp_pdf_s_8.htm");
+    j.allowedFolders = {pages.path(), pictures};
+    EXPECT_TRUE(convert(j).contains("noms"));
+    EXPECT_EQ(testsupport::pdfImageSizes(j.outputPath), expected);
 }
 
 TEST_F(ConverterFront, BadArgumentsAndMissingPagesFailWithTheirReason) {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <cstdlib>
@@ -72,6 +74,18 @@ QByteArray wavSound(int samples) {
     wav += "data";
     le32(samples);
     return wav + data;
+}
+
+QByteArray pdfDocument(const QString &text) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), text);
+    }
+    return bytes;
 }
 
 void isolateUserFolders() {

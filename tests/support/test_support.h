@@ -37,6 +37,9 @@ QByteArray pictureBytes(int width, int height, const QColor &colour, const char 
 // A WAV sound of `samples` 8-bit mono samples at 8000 a second: a square tone.
 QByteArray wavSound(int samples);
 
+// A one-page PDF document holding the text, as Qt writes it.
+QByteArray pdfDocument(const QString &text);
+
 // Points every XDG folder (config, data, cache, documents...) and TMPDIR of this process at
 // sub-folders of one temporary folder, so no test ever touches the user's real folders.
 // Called once by the test mains before anything else.

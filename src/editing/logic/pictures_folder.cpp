@@ -18,6 +18,10 @@ QStringList pageReadableFolders(const Verbaro &app) {
     return {platform::privateTempFolder(), platform::resourcesFolder(), picturesFolder(app)};
 }
 
+QStringList pdfReadableFolders(const Verbaro &app) {
+    return {platform::privateTempFolder(), picturesFolder(app)};
+}
+
 QString existingPicturesFolder(const Verbaro &app) {
     const QString folder = picturesFolder(app);
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();

@@ -15,6 +15,10 @@ QString picturesFolder(const Verbaro &app);
 // program's resources and the pictures folder (never the rest of the dictionary's folder).
 QStringList pageReadableFolders(const Verbaro &app);
 
+// The folders a page converted to PDF may read: the private temporary folder, where its pages
+// and their pictures are written, and the pictures folder.
+QStringList pdfReadableFolders(const Verbaro &app);
+
 // The folder's path when that folder exists, else empty.
 QString existingPicturesFolder(const Verbaro &app);
 

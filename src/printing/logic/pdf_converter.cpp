@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -107,8 +108,14 @@ QStringList converterArguments(const PdfJob &job) {
                      QStringLiteral("--dpi"),
                      QStringLiteral("300"),
                      QStringLiteral("--disable-smart-shrinking")};
-    // The pages need no script and may read local files only in the folders named.
-    a << QStringLiteral("--disable-javascript") << QStringLiteral("--enable-local-file-access");
+    // The pages need no script, may read local files only in the folders named (a load refused
+    // leaves its picture out and does not stop the conversion) and nothing from the network: every
+    // address outside goes to a proxy at a port no server can listen on, names not looked up.
+    a << QStringLiteral("--disable-javascript") << QStringLiteral("--disable-local-file-access")
+      << QStringLiteral("--load-error-handling") << QStringLiteral("ignore")
+      << QStringLiteral("--load-media-error-handling") << QStringLiteral("ignore")
+      << QStringLiteral("--proxy") << QStringLiteral("http://127.0.0.1:0")
+      << QStringLiteral("--proxy-hostname-lookup");
     for (const QString &folder : job.allowedFolders)
         if (!folder.isEmpty()) a << QStringLiteral("--allow") << folder;
     const bool footer = isFile(job.footerPage);
@@ -126,6 +133,16 @@ QStringList converterArguments(const PdfJob &job) {
     }
     a << job.outputPath;
     return a;
+}
+
+bool conversionEnded(const platform::ProcessResult &run) {
+    if (!run.finished) return false;
+    if (run.exitCode == 0) return true;
+    // wkhtmltopdf ends with a code of its own when a load failed or was refused, whatever its
+    // load options say, and says so on its last line.
+    static const QRegularExpression loadsOnly(
+        QStringLiteral("Exit with code \\d+ due to (?:http|network) error\\b[^\\n]*\\s*$"));
+    return loadsOnly.match(QString::fromLocal8Bit(run.errors)).hasMatch();
 }
 
 QString pdfFileName(const QString &text) {

@@ -49,6 +49,11 @@ struct PdfJob {
 // The converter's arguments, one whole argument each, never through a shell.
 QStringList converterArguments(const PdfJob &job);
 
+// Whether a conversion ended as it should: with code 0, or with the code wkhtmltopdf gives when
+// the only fault was a load that failed or was refused (the PDF is made without that picture).
+// Whether the PDF it wrote is whole is asked apart.
+bool conversionEnded(const platform::ProcessResult &run);
+
 // A file name made from a headword or title: the file-name rules of the program, then cut to
 // one component (no separator, no leading dot), at most 120 characters before ".pdf".
 QString pdfFileName(const QString &text);

@@ -2,13 +2,20 @@
 // this machine (Debian's reduced build).
 #include "printing/logic/pdf_converter.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 
 #include "app/print_qstring.h"
+#include "platform/file_url.h"
 #include "platform/resources_folder.h"
+#include "printing/logic/pdf_output.h"
+#include "support/pdf_reading.h"
 #include "support/test_support.h"
 
 using namespace printing;
@@ -30,10 +37,48 @@ const QStringList kPageSetup = {"--page-size",
                                 "1",
                                 "--dpi",
                                 "300",
-                                "--disable-smart-shrinking",
-                                "--disable-javascript",
-                                "--enable-local-file-access"};
-}
+                                "--disable-smart-shrinking"};
+// No script, local files only where --allow says, a refused load no failure, no network.
+const QStringList kLocalAccess = {"--disable-javascript",
+                                  "--disable-local-file-access",
+                                  "--load-error-handling",
+                                  "ignore",
+                                  "--load-media-error-handling",
+                                  "ignore",
+                                  "--proxy",
+                                  "http://127.0.0.1:0",
+                                  "--proxy-hostname-lookup"};
+
+// A web server of this machine that counts the connections made to it, each closed at once.
+class CountingServer {
+public:
+    CountingServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            listen(fd_, 16) != 0 || getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~CountingServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    int port() const { return port_; }
+    int connections() {
+        for (int c; (c = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++connections_) close(c);
+        return connections_;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    int connections_ = 0;
+};
+
+}  // namespace
 
 TEST(PdfConverter, ArgumentsOfOneEntryAndOfAWholeList) {
     testsupport::TempFolder dir;
@@ -51,10 +96,10 @@ TEST(PdfConverter, ArgumentsOfOneEntryAndOfAWholeList) {
     // Neither the footer nor the cover exists yet.
     const QStringList allow = {"--allow", dir.path(), "--allow", "/res"};
     EXPECT_EQ(converterArguments(job),
-              (kPageSetup + allow + QStringList{job.inputPage, "/docs/Lexique.pdf"}));
+              (kPageSetup + kLocalAccess + allow + QStringList{job.inputPage, "/docs/Lexique.pdf"}));
     job.wholeList = true;
     EXPECT_EQ(converterArguments(job),
-              (kPageSetup + allow +
+              (kPageSetup + kLocalAccess + allow +
                QStringList{job.inputPage, "toc", "--toc-header-text", "Index", "/docs/Lexique.pdf"}));
 
     for (const QString &f : {footer, cover}) {
@@ -62,14 +107,78 @@ TEST(PdfConverter, ArgumentsOfOneEntryAndOfAWholeList) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(converterArguments(job),
-              (kPageSetup + allow +
+              (kPageSetup + kLocalAccess + allow +
                QStringList{"cover", cover, job.inputPage, "--footer-spacing", "10", "--footer-font-size", "8",
                            "--footer-left", "Lexique.pdf", "--footer-right", "[page]", "toc",
                            "--toc-header-text", "Index", "--footer-html", footer, "/docs/Lexique.pdf"}));
     job.wholeList = false;
-    EXPECT_EQ(
-        converterArguments(job),
-        (kPageSetup + allow + QStringList{job.inputPage, "--footer-html", footer, "/docs/Lexique.pdf"}));
+    EXPECT_EQ(converterArguments(job),
+              (kPageSetup + kLocalAccess + allow +
+               QStringList{job.inputPage, "--footer-html", footer, "/docs/Lexique.pdf"}));
+}
+
+// Whatever the folders, one entry or a whole list: local files only in the folders named, never
+// the option that opens every local file, all of it before the first page so that it holds for
+// the cover, the pages and the contents alike.
+TEST(PdfConverter, PagesMayReadLocalFilesOnlyInTheFoldersNamed) {
+    testsupport::TempFolder dir;
+    const struct {
+        QStringList folders;
+        QStringList allow;
+    } cases[] = {
+        {{"/tmp/verbaro-0", "/d/Lexique_img"}, {"--allow", "/tmp/verbaro-0", "--allow", "/d/Lexique_img"}},
+        {{"/tmp/verbaro-0", ""}, {"--allow", "/tmp/verbaro-0"}},  // no dictionary open
+        {{}, {}},
+    };
+    for (const auto &c : cases) {
+        for (const bool wholeList : {false, true}) {
+            PdfJob job;
+            job.wholeList = wholeList;
+            job.inputPage = dir.file("page.htm");
+            job.outputPath = "/docs/x.pdf";
+            job.allowedFolders = c.folders;
+            const QStringList a = converterArguments(job);
+            EXPECT_EQ(a.mid(0, a.indexOf(job.inputPage)), kPageSetup + kLocalAccess + c.allow)
+                << qPrintable(c.folders.join(','));
+            EXPECT_FALSE(a.contains("--enable-local-file-access"));
+        }
+    }
+}
+
+// This machine's wkhtmltopdf (the reduced build converts one page) with the arguments of one
+// entry: the picture of a folder named prints; the picture and the style sheet outside and the web
+// addresses are not read, the web server never reached. The converter gives code 1 for those
+// refused loads, and the run counts as ended well all the same.
+TEST(PdfConverter, ThisMachinesConverterReadsOnlyTheFoldersNamedAndNothingFromTheNetwork) {
+    const QString converter = locateConverter(QString());
+    ASSERT_FALSE(converter.isEmpty());
+    testsupport::TempFolder pages, pictures, outside, documents;
+    testsupport::writeFile(pictures.file("dedans.png"), testsupport::pictureBytes(40, 30, Qt::blue));
+    testsupport::writeFile(outside.file("secret.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
+    testsupport::writeFile(outside.file("style.css"), "p { color: red; }");
+    CountingServer web;
+    ASSERT_GT(web.port(), 0);
+    const QByteArray site = "http://127.0.0.1:" + QByteArray::number(web.port());
+    testsupport::writeFile(pages.file("page.htm"),
+                           "<html><body><p>dedans</p><img src='" +
+                               platform::fileUrl(pictures.file("dedans.png")).toUtf8() + "'><img src='" +
+                               platform::fileUrl(outside.file("secret.png")).toUtf8() +
+                               "'><link rel='stylesheet' href='" +
+                               platform::fileUrl(outside.file("style.css")).toUtf8() + "'><img src='" + site +
+                               "/x.png'><link rel='stylesheet' href='" + site + "/s.css'></body></html>");
+    PdfJob job;
+    job.inputPage = pages.file("page.htm");
+    job.outputPath = documents.file("x.pdf");
+    job.allowedFolders = {pages.path(), pictures.path()};
+
+    const auto run = platform::runProcessResponsive(
+        converter, converterArguments(job), {}, [&web] { return web.connections() < 0; }, 120000);
+    EXPECT_TRUE(conversionEnded(run)) << run.exitCode << run.errors.constData();
+    EXPECT_EQ(web.connections(), 0);
+    const QList<QSize> sizes = testsupport::pdfImageSizes(job.outputPath);
+    EXPECT_TRUE(sizes.contains(QSize(40, 30)));
+    EXPECT_FALSE(sizes.contains(QSize(45, 35)));
+    EXPECT_TRUE(isWholePdf(job.outputPath));
 }
 
 TEST(PdfConverter, OutputNamesAreOneSafeFileName) {

@@ -1,0 +1,35 @@
+#include "printing/logic/pdf_output.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "dictionary/file_copy.h"
+
+namespace printing {
+
+QString workingPdfPath(const QString &pdfPath) {
+    return dico::workingName(pdfPath, QStringLiteral("converting"));
+}
+
+bool isWholePdf(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(5).startsWith("%PDF-")) return false;
+    // The end of the file: "startxref", the offset of the cross-reference, "%%EOF".
+    const qint64 tail = std::min<qint64>(file.size(), 1024);
+    if (!file.seek(file.size() - tail)) return false;
+    const QByteArray end = file.read(tail).trimmed();
+    if (!end.endsWith("%%EOF")) return false;
+    const qsizetype at = end.lastIndexOf("startxref");
+    if (at < 0) return false;
+    bool number = false;
+    const qint64 offset = end.mid(at + 9, end.size() - 5 - at - 9).trimmed().toLongLong(&number);
+    return number && offset > 0 && offset < file.size();
+}
+
+bool keepConvertedPdf(const QString &workingPath, const QString &pdfPath, bool conversionEnded) {
+    if (conversionEnded && isWholePdf(workingPath) && dico::renameOver(workingPath, pdfPath)) return true;
+    QFile::remove(workingPath);
+    return false;
+}
+
+}  // namespace printing

@@ -1,0 +1,75 @@
+// The converter's PDF under its working name: told whole or cut short, and given the PDF's name
+// only when whole, the PDF made before staying otherwise.
+#include "printing/logic/pdf_output.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/print_qstring.h"
+#include "support/test_support.h"
+
+using namespace printing;
+
+TEST(PdfOutput, AWholePdfIsToldFromOneCutShort) {
+    const QByteArray pdf = testsupport::pdfDocument("Lexique du dictionnaire");
+    ASSERT_GT(pdf.size(), 4096);
+    const qsizetype pointer = pdf.lastIndexOf("startxref");
+    ASSERT_GT(pointer, 0);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"whole", pdf, true},
+        {"whole, line ends after its end", pdf + "\r\n\n", true},
+        {"cut after 4096 bytes", pdf.left(4096), false},
+        {"cut inside its end mark", pdf.left(pdf.lastIndexOf("%%EOF") + 3), false},
+        {"without its cross-reference pointer", pdf.left(pointer) + "%%EOF\n", false},
+        {"pointing past its end", pdf.left(pointer) + "startxref\n99999999\n%%EOF\n", false},
+        {"not a PDF", "<html>startxref\n2\n%%EOF", false},
+        {"empty", "", false},
+    };
+    testsupport::TempFolder dir;
+    for (const auto &c : cases) {
+        testsupport::writeFile(dir.file("x.pdf"), c.bytes);
+        EXPECT_EQ(isWholePdf(dir.file("x.pdf")), c.whole) << c.what;
+    }
+    EXPECT_FALSE(isWholePdf(dir.file("missing.pdf")));
+}
+
+TEST(PdfOutput, ThePdfTakesItsNameOnlyWhenWholeAfterAConversionThatEndedWell) {
+    const QByteArray earlierPdf = testsupport::pdfDocument("before");
+    const QByteArray pdf = testsupport::pdfDocument("after");
+    const struct {
+        const char *what;
+        bool ended;
+        bool written;
+        QByteArray bytes;
+        bool made;
+    } cases[] = {
+        {"whole", true, true, pdf, true},
+        {"cut short", true, true, pdf.left(4096), false},
+        {"the conversion failed", false, true, pdf, false},
+        {"nothing written", true, false, {}, false},
+    };
+    for (const auto &c : cases) {
+        for (const bool earlier : {false, true}) {
+            testsupport::TempFolder documents;
+            const QString target = documents.file("Lexique.pdf");
+            if (earlier) testsupport::writeFile(target, earlierPdf);
+            const QString working = workingPdfPath(target);
+            EXPECT_EQ(QFileInfo(working).absolutePath(), documents.path());  // beside the PDF
+            EXPECT_NE(QFileInfo(working).fileName(), "Lexique.pdf");
+            if (c.written) testsupport::writeFile(working, c.bytes);
+
+            EXPECT_EQ(keepConvertedPdf(working, target, c.ended), c.made) << c.what;
+            const QStringList left = QDir(documents.path()).entryList(QDir::Files);
+            EXPECT_EQ(left, (c.made || earlier) ? QStringList{"Lexique.pdf"} : QStringList{}) << c.what;
+            if (c.made || earlier) {
+                EXPECT_EQ(testsupport::fileBytes(target), c.made ? c.bytes : earlierPdf) << c.what;
+            }
+        }
+    }
+}
