@@ -16,6 +16,10 @@ QString fileLine(const Verbaro &app, const QString &path) {
 
 }  // namespace
 
+BoxText dictionaryGoneBox(const Verbaro &app, const QString &path) {
+    return {app.Str_Attention, app.Msg_OperationImpossible + kLineEnd + fileLine(app, path), 0, 210};
+}
+
 BoxText editingEntryBox(const Verbaro &app) {
     return {Verbaro::EnleveEsperluette(app.Str_ImporterDico), app.Msg_FermerEditionDef, 0, 210};
 }

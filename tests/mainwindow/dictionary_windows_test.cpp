@@ -1,141 +1,301 @@
-// The properties window belongs to the dictionary it was opened on: while it is open, the main
-// window's commands that open, create, close, restore or delete a dictionary close it first,
-// asking when it holds changes, and do nothing when the user keeps it. Two real dictionaries.
+// The windows that work on a dictionary belong to it. The properties window and the PDF export
+// options window close when a command closes, opens, creates, restores or deletes a dictionary,
+// or quits, and only once that command's own questions were answered; the properties window
+// asks first when it holds changes, and No keeps everything as it was. A window, or a command
+// whose questions were about a dictionary that is no longer the open one, writes nothing and
+// says so. Real encrypted files, the real windows and boxes.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
+#include "dialogs/exportpdf.h"
+#include "dialogs/inputbox.h"
+#include "dictionary/dico_opening.h"
 #include "dictionary/properties_record.h"
+#include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/list_window_fixture.h"
+#include "platform/database.h"
+#include "platform/special_folders.h"
 #include "properties/creerdico.h"
+#include "support/modal_script.h"
+
+using testsupport::PromptAnswers;
+using testsupport::Script;
 
 namespace {
 
-class PropertiesWindowGuard : public ::testing::Test {
-protected:
-    void SetUp() override {
+// Two dictionaries, A and B, with their own titles, an editor password and no export right.
+struct Originals {
+    testsupport::TempFolder dir;
+    QString a, b;
+    Originals() {
+        Verbaro maker;
+        i18n::SwitchLanguage(maker, 1);
+        const std::vector<dico::EntryValues> entries = {{QStringLiteral("mot"), {}, {}, {}},
+                                                        {QStringLiteral("zèbre"), {}, {}, {}}};
+        a = testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), entries);
+        b = testsupport::makeDictionary(dir.path(), QStringLiteral("b.dico"), entries);
+        for (const auto &[path, title] : {std::pair{a, "Titre de A"}, std::pair{b, "Titre de B"}}) {
+            EXPECT_TRUE(testsupport::openDictionary(maker, path));
+            maker.Dico_Titre = QString::fromUtf8(title);
+            maker.Dico_Libre = false;
+            maker.Dico_Exporter = false;
+            maker.Dico_PassRedacteur = QStringLiteral("Secret");
+            dico::AssigneProprietesDuDico(maker);
+            dico::writePropertiesRecord(*maker.DB, maker.ProprietesDico);
+            maker.DB.reset();
+        }
+    }
+};
+
+// What a file holds, read by a second application object: its title and its number of entries.
+QString contentOf(const QString &path) {
+    Verbaro other;
+    i18n::SwitchLanguage(other, 1);
+    if (!testsupport::openDictionary(other, path)) return QStringLiteral("<unreadable>");
+    const qint64 entries = other.DB->scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro WHERE ID <> 1")).toLongLong();
+    return other.Dico_Titre + QStringLiteral(", %1 entries").arg(entries);
+}
+
+// A copy of A and B in a folder of its own and the main window with A open, French texts.
+struct Scene {
+    Verbaro app;
+    testsupport::TempFolder dir;
+    testsupport::RecordingWindow w;
+    QString a = dir.file(QStringLiteral("a.dico")), b = dir.file(QStringLiteral("b.dico"));
+
+    explicit Scene(const Originals &originals) {
+        EXPECT_TRUE(QFile::copy(originals.a, a) && QFile::copy(originals.b, b));
         i18n::SwitchLanguage(app, 1);
         app.Langue = 1;
-        a = testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"),
-                                        {{QStringLiteral("mot"), {}, {}, {}}});
-        b = testsupport::makeDictionary(dir.path(), QStringLiteral("b.dico"),
-                                        {{QStringLiteral("mot"), {}, {}, {}}});
-        Verbaro other;
-        i18n::SwitchLanguage(other, 1);
-        for (const auto &[path, title] : {std::pair{a, "Titre de A"}, std::pair{b, "Titre de B"}}) {
-            ASSERT_TRUE(testsupport::openDictionary(other, path));
-            other.Dico_Titre = QString::fromUtf8(title);
-            other.Dico_Libre = false;
-            other.Dico_PassRedacteur = QStringLiteral("Secret");
-            dico::AssigneProprietesDuDico(other);
-            dico::writePropertiesRecord(*other.DB, other.ProprietesDico);
-            other.DB.reset();
-        }
+        app.DicosPath = dir.path();
+        app.BackupPath = dir.path();
+        QDir(platform::specialFolder(platform::SpecialFolder::Documents)).removeRecursively();
         w.resize(900, 600);
         w.show();
         w.OpenThisOne(a, a, false);
-        ASSERT_EQ(app.DicoPathName, a);
+        EXPECT_EQ(app.DicoPathName, QDir::toNativeSeparators(a));
     }
-    void TearDown() override {
+    ~Scene() {
         if (properties::creerdico *window = properties::openCreerdico()) {
             window->close();
             delete window;
         }
+        delete exportpdf::Opened();
     }
-    // The properties of A, in editor mode; `change` types a new title.
-    properties::creerdico *openProperties(bool change) {
+    // A's properties in editor mode, its title changed in the form.
+    properties::creerdico *openChangedProperties() {
         Verbaro::EnModeAdmin(true);
         app.NouveauDic = false;
         w.openPropertiesWindow();
         properties::creerdico *window = properties::openCreerdico();
         EXPECT_NE(window, nullptr);
-        if (window && change) window->textField("TextFieldTitre")->setText(QStringLiteral("Titre changé"));
+        if (window) window->textField("TextFieldTitre")->setText(QStringLiteral("Titre changé"));
         return window;
     }
-    QString storedTitle(const QString &path) {
-        Verbaro other;
-        i18n::SwitchLanguage(other, 1);
-        EXPECT_TRUE(testsupport::openDictionary(other, path));
-        const QString title = other.Dico_Titre;
-        other.DB.reset();
-        return title;
+    exportpdf *openExportWindow() {
+        EXPECT_TRUE(w._ExporterPDF_Action());
+        EXPECT_NE(exportpdf::Opened(), nullptr);
+        return exportpdf::Opened();
     }
-    QString question() const {
+    bool showsA() const {
+        return app.DicoPathName == QDir::toNativeSeparators(a) && w.MIClose()->isEnabled() && w.isVisible();
+    }
+    QString propertiesQuestion() const {
         return Verbaro::EnleveEsperluette(app.Str_TitreOptions) + app.Str_Interrogation + QLatin1Char('|') +
                app.Msg_FermerProprietes;
     }
-
-    testsupport::TempFolder dir;
-    Verbaro app;
-    testsupport::RecordingWindow w;
-    QString a, b;
+    QString goneMessage() const {
+        return app.Str_Attention + QLatin1Char('|') + app.Msg_OperationImpossible + QLatin1Char('\n') +
+               app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(a);
+    }
+    QString documentsFiles() const {
+        return QDir(platform::specialFolder(platform::SpecialFolder::Documents))
+            .entryList(QDir::Files)
+            .join(QLatin1Char(','));
+    }
 };
 
-// The reproduction: with A's properties changed in the open window, opening B asks first; No
-// keeps A and the window; Yes closes the window and opens B, and neither file took the other's
-// properties.
-TEST_F(PropertiesWindowGuard, OpeningAnotherDictionaryClosesTheWindowFirst) {
-    properties::creerdico *window = openProperties(true);
-    testsupport::PromptAnswers answers({QStringLiteral("2")});
-    w.OpenThisOne(b, b, true);
-    EXPECT_EQ(answers.questions, QStringList{question()});
-    EXPECT_EQ(properties::openCreerdico(), window);
-    EXPECT_EQ(app.DicoPathName, a);
-    EXPECT_TRUE(app.Redacteur);
-
-    answers.give({QStringLiteral("1")});
-    w.OpenThisOne(b, b, true);
-    EXPECT_EQ(answers.questions.size(), 2);
-    EXPECT_EQ(properties::openCreerdico(), nullptr);
-    EXPECT_EQ(app.DicoPathName, b);
-    EXPECT_FALSE(app.Redacteur);
-    EXPECT_EQ(app.Dico_Titre, QStringLiteral("Titre de B"));
-    EXPECT_EQ(storedTitle(b), QStringLiteral("Titre de B"));
-    EXPECT_EQ(storedTitle(a), QStringLiteral("Titre de A"));
+// Fills the new dictionary's window and presses Create.
+void createInWindow(properties::creerdico *window, const QString &fileName) {
+    window->textField("TextFieldNomFichier")->setText(fileName);
+    window->textField("TextFieldTitre")->setText(QStringLiteral("Titre de C"));
+    window->textField("TextFieldAuteur")->setText(QStringLiteral("Auteur"));
+    window->textField("TextFieldLicence")->setText(QStringLiteral("Licence"));
+    window->TextAreaDescription()->setPlainText(QStringLiteral("Description"));
+    window->textField("TextFieldPassRedacteur")->setText(QStringLiteral("Secret"));
+    window->textField("TextFieldPassRedacteurBis")->setText(QStringLiteral("Secret"));
+    window->bevel("BoutonCreer")->click();
 }
 
-// Every command that changes the open dictionary: kept by No, the window stays and the command
-// does nothing; with nothing changed in the window, it closes without a question and the
-// command runs.
-TEST_F(PropertiesWindowGuard, EveryDictionaryCommandLetsTheWindowGoFirst) {
+// Every command that takes the open dictionary away, with both windows open on A (the
+// properties window holding a change): answered Yes, the properties question lets both windows
+// go and the command does its work; answered No, both stay and the command does nothing; when
+// the command's own question or file dialog is declined first, nothing is asked and both stay.
+TEST(DictionaryWindows, EveryCommandThatTakesTheDictionaryAwayLetsItsWindowsGoOnceConfirmed) {
+    const Originals originals;
+    // "{b}" and "{c}" stand for the scene's B and for a new file beside them.
     const struct {
         const char *name;
-        std::function<void(frmmain &)> command;
+        std::function<void(Scene &)> command;
+        QStringList before;    // the answers the command takes before the properties question
+        QStringList after;     // the answers it takes once the windows went
+        QStringList declined;  // answers that decline the command itself (none: it asks nothing)
+        std::function<bool(Scene &)> done;
     } commands[] = {
-        {"open", [](frmmain &m) { m.OpenDico(false); }},
-        {"open recent", [this](frmmain &m) { m.OpenThisOne(b, b, true); }},
-        {"close", [](frmmain &m) { m._MIClose_Action(); }},
-        {"create", [](frmmain &m) { m.CreateDico(); }},
-        {"restore", [](frmmain &m) { m._MIRecuperer_Action(); }},
-        {"delete", [](frmmain &m) { m._MISupprimerDico_Action(); }},
+        {"open", [](Scene &s) { s.w.OpenDico(false); }, {"{b}"}, {}, {""},
+         [](Scene &s) { return s.app.DicoPathName == QDir::toNativeSeparators(s.b); }},
+        {"open recent", [](Scene &s) { s.w.OpenThisOne(s.b, s.b, true); }, {}, {}, {},
+         [](Scene &s) { return s.app.DicoPathName == QDir::toNativeSeparators(s.b); }},
+        {"close", [](Scene &s) { s.w._MIClose_Action(); }, {}, {}, {},
+         [](Scene &s) { return !s.w.MIClose()->isEnabled() && s.app.DicoPathName.isEmpty(); }},
+        {"new",
+         [](Scene &s) {
+             s.w.CreateDico();
+             properties::creerdico *window = properties::openCreerdico();
+             if (window && window->creating()) createInWindow(window, QStringLiteral("c.dico"));
+         },
+         {}, {}, {},
+         [](Scene &s) { return s.app.DicoPathName == QDir::toNativeSeparators(s.dir.file("c.dico")); }},
+        {"restore (B as the copy)", [](Scene &s) { s.w._MIRecuperer_Action(); }, {"1", "{b}"}, {}, {"4"},
+         [](Scene &s) {
+             return s.app.DicoPathName == QDir::toNativeSeparators(s.a) && s.app.Dico_Titre == "Titre de B";
+         }},
+        {"delete", [](Scene &s) { s.w._MISupprimerDico_Action(); }, {"2"}, {}, {"3"},
+         [](Scene &s) { return !QFileInfo::exists(s.a) && !s.w.MIClose()->isEnabled(); }},
+        {"save as, then open the copy", [](Scene &s) { s.w._MISauverSous_Action(); }, {"{c}", "1"}, {},
+         {"{c}", "2"},
+         [](Scene &s) { return s.app.DicoPathName == QDir::toNativeSeparators(s.dir.file("c.dico")); }},
+        {"quit", [](Scene &s) { s.w.close(); }, {}, {}, {},
+         [](Scene &s) { return !s.w.isVisible() && !s.w.MIClose()->isEnabled(); }},
     };
+    enum class Answer { LetGo, Keep, Decline };
     for (const auto &c : commands) {
-        SCOPED_TRACE(c.name);
-        properties::creerdico *window = openProperties(true);
-        testsupport::PromptAnswers answers({QStringLiteral("2")});
-        c.command(w);
-        EXPECT_EQ(answers.questions, QStringList{question()});
-        EXPECT_TRUE(answers.dialogs.isEmpty());
-        EXPECT_EQ(properties::openCreerdico(), window);
-        EXPECT_EQ(app.DicoPathName, a);
-        EXPECT_TRUE(w.MIClose()->isEnabled());
-        EXPECT_TRUE(QFileInfo::exists(a));
-        window->close();
-        delete window;
+        for (const Answer answer : {Answer::LetGo, Answer::Keep, Answer::Decline}) {
+            if (answer == Answer::Decline && c.declined.isEmpty()) continue;
+            SCOPED_TRACE(std::string(c.name) + (answer == Answer::LetGo  ? ", Yes"
+                                                : answer == Answer::Keep ? ", No"
+                                                                         : ", declined"));
+            Scene s(originals);
+            properties::creerdico *properties = s.openChangedProperties();
+            exportpdf *exporting = s.openExportWindow();
+            QStringList given = answer == Answer::Decline ? c.declined
+                                : answer == Answer::Keep  ? c.before + QStringList{"2"}
+                                                          : c.before + QStringList{"1"} + c.after;
+            given.replaceInStrings("{b}", s.b).replaceInStrings("{c}", s.dir.file("c.dico"));
+            PromptAnswers answers({given.begin(), given.end()});
+            c.command(s);
+
+            EXPECT_TRUE(answers.allUsed());
+            EXPECT_EQ(answers.questions.count(s.propertiesQuestion()), answer == Answer::Decline ? 0 : 1)
+                << qPrintable(answers.questions.join('\n'));
+            if (answer == Answer::LetGo) {
+                EXPECT_EQ(properties::openCreerdico(), nullptr);
+                EXPECT_EQ(exportpdf::Opened(), nullptr);
+                EXPECT_FALSE(s.app.ExportPDFOpened);
+                EXPECT_TRUE(c.done(s));
+            } else {
+                EXPECT_EQ(properties::openCreerdico(), properties);
+                EXPECT_EQ(exportpdf::Opened(), exporting);
+                EXPECT_TRUE(s.showsA());
+                EXPECT_EQ(contentOf(s.a), QStringLiteral("Titre de A, 2 entries"));
+            }
+            EXPECT_EQ(contentOf(s.b), QStringLiteral("Titre de B, 2 entries"));
+        }
     }
-    // Unchanged: no question.
-    openProperties(false);
-    testsupport::PromptAnswers answers;
-    w._MIClose_Action();
+}
+
+// Unchanged, the properties window goes without a question.
+TEST(DictionaryWindows, AnUnchangedPropertiesWindowGoesWithoutAQuestion) {
+    const Originals originals;
+    Scene s(originals);
+    Verbaro::EnModeAdmin(true);
+    s.w.openPropertiesWindow();
+    ASSERT_NE(properties::openCreerdico(), nullptr);
+    PromptAnswers answers;
+    s.w.close();
     EXPECT_TRUE(answers.questions.isEmpty());
     EXPECT_EQ(properties::openCreerdico(), nullptr);
-    EXPECT_FALSE(w.MIClose()->isEnabled());
-    w.OpenThisOne(a, a, false);
-    openProperties(false);
-    w.CreateDico();
-    ASSERT_NE(properties::openCreerdico(), nullptr);
-    EXPECT_TRUE(properties::openCreerdico()->creating());
-    EXPECT_TRUE(answers.questions.isEmpty());
+    EXPECT_FALSE(s.w.isVisible());
+}
+
+// The dictionary changes while a command's last question is up (as a key or click waiting when
+// the question closes may make it): the command then writes nothing, to either file, and says
+// so. The PDF export window, left open on A by a change of dictionary it was not told of, or
+// opened in editor mode that has since been left, exports nothing either.
+TEST(DictionaryWindows, AWindowOrACommandWhoseDictionaryHasGoneWritesNothing) {
+    const Originals originals;
+    testsupport::TempFolder csvFolder;
+    const QString csv = csvFolder.file("nouveaux.csv");
+    testsupport::writeFile(csv, "\"moteur\",\"d\",\"\",\"\",\"0\"\r\n\"motte\",\"d\",\"\",\"\",\"0\"\r\n");
+    // Answers the question given by pressing `button`, once the dictionary B is open.
+    const auto switchingThen = [](Scene &s, int button) -> Script::Step {
+        return [&s, button](QWidget *box) {
+            s.w.OpenThisOne(s.b, s.b, false);
+            Script::button(button)(box);
+        };
+    };
+    const auto typed = [](const char *text) -> Script::Step {
+        return [text](QWidget *modal) {
+            auto *box = qobject_cast<inputbox::Window *>(modal);
+            ASSERT_TRUE(box);
+            box->champsaisie->setText(QString::fromUtf8(text));
+            box->OKButton->click();
+        };
+    };
+    const struct {
+        const char *name;
+        std::function<std::deque<Script::Step>(Scene &)> steps;
+        std::function<void(Scene &)> command;
+    } cases[] = {
+        {"delete by prefix",
+         [&](Scene &s) { return std::deque<Script::Step>{typed("mo"), switchingThen(s, 1), Script::ok()}; },
+         [](Scene &s) { s.w._MIDeleteMore_Action(); }},
+        {"empty", [&](Scene &s) { return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()}; },
+         [](Scene &s) { s.w._MIViderDico_Action(); }},
+        {"optimise", [&](Scene &s) { return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()}; },
+         [](Scene &s) { s.w._MIOptimisation_Action(); }},
+        {"CSV import",
+         [&](Scene &s) {
+             return std::deque<Script::Step>{Script::file(csv), Script::button(1), switchingThen(s, 3),
+                                             Script::ok()};
+         },
+         [](Scene &s) { s.w._MnuImportCSV_Action(); }},
+        {"CSV export", [&](Scene &s) { return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()}; },
+         [](Scene &s) { s.w._Exportercedico_Action(); }},
+        {"PDF export window, after a change of dictionary it was not told of",
+         [](Scene &) { return std::deque<Script::Step>{Script::ok()}; },
+         [](Scene &s) {
+             s.openExportWindow();
+             ASSERT_TRUE(dico::OpenThisOne(s.b, false, {}));
+             exportpdf::Opened()->BoutonExporter->click();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(originals);
+        Verbaro::EnModeAdmin(true);
+        Script script(c.steps(s));
+        c.command(s);
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(script.seen.value(script.seen.size() - 1), s.goneMessage()) << qPrintable(script.seen.join('\n'));
+        EXPECT_EQ(contentOf(s.a), QStringLiteral("Titre de A, 2 entries"));
+        EXPECT_EQ(contentOf(s.b), QStringLiteral("Titre de B, 2 entries"));
+        EXPECT_EQ(s.documentsFiles(), QString());  // no CSV, no PDF, no report
+    }
+
+    // The right to export went with editor mode.
+    Scene s(originals);
+    Verbaro::EnModeAdmin(true);
+    exportpdf *window = s.openExportWindow();
+    Verbaro::EnModeAdmin(false);
+    PromptAnswers answers;
+    window->BoutonExporter->click();
+    EXPECT_EQ(answers.messages, QStringList{Verbaro::EnleveEsperluette(s.app.Str_ExporterPDF) + '|' +
+                                            s.app.Msg_FonctionInterdite});
+    EXPECT_EQ(s.documentsFiles(), QString());
 }
 
 }  // namespace

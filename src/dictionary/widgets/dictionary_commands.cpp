@@ -58,6 +58,7 @@ bool askOpeningPassword(const Verbaro &app, const QString &fileName) {
 }
 
 void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWindowHooks &window) {
+    if (!windowsReleased(window)) return;
     const bool shown = call(window.isDictionaryShown);
     const RestoreOutcome out = restoreBackup(app, chosen, [&] {
         if (shown) call(window.noDico);
@@ -77,12 +78,12 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         show(editingEntryBox(app));
         return false;
     }
-    if (!windowsReleased(window)) return false;
     if (!dictionaryFileAccessible(path)) {
         show(notAccessibleBox(app, path));
         forgetStartupDictionary(app, window);
         return false;
     }
+    if (!windowsReleased(window)) return false;
     if (call(window.isDictionaryShown)) call(window.closeDictionary);
 
     showCursor(true);
@@ -125,7 +126,6 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
 
 void OpenDico(bool restore, const DictionaryWindowHooks &window) {
     Verbaro &app = *App();
-    if (!windowsReleased(window)) return;
     showCursor(true);
     QString startFolder = restore ? app.BackupPath : app.DicosPath;
     if (!startFolder.isEmpty() && !QFileInfo(startFolder).isDir()) {
