@@ -207,7 +207,7 @@ TEST(DictionaryWindows, EveryCommandThatTakesTheDictionaryAwayLetsItsWindowsGoOn
     }
 }
 
-// Unchanged, the properties window goes without a question.
+// Unchanged, the properties window goes without a question, also when the program quits.
 TEST(DictionaryWindows, AnUnchangedPropertiesWindowGoesWithoutAQuestion) {
     const Originals originals;
     Scene s(originals);
@@ -219,6 +219,24 @@ TEST(DictionaryWindows, AnUnchangedPropertiesWindowGoesWithoutAQuestion) {
     EXPECT_TRUE(answers.questions.isEmpty());
     EXPECT_EQ(properties::openCreerdico(), nullptr);
     EXPECT_FALSE(s.w.isVisible());
+}
+
+// A file that cannot be opened is refused before the windows are asked to go: nothing is asked
+// and both stay.
+TEST(DictionaryWindows, AFileThatCannotBeOpenedLeavesTheWindowsAlone) {
+    const Originals originals;
+    Scene s(originals);
+    properties::creerdico *properties = s.openChangedProperties();
+    exportpdf *exporting = s.openExportWindow();
+    const QString missing = s.dir.file(QStringLiteral("parti.dico"));
+    PromptAnswers answers;
+    s.w.OpenThisOne(missing, missing, true);
+    EXPECT_TRUE(answers.questions.isEmpty());
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages[0].startsWith(Verbaro::EnleveEsperluette(s.app.Str_OuvrirDico) + '|'));
+    EXPECT_EQ(properties::openCreerdico(), properties);
+    EXPECT_EQ(exportpdf::Opened(), exporting);
+    EXPECT_TRUE(s.showsA());
 }
 
 // The dictionary changes while a command's last question is up (as a key or click waiting when
