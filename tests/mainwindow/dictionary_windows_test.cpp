@@ -288,6 +288,7 @@ TEST(DictionaryWindows, AWindowOrACommandWhoseDictionaryHasGoneWritesNothing) {
          [](Scene &s) {
              s.openExportWindow();
              ASSERT_TRUE(dico::OpenThisOne(s.b, false, {}));
+             Verbaro::EnModeAdmin(true);  // B could be exported
              exportpdf::Opened()->BoutonExporter->click();
          }},
     };
