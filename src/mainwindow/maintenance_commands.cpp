@@ -224,7 +224,7 @@ bool frmmain::_MIViderDico_Action() {
     if (answer == 2) return false;
     if (answer != 1) return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    if (!dico::stillOpenOrSay(dictionary) || !connectionUsable()) return true;  // nothing deleted
+    if (!connectionUsable() || !dico::stillOpenOrSay(dictionary)) return true;  // nothing deleted
     RefreshDico(1);
     const dico::MaintenanceOutcome out = dico::emptyDictionary(*app->DB);
     if (out.changed) {
@@ -254,7 +254,7 @@ bool frmmain::_MIOptimisation_Action() {
         repaint();
         GroupBoxProgression()->setFocus();
     }
-    if (answer == 1 && dico::stillOpenOrSay(dictionary) && connectionUsable()) {
+    if (answer == 1 && connectionUsable() && dico::stillOpenOrSay(dictionary)) {
         platform::WaitCursor wait;
         GroupBoxProgression()->setFocus();
         pauseInterface(1000);
