@@ -7,8 +7,7 @@ class Verbaro;
 namespace dico {
 
 // DicoPathName, DicoFileName, DossierDuDico (with its closing separator) and DicoDossierImages
-// for the dictionary file at `path`.
-// Counts one more opening (DicoOpeningNumber).
+// for the dictionary file at `path`, and one more opening counted (DicoOpeningNumber).
 void setOpenDictionaryNames(Verbaro &app, const QString &path);
 
 // Which opening of which dictionary file a window or a command works on.

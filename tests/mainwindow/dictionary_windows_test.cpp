@@ -55,7 +55,8 @@ QString contentOf(const QString &path) {
     Verbaro other;
     i18n::SwitchLanguage(other, 1);
     if (!testsupport::openDictionary(other, path)) return QStringLiteral("<unreadable>");
-    const qint64 entries = other.DB->scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro WHERE ID <> 1")).toLongLong();
+    const qint64 entries =
+        other.DB->scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro WHERE ID <> 1")).toLongLong();
     return other.Dico_Titre + QStringLiteral(", %1 entries").arg(entries);
 }
 
@@ -145,11 +146,23 @@ TEST(DictionaryWindows, EveryCommandThatTakesTheDictionaryAwayLetsItsWindowsGoOn
         QStringList declined;  // answers that decline the command itself (none: it asks nothing)
         std::function<bool(Scene &)> done;
     } commands[] = {
-        {"open", [](Scene &s) { s.w.OpenDico(false); }, {"{b}"}, {}, {""},
+        {"open",
+         [](Scene &s) { s.w.OpenDico(false); },
+         {"{b}"},
+         {},
+         {""},
          [](Scene &s) { return s.app.DicoPathName == QDir::toNativeSeparators(s.b); }},
-        {"open recent", [](Scene &s) { s.w.OpenThisOne(s.b, s.b, true); }, {}, {}, {},
+        {"open recent",
+         [](Scene &s) { s.w.OpenThisOne(s.b, s.b, true); },
+         {},
+         {},
+         {},
          [](Scene &s) { return s.app.DicoPathName == QDir::toNativeSeparators(s.b); }},
-        {"close", [](Scene &s) { s.w._MIClose_Action(); }, {}, {}, {},
+        {"close",
+         [](Scene &s) { s.w._MIClose_Action(); },
+         {},
+         {},
+         {},
          [](Scene &s) { return !s.w.MIClose()->isEnabled() && s.app.DicoPathName.isEmpty(); }},
         {"new",
          [](Scene &s) {
@@ -157,18 +170,35 @@ TEST(DictionaryWindows, EveryCommandThatTakesTheDictionaryAwayLetsItsWindowsGoOn
              properties::creerdico *window = properties::openCreerdico();
              if (window && window->creating()) createInWindow(window, QStringLiteral("c.dico"));
          },
-         {}, {}, {},
+         {},
+         {},
+         {},
          [](Scene &s) { return s.app.DicoPathName == QDir::toNativeSeparators(s.dir.file("c.dico")); }},
-        {"restore (B as the copy)", [](Scene &s) { s.w._MIRecuperer_Action(); }, {"1", "{b}"}, {}, {"4"},
+        {"restore (B as the copy)",
+         [](Scene &s) { s.w._MIRecuperer_Action(); },
+         {"1", "{b}"},
+         {},
+         {"4"},
          [](Scene &s) {
              return s.app.DicoPathName == QDir::toNativeSeparators(s.a) && s.app.Dico_Titre == "Titre de B";
          }},
-        {"delete", [](Scene &s) { s.w._MISupprimerDico_Action(); }, {"2"}, {}, {"3"},
+        {"delete",
+         [](Scene &s) { s.w._MISupprimerDico_Action(); },
+         {"2"},
+         {},
+         {"3"},
          [](Scene &s) { return !QFileInfo::exists(s.a) && !s.w.MIClose()->isEnabled(); }},
-        {"save as, then open the copy", [](Scene &s) { s.w._MISauverSous_Action(); }, {"{c}", "1"}, {},
+        {"save as, then open the copy",
+         [](Scene &s) { s.w._MISauverSous_Action(); },
+         {"{c}", "1"},
+         {},
          {"{c}", "2"},
          [](Scene &s) { return s.app.DicoPathName == QDir::toNativeSeparators(s.dir.file("c.dico")); }},
-        {"quit", [](Scene &s) { s.w.close(); }, {}, {}, {},
+        {"quit",
+         [](Scene &s) { s.w.close(); },
+         {},
+         {},
+         {},
          [](Scene &s) { return !s.w.isVisible() && !s.w.MIClose()->isEnabled(); }},
     };
     enum class Answer { LetGo, Keep, Decline };
@@ -269,11 +299,19 @@ TEST(DictionaryWindows, AWindowOrACommandWhoseDictionaryHasGoneWritesNothing) {
         std::function<void(Scene &)> command;
     } cases[] = {
         {"delete by prefix",
-         [&](Scene &s) { return std::deque<Script::Step>{typed("mo"), switchingThen(s, 1), Script::ok()}; },
+         [&](Scene &s) {
+             return std::deque<Script::Step>{typed("mo"), switchingThen(s, 1), Script::ok()};
+         },
          [](Scene &s) { s.w._MIDeleteMore_Action(); }},
-        {"empty", [&](Scene &s) { return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()}; },
+        {"empty",
+         [&](Scene &s) {
+             return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()};
+         },
          [](Scene &s) { s.w._MIViderDico_Action(); }},
-        {"optimise", [&](Scene &s) { return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()}; },
+        {"optimise",
+         [&](Scene &s) {
+             return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()};
+         },
          [](Scene &s) { s.w._MIOptimisation_Action(); }},
         {"CSV import",
          [&](Scene &s) {
@@ -281,7 +319,10 @@ TEST(DictionaryWindows, AWindowOrACommandWhoseDictionaryHasGoneWritesNothing) {
                                              Script::ok()};
          },
          [](Scene &s) { s.w._MnuImportCSV_Action(); }},
-        {"CSV export", [&](Scene &s) { return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()}; },
+        {"CSV export",
+         [&](Scene &s) {
+             return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()};
+         },
          [](Scene &s) { s.w._Exportercedico_Action(); }},
         {"PDF export window, after a change of dictionary it was not told of",
          [](Scene &) { return std::deque<Script::Step>{Script::ok()}; },
@@ -299,7 +340,8 @@ TEST(DictionaryWindows, AWindowOrACommandWhoseDictionaryHasGoneWritesNothing) {
         Script script(c.steps(s));
         c.command(s);
         EXPECT_TRUE(script.done());
-        EXPECT_EQ(script.seen.value(script.seen.size() - 1), s.goneMessage()) << qPrintable(script.seen.join('\n'));
+        EXPECT_EQ(script.seen.value(script.seen.size() - 1), s.goneMessage())
+            << qPrintable(script.seen.join('\n'));
         EXPECT_EQ(contentOf(s.a), QStringLiteral("Titre de A, 2 entries"));
         EXPECT_EQ(contentOf(s.b), QStringLiteral("Titre de B, 2 entries"));
         EXPECT_EQ(s.documentsFiles(), QString());  // no CSV, no PDF, no report

@@ -140,8 +140,8 @@ TEST_F(WindowTexts, AFieldNameWithAnAmpersandShowsAsWritten) {
     const struct {
         const char *control;
         const char *shown;
-    } controls[] = {{"CheckMots", "R&d"},         {"CheckDefinitions", "R&d"}, {"CheckReferences", "R&d"},
-                    {"CheckNotes", "R&d"},        {"RadioEditDef", "R&D"},     {"RadioEditRef", "R&D"},
+    } controls[] = {{"CheckMots", "R&d"},     {"CheckDefinitions", "R&d"}, {"CheckReferences", "R&d"},
+                    {"CheckNotes", "R&d"},    {"RadioEditDef", "R&D"},     {"RadioEditRef", "R&D"},
                     {"RadioEditNotes", "R&D"}};
     for (const auto &control : controls) {
         SCOPED_TRACE(control.control);
