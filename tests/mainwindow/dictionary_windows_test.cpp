@@ -278,7 +278,7 @@ TEST(DictionaryWindows, AWindowOrACommandWhoseDictionaryHasGoneWritesNothing) {
     testsupport::TempFolder csvFolder;
     const QString csv = csvFolder.file("nouveaux.csv");
     testsupport::writeFile(csv, "\"moteur\",\"d\",\"\",\"\",\"0\"\r\n\"motte\",\"d\",\"\",\"\",\"0\"\r\n");
-    // Answers the question given by pressing `button`, once the dictionary B is open.
+    // Opens B while the question is up, then presses `button`.
     const auto switchingThen = [](Scene &s, int button) -> Script::Step {
         return [&s, button](QWidget *box) {
             s.w.OpenThisOne(s.b, s.b, false);
@@ -295,37 +295,21 @@ TEST(DictionaryWindows, AWindowOrACommandWhoseDictionaryHasGoneWritesNothing) {
     };
     const struct {
         const char *name;
-        std::function<std::deque<Script::Step>(Scene &)> steps;
+        std::deque<Script::Step> before;  // the answers before the last question
+        int goOn;                         // the button of the last question that goes on; 0: none
         std::function<void(Scene &)> command;
     } cases[] = {
-        {"delete by prefix",
-         [&](Scene &s) {
-             return std::deque<Script::Step>{typed("mo"), switchingThen(s, 1), Script::ok()};
-         },
-         [](Scene &s) { s.w._MIDeleteMore_Action(); }},
-        {"empty",
-         [&](Scene &s) {
-             return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()};
-         },
-         [](Scene &s) { s.w._MIViderDico_Action(); }},
-        {"optimise",
-         [&](Scene &s) {
-             return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()};
-         },
-         [](Scene &s) { s.w._MIOptimisation_Action(); }},
+        {"delete by prefix", {typed("mo")}, 1, [](Scene &s) { s.w._MIDeleteMore_Action(); }},
+        {"empty", {}, 1, [](Scene &s) { s.w._MIViderDico_Action(); }},
+        {"optimise", {}, 1, [](Scene &s) { s.w._MIOptimisation_Action(); }},
         {"CSV import",
-         [&](Scene &s) {
-             return std::deque<Script::Step>{Script::file(csv), Script::button(1), switchingThen(s, 3),
-                                             Script::ok()};
-         },
+         {Script::file(csv), Script::button(1)},
+         3,
          [](Scene &s) { s.w._MnuImportCSV_Action(); }},
-        {"CSV export",
-         [&](Scene &s) {
-             return std::deque<Script::Step>{switchingThen(s, 1), Script::ok()};
-         },
-         [](Scene &s) { s.w._Exportercedico_Action(); }},
+        {"CSV export", {}, 1, [](Scene &s) { s.w._Exportercedico_Action(); }},
         {"PDF export window, after a change of dictionary it was not told of",
-         [](Scene &) { return std::deque<Script::Step>{Script::ok()}; },
+         {},
+         0,
          [](Scene &s) {
              s.openExportWindow();
              ASSERT_TRUE(dico::OpenThisOne(s.b, false, {}));
@@ -337,7 +321,10 @@ TEST(DictionaryWindows, AWindowOrACommandWhoseDictionaryHasGoneWritesNothing) {
         SCOPED_TRACE(c.name);
         Scene s(originals);
         Verbaro::EnModeAdmin(true);
-        Script script(c.steps(s));
+        std::deque<Script::Step> steps = c.before;
+        if (c.goOn) steps.push_back(switchingThen(s, c.goOn));
+        steps.push_back(Script::ok());
+        Script script(std::move(steps));
         c.command(s);
         EXPECT_TRUE(script.done());
         EXPECT_EQ(script.seen.value(script.seen.size() - 1), s.goneMessage())
