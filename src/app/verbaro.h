@@ -66,6 +66,7 @@ public:
     // ---- Open dictionary and list state -----------------------------------------------
     std::unique_ptr<platform::Database> DB;  // null when no dictionary is open
     QString DicoPathName;
+    qint64 DicoOpeningNumber = 0;  // counts the openings: a file reopened or restored is a new one
     QString DicoFileName;
     QString DossierDuDico;
     QString DicoDossierImages;

@@ -48,10 +48,11 @@ exportpdf::exportpdf(const dialogs::FeatureOpening &opening, QWidget *parent)
 }
 
 exportpdf *exportpdf::Instance(const dialogs::FeatureOpening &opening) {
+    if (!Opened()) g_window = nullptr;  // one closed a moment ago is on its way out: a new one
     return dialogs::OpenOne(g_window, [&] { return new exportpdf(opening, FindMainWindow()); });
 }
 
-exportpdf *exportpdf::Opened() { return g_window; }
+exportpdf *exportpdf::Opened() { return g_window && !g_window->isHidden() ? g_window.data() : nullptr; }
 
 void exportpdf::Traduis() {
     const Verbaro *app = App();

@@ -12,6 +12,7 @@ class exportpdf : public dialogs::FeatureWindow {
 public:
     // The open window brought to the front, or a new one opened.
     static exportpdf *Instance(const dialogs::FeatureOpening &opening);
+    // The window while it is open (shown); none once it was closed.
     static exportpdf *Opened();
 
     void Traduis();

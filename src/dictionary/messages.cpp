@@ -23,6 +23,10 @@ BoxText unfinishedRestoreBox(const Verbaro &app, const QString &path, const QStr
 
 }  // namespace
 
+BoxText dictionaryGoneBox(const Verbaro &app, const QString &path) {
+    return {app.Str_Attention, app.Msg_OperationImpossible + kLineEnd + fileLine(app, path), 0, 210};
+}
+
 BoxText editingEntryBox(const Verbaro &app) {
     return {Verbaro::EnleveEsperluette(app.Str_ImporterDico), app.Msg_FermerEditionDef, 0, 210};
 }

@@ -42,6 +42,8 @@ BoxText usageRightsErrorBox(const Verbaro &app);
 BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome);
 // A copy refused because its folder lies in the pictures folder it would copy into itself.
 BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder);
+// A window or a command whose dictionary (`path`) is no longer the one open: it writes nothing.
+BoxText dictionaryGoneBox(const Verbaro &app, const QString &path);
 // The outcome of a restore; Restored gives the success box shown once the reopening succeeded.
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome);
 // A restore cut short that the opening of its dictionary could not take further (Failed).

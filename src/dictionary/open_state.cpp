@@ -5,6 +5,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
+#include "platform/database.h"
 
 namespace dico {
 
@@ -14,6 +15,16 @@ void setOpenDictionaryNames(Verbaro &app, const QString &path) {
     app.DicoFileName = info.fileName();
     app.DossierDuDico = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
     app.DicoDossierImages = picturesFolderName(info.fileName());
+    ++app.DicoOpeningNumber;
+}
+
+DictionaryMark markOfOpenDictionary(const Verbaro &app) {
+    return {app.DB ? app.DicoPathName : QString(), app.DicoOpeningNumber};
+}
+
+bool isStillOpen(const Verbaro &app, const DictionaryMark &mark) {
+    return !mark.path.isEmpty() && app.DB && app.DB->isOpen() && app.DicoPathName == mark.path &&
+           app.DicoOpeningNumber == mark.opening;
 }
 
 }  // namespace dico

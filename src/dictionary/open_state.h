@@ -7,7 +7,20 @@ class Verbaro;
 namespace dico {
 
 // DicoPathName, DicoFileName, DossierDuDico (with its closing separator) and DicoDossierImages
-// for the dictionary file at `path`.
+// for the dictionary file at `path`, and one more opening counted (DicoOpeningNumber).
 void setOpenDictionaryNames(Verbaro &app, const QString &path);
+
+// Which opening of which dictionary file a window or a command works on.
+struct DictionaryMark {
+    QString path;        // DicoPathName then; empty when none was open
+    qint64 opening = 0;  // DicoOpeningNumber then
+};
+
+// The dictionary open now.
+DictionaryMark markOfOpenDictionary(const Verbaro &app);
+// True while the dictionary of `mark` is still the one open, in the same opening, with its
+// connection open: false once it was closed, another one opened, or it was reopened or
+// restored meanwhile.
+bool isStillOpen(const Verbaro &app, const DictionaryMark &mark);
 
 }  // namespace dico

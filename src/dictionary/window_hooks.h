@@ -12,8 +12,9 @@ struct DictionaryWindowHooks {
     std::function<bool()> isEditingEntry;     // the entry editor's cancel button is shown
     std::function<bool()> isDictionaryShown;  // the close command is enabled
     // The windows that work on the open dictionary let it go before a command opens, creates,
-    // restores or deletes one: each closes, asking first when it holds changes. False when the
-    // user keeps one open; the command then does nothing.
+    // restores or deletes one, once the command's own questions were answered: each closes,
+    // asking first when it holds changes. False when the user keeps one open; the command then
+    // does nothing.
     std::function<bool()> releaseDictionaryWindows;
     std::function<void()> closeDictionary;    // frmmain::FermeDico
     std::function<void()> noDico;             // empty the entry list, then frmmain::NoDico

@@ -159,6 +159,7 @@ bool frmmain::_MIDeleteMore_Action() {
         infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
         return true;
     }
+    const dico::DictionaryMark dictionary = dico::markOfOpenDictionary(*app);
     const QString prefix = inputbox::ShowPrompt(plain, app->Msg_SaisirNomDef);
     if (prefix.isEmpty()) return true;
     const QString question = plain + app->Str_Interrogation;
@@ -185,6 +186,9 @@ bool frmmain::_MIDeleteMore_Action() {
                          app->Str_Oui, app->Str_Non, QString(), QString(), 0, 240) != 1)
         return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    // A key or click waiting there may have run a command that closed or changed the dictionary
+    // the questions were about: then nothing is deleted.
+    if (!dico::stillOpenOrSay(dictionary)) return true;
     platform::WaitCursor wait;
     try {
         dico::deleteEntriesByPrefix(*app->DB, prefix);
@@ -214,12 +218,13 @@ bool frmmain::_MIViderDico_Action() {
         infobox::ShowPrompt(title, app->Msg_FonctionInterdite);
         return false;
     }
+    const dico::DictionaryMark dictionary = dico::markOfOpenDictionary(*app);
     const qint64 answer = askbox::ShowPrompt(title, app->Msg_InfoViderDico, app->Str_Oui, app->Str_Non,
                                              QString(), QString(), 0, 240);
     if (answer == 2) return false;
     if (answer != 1) return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    if (!connectionUsable()) return true;  // nothing deleted
+    if (!connectionUsable() || !dico::stillOpenOrSay(dictionary)) return true;  // nothing deleted
     RefreshDico(1);
     const dico::MaintenanceOutcome out = dico::emptyDictionary(*app->DB);
     if (out.changed) {
@@ -240,6 +245,7 @@ bool frmmain::_MIOptimisation_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
     const QString caption = Verbaro::EnleveEsperluette(app->Str_OptimisationDuDico);
+    const dico::DictionaryMark dictionary = dico::markOfOpenDictionary(*app);
     InitialiseProgressionBox(3, caption, false);
     const qint64 answer = askbox::ShowPrompt(caption + app->Str_Interrogation, app->Msg_OptimisationDuDico,
                                              app->Str_Oui, app->Str_Non, QString(), QString(), 0, 0);
@@ -248,7 +254,7 @@ bool frmmain::_MIOptimisation_Action() {
         repaint();
         GroupBoxProgression()->setFocus();
     }
-    if (answer == 1 && connectionUsable()) {
+    if (answer == 1 && connectionUsable() && dico::stillOpenOrSay(dictionary)) {
         platform::WaitCursor wait;
         GroupBoxProgression()->setFocus();
         pauseInterface(1000);
@@ -272,10 +278,10 @@ bool frmmain::_MISupprimerDico_Action() {
         infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
         return true;
     }
-    if (!releaseDictionaryWindows()) return true;
     if (askbox::ShowPrompt(plain + app->Str_Interrogation, app->Msg_InfoSupprimerDico, QString(),
                            app->Str_Oui, app->Str_Non, QString(), 1, 180) != 2)
         return true;
+    if (!releaseDictionaryWindows()) return true;
     const QString path = app->DicoPathName;
     const dico::FileDeletion out = dico::deleteDictionaryFile(*app);
     switch (out.result) {
@@ -311,7 +317,7 @@ bool frmmain::_MIRecuperer_Action() {
         infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()), app->Msg_FonctionInterdite);
         return true;
     }
-    if (!releaseDictionaryWindows()) return true;
+    // The windows on the dictionary are let go once a copy was chosen.
     if (askbox::ShowPrompt(MIRecuperer()->text() + app->Str_Interrogation,
                            app->Msg_RecupererBackup + QLatin1Char('\n') + app->Msg_AnnulationImpossible,
                            QStringLiteral("Ok"), QString(), QString(), app->Str_Annuler, 0, 240) == 1)

@@ -376,13 +376,22 @@ void frmmain::RunFullExportPDF() {
     standardPointer();
 }
 
+namespace {
+
+// Outside editor mode, a dictionary that does not allow exports gets only the refusal.
+bool refusesPdfExport() {
+    const Verbaro *app = App();
+    if (app->Redacteur || app->Dico_Exporter) return false;
+    infobox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ExporterPDF), app->Msg_FonctionInterdite);
+    return true;
+}
+
+}  // namespace
+
 bool frmmain::_ExporterPDF_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
-    if (!app->Redacteur && !app->Dico_Exporter) {
-        infobox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ExporterPDF), app->Msg_FonctionInterdite);
-        return true;
-    }
+    if (refusesPdfExport()) return true;
     if (!TesteWkHtmlToPdf()) return true;
     if (!app->LastRequete.isEmpty() || BarreABCisON()) {
         const qint64 answer =
@@ -394,10 +403,15 @@ bool frmmain::_ExporterPDF_Action() {
         if (answer == 4) return true;
         if (answer == 2) RefreshDico(app->CurrentID);
     }
-    // The export starts from the options window's Export button.
+    // The export starts from the options window's Export button, for the dictionary open now:
+    // the window closes with it, and Export exports nothing once another one is open or once
+    // the right to export is gone.
     const bool opened = exportpdf::Opened() != nullptr;
     exportpdf *window = exportpdf::Instance(toolWindowOpening(ExporterPDF()));
-    if (!opened) connect(window, &exportpdf::exportRequested, this, &frmmain::RunFullExportPDF);
-    if (!opened) connect(window, &exportpdf::cancelled, this, [this] { activateWindow(); });
+    if (opened) return true;
+    connect(window, &exportpdf::exportRequested, this, [this, dictionary = dico::markOfOpenDictionary(*app)] {
+        if (dico::stillOpenOrSay(dictionary) && !refusesPdfExport()) RunFullExportPDF();
+    });
+    connect(window, &exportpdf::cancelled, this, [this] { activateWindow(); });
     return true;
 }

@@ -1,5 +1,6 @@
-// Closing the main window: the question while an entry is edited or an import runs, then the
-// close of the dictionary and the window geometry written to the settings.
+// Closing the main window: the question while an entry is edited or an import runs, the
+// windows on the open dictionary let go, then the close of the dictionary and the window
+// geometry written to the settings.
 #include <QMenu>
 
 #include "app/verbaro.h"
@@ -17,15 +18,19 @@ qint64 askQuit(const QString &title) {
 }  // namespace
 
 // True refuses the close. A question closed without a button keeps the window open, like No.
+// Once the close is agreed to, the windows on the open dictionary let it go as for the other
+// commands that close it: the properties window asks first when it holds changes, and No keeps
+// everything open.
 bool frmmain::Event_CancelClose(bool) {
     traceHandler(__func__);
     if (BoutonEnregistrer()->isVisible()) {
         if (askQuit(Verbaro::TitleCaseFirstWord(LabelInfoAjout()->text())) != kYes) return true;
+        if (!releaseDictionaryWindows()) return true;
         abandonEditAtClose();
         return false;
     }
-    if (ImportEncours) return askQuit(MIImporter()->title()) != kYes;
-    return false;
+    if (ImportEncours && askQuit(MIImporter()->title()) != kYes) return true;
+    return !releaseDictionaryWindows();
 }
 
 // The entry being edited is dropped unsaved, with its pending attachments.

@@ -7,6 +7,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
+#include "dialogs/exportpdf.h"
 #include "mainwindow/entry_editor.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/frmmain_make.h"
@@ -55,6 +56,9 @@ void frmmain::applyMenuStates(const std::vector<mainwindow::windowmodes::MenuSta
 
 void frmmain::NoDico() {
     Verbaro &app = *App();
+    // The PDF export options window was opened for the dictionary that goes. (The properties
+    // window, which can hold changes, was let go before the command went this far.)
+    if (exportpdf *window = exportpdf::Opened()) window->close();
     app.SaveDefFromVisual = false;
     applyControlStates(mainwindow::windowmodes::noDictionaryFirstControls());
 

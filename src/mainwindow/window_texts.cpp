@@ -10,6 +10,7 @@
 #include "app/widgets/modules_widgets.h"
 #include "app/widgets/window_helpers.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/dynamic_menu_items.h"
 #include "mainwindow/logic/interface_texts.h"
 #include "mainwindow/logic/menu_table.h"
 
@@ -237,8 +238,10 @@ void frmmain::AssigneLabels() {
     for (std::size_t i = 0; i < captions.size(); ++i) {
         fields[i].label->setText(captions[i].label);
         fields[i].label->setToolTip(captions[i].labelTip);
-        if (fields[i].radio) fields[i].radio->setText(captions[i].radio);
-        fields[i].check->setText(captions[i].check);
+        // A check box or radio button takes an "&" as its access key: a dictionary's field name
+        // shows as it is written.
+        if (fields[i].radio) fields[i].radio->setText(mainwindow::menus::literalCaption(captions[i].radio));
+        fields[i].check->setText(mainwindow::menus::literalCaption(captions[i].check));
     }
     fitFieldCaptions();
 }

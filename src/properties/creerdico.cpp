@@ -374,7 +374,7 @@ void creerdico::Event_Open() {
         app->ImgFileNameProv = app->ImgFileName;
         app->pdfFileNameProv = app->pdfFileName;
         CurrentMDP = app->Dico_PassRedacteur;
-        openedFile_ = app->DicoPathName;
+        opened_ = dico::markOfOpenDictionary(*app);
         logo_ = opening_.logo;
         if (!logo_.isNull()) {
             QLabel *preview = label("ImgWellFitDico");

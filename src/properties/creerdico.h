@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "dictionary/open_state.h"
 #include "dictionary/window_hooks.h"
 #include "properties/logic/form_state.h"
 #include "properties/logic/form_store.h"
@@ -266,7 +267,7 @@ private:
     FormState state_;
     QStringList fonts_;
     PropertiesForm shown_;              // the form as the controls showed it once the window had opened
-    QString openedFile_;                // the dictionary file the window was opened for (modify mode)
+    dico::DictionaryMark opened_;       // the dictionary the window was opened for (modify mode)
     QString CurrentMDP;                 // the open dictionary's editor password (modify mode)
     std::optional<StoredForm> stored_;  // the options RecupereValeurs worked out
     bool PDFChange = false;             // the usage-rights document was chosen or removed here

@@ -150,14 +150,7 @@ bool creerdico::CreeLeDico() {
 // that file, and only what the rights still let the user change.
 bool creerdico::mayStillWrite() {
     const Verbaro *app = App();
-    const bool sameFile = app->DB && app->DB->isOpen() && app->DicoPathName == openedFile_;
-    if (!sameFile) {
-        infobox::ShowPrompt(app->Str_Attention,
-                            app->Msg_OperationImpossible + QStringLiteral("\n") + app->Str_Fichier +
-                                QStringLiteral(" : ") + QDir::toNativeSeparators(openedFile_),
-                            0, 0, 210);
-        return false;
-    }
+    if (!dico::stillOpenOrSay(opened_)) return false;
     if (!keepsItsRights(state_, formState(stateInputs(creating())))) {
         infobox::ShowPrompt(app->Str_Attention, app->Msg_FonctionInterdite, 0, 0, 180);
         return false;

@@ -8,6 +8,7 @@
 
 #include "dictionary/display_fonts.h"
 #include "dictionary/messages.h"
+#include "dictionary/open_state.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -222,4 +223,28 @@ TEST_F(DicoOpening, MissingFontsAreReplacedForDisplayOnly) {
     installDictionary(app, path, connectDictionary(path, keyText(app)),
                       QList<QRect>{QRect(0, 0, 1920, 1080)});
     EXPECT_EQ(app.Dico_DefFontName, QStringLiteral("Police Introuvable 42"));
+}
+
+// A mark names one opening of one file: once another file is open, the same file opened again,
+// its connection closed or no dictionary open, it is no longer the open dictionary.
+TEST_F(DicoOpening, AMarkNamesOneOpeningOfOneFile) {
+    const QString a = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    const QString b = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("b.dico"));
+    ASSERT_TRUE(testsupport::openDictionary(app, a));
+    const DictionaryMark first = markOfOpenDictionary(app);
+    EXPECT_EQ(first.path, QDir::toNativeSeparators(a));
+    EXPECT_TRUE(isStillOpen(app, first));
+
+    ASSERT_TRUE(testsupport::openDictionary(app, b));
+    EXPECT_FALSE(isStillOpen(app, first));
+    ASSERT_TRUE(testsupport::openDictionary(app, a));
+    EXPECT_FALSE(isStillOpen(app, first));  // the same file, another opening
+    const DictionaryMark again = markOfOpenDictionary(app);
+    EXPECT_TRUE(isStillOpen(app, again));
+    app.DB->close();
+    EXPECT_FALSE(isStillOpen(app, again));
+    app.DB.reset();
+    EXPECT_FALSE(isStillOpen(app, again));
+    EXPECT_TRUE(markOfOpenDictionary(app).path.isEmpty());
+    EXPECT_FALSE(isStillOpen(app, markOfOpenDictionary(app)));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -128,6 +129,27 @@ TEST_F(WindowTexts, FieldCaptionsFollowTheDictionaryNames) {
     EXPECT_EQ(caption("LabelMot"), QStringLiteral("<b> "));
     for (const char *name : {"LabelMot", "LabelDef", "LabelRef", "LabelNotes", "LabelTag"})
         EXPECT_EQ(qobject_cast<QLabel *>(c(name))->textFormat(), Qt::PlainText) << name;
+}
+
+// A dictionary's field name holding "&" shows on the search bar's check boxes and the editor's
+// radio buttons as it is written, and gives them no access key.
+TEST_F(WindowTexts, AFieldNameWithAnAmpersandShowsAsWritten) {
+    speak(1);
+    app.Dico_StrMot = app.Dico_StrDef = app.Dico_StrRef = app.Dico_StrNotes = QStringLiteral("R&D");
+    w.AssigneLabels();
+    const struct {
+        const char *control;
+        const char *shown;
+    } controls[] = {{"CheckMots", "R&d"},     {"CheckDefinitions", "R&d"}, {"CheckReferences", "R&d"},
+                    {"CheckNotes", "R&d"},    {"RadioEditDef", "R&D"},     {"RadioEditRef", "R&D"},
+                    {"RadioEditNotes", "R&D"}};
+    for (const auto &control : controls) {
+        SCOPED_TRACE(control.control);
+        QAccessibleInterface *seen = QAccessible::queryAccessibleInterface(c(control.control));
+        ASSERT_NE(seen, nullptr);
+        EXPECT_EQ(seen->text(QAccessible::Name), QString::fromUtf8(control.shown));
+        EXPECT_EQ(seen->text(QAccessible::Accelerator), QString());
+    }
 }
 
 TEST_F(WindowTexts, RefillingThePopupChoosesNoCommand) {

@@ -8,6 +8,12 @@ namespace dico {
 
 void showBox(const BoxText &box) { infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height); }
 
+bool stillOpenOrSay(const DictionaryMark &mark) {
+    if (isStillOpen(*App(), mark)) return true;
+    showBox(dictionaryGoneBox(*App(), mark.path));
+    return false;
+}
+
 PasswordAnswer askEditorPasswordOnce(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
                                      const std::function<void()> &afterWrongAnswer) {
     QString answer = inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModeRedacteur), prompt,

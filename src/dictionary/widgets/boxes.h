@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "dictionary/messages.h"
+#include "dictionary/open_state.h"
 
 class Verbaro;
 
@@ -12,6 +13,11 @@ namespace dico {
 
 // Shows the message box with the box's texts, alignment and height (the default width).
 void showBox(const BoxText &box);
+
+// True while the dictionary a window was opened for, or a command was confirmed for, is still
+// the one open (dico::isStillOpen); otherwise shows so (dictionaryGoneBox) and gives false, and
+// the caller writes nothing.
+bool stillOpenOrSay(const DictionaryMark &mark);
 
 // Asks for the open dictionary's editor password (title: the editor-mode command's caption,
 // `prompt` under it, the answer masked) until the right one is typed (true) or the prompt is

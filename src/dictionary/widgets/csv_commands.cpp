@@ -19,6 +19,7 @@
 #include "dictionary/csv_import.h"
 #include "dictionary/csv_texts.h"
 #include "dictionary/messages.h"
+#include "dictionary/widgets/boxes.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
 #include "platform/widgets/input_guard.h"
@@ -160,10 +161,12 @@ void ExportCsv(const CsvWindowHooks &w) {
         box(b.title, b.message, b.height);
         return;
     }
+    const DictionaryMark dictionary = markOfOpenDictionary(app);
     if (ask(exportConfirmTitle(app), exportConfirmQuestion(app, count), QStringLiteral("Ok"), QString(),
             QString(), app.Str_Annuler, 0, 450) != 1)
         return;  // Cancel, or the box closed without a button
     QCoreApplication::processEvents();
+    if (!stillOpenOrSay(dictionary)) return;
 
     const QString progressCaption = Verbaro::EnleveEsperluette(app.Str_ExporterDico);
     RunState state;
@@ -285,6 +288,7 @@ void ImporteDefs(const CsvWindowHooks &w) {
         box(b.title, b.message, b.height);
         return;
     }
+    const DictionaryMark dictionary = markOfOpenDictionary(app);
     cursor.emplace();
     const csvx::RecordList records = csvx::cutRecords(app.csv);
     recordList = records.records;
@@ -321,6 +325,12 @@ void ImporteDefs(const CsvWindowHooks &w) {
         QCoreApplication::processEvents();
     }
 
+    // The events let through after the questions may have run a command that closed or changed
+    // the dictionary they were about: then nothing is imported.
+    if (!RunCursor::standard([&] { return stillOpenOrSay(dictionary); })) {
+        cleanUp();
+        return;
+    }
     running = true;
     RunState state;
     ImportOutcome outcome;

@@ -58,6 +58,7 @@ bool askOpeningPassword(const Verbaro &app, const QString &fileName) {
 }
 
 void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWindowHooks &window) {
+    if (!windowsReleased(window)) return;
     const bool shown = call(window.isDictionaryShown);
     const RestoreOutcome out = restoreBackup(app, chosen, [&] {
         if (shown) call(window.noDico);
@@ -77,7 +78,6 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         show(editingEntryBox(app));
         return false;
     }
-    if (!windowsReleased(window)) return false;
     // A restore of this dictionary cut short is undone or finished first; one that cannot be
     // taken further keeps the dictionary closed, so that nothing is written to half of a pair.
     const RecoveryOutcome recovery = recoverInterruptedRestore(path);
@@ -90,6 +90,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         forgetStartupDictionary(app, window);
         return false;
     }
+    if (!windowsReleased(window)) return false;
     if (call(window.isDictionaryShown)) call(window.closeDictionary);
 
     showCursor(true);
@@ -132,7 +133,6 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
 
 void OpenDico(bool restore, const DictionaryWindowHooks &window) {
     Verbaro &app = *App();
-    if (!windowsReleased(window)) return;
     showCursor(true);
     QString startFolder = restore ? app.BackupPath : app.DicosPath;
     if (!startFolder.isEmpty() && !QFileInfo(startFolder).isDir()) {

@@ -17,7 +17,8 @@ namespace dico {
 bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHooks &window);
 
 // The open command (restore false) and the restore command (restore true): a file dialog, then
-// the opening, or the restore of the chosen backup copy followed by the opening.
+// the opening, or the restore of the chosen backup copy followed by the opening. The windows on
+// the open dictionary are let go once a file was chosen.
 void OpenDico(bool restore, const DictionaryWindowHooks &window);
 
 // The new-dictionary command: the properties window in create mode.
