@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <csignal>
 #include <QUrl>
+#include <csignal>
 #include <functional>
 
 #include "app/print_qstring.h"
@@ -374,12 +374,6 @@ TEST_F(PdfExport, AFullBuildIsHeldToThePicturesFolderAndGivenPagesClearedOfFiles
 // the list's PDF and one entry's alike.
 TEST_F(PdfExport, APdfThatCannotBeWrittenWholeLeavesThePdfMadeBefore) {
     select("chien");
-    QTimer replace;  // "write over it?" is answered yes
-    QObject::connect(&replace, &QTimer::timeout, [] {
-        if (auto *ask = qobject_cast<askbox::Window *>(QApplication::activeModalWidget()))
-            ask->YesButton->click();
-    });
-    replace.start(20);
     auto underSizeLimit = [](rlim_t bytes, const std::function<void()> &work) {
         rlimit limit{}, small{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -401,7 +395,7 @@ TEST_F(PdfExport, APdfThatCannotBeWrittenWholeLeavesThePdfMadeBefore) {
     for (const auto &k : kinds) {
         const QString pdf = QDir(documents).filePath(k.wholeList ? app.Dico_Titre + ".pdf" : "chien.pdf");
         auto convert = [&] { k.wholeList ? w.RunFullExportPDF() : (void)w._MIDefPDF_Action(); };
-        messages.clear();
+        boxes.texts.clear();
         underSizeLimit(k.limit, convert);  // no PDF before
         EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{}) << k.what;
         EXPECT_TRUE(messages.join('\n').contains(app.Msg_wkhtmltopdf_127))  // the converter's failure is told
@@ -411,7 +405,10 @@ TEST_F(PdfExport, APdfThatCannotBeWrittenWholeLeavesThePdfMadeBefore) {
         ASSERT_TRUE(QFileInfo(pdf).isFile()) << k.what << qPrintable(messages.join('\n'));
         const QByteArray earlier = testsupport::fileBytes(pdf);
         ASSERT_GT(rlim_t(earlier.size()), k.limit) << k.what;
-        underSizeLimit(k.limit, convert);
+        {
+            testsupport::PromptAnswers replace({QStringLiteral("1")});  // "write over it?": yes
+            underSizeLimit(k.limit, convert);
+        }
         EXPECT_TRUE(testsupport::fileBytes(pdf) == earlier) << k.what;
         EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()}) << k.what;
         QFile::remove(pdf);
