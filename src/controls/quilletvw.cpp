@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "app/verbaro.h"
 #include "editing/logic/pictures_folder.h"
@@ -211,9 +213,14 @@ void Quilletvw::setQuilletTimer(QTimer *timer) {
 }
 
 void Quilletvw::ActionJS() {
+    // Whichever comes first, the page's answer or the end of the wait, answers the request.
+    auto open = std::make_shared<bool>(true);
+    QTimer::singleShot(wholeContentWaitMs, this, [this, open] {
+        if (std::exchange(*open, false)) Q_EMIT wholeContentFailed();
+    });
     QPointer<Quilletvw> self(this);
-    runJavaScript(QStringLiteral("saveastext()"), [self](const QVariant &v) {
-        if (!self) return;
+    runJavaScript(QStringLiteral("saveastext()"), [self, open](const QVariant &v) {
+        if (!self || !std::exchange(*open, false)) return;
         if (v.typeId() != QMetaType::QString) {
             Q_EMIT self->wholeContentFailed();
             return;

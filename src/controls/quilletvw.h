@@ -28,6 +28,8 @@ public:
     qint64 ckMode = 0;
     QString ckSkin;
     QString ckToolbar;
+    // How long a whole-content request waits for the page's answer before it counts as failed.
+    int wholeContentWaitMs = 5000;
 
     virtual void insertHTML(const QString &html);
     virtual void insertText(const QString &text);
@@ -36,7 +38,8 @@ public:
     virtual void scrollBottom();
     virtual void scrollTop();
     // Asks the page for its whole content: answered by wholeContent, or wholeContentFailed
-    // when the page holds no working editor.
+    // when the page holds no working editor or gives no answer within wholeContentWaitMs (an
+    // answer that comes later is dropped).
     virtual void ActionJS();
     // The handler of the timer QuilletTimer: the editor's data counts as not found.
     virtual void TimerAction(QTimer *timer);

@@ -8,6 +8,7 @@
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/logic/prompt_key_filter.h"
+#include "platform/widgets/any_length.h"
 
 namespace inputbox {
 
@@ -19,6 +20,7 @@ QLineEdit *makeField(QWidget *parent, const QString &name, const QRect &geometry
     auto *field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setGeometry(geometry);
+    platform::takeAnyLength(field);  // a limit, when asked for, is set on the shown field
     QPalette pal = field->palette();
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);

@@ -16,6 +16,7 @@
 #include "app/widgets/modules_widgets.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
+#include "platform/widgets/any_length.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void replacebox::CreateControls() {
         auto *f = new QLineEdit(this);
         f->setObjectName(QString::fromLatin1(name));
         f->setGeometry(geometry);
+        platform::takeAnyLength(f);
         f->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; }"));
         return f;
     };

@@ -135,7 +135,8 @@ QString importStoppedLine(const Verbaro &app, const ImportOutcome &outcome, qsiz
            QLatin1Char('/') + QString::number(count) + QLatin1Char('.');
 }
 
-QString summaryTitle(const Verbaro &app, const ImportOutcome &outcome) {
+QString summaryTitle(const Verbaro &app, const ImportOutcome &outcome, const QString &importCaption) {
+    if (outcome.added + outcome.replaced == 0) return importCaption;
     QString title = app.Msg_OperationReussie;
     if (outcome.partial() || !outcome.failures.isEmpty()) title += QLatin1Char(' ') + app.Str_Partiellement;
     return title;

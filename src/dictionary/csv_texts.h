@@ -56,7 +56,9 @@ QString noRecordsMessage(const Verbaro &app);
 // "Import stopped before record N/count.", for a run that ended before record N; empty when
 // the run went to its end.
 QString importStoppedLine(const Verbaro &app, const ImportOutcome &outcome, qsizetype count);
-QString summaryTitle(const Verbaro &app, const ImportOutcome &outcome);
+// The summary's title: success, "partially" when the run ended early or left records out; a
+// run that added and changed nothing is titled by the command's caption alone.
+QString summaryTitle(const Verbaro &app, const ImportOutcome &outcome, const QString &importCaption);
 // The counts, where the run stopped, and the report note when the report file was written
 // (`reportFolder` is then the folder of the report file, "Nil" when there is none).
 QString summaryText(const Verbaro &app, const ImportOutcome &outcome, qsizetype count, bool reportWritten,

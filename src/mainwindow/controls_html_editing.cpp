@@ -154,8 +154,9 @@ void frmmain::createRichTextPanes() {
                 [this, pane, f = p.error](const QString &message) { (this->*f)(pane, message); });
         connect(pane, &Quillet::ckDataIncomplete, this,
                 [this, pane] { richTextIncomplete(paneField(pane)); });
-        connect(pane, &Quillet::wholeContent, this, [this](const QString &html) { richTextHandOver(&html); });
-        connect(pane, &Quillet::wholeContentFailed, this, [this] { richTextHandOver(nullptr); });
+        connect(pane, &Quillet::wholeContent, this,
+                [this, pane](const QString &html) { richTextHandOver(pane, &html); });
+        connect(pane, &Quillet::wholeContentFailed, this, [this, pane] { richTextHandOver(pane, nullptr); });
         // Keys typed in the editor page reach the window through the page's own key handler.
         pane->setKeyHandler([this, pane, f = p.keyDown](QKeyEvent *e) {
             return (this->*f)(pane, mainwindow::keyStroke(e->key(), e->text(), e->modifiers()));

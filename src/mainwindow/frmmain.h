@@ -37,6 +37,7 @@
 #include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
 #include "platform/widgets/htmlviewer.h"
+#include "platform/widgets/wait_cursor.h"
 
 class QMenu;
 class QAction;
@@ -587,7 +588,12 @@ private:
     void richTextDataChanged(qint64 field, const QString &html);
     void richTextIncomplete(qint64 field);
     void richTextUnusable(QWidget *pane, const QString &message);
-    void richTextHandOver(const QString *html);
+    // The answer of a pane to a whole-content request (null: none came).
+    void richTextHandOver(Quillet *pane, const QString *html);
+    // The Text button: the shown pane's content is taken first, then the fields go to text mode.
+    void textModeAfterPaneContent();
+    QPointer<Quillet> textModeAwaits_;  // the pane whose content the Text button waits for
+    std::optional<platform::WaitCursor> textModeWait_;
     void showFieldPane(qint64 field);
     void createProgressBox();
 

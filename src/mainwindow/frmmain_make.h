@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QIcon>
 #include <QPalette>
+#include <type_traits>
 
 #include "mainwindow/frmmain.h"
+#include "platform/widgets/any_length.h"
 
 namespace mainwindow {
 
@@ -25,6 +27,7 @@ T *frmmain::make(const char *name, const QRect &windowRect, const char *anchors,
                  QWidget *parent) {
     auto *c = new T(parent ? parent : content_);
     c->setObjectName(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QLineEdit, T>) platform::takeAnyLength(c);
     registerControl(c, windowRect, anchors, visible, parent);
     return c;
 }

@@ -22,7 +22,7 @@ void frmmain::PushButtonVisuel_Action(QPushButton *) {
 
 void frmmain::PushButtonTexte_Action(QPushButton *) {
     traceHandler(__func__);
-    ModeTexte();
+    textModeAfterPaneContent();
 }
 
 void frmmain::TextFieldDefautHTML_GotFocus(QLineEdit *) {

@@ -186,6 +186,9 @@ void frmmain::ModeVisuel() {
 
 void frmmain::ModeTexte() {
     Verbaro *app = App();
+    // Back in text mode by any way: nothing waits for a pane any more.
+    textModeAwaits_.clear();
+    textModeWait_.reset();
     QWidget *preview = ImgWellFit();
     PlaceControl(QStringLiteral("ImgWellFit"),
                  QRect(preview->x(), MemoRef()->y(), preview->width(), preview->height()));
@@ -325,13 +328,41 @@ void frmmain::richTextUnusable(QWidget *pane, const QString &message) {
     });
 }
 
-// The answer to a whole-content request: the field is saved or cleaned; without an answer the
-// field goes back to its last content in text mode, with a message.
-void frmmain::richTextHandOver(const QString *html) {
+// The Text button. What was typed last in the shown pane may still be on its way from the
+// page, and a pane hidden by the switch no longer speaks: its whole content is asked for first,
+// and the switch follows the answer (richTextHandOver). The window stays usable meanwhile; a
+// second press while waiting asks nothing more.
+void frmmain::textModeAfterPaneContent() {
+    Quillet *shown = nullptr;
+    for (const auto &f : kFields)
+        if (Quillet *pane = paneOfField(f.field); !pane->isHidden()) shown = pane;
+    if (!shown || !shown->editorUsable()) {
+        ModeTexte();
+        return;
+    }
+    if (textModeAwaits_ == shown) return;
+    textModeAwaits_ = shown;
+    textModeWait_.emplace();
+    shown->ExecuteJS();
+}
+
+// The answer to a whole-content request: the field is saved, cleaned, or goes to text mode
+// when the Text button waits for it; without an answer the field goes back to its last
+// content in text mode, with a message. A pane hidden meanwhile (the editor closed, another
+// field chosen) answers no one.
+void frmmain::richTextHandOver(Quillet *pane, const QString *html) {
     Verbaro *app = App();
+    const bool toTextMode = textModeAwaits_ == pane;
+    if (toTextMode) {
+        textModeAwaits_.clear();
+        textModeWait_.reset();
+    }
+    if (pane->isHidden()) return;
     if (html) {
         if (app->SaveDefFromVisual)
             ActionBoutonEnregistrer();
+        else if (toTextMode)
+            ModeTexte();
         else
             NettoieCSS();
         return;

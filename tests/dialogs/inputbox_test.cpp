@@ -128,6 +128,9 @@ TEST(InputBox, LengthLimit) {
     EXPECT_EQ(ask(typeInto, {}, 0), QStringLiteral("abcdefg"));
     EXPECT_EQ(ask([](auto *b) { b->OKButton->click(); }, QStringLiteral("a longer default"), 3),
               QStringLiteral("a longer default"));
+    // No limit asked for: a default longer than a one-line field keeps by itself stays whole.
+    const QString longName(100000, QChar('n'));
+    EXPECT_EQ(ask([](auto *b) { b->OKButton->click(); }, longName, 0), longName);
 }
 
 TEST(InputBox, MaskedAndPlainFields) {

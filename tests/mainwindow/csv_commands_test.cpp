@@ -108,6 +108,46 @@ TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
     EXPECT_EQ(w.Aujourdhui(), QDate::currentDate().toString("dd/MM/yyyy"));
 }
 
+// An import that added and changed nothing does not call itself a success, whether every
+// record was an existing headword left as it is or the dictionary refused the first write.
+TEST_F(CsvCommands, AnImportThatChangedNothingIsNotTitledASuccess) {
+    open({{"chat", "<p>f\u00e9lin</p>", "", "", 0, 1}});
+    app.Redacteur = true;
+    const QString importCaption = Verbaro::EnleveEsperluette(w.MIImporter()->title());
+    const struct {
+        const char *name;
+        QByteArray record;
+        bool refusesWrites;
+        int policyButton;
+        qsizetype summary;  // which box is the summary
+    } cases[] = {
+        {"an existing headword left as it is", "\"chat\",\"<p>autre</p>\",\"\",\"\",\"0\"\r\n", false, 3, 2},
+        {"the first write refused", "\"chien\",\"<p>canid\xC3\xA9</p>\",\"\",\"\",\"0\"\r\n", true, 1, 3},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.file("one.csv");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.record);
+        f.close();
+        if (c.refusesWrites) app.DB->execute("PRAGMA query_only = ON");
+        std::deque<Script::Step> steps = {Script::file(path), Script::button(1),
+                                          Script::button(c.policyButton), Script::ok()};
+        if (c.refusesWrites) steps.push_back(Script::ok());  // the database's own message first
+        Script script(steps);
+        w._MnuImportCSV_Action();
+        app.DB->execute("PRAGMA query_only = OFF");
+        ASSERT_TRUE(script.done()) << c.name;
+        ASSERT_EQ(script.seen.size(), c.summary + 1) << c.name;
+        const QString summary = script.seen[c.summary];
+        EXPECT_TRUE(summary.startsWith(importCaption + "|")) << c.name << ": " << summary.toStdString();
+        EXPECT_FALSE(summary.contains(app.Msg_OperationReussie)) << c.name;
+        EXPECT_TRUE(summary.contains("0 d\u00e9finition/1 ajout\u00e9e(s)."))
+            << c.name << ": " << summary.toStdString();
+        EXPECT_EQ(count(), 1) << c.name;
+    }
+}
+
 TEST_F(CsvCommands, RefusalsAndFilesThatAreNotExchangeFiles) {
     open({{"chat", "", "", "", 0, 1}});
     // No right to add entries outside editor mode, none to export.

@@ -23,6 +23,7 @@
 #include "mainwindow/logic/alphabet_listing.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
+#include "support/box_reader.h"
 #include "support/list_rows.h"
 #include "support/wait_until.h"
 
@@ -346,6 +347,43 @@ TEST_F(EntrySavesWindow, ModifyAndDuplicateWriteTheirRowsAndListThemInOrder) {
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = ?"), {copy}).toLongLong(), 2);
     EXPECT_EQ(listed().mid(1), QStringList({"abricot", "cerise", "zeste", "zeste (duplicata)"}));
     EXPECT_EQ(app.CurrentID, copy);
+}
+
+// A headword longer than a one-line field keeps by default goes through the editor whole: an
+// unchanged Modify and Save stores the same row, and a duplicate keeps the whole headword.
+TEST_F(EntrySavesWindow, ALongHeadwordIsStoredWhole) {
+    const QString longWord(100000, QChar('x'));
+    open({{longWord, QStringLiteral("<p>d</p>"), QStringLiteral("r"), QStringLiteral("n"), 7, 1},
+          {QStringLiteral("banane"), QStringLiteral("fruit"), QString(), QString(), 0, 1}},
+         1);
+    const auto row = [&](qint64 id) {
+        return app.DB
+            ->scalar(QStringLiteral("SELECT hex(mot) || '|' || hex(mot_ascii) || '|' || hex(def) || '|' || "
+                                    "hex(ref) || '|' || hex(notes) || '|' || tag || '|' || visible "
+                                    "FROM Verbaro WHERE ID = ?"),
+                     {id})
+            .toString();
+    };
+    testsupport::BoxReader boxes;  // a refused save shows its box, answered here
+    select(longWord);
+    const qint64 id = app.CurrentID;
+    const QString stored = row(id);
+    w.MIEdit()->trigger();
+    ASSERT_TRUE(editing());
+    save();
+    ASSERT_FALSE(editing());
+    ASSERT_EQ(app.DB->scalar(QStringLiteral("SELECT length(mot) FROM Verbaro WHERE ID = ?"), {id}).toInt(),
+              100000);
+    EXPECT_EQ(row(id), stored);
+
+    w.MIDuplicate()->trigger();
+    ASSERT_TRUE(editing());
+    save();
+    ASSERT_FALSE(editing());
+    EXPECT_EQ(
+        app.DB->scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {app.CurrentID}).toString(),
+        longWord + QStringLiteral(" (duplicata)"));
+    EXPECT_EQ(boxes.count, 0);
 }
 
 TEST_F(EntrySavesWindow, DeleteRemovesTheRowOnlyOnYesAndKeepsAnActiveSearch) {

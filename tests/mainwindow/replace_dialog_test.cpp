@@ -135,6 +135,29 @@ TEST_F(ReplaceDialog, ReplaceAllIsOneUndoStep) {
     EXPECT_EQ(undoOnce(f), QStringLiteral("Cat cat concat cat.\ncat"));
 }
 
+// Find and replacement texts longer than a one-line field keeps by default are used whole: a
+// find text cut short would match a text it does not hold, a replacement cut short would lose
+// its end.
+TEST_F(ReplaceDialog, LongFindAndReplacementTextsAreUsedWhole) {
+    const QString run(40000, QChar('x'));
+    const struct {
+        const char *name;
+        QString text, find, replacement, expected;
+    } cases[] = {
+        {"long replacement", "a b", "a", run + "!", run + "! b"},
+        {"long find text", run + "y", run + "z", "ok", run + "y"},
+    };
+    for (const auto &c : cases) {
+        const Field &f = kFields[0];
+        QPlainTextEdit *area = prepare(f, c.text);
+        replacebox *box = open(f, c.find, c.replacement);
+        ASSERT_NE(box, nullptr) << c.name;
+        testsupport::BoxReader boxes;
+        box->ReplaceAllButton->click();
+        EXPECT_EQ(area->toPlainText(), c.expected) << c.name;
+    }
+}
+
 // A remembered selection (too long to become the find text) bounds both commands; its end
 // follows the replacements, so a shorter replacement never reaches past it.
 TEST_F(ReplaceDialog, ASelectionBoundsTheReplacements) {

@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <csignal>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -18,6 +21,18 @@
 #include "support/wait_until.h"
 
 namespace {
+
+// Holds a process stopped for its life: a page whose renderer is stopped answers nothing.
+class StoppedProcess {
+public:
+    explicit StoppedProcess(qint64 pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
+    ~StoppedProcess() { ::kill(pid_, SIGCONT); }
+    StoppedProcess(const StoppedProcess &) = delete;
+    StoppedProcess &operator=(const StoppedProcess &) = delete;
+
+private:
+    qint64 pid_;
+};
 
 const QString kHeader = "<!--debut_entete--><style>p { font-family: 'Arial'; }</style><!--fin_entete-->";
 
@@ -185,6 +200,68 @@ TEST_F(VisualMode, ALateContentFromAHiddenPaneIsIgnored) {
     ASSERT_TRUE(waitUntil(
         [&] { return !late.isEmpty() && late.last().at(0).toString().contains("<p>tard</p>"); }, 20000));
     EXPECT_EQ(w.MemoDef()->toPlainText(), "<p>mot tap\u00e9</p>");
+}
+
+// Keys typed in the pane and the Text button pressed at once: the page has taken the keys, but
+// the content messages they made are still on their way (held back here). The field gets all
+// that was typed.
+TEST_F(VisualMode, TheTextButtonKeepsWhatWasJustTypedInThePane) {
+    w.MemoDef()->setPlainText("<p>mot</p>");
+    w.ModeVisuel();
+    Quillet *pane = w.MemoDefHTML();
+    waitForEditor(pane);
+    // The bound of the wait is not what this test is about: a loaded machine answers in time.
+    pane->Quilletvw1()->wholeContentWaitMs = kSlowWaitMs;
+    ASSERT_EQ(testsupport::evaluateInEditor(
+                  pane,
+                  "var send = post; post = function(m) { if (!/^ckData=|^ckChunk/.test(m)) send(m); };"
+                  " myCKE.focus(); myCKEscrollBottom(); 1")
+                  .toInt(),
+              1);
+    const QString typed = "abcdefghijklmnopqrstuvwxyz";
+    QTest::keyClicks(pane->Quilletvw1()->focusProxy(), typed);
+    ASSERT_TRUE(waitUntil(
+        [&] { return testsupport::evaluateInEditor(pane, "myCKE.getData()").toString().contains(typed); },
+        kSlowWaitMs));
+    w.PushButtonTexte()->click();
+    ASSERT_TRUE(waitUntil([&] { return !w.MemoDef()->isHidden(); }, kSlowWaitMs));
+    EXPECT_TRUE(pane->isHidden());
+    EXPECT_TRUE(w.MemoDef()->toPlainText().contains(typed)) << qPrintable(w.MemoDef()->toPlainText());
+}
+
+// A page that gives no answer holds the switch only for a while, and the window takes input
+// meanwhile; then the field goes to text mode with its last content and the user is told. The
+// answer that comes afterwards changes nothing.
+TEST_F(VisualMode, APageThatDoesNotAnswerEndsTheWaitWithAMessage) {
+    w.MemoDef()->setPlainText("<p>mot</p>");
+    w.ModeVisuel();
+    Quillet *pane = w.MemoDefHTML();
+    waitForEditor(pane);
+    pane->Quilletvw1()->wholeContentWaitMs = 1000;
+    const qint64 renderer = pane->Quilletvw1()->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    testsupport::BoxReader boxes;
+    {
+        StoppedProcess stopped(renderer);
+        w.PushButtonTexte()->click();
+        w.PushButtonTexte()->click();  // pressed again while waiting: one wait, one message
+        EXPECT_TRUE(w.MemoDef()->isHidden());
+        w.ChampMot()->setText("a");
+        QTest::keyClicks(w.ChampMot(), "b");
+        EXPECT_EQ(w.ChampMot()->text(), "ab");
+        ASSERT_TRUE(waitUntil([&] { return boxes.count == 1; }, kSlowWaitMs));
+    }
+    EXPECT_TRUE(boxes.text.contains("unable to get CkEditor content")) << qPrintable(boxes.text);
+    EXPECT_FALSE(w.MemoDef()->isHidden());
+    EXPECT_TRUE(pane->isHidden());
+    EXPECT_EQ(w.MemoDef()->toPlainText(), "<p>mot</p>");
+
+    // The page answers again; its late answer to the request given up reaches no one.
+    w.MemoDef()->setPlainText("<p>mot tap\u00e9</p>");
+    ASSERT_EQ(testsupport::evaluateInEditor(pane, "1").toInt(), 1);
+    EXPECT_EQ(w.MemoDef()->toPlainText(), "<p>mot tap\u00e9</p>");
+    EXPECT_FALSE(w.MemoDef()->isHidden());
+    EXPECT_EQ(boxes.count, 1);
 }
 
 TEST_F(VisualMode, AFocusedTextAreaOffersVisualModeWhenItsFieldMayBeEdited) {

@@ -398,8 +398,8 @@ void ImporteDefs(const CsvWindowHooks &w) {
     const bool reportWritten =
         !outcome.failures.isEmpty() && writeReport(QString::fromLatin1(kImportReportName), report);
     if (!state.closeRequested)
-        box(summaryTitle(app, outcome), summaryText(app, outcome, count, reportWritten, documentsFolder()),
-            300);
+        box(summaryTitle(app, outcome, importCaption),
+            summaryText(app, outcome, count, reportWritten, documentsFolder()), 300);
     cleanUp();
     if (!imported) call(w.showSelected);
     if (state.closeRequested) closeLater(w.window);
