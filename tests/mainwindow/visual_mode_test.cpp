@@ -100,7 +100,8 @@ TEST_F(VisualMode, VisualModeAndBackKeepTheFieldsText) {
               "<!--debut_entete--><style type=\"text/css\">p { font-family: 'Arial'; }</style>"
               "<!--fin_entete--><p>Un <b>mot</b> &amp; \u0416<br />Deuxi\u00e8me ligne</p>");
     const QString normalised = "<p>Un <b>mot</b> &amp; \u0416\nDeuxi\u00e8me ligne</p>";
-    EXPECT_EQ(w.MemoDef()->toPlainText(), normalised);
+    EXPECT_TRUE(waitUntil([&] { return w.MemoDef()->toPlainText() == normalised; }))
+        << qPrintable(w.MemoDef()->toPlainText());
 
     w.ModeTexte();
     EXPECT_FALSE(w.MemoDef()->isHidden());

@@ -13,7 +13,7 @@
 
 namespace testsupport {
 
-// True once the control's latest page holds a ready editor.
+// True once the control's latest page holds a ready editor, and the control knows it.
 inline bool waitForEditorPage(Quillet *pane, int timeoutMs = 30000) {
     const QString page = QUrl::fromLocalFile(pane->Quilletvw1()->htmlFile()).path();
     auto shown = std::make_shared<QString>();
@@ -22,7 +22,7 @@ inline bool waitForEditorPage(Quillet *pane, int timeoutMs = 30000) {
             pane->Quilletvw1()->runJavaScript(
                 "window.myCKE && myCKE.status === 'ready' ? location.pathname : ''",
                 [shown](const QVariant &v) { *shown = v.toString(); });
-            return !page.isEmpty() && *shown == page;
+            return !page.isEmpty() && *shown == page && pane->editorStarted();
         },
         timeoutMs);
 }
