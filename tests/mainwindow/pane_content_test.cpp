@@ -169,8 +169,22 @@ TEST_F(PaneContent, EveryWayOutOfThePaneKeepsTheLastKeys) {
     EXPECT_FALSE(app.SaveDefFromVisual);
 }
 
-// A page that gives no answer: the save waits only a while and asks once however often it is
-// pressed; then the field goes back to text mode with its last content, the user is told, and
+// Saved as soon as the pane is shown, before its editor has started: nothing can have been
+// typed in it, and the save is made at once.
+TEST_F(PaneContent, ASaveBeforeTheEditorStartsIsMadeAtOnce) {
+    select(QStringLiteral("banane"));
+    w.MIEdit()->trigger();
+    w.ChampMot()->setText(QStringLiteral("bananes"));
+    app.MemoFocus = mainwindow::FieldDef;
+    w.ModeVisuel();
+    ASSERT_FALSE(w.MemoDefHTML()->editorStarted());
+    button("BoutonEnregistrer")->click();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(storedDef(QStringLiteral("bananes")), QStringLiteral("fruit"));
+}
+
+// A page that gives no answer: the save waits only a while, and what is pressed meanwhile is
+// dropped; then the field goes back to text mode with its last content, the user is told, and
 // nothing is stored.
 TEST_F(PaneContent, ASaveThePageDoesNotAnswerStoresNothing) {
     openInPane(QStringLiteral("banane"), w.MIEdit());
@@ -183,6 +197,10 @@ TEST_F(PaneContent, ASaveThePageDoesNotAnswerStoresNothing) {
         button("BoutonEnregistrer")->click();
         button("BoutonEnregistrer")->click();
         EXPECT_TRUE(editing());
+        // Another field chosen meanwhile is not: its button does not stay checked.
+        w.RadioEditRef()->click();
+        EXPECT_TRUE(w.RadioEditDef()->isChecked());
+        EXPECT_FALSE(w.RadioEditRef()->isChecked());
         ASSERT_TRUE(waitUntil([&] { return boxes.count == 1; }, kSlowWaitMs));
     }
     EXPECT_TRUE(boxes.text.contains("unable to get CkEditor content")) << qPrintable(boxes.text);
