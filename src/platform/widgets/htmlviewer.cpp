@@ -16,6 +16,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/temp_folder.h"
 #include "platform/widgets/page_request_guard.h"
@@ -63,19 +64,39 @@ document.addEventListener('click', function (e) {
   if (a && /^#[0-9]+$/.test(a.getAttribute('href'))) a.setAttribute('target', '_blank');
 }, true);
 )";
+
+// The link that has the focus when the user presses Enter, noted in the program's own script
+// world before the page's own handlers see the key (they may move the focus or activate another
+// link): only a key the user pressed counts, never one a script makes.
+const char kFocusedLinkAtEnter[] = R"(
+window.addEventListener('keydown', function (e) {
+  if (!e.isTrusted || e.repeat || e.key !== 'Enter') return;
+  var a = document.activeElement;
+  a = a && a.closest ? a.closest('a[href]') : null;
+  window.verbaroEnterLink = a && typeof a.href === 'string' ? a.href : '';
+}, true);
+)";
+// Read once, in the same world.
+const char kTakeFocusedLinkAtEnter[] =
+    "(function () { var l = window.verbaroEnterLink || ''; window.verbaroEnterLink = ''; return l; })()";
+
+QWebEngineScript programScript(const char *name, const char *source) {
+    QWebEngineScript script;
+    script.setName(QString::fromLatin1(name));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QString::fromLatin1(source));
+    return script;
+}
 }  // namespace
 
 LinkRoutingPage::LinkRoutingPage(QObject *parent) : QWebEnginePage(parent) {
     QWebEngineSettings *s = settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    QWebEngineScript links;
-    links.setName(QStringLiteral("numbered-fragment-links"));
-    links.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    links.setWorldId(QWebEngineScript::ApplicationWorld);
-    links.setRunsOnSubFrames(true);
-    links.setSourceCode(QString::fromLatin1(kNumberedFragmentLinks));
-    scripts().insert(links);
+    scripts().insert(programScript("numbered-fragment-links", kNumberedFragmentLinks));
+    scripts().insert(programScript("focused-link-at-enter", kFocusedLinkAtEnter));
 }
 
 bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
@@ -104,8 +125,11 @@ HTMLViewer::HTMLViewer(QWidget *parent)
     for (const QString &name : std::as_const(linkSchemes()))
         if (!profile->urlSchemeHandler(name.toLatin1()))
             profile->installUrlSchemeHandler(name.toLatin1(), new RefusingSchemeHandler(profile));
-    connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::linkClicked);
-    connect(page_, &QWebEnginePage::linkHovered, this, &HTMLViewer::statusChanged);
+    connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::handOver);
+    connect(page_, &QWebEnginePage::linkHovered, this, [this](const QString &link) {
+        hovered_ = link;
+        Q_EMIT statusChanged(link);
+    });
     connect(this, &QWebEngineView::titleChanged, this, &HTMLViewer::pageTitleChanged);
     connect(this, &QWebEngineView::loadFinished, this,
             [this](bool ok) { Q_EMIT documentComplete(url().toString(), ok); });
@@ -136,13 +160,41 @@ void HTMLViewer::registerLinkSchemes(const QStringList &schemes) {
     }
 }
 
-void HTMLViewer::loadFile(const QString &path) {
+void HTMLViewer::newPage() {
     gestures_.forget();
+    hovered_.clear();
+    ++pageNumber_;
+    askingFocusedLink_ = false;
+    held_.clear();
+}
+
+// A link handed over after the user's Enter waits until the page has told, from the program's
+// own script world, which link had the focus then; so do the links handed over meanwhile.
+void HTMLViewer::handOver(const QUrl &url) {
+    if (!askingFocusedLink_ && !gestures_.focusedLinkWanted()) {
+        Q_EMIT linkClicked(url);
+        return;
+    }
+    held_.append(url);
+    if (askingFocusedLink_ || !page_) return;
+    askingFocusedLink_ = true;
+    page_->runJavaScript(QString::fromLatin1(kTakeFocusedLinkAtEnter), QWebEngineScript::ApplicationWorld,
+                         [this, page = pageNumber_](const QVariant &focused) {
+                             if (page != pageNumber_) return;  // its page is gone, and the links with it
+                             askingFocusedLink_ = false;
+                             gestures_.setFocusedLink(focused.toString());
+                             const QList<QUrl> held = std::exchange(held_, {});
+                             for (const QUrl &link : held) Q_EMIT linkClicked(link);
+                         });
+}
+
+void HTMLViewer::loadFile(const QString &path) {
+    newPage();
     load(QUrl::fromLocalFile(path));
 }
 
 void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
-    gestures_.forget();
+    newPage();
     const QByteArray bytes = html.toUtf8();
     // A string page travels percent-encoded, where every byte outside ASCII takes three
     // characters: that length is what must stay below the engine's limit.
@@ -205,18 +257,23 @@ bool HTMLViewer::event(QEvent *event) {
 }
 
 bool HTMLViewer::eventFilter(QObject *watched, QEvent *event) {
-    // The user's own inputs, which a page's scripts cannot make: what allows a link out.
-    if (event->type() == QEvent::MouseButtonPress) {
-        const auto button = static_cast<QMouseEvent *>(event)->button();
-        if (button == Qt::LeftButton || button == Qt::MiddleButton) gestures_.noteInput(clock_());
-    } else if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
-            gestures_.noteInput(clock_());
-    }
+    noteInput(event);
     if (event->type() == QEvent::KeyPress && keyHandler_ && keyHandler_(static_cast<QKeyEvent *>(event)))
         return true;
     return QWebEngineView::eventFilter(watched, event);
+}
+
+// The user's own inputs, which a page's scripts cannot make, noted before the page sees them:
+// what allows a link out, and which.
+void HTMLViewer::noteInput(QEvent *event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::LeftButton || button == Qt::MiddleButton) gestures_.notePress(hovered_, clock_());
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
+            gestures_.noteEnter(clock_());
+    }
 }
 
 }  // namespace platform
