@@ -260,7 +260,7 @@ TEST_F(EntryLinksWindow, APageShownBeforeTheLinkerIsReadyIsLinkedOnceItIs) {
             const QString souris = w.contenu;
             EXPECT_TRUE(souris.contains(QLatin1String("Une souris."))) << qPrintable(souris);
             QCoreApplication::sendPostedEvents();  // the word that the linker is ready
-            EXPECT_EQ(w.contenu, souris);
+            EXPECT_TRUE(w.contenu == souris) << "chien's page came back";
             EXPECT_EQ(app.CurrentID, idOf("souris"));
             EXPECT_TRUE(waitUntil([&] { return shownHeadword() == "souris"; }));
         } else {
@@ -290,7 +290,7 @@ TEST_F(EntryLinksWindow, ALinkerReadyDuringATransactionWaitsForItsEnd) {
         dico::EntryInserter(*app.DB, 1).insert({"suit", "Un verbe.", "", "", 0, 1});
         ASSERT_TRUE(waitUntil([&] { return !kept.building(); }, 20000));
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(w.contenu, unlinked) << "the page was built inside the transaction";
+        EXPECT_TRUE(w.contenu == unlinked) << "the page was built inside the transaction";
     }  // rolled back
     EXPECT_TRUE(waitUntil([&] { return pageLinks() == QStringList{link("chat")}; }, 20000))
         << qPrintable(pageLinks().join(' '));
