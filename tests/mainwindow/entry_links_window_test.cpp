@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -457,14 +456,8 @@ TEST_F(EntryLinksWindow, NothingThePageHandsOverIsFollowedWhileEditingOrWriting)
     EXPECT_EQ(app.CurrentID, souris);
 
     // And again inside the save's transaction, while a large sound is copied into the entry.
-    const QString soundPath = dir.file(QStringLiteral("chant.wav"));
     const QByteArray chant = testsupport::patternedBytes(3'000'000);
-    testsupport::writeFile(soundPath, chant);
-    auto stream = std::make_unique<QFile>(soundPath);
-    ASSERT_TRUE(stream->open(QIODevice::ReadOnly));
-    app.SoundBS = std::move(stream);
-    app.SoundFileNameProv = QStringLiteral("chant.wav");
-    w.SonModifie = true;
+    testsupport::pendSound(app, w, dir.file(QStringLiteral("chant.wav")), chant);
     bool clickedInside = false;
     // The page's link comes again then; it is handled at once, without waiting on the page
     // (which would wait inside whatever the event of the transaction is).

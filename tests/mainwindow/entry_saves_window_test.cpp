@@ -218,13 +218,7 @@ TEST_F(EntrySavesWindow, InputDuringASoundCopyWaitsForTheOneSave) {
     ASSERT_TRUE(editing());
     w.MemoDef()->setPlainText(QStringLiteral("fruit rouge, à noyau"));
     const QByteArray sound = testsupport::patternedBytes(3'000'000);
-    const QString soundPath = dir.file(QStringLiteral("chant.wav"));
-    testsupport::writeFile(soundPath, sound);
-    auto stream = std::make_unique<QFile>(soundPath);
-    ASSERT_TRUE(stream->open(QIODevice::ReadOnly));
-    app.SoundBS = std::move(stream);
-    app.SoundFileNameProv = QStringLiteral("chant.wav");
-    w.SonModifie = true;
+    testsupport::pendSound(app, w, dir.file(QStringLiteral("chant.wav")), sound);
     w.DeleteSon()->setEnabled(true);
     w.DeleteSon()->show();
 
