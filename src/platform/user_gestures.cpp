@@ -2,8 +2,12 @@
 
 namespace platform {
 
-void UserGestures::setFocusedLink(const QString &address) {
-    if (focusedLinkWanted()) last_->link = QUrl(address);
+void UserGestures::notePress(const QString &hoveredLink, qint64 atMs) {
+    last_ = Input{atMs, hoveredLink.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(hoveredLink))};
+}
+
+void UserGestures::tellLink(const QString &address) {
+    if (linkUntold()) last_->link = QUrl(address);
 }
 
 bool UserGestures::take(const QUrl &link, qint64 nowMs) {

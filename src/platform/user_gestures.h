@@ -19,14 +19,16 @@ public:
     static constexpr qint64 kWindowMs = 2000;
 
     // A mouse button pressed at this time (a monotonic clock, in ms) with the pointer over the
-    // link of this address (empty: over no link).
-    void notePress(const QString &hoveredLink, qint64 atMs) { last_ = Input{atMs, QUrl(hoveredLink)}; }
-    // Enter pressed at this time; which link had the focus is told by setFocusedLink.
+    // link of this address, as the view last reported it; empty when it reported none (the
+    // pointer may still rest on a link of a page that has just replaced the one it was over):
+    // the link is then told by tellLink.
+    void notePress(const QString &hoveredLink, qint64 atMs);
+    // Enter pressed at this time; which link had the focus is told by tellLink.
     void noteEnter(qint64 atMs) { last_ = Input{atMs, std::nullopt}; }
-    // True while the last input is Enter, not yet spent, whose focused link is still untold.
-    bool focusedLinkWanted() const { return last_ && !last_->link; }
-    // The address of the link that had the focus at the last Enter (empty: none had).
-    void setFocusedLink(const QString &address);
+    // True while the last input, not yet spent, waits to be told its link.
+    bool linkUntold() const { return last_ && !last_->link; }
+    // The address of the link the last input was on, as the page saw it (empty: none).
+    void tellLink(const QString &address);
     // A new page: nothing the user did in the page before counts for it.
     void forget() { last_.reset(); }
     // True when the last input, not yet spent, came at most kWindowMs before nowMs and was on
@@ -36,7 +38,7 @@ public:
 private:
     struct Input {
         qint64 atMs = 0;
-        std::optional<QUrl> link;  // none: the focused link of an Enter, not told yet
+        std::optional<QUrl> link;  // none: not told yet
     };
     std::optional<Input> last_;
 };

@@ -344,7 +344,7 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
         "addEventListener('mousedown', function () { x.click(); });"
         "addEventListener('keydown', function (e) {"
         "  if (e.key !== 'Enter') return; if (window.moveFocus) x.focus(); x.click(); });"
-        "Object.defineProperty(window, 'verbaroEnterLink', {get: function () { return x.href; },"
+        "Object.defineProperty(window, 'verbaroInputLink', {get: function () { return x.href; },"
         "  set: function () {}});"
         "</script>";
     app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {page});
@@ -378,12 +378,18 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
     EXPECT_EQ(browser.opened, QList<QUrl>{seen});
     EXPECT_EQ(shownHeadword(), "souris");
 
+    // Clicked again where the pointer rests, on the page shown again (which told of no link
+    // under the pointer): that link again.
+    QTest::mouseClick(window, Qt::LeftButton, {}, view->mapTo(view->window(), centreOf("#y")));
+    ASSERT_TRUE(handedOver(3));
+    EXPECT_EQ(browser.opened, (QList<QUrl>{seen, seen}));
+
     // Enter on the focused link, pressed by the user: that link, once.
     w.HTMLDef()->setFocus();
     ASSERT_TRUE(js("document.getElementById('y').focus(); document.activeElement.id == 'y'").toBool());
     QTest::keyClick(w.HTMLDef()->focusProxy(), Qt::Key_Return);
     ASSERT_TRUE(handedOver(3));
-    EXPECT_EQ(browser.opened, (QList<QUrl>{seen, seen}));
+    EXPECT_EQ(browser.opened, (QList<QUrl>{seen, seen, seen}));
 
     // A script that moves the focus to its own link and clicks it when Enter comes: nothing
     // opens (the key then activates no link of the user's).
@@ -392,7 +398,7 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
                     .toBool());
     QTest::keyClick(w.HTMLDef()->focusProxy(), Qt::Key_Return);
     ASSERT_TRUE(handedOver(1));
-    EXPECT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(browser.opened.size(), 3);
 
     // A window opened, a change of address and a refresh by the page: nothing opens. The
     // window's address is handed to the program, which drops it; the others never reach the
@@ -418,7 +424,7 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
             EXPECT_TRUE(waitUntil([&] { return !loaded.isEmpty() && !loaded.last().at(1).toBool(); }))
                 << qPrintable(way.page);
         QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(browser.opened.size(), 2) << qPrintable(way.page);
+        EXPECT_EQ(browser.opened.size(), 3) << qPrintable(way.page);
     }
     EXPECT_TRUE(boxes.messages.isEmpty()) << qPrintable(boxes.messages.join('\n'));
 }

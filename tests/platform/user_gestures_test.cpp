@@ -12,7 +12,8 @@ const QUrl kOther(QStringLiteral("https://example.org/hidden"));
 }  // namespace
 
 // Each input of the user allows one action, soon after it, on the link the input was on: the
-// link under the pointer at a press, the focused link at Enter. A new page forgets it.
+// link under the pointer at a press, the focused link at Enter (told by the page when the view
+// knows no link). A new page forgets it.
 TEST(UserGestures, OneInputAllowsItsOwnLinkOnceSoonAfter) {
     using G = platform::UserGestures;
     const struct {
@@ -26,9 +27,20 @@ TEST(UserGestures, OneInputAllowsItsOwnLinkOnceSoonAfter) {
         {"a press on the link", [](G &g) { g.notePress(kLink, 100); }, kSeen, 100, true},
         {"a press on the link, another link handed over", [](G &g) { g.notePress(kLink, 100); }, kOther, 100,
          false},
-        {"a press over no link", [](G &g) { g.notePress(QString(), 100); }, QUrl(), 100, false},
-        {"a press over no link, a link handed over", [](G &g) { g.notePress(QString(), 100); }, kSeen, 100,
+        {"a press over no link known, not told yet", [](G &g) { g.notePress(QString(), 100); }, kSeen, 100,
          false},
+        {"a press over no link known, told by the page",
+         [](G &g) {
+             g.notePress(QString(), 100);
+             g.tellLink(kLink);
+         },
+         kSeen, 100, true},
+        {"a press told to be over no link",
+         [](G &g) {
+             g.notePress(QString(), 100);
+             g.tellLink(QString());
+         },
+         kSeen, 100, false},
         {"at the window's end", [](G &g) { g.notePress(kLink, 100); }, kSeen, 100 + kWindow, true},
         {"past the window", [](G &g) { g.notePress(kLink, 100); }, kSeen, 101 + kWindow, false},
         {"before the input", [](G &g) { g.notePress(kLink, 100); }, kSeen, 99, false},
@@ -53,32 +65,32 @@ TEST(UserGestures, OneInputAllowsItsOwnLinkOnceSoonAfter) {
         {"the latest input counts",
          [](G &g) {
              g.notePress(kLink, 100);
-             g.notePress(QString(), 110);
+             g.notePress(kOther.toString(), 110);
          },
          kSeen, 120, false},
         {"Enter before its focused link is told", [](G &g) { g.noteEnter(100); }, kSeen, 110, false},
         {"Enter on the focused link",
          [](G &g) {
              g.noteEnter(100);
-             g.setFocusedLink(kLink);
+             g.tellLink(kLink);
          },
          kSeen, 110, true},
         {"Enter on another focused link",
          [](G &g) {
              g.noteEnter(100);
-             g.setFocusedLink(kOther.toString());
+             g.tellLink(kOther.toString());
          },
          kSeen, 110, false},
         {"Enter with no link focused",
          [](G &g) {
              g.noteEnter(100);
-             g.setFocusedLink(QString());
+             g.tellLink(QString());
          },
          QUrl(), 110, false},
-        {"a focused link told with no Enter waiting",
+        {"a link told to an input that knows its own",
          [](G &g) {
-             g.notePress(QString(), 100);
-             g.setFocusedLink(kLink);
+             g.notePress(kOther.toString(), 100);
+             g.tellLink(kLink);
          },
          kSeen, 110, false},
         {"forgotten by a new page",

@@ -19,7 +19,8 @@
 namespace testsupport {
 
 // Runs `deliver` once, at the first event the program handles while the dictionary holds an
-// open transaction (during a save: inside the attachment copy).
+// open transaction (during a save: inside the attachment copy). That event may be one of the web
+// engine's own: `deliver` posts or sends what it has to, and never waits on a page.
 class DuringTransaction : public QObject {
 public:
     DuringTransaction(Verbaro &app, std::function<void()> deliver) : app_(app), deliver_(std::move(deliver)) {

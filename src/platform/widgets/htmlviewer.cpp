@@ -65,20 +65,27 @@ document.addEventListener('click', function (e) {
 }, true);
 )";
 
-// The link that has the focus when the user presses Enter, noted in the program's own script
-// world before the page's own handlers see the key (they may move the focus or activate another
-// link): only a key the user pressed counts, never one a script makes.
-const char kFocusedLinkAtEnter[] = R"(
-window.addEventListener('keydown', function (e) {
-  if (!e.isTrusted || e.repeat || e.key !== 'Enter') return;
-  var a = document.activeElement;
-  a = a && a.closest ? a.closest('a[href]') : null;
-  window.verbaroEnterLink = a && typeof a.href === 'string' ? a.href : '';
-}, true);
+// The link the user's own press of a mouse button landed on, or that had the focus when the
+// user pressed Enter, noted in the program's own script world before the page's own handlers
+// see the input (they may move the focus or activate another link): only an input the user
+// made counts, never one a script makes.
+const char kUserInputLink[] = R"(
+(function () {
+  function note(element) {
+    var a = element && element.closest ? element.closest('a[href]') : null;
+    window.verbaroInputLink = a && typeof a.href === 'string' ? a.href : '';
+  }
+  window.addEventListener('mousedown', function (e) {
+    if (e.isTrusted && (e.button === 0 || e.button === 1)) note(e.target);
+  }, true);
+  window.addEventListener('keydown', function (e) {
+    if (e.isTrusted && !e.repeat && e.key === 'Enter') note(document.activeElement);
+  }, true);
+})();
 )";
 // Read once, in the same world.
-const char kTakeFocusedLinkAtEnter[] =
-    "(function () { var l = window.verbaroEnterLink || ''; window.verbaroEnterLink = ''; return l; })()";
+const char kTakeUserInputLink[] =
+    "(function () { var l = window.verbaroInputLink || ''; window.verbaroInputLink = ''; return l; })()";
 
 QWebEngineScript programScript(const char *name, const char *source) {
     QWebEngineScript script;
@@ -96,7 +103,7 @@ LinkRoutingPage::LinkRoutingPage(QObject *parent) : QWebEnginePage(parent) {
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     scripts().insert(programScript("numbered-fragment-links", kNumberedFragmentLinks));
-    scripts().insert(programScript("focused-link-at-enter", kFocusedLinkAtEnter));
+    scripts().insert(programScript("user-input-link", kUserInputLink));
 }
 
 bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
@@ -164,27 +171,28 @@ void HTMLViewer::newPage() {
     gestures_.forget();
     hovered_.clear();
     ++pageNumber_;
-    askingFocusedLink_ = false;
+    askingInputLink_ = false;
     held_.clear();
 }
 
-// A link handed over after the user's Enter waits until the page has told, from the program's
-// own script world, which link had the focus then; so do the links handed over meanwhile.
+// A link handed over after an input of the user's whose link is not known yet waits until the
+// page has told, from the program's own script world, which link that input was on; so do the
+// links handed over meanwhile.
 void HTMLViewer::handOver(const QUrl &url) {
-    if (!askingFocusedLink_ && !gestures_.focusedLinkWanted()) {
+    if (!askingInputLink_ && !gestures_.linkUntold()) {
         Q_EMIT linkClicked(url);
         return;
     }
     held_.append(url);
-    if (askingFocusedLink_ || !page_) return;
-    askingFocusedLink_ = true;
-    page_->runJavaScript(QString::fromLatin1(kTakeFocusedLinkAtEnter), QWebEngineScript::ApplicationWorld,
-                         [this, page = pageNumber_](const QVariant &focused) {
+    if (askingInputLink_ || !page_) return;
+    askingInputLink_ = true;
+    page_->runJavaScript(QString::fromLatin1(kTakeUserInputLink), QWebEngineScript::ApplicationWorld,
+                         [this, page = pageNumber_](const QVariant &link) {
                              if (page != pageNumber_) return;  // its page is gone, and the links with it
-                             askingFocusedLink_ = false;
-                             gestures_.setFocusedLink(focused.toString());
+                             askingInputLink_ = false;
+                             gestures_.tellLink(link.toString());
                              const QList<QUrl> held = std::exchange(held_, {});
-                             for (const QUrl &link : held) Q_EMIT linkClicked(link);
+                             for (const QUrl &url : held) Q_EMIT linkClicked(url);
                          });
 }
 

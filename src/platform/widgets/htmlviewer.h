@@ -83,7 +83,8 @@ public:
 Q_SIGNALS:
     void documentComplete(const QString &url, bool ok);
     void statusChanged(const QString &status);  // the address of the link under the pointer
-    // A link the page hands over; after Enter, only once the link that had the focus is known.
+    // A link the page hands over; after an input of the user's, only once the link the input was
+    // on is known.
     void linkClicked(const QUrl &url);
     void pageTitleChanged(const QString &title);
 
@@ -110,8 +111,8 @@ private:
     std::function<qint64()> clock_;
     QString hovered_;         // the link under the pointer, as the page last told it
     quint64 pageNumber_ = 0;  // counts newPage()
-    bool askingFocusedLink_ = false;
-    QList<QUrl> held_;  // links handed over while the focused link was asked for
+    bool askingInputLink_ = false;
+    QList<QUrl> held_;  // links handed over while the link of the user's input was asked for
 };
 
 }  // namespace platform
