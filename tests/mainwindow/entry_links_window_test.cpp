@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/verbaro.h"
 #include "dictionary/entry_rows.h"
@@ -301,9 +302,19 @@ TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
     auto link = [](const char *href) {
         return QStringLiteral("#iddef a[href='%1']").arg(QLatin1String(href));
     };
+    // A click that sends the address out: the page is then built again; the engine reports the
+    // navigation it was refused as a failed load, before that.
+    auto clickOut = [&](const char *href) {
+        QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
+        clickAt(centreOf(link(href)));
+        return waitUntil([&] {
+            return std::any_of(loaded.cbegin(), loaded.cend(),
+                               [](const QList<QVariant> &l) { return l.at(1).toBool(); });
+        });
+    };
     // Web links while they are to open in the browser.
     app.LienExterne = true;
-    ASSERT_TRUE(waitForPage([&] { clickAt(centreOf(link("https://example.org/web"))); }));
+    ASSERT_TRUE(clickOut("https://example.org/web"));
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened.last(), QUrl("https://example.org/web"));
     EXPECT_EQ(app.HyperLInk_ID, 0);
@@ -312,7 +323,7 @@ TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
 
     // ext:// always, as http://.
     app.LienExterne = false;
-    ASSERT_TRUE(waitForPage([&] { clickAt(centreOf(link("ext://example.org/e"))); }));
+    ASSERT_TRUE(clickOut("ext://example.org/e"));
     ASSERT_EQ(browser.opened.size(), 2);
     EXPECT_EQ(browser.opened.last(), QUrl("http://example.org/e"));
 
