@@ -21,4 +21,10 @@ bool UserGestures::take(const QUrl &link, qint64 nowMs) {
     return true;
 }
 
+bool UserGestures::takeAny(qint64 nowMs) {
+    const bool soon = last_ && nowMs >= last_->atMs && nowMs - last_->atMs <= kWindowMs;
+    last_.reset();
+    return soon;
+}
+
 }  // namespace platform

@@ -34,6 +34,10 @@ public:
     // True when the last input, not yet spent, came at most kWindowMs before nowMs and was on
     // this very link; that input is then spent. A link of another address leaves it unspent.
     bool take(const QUrl &link, qint64 nowMs);
+    // True when the last input, not yet spent, came at most kWindowMs before nowMs, whatever it
+    // was on (for an action of the page's own that is not a link, such as printing); that input
+    // is then spent.
+    bool takeAny(qint64 nowMs);
 
 private:
     struct Input {

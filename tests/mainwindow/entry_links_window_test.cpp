@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
 #include "support/during_transaction.h"
+#include "support/modal_script.h"
 #include "support/viewer_window.h"
 #include "support/wait_until.h"
 
@@ -520,6 +522,47 @@ TEST_F(EntryLinksWindow, NothingThePageHandsOverIsFollowedWhileEditingOrWriting)
     ASSERT_TRUE(waitForPage([&] { clickAt(centreOf("#q")); }));
     EXPECT_TRUE(waitUntil([&] { return shownHeadword() == "chien"; }));
     EXPECT_EQ(app.CurrentID, chien);
+}
+
+// A definition's script opens the print dialog only right after the user's own press in the
+// page, and not even then while a write holds a transaction open.
+TEST_F(EntryLinksWindow, APageOpensThePrintDialogOnlyAtTheUsersOwnPress) {
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'",
+                    {QStringLiteral("<p><button id=\"p\" onclick=\"window.print(); "
+                                    "document.title = 'clicked ' + (++window.clicks);\">imprimer</button></p>"
+                                    "<script>window.clicks = 0; setTimeout(function () { window.print(); "
+                                    "document.title = 'timer'; }, 0);</script>")});
+    platform::HTMLViewer *view = w.HTMLDef();
+    int dialogs = 0;
+    testsupport::Script script({testsupport::Script::on<QPrintDialog>([&](QPrintDialog *dialog) {
+        ++dialogs;
+        dialog->reject();
+    })});
+    // The title changes after the page's print request has been handled.
+    const auto titled = [&](const QString &title) {
+        return waitUntil([&] { return view->title() == title; });
+    };
+    const auto pressButton = [&] {
+        QWindow *window = view->window()->windowHandle();
+        const QPoint spot = view->mapTo(view->window(), centreOf("#p"));
+        QTest::mouseMove(window, spot);
+        QTest::mouseClick(window, Qt::LeftButton, {}, spot);
+    };
+
+    ASSERT_TRUE(showEntry("souris"));
+    ASSERT_TRUE(titled("timer"));  // on its own: nothing
+    EXPECT_EQ(dialogs, 0);
+    {
+        platform::Transaction tx(*app.DB);  // the user's press while a write runs: nothing
+        pressButton();
+        ASSERT_TRUE(titled("clicked 1"));
+        EXPECT_EQ(dialogs, 0);
+        tx.commit();
+    }
+    pressButton();  // the user's press: the dialog, once
+    ASSERT_TRUE(titled("clicked 2"));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(script.done());
 }
 
 TEST_F(EntryLinksWindow, FindMarksTheWordUntilThePageIsRebuilt) {

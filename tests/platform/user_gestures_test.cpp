@@ -112,3 +112,44 @@ TEST(UserGestures, OneInputAllowsItsOwnLinkOnceSoonAfter) {
         EXPECT_EQ(gestures.take(c.link, c.at), c.allowed) << c.name;
     }
 }
+
+// An action of the page's own that is not a link (printing) is allowed by any input of the
+// user's, soon before and not spent, which it spends.
+TEST(UserGestures, AnyInputAllowsOnePageActionSoonAfter) {
+    using G = platform::UserGestures;
+    const struct {
+        const char *name;
+        std::function<void(G &)> before;
+        qint64 at;
+        bool allowed;
+    } cases[] = {
+        {"no input", [](G &) {}, 100, false},
+        {"a press over no link", [](G &g) { g.notePress(QString(), 100); }, 110, true},
+        {"Enter", [](G &g) { g.noteEnter(100); }, 100 + kWindow, true},
+        {"past the window", [](G &g) { g.notePress(QString(), 100); }, 101 + kWindow, false},
+        {"before the input", [](G &g) { g.notePress(QString(), 100); }, 99, false},
+        {"spent by its link",
+         [](G &g) {
+             g.notePress(kLink, 100);
+             g.take(kSeen, 105);
+         },
+         110, false},
+        {"spent by an action",
+         [](G &g) {
+             g.notePress(QString(), 100);
+             g.takeAny(105);
+         },
+         110, false},
+        {"forgotten by a new page",
+         [](G &g) {
+             g.noteEnter(100);
+             g.forget();
+         },
+         110, false},
+    };
+    for (const auto &c : cases) {
+        G gestures;
+        c.before(gestures);
+        EXPECT_EQ(gestures.takeAny(c.at), c.allowed) << c.name;
+    }
+}

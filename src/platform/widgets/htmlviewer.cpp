@@ -140,7 +140,9 @@ HTMLViewer::HTMLViewer(QWidget *parent)
     connect(this, &QWebEngineView::titleChanged, this, &HTMLViewer::pageTitleChanged);
     connect(this, &QWebEngineView::loadFinished, this,
             [this](bool ok) { Q_EMIT documentComplete(url().toString(), ok); });
-    connect(this, &QWebEngineView::printRequested, this, &HTMLViewer::printWithDialog);
+    connect(this, &QWebEngineView::printRequested, this, [this] {
+        if (!pageMayPrint_ || pageMayPrint_(gestures_.takeAny(clock_()))) printWithDialog();
+    });
     connect(this, &QWebEngineView::printFinished, this, [this](bool) { printer_.reset(); });
 }
 

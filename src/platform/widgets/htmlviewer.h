@@ -67,6 +67,12 @@ public:
     // The clock the inputs are timed with, in milliseconds (a monotonic clock by default).
     void setInputClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
 
+    // Decides whether the page's own print request (window.print()) shows the print dialog; by
+    // default it does. It is told whether the user pressed a mouse button or Enter in the view
+    // shortly before (an input the request then spends).
+    void setPageMayPrint(std::function<bool(bool userInputSoonBefore)> mayPrint) {
+        pageMayPrint_ = std::move(mayPrint);
+    }
     // Shows the print dialog and prints the page; false when cancelled or already printing.
     bool printWithDialog();
     // Prints the page on the given printer, which must outlive the printFinished signal.
@@ -109,6 +115,7 @@ private:
     std::function<bool(QKeyEvent *)> keyHandler_;
     UserGestures gestures_;
     std::function<qint64()> clock_;
+    std::function<bool(bool)> pageMayPrint_;
     QString hovered_;         // the link under the pointer, as the page last told it
     quint64 pageNumber_ = 0;  // counts newPage()
     bool askingInputLink_ = false;
