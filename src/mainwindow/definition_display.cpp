@@ -191,7 +191,8 @@ void frmmain::AfficheDef() {
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 
     const bool browserCopy = ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesTag);
-    relinkShownPage_ = nullptr;
+    // A page still waiting for its links that this one replaced is left to the guard of its
+    // rebuild, which finds another page shown.
     if (App()->Dico_Hyperlien && ordinaryId && linksPending_)
         linkShownPageWhenReady(input, options, browserCopy);
     if (browserCopy) {

@@ -27,6 +27,8 @@ public:
     // kept clear of the bottom buttons) follows the new size, as entering the editor at that
     // size would lay it out.
     void followResize();
+    // From entering the editor until the window goes back to reading.
+    bool isOpen() const { return open_; }
 
 private:
     void readingControlsOff(qint64 mode);

@@ -1,6 +1,7 @@
 // Links between entries in the definition viewer: the links made in the shown definition and
 // their colours, following a clicked link (another entry, or an outside address for the
 // browser), Esc and the reload button, and the find in the shown definition.
+#include <QPointer>
 #include <QUrl>
 
 #include "app/page_support.h"
@@ -70,6 +71,15 @@ void frmmain::linkShownPageWhenReady(const pages::PageInput &unlinked, const pag
 }
 
 void frmmain::entryLinksReady() {
+    // Not while a transaction is open (a save, an import or a maintenance command handing
+    // events over): linking reads the headwords inside it, rows it may still roll back among
+    // them. The page waits for its end.
+    if (platform::Database *db = App()->DB.get(); db && db->inTransaction()) {
+        db->whenNoTransaction([window = QPointer<frmmain>(this)] {
+            if (window) window->entryLinksReady();
+        });
+        return;
+    }
     std::function<void()> relink;
     relink.swap(relinkShownPage_);
     if (relink) relink();
@@ -97,41 +107,51 @@ void frmmain::rememberLink(const QString &address) {
     URL_externe = state.url;
 }
 
+// Whether what the shown page hands over may be followed now: only while its viewer is on view
+// and usable, no entry is being edited and no write holds a transaction open (a save, an import
+// or a maintenance command hands events over meanwhile). Otherwise it is dropped: the page's
+// scripts keep running, but nothing they do reaches the window.
+bool frmmain::pageMayAct() {
+    const Verbaro *app = App();
+    return !entryEditor_.isOpen() && HTMLDef()->isVisible() && HTMLDef()->isEnabled() &&
+           !(app->DB && app->DB->inTransaction());
+}
+
 // Every link activated in the page comes here, and the viewer itself never follows one: an
 // entry link shows its entry, an outside address goes to the desktop's browser. What the
-// pointer was over decides; a link activated from the keyboard, with no pointer over a link,
-// is read from its own address, and so is every entry link, whatever the pointer last passed.
-// Only the user's own click or Enter sends an address out of the
-// program: a link that a page's script, timer or window opening activates on its own is
-// dropped, so a definition cannot open the browser by itself (each input spends itself on the
-// first link followed, entry links included, so a page shown by a click cannot reuse it).
+// pointer was over decides an entry link; a link activated from the keyboard, with no pointer
+// over a link, is read from its own address, and so is every entry link, whatever the pointer
+// last passed. Only the user's own click or Enter sends an address out of the program, and only
+// the address of the link pressed or focused: a link that a page's script, timer or window
+// opening activates on its own is dropped, so a definition cannot open the browser by itself.
 bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &url) {
     traceHandler(__func__);
+    if (!pageMayAct()) return true;
     Verbaro *app = App();
-    const bool byUser = HTMLDef()->takeUserGesture();
     const qint64 hoveredId = app->HyperLInk_ID;
     if (app->HyperLInk_ID == 0 || links::classifyLink(url, app->LienExterne).id > 0) rememberLink(url);
     if (url.contains(QLatin1Char('#')) && app->HyperLInk_ID > 0) {
         followEntryLink(app->HyperLInk_ID);
         return true;
     }
-    if (app->HyperLInk_ID < 0 && !byUser) {
+    if (app->HyperLInk_ID >= 0) return true;
+    if (!HTMLDef()->takeUserGesture(QUrl(url))) {
         // Dropped; the link under the pointer, if any, stays what a click follows.
         if (hoveredId == 0) rememberLink(QString());
         return true;
     }
-    if (app->HyperLInk_ID < 0) {
-        QString error;
-        if (!links::isBrowserAddress(URL_externe)) {
-            error = QStringLiteral("not a web address: ") + URL_externe;
-        } else if (platform::openWithDefaultApplication(QUrl(URL_externe), &error)) {
-            URL_externe.clear();
-            app->HyperLInk_ID = 0;
-            AfficheDef();
-            return true;
-        }
-        appui::showBrowserFailure(error, 300);
+    rememberLink(url);  // the link the user's own input was on
+    if (app->HyperLInk_ID >= 0) return true;
+    QString error;
+    if (!links::isBrowserAddress(URL_externe)) {
+        error = QStringLiteral("not a web address: ") + URL_externe;
+    } else if (platform::openWithDefaultApplication(QUrl(URL_externe), &error)) {
+        URL_externe.clear();
+        app->HyperLInk_ID = 0;
+        AfficheDef();
+        return true;
     }
+    appui::showBrowserFailure(error, 300);
     return true;
 }
 

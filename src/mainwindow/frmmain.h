@@ -777,6 +777,7 @@ private:
     // ---- Links between entries, favourites and viewed history ----
 private:
     void rememberLink(const QString &address);
+    bool pageMayAct();
     void followEntryLink(qint64 id);
     void recallEntry(const QString &tag, const QString &viewedCaption);
     void setFavouritesGroupEnabled(bool enabled);

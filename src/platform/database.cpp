@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <atomic>
+#include <vector>
 
 namespace platform {
 
@@ -79,6 +81,7 @@ Statement &Statement::bindAll(const QVariantList &values) {
 
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
+    db_->statementRan();
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(stmt_);
@@ -229,6 +232,7 @@ void Database::close() {
         db_ = nullptr;
     }
     observer_.reset();
+    waiting_.reset();
     path_.clear();
     connection_ = 0;
 }
@@ -236,6 +240,44 @@ void Database::close() {
 qint64 Database::totalChanges() const { return db_ ? sqlite3_total_changes(db_) : 0; }
 
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+struct Database::TransactionEndWait {
+    Database *db = nullptr;
+    std::vector<std::function<void()>> calls;
+    bool wakePosted = false;
+};
+
+void Database::whenNoTransaction(std::function<void()> then) {
+    if (!db_) return;
+    if (!inTransaction()) {
+        then();
+        return;
+    }
+    if (!waiting_) {
+        waiting_ = std::make_shared<TransactionEndWait>();
+        waiting_->db = this;
+    }
+    waiting_->calls.push_back(std::move(then));
+}
+
+void Database::wakeIfNoTransaction() {
+    if (waiting_->wakePosted || waiting_->calls.empty() || inTransaction() || !QCoreApplication::instance())
+        return;
+    // Not from inside the statement's caller, which may go on writing: from the event loop.
+    waiting_->wakePosted = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [weak = std::weak_ptr<TransactionEndWait>(waiting_)] {
+            const std::shared_ptr<TransactionEndWait> wait = weak.lock();
+            if (!wait) return;  // the connection closed
+            wait->wakePosted = false;
+            if (wait->db->inTransaction()) return;  // another one began: its end is waited for
+            std::vector<std::function<void()>> calls;
+            calls.swap(wait->calls);
+            for (const auto &call : calls) call();
+        },
+        Qt::QueuedConnection);
+}
 
 void Database::setRowObserver(std::unique_ptr<RowObserver> observer) {
     if (!db_) return;
@@ -259,6 +301,7 @@ void Database::execute(const QString &sql) {
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
     char *err = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    statementRan();
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : lastError();
         sqlite3_free(err);

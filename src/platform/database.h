@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -111,6 +112,11 @@ public:
     qint64 totalChanges() const;
     // True while a transaction begun with BEGIN is open.
     bool inTransaction() const;
+    // Calls `then` once no transaction is open on this connection: at once when none is;
+    // otherwise from the event loop, after the statement that ends the open one (COMMIT,
+    // ROLLBACK, or a failure that rolls it back), and later still when another one has begun by
+    // then. Dropped when the connection closes.
+    void whenNoTransaction(std::function<void()> then);
 
     // Installs the connection's observer of row changes (replacing any earlier one).
     void setRowObserver(std::unique_ptr<RowObserver> observer);
@@ -128,10 +134,20 @@ public:
     QString lastError() const;
 
 private:
+    friend class Statement;
+    struct TransactionEndWait;
+    // After every statement run through this connection: those waiting for the end of a
+    // transaction are woken once none is open.
+    void statementRan() {
+        if (waiting_) wakeIfNoTransaction();
+    }
+    void wakeIfNoTransaction();
+
     sqlite3 *db_ = nullptr;
     QString path_;
     quint64 connection_ = 0;
     std::unique_ptr<RowObserver> observer_;
+    std::shared_ptr<TransactionEndWait> waiting_;
 };
 
 // A transaction that rolls back unless commit() was called.

@@ -2,10 +2,29 @@
 
 namespace platform {
 
-bool UserGestures::take(qint64 nowMs) {
-    const std::optional<qint64> input = last_;
+void UserGestures::notePress(const QString &hoveredLink, qint64 atMs) {
+    last_ = Input{atMs, hoveredLink.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(hoveredLink))};
+}
+
+void UserGestures::tellLink(const QString &address) {
+    if (linkUntold()) last_->link = QUrl(address);
+}
+
+bool UserGestures::take(const QUrl &link, qint64 nowMs) {
+    if (!last_ || !last_->link) return false;
+    if (nowMs < last_->atMs || nowMs - last_->atMs > kWindowMs) {
+        last_.reset();  // too late for any link
+        return false;
+    }
+    if (last_->link->isEmpty() || !link.isValid() || *last_->link != link) return false;
     last_.reset();
-    return input && nowMs >= *input && nowMs - *input <= kWindowMs;
+    return true;
+}
+
+bool UserGestures::takeAny(qint64 nowMs) {
+    const bool soon = last_ && nowMs >= last_->atMs && nowMs - last_->atMs <= kWindowMs;
+    last_.reset();
+    return soon;
 }
 
 }  // namespace platform

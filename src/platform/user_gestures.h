@@ -1,8 +1,13 @@
 #pragma once
 // What the user did in a view, for the actions that only a person may start, such as handing
-// an address to the desktop's browser: each press of a mouse button or of Enter in the view
-// allows one such action, if it comes soon after. A page's scripts, timers and redirects make
-// no input of their own, so they can only wait for the user's.
+// an address to the desktop's browser. A press of a mouse button allows the link that was under
+// the pointer at the press; Enter allows the link that had the focus when it was pressed. Each
+// input allows one such action, soon after it, and only on its own link. A page's scripts,
+// timers and redirects make no input of their own, and a link they activate is not the one the
+// user's input was on (a script that activates another link when the user presses spends
+// nothing).
+#include <QString>
+#include <QUrl>
 #include <QtGlobal>
 #include <optional>
 
@@ -13,16 +18,33 @@ public:
     // How long after the user's input an action still counts as the user's, in milliseconds.
     static constexpr qint64 kWindowMs = 2000;
 
-    // The user pressed a mouse button or Enter at this time (a monotonic clock, in ms).
-    void noteInput(qint64 atMs) { last_ = atMs; }
+    // A mouse button pressed at this time (a monotonic clock, in ms) with the pointer over the
+    // link of this address, as the view last reported it; empty when it reported none (the
+    // pointer may still rest on a link of a page that has just replaced the one it was over):
+    // the link is then told by tellLink.
+    void notePress(const QString &hoveredLink, qint64 atMs);
+    // Enter pressed at this time; which link had the focus is told by tellLink.
+    void noteEnter(qint64 atMs) { last_ = Input{atMs, std::nullopt}; }
+    // True while the last input, not yet spent, waits to be told its link.
+    bool linkUntold() const { return last_ && !last_->link; }
+    // The address of the link the last input was on, as the page saw it (empty: none).
+    void tellLink(const QString &address);
     // A new page: nothing the user did in the page before counts for it.
     void forget() { last_.reset(); }
-    // True when an input not yet spent came at most kWindowMs before nowMs; the input is then
-    // spent, so one input allows one action.
-    bool take(qint64 nowMs);
+    // True when the last input, not yet spent, came at most kWindowMs before nowMs and was on
+    // this very link; that input is then spent. A link of another address leaves it unspent.
+    bool take(const QUrl &link, qint64 nowMs);
+    // True when the last input, not yet spent, came at most kWindowMs before nowMs, whatever it
+    // was on (for an action of the page's own that is not a link, such as printing); that input
+    // is then spent.
+    bool takeAny(qint64 nowMs);
 
 private:
-    std::optional<qint64> last_;
+    struct Input {
+        qint64 atMs = 0;
+        std::optional<QUrl> link;  // none: not told yet
+    };
+    std::optional<Input> last_;
 };
 
 }  // namespace platform

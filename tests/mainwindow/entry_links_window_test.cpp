@@ -4,18 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/verbaro.h"
+#include "dictionary/entry_rows.h"
 #include "dictionary/entry_save.h"
 #include "links/kept_linker.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
-#include "platform/user_gestures.h"
+#include "support/during_transaction.h"
+#include "support/modal_script.h"
 #include "support/viewer_window.h"
 #include "support/wait_until.h"
 
@@ -242,12 +248,23 @@ TEST_F(EntryLinksWindow, APageShownBeforeTheLinkerIsReadyIsLinkedOnceItIs) {
         ASSERT_TRUE(testsupport::selectEntryRow(w, idOf("chien")));
         w.AfficheDef();
         EXPECT_EQ(kept.builds(), builds + 1);
+        EXPECT_TRUE(kept.building());
         if (movedOn) {
+            // The linker is made before the next page is shown, and that page is linked at once;
+            // word of it reaches the window only afterwards, with chien's page still waiting.
+            links::LinkRules rules;
+            rules.editorMode = app.Redacteur;
+            rules.minLength = app.Dico_MinHyperlink;
+            rules.title = app.Title_SimpleClic;
+            ASSERT_NE(kept.linker(*app.DB, rules), nullptr);
             ASSERT_TRUE(testsupport::selectEntryRow(w, idOf("souris")));
             w.AfficheDef();
-            ASSERT_TRUE(waitUntil([&] { return !kept.building(); }, 20000));
+            const QString souris = w.contenu;
+            EXPECT_TRUE(souris.contains(QLatin1String("Une souris."))) << qPrintable(souris);
+            QCoreApplication::sendPostedEvents();  // the word that the linker is ready
+            EXPECT_TRUE(w.contenu == souris) << "chien's page came back";
             EXPECT_EQ(app.CurrentID, idOf("souris"));
-            EXPECT_TRUE(w.contenu.contains(QLatin1String("Une souris."))) << qPrintable(w.contenu);
+            EXPECT_TRUE(waitUntil([&] { return shownHeadword() == "souris"; }));
         } else {
             ASSERT_TRUE(waitUntil([&] { return pageLinks() == QStringList{link("chat")}; }, 20000))
                 << qPrintable(pageLinks().join(' '));
@@ -258,14 +275,48 @@ TEST_F(EntryLinksWindow, APageShownBeforeTheLinkerIsReadyIsLinkedOnceItIs) {
     }
 }
 
+// Word that the linker is ready, arriving while a write holds a transaction open, waits for its
+// end: the page is not built inside it, and rows the transaction wrote and rolled back get no
+// link.
+TEST_F(EntryLinksWindow, ALinkerReadyDuringATransactionWaitsForItsEnd) {
+    links::KeptLinker &kept = w.entryLinker();
+    app.ChoixDefSansClic = false;
+    kept.forget();
+    kept.setBackgroundFrom(0);
+    ASSERT_TRUE(testsupport::selectEntryRow(w, idOf("chien")));  // "Un chien suit le chat."
+    w.AfficheDef();
+    const QString unlinked = w.contenu;
+    ASSERT_FALSE(w.contenu_body.contains(QLatin1String("idlink"))) << "linked at once";
+    {
+        platform::Transaction tx(*app.DB);
+        dico::EntryInserter(*app.DB, 1).insert({"suit", "Un verbe.", "", "", 0, 1});
+        ASSERT_TRUE(waitUntil([&] { return !kept.building(); }, 20000));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(w.contenu == unlinked) << "the page was built inside the transaction";
+    }  // rolled back
+    EXPECT_TRUE(waitUntil([&] { return pageLinks() == QStringList{link("chat")}; }, 20000))
+        << qPrintable(pageLinks().join(' '));
+    EXPECT_EQ(shownHeadword(), "chien");
+}
+
 TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
     BrowserCatcher browser;
     auto link = [](const char *href) {
         return QStringLiteral("#iddef a[href='%1']").arg(QLatin1String(href));
     };
+    // A click that sends the address out: the page is then built again; the engine reports the
+    // navigation it was refused as a failed load, before that.
+    auto clickOut = [&](const char *href) {
+        QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
+        clickAt(centreOf(link(href)));
+        return waitUntil([&] {
+            return std::any_of(loaded.cbegin(), loaded.cend(),
+                               [](const QList<QVariant> &l) { return l.at(1).toBool(); });
+        });
+    };
     // Web links while they are to open in the browser.
     app.LienExterne = true;
-    ASSERT_TRUE(waitForPage([&] { clickAt(centreOf(link("https://example.org/web"))); }));
+    ASSERT_TRUE(clickOut("https://example.org/web"));
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened.last(), QUrl("https://example.org/web"));
     EXPECT_EQ(app.HyperLInk_ID, 0);
@@ -274,7 +325,7 @@ TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
 
     // ext:// always, as http://.
     app.LienExterne = false;
-    ASSERT_TRUE(waitForPage([&] { clickAt(centreOf(link("ext://example.org/e"))); }));
+    ASSERT_TRUE(clickOut("ext://example.org/e"));
     ASSERT_EQ(browser.opened.size(), 2);
     EXPECT_EQ(browser.opened.last(), QUrl("http://example.org/e"));
 
@@ -288,81 +339,230 @@ TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
     EXPECT_EQ(shownHeadword(), "chat");
 }
 
-// A definition whose script activates an outside link by itself, again on every showing of its
-// page: only the user's own click, or Enter on the focused link, opens the browser, once each.
-TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsAnAddressOut) {
+// A definition whose script activates a hidden outside link by itself, again on every showing
+// of its page, at every press of a mouse button and at every Enter: only the user's own click on
+// a link, or Enter on the focused link, opens the browser, with that link's address, once each.
+TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
     BrowserCatcher browser;
     app.LienExterne = true;
     const QString leak = QStringLiteral("http://127.0.0.1:9377/auto-open?leak=data");
-    const QString page = "<a id=\"x\" href=\"" + leak +
-                         "\">x</a><script>setTimeout(function(){document.getElementById(\"x\").click()},300)"
-                         "</script>";
+    const QUrl seen(QStringLiteral("https://example.org/seen"));
+    // The hidden link can take the focus; the page's own world claims it as the focused one.
+    const QString page =
+        "<p id=\"plain\">Un mot simple.</p><p><a id=\"y\" href=\"" + seen.toString() +
+        "\">vu</a></p><a id=\"x\" href=\"" + leak +
+        "\" style=\"position:absolute;left:-5000px\">x</a><script>"
+        "var x = document.getElementById('x');"
+        "setTimeout(function () { x.click(); }, 300);"
+        "addEventListener('mousedown', function () { x.click(); });"
+        "addEventListener('keydown', function (e) {"
+        "  if (e.key !== 'Enter') return; if (window.moveFocus) x.focus(); x.click(); });"
+        "Object.defineProperty(window, 'verbaroInputLink', {get: function () { return x.href; },"
+        "  set: function () {}});"
+        "</script>";
     app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {page});
     testsupport::PromptAnswers boxes;
+    QWidget *view = w.HTMLDef();
+    QWindow *window = view->window()->windowHandle();
 
     // Shown: the script's click is dropped.
     whenHandedOver([&] { ASSERT_TRUE(showEntry("souris")); });
     EXPECT_TRUE(browser.opened.isEmpty());
 
-    // A click by the user opens the browser once; the page shown again clicks again, in vain.
-    ASSERT_TRUE(waitForPage([&] { clickAt(centreOf("#x")); }));
-    ASSERT_EQ(browser.opened.size(), 1);
-    EXPECT_EQ(browser.opened.last(), QUrl(leak));
-    whenHandedOver([] {});
-    EXPECT_EQ(browser.opened.size(), 1);
+    // Presses on plain text and on the empty page: the script's clicks on them are dropped.
+    for (const QPoint at : {centreOf("#plain"), QPoint(view->width() / 2, view->height() - 20)}) {
+        const QPoint spot = view->mapTo(view->window(), at);
+        QTest::mouseMove(window, spot);
+        whenHandedOver([&] { QTest::mouseClick(window, Qt::LeftButton, {}, spot); });
+    }
+    EXPECT_TRUE(browser.opened.isEmpty());
+
+    // A click on the visible link opens that link, once, and the entry is shown again; the
+    // script's click at the press, and the one of the page shown again, are dropped.
+    QSignalSpy handed(w.HTMLDef(), &platform::HTMLViewer::linkClicked);
+    const auto handedOver = [&](int count) {
+        const bool all = waitUntil([&] { return handed.size() >= count; });
+        QCoreApplication::sendPostedEvents();
+        handed.clear();
+        return all;
+    };
+    clickAt(centreOf("#y"));
+    ASSERT_TRUE(handedOver(3));
+    EXPECT_EQ(browser.opened, QList<QUrl>{seen});
     EXPECT_EQ(shownHeadword(), "souris");
 
-    // Enter on the focused link, pressed by the user.
-    w.HTMLDef()->setFocus();
-    js("document.getElementById('x').focus(); 1");
-    ASSERT_TRUE(waitForPage([&] { QTest::keyClick(w.HTMLDef()->focusProxy(), Qt::Key_Return); }));
-    ASSERT_EQ(browser.opened.size(), 2);
-    whenHandedOver([] {});
-    EXPECT_EQ(browser.opened.size(), 2);
+    // Clicked again where the pointer rests, on the page shown again (which told of no link
+    // under the pointer): that link again.
+    QTest::mouseClick(window, Qt::LeftButton, {}, view->mapTo(view->window(), centreOf("#y")));
+    ASSERT_TRUE(handedOver(3));
+    EXPECT_EQ(browser.opened, (QList<QUrl>{seen, seen}));
 
-    // A script acting right after the user's click on the page counts as the user's; long
-    // after it, it does not.
-    QWidget *view = w.HTMLDef();
-    const QPoint text = view->mapTo(view->window(), centreOf("#idmot"));
-    QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {}, text);
-    now += platform::UserGestures::kWindowMs + 1;
-    whenHandedOver([&] { js("document.getElementById('x').click(); 1"); });
-    EXPECT_EQ(browser.opened.size(), 2);
-    QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {}, text);
-    now += platform::UserGestures::kWindowMs;
-    ASSERT_TRUE(waitForPage([&] { js("document.getElementById('x').click(); 1"); }));
-    EXPECT_EQ(browser.opened.size(), 3);
-    whenHandedOver([] {});  // the page shown again clicks again, in vain
+    // Enter on the focused link, pressed by the user: that link, once.
+    w.HTMLDef()->setFocus();
+    ASSERT_TRUE(js("document.getElementById('y').focus(); document.activeElement.id == 'y'").toBool());
+    QTest::keyClick(w.HTMLDef()->focusProxy(), Qt::Key_Return);
+    ASSERT_TRUE(handedOver(3));
+    EXPECT_EQ(browser.opened, (QList<QUrl>{seen, seen, seen}));
+
+    // A script that moves the focus to its own link and clicks it when Enter comes: nothing
+    // opens (the key then activates no link of the user's).
+    ASSERT_TRUE(js("window.moveFocus = true; document.getElementById('y').focus(); "
+                   "document.activeElement.id == 'y'")
+                    .toBool());
+    QTest::keyClick(w.HTMLDef()->focusProxy(), Qt::Key_Return);
+    ASSERT_TRUE(handedOver(1));
     EXPECT_EQ(browser.opened.size(), 3);
 
     // A window opened, a change of address and a refresh by the page: nothing opens. The
     // window's address is handed to the program, which drops it; the others never reach the
-    // program: the engine stops them (an error page) or the page goes on (it says when).
+    // program's link handling: the viewer refuses them, and the page that asked gives way to an
+    // error page.
     const struct {
         QString page;
         bool handedOver;
     } ways[] = {
         {"<script>window.open('" + leak + "&way=open');</script>", true},
-        {"<script>location.href = '" + leak + "&way=location'; window.tried = 1;</script>", false},
-        {"<meta http-equiv='refresh' content='0;url=" + leak +
-             "&way=refresh'><script>window.tried = 1;</script>",
-         false},
-        {"<script>location.href = 'ext://127.0.0.1:9377/way=ext'; window.tried = 1;</script>", false},
+        {"<script>location.href = '" + leak + "&way=location';</script>", false},
+        {"<meta http-equiv='refresh' content='0;url=" + leak + "&way=refresh'>", false},
+        {"<script>location.href = 'ext://127.0.0.1:9377/way=ext';</script>", false},
     };
     for (const auto &way : ways) {
         app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {way.page});
-        QSignalSpy handed(w.HTMLDef(), &platform::HTMLViewer::linkClicked);
-        ASSERT_TRUE(showEntry("souris"));
+        handed.clear();
+        QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
+        w.RefreshDico(idOf("souris"));
         if (way.handedOver)
             EXPECT_TRUE(waitUntil([&] { return !handed.isEmpty(); })) << qPrintable(way.page);
         else
-            EXPECT_TRUE(waitUntil([&] {
-                return js("window.tried === 1 || location.protocol === 'chrome-error:'").toBool();
-            })) << qPrintable(way.page);
+            EXPECT_TRUE(waitUntil([&] { return !loaded.isEmpty() && !loaded.last().at(1).toBool(); }))
+                << qPrintable(way.page);
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(browser.opened.size(), 3) << qPrintable(way.page);
     }
     EXPECT_TRUE(boxes.messages.isEmpty()) << qPrintable(boxes.messages.join('\n'));
+}
+
+// While an entry is edited, and while a write holds a transaction open, nothing the page hands
+// over is followed: a script clicking an entry link of the hidden page neither switches the
+// edited entry nor makes its save write another one (which keeps its sound and PDF), and the
+// user's own click waits for the write to end.
+TEST_F(EntryLinksWindow, NothingThePageHandsOverIsFollowedWhileEditingOrWriting) {
+    const qint64 chien = idOf("chien"), souris = idOf("souris");
+    const QByteArray voix = testsupport::patternedBytes(5000), doc = testsupport::patternedBytes(700);
+    app.DB->execute(
+        "UPDATE Verbaro SET son = ?, sonname = 'voix.mp3', pdf = ?, pdfname = 'doc.pdf' "
+        "WHERE ID = ?",
+        {voix, doc, chien});
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE ID = ?",
+                    {"<p>probe</p><a id=q href=\"#" + QString::number(chien) + "\">suivant</a>", souris});
+    app.Redacteur = true;
+    app.Dico_EntreesIdentiques = true;  // a switched entry could be saved
+    app.ChoixModeVisuel = false;
+    ASSERT_TRUE(showEntry("souris"));
+
+    // Modified; the page's script clicks its entry link while the user types.
+    w.MIEdit()->trigger();
+    ASSERT_TRUE(w.MemoDef()->isVisible());
+    w.MemoDef()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.MemoDef(), " EDITED");
+    QSignalSpy handed(w.HTMLDef(), &platform::HTMLViewer::linkClicked);
+    whenHandedOver([&] { js("document.getElementById('q').click(); 1"); });
+    ASSERT_EQ(handed.size(), 1);
+    const QUrl pageLink = handed.first().first().toUrl();
+    EXPECT_TRUE(w.MemoDef()->isVisible());
+    EXPECT_EQ(w.ChampMot()->text(), "souris");
+    EXPECT_TRUE(w.MemoDef()->toPlainText().endsWith(" EDITED")) << qPrintable(w.MemoDef()->toPlainText());
+    EXPECT_EQ(app.CurrentID, souris);
+
+    // And again inside the save's transaction, while a large sound is copied into the entry.
+    const QByteArray chant = testsupport::patternedBytes(3'000'000);
+    testsupport::pendSound(app, w, dir.file(QStringLiteral("chant.wav")), chant);
+    bool clickedInside = false;
+    // The page's link comes again then; it is handled at once, without waiting on the page
+    // (which would wait inside whatever the event of the transaction is).
+    testsupport::DuringTransaction during(app, [&] {
+        Q_EMIT w.HTMLDef()->linkClicked(pageLink);
+        QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
+        clickedInside = app.DB->inTransaction();
+    });
+    w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click();
+    EXPECT_TRUE(clickedInside);
+    EXPECT_FALSE(w.MemoDef()->isVisible());
+    EXPECT_EQ(app.CurrentID, souris);
+    const auto stored = [&](const char *column, qint64 id) {
+        return app.DB->scalar(
+            QStringLiteral("SELECT %1 FROM Verbaro WHERE ID = ?").arg(QLatin1String(column)), {id});
+    };
+    EXPECT_TRUE(stored("def", souris).toString().endsWith(" EDITED"))
+        << qPrintable(stored("def", souris).toString());
+    EXPECT_EQ(stored("son", souris).toByteArray(), chant);
+    EXPECT_EQ(stored("mot", chien).toString(), "chien");
+    EXPECT_EQ(stored("son", chien).toByteArray(), voix);
+    EXPECT_EQ(stored("sonname", chien).toString(), "voix.mp3");
+    EXPECT_EQ(stored("pdf", chien).toByteArray(), doc);
+    EXPECT_EQ(stored("pdfname", chien).toString(), "doc.pdf");
+
+    // Reading again: the user's own click on the entry link is dropped while a transaction is
+    // open, and followed once it has ended.
+    ASSERT_TRUE(showEntry("souris"));
+    {
+        platform::Transaction tx(*app.DB);
+        whenHandedOver([&] { clickAt(centreOf("#q")); });
+        EXPECT_EQ(app.CurrentID, souris);
+        tx.commit();
+    }
+    // The pointer leaves the link and comes back for the next click.
+    platform::HTMLViewer *view = w.HTMLDef();
+    QSignalSpy status(view, &platform::HTMLViewer::statusChanged);
+    const QPoint plain = view->mapTo(view->window(), centreOf("#idmot"));
+    ASSERT_TRUE(waitUntil([&] {
+        QTest::mouseMove(view->window()->windowHandle(), plain);
+        return !status.isEmpty() && status.last().at(0).toString().isEmpty();
+    }));
+    ASSERT_TRUE(waitForPage([&] { clickAt(centreOf("#q")); }));
+    EXPECT_TRUE(waitUntil([&] { return shownHeadword() == "chien"; }));
+    EXPECT_EQ(app.CurrentID, chien);
+}
+
+// A definition's script opens the print dialog only right after the user's own press in the
+// page, and not even then while a write holds a transaction open.
+TEST_F(EntryLinksWindow, APageOpensThePrintDialogOnlyAtTheUsersOwnPress) {
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'",
+                    {QStringLiteral("<p><button id=\"p\" onclick=\"window.print(); "
+                                    "document.title = 'clicked ' + (++window.clicks);\">imprimer</button></p>"
+                                    "<script>window.clicks = 0; setTimeout(function () { window.print(); "
+                                    "document.title = 'timer'; }, 0);</script>")});
+    platform::HTMLViewer *view = w.HTMLDef();
+    int dialogs = 0;
+    testsupport::Script script({testsupport::Script::on<QPrintDialog>([&](QPrintDialog *dialog) {
+        ++dialogs;
+        dialog->reject();
+    })});
+    // The title changes after the page's print request has been handled.
+    const auto titled = [&](const QString &title) {
+        return waitUntil([&] { return view->title() == title; });
+    };
+    const auto pressButton = [&] {
+        QWindow *window = view->window()->windowHandle();
+        const QPoint spot = view->mapTo(view->window(), centreOf("#p"));
+        QTest::mouseMove(window, spot);
+        QTest::mouseClick(window, Qt::LeftButton, {}, spot);
+    };
+
+    ASSERT_TRUE(showEntry("souris"));
+    ASSERT_TRUE(titled("timer"));  // on its own: nothing
+    EXPECT_EQ(dialogs, 0);
+    {
+        platform::Transaction tx(*app.DB);  // the user's press while a write runs: nothing
+        pressButton();
+        ASSERT_TRUE(titled("clicked 1"));
+        EXPECT_EQ(dialogs, 0);
+        tx.commit();
+    }
+    pressButton();  // the user's press: the dialog, once
+    ASSERT_TRUE(titled("clicked 2"));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(script.done());
 }
 
 TEST_F(EntryLinksWindow, FindMarksTheWordUntilThePageIsRebuilt) {

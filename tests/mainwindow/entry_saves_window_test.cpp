@@ -24,6 +24,7 @@
 #include "platform/database.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
+#include "support/during_transaction.h"
 #include "support/list_rows.h"
 #include "support/wait_until.h"
 
@@ -196,30 +197,6 @@ TEST_F(EntrySavesWindow, QuittingDuringAnEditClosesTheDictionaryAndRemovesTheRun
               0);
 }
 
-// Runs `deliver` once, at the first event the program handles while the dictionary holds an
-// open transaction (during a save: inside the attachment copy).
-class DuringTransaction : public QObject {
-public:
-    DuringTransaction(Verbaro &app, std::function<void()> deliver) : app_(app), deliver_(std::move(deliver)) {
-        qApp->installEventFilter(this);
-    }
-    ~DuringTransaction() override { qApp->removeEventFilter(this); }
-    bool fired = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *) override {
-        if (!fired && app_.DB && app_.DB->isOpen() && app_.DB->inTransaction()) {
-            fired = true;
-            deliver_();
-        }
-        return false;
-    }
-
-private:
-    Verbaro &app_;
-    std::function<void()> deliver_;
-};
-
 // A click of the left button, posted as the window system would deliver it.
 void postClick(QWidget *target) {
     const QPointF at = QRectF(target->rect()).center();
@@ -242,17 +219,11 @@ TEST_F(EntrySavesWindow, InputDuringASoundCopyWaitsForTheOneSave) {
     ASSERT_TRUE(editing());
     w.MemoDef()->setPlainText(QStringLiteral("fruit rouge, à noyau"));
     const QByteArray sound = testsupport::patternedBytes(3'000'000);
-    const QString soundPath = dir.file(QStringLiteral("chant.wav"));
-    testsupport::writeFile(soundPath, sound);
-    auto stream = std::make_unique<QFile>(soundPath);
-    ASSERT_TRUE(stream->open(QIODevice::ReadOnly));
-    app.SoundBS = std::move(stream);
-    app.SoundFileNameProv = QStringLiteral("chant.wav");
-    w.SonModifie = true;
+    testsupport::pendSound(app, w, dir.file(QStringLiteral("chant.wav")), sound);
     w.DeleteSon()->setEnabled(true);
     w.DeleteSon()->show();
 
-    DuringTransaction input(app, [&] {
+    testsupport::DuringTransaction input(app, [&] {
         postClick(w.control<QPushButton>(QStringLiteral("BoutonEnregistrer")));
         postClick(w.control<QPushButton>(QStringLiteral("BoutonAnnuler")));
         postClick(w.DeleteSon());

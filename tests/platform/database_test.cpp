@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <functional>
 
 #include "support/test_support.h"
 
@@ -110,4 +112,64 @@ TEST(Database, FailedTransactionRollsBackAndErrorCarriesEngineMessage) {
         EXPECT_TRUE(e.message().contains("missing_table"));
     }
     EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toLongLong(), 1);
+}
+
+// Whoever waits for the end of a transaction is called from the event loop once none is open,
+// however the transaction ended, and never while another one is open; at once when none is.
+TEST(Database, TheEndOfATransactionIsWaitedFor) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file("a.dico");
+    makeFile(path);
+    const char *const kWrite = "BEGIN IMMEDIATE; INSERT INTO t (name) VALUES ('inside');";
+    const struct {
+        const char *name;
+        const char *begin;
+        std::function<void(Database &)> end;
+        bool ended;  // no transaction is left open
+    } ways[] = {
+        {"committed", kWrite, [](Database &db) { db.execute("COMMIT;"); }, true},
+        {"rolled back", kWrite, [](Database &db) { db.execute("ROLLBACK;"); }, true},
+        {"a read ended by COMMIT", "BEGIN; SELECT count(*) FROM t;",
+         [](Database &db) { db.execute("COMMIT;"); }, true},
+        {"committed by a prepared statement", kWrite, [](Database &db) { db.prepare("END").step(); }, true},
+        {"another one begun before the event loop ran", kWrite,
+         [](Database &db) {
+             db.execute("COMMIT;");
+             db.execute("BEGIN IMMEDIATE;");
+         },
+         false},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        Database db;
+        db.open(path, kKey);
+        db.execute(way.begin);
+        int calls = 0;
+        db.whenNoTransaction([&] { ++calls; });
+        db.scalar("SELECT count(*) FROM t");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls, 0);
+        way.end(db);
+        EXPECT_EQ(calls, 0) << "called from inside the statement";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls, way.ended ? 1 : 0);
+        if (!way.ended) {
+            db.execute("ROLLBACK;");
+            QCoreApplication::processEvents();
+            EXPECT_EQ(calls, 1);
+        }
+    }
+
+    Database db;
+    db.open(path, kKey);
+    int calls = 0;
+    db.whenNoTransaction([&] { ++calls; });
+    EXPECT_EQ(calls, 1) << "none open: at once";
+    // A connection closed meanwhile forgets who waited.
+    db.execute("BEGIN IMMEDIATE;");
+    db.whenNoTransaction([&] { ++calls; });
+    db.open(path, kKey);
+    db.execute("BEGIN IMMEDIATE; COMMIT;");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
 }

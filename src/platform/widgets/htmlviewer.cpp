@@ -16,6 +16,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/temp_folder.h"
 #include "platform/widgets/page_request_guard.h"
@@ -63,19 +64,46 @@ document.addEventListener('click', function (e) {
   if (a && /^#[0-9]+$/.test(a.getAttribute('href'))) a.setAttribute('target', '_blank');
 }, true);
 )";
+
+// The link the user's own press of a mouse button landed on, or that had the focus when the
+// user pressed Enter, noted in the program's own script world before the page's own handlers
+// see the input (they may move the focus or activate another link): only an input the user
+// made counts, never one a script makes.
+const char kUserInputLink[] = R"(
+(function () {
+  function note(element) {
+    var a = element && element.closest ? element.closest('a[href]') : null;
+    window.verbaroInputLink = a && typeof a.href === 'string' ? a.href : '';
+  }
+  window.addEventListener('mousedown', function (e) {
+    if (e.isTrusted && (e.button === 0 || e.button === 1)) note(e.target);
+  }, true);
+  window.addEventListener('keydown', function (e) {
+    if (e.isTrusted && !e.repeat && e.key === 'Enter') note(document.activeElement);
+  }, true);
+})();
+)";
+// Read once, in the same world.
+const char kTakeUserInputLink[] =
+    "(function () { var l = window.verbaroInputLink || ''; window.verbaroInputLink = ''; return l; })()";
+
+QWebEngineScript programScript(const char *name, const char *source) {
+    QWebEngineScript script;
+    script.setName(QString::fromLatin1(name));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QString::fromLatin1(source));
+    return script;
+}
 }  // namespace
 
 LinkRoutingPage::LinkRoutingPage(QObject *parent) : QWebEnginePage(parent) {
     QWebEngineSettings *s = settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    QWebEngineScript links;
-    links.setName(QStringLiteral("numbered-fragment-links"));
-    links.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    links.setWorldId(QWebEngineScript::ApplicationWorld);
-    links.setRunsOnSubFrames(true);
-    links.setSourceCode(QString::fromLatin1(kNumberedFragmentLinks));
-    scripts().insert(links);
+    scripts().insert(programScript("numbered-fragment-links", kNumberedFragmentLinks));
+    scripts().insert(programScript("user-input-link", kUserInputLink));
 }
 
 bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
@@ -104,12 +132,17 @@ HTMLViewer::HTMLViewer(QWidget *parent)
     for (const QString &name : std::as_const(linkSchemes()))
         if (!profile->urlSchemeHandler(name.toLatin1()))
             profile->installUrlSchemeHandler(name.toLatin1(), new RefusingSchemeHandler(profile));
-    connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::linkClicked);
-    connect(page_, &QWebEnginePage::linkHovered, this, &HTMLViewer::statusChanged);
+    connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::handOver);
+    connect(page_, &QWebEnginePage::linkHovered, this, [this](const QString &link) {
+        hovered_ = link;
+        Q_EMIT statusChanged(link);
+    });
     connect(this, &QWebEngineView::titleChanged, this, &HTMLViewer::pageTitleChanged);
     connect(this, &QWebEngineView::loadFinished, this,
             [this](bool ok) { Q_EMIT documentComplete(url().toString(), ok); });
-    connect(this, &QWebEngineView::printRequested, this, &HTMLViewer::printWithDialog);
+    connect(this, &QWebEngineView::printRequested, this, [this] {
+        if (!pageMayPrint_ || pageMayPrint_(gestures_.takeAny(clock_()))) printWithDialog();
+    });
     connect(this, &QWebEngineView::printFinished, this, [this](bool) { printer_.reset(); });
 }
 
@@ -136,13 +169,42 @@ void HTMLViewer::registerLinkSchemes(const QStringList &schemes) {
     }
 }
 
-void HTMLViewer::loadFile(const QString &path) {
+void HTMLViewer::newPage() {
     gestures_.forget();
+    hovered_.clear();
+    ++pageNumber_;
+    askingInputLink_ = false;
+    held_.clear();
+}
+
+// A link handed over after an input of the user's whose link is not known yet waits until the
+// page has told, from the program's own script world, which link that input was on; so do the
+// links handed over meanwhile.
+void HTMLViewer::handOver(const QUrl &url) {
+    if (!askingInputLink_ && !gestures_.linkUntold()) {
+        Q_EMIT linkClicked(url);
+        return;
+    }
+    held_.append(url);
+    if (askingInputLink_ || !page_) return;
+    askingInputLink_ = true;
+    page_->runJavaScript(QString::fromLatin1(kTakeUserInputLink), QWebEngineScript::ApplicationWorld,
+                         [this, page = pageNumber_](const QVariant &link) {
+                             if (page != pageNumber_) return;  // its page is gone, and the links with it
+                             askingInputLink_ = false;
+                             gestures_.tellLink(link.toString());
+                             const QList<QUrl> held = std::exchange(held_, {});
+                             for (const QUrl &url : held) Q_EMIT linkClicked(url);
+                         });
+}
+
+void HTMLViewer::loadFile(const QString &path) {
+    newPage();
     load(QUrl::fromLocalFile(path));
 }
 
 void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
-    gestures_.forget();
+    newPage();
     const QByteArray bytes = html.toUtf8();
     // A string page travels percent-encoded, where every byte outside ASCII takes three
     // characters: that length is what must stay below the engine's limit.
@@ -205,18 +267,23 @@ bool HTMLViewer::event(QEvent *event) {
 }
 
 bool HTMLViewer::eventFilter(QObject *watched, QEvent *event) {
-    // The user's own inputs, which a page's scripts cannot make: what allows a link out.
-    if (event->type() == QEvent::MouseButtonPress) {
-        const auto button = static_cast<QMouseEvent *>(event)->button();
-        if (button == Qt::LeftButton || button == Qt::MiddleButton) gestures_.noteInput(clock_());
-    } else if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
-            gestures_.noteInput(clock_());
-    }
+    noteInput(event);
     if (event->type() == QEvent::KeyPress && keyHandler_ && keyHandler_(static_cast<QKeyEvent *>(event)))
         return true;
     return QWebEngineView::eventFilter(watched, event);
+}
+
+// The user's own inputs, which a page's scripts cannot make, noted before the page sees them:
+// what allows a link out, and which.
+void HTMLViewer::noteInput(QEvent *event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::LeftButton || button == Qt::MiddleButton) gestures_.notePress(hovered_, clock_());
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
+            gestures_.noteEnter(clock_());
+    }
 }
 
 }  // namespace platform

@@ -59,13 +59,20 @@ public:
     // Called for every key pressed in the page before the page sees it; true keeps the key.
     void setKeyHandler(std::function<bool(QKeyEvent *)> handler) { keyHandler_ = std::move(handler); }
 
-    // True when the user pressed a mouse button or Enter in the view shortly before, and that
-    // input has not allowed another action yet (see UserGestures): a clicked link that leads
-    // out of the program is followed only then. A new page forgets the inputs made before it.
-    bool takeUserGesture() { return gestures_.take(clock_()); }
+    // True when the user's last input in the view, shortly before and not spent yet, was a
+    // press of a mouse button with the pointer over this link, or Enter while this link had
+    // the focus (see UserGestures): a clicked link that leads out of the program is followed
+    // only then. A new page forgets the inputs made before it.
+    bool takeUserGesture(const QUrl &link) { return gestures_.take(link, clock_()); }
     // The clock the inputs are timed with, in milliseconds (a monotonic clock by default).
     void setInputClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
 
+    // Decides whether the page's own print request (window.print()) shows the print dialog; by
+    // default it does. It is told whether the user pressed a mouse button or Enter in the view
+    // shortly before (an input the request then spends).
+    void setPageMayPrint(std::function<bool(bool userInputSoonBefore)> mayPrint) {
+        pageMayPrint_ = std::move(mayPrint);
+    }
     // Shows the print dialog and prints the page; false when cancelled or already printing.
     bool printWithDialog();
     // Prints the page on the given printer, which must outlive the printFinished signal.
@@ -82,6 +89,8 @@ public:
 Q_SIGNALS:
     void documentComplete(const QString &url, bool ok);
     void statusChanged(const QString &status);  // the address of the link under the pointer
+    // A link the page hands over; after an input of the user's, only once the link the input was
+    // on is known.
     void linkClicked(const QUrl &url);
     void pageTitleChanged(const QString &title);
 
@@ -94,6 +103,11 @@ protected:
     void releasePage();
 
 private:
+    // A page of the program's own, loaded in place of the one before.
+    void newPage();
+    void handOver(const QUrl &url);
+    void noteInput(QEvent *event);
+
     LinkRoutingPage *page_;
     PageRequestGuard *guard_;
     std::unique_ptr<QTemporaryFile> largePage_;
@@ -101,6 +115,11 @@ private:
     std::function<bool(QKeyEvent *)> keyHandler_;
     UserGestures gestures_;
     std::function<qint64()> clock_;
+    std::function<bool(bool)> pageMayPrint_;
+    QString hovered_;         // the link under the pointer, as the page last told it
+    quint64 pageNumber_ = 0;  // counts newPage()
+    bool askingInputLink_ = false;
+    QList<QUrl> held_;  // links handed over while the link of the user's input was asked for
 };
 
 }  // namespace platform
