@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QTest>
 #include <QWebEnginePage>
-#include <csignal>
 #include <functional>
 
 #include "app/verbaro.h"
@@ -21,21 +20,10 @@
 #include "support/box_reader.h"
 #include "support/editor_page.h"
 #include "support/prompt_answers.h"
+#include "support/stopped_process.h"
 #include "support/wait_until.h"
 
 namespace {
-
-// Holds a process stopped for its life: a page whose renderer is stopped answers nothing.
-class StoppedProcess {
-public:
-    explicit StoppedProcess(qint64 pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
-    ~StoppedProcess() { ::kill(pid_, SIGCONT); }
-    StoppedProcess(const StoppedProcess &) = delete;
-    StoppedProcess &operator=(const StoppedProcess &) = delete;
-
-private:
-    qint64 pid_;
-};
 
 QByteArray jpeg() {
     QImage picture(60, 40, QImage::Format_RGB32);
@@ -79,16 +67,7 @@ protected:
     // Types at the end of the pane once the page has stopped sending its content: the page
     // holds the keys, the field does not, as when their messages are still on their way.
     void typeHeldBack(Quillet *pane, const QString &typed) {
-        ASSERT_EQ(testsupport::evaluateInEditor(
-                      pane,
-                      "var send = post; post = function(m) { if (!/^ckData=|^ckChunk/.test(m)) send(m); };"
-                      " myCKE.focus(); myCKEscrollBottom(); 1")
-                      .toInt(),
-                  1);
-        QTest::keyClicks(pane->Quilletvw1()->focusProxy(), typed);
-        ASSERT_TRUE(waitUntil(
-            [&] { return testsupport::evaluateInEditor(pane, "myCKE.getData()").toString().contains(typed); },
-            kSlowWaitMs));
+        ASSERT_TRUE(testsupport::typeWithContentHeldBack(pane, typed));
         ASSERT_FALSE(w.MemoDef()->toPlainText().contains(typed));
     }
 };
@@ -193,7 +172,7 @@ TEST_F(PaneContent, ASaveThePageDoesNotAnswerStoresNothing) {
     w.ChampMot()->setText(QStringLiteral("bananes"));
     testsupport::BoxReader boxes;
     {
-        StoppedProcess stopped(pane->Quilletvw1()->page()->renderProcessPid());
+        testsupport::StoppedProcess stopped(pane->Quilletvw1()->page()->renderProcessPid());
         button("BoutonEnregistrer")->click();
         button("BoutonEnregistrer")->click();
         EXPECT_TRUE(editing());
@@ -221,7 +200,7 @@ TEST_F(PaneContent, TheAnswerOfAPageGoneReachesNoOne) {
     typeHeldBack(pane, QStringLiteral("perdu"));
     testsupport::BoxReader boxes;
     {
-        StoppedProcess stopped(pane->Quilletvw1()->page()->renderProcessPid());
+        testsupport::StoppedProcess stopped(pane->Quilletvw1()->page()->renderProcessPid());
         button("BoutonEnregistrer")->click();
         button("BoutonAnnuler")->click();
         ASSERT_FALSE(editing());
