@@ -29,6 +29,7 @@ Quillet::Quillet(QWidget *parent) : QWidget(parent), viewer_(new Quilletvw(this)
 }
 
 bool Quillet::editorUsable() const { return viewer_->editorUsable(); }
+bool Quillet::editorStarted() const { return viewer_->editorStarted(); }
 
 void Quillet::showEvent(QShowEvent *event) {
     if (!opened_) {

@@ -30,6 +30,8 @@ public:
     Quilletvw *Quilletvw1() const { return viewer_; }
     // False when the editor cannot run (no editor folder, or its page did not start it).
     bool editorUsable() const;
+    // True once the editor of the latest page is ready: before, nothing can have been typed in it.
+    bool editorStarted() const;
 
     virtual void insertHTML(const QString &html);
     virtual void insertText(const QString &text);

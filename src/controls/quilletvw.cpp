@@ -118,6 +118,7 @@ void Quilletvw::createHtml(const QString &page) {
 void Quilletvw::loadEditor(const QString &html) {
     if (!initialized_) checkFolders();
     pageFailed_ = false;
+    editorStarted_ = false;
     const QString page = quillet::withContent(scriptEditor(quillet::pageTemplate()), html);
     createHtml(page);
     const QFileInfo file(htmlFile_);
@@ -153,6 +154,7 @@ void Quilletvw::handleChanges(const QString &title) {
         case Kind::None:
             break;
         case Kind::Version:
+            editorStarted_ = true;
             Q_EMIT ckReady(m.payload);
             break;
         case Kind::Resized:
@@ -213,14 +215,16 @@ void Quilletvw::setQuilletTimer(QTimer *timer) {
 }
 
 void Quilletvw::ActionJS() {
-    // Whichever comes first, the page's answer or the end of the wait, answers the request.
+    // Whichever comes first, the page's answer or the end of the wait, answers the request, as
+    // long as the page asked is still the one loaded.
     auto open = std::make_shared<bool>(true);
-    QTimer::singleShot(wholeContentWaitMs, this, [this, open] {
-        if (std::exchange(*open, false)) Q_EMIT wholeContentFailed();
+    const QString page = htmlFile_;
+    QTimer::singleShot(wholeContentWaitMs, this, [this, open, page] {
+        if (std::exchange(*open, false) && htmlFile_ == page) Q_EMIT wholeContentFailed();
     });
     QPointer<Quilletvw> self(this);
-    runJavaScript(QStringLiteral("saveastext()"), [self, open](const QVariant &v) {
-        if (!self || !std::exchange(*open, false)) return;
+    runJavaScript(QStringLiteral("saveastext()"), [self, open, page](const QVariant &v) {
+        if (!self || !std::exchange(*open, false) || self->htmlFile_ != page) return;
         if (v.typeId() != QMetaType::QString) {
             Q_EMIT self->wholeContentFailed();
             return;

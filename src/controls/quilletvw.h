@@ -39,7 +39,8 @@ public:
     virtual void scrollTop();
     // Asks the page for its whole content: answered by wholeContent, or wholeContentFailed
     // when the page holds no working editor or gives no answer within wholeContentWaitMs (an
-    // answer that comes later is dropped).
+    // answer that comes later is dropped). A page replaced by another meanwhile answers
+    // nothing: neither its content nor its silence concerns the new page.
     virtual void ActionJS();
     // The handler of the timer QuilletTimer: the editor's data counts as not found.
     virtual void TimerAction(QTimer *timer);
@@ -59,6 +60,9 @@ public:
     bool scrollWhenReady() const { return scrollWhenReady_; }
     // False when the editor folder is missing or the last page holds no working editor.
     bool editorUsable() const { return initialized_ && !pageFailed_; }
+    // True once the editor of the latest page has reported itself ready: before, nothing can
+    // have been typed in it.
+    bool editorStarted() const { return editorStarted_; }
 
 Q_SIGNALS:
     void ckDataChanged(const QString &html);
@@ -90,6 +94,7 @@ private:
     QString htmlFile_;
     bool initialized_ = false;
     bool pageFailed_ = false;
+    bool editorStarted_ = false;
     bool openQueued_ = false;
     QString rawHTML_;
     bool scrollWhenReady_ = false;

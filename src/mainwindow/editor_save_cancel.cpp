@@ -9,7 +9,10 @@
 #include "platform/widgets/input_guard.h"
 #include "platform/widgets/wait_cursor.h"
 
-void frmmain::ActionBoutonEnregistrer() { saveEditedEntry(); }
+// The save reads the text areas: the shown pane's last keys are taken into its field first.
+void frmmain::ActionBoutonEnregistrer() {
+    afterPaneContent([this] { saveEditedEntry(); });
+}
 
 bool frmmain::saveEditedEntry() {
     // One save at a time: the window repaints during a long attachment copy, and a second save
@@ -41,6 +44,8 @@ bool frmmain::saveEditedEntry() {
 
 void frmmain::ActionBoutonAnnuler() {
     Verbaro &app = *App();
+    // Nothing of the edit is kept: an answer the window waits for from a pane changes nothing.
+    endPaneContentWait();
     {
         platform::WaitCursor wait;
         // The sound stops; a new entry's sound is forgotten, a modified entry keeps its own.

@@ -590,11 +590,23 @@ private:
     void richTextUnusable(QWidget *pane, const QString &message);
     // The answer of a pane to a whole-content request (null: none came).
     void richTextHandOver(Quillet *pane, const QString *html);
-    // The Text button: the shown pane's content is taken first, then the fields go to text mode.
-    void textModeAfterPaneContent();
-    QPointer<Quillet> textModeAwaits_;  // the pane whose content the Text button waits for
-    std::optional<platform::WaitCursor> textModeWait_;
     void showFieldPane(qint64 field);
+
+    // ---- Leaving the shown rich-text pane, or reading its field ------------------------------
+    // Runs `then` once the shown pane's whole content is in its field's text area: after the
+    // pane's answer (richTextHandOver), or at once when no pane's editor can hold anything
+    // typed. False when dropped: the window already waits for the pane.
+    bool afterPaneContent(std::function<void()> then);
+    // Nothing waits for a pane any more.
+    void endPaneContentWait();
+    // A field button: the field's pane shown, once the pane shown now has given its content.
+    void chooseFieldPane(qint64 field);
+    // The picture button's work, once the shown pane has given its content.
+    void attachPicture();
+    QPointer<Quillet> paneContentAwaits_;  // the pane whose content is waited for
+    std::function<void()> paneContentThen_;
+    std::optional<platform::WaitCursor> paneContentWait_;
+
     void createProgressBox();
 
     // Creates a control of type T under a name, in `parent` (the window's content when null),
@@ -673,7 +685,7 @@ private:
     void memoGotFocus(qint64 field, QPlainTextEdit *memo);
     bool lineFieldKeyDown(qint64 field, QLineEdit *edit, const KeyStroke &key);
     bool memoKeyDown(qint64 field, QPlainTextEdit *memo, const KeyStroke &key);
-    // The save question of Ctrl+S; true when it was answered yes and the save ran.
+    // The save question of Ctrl+S; true when it was answered yes and the save was asked for.
     bool saveAfterQuestion();
     // Ctrl+V in a memo: true when a web address went in as a link (the key is then consumed).
     bool pasteAsLink(qint64 field, QPlainTextEdit *memo);

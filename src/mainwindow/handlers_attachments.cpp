@@ -84,8 +84,13 @@ std::unique_ptr<QIODevice> pendingStream(const QString &name) {
 
 void frmmain::OpenImage_Action(QToolButton *) {
     traceHandler(__func__);
-    Verbaro &app = *App();
     OpenImage()->setChecked(false);
+    // The panes are left and their fields read: the shown pane's last keys come first.
+    afterPaneContent([this] { attachPicture(); });
+}
+
+void frmmain::attachPicture() {
+    Verbaro &app = *App();
     // In visual mode the definition becomes the edited field; the picture is taken in text mode.
     const bool visual = !PushButtonVisuel()->isEnabled();
     if (visual && (app.MemoFocus == mainwindow::FieldRef || app.MemoFocus == mainwindow::FieldNotes)) {
@@ -180,7 +185,8 @@ void frmmain::OpenPDF_Action(QToolButton *) {
 
 void frmmain::DeleteImage_Action(QToolButton *) {
     traceHandler(__func__);
-    SupprimeImage();
+    // In visual mode the shown pane is loaded again from its field: its last keys come first.
+    afterPaneContent([this] { SupprimeImage(); });
 }
 
 void frmmain::DeleteSon_Action(QToolButton *) {

@@ -22,7 +22,7 @@ void frmmain::PushButtonVisuel_Action(QPushButton *) {
 
 void frmmain::PushButtonTexte_Action(QPushButton *) {
     traceHandler(__func__);
-    textModeAfterPaneContent();
+    afterPaneContent([this] { ModeTexte(); });
 }
 
 void frmmain::TextFieldDefautHTML_GotFocus(QLineEdit *) {
@@ -40,24 +40,30 @@ void frmmain::PopupBalises_Change(QComboBox *popup) {
 }
 
 // Saves the entry, then opens the next row's entry for modification. A refused save leaves the
-// editor open with the user's edits; the last row has no next entry to go on to.
+// editor open with the user's edits; the last row has no next entry to go on to. Both follow
+// the shown pane's last keys.
 void frmmain::BoutonSaveAndNext_Action(QPushButton *) {
     traceHandler(__func__);
-    if (!saveEditedEntry()) return;
-    const int row = selectedListRow();
-    if (row < 0 || row >= listModel()->rowCount() - 1) return;
-    NextDef();
-    MotInitial = ChampMot()->text();
-    ModifieDef();
+    afterPaneContent([this] {
+        if (!saveEditedEntry()) return;
+        const int row = selectedListRow();
+        if (row < 0 || row >= listModel()->rowCount() - 1) return;
+        NextDef();
+        MotInitial = ChampMot()->text();
+        ModifieDef();
+    });
 }
 bool frmmain::BoutonSaveAndNext_MouseDown(QPushButton *, int, int) { return traceHandler(__func__), false; }
-// Saves the duplicate, then shows its source again and duplicates it once more.
+// Saves the duplicate, with the shown pane's last keys, then shows its source again and
+// duplicates it once more.
 void frmmain::BoutonDuplicateAgain_Action(QPushButton *) {
     traceHandler(__func__);
-    const qint64 source = App() ? App()->CurrentID : 0;
-    if (!saveEditedEntry()) return;
-    const int row = listModel()->rowOfId(source);
-    if (row >= 0) selectListRow(row);
-    AfficheDef();
-    if (row >= 0) DupliqueDef();
+    afterPaneContent([this] {
+        const qint64 source = App() ? App()->CurrentID : 0;
+        if (!saveEditedEntry()) return;
+        const int row = listModel()->rowOfId(source);
+        if (row >= 0) selectListRow(row);
+        AfficheDef();
+        if (row >= 0) DupliqueDef();
+    });
 }

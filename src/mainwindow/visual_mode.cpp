@@ -90,6 +90,8 @@ void frmmain::SupprimeCkTexte(const QString &) {}
 
 void frmmain::ModeVisuel() {
     Verbaro *app = App();
+    // A pane (re)loaded: a wait for a pane belongs to what was shown before.
+    endPaneContentWait();
     SupprimeCkTexte(QStringLiteral("ckVerbaro.txt"));
     for (const char *name : {"PopupBalises", "MemoRef", "MemoDef", "MemoNotes", "LabelDef",
                              "BoutonRechercherDef", "BoutonRemplacerDef", "BoutonInsererimageDef",
@@ -187,8 +189,7 @@ void frmmain::ModeVisuel() {
 void frmmain::ModeTexte() {
     Verbaro *app = App();
     // Back in text mode by any way: nothing waits for a pane any more.
-    textModeAwaits_.clear();
-    textModeWait_.reset();
+    endPaneContentWait();
     QWidget *preview = ImgWellFit();
     PlaceControl(QStringLiteral("ImgWellFit"),
                  QRect(preview->x(), MemoRef()->y(), preview->width(), preview->height()));
@@ -256,15 +257,15 @@ void frmmain::showFieldPane(qint64 field) {
 
 void frmmain::RadioEditDef_Action(QRadioButton *) {
     traceHandler(__func__);
-    showFieldPane(mainwindow::FieldDef);
+    chooseFieldPane(mainwindow::FieldDef);
 }
 void frmmain::RadioEditRef_Action(QRadioButton *) {
     traceHandler(__func__);
-    showFieldPane(mainwindow::FieldRef);
+    chooseFieldPane(mainwindow::FieldRef);
 }
 void frmmain::RadioEditNotes_Action(QRadioButton *) {
     traceHandler(__func__);
-    showFieldPane(mainwindow::FieldNotes);
+    chooseFieldPane(mainwindow::FieldNotes);
 }
 
 // ---- The panes' events ---------------------------------------------------------------------
@@ -328,41 +329,57 @@ void frmmain::richTextUnusable(QWidget *pane, const QString &message) {
     });
 }
 
-// The Text button. What was typed last in the shown pane may still be on its way from the
-// page, and a pane hidden by the switch no longer speaks: its whole content is asked for first,
-// and the switch follows the answer (richTextHandOver). The window stays usable meanwhile; a
-// second press while waiting asks nothing more.
-void frmmain::textModeAfterPaneContent() {
+// What was typed last in the shown pane may still be on its way from the page, and a pane
+// that is hidden or reloaded no longer speaks: before the window leaves the pane or reads its
+// field, the pane's whole content is asked for, and `then` follows the answer
+// (richTextHandOver). A pane whose editor has not started yet holds nothing typed. The window
+// stays usable meanwhile; a press while the window waits asks nothing more and is dropped.
+bool frmmain::afterPaneContent(std::function<void()> then) {
     Quillet *shown = nullptr;
     for (const auto &f : kFields)
         if (Quillet *pane = paneOfField(f.field); !pane->isHidden()) shown = pane;
-    if (!shown || !shown->editorUsable()) {
-        ModeTexte();
-        return;
+    if (!shown || !shown->editorStarted()) {
+        then();
+        return true;
     }
-    if (textModeAwaits_ == shown) return;
-    textModeAwaits_ = shown;
-    textModeWait_.emplace();
+    if (paneContentAwaits_) return false;
+    paneContentAwaits_ = shown;
+    paneContentThen_ = std::move(then);
+    paneContentWait_.emplace();
     shown->ExecuteJS();
+    return true;
 }
 
-// The answer to a whole-content request: the field is saved, cleaned, or goes to text mode
-// when the Text button waits for it; without an answer the field goes back to its last
-// content in text mode, with a message. A pane hidden meanwhile (the editor closed, another
-// field chosen) answers no one.
+void frmmain::endPaneContentWait() {
+    paneContentAwaits_.clear();
+    paneContentThen_ = nullptr;
+    paneContentWait_.reset();
+}
+
+// A press dropped while the window waits leaves the button of the field shown checked.
+void frmmain::chooseFieldPane(qint64 field) {
+    if (afterPaneContent([this, field] { showFieldPane(field); })) return;
+    for (const auto &f : kFields)
+        control<QRadioButton>(QLatin1String(f.radio))->setChecked(paneOfField(f.field)->isVisible());
+}
+
+// The answer to a whole-content request: what waits for it runs (see afterPaneContent), or
+// else the field is saved or cleaned; without an answer the field goes back to its last
+// content in text mode, with a message, and what waited is dropped. A pane hidden meanwhile
+// (the editor closed, another field chosen) answers no one.
 void frmmain::richTextHandOver(Quillet *pane, const QString *html) {
     Verbaro *app = App();
-    const bool toTextMode = textModeAwaits_ == pane;
-    if (toTextMode) {
-        textModeAwaits_.clear();
-        textModeWait_.reset();
+    std::function<void()> then;
+    if (paneContentAwaits_ == pane) {
+        then = std::move(paneContentThen_);
+        endPaneContentWait();
     }
     if (pane->isHidden()) return;
     if (html) {
-        if (app->SaveDefFromVisual)
-            ActionBoutonEnregistrer();
-        else if (toTextMode)
-            ModeTexte();
+        if (then)
+            then();
+        else if (app->SaveDefFromVisual)
+            saveEditedEntry();
         else
             NettoieCSS();
         return;

@@ -90,11 +90,12 @@ protected:
         w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click();
         ASSERT_FALSE(editing());
     }
-    // Clicks a button whose handler opens dialogs and boxes, answering them with the steps.
+    // Clicks a button whose handler opens dialogs and boxes, answering them with the steps. In
+    // visual mode they come once the shown pane has given its content.
     QStringList click(QToolButton *button, std::deque<Script::Step> steps, QStringList *dialogs = nullptr) {
         Script script(std::move(steps));
         button->click();
-        EXPECT_TRUE(script.done()) << qPrintable(button->objectName());
+        EXPECT_TRUE(waitUntil([&] { return script.done(); })) << qPrintable(button->objectName());
         if (dialogs) *dialogs = script.dialogs;
         return script.seen;
     }

@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
-#include <csignal>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -17,22 +16,11 @@
 #include "mainwindow/frmmain.h"
 #include "support/box_reader.h"
 #include "support/editor_page.h"
+#include "support/stopped_process.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
 namespace {
-
-// Holds a process stopped for its life: a page whose renderer is stopped answers nothing.
-class StoppedProcess {
-public:
-    explicit StoppedProcess(qint64 pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
-    ~StoppedProcess() { ::kill(pid_, SIGCONT); }
-    StoppedProcess(const StoppedProcess &) = delete;
-    StoppedProcess &operator=(const StoppedProcess &) = delete;
-
-private:
-    qint64 pid_;
-};
 
 const QString kHeader = "<!--debut_entete--><style>p { font-family: 'Arial'; }</style><!--fin_entete-->";
 
@@ -100,7 +88,8 @@ TEST_F(VisualMode, VisualModeAndBackKeepTheFieldsText) {
               "<!--debut_entete--><style type=\"text/css\">p { font-family: 'Arial'; }</style>"
               "<!--fin_entete--><p>Un <b>mot</b> &amp; \u0416<br />Deuxi\u00e8me ligne</p>");
     const QString normalised = "<p>Un <b>mot</b> &amp; \u0416\nDeuxi\u00e8me ligne</p>";
-    EXPECT_EQ(w.MemoDef()->toPlainText(), normalised);
+    EXPECT_TRUE(waitUntil([&] { return w.MemoDef()->toPlainText() == normalised; }))
+        << qPrintable(w.MemoDef()->toPlainText());
 
     w.ModeTexte();
     EXPECT_FALSE(w.MemoDef()->isHidden());
@@ -212,17 +201,8 @@ TEST_F(VisualMode, TheTextButtonKeepsWhatWasJustTypedInThePane) {
     waitForEditor(pane);
     // The bound of the wait is not what this test is about: a loaded machine answers in time.
     pane->Quilletvw1()->wholeContentWaitMs = kSlowWaitMs;
-    ASSERT_EQ(testsupport::evaluateInEditor(
-                  pane,
-                  "var send = post; post = function(m) { if (!/^ckData=|^ckChunk/.test(m)) send(m); };"
-                  " myCKE.focus(); myCKEscrollBottom(); 1")
-                  .toInt(),
-              1);
     const QString typed = "abcdefghijklmnopqrstuvwxyz";
-    QTest::keyClicks(pane->Quilletvw1()->focusProxy(), typed);
-    ASSERT_TRUE(waitUntil(
-        [&] { return testsupport::evaluateInEditor(pane, "myCKE.getData()").toString().contains(typed); },
-        kSlowWaitMs));
+    ASSERT_TRUE(testsupport::typeWithContentHeldBack(pane, typed));
     w.PushButtonTexte()->click();
     ASSERT_TRUE(waitUntil([&] { return !w.MemoDef()->isHidden(); }, kSlowWaitMs));
     EXPECT_TRUE(pane->isHidden());
@@ -242,7 +222,7 @@ TEST_F(VisualMode, APageThatDoesNotAnswerEndsTheWaitWithAMessage) {
     ASSERT_GT(renderer, 0);
     testsupport::BoxReader boxes;
     {
-        StoppedProcess stopped(renderer);
+        testsupport::StoppedProcess stopped(renderer);
         w.PushButtonTexte()->click();
         w.PushButtonTexte()->click();  // pressed again while waiting: one wait, one message
         EXPECT_TRUE(w.MemoDef()->isHidden());
