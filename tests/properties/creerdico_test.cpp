@@ -586,8 +586,8 @@ TEST_F(CreerdicoDescription, AModifyTheEditorDoesNotAnswerStoresNothing) {
         ASSERT_TRUE(waitUntil([&] { return boxes.count == 1; }, kSlowWaitMs));
     }
     EXPECT_TRUE(boxes.text.contains("Quillet chunks incomplete")) << qPrintable(boxes.text);
+    ASSERT_EQ(openCreerdico(), w);
     ASSERT_TRUE(waitUntil([&] { return editor->isHidden(); }, kSlowWaitMs));
-    EXPECT_EQ(openCreerdico(), w);
     EXPECT_FALSE(w->TextAreaDescription()->isHidden());
     EXPECT_EQ(w->TextAreaDescription()->toPlainText(), QStringLiteral("<p>Texte</p>"));
     ASSERT_TRUE(testsupport::evaluateInEditor(editor, "1").isValid());  // the page answers again
