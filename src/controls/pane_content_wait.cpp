@@ -1,6 +1,16 @@
 #include "controls/pane_content_wait.h"
 
+#include "app/verbaro.h"
 #include "controls/quillet.h"
+
+QString paneFailureText(const Verbaro &app, const QString &reason) {
+    return app.Msg_OperationImpossible + QLatin1Char('\n') + app.Str_Erreur + app.Str_DeuxPoints + reason +
+           QStringLiteral("\n\nSwitching to Mode Text Edition");
+}
+
+QString paneContentMissingText(const Verbaro &app) {
+    return paneFailureText(app, QStringLiteral(" unable to get CkEditor content."));
+}
 
 void PaneContentWait::listen(Quillet *pane, QObject *receiver,
                              std::function<void(const QString *html)> handover) {

@@ -13,6 +13,13 @@
 
 class Quillet;
 class QObject;
+class Verbaro;
+
+// The message of a rich-text pane that could not give its content (`reason`, with its leading
+// blank), the field going back to text mode.
+QString paneFailureText(const Verbaro &app, const QString &reason);
+// The message of a pane that gave no answer to a whole-content request.
+QString paneContentMissingText(const Verbaro &app);
 
 class PaneContentWait {
 public:

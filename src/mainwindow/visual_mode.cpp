@@ -305,10 +305,7 @@ void frmmain::richTextIncomplete(qint64 field) {
     QTimer::singleShot(0, this, [this] {
         Verbaro *app = App();
         infobox::ShowPrompt(app->Str_Information,
-                            app->Msg_OperationImpossible + QLatin1Char('\n') + app->Str_Erreur +
-                                app->Str_DeuxPoints + QStringLiteral(" Quillet chunks incomplete") +
-                                QStringLiteral("\n\nSwitching to Mode Text Edition"),
-                            0, 0, 270);
+                            paneFailureText(*app, QStringLiteral(" Quillet chunks incomplete")), 0, 0, 270);
         ModeTexte();
     });
 }
@@ -322,10 +319,7 @@ void frmmain::richTextUnusable(QWidget *pane, const QString &message) {
         if (!quillet->isVisible()) return;
         ModeTexte();
         Verbaro *app = App();
-        infobox::ShowPrompt(app->Str_Information, app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                                      app->Str_Erreur + app->Str_DeuxPoints +
-                                                      QLatin1Char(' ') + message +
-                                                      QStringLiteral("\n\nSwitching to Mode Text Edition"));
+        infobox::ShowPrompt(app->Str_Information, paneFailureText(*app, QLatin1Char(' ') + message));
     });
 }
 
@@ -370,10 +364,7 @@ void frmmain::richTextHandOver(Quillet *pane, const QString *html) {
     }
     NettoieCSS();
     ModeTexte();
-    infobox::ShowPrompt(app->Str_Information, app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                                  app->Str_Erreur + app->Str_DeuxPoints +
-                                                  QStringLiteral(" unable to get CkEditor content.") +
-                                                  QStringLiteral("\n\nSwitching to Mode Text Edition"));
+    infobox::ShowPrompt(app->Str_Information, paneContentMissingText(*app));
 }
 
 void frmmain::ActionGetckData() {

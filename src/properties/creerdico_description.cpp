@@ -188,10 +188,7 @@ void creerdico::descriptionTransferIncomplete() {
     QTimer::singleShot(0, this, [this] {
         const Verbaro *app = App();
         infobox::ShowPrompt(app->Str_Information,
-                            app->Msg_OperationImpossible + QLatin1Char('\n') + app->Str_Erreur +
-                                app->Str_DeuxPoints + QStringLiteral(" Quillet chunks incomplete") +
-                                QStringLiteral("\n\nSwitching to Mode Text Edition"),
-                            0, 0, 270);
+                            paneFailureText(*app, QStringLiteral(" Quillet chunks incomplete")), 0, 0, 270);
         EnModeTexte();
     });
 }
@@ -204,16 +201,21 @@ bool creerdico::afterDescriptionContent(std::function<void()> then) {
 }
 
 // The answer's content has already reached the text area (DescriptionHTMLckDataChanged): what
-// waits for it runs. Without an answer the description goes back to its last complete content
+// waits for it runs. Without an answer the description goes back to the editor's last content
 // in text mode, with a message, and what waited is dropped. An answer no one waits for, or one
 // from an editor hidden meanwhile, changes nothing.
 void creerdico::descriptionHandOver(const Quillet *editor, const QString *html) {
     const std::function<void()> then = descriptionContent_.take(editor);
     if (!then || editor->isHidden()) return;
-    if (html)
+    if (html) {
         then();
-    else
-        descriptionTransferIncomplete();
+        return;
+    }
+    if (!htmlStringUndoDescriptionHTML.isEmpty())
+        TextAreaDescription()->setPlainText(htmlStringUndoDescriptionHTML);
+    EnModeTexte();
+    const Verbaro *app = App();
+    infobox::ShowPrompt(app->Str_Information, paneContentMissingText(*app));
 }
 
 }  // namespace properties

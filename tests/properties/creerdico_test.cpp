@@ -585,7 +585,7 @@ TEST_F(CreerdicoDescription, AModifyTheEditorDoesNotAnswerStoresNothing) {
         EXPECT_FALSE(editor->isHidden());
         ASSERT_TRUE(waitUntil([&] { return boxes.count == 1; }, kSlowWaitMs));
     }
-    EXPECT_TRUE(boxes.text.contains("Quillet chunks incomplete")) << qPrintable(boxes.text);
+    EXPECT_TRUE(boxes.text.contains("unable to get CkEditor content")) << qPrintable(boxes.text);
     ASSERT_EQ(openCreerdico(), w);
     ASSERT_TRUE(waitUntil([&] { return editor->isHidden(); }, kSlowWaitMs));
     EXPECT_FALSE(w->TextAreaDescription()->isHidden());
