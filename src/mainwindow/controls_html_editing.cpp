@@ -154,14 +154,8 @@ void frmmain::createRichTextPanes() {
                 [this, pane, f = p.error](const QString &message) { (this->*f)(pane, message); });
         connect(pane, &Quillet::ckDataIncomplete, this,
                 [this, pane] { richTextIncomplete(paneField(pane)); });
-        // The answer is handed over once the page's call has returned: what follows it (a save,
-        // a box) may run the event loop, which is not to happen inside the HTML engine's call.
-        connect(
-            pane, &Quillet::wholeContent, this,
-            [this, pane](const QString &html) { richTextHandOver(pane, &html); }, Qt::QueuedConnection);
-        connect(
-            pane, &Quillet::wholeContentFailed, this, [this, pane] { richTextHandOver(pane, nullptr); },
-            Qt::QueuedConnection);
+        PaneContentWait::listen(pane, this,
+                                [this, pane](const QString *html) { richTextHandOver(pane, html); });
         // Keys typed in the editor page reach the window through the page's own key handler.
         pane->setKeyHandler([this, pane, f = p.keyDown](QKeyEvent *e) {
             return (this->*f)(pane, mainwindow::keyStroke(e->key(), e->text(), e->modifiers()));

@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "controls/dialix_ctl.h"
+#include "controls/pane_content_wait.h"
 #include "controls/quillet.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
@@ -37,7 +38,6 @@
 #include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
 #include "platform/widgets/htmlviewer.h"
-#include "platform/widgets/wait_cursor.h"
 
 class QMenu;
 class QAction;
@@ -603,9 +603,7 @@ private:
     void chooseFieldPane(qint64 field);
     // The picture button's work, once the shown pane has given its content.
     void attachPicture();
-    QPointer<Quillet> paneContentAwaits_;  // the pane whose content is waited for
-    std::function<void()> paneContentThen_;
-    std::optional<platform::WaitCursor> paneContentWait_;
+    PaneContentWait paneContent_;
 
     void createProgressBox();
 

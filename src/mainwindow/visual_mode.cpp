@@ -305,10 +305,7 @@ void frmmain::richTextIncomplete(qint64 field) {
     QTimer::singleShot(0, this, [this] {
         Verbaro *app = App();
         infobox::ShowPrompt(app->Str_Information,
-                            app->Msg_OperationImpossible + QLatin1Char('\n') + app->Str_Erreur +
-                                app->Str_DeuxPoints + QStringLiteral(" Quillet chunks incomplete") +
-                                QStringLiteral("\n\nSwitching to Mode Text Edition"),
-                            0, 0, 270);
+                            paneFailureText(*app, QStringLiteral(" Quillet chunks incomplete")), 0, 0, 270);
         ModeTexte();
     });
 }
@@ -322,39 +319,20 @@ void frmmain::richTextUnusable(QWidget *pane, const QString &message) {
         if (!quillet->isVisible()) return;
         ModeTexte();
         Verbaro *app = App();
-        infobox::ShowPrompt(app->Str_Information, app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                                      app->Str_Erreur + app->Str_DeuxPoints +
-                                                      QLatin1Char(' ') + message +
-                                                      QStringLiteral("\n\nSwitching to Mode Text Edition"));
+        infobox::ShowPrompt(app->Str_Information, paneFailureText(*app, QLatin1Char(' ') + message));
     });
 }
 
-// What was typed last in the shown pane may still be on its way from the page, and a pane
-// that is hidden or reloaded no longer speaks: before the window leaves the pane or reads its
-// field, the pane's whole content is asked for, and `then` follows the answer
-// (richTextHandOver). A pane whose editor has not started yet holds nothing typed. The window
-// stays usable meanwhile; a press while the window waits asks nothing more and is dropped.
+// Before the window leaves the shown pane or reads its field, the pane's whole content is
+// taken (see PaneContentWait); its answer comes through richTextHandOver.
 bool frmmain::afterPaneContent(std::function<void()> then) {
     Quillet *shown = nullptr;
     for (const auto &f : kFields)
         if (Quillet *pane = paneOfField(f.field); !pane->isHidden()) shown = pane;
-    if (!shown || !shown->editorStarted()) {
-        then();
-        return true;
-    }
-    if (paneContentAwaits_) return false;
-    paneContentAwaits_ = shown;
-    paneContentThen_ = std::move(then);
-    paneContentWait_.emplace();
-    shown->ExecuteJS();
-    return true;
+    return paneContent_.after(shown, std::move(then));
 }
 
-void frmmain::endPaneContentWait() {
-    paneContentAwaits_.clear();
-    paneContentThen_ = nullptr;
-    paneContentWait_.reset();
-}
+void frmmain::endPaneContentWait() { paneContent_.end(); }
 
 // A press dropped while the window waits leaves the button of the field shown checked.
 void frmmain::chooseFieldPane(qint64 field) {
@@ -369,11 +347,7 @@ void frmmain::chooseFieldPane(qint64 field) {
 // (the editor closed, another field chosen) answers no one.
 void frmmain::richTextHandOver(Quillet *pane, const QString *html) {
     Verbaro *app = App();
-    std::function<void()> then;
-    if (paneContentAwaits_ == pane) {
-        then = std::move(paneContentThen_);
-        endPaneContentWait();
-    }
+    const std::function<void()> then = paneContent_.take(pane);
     if (pane->isHidden()) return;
     if (html) {
         if (then)
@@ -390,10 +364,7 @@ void frmmain::richTextHandOver(Quillet *pane, const QString *html) {
     }
     NettoieCSS();
     ModeTexte();
-    infobox::ShowPrompt(app->Str_Information, app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                                  app->Str_Erreur + app->Str_DeuxPoints +
-                                                  QStringLiteral(" unable to get CkEditor content.") +
-                                                  QStringLiteral("\n\nSwitching to Mode Text Edition"));
+    infobox::ShowPrompt(app->Str_Information, paneContentMissingText(*app));
 }
 
 void frmmain::ActionGetckData() {

@@ -527,6 +527,8 @@ void creerdico::closeEvent(QCloseEvent *event) {
 
 void creerdico::Event_Close() {
     App()->CreerDicoOpened = false;
+    // Closed without storing: what waits for the description editor is dropped.
+    descriptionContent_.end();
     if (gWindow == this) gWindow = nullptr;  // a closed window is never used again
 }
 

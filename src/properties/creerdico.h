@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "controls/pane_content_wait.h"
 #include "dictionary/open_state.h"
 #include "dictionary/window_hooks.h"
 #include "properties/logic/form_state.h"
@@ -262,6 +263,12 @@ private:
     void DescriptionHTMLckDataChanged(const QString &html);
     void DescriptionHTMLckError(const QString &message);
     void descriptionTransferIncomplete();
+    // Runs `then` once the shown description editor's whole content is in the text area (at
+    // once when the editor is not shown or holds nothing typed). False when dropped: the window
+    // already waits for the editor.
+    bool afterDescriptionContent(std::function<void()> then);
+    // The editor's answer to a whole-content request (null: none came).
+    void descriptionHandOver(const Quillet *editor, const QString *html);
 
     Opening opening_;
     FormState state_;
@@ -274,6 +281,7 @@ private:
     bool logoChange_ = false;           // the logo was chosen or removed here
     QImage logo_;                       // the logo at full size (ImgWellDico)
     Quillet *descriptionHTML_ = nullptr;
+    PaneContentWait descriptionContent_;  // what waits for the description editor's content
 };
 
 // The open properties window, or null.

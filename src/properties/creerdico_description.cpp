@@ -58,6 +58,8 @@ void creerdico::CreeDescriptionHTML() {
     connect(editor, &Quillet::ckDataChanged, this, &creerdico::DescriptionHTMLckDataChanged);
     connect(editor, &Quillet::ckError, this, &creerdico::DescriptionHTMLckError);
     connect(editor, &Quillet::ckDataIncomplete, this, &creerdico::descriptionTransferIncomplete);
+    PaneContentWait::listen(editor, this,
+                            [this, editor](const QString *html) { descriptionHandOver(editor, html); });
     // Keys typed in the editor page reach the window through the page's own key handler.
     editor->setKeyHandler([this, editor](QKeyEvent *e) { return DescriptionHTMLKeyDown(editor, e->text()); });
     const int left = TextAreaDescription()->x();
@@ -72,6 +74,8 @@ void creerdico::CreeDescriptionHTML() {
 
 void creerdico::PushButtonVisuel_Action() {
     Verbaro *app = App();
+    // The editor is loaded again: a wait for it belongs to what it showed before.
+    descriptionContent_.end();
     app->MemoFocus = kDescriptionField;
     QLabel *picture = label("ImgWellFitDico");
     QLabel *caption = label("LabelImageLogo");
@@ -112,9 +116,13 @@ void creerdico::PushButtonVisuel_Action() {
     }
 }
 
-void creerdico::PushButtonTexte_Action() { EnModeTexte(); }
+void creerdico::PushButtonTexte_Action() {
+    afterDescriptionContent([this] { EnModeTexte(); });
+}
 
 void creerdico::EnModeTexte() {
+    // Back in text mode by any way: nothing waits for the editor any more.
+    descriptionContent_.end();
     bool shown[std::size(kLogoGroup)];
     for (size_t i = 0; i < std::size(kLogoGroup); ++i) {
         QWidget *w = control<QWidget>(kLogoGroup[i]);
@@ -180,12 +188,34 @@ void creerdico::descriptionTransferIncomplete() {
     QTimer::singleShot(0, this, [this] {
         const Verbaro *app = App();
         infobox::ShowPrompt(app->Str_Information,
-                            app->Msg_OperationImpossible + QLatin1Char('\n') + app->Str_Erreur +
-                                app->Str_DeuxPoints + QStringLiteral(" Quillet chunks incomplete") +
-                                QStringLiteral("\n\nSwitching to Mode Text Edition"),
-                            0, 0, 270);
+                            paneFailureText(*app, QStringLiteral(" Quillet chunks incomplete")), 0, 0, 270);
         EnModeTexte();
     });
+}
+
+// The last keys typed in the editor may still be on their way from its page: before the window
+// leaves the editor or reads the description, the editor's whole content is taken.
+bool creerdico::afterDescriptionContent(std::function<void()> then) {
+    Quillet *shown = descriptionHTML_ && !descriptionHTML_->isHidden() ? descriptionHTML_ : nullptr;
+    return descriptionContent_.after(shown, std::move(then));
+}
+
+// The answer's content has already reached the text area (DescriptionHTMLckDataChanged): what
+// waits for it runs. Without an answer the description goes back to the editor's last content
+// in text mode, with a message, and what waited is dropped. An answer no one waits for, or one
+// from an editor hidden meanwhile, changes nothing.
+void creerdico::descriptionHandOver(const Quillet *editor, const QString *html) {
+    const std::function<void()> then = descriptionContent_.take(editor);
+    if (!then || editor->isHidden()) return;
+    if (html) {
+        then();
+        return;
+    }
+    if (!htmlStringUndoDescriptionHTML.isEmpty())
+        TextAreaDescription()->setPlainText(htmlStringUndoDescriptionHTML);
+    EnModeTexte();
+    const Verbaro *app = App();
+    infobox::ShowPrompt(app->Str_Information, paneContentMissingText(*app));
 }
 
 }  // namespace properties

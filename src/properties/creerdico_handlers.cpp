@@ -132,15 +132,18 @@ void creerdico::TextFieldPassRedacteur_LostFocus() {
 }
 
 void creerdico::BoutonCreer_Action() {
-    // The description is stored as text: from the editor, it goes back to text first.
-    if (control<QPushButton>("PushButtonTexte")->isEnabled()) EnModeTexte();
-    if (creating()) {
-        App()->LastRequete.clear();
-        CreeLeDico();
-    } else {
-        ModifieLeDico();
-    }
-    Q_EMIT submitted();
+    // The description is stored as text: from the editor, it goes back to text first, with the
+    // last keys typed there.
+    afterDescriptionContent([this] {
+        if (control<QPushButton>("PushButtonTexte")->isEnabled()) EnModeTexte();
+        if (creating()) {
+            App()->LastRequete.clear();
+            CreeLeDico();
+        } else {
+            ModifieLeDico();
+        }
+        Q_EMIT submitted();
+    });
 }
 
 void creerdico::BoutonAnnuler_Action() {
@@ -157,9 +160,13 @@ void creerdico::BoutonAide_Action() {
                          creating() ? QStringLiteral("newdico.html") : QStringLiteral("options.html"));
 }
 
+// The defaults keep the description: from the editor, it goes back to text first, with the
+// last keys typed there.
 void creerdico::BoutonParDefaut_Action() {
-    if (descriptionHTML_ && descriptionHTML_->isVisible()) EnModeTexte();
-    AssigneParDefaut();
+    afterDescriptionContent([this] {
+        if (descriptionHTML_ && descriptionHTML_->isVisible()) EnModeTexte();
+        AssigneParDefaut();
+    });
 }
 
 void creerdico::AssigneParDefaut() {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWebEnginePage>
 
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
@@ -33,6 +34,7 @@
 #include "support/dictionary_fixture.h"
 #include "support/editor_page.h"
 #include "support/prompt_answers.h"
+#include "support/stopped_process.h"
 #include "support/test_support.h"
 
 using namespace properties;
@@ -385,6 +387,10 @@ class CreerdicoDescription : public Creerdico {
 protected:
     creerdico *openInEditorMode(const QString &description) {
         openDictionary(QStringLiteral("d.dico"));
+        return openAgain(description);
+    }
+    // The window opened again in editor mode over the dictionary already open.
+    creerdico *openAgain(const QString &description) {
         app.Redacteur = true;
         app.Dico_DefFontSize = 14;
         creerdico *w = open(false);
@@ -443,7 +449,7 @@ TEST_F(CreerdicoDescription, AnEditorWritesTheDescriptionModifyStores) {
     // Modify goes back to the text first and stores the description without the header.
     testsupport::BoxReader boxes;
     QTest::mouseClick(w->bevel("BoutonCreer"), Qt::LeftButton);
-    EXPECT_EQ(openCreerdico(), nullptr) << qPrintable(boxes.text);
+    EXPECT_TRUE(waitUntil([] { return openCreerdico() == nullptr; }, kSlowWaitMs)) << qPrintable(boxes.text);
     const dico::DicoSettings file = reread(QStringLiteral("d.dico"));
     EXPECT_EQ(file.Dico_Description,
               QStringLiteral("<p>Première ligne<br />Deuxième <i>vue</i> <b>gras</b></p>"));
@@ -472,6 +478,7 @@ TEST_F(CreerdicoDescription, TextToEditorAndBackChangesNothing) {
         EXPECT_TRUE(w->bevel("OpenLogoImage")->isVisibleTo(w));
         editorReports(w);  // the editor's own form of the content reaches the text area
         QTest::mouseClick(texte(w), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return w->DescriptionHTML()->isHidden(); }, kSlowWaitMs));
         EXPECT_EQ(w->TextAreaDescription()->toPlainText(), text);
         EXPECT_FALSE(w->TextAreaDescription()->isHidden());
         EXPECT_TRUE(w->DescriptionHTML()->isHidden());
@@ -520,9 +527,73 @@ TEST_F(CreerdicoDescription, DefaultsFromTheEditorGoBackToTextFirst) {
     creerdico *w = openInEditorMode(QStringLiteral("<p>Texte</p>"));
     toEditor(w);
     QTest::mouseClick(w->bevel("BoutonParDefaut"), Qt::LeftButton);
-    EXPECT_TRUE(w->DescriptionHTML()->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return w->DescriptionHTML()->isHidden(); }, kSlowWaitMs));
     EXPECT_FALSE(w->TextAreaDescription()->isHidden());
     EXPECT_FALSE(w->TextAreaDescription()->toPlainText().contains("debut_entete"));
+}
+
+// Each way out of the editor that reads the description, pressed at once after keys whose
+// content messages are still on their way from the page: every key typed is in the text area,
+// and so in the description Modify stores.
+TEST_F(CreerdicoDescription, EveryWayOutOfTheEditorKeepsTheLastKeys) {
+    openDictionary(QStringLiteral("d.dico"));
+    const struct {
+        const char *button;
+        const char *typed;
+    } cases[] = {
+        {"PushButtonTexte", "tapetexte"}, {"BoutonParDefaut", "tapedefaut"}, {"BoutonCreer", "tapemodifier"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        creerdico *w = openAgain(QStringLiteral("<p>Texte</p>"));
+        toEditor(w);
+        Quillet *editor = w->DescriptionHTML();
+        // How long the page may take is not what this test is about.
+        editor->Quilletvw1()->wholeContentWaitMs = kSlowWaitMs;
+        const QString typed = QLatin1String(c.typed);
+        ASSERT_TRUE(testsupport::typeWithContentHeldBack(editor, typed));
+        ASSERT_FALSE(w->TextAreaDescription()->toPlainText().contains(typed));
+        testsupport::BoxReader boxes;
+        w->control<QAbstractButton>(c.button)->click();
+        ASSERT_TRUE(waitUntil([&] { return openCreerdico() != w || editor->isHidden(); }, kSlowWaitMs));
+        if (openCreerdico() == w) {
+            EXPECT_TRUE(w->TextAreaDescription()->toPlainText().contains(typed))
+                << qPrintable(w->TextAreaDescription()->toPlainText());
+            w->bevel("BoutonCreer")->click();
+        }
+        ASSERT_EQ(openCreerdico(), nullptr) << qPrintable(boxes.text);
+        const QString stored = reread(QStringLiteral("d.dico")).Dico_Description;
+        EXPECT_TRUE(stored.contains(typed)) << qPrintable(stored);
+        EXPECT_FALSE(stored.contains(QLatin1String("debut_entete"))) << qPrintable(stored);
+    }
+}
+
+// A page that gives no answer: Modify waits only a while, and what is pressed meanwhile asks
+// nothing more; then the description goes back to its last complete content in text mode, the
+// user is told, and nothing is stored.
+TEST_F(CreerdicoDescription, AModifyTheEditorDoesNotAnswerStoresNothing) {
+    creerdico *w = openInEditorMode(QStringLiteral("<p>Texte</p>"));
+    const QStringList before = optionTexts(reread(QStringLiteral("d.dico")));
+    toEditor(w);
+    Quillet *editor = w->DescriptionHTML();
+    editor->Quilletvw1()->wholeContentWaitMs = 1000;
+    testsupport::BoxReader boxes;
+    {
+        testsupport::StoppedProcess stopped(editor->Quilletvw1()->page()->renderProcessPid());
+        w->bevel("BoutonCreer")->click();
+        w->bevel("BoutonCreer")->click();
+        texte(w)->click();
+        EXPECT_FALSE(editor->isHidden());
+        ASSERT_TRUE(waitUntil([&] { return boxes.count == 1; }, kSlowWaitMs));
+    }
+    EXPECT_TRUE(boxes.text.contains("unable to get CkEditor content")) << qPrintable(boxes.text);
+    ASSERT_EQ(openCreerdico(), w);
+    ASSERT_TRUE(waitUntil([&] { return editor->isHidden(); }, kSlowWaitMs));
+    EXPECT_FALSE(w->TextAreaDescription()->isHidden());
+    EXPECT_EQ(w->TextAreaDescription()->toPlainText(), QStringLiteral("<p>Texte</p>"));
+    ASSERT_TRUE(testsupport::evaluateInEditor(editor, "1").isValid());  // the page answers again
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.count, 1);
+    EXPECT_EQ(optionTexts(reread(QStringLiteral("d.dico"))), before);
 }
 
 TEST_F(CreerdicoDescription, AContentWithALostPartRestoresTheLastCompleteOne) {
