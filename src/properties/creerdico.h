@@ -248,8 +248,6 @@ private:
     void applyState();
     void placeBottomButtons();
     void fitCaptions();
-    void paintFieldButtons(Field field);
-    void paintTagButton(int tag);
     void applyFieldFont(Field field);
     void applyFieldSize(Field field, double size);
     static void setCaptionFont(QLineEdit *caption, const QString &family);
