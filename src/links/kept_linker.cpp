@@ -45,6 +45,7 @@ struct KeptLinker::State {
     std::size_t backgroundFrom = kBackgroundFrom;
     bool backgroundFailed = false;  // a thread could not make one: they are made on the spot
     std::function<void()> readyHandler;
+    std::function<void()> buildGate;
     // Receives, in the owner's thread, word that a thread has made its linker.
     QObject receiver;
 
@@ -80,19 +81,20 @@ struct KeptLinker::State {
             // The copy is the thread's alone: the list goes on changing, or goes with its dictionary.
             auto store = std::make_shared<const dico::HeadwordStore>(*index.store());
             std::vector<dico::HeadwordStore::Slot> order = index.defaultOrder();
-            b->thread =
-                std::thread([this, b, store = std::move(store), order = std::move(order), rules = now.rules] {
-                    try {
-                        b->result = linkerOfHeadwords(*store, order, rules, &b->stop);
-                    } catch (...) {
-                        b->result.reset();
-                    }
-                    b->done = true;
-                    // The owner waits for this thread before the receiver goes.
-                    if (!b->stop)
-                        QMetaObject::invokeMethod(
-                            &receiver, [this] { finished(); }, Qt::QueuedConnection);
-                });
+            b->thread = std::thread([this, b, store = std::move(store), order = std::move(order),
+                                     rules = now.rules, gate = buildGate] {
+                try {
+                    if (gate) gate();
+                    b->result = linkerOfHeadwords(*store, order, rules, &b->stop);
+                } catch (...) {
+                    b->result.reset();
+                }
+                b->done = true;
+                // The owner waits for this thread before the receiver goes.
+                if (!b->stop)
+                    QMetaObject::invokeMethod(
+                        &receiver, [this] { finished(); }, Qt::QueuedConnection);
+            });
         } catch (const std::system_error &) {
             return false;
         } catch (const std::bad_alloc &) {
@@ -148,6 +150,7 @@ int KeptLinker::builds() const { return state_->builds; }
 int KeptLinker::updates() const { return state_->updates; }
 bool KeptLinker::building() const { return bool(state_->build); }
 void KeptLinker::setReadyHandler(std::function<void()> handler) { state_->readyHandler = std::move(handler); }
+void KeptLinker::setBuildGate(std::function<void()> gate) { state_->buildGate = std::move(gate); }
 void KeptLinker::setBackgroundFrom(std::size_t rows) { state_->backgroundFrom = rows; }
 
 void KeptLinker::forget() {

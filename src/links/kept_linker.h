@@ -62,6 +62,9 @@ public:
     // the rows rewritten in the headword list in memory instead.
     int builds() const;
     int updates() const;
+    // For tests: called in the thread of each linker made in the background before it starts,
+    // so that a test can hold the build there until it lets it go.
+    void setBuildGate(std::function<void()> gate);
 
 private:
     struct State;

@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -345,12 +347,44 @@ TEST_F(KeptEntryLinker, MadeAndKeptFromTheHeadwordListAsFromTheFile) {
 
 // ---- Made in the background -------------------------------------------------------------
 
+// Holds the linkers a kept linker makes in the background at their start until it is opened or
+// goes, so that a test sees one being made however fast its thread runs.
+class BuildGate {
+public:
+    explicit BuildGate(links::KeptLinker &kept) : kept_(kept) {
+        // Bounded, so that a linker that waited for its build fails its test instead of hanging.
+        kept.setBuildGate(
+            [opened = opened_.get_future().share()] { opened.wait_for(std::chrono::minutes(1)); });
+    }
+    ~BuildGate() {
+        open();
+        kept_.setBuildGate({});
+    }
+    BuildGate(const BuildGate &) = delete;
+    BuildGate &operator=(const BuildGate &) = delete;
+    void open() {
+        if (isOpen_) return;
+        isOpen_ = true;
+        opened_.set_value();
+    }
+
+private:
+    links::KeptLinker &kept_;
+    std::promise<void> opened_;
+    bool isOpen_ = false;
+};
+
 TEST_F(KeptEntryLinker, ALargeListIsLinkedInTheBackgroundWithoutWaiting) {
     kept_.setBackgroundFrom(0);
-    // Nothing ready at first: the page goes without links, and asking again starts nothing new.
+    BuildGate gate(kept_);
+    // Nothing ready at first: the page goes without links, and asking again while it is made
+    // neither waits for it nor starts another.
     EXPECT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
     EXPECT_TRUE(kept_.building());
     EXPECT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
+    EXPECT_TRUE(kept_.building());
+    EXPECT_EQ(kept_.builds(), 1);
+    gate.open();
     ASSERT_TRUE(waitForReady(kept_));
     EXPECT_FALSE(kept_.building());
     EXPECT_EQ(linkedWords(linkedWhenReady()), (QStringList{link("chat"), link("chien"), link("souris")}));
