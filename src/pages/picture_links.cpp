@@ -146,11 +146,10 @@ QString addressOf(const QString &value) {
     return value.mid(from, to - from);
 }
 
-// The local file a src value names, seen from a page in baseFolder, as the browser will load it:
-// its dot segments taken out by name before any link on the way is followed. None when it names
-// no local file (another scheme). What cannot be read safely (a file: address with a host, a
-// value a browser would read otherwise) is given as "/", which lies in no folder a page may read.
-std::optional<QString> localFileOf(const QString &value, const QString &baseFolder) {
+// The local file address a src value names, seen from a page in baseFolder, as the browser will
+// read it. None when it names no local file (another scheme). What cannot be read safely (a value
+// a browser would read otherwise than QUrl) is given as an empty address, which lies in no folder.
+std::optional<QUrl> localFileOf(const QString &value, const QString &baseFolder) {
     const QString address = addressOf(value);
     // What a browser reads differently from QUrl (character references, backslashes taken as
     // separators, tabs and line ends dropped) is not followed: such a value counts as outside.
@@ -159,16 +158,14 @@ std::optional<QString> localFileOf(const QString &value, const QString &baseFold
         const QString scheme = address.section(QLatin1Char(':'), 0, 0).toLower();
         const bool otherScheme = address.contains(QLatin1Char(':')) && scheme != QLatin1String("file") &&
                                  !isRelativeValue(address) && !address.startsWith(QLatin1Char('/'));
-        if (!otherScheme) return QStringLiteral("/");
+        if (!otherScheme) return QUrl();
     }
     const QUrl base = QUrl::fromLocalFile(QDir(baseFolder).absolutePath() + QLatin1Char('/'));
     const QUrl url = isRelativeValue(address) || address.startsWith(QLatin1Char('/'))
                          ? base.resolved(QUrl(address))
                          : QUrl(address);
     if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) return std::nullopt;
-    if (!url.host().isEmpty()) return QStringLiteral("/");
-    const QString path = url.toLocalFile();
-    return path.isEmpty() ? QStringLiteral("/") : QDir::cleanPath(path);
+    return url;
 }
 }  // namespace
 
@@ -196,8 +193,8 @@ QString withoutFilesOutside(const QString &html, const QStringList &folders, con
         }
         out += QStringView(html).mid(from, start - from);
         const QString value = html.mid(start, end - start);
-        const std::optional<QString> file = localFileOf(value, baseFolder);
-        if (!file || platform::liesInside(*file, folders)) out += value;
+        const std::optional<QUrl> file = localFileOf(value, baseFolder);
+        if (!file || platform::addressLiesInside(*file, folders)) out += value;
         from = end;
     }
     out += QStringView(html).mid(from);

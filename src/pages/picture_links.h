@@ -31,9 +31,11 @@ QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderN
 
 // Page copies handed to the desktop's browser read files at the browser's will: every src value
 // of the copy (quoted or not) that names a local file outside the folders is emptied, so that
-// the copy shows no file the program's own pages could not. Local means a file: address without
-// host, a rooted path, or a relative path, which the copy standing in baseFolder resolves there.
-// Other addresses (data:, web addresses) are left alone.
+// the copy shows no file the program's own pages could not. Local means a file: address, a
+// rooted path, or a relative path, which the copy standing in baseFolder resolves there; it is
+// judged as the viewer judges it (platform::addressLiesInside), so a file: address with a host
+// and a file that does not exist are emptied too. Other addresses (data:, web addresses) are left
+// alone.
 QString withoutFilesOutside(const QString &html, const QStringList &folders, const QString &baseFolder);
 
 }  // namespace pages

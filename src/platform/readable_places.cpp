@@ -1,29 +1,62 @@
 #include "platform/readable_places.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <cstdlib>
+#include <memory>
 
 namespace platform {
 
 namespace {
 
-QString realPath(const QString &path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+// A segment that an address reads as "." or "..", written plainly or percent-encoded.
+int dotCount(const QByteArray &segment) {
+    const QByteArray s = segment.toLower();
+    if (s == "." || s == "%2e") return 1;
+    if (s == ".." || s == ".%2e" || s == "%2e." || s == "%2e%2e") return 2;
+    return 0;
+}
+
+// The file's real path: every link followed, nothing left to resolve. Empty when some part of it
+// does not exist or cannot be looked at.
+QByteArray resolved(const QByteArray &path) {
+    if (path.isEmpty() || path.contains('\0')) return {};
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.constData(), nullptr), &std::free);
+    return real ? QByteArray(real.get()) : QByteArray();
 }
 
 }  // namespace
 
-bool liesInside(const QString &path, const QStringList &folders) {
-    if (path.isEmpty()) return false;
-    const QString place = realPath(path);
+QByteArray localFileBytes(const QUrl &address) {
+    if (!address.isValid() || address.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0 ||
+        !address.host().isEmpty())
+        return {};
+    const QByteArray encoded = address.path(QUrl::FullyEncoded).toLatin1();
+    if (!encoded.startsWith('/')) return {};
+    // Dot segments go by name, before anything is decoded, as the engine reads an address; what
+    // decodes to a separator afterwards is a separator for the file system like any other.
+    QList<QByteArray> kept;
+    const QList<QByteArray> segments = encoded.mid(1).split('/');
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const int dots = dotCount(segments.at(i));
+        if (dots == 2 && !kept.isEmpty()) kept.removeLast();
+        if (dots == 0)
+            kept << segments.at(i);
+        else if (i == segments.size() - 1)
+            kept << QByteArray();  // "a/.." names the folder a/
+    }
+    const QByteArray path = QByteArray::fromPercentEncoding('/' + kept.join('/'));
+    return path.contains('\0') ? QByteArray() : path;
+}
+
+bool addressLiesInside(const QUrl &address, const QStringList &folders) {
+    const QByteArray place = resolved(localFileBytes(address));
+    if (place.isEmpty()) return false;
     for (const QString &folder : folders) {
         if (folder.trimmed().isEmpty()) continue;
-        const QString root = realPath(folder);
-        if (place == root ||
-            place.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/')))
-            return true;
+        const QByteArray root = resolved(QFile::encodeName(QDir(folder).absolutePath()));
+        if (root.isEmpty()) continue;
+        if (place == root || place.startsWith(root.endsWith('/') ? root : root + '/')) return true;
     }
     return false;
 }

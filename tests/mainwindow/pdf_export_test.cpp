@@ -34,6 +34,7 @@
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
 #include "printing/logic/pdf_converter.h"
+#include "support/byte_names.h"
 #include "support/dictionary_fixture.h"
 #include "support/pdf_reading.h"
 #include "support/prompt_answers.h"
@@ -83,6 +84,7 @@ protected:
 
     static inline int run = 0;
     testsupport::TempFolder folder, outside;
+    testsupport::ByteNamedFiles named;
     Verbaro app;
     frmmain w;
     QString documents;
@@ -292,11 +294,16 @@ TEST_F(PdfExport, HostileAddressesReachNeitherPdfWhilePicturesOfThePicturesFolde
         definition += mainwindow::localPictureTag("essai_img", name, "manque", 1000, 10);
         printed << size;
     }
+    // Names that are no UTF-8 text: a picture of the pictures folder, and a link to the root.
+    named.file(pictures, "\xfe.png", testsupport::pictureBytes(23, 29, Qt::darkGreen));
+    printed << QSize(23, 29);
+    named.link(pictures, "\xff", "/");
     const QString at = platform::fileUrl(pictures);
     const QString hostile = "<img src='" + at + "/%252e%252e/secret.png' /><img src='" + at +
                             "/%2e%2e/secret.png' /><img src=" + at +
                             "/a.png\u00a0/../../secret.png /><img src='essai_img/../secret.png' /><img "
-                            "src='http://127.0.0.1:9/x.png' />";
+                            "src='http://127.0.0.1:9/x.png' /><img src='" +
+                            at + "/%FF" + folder.file("secret.png") + "' /><img src='" + at + "/%FE.png' />";
     app.DB->execute("UPDATE Verbaro SET def = ?, ref = ? WHERE mot = 'chien'", {definition, hostile});
     app.DB->execute("UPDATE Verbaro SET def = ? WHERE ID = 1", {"Description " + hostile});
 
@@ -335,10 +342,12 @@ TEST_F(PdfExport, AFullBuildIsHeldToThePicturesFolderAndGivenPagesClearedOfFiles
     const QString pictures = folder.file("essai_img");
     testsupport::writeFile(folder.file("secret.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
     testsupport::writeFile(pictures + "/dedans.png", testsupport::pictureBytes(40, 30, Qt::blue));
+    named.link(pictures, "\xff", "/");
     const QString at = platform::fileUrl(pictures);
-    const QString hostile = "<img src='" + at + "/dedans.png' /><img src='" +
-                            platform::fileUrl(folder.file("secret.png")) + "' /><img src=" + at +
-                            "/dedans.png\u00a0/../../secret.png /><img src='" + at + "/%2e%2e/secret.png' />";
+    const QString hostile =
+        "<img src='" + at + "/dedans.png' /><img src='" + platform::fileUrl(folder.file("secret.png")) +
+        "' /><img src=" + at + "/dedans.png\u00a0/../../secret.png /><img src='" + at +
+        "/%2e%2e/secret.png' /><img src='" + at + "/%FF" + folder.file("secret.png") + "' />";
     app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'chien'", {"Un chien " + hostile});
     app.DB->execute("UPDATE Verbaro SET def = ? WHERE ID = 1", {"Description " + hostile});
 

@@ -14,8 +14,10 @@
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
+#include "platform/file_url.h"
 #include "platform/temp_folder.h"
 #include "platform/widgets/page_request_guard.h"
+#include "support/byte_names.h"
 #include "support/dictionary_fixture.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
@@ -60,6 +62,18 @@ protected:
         secret.write("top secret");
         secret.close();
 
+        // Links in the pictures folder named by bytes that are no UTF-8 text, leading out: to the
+        // root and to the outside folder; and a picture of the folder named so.
+        const QString pictures = dicoFolder + QStringLiteral("/essai_img");
+        named.link(pictures, "\xff", QStringLiteral("/"));
+        named.link(pictures, "\xc3\x28", outside.path());
+        named.file(pictures, "\xfe.png", testsupport::pictureBytes(33, 20, Qt::darkGreen));
+        const QString at = platform::fileUrl(pictures);
+        const QString bytes = "<img id='own' src='" + at + "/own.png'><img id='fe' src='" + at +
+                              "/%FE.png'><img id='root' src='" + at + "/%FF" +
+                              outside.file(QStringLiteral("secret.png")) + "'><img id='folder' src='" + at +
+                              "/%C3%28/secret.png'>";
+
         const QString port = QString::number(server.port());
         const QString web = QStringLiteral("http://127.0.0.1:") + port;
         const QString hostile =
@@ -90,6 +104,7 @@ protected:
         path = testsupport::makeDictionary(
             dicoFolder, QStringLiteral("essai.dico"),
             {{"hostile", hostile, "", "", 0, 1},
+             {"octets", bytes, "", "", 0, 1},
              {"quiz", "Une question.", "", "<QUIZZ></0 1 /0></1 oui /1></QUIZZ>", 0, 1},
              {"image", "Une image.", "", "", 0, 1}});
         ASSERT_FALSE(path.isEmpty());
@@ -109,6 +124,7 @@ protected:
     static inline int run = 0;
     WatchingServer server;
     testsupport::TempFolder folder, outside;
+    testsupport::ByteNamedFiles named;
     Verbaro app;
     QString path;
     std::unique_ptr<frmmain> w;
@@ -155,6 +171,20 @@ TEST_F(ViewerGuard, DefinitionScriptsReachNothingOutsideThePage) {
     EXPECT_EQ(js("typeof hs").toString(), "object");
 }
 
+// A link of the pictures folder whose name is no UTF-8 text leads out no more than any other:
+// the pictures behind it do not load, while pictures of the folder, whatever bytes
+// name them, still show.
+TEST_F(ViewerGuard, ALinkNamedByBytesThatAreNoTextLeadsNowhere) {
+    ASSERT_TRUE(show(QStringLiteral("octets")));
+    ASSERT_TRUE(waitUntil([&] {
+        return js("Array.from(document.images).every(function (i) { return i.complete; })").toBool();
+    }));
+    EXPECT_EQ(js("document.getElementById('own').naturalWidth").toInt(), 30);
+    EXPECT_EQ(js("document.getElementById('fe').naturalWidth").toInt(), 33);
+    EXPECT_EQ(js("document.getElementById('root').naturalWidth").toInt(), 0);
+    EXPECT_EQ(js("document.getElementById('folder').naturalWidth").toInt(), 0);
+}
+
 TEST_F(ViewerGuard, GuardAllowsOnlyThePagesOwnFolders) {
     platform::PageRequestGuard guard;
     const QString dico = QFileInfo(path).absolutePath();
@@ -177,6 +207,9 @@ TEST_F(ViewerGuard, GuardAllowsOnlyThePagesOwnFolders) {
          false},  // a neighbour sharing the start
         {QStringLiteral("file:///etc/passwd"), false},
         {QStringLiteral("file://host/share/x.png"), false},
+        {platform::fileUrl(dico + QStringLiteral("/essai_img")) + QStringLiteral("/%FF/etc/passwd"), false},
+        {platform::fileUrl(dico + QStringLiteral("/essai_img")) + QStringLiteral("/%FE.png"), true},
+        {QUrl::fromLocalFile(dico + QStringLiteral("/essai_img/missing.png")).toString(), false},
         {QStringLiteral("http://127.0.0.1/x"), false},
         {QStringLiteral("https://example.org/x"), false},
         {QStringLiteral("ws://127.0.0.1/x"), false},

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "app/print_qstring.h"
 #include "pages/picture_links.h"
+#include "support/byte_names.h"
 #include "support/test_support.h"
 
 using namespace pages;
@@ -333,6 +335,7 @@ TEST(PictureLinks, OnlyRelativeValuesTakeThePrefix) {
 // pictures folder beside the dictionary, not the rest of the dictionary's folder.
 TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
     testsupport::TempFolder dir;
+    testsupport::ByteNamedFiles named;
     const QString dico = dir.path();
     const QString pictures = dico + "/essai_img";
     const QString copies = dico + "/tmp";
@@ -347,6 +350,13 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
     QFile::link(pictures + "/deep/deeper", pictures + "/s");
     testsupport::writeFile(pictures + "/secret.png", "x");
     testsupport::writeFile(pictures + "/%2e%2e/secret.png", "x");  // a folder named so
+    testsupport::writeFile(copies + "/verbaro3temp_1.jpg", "x");
+    testsupport::writeFile(copies + "/x.png", "x");
+    // Names that are no UTF-8 text: links leading out, to the root and to the dictionary's folder,
+    // and a picture of the pictures folder.
+    named.link(pictures, "\xff", "/");
+    named.link(pictures, "\xc3\x28", dico);
+    named.file(pictures, "\xfe.png", "x");
     const QStringList readable{pictures, copies};
     const QString inside = QUrl::fromLocalFile(pictures + "/a.png").toString();
     const QString beside = QUrl::fromLocalFile(dico + "/secret.png").toString();
@@ -385,6 +395,15 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
          "<img src=''><img src=''>"},
         {"<img src='" + folder + "/%252e%252e/secret.png'>",
          "<img src='" + folder + "/%252e%252e/secret.png'>"},
+        // The file the browser opens is named by the address's bytes, not by the text they make.
+        {"<img src='" + folder + "/%FF" + dico + "/secret.png'><img src='" + folder + "/%C3%28/secret.png'>",
+         "<img src=''><img src=''>"},
+        {"<img src=\"" + folder + "/%FF/etc/passwd\"><img src=" + folder + "/%ff" + dico + "/secret.png>",
+         "<img src=\"\"><img src=>"},
+        {"<img src='../essai_img/%FF" + dico + "/secret.png'>", "<img src=''>"},  // relative to the copy
+        {"<img src='" + folder + "/%FE.png'>", "<img src='" + folder + "/%FE.png'>"},
+        // A file that is not there cannot be judged: it is left out.
+        {"<img src='" + folder + "/manque.png'><img src='manque.jpg'>", "<img src=''><img src=''>"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(pages::withoutFilesOutside(c.html, readable, copies), c.copy) << qPrintable(c.html);

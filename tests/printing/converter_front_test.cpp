@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -12,6 +13,7 @@
 #include "platform/process.h"
 #include "platform/resources_folder.h"
 #include "printing/logic/pdf_converter.h"
+#include "support/byte_names.h"
 #include "support/pdf_reading.h"
 #include "support/test_support.h"
 
@@ -60,6 +62,7 @@ protected:
 
     QString front;
     testsupport::TempFolder pages, outside, documents;
+    testsupport::ByteNamedFiles named;
 };
 
 }  // namespace
@@ -116,7 +119,9 @@ TEST_F(ConverterFront, OneEntryGetsItsFooterAndReadsNothingOutsideTheAllowedFold
 
 // A picture of the pictures folder prints whatever its name holds, and its address is read once:
 // "%252e%252e" names the folder "%2e%2e" inside the pictures folder, while "%2e%2e" climbs out of
-// it and is refused, so the picture beside the dictionary never prints.
+// it and is refused, so the picture beside the dictionary never prints. The address is read as
+// bytes: a name that is no UTF-8 text names the file it names, and a link so named is followed
+// like any other.
 TEST_F(ConverterFront, PictureNamesPrintAsTheyAreAndAnAddressIsReadOnce) {
     const QString pictures = outside.file("Lexique_img");
     testsupport::writeFile(outside.file("secret.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
@@ -131,6 +136,13 @@ TEST_F(ConverterFront, PictureNamesPrintAsTheyAreAndAnAddressIsReadOnce) {
         body += "<img src='" + platform::fileUrl(pictures + "/" + name).toUtf8() + "' />";
         expected << size;
     }
+    // A picture named by a byte that is no UTF-8 text prints; a link so named leads nowhere.
+    named.file(pictures, "\xfe.png", testsupport::pictureBytes(27, 19, Qt::darkGreen));
+    expected << QSize(27, 19);
+    named.link(pictures, "\xff", "/");
+    body += "<img src='" + platform::fileUrl(pictures).toUtf8() + "/%FE.png' /><img src='" +
+            platform::fileUrl(pictures).toUtf8() + "/%FF" + QFile::encodeName(outside.file("secret.png")) +
+            "' />";
     body += "<img src='" + platform::fileUrl(pictures).toUtf8() + "/%2e%2e/secret.png' /><img src='" +
             platform::fileUrl(pictures).toUtf8() + "/%2E./secret.png' /></body></html>";
     testsupport::writeFile(pages.file("verbaro3temp_pdf_s_8.htm"), body);

@@ -18,9 +18,9 @@ bool PageRequestGuard::allows(const QUrl &url) const {
         scheme == QLatin1String("about") || scheme == QLatin1String("qrc"))
         return true;
     if (ownSchemes_.contains(scheme, Qt::CaseInsensitive)) return true;
-    if (scheme != QLatin1String("file") || !url.host().isEmpty()) return false;
-    return liesInside(url.toLocalFile(),
-                      QStringList(folders_) << privateTempFolder() << QCoreApplication::applicationDirPath());
+    if (scheme != QLatin1String("file")) return false;
+    return addressLiesInside(url, QStringList(folders_)
+                                      << privateTempFolder() << QCoreApplication::applicationDirPath());
 }
 
 void PageRequestGuard::interceptRequest(QWebEngineUrlRequestInfo &info) {
