@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "app/verbaro.h"
 #include "dictionary/pending_attachments.h"
@@ -126,9 +127,13 @@ QStringList exportFilters(AttachmentKind kind, const QString &storedName) {
 }
 
 QString exportOfferedName(AttachmentKind kind, const QString &storedName) {
-    if (kind != AttachmentKind::Picture || isJpegName(storedName)) return storedName;
-    const QFileInfo name(storedName);
-    const QString base = name.suffix().isEmpty() ? storedName : name.completeBaseName();
+    // A name written on either system: both separators end a folder part.
+    QString bare = storedName.mid(
+        std::max(storedName.lastIndexOf(QLatin1Char('/')), storedName.lastIndexOf(QLatin1Char('\\'))) + 1);
+    if (bare == QLatin1String(".") || bare == QLatin1String("..")) bare.clear();
+    if (kind != AttachmentKind::Picture || bare.isEmpty() || isJpegName(bare)) return bare;
+    const QFileInfo name(bare);
+    const QString base = name.suffix().isEmpty() ? bare : name.completeBaseName();
     return base + QStringLiteral(".jpg");
 }
 

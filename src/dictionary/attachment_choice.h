@@ -47,8 +47,9 @@ QString exportSource(AttachmentKind kind, bool editing, const QString &storedNam
 // a JPEG: JPEG is offered first, then PNG (an export to a ".png" name is converted).
 QStringList exportFilters(AttachmentKind kind, const QString &storedName);
 
-// The file name the dialog offers: the stored name, with a picture's extension made ".jpg"
-// when the name is not already a JPEG name (its bytes are JPEG).
+// The file name the dialog offers: the stored name's bare file name (what follows its last slash
+// or backslash; empty for "." and ".."), so that no name a dictionary holds picks the folder; a
+// picture's extension made ".jpg" when the name is not already a JPEG name (its bytes are JPEG).
 QString exportOfferedName(AttachmentKind kind, const QString &storedName);
 
 // True when both paths name the same file (links resolved; letter case counts).

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -27,7 +29,9 @@ CopyResult writeWhole(const QString &fileName, const std::function<Copy(QSaveFil
         r.error = QStringLiteral("no private temporary folder");
         return r;
     }
-    if (QFile::exists(r.path)) {
+    // A file there already is the copy made before; anything else there (a folder) is no copy,
+    // and the write below fails on it.
+    if (QFileInfo(r.path).isFile()) {
         r.status = Copy::Existing;
         return r;
     }
@@ -72,6 +76,24 @@ CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qin
             return Copy::Failed;
         }
     });
+}
+
+QImage readStoredPicture(const QByteArray &bytes, QSize bound) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize whole = reader.size();
+    // The reader refuses a picture whose decoded pixels (four bytes each at most) pass its
+    // limit; such a picture is decoded at a size that fits the bound instead.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (whole.isValid() && limit > 0 && qint64(whole.width()) * whole.height() * 4 > limit &&
+        bound.isValid() && !bound.isEmpty()) {
+        QSize scaled = whole.scaled(bound, Qt::KeepAspectRatio);
+        scaled = scaled.expandedTo(QSize(1, 1));
+        reader.setScaledSize(scaled);
+    }
+    return reader.read();
 }
 
 CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName, const char *format) {

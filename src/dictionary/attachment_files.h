@@ -33,6 +33,12 @@ struct CopyResult {
 CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qint64 id,
                               const QString &fileName);
 
+// The picture of an entry's stored bytes. A picture too large for the picture reader to decode
+// whole (above its allocation limit) is decoded scaled, keeping its shape, to fit within
+// `bound`, as large as the screen can show it. Null when the bytes cannot be decoded at all
+// (a format this build does not read, cut-short or damaged bytes).
+QImage readStoredPicture(const QByteArray &bytes, QSize bound);
+
 // Saves the picture (as JPEG, or in the format given) to the file of the private folder named
 // fileName when it does not exist yet, written whole or not at all.
 CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName, const char *format = "JPG");

@@ -150,6 +150,21 @@ bool headwordExists(platform::Database &db, const QString &headword) {
         .isValid();
 }
 
+AttachmentChange::Action savedAction(AttachmentEdit edit, SaveMode mode, bool present, bool held) {
+    using Action = AttachmentChange::Action;
+    switch (edit) {
+        case AttachmentEdit::Replaced:
+            return present ? Action::Store : Action::Keep;
+        case AttachmentEdit::Removed:
+            return mode == SaveMode::Update ? Action::Clear : Action::Keep;
+        case AttachmentEdit::Kept:
+            break;
+    }
+    if (mode == SaveMode::Update) return Action::Keep;
+    if (mode == SaveMode::Duplicate && held) return Action::Copy;
+    return present ? Action::Store : Action::Keep;
+}
+
 SaveOutcome insertEntry(platform::Database &db, const EntryDraft &draft, qint64 langue,
                         const PieceSink &onSoundPiece) {
     using Action = AttachmentChange::Action;
@@ -168,6 +183,15 @@ SaveOutcome insertEntry(platform::Database &db, const EntryDraft &draft, qint64 
             storeStream(db, id, QStringLiteral("son"), QStringLiteral("sonname"), draft.sound, onSoundPiece);
         if (draft.pdf.action == Action::Store)
             storeStream(db, id, QStringLiteral("pdf"), QStringLiteral("pdfname"), draft.pdf, {});
+        const std::pair<const AttachmentChange &, const char *> copies[] = {
+            {draft.picture, "img"}, {draft.sound, "son"}, {draft.pdf, "pdf"}};
+        for (const auto &[change, column] : copies)
+            if (change.action == Action::Copy)
+                // Column names are ours, never outside input.
+                db.execute(QStringLiteral("UPDATE Verbaro SET %1 = (SELECT %1 FROM Verbaro WHERE ID = ?), "
+                                          "%1name = (SELECT %1name FROM Verbaro WHERE ID = ?) WHERE ID = ?")
+                               .arg(QLatin1String(column)),
+                           {change.from, change.from, id});
         return id;
     });
 }

@@ -69,12 +69,36 @@ bool headwordExists(platform::Database &db, const QString &headword);
 
 // What a save does with one of the entry's attachments.
 struct AttachmentChange {
-    enum class Action { Keep, Store, Clear };
+    // Copy (an insert's): the attachment and its name as row `from` stores them, byte for byte.
+    enum class Action { Keep, Store, Clear, Copy };
     Action action = Action::Keep;
     QString name;                 // Store: the file name stored beside the bytes
     QIODevice *source = nullptr;  // Store, sound and PDF: read from its position to its end
     QByteArray bytes;             // Store, picture: the stored bytes (PNG)
+    qint64 from = 0;              // Copy: the row whose attachment is copied
 };
+
+// What the user did in the entry editor to one kind of the edited entry's attachments. Only the
+// user's own attach and remove commands change it: an attachment the program could not show,
+// play or copy stays Kept, and is stored as it was.
+enum class AttachmentEdit {
+    Kept,      // as stored (nothing, for a new entry)
+    Replaced,  // the user attached a file of the kind
+    Removed,   // the user took it off with its remove command
+};
+struct AttachmentEdits {
+    AttachmentEdit picture = AttachmentEdit::Kept, sound = AttachmentEdit::Kept, pdf = AttachmentEdit::Kept;
+};
+
+// Which save the editor makes: a new entry, a duplicate of the shown entry, or its update.
+enum class SaveMode { New, Duplicate, Update };
+
+// What a save does with one kind of attachment. present: the editor holds one (a preview, a
+// name); held: the row the editor was opened on holds one, whether or not it could be shown.
+// A replacement the editor holds is stored; a removal clears the stored one (an update) or
+// leaves it out (a duplicate); a kept one stays as stored (an update) or is copied byte for
+// byte from the row (a duplicate); a new entry stores what the editor holds.
+AttachmentChange::Action savedAction(AttachmentEdit edit, SaveMode mode, bool present, bool held);
 
 // The edited entry as the editor hands it over.
 struct EntryDraft {
@@ -112,7 +136,7 @@ struct SaveOutcome {
 using PieceSink = std::function<void(int)>;
 
 // Inserts the draft as a new row with the sort key of its headword in dictionary language
-// `langue`; Keep and Clear attachments store nothing.
+// `langue`; Keep and Clear attachments store nothing, Copy ones the other row's.
 SaveOutcome insertEntry(platform::Database &db, const EntryDraft &draft, qint64 langue,
                         const PieceSink &onSoundPiece = {});
 

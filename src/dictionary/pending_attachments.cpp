@@ -1,6 +1,7 @@
 #include "dictionary/pending_attachments.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/verbaro.h"
 #include "platform/temp_folder.h"
@@ -30,7 +31,7 @@ void takePerEntryCopies(qint64 entryId, const QString &soundFileName) {
          {QStringLiteral("jpg"), soundExtension(soundFileName), QStringLiteral("pdf")}) {
         const QString from = platform::tempFilePath(Verbaro::AssigneTempName(extension, entryId));
         const QString to = platform::tempFilePath(pendingName(extension));
-        if (from.isEmpty() || to.isEmpty() || !QFile::exists(from)) continue;
+        if (from.isEmpty() || to.isEmpty() || !QFileInfo(from).isFile()) continue;
         QFile::remove(to);
         QFile::rename(from, to);
     }

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QScreen>
 #include <QUrl>
 
 #include "app/verbaro.h"
@@ -22,6 +23,7 @@
 #include "platform/desktop.h"
 #include "platform/process.h"
 #include "platform/temp_folder.h"
+#include "printing/logic/pdf_output.h"
 
 namespace {
 
@@ -65,6 +67,23 @@ void placeReadingAttachmentRow(frmmain &w) {
 
 }  // namespace
 
+bool frmmain::firstReport(const char *kind, qint64 id) {
+    const QString key = QLatin1String(kind) + QLatin1Char(':') + QString::number(id);
+    if (reportedAttachments_.contains(key)) return false;
+    reportedAttachments_.insert(key);
+    return true;
+}
+
+void frmmain::forgetReport(const char *kind, qint64 id) {
+    reportedAttachments_.remove(QLatin1String(kind) + QLatin1Char(':') + QString::number(id));
+}
+
+QSize frmmain::shownPictureBound() const {
+    // The most the viewer can show of a picture: the screen the window stands on.
+    const QScreen *on = screen();
+    return on ? on->size() * on->devicePixelRatio() : QSize(1920, 1080);
+}
+
 void frmmain::attachmentBox(const QString &detail, qint64 height) {
     QGuiApplication::restoreOverrideCursor();
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -87,13 +106,15 @@ void frmmain::placeAttachmentButton(QToolButton *button, int &edge) {
 
 void frmmain::soundStep(qint64 id, qint64 soundBytes, const QString &soundName, int &edge) {
     App()->SoundFileName.clear();
+    heldSound = soundBytes > 0;
     hideButtons({SaveSon(), JoueSon(), ArretSon()});
     if (soundPlayer_ && soundPlayer_->playbackState() == QMediaPlayer::PlayingState) soundPlayer_->stop();
     if (soundBytes > 0) {
         const QString name = Verbaro::AssigneTempName(dico::soundExtension(soundName), id);
         const dico::CopyResult copy = dico::copyCellToTempFile(*App()->DB, QStringLiteral("son"), id, name);
         if (copy.status == dico::Copy::Failed) {
-            attachmentBox(App()->Str_Erreur + QStringLiteral(" IOException : ") + copy.error);
+            if (firstReport("son", id))
+                attachmentBox(App()->Str_Erreur + QStringLiteral(" IOException : ") + copy.error);
         } else if (copy.status != dico::Copy::Empty) {
             App()->SoundFileName = soundName;
             placeAttachmentButton(JoueSon(), edge);
@@ -101,7 +122,12 @@ void frmmain::soundStep(qint64 id, qint64 soundBytes, const QString &soundName, 
             if (App()->Dico_Son) placeAttachmentButton(SaveSon(), edge);
         }
     }
-    if (App()->Dico_JouerSonAuto && !App()->SoundFileName.isEmpty()) PlaySound(false);
+    if (App()->Dico_JouerSonAuto && !App()->SoundFileName.isEmpty()) {
+        // What the automatic playback has to say of this sound is said once.
+        automaticPlayback_ = id;
+        PlaySound(false);
+        automaticPlayback_ = 0;
+    }
 }
 
 void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &pictureName, int &edge) {
@@ -110,6 +136,7 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
     pictureSizeAttr_.clear();
     // The previous entry's picture name goes first, so that no early return leaves it listed.
     App()->ImgFileName.clear();
+    heldPicture = pictureBytes > 0;
     if (pictureBytes <= 0) {
         ImgWell()->clear();
         return;
@@ -117,19 +144,20 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
     const QString name = Verbaro::AssigneTempName(QStringLiteral("jpg"), id);
     ImgWell()->clear();
     try {
-        ImgInDef =
-            QImage::fromData(App()->DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), id));
+        ImgInDef = dico::readStoredPicture(
+            App()->DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), id), shownPictureBound());
     } catch (const platform::DatabaseError &) {
         ImgInDef = QImage();
     }
+    // A picture this build cannot decode stays stored as it is; the failure is told once.
     if (ImgInDef.isNull()) {
-        attachmentBox(QStringLiteral("Image could not be loaded from database."));
+        if (firstReport("img", id)) attachmentBox(QStringLiteral("Image could not be loaded from database."));
         return;
     }
     ImgWell()->setPixmap(QPixmap::fromImage(ImgInDef));
     const dico::CopyResult copy = dico::savePictureToTempFile(ImgInDef, name);
     if (copy.status == dico::Copy::Failed) {
-        attachmentBox(QStringLiteral("Image could not be loaded from database."));
+        if (firstReport("img", id)) attachmentBox(QStringLiteral("Image could not be loaded from database."));
         return;
     }
     pictureTempPath_ = copy.path;
@@ -150,6 +178,7 @@ void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &e
         ~RowAfter() { placeReadingAttachmentRow(w); }
     } rowAfter{*this};
     hideButtons({SavePDF(), AffichePDF()});
+    heldPdf = pdfBytes > 0;
     if (pdfBytes <= 0) {
         App()->pdfFileName.clear();
         App()->pdfBS.reset();
@@ -160,9 +189,10 @@ void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &e
     if (copy.status == dico::Copy::Failed) {
         App()->pdfBS.reset();
         App()->pdfFileName.clear();
-        attachmentBox(App()->Str_Fichier + QStringLiteral(" PDF -> ") + App()->Str_Erreur +
-                          QStringLiteral(" : ") + copy.error,
-                      300);
+        if (firstReport("pdf", id))
+            attachmentBox(App()->Str_Fichier + QStringLiteral(" PDF -> ") + App()->Str_Erreur +
+                              QStringLiteral(" : ") + copy.error,
+                          300);
         return;
     }
     if (copy.status == dico::Copy::Empty) return;
@@ -203,6 +233,8 @@ void frmmain::ensureSoundPlayer() {
                 JoueSon()->setVisible(true);
                 ArretSon()->setEnabled(false);
                 ArretSon()->setVisible(false);
+                // Played on its own when its entry was shown: told once while the dictionary is open.
+                if (playbackReportId_ && !firstReport("son", playbackReportId_)) return;
                 // The sound is kept: a player that cannot play it says nothing of its bytes.
                 infobox::ShowPrompt(App()->Str_Erreur,
                                     App()->Msg_OperationImpossible + QLatin1Char('\n') +
@@ -214,10 +246,14 @@ void frmmain::ensureSoundPlayer() {
 void frmmain::PlaySound(bool editing) {
     const Verbaro &app = *App();
     const QString path = soundFilePath(editing);
+    // A playback the user asked for says each time what went wrong; the automatic one says it
+    // once for each sound while the dictionary is open.
+    const auto tell = [this] { return !automaticPlayback_ || firstReport("son", automaticPlayback_); };
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        infobox::ShowPrompt(app.Str_Erreur, app.Msg_OperationImpossible + QLatin1Char('\n') +
-                                                QDir::toNativeSeparators(path) + app.Str_DeuxPoints +
-                                                app.Msg_FichierIntrouvable);
+        if (tell())
+            infobox::ShowPrompt(app.Str_Erreur, app.Msg_OperationImpossible + QLatin1Char('\n') +
+                                                    QDir::toNativeSeparators(path) + app.Str_DeuxPoints +
+                                                    app.Msg_FichierIntrouvable);
         return;
     }
     if (const auto player = dico::playerCommand(app.PlayerAudio, QDir::toNativeSeparators(path))) {
@@ -231,11 +267,13 @@ void frmmain::PlaySound(bool editing) {
     }
     // Without any audio output the sound cannot be played: the user is told, the buttons stay.
     if (QMediaDevices::audioOutputs().isEmpty()) {
-        infobox::ShowPrompt(app.Str_Attention, app.Msg_FichierSonIncompatible);
+        if (tell()) infobox::ShowPrompt(app.Str_Attention, app.Msg_FichierSonIncompatible);
         return;
     }
     ensureSoundPlayer();
     App()->SoundDef = soundPlayer_;
+    // A playback error comes later, told as this playback asks.
+    playbackReportId_ = automaticPlayback_;
     soundPlayer_->setSource(QUrl::fromLocalFile(path));
     JoueSon()->setEnabled(false);
     JoueSon()->setVisible(false);
@@ -262,6 +300,14 @@ void frmmain::ShowPDF(bool editing) {
         infobox::ShowPrompt(app.Str_Erreur, app.Msg_OperationImpossible + QLatin1Char('\n') +
                                                 QDir::toNativeSeparators(path) + QStringLiteral(" :  ") +
                                                 app.Msg_FichierIntrouvable);
+        return;
+    }
+    // Only a PDF goes to the desktop's opener: a file that is not one (a web page, a program)
+    // would be opened as what it is, outside the program's guard.
+    if (!printing::beginsAsPdf(path)) {
+        infobox::ShowPrompt(app.Str_Erreur, app.Msg_OperationImpossible + QLatin1Char('\n') +
+                                                QDir::toNativeSeparators(path) + QStringLiteral(" :  ") +
+                                                app.Msg_FichierIncompatible);
         return;
     }
     QString error;

@@ -84,5 +84,7 @@ void frmmain::createSecondEditButtons() {
 }
 
 void frmmain::createPreviewWell() {
-    make<QLabel>("ImgWellFit", {550, 344, 250, 66}, "LTRB")->setAlignment(Qt::AlignCenter);
+    auto *preview = make<QLabel>("ImgWellFit", {550, 344, 250, 66}, "LTRB");
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setWordWrap(true);  // the words that stand for a picture it cannot show
 }

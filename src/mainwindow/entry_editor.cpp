@@ -138,7 +138,9 @@ void EntryEditor::attachmentButtons(qint64 mode) {
             !app.SoundFileName.isEmpty(), !app.ImgFileName.isEmpty(), !app.pdfFileName.isEmpty()};
         const mainwindow::entryeditor::AttachmentKinds rights{
             app.Redacteur || app.Dico_Son, app.Redacteur || app.Dico_Image, app.Redacteur || app.Dico_PDF};
-        for (const auto &[name, on] : mainwindow::entryeditor::attachmentButtons(mode, stored, rights)) {
+        const mainwindow::entryeditor::AttachmentKinds held{w_.heldSound, w_.heldPicture, w_.heldPdf};
+        for (const auto &[name, on] :
+             mainwindow::entryeditor::attachmentButtons(mode, stored, rights, held)) {
             QWidget *button = w_.controlNamed(QLatin1String(name));
             button->setEnabled(on);
             button->setVisible(on);
@@ -148,6 +150,7 @@ void EntryEditor::attachmentButtons(qint64 mode) {
     app.pdfFileNameProv.clear();
     app.SoundFileNameProv.clear();
     w_.ImgWellFit()->clear();
+    w_.attachmentEdits = {};
 }
 
 void EntryEditor::placeAttachmentRow() {
@@ -262,6 +265,9 @@ void EntryEditor::layoutAndFonts(qint64 mode) {
             w_.ImgInDef = w_.ImgWell()->pixmap().toImage();
             const QImage fitted = w_.ResizeToFit(w_.ImgInDef, at.imgWellFit.width(), at.imgWellFit.height());
             w_.ImgWellFit()->setPixmap(QPixmap::fromImage(fitted));
+        } else if (w_.heldPicture) {
+            // The stored picture stays in the entry; the preview says it cannot show it.
+            w_.ImgWellFit()->setText(app.HTML_ImageNonChargee);
         }
     }
 

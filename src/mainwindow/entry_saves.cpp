@@ -148,26 +148,32 @@ dico::EntryDraft frmmain::editedEntry(bool update) {
     else if (!update || CheckVisible()->isEnabled())
         draft.visible = CheckVisible()->isChecked();
 
-    // The picture follows the editing state, whether or not its preview is on screen.
-    const bool picturePresent = !ImgWellFit()->pixmap().isNull();
-    if (picturePresent && (!update || ImgModifiee)) {
+    // An attachment changes only as the user asked (attached or removed): one the editor could
+    // not show, play or copy is kept as it is stored, never cleared for want of a preview or a
+    // working copy.
+    const dico::SaveMode mode = update ? dico::SaveMode::Update
+                                : ValeurNouveau == mainwindow::entryeditor::Duplicate
+                                    ? dico::SaveMode::Duplicate
+                                    : dico::SaveMode::New;
+    const Action picture =
+        dico::savedAction(attachmentEdits.picture, mode, !ImgWellFit()->pixmap().isNull(), heldPicture);
+    const Action sound =
+        dico::savedAction(attachmentEdits.sound, mode, !app.SoundFileNameProv.isEmpty(), heldSound);
+    const Action pdf = dico::savedAction(attachmentEdits.pdf, mode, !app.pdfFileNameProv.isEmpty(), heldPdf);
+
+    if (picture == Action::Store) {
         const QImage full = ImgWell()->pixmap().isNull() ? ImgInDef : ImgWell()->pixmap().toImage();
         draft.picture = {Action::Store, app.ImgFileNameProv, nullptr, pngBytes(full)};
-    } else if (!picturePresent && update) {
-        draft.picture.action = Action::Clear;
     }
-
     const QString wav = QStringLiteral("verbaro3temp.wav"), mp3 = QStringLiteral("verbaro3temp.mp3");
-    if (app.SoundFileNameProv.isEmpty()) {
-        if (update) draft.sound.action = Action::Clear;
-    } else if (!update || SonModifie) {
-        draft.sound = storedStream(app.SoundBS, {wav, mp3}, app.SoundFileNameProv);
-    }
-    if (app.pdfFileNameProv.isEmpty()) {
-        if (update) draft.pdf.action = Action::Clear;
-    } else if (!update || PDFModifie) {
+    if (sound == Action::Store) draft.sound = storedStream(app.SoundBS, {wav, mp3}, app.SoundFileNameProv);
+    if (pdf == Action::Store)
         draft.pdf = storedStream(app.pdfBS, {QStringLiteral("verbaro3temp.pdf")}, app.pdfFileNameProv);
-    }
+    // A duplicate copies what it keeps from the row it was made from.
+    const std::pair<dico::AttachmentChange &, Action> others[] = {
+        {draft.picture, picture}, {draft.sound, sound}, {draft.pdf, pdf}};
+    for (const auto &[change, action] : others)
+        if (action != Action::Store) change = {action, {}, nullptr, {}, app.CurrentID};
     return draft;
 }
 
@@ -207,7 +213,14 @@ bool frmmain::storeEditedEntry(bool update) {
     app.DicoModified = true;
     const qint64 id = out.row.id;
     ChampMot()->setText(out.row.mot);
-    if (update) SupprimeTheseTempFiles(id);
+    if (update) {
+        SupprimeTheseTempFiles(id);
+        // An attachment stored or cleared anew is told again when it cannot be shown.
+        const std::pair<const char *, Action> changes[] = {
+            {"img", draft.picture.action}, {"son", draft.sound.action}, {"pdf", draft.pdf.action}};
+        for (const auto &[kind, action] : changes)
+            if (action != Action::Keep) forgetReport(kind, id);
+    }
     showSavedEntry(out.row);
     return true;
 }

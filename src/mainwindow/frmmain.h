@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableView>
 #include <QToolButton>
 #include <functional>
@@ -764,6 +765,17 @@ private:
                          const QString &headword, const QString &alignment, qint64 divisor);
     void updateViewedHistory(const QString &headword);
     void attachmentBox(const QString &detail, qint64 height = 0);
+    // True the first time a failure of the attachment ("img", "son", "pdf" of entry id) is to
+    // be told while the dictionary is open; false after that, so no box comes back each time
+    // the entry is shown.
+    bool firstReport(const char *kind, qint64 id);
+    // A saved entry's attachment that changed: its failure is told again.
+    void forgetReport(const char *kind, qint64 id);
+    // The size within which a picture too large to be decoded whole is decoded.
+    QSize shownPictureBound() const;
+    QSet<QString> reportedAttachments_;
+    qint64 automaticPlayback_ = 0;  // the entry whose sound plays on its own as it is shown
+    qint64 playbackReportId_ = 0;   // that entry while its playback runs, 0 when the user asked
     void ensureSoundPlayer();
     void exportAttachment(dico::AttachmentKind kind, QToolButton *button);
     QString pictureTempPath_;  // JPEG copy of the shown entry's picture, empty when it has none

@@ -129,6 +129,7 @@ void frmmain::attachPicture() {
     app.ImgFileNameProv = file.fileName();
     app.ImageCurrentFolder = QDir::toNativeSeparators(file.absolutePath());
     ImgModifiee = true;
+    attachmentEdits.picture = dico::AttachmentEdit::Replaced;
     showButtons({DeleteImage()}, true);
     showButtons({SaveImage()}, false);
     if (visual) ModeVisuel();
@@ -158,6 +159,7 @@ void frmmain::OpenSon_Action(QToolButton *) {
     showButtons({JoueSon(), DeleteSon()}, true);
     showButtons({SaveSon(), ArretSon()}, false);
     SonModifie = true;
+    attachmentEdits.sound = dico::AttachmentEdit::Replaced;
 }
 
 void frmmain::OpenPDF_Action(QToolButton *) {
@@ -179,6 +181,7 @@ void frmmain::OpenPDF_Action(QToolButton *) {
     showButtons({AffichePDF(), DeletePDF()}, true);
     showButtons({SavePDF()}, false);
     PDFModifie = true;
+    attachmentEdits.pdf = dico::AttachmentEdit::Replaced;
 }
 
 // ---- Removing -------------------------------------------------------------------------------
@@ -197,11 +200,13 @@ void frmmain::DeleteSon_Action(QToolButton *) {
 void frmmain::DeletePDF_Action(QToolButton *) {
     traceHandler(__func__);
     Verbaro &app = *App();
-    // A stored PDF taken into the editor has a name and a pending file but no stream yet.
-    if (!app.pdfBS && app.pdfFileNameProv.isEmpty()) return;
+    // A stored PDF taken into the editor has a name and a pending file but no stream yet; one
+    // the row holds but that could not be copied has neither, and its button is on all the same.
+    if (!app.pdfBS && app.pdfFileNameProv.isEmpty() && !DeletePDF()->isEnabled()) return;
     app.pdfBS.reset();
     showButtons({AffichePDF(), DeletePDF(), SavePDF()}, false);
     app.pdfFileNameProv.clear();
+    attachmentEdits.pdf = dico::AttachmentEdit::Removed;
 }
 
 // ---- Exporting ------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ QImage frmmain::ResizeToFit(const QImage &picture, qint64 width, qint64 height) 
 }
 
 void frmmain::SupprimeImage() {
+    attachmentEdits.picture = dico::AttachmentEdit::Removed;
     ImgInDef = QImage();
     ImgWellFit()->clear();
     ImgWellFit()->repaint();
@@ -64,4 +65,5 @@ void frmmain::SupprimeSon() {
         b->setVisible(false);
     }
     app.SoundFileNameProv.clear();
+    attachmentEdits.sound = dico::AttachmentEdit::Removed;
 }

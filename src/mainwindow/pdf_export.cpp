@@ -230,7 +230,7 @@ QString frmmain::InsereDefDico(qint64 entryId, qint64 position) {
     if (!picture.isEmpty()) {
         const QString file = Verbaro::AssigneTempName(QStringLiteral("jpg"), entryId);
         ImgWell()->clear();
-        const QImage decoded = QImage::fromData(picture);
+        const QImage decoded = dico::readStoredPicture(picture, shownPictureBound());
         if (!decoded.isNull()) ImgInDef = decoded;
         if (decoded.isNull() || !keepPictureFile(decoded, file)) {
             // The entry prints without its picture.
@@ -298,7 +298,7 @@ void frmmain::RunFullExportPDF() {
     if (!picture.isEmpty()) {
         const QString file = Verbaro::AssigneTempName(QStringLiteral("jpg"), 1);
         ImgWell()->clear();
-        const QImage decoded = QImage::fromData(picture);
+        const QImage decoded = dico::readStoredPicture(picture, shownPictureBound());
         if (!decoded.isNull()) {
             ImgInDef = decoded;
             ImgWell()->setPixmap(QPixmap::fromImage(decoded));

@@ -83,6 +83,7 @@ void frmmain::NoDico() {
     SupprimeBasicTempFiles();
     SupprimeCkTexte(QStringLiteral("ckVerbaro.txt"));
     app.Session.clear();
+    reportedAttachments_.clear();  // the next dictionary's failures are all told
     app.BlobSupprime = false;
     SupprimeHistoriqueDefs();
     SupprimeOpenRecentFav();

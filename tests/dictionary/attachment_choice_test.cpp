@@ -136,6 +136,27 @@ TEST(AttachmentChoice, ExportSourceFiltersAndOfferedName) {
         EXPECT_EQ(dico::exportOfferedName(c.kind, c.stored), c.offered);
     }
     EXPECT_EQ(dico::exportFilters(AttachmentKind::Picture, "x.png").size(), 2);
+
+    // A stored name is a name, never a place: the dialog is offered its bare file name.
+    const struct {
+        const char *stored, *sound, *picture;
+    } names[] = {
+        {"../.xprofile", ".xprofile", ".jpg"},
+        {"../../evil.html", "evil.html", "evil.jpg"},
+        {"/etc/cron.d/x", "x", "x.jpg"},
+        {"C:\\Users\\a\\b?.wav", "b?.wav", "b?.jpg"},
+        {"a\\b?", "b?", "b?.jpg"},
+        {"dossier/", "", ""},
+        {"", "", ""},
+        {"..", "", ""},
+        {".", "", ""},
+        {"chat.JPG", "chat.JPG", "chat.JPG"},
+    };
+    for (const auto &n : names) {
+        EXPECT_EQ(dico::exportOfferedName(AttachmentKind::Sound, n.stored), n.sound) << n.stored;
+        EXPECT_EQ(dico::exportOfferedName(AttachmentKind::Pdf, n.stored), n.sound) << n.stored;
+        EXPECT_EQ(dico::exportOfferedName(AttachmentKind::Picture, n.stored), n.picture) << n.stored;
+    }
     EXPECT_TRUE(dico::exportFilters(AttachmentKind::Picture, "x.png")[1].contains("*.PNG"));
 }
 

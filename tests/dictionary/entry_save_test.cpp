@@ -177,6 +177,52 @@ TEST_F(EntrySave, InsertStoresEveryColumnWithTheThreeAttachments) {
         EXPECT_TRUE(cell(second.row.id, column).isNull()) << column;
     EXPECT_EQ(cell(second.row.id, "visible").toLongLong(), 1);
     EXPECT_EQ(cell(second.row.id, "tag").toLongLong(), 0);
+
+    // A duplicate copies the attachments it keeps from the other row, byte for byte.
+    dico::EntryDraft copy;
+    copy.headword = QStringLiteral("copy");
+    copy.picture = {Action::Copy, {}, nullptr, {}, id};
+    copy.pdf = {Action::Copy, {}, nullptr, {}, id};
+    const dico::SaveOutcome third = dico::insertEntry(*db, copy, 1);
+    ASSERT_TRUE(third.stored()) << third.detail.toStdString();
+    EXPECT_EQ(cell(third.row.id, "img").toByteArray(), png);
+    EXPECT_EQ(cell(third.row.id, "imgname").toString(), QStringLiteral("p.png"));
+    EXPECT_EQ(cell(third.row.id, "pdf").toByteArray(), pdf);
+    EXPECT_EQ(cell(third.row.id, "pdfname").toString(), QStringLiteral("d.pdf"));
+    EXPECT_TRUE(cell(third.row.id, "son").isNull());
+}
+
+// What a save does with each kind of attachment, by what the user did in the editor: only the
+// user's attach and remove commands change what is stored.
+TEST(EntrySaveRules, AnAttachmentChangesOnlyAsTheUserAsked) {
+    using dico::AttachmentEdit;
+    using dico::SaveMode;
+    const struct {
+        AttachmentEdit edit;
+        SaveMode mode;
+        bool present, held;
+        Action saved;
+    } cases[] = {
+        // An update: kept whether or not the editor could show it.
+        {AttachmentEdit::Kept, SaveMode::Update, false, true, Action::Keep},
+        {AttachmentEdit::Kept, SaveMode::Update, true, true, Action::Keep},
+        {AttachmentEdit::Replaced, SaveMode::Update, true, true, Action::Store},
+        {AttachmentEdit::Removed, SaveMode::Update, false, true, Action::Clear},
+        // A duplicate: what is kept is copied from the row, shown or not.
+        {AttachmentEdit::Kept, SaveMode::Duplicate, false, true, Action::Copy},
+        {AttachmentEdit::Kept, SaveMode::Duplicate, true, true, Action::Copy},
+        {AttachmentEdit::Replaced, SaveMode::Duplicate, true, true, Action::Store},
+        {AttachmentEdit::Removed, SaveMode::Duplicate, false, true, Action::Keep},
+        {AttachmentEdit::Kept, SaveMode::Duplicate, false, false, Action::Keep},
+        // A new entry stores what the editor holds.
+        {AttachmentEdit::Kept, SaveMode::New, true, false, Action::Store},
+        {AttachmentEdit::Kept, SaveMode::New, false, false, Action::Keep},
+        {AttachmentEdit::Replaced, SaveMode::New, true, false, Action::Store},
+        {AttachmentEdit::Removed, SaveMode::New, false, false, Action::Keep},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dico::savedAction(c.edit, c.mode, c.present, c.held), c.saved)
+            << int(c.edit) << " " << int(c.mode) << " " << c.present << c.held;
 }
 
 TEST_F(EntrySave, UpdateKeepsStoresOrClearsEachAttachment) {

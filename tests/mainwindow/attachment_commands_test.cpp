@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,12 +20,14 @@
 #include "app/verbaro.h"
 #include "controls/quillet.h"
 #include "controls/quilletvw.h"
+#include "dictionary/attachment_files.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/attachment_row.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
+#include "support/box_reader.h"
 #include "support/control_overlaps.h"
 #include "support/dictionary_fixture.h"
 #include "support/modal_script.h"
@@ -50,6 +53,37 @@ Script::Step replaceYes() {
 }
 
 QString pendingPath(const char *name) { return platform::tempFilePath(QString::fromLatin1(name)); }
+
+// A tiny WebP picture (1x1, lossy); this build's picture reader has no WebP plugin.
+QByteArray webpPicture() {
+    return QByteArray::fromBase64("UklGRiIAAABXRUJQVlA4IBYAAAAwAQCdASoBAAEADsD+JaQAA3AAAAAA");
+}
+
+// A folder where an entry's copy of its attachment goes (extension, entry ID): the copy cannot
+// be written, as in a temporary folder that is full.
+QString blockCopy(const char *extension, qint64 id) {
+    const QString path = platform::tempFilePath(Verbaro::AssigneTempName(QLatin1String(extension), id));
+    EXPECT_TRUE(QDir().mkpath(path));
+    writeFile(QDir(path).filePath(QStringLiteral("inside")), "x");
+    return path;
+}
+
+// Catches the files and addresses handed to the desktop's opener, so that nothing starts.
+class OpenerCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    OpenerCatcher() {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenerCatcher() override {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
 
 class AttachmentCommands : public ::testing::Test {
 protected:
@@ -473,3 +507,193 @@ TEST_F(AttachmentCommands, InVisualModeThePictureGoesBesideTheDefinitionPaneAndL
     EXPECT_EQ(w.MemoDefHTML()->width(), w.contentWidth());
     EXPECT_EQ(w.MemoDef()->toPlainText().count(w.cssHTMLdef), 1);
 }
+
+// Attachments the program cannot show, play or copy: each is kept byte for byte, with its name,
+// by a save that changes nothing and by a save after a text change; the editor says it cannot
+// show the picture, and only the user's own remove command takes one off.
+TEST_F(AttachmentCommands, WhatTheProgramCannotShowOrCopyIsKeptByteForByteBySaves) {
+    const QByteArray png = testsupport::pictureBytes(120, 80, Qt::magenta);
+    const QByteArray photo = testsupport::pictureBytes(8000, 6000, Qt::darkCyan, "JPG");
+    const QByteArray page = "<html><body><script>document.title = 'x';</script></body></html>";
+    const struct {
+        const char *what;
+        const char *column, *nameColumn, *name;
+        QByteArray bytes;
+        const char *blocked;  // the extension of the entry's copy that cannot be written
+        bool shown;           // the picture shows (in the page and the editor's preview)
+    } cases[] = {
+        {"a WebP picture", "img", "imgname", "photo.webp", webpPicture(), nullptr, false},
+        {"a photo above the reader's limit", "img", "imgname", "grand.jpg", photo, nullptr, true},
+        {"a picture cut short", "img", "imgname", "coupe.png", png.left(png.size() / 2), nullptr, false},
+        {"a sound whose copy cannot be written", "son", "sonname", "cri.wav", wavSound(3000), "wav", false},
+        {"a PDF that is not one", "pdf", "pdfname", "doc.pdf", page, nullptr, false},
+        {"a PDF whose copy cannot be written", "pdf", "pdfname", "doc.pdf", pdfDocument("d"), "pdf", false},
+    };
+    testsupport::BoxReader boxes;  // the boxes that say what could not be shown
+    for (const auto &c : cases) {
+        for (const bool textChanged : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (textChanged ? ", text changed" : ", unchanged"));
+            dico::removeEntryTempFiles(banane);
+            app.DB->execute(QStringLiteral("UPDATE Verbaro SET img = NULL, imgname = '', son = NULL, "
+                                           "sonname = '', pdf = NULL, pdfname = '' WHERE ID = ?"),
+                            {banane});
+            app.DB->execute(QStringLiteral("UPDATE Verbaro SET %1 = ?, %2 = ? WHERE ID = ?")
+                                .arg(QLatin1String(c.column), QLatin1String(c.nameColumn)),
+                            {c.bytes, QString::fromLatin1(c.name), banane});
+            const QString blocked = c.blocked ? blockCopy(c.blocked, banane) : QString();
+            modify();
+            if (QLatin1String(c.column) == QLatin1String("img")) {
+                EXPECT_TRUE(on(w.DeleteImage()));
+                if (c.shown) {
+                    // Read at a size the screen can show, not refused.
+                    const QSize read = w.ImgWell()->pixmap().size();
+                    EXPECT_FALSE(read.isEmpty());
+                    EXPECT_LE(read.width(), w.screen()->size().width() * w.screen()->devicePixelRatio());
+                    EXPECT_EQ(read.width() * 3, read.height() * 4);
+                    EXPECT_FALSE(w.ImgWellFit()->pixmap().isNull());
+                } else {
+                    EXPECT_TRUE(w.ImgWellFit()->pixmap().isNull());
+                    EXPECT_EQ(w.ImgWellFit()->text(), app.HTML_ImageNonChargee);
+                }
+            }
+            if (textChanged) w.MemoDef()->setPlainText(QStringLiteral("fruit jaune et sucré"));
+            save();
+            EXPECT_EQ(stored(c.column).toByteArray(), c.bytes);
+            EXPECT_EQ(stored(c.nameColumn).toString(), QLatin1String(c.name));
+            EXPECT_EQ(stored("def").toString(),
+                      textChanged ? QStringLiteral("fruit jaune et sucré") : QStringLiteral("fruit jaune"));
+            app.DB->execute(QStringLiteral("UPDATE Verbaro SET def = 'fruit jaune' WHERE ID = ?"), {banane});
+            if (!blocked.isEmpty()) {
+                EXPECT_TRUE(QDir(blocked).removeRecursively());
+            }
+        }
+    }
+    // The user's own remove command takes off what could not be shown or copied.
+    for (const auto &c : {cases[0], cases[3]}) {
+        SCOPED_TRACE(c.what);
+        app.DB->execute(QStringLiteral("UPDATE Verbaro SET %1 = ?, %2 = ? WHERE ID = ?")
+                            .arg(QLatin1String(c.column), QLatin1String(c.nameColumn)),
+                        {c.bytes, QString::fromLatin1(c.name), banane});
+        const QString blocked = c.blocked ? blockCopy(c.blocked, banane) : QString();
+        modify();
+        QToolButton *remove =
+            QLatin1String(c.column) == QLatin1String("img") ? w.DeleteImage() : w.DeleteSon();
+        ASSERT_TRUE(on(remove));
+        remove->click();
+        save();
+        EXPECT_TRUE(stored(c.column).isNull());
+        EXPECT_TRUE(stored(c.nameColumn).toString().isEmpty());
+        if (!blocked.isEmpty()) QDir(blocked).removeRecursively();
+    }
+    // A duplicate carries them as they are stored.
+    const QByteArray sound = wavSound(3000);
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'photo.webp', son = ?, "
+                                   "sonname = 'cri.wav' WHERE ID = ?"),
+                    {webpPicture(), sound, banane});
+    const QString blocked = blockCopy("wav", banane);
+    show(banane);
+    w.MIDuplicate()->trigger();
+    ASSERT_TRUE(editing());
+    save();
+    const qint64 copy = app.CurrentID;
+    ASSERT_NE(copy, banane);
+    const auto cell = [&](const char *column) {
+        return app.DB->scalar(
+            QStringLiteral("SELECT %1 FROM Verbaro WHERE ID = ?").arg(QLatin1String(column)), {copy});
+    };
+    EXPECT_EQ(cell("img").toByteArray(), webpPicture());
+    EXPECT_EQ(cell("imgname").toString(), "photo.webp");
+    EXPECT_EQ(cell("son").toByteArray(), sound);
+    EXPECT_EQ(cell("sonname").toString(), "cri.wav");
+    QDir(blocked).removeRecursively();
+}
+
+// A picture or sound that cannot be shown or played is told once while the dictionary is open,
+// however often its entry is shown (the logo on the first row, a sound played on its own), and
+// told again when the dictionary is opened again.
+TEST_F(AttachmentCommands, WhatCannotBeShownIsToldOncePerOpening) {
+    const QString path = dir.file(QStringLiteral("t.dico"));
+    const qint64 cerise =
+        app.DB->scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE mot = 'cerise'")).toLongLong();
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'logo.webp' WHERE ID = ?"),
+                    {webpPicture(), dico::kPropertiesRowId});
+    // A sound whose copy cannot be written, and one that plays on its own but is no sound.
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET son = ?, sonname = 'cri.wav' WHERE ID = ?"),
+                    {wavSound(2000), banane});
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET son = ?, sonname = 'bruit.wav' WHERE ID = ?"),
+                    {QByteArray("RIFF, but no sound at all"), cerise});
+    testsupport::BoxReader boxes;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        w.OpenThisOne(path, QString(), false);  // shows the first row: the logo
+        ASSERT_EQ(app.DB->path(), path);
+        app.Redacteur = true;
+        app.Dico_JouerSonAuto = true;
+        const QString blocked = blockCopy("wav", banane);
+        for (int round = 0; round < 3; ++round) {
+            show(cerise);
+            // Its playback has ended (or never started): the play button is back.
+            ASSERT_TRUE(waitUntil([&] { return w.JoueSon()->isVisible(); }));
+            show(banane);
+            show(dico::kPropertiesRowId);
+        }
+        EXPECT_EQ(boxes.count, 3 * opening) << qPrintable(boxes.texts.join('\n'));
+        QDir(blocked).removeRecursively();
+    }
+    EXPECT_EQ(boxes.texts.filter("Image could not be loaded").size(), 2)
+        << qPrintable(boxes.texts.join('\n'));
+}
+
+// A save dialog offers the stored name's bare file name, in the usual folder, whatever folder
+// part the dictionary's author gave the name (the dialog gives it the extension of its type).
+TEST_F(AttachmentCommands, TheExportDialogsOfferTheBareNameInTheUsualFolder) {
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET son = ?, sonname = '../.xprofile', pdf = ?, "
+                                   "pdfname = '../../evil.html' WHERE ID = ?"),
+                    {wavSound(1000), pdfDocument("d"), banane});
+    for (const auto folder : {platform::SpecialFolder::Music, platform::SpecialFolder::Documents})
+        QDir().mkpath(platform::specialFolder(folder));
+    show(banane);
+    ASSERT_TRUE(on(w.SaveSon()) && on(w.SavePDF()));
+    QStringList dialogs;
+    click(w.SaveSon(), {Script::cancel()}, &dialogs);
+    ASSERT_EQ(dialogs.size(), 1);
+    const QDir music(platform::specialFolder(platform::SpecialFolder::Music));
+    EXPECT_EQ(dialogs[0].section('|', 1).toStdString(),
+              (music.absolutePath() + '|' + music.absoluteFilePath(".wav")).toStdString());
+    click(w.SavePDF(), {Script::cancel()}, &dialogs);
+    ASSERT_EQ(dialogs.size(), 1);
+    const QDir documents(platform::specialFolder(platform::SpecialFolder::Documents));
+    EXPECT_EQ(dialogs[0].section('|', 1).toStdString(),
+              (documents.absolutePath() + '|' + documents.absoluteFilePath("evil.pdf")).toStdString());
+}
+
+// Show PDF hands the desktop's opener a file only when it begins as a PDF does.
+TEST_F(AttachmentCommands, OnlyAPdfGoesToTheDesktopOpener) {
+    const QByteArray pdf = pdfDocument("mode d'emploi");
+    const QByteArray page = "<html><body><script>fetch('http://127.0.0.1:9/')</script></body></html>";
+    OpenerCatcher opener;
+    for (const QByteArray &bytes : {page, pdf}) {
+        dico::removeEntryTempFiles(banane);
+        app.DB->execute(QStringLiteral("UPDATE Verbaro SET pdf = ?, pdfname = 'doc.pdf' WHERE ID = ?"),
+                        {bytes, banane});
+        show(banane);
+        ASSERT_TRUE(on(w.AffichePDF()));
+        const QString copy = platform::tempFilePath(Verbaro::AssigneTempName("pdf", banane));
+        const QStringList boxes =
+            click(w.AffichePDF(),
+                  bytes == pdf ? std::deque<Script::Step>{} : std::deque<Script::Step>{Script::ok()});
+        if (bytes == pdf) {
+            EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
+            EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(copy)});
+        } else {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes[0], app.Str_Erreur + '|' + app.Msg_OperationImpossible + '\n' + copy + " :  " +
+                                    app.Msg_FichierIncompatible);
+            EXPECT_TRUE(opener.opened.isEmpty());
+            EXPECT_EQ(app.pdfFileName, "doc.pdf");
+        }
+        EXPECT_EQ(stored("pdf").toByteArray(), bytes);
+    }
+}
+
+#include "attachment_commands_test.moc"

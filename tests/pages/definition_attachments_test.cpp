@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <cstdlib>
 
 #include "app/verbaro.h"
 #include "dictionary/attachment_files.h"
@@ -122,6 +123,57 @@ TEST(DefinitionAttachments, PictureSavedAsJpegAndPendingNames) {
     EXPECT_TRUE(QFile::exists(platform::tempFilePath("verbaro3temp.mp3")));
     dico::removeAllTempFiles();
     EXPECT_TRUE(QFile::exists(platform::tempFilePath("verbaro3temp.jpg")));  // not an entry copy
+}
+
+// A stored picture too large to be decoded whole (an ordinary 48-megapixel photo) is read at a
+// size the screen can show; what cannot be decoded at all gives no picture, and its bytes are
+// left to the caller.
+TEST(DefinitionAttachments, AStoredPictureTooLargeToDecodeWholeIsReadScaled) {
+    const QByteArray photo = testsupport::pictureBytes(8000, 6000, Qt::darkCyan, "JPG");
+    ASSERT_TRUE(QImage::fromData(photo).isNull()) << "the picture reader decodes it whole";
+    const QByteArray png = testsupport::pictureBytes(300, 200, Qt::red);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QSize read;  // empty: no picture
+    } cases[] = {
+        {"48-megapixel photo", photo, {1440, 1080}},
+        {"ordinary picture, larger than the bound", png, {300, 200}},
+        {"cut short", png.left(png.size() / 2), {}},
+        {"not a picture", "RIFF\x10\0\0\0WEBPVP8 ", {}},
+        {"nothing", {}, {}},
+    };
+    for (const auto &c : cases) {
+        const QImage read = dico::readStoredPicture(c.bytes, QSize(1920, 1080));
+        EXPECT_EQ(read.isNull(), c.read.isEmpty()) << c.what;
+        if (!read.isNull()) {
+            EXPECT_EQ(read.size(), c.read) << c.what;
+        }
+    }
+    // The photo's own colour, not a grey stand-in.
+    const QColor centre = dico::readStoredPicture(photo, QSize(1920, 1080)).pixelColor(720, 540);
+    EXPECT_LE(std::abs(centre.green() - QColor(Qt::darkCyan).green()), 8);
+    EXPECT_LE(centre.red(), 8);
+}
+
+// A folder that stands where an entry's copy goes is no copy: the copy fails and the folder stays.
+TEST(DefinitionAttachments, AFolderInTheCopysPlaceIsNoCopy) {
+    Verbaro app;
+    app.Session = "run4";
+    BlobTable t;
+    t.put(9, "son", testsupport::patternedBytes(1000));
+    const QString name = Verbaro::AssigneTempName("wav", 9);
+    const QString path = platform::tempFilePath(name);
+    ASSERT_TRUE(QDir().mkpath(path));
+    testsupport::writeFile(QDir(path).filePath("inside"), "x");
+    const dico::CopyResult copy = dico::copyCellToTempFile(t.db, "son", 9, name);
+    EXPECT_EQ(copy.status, Copy::Failed);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    // Nor is it taken for the entry's copy when editing starts.
+    dico::takePerEntryCopies(9, "cri.wav");
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_FALSE(QFileInfo::exists(platform::tempFilePath("verbaro3temp.wav")));
+    QDir(path).removeRecursively();
 }
 
 TEST(DefinitionAttachments, OneEntrysCleanUpRemovesItsCopiesOnly) {

@@ -52,6 +52,7 @@ inline void pendSound(Verbaro &app, frmmain &w, const QString &path, const QByte
     app.SoundBS = std::move(stream);
     app.SoundFileNameProv = QFileInfo(path).fileName();
     w.SonModifie = true;
+    w.attachmentEdits.sound = dico::AttachmentEdit::Replaced;
 }
 
 }  // namespace testsupport

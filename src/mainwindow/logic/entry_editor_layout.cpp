@@ -5,7 +5,7 @@
 namespace mainwindow::entryeditor {
 
 std::vector<std::pair<const char *, bool>> attachmentButtons(qint64 mode, AttachmentKinds stored,
-                                                             AttachmentKinds rights) {
+                                                             AttachmentKinds rights, AttachmentKinds held) {
     struct Group {
         bool stored, right;
     };
@@ -20,16 +20,20 @@ std::vector<std::pair<const char *, bool>> attachmentButtons(qint64 mode, Attach
     };
     const Group pdf{stored.pdf, rights.pdf}, picture{stored.picture, rights.picture},
         sound{stored.sound, rights.sound};
+    // What the row holds can be removed even when it could not be shown or copied.
+    const auto remove = [&](const Group &g, bool rowHolds) {
+        return withStored({g.stored || rowHolds, g.right}, true);
+    };
     return {
         {"OpenPDF", open(pdf)},
-        {"DeletePDF", withStored(pdf, true)},
+        {"DeletePDF", remove(pdf, held.pdf)},
         {"SavePDF", withStored(pdf, false)},
         {"AffichePDF", withStored(pdf, false)},
         {"OpenImage", open(picture)},
-        {"DeleteImage", withStored(picture, true)},
+        {"DeleteImage", remove(picture, held.picture)},
         {"SaveImage", withStored(picture, true)},
         {"OpenSon", open(sound)},
-        {"DeleteSon", withStored(sound, true)},
+        {"DeleteSon", remove(sound, held.sound)},
         {"SaveSon", withStored(sound, true)},
         {"JoueSon", withStored(sound, false)},
         {"ArretSon", false},

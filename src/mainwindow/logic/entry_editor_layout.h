@@ -27,9 +27,12 @@ struct AttachmentKinds {
 };
 
 // Each button on (enabled and shown) or off, PDF group first, then picture, then sound.
-// stored: the shown entry has that attachment; rights: editor mode or the dictionary's option.
+// stored: the shown entry has that attachment, shown or copied; rights: editor mode or the
+// dictionary's option; held: the entry's row holds it, also when it could not be shown or
+// copied (only its remove button follows this).
 std::vector<std::pair<const char *, bool>> attachmentButtons(qint64 mode, AttachmentKinds stored,
-                                                             AttachmentKinds rights);
+                                                             AttachmentKinds rights,
+                                                             AttachmentKinds held = {});
 
 // ---- Fields -------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "dictionary/entry_save.h"
 #include "editing/logic/undo_stack.h"
 
 namespace mainwindow {
@@ -95,6 +96,12 @@ struct FrmMainState {
     double PourcentageEnCours = 0;
     bool SonModifie = false;
     bool PDFModifie = false;
+    // What the user did to the edited entry's attachments since the editor opened: what the
+    // save stores or clears (an attachment the editor cannot show is kept as stored).
+    dico::AttachmentEdits attachmentEdits;
+    // The shown entry's row holds a picture, a sound, a PDF, whether or not it could be shown
+    // or copied: the editor offers to remove what it holds.
+    bool heldPicture = false, heldSound = false, heldPdf = false;
 
     // The undo or redo stack of a field number (1-5); null for any other number.
     editing::UndoStack *undoStackOf(qint64 field);

@@ -11,9 +11,20 @@ QString workingPdfPath(const QString &pdfPath) {
     return dico::workingName(pdfPath, QStringLiteral("converting"));
 }
 
+namespace {
+
+bool opensAsPdf(QFile &file) { return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-"; }
+
+}  // namespace
+
+bool beginsAsPdf(const QString &path) {
+    QFile file(path);
+    return opensAsPdf(file);
+}
+
 bool isWholePdf(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.read(5).startsWith("%PDF-")) return false;
+    if (!opensAsPdf(file)) return false;
     // The end of the file: "startxref", the offset of the cross-reference, "%%EOF".
     const qint64 tail = std::min<qint64>(file.size(), 1024);
     if (!file.seek(file.size() - tail)) return false;

@@ -9,6 +9,9 @@ namespace printing {
 // A new name beside `pdfPath` for the converter to write to.
 QString workingPdfPath(const QString &pdfPath);
 
+// True when the file begins as a PDF document does, with "%PDF-".
+bool beginsAsPdf(const QString &path);
+
 // True when the file is a whole PDF: it begins with "%PDF-" and ends with its cross-reference
 // pointer ("startxref", an offset inside the file) and "%%EOF", blanks after it allowed.
 bool isWholePdf(const QString &path);

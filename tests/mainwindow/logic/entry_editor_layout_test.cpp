@@ -214,9 +214,9 @@ TEST(EntryEditorLayout, AttachmentRowOfA1000PixelWindow) {
     EXPECT_EQ(at, QList<int>({967, 967, 935, 903, 871, 818, 770, 722, 681, 633, 585, 537}));
 }
 
-QStringList shown(qint64 mode, AttachmentKinds stored, AttachmentKinds rights) {
+QStringList shown(qint64 mode, AttachmentKinds stored, AttachmentKinds rights, AttachmentKinds held = {}) {
     QStringList out;
-    for (const auto &[name, on] : attachmentButtons(mode, stored, rights))
+    for (const auto &[name, on] : attachmentButtons(mode, stored, rights, held))
         if (on) out << QString::fromLatin1(name);
     return out;
 }
@@ -249,6 +249,12 @@ TEST(EntryEditorLayout, AttachmentButtonsByModeStoredAttachmentAndRights) {
     for (const auto &c : cases)
         EXPECT_EQ(shown(c.mode, c.stored, c.rights), c.expected)
             << c.mode << " " << qPrintable(c.expected.join(','));
+
+    // What the row holds but could not be shown or copied can only be removed, by those allowed.
+    EXPECT_EQ(shown(Modify, none, all, all),
+              QStringList({"OpenPDF", "DeletePDF", "OpenImage", "DeleteImage", "OpenSon", "DeleteSon"}));
+    EXPECT_EQ(shown(Modify, none, none, all), QStringList());
+    EXPECT_EQ(shown(New, none, all, all), QStringList({"OpenPDF", "OpenImage", "OpenSon"}));
 }
 
 TEST(EntryEditorLayout, FieldLocksHeadingTagCaptionAndFirstVisualField) {

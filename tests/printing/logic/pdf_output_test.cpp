@@ -21,22 +21,27 @@ TEST(PdfOutput, AWholePdfIsToldFromOneCutShort) {
         const char *what;
         QByteArray bytes;
         bool whole;
+        bool begins;  // begins as a PDF does
     } cases[] = {
-        {"whole", pdf, true},
-        {"whole, line ends after its end", pdf + "\r\n\n", true},
-        {"cut after 4096 bytes", pdf.left(4096), false},
-        {"cut inside its end mark", pdf.left(pdf.lastIndexOf("%%EOF") + 3), false},
-        {"without its cross-reference pointer", pdf.left(pointer) + "%%EOF\n", false},
-        {"pointing past its end", pdf.left(pointer) + "startxref\n99999999\n%%EOF\n", false},
-        {"not a PDF", "<html>startxref\n2\n%%EOF", false},
-        {"empty", "", false},
+        {"whole", pdf, true, true},
+        {"whole, line ends after its end", pdf + "\r\n\n", true, true},
+        {"cut after 4096 bytes", pdf.left(4096), false, true},
+        {"cut inside its end mark", pdf.left(pdf.lastIndexOf("%%EOF") + 3), false, true},
+        {"without its cross-reference pointer", pdf.left(pointer) + "%%EOF\n", false, true},
+        {"pointing past its end", pdf.left(pointer) + "startxref\n99999999\n%%EOF\n", false, true},
+        {"not a PDF", "<html>startxref\n2\n%%EOF", false, false},
+        {"a web page named as a PDF", "<html><script>fetch('http://x')</script>%PDF-1.4", false, false},
+        {"the mark without its dash", "%PDF1.4\n", false, false},
+        {"empty", "", false, false},
     };
     testsupport::TempFolder dir;
     for (const auto &c : cases) {
         testsupport::writeFile(dir.file("x.pdf"), c.bytes);
         EXPECT_EQ(isWholePdf(dir.file("x.pdf")), c.whole) << c.what;
+        EXPECT_EQ(beginsAsPdf(dir.file("x.pdf")), c.begins) << c.what;
     }
     EXPECT_FALSE(isWholePdf(dir.file("missing.pdf")));
+    EXPECT_FALSE(beginsAsPdf(dir.file("missing.pdf")));
 }
 
 TEST(PdfOutput, ThePdfTakesItsNameOnlyWhenWholeAfterAConversionThatEndedWell) {
