@@ -28,9 +28,10 @@ std::filesystem::path fsPath(const QString &path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+QString workingSuffix() { return QUuid::createUuid().toString(QUuid::Id128).left(kWorkingSuffixLength); }
+
 QString workingName(const QString &path, const QString &tag) {
-    return path + QLatin1Char('.') + tag + QLatin1Char('-') +
-           QUuid::createUuid().toString(QUuid::Id128).left(kWorkingSuffixLength);
+    return path + QLatin1Char('.') + tag + QLatin1Char('-') + workingSuffix();
 }
 
 bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag) {

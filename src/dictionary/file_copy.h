@@ -10,6 +10,9 @@ std::filesystem::path fsPath(const QString &path);
 // The length of the random suffix of a working name.
 inline constexpr int kWorkingSuffixLength = 12;
 
+// A new random suffix of kWorkingSuffixLength hexadecimal digits.
+QString workingSuffix();
+
 // A sibling name for work in progress: `path` + "." + tag + "-" + a random suffix.
 QString workingName(const QString &path, const QString &tag);
 

@@ -75,15 +75,18 @@ RestorePlan newRestorePlan(const QString &dicoPath, bool withPictures) {
     return plan;
 }
 
-bool writeRestoreMarker(const RestorePlan &plan) {
+bool writeRestoreMarker(const RestorePlan &plan, QString *error) {
     const QString text = QStringLiteral("phase=%1\nfile=%2\npictures=%3\nold=%4\n")
                              .arg(plan.phase == RestorePlan::Phase::Copying ? QStringLiteral("copying")
                                                                             : QStringLiteral("replacing"),
                                   nameOf(plan.file), nameOf(plan.pictures), nameOf(plan.oldPictures));
     QSaveFile marker(restoreMarkerPath(plan.dicoPath));
-    if (!marker.open(QIODevice::WriteOnly)) return false;
+    if (!marker.open(QIODevice::WriteOnly)) {
+        if (error) *error = marker.errorString();
+        return false;
+    }
     marker.write(text.toUtf8());
-    return platform::commitWhole(marker);
+    return platform::commitWhole(marker, error);
 }
 
 std::optional<RestorePlan> readRestoreMarker(const QString &dicoPath) {
