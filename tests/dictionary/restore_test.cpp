@@ -153,6 +153,8 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
     ASSERT_TRUE(QFile::copy(f.copy, twin));
     ASSERT_TRUE(QFile::link(f.pictures, picturesFolderPath(twin)));
 
+    f.app.Msg_MemeNom = QStringLiteral(
+        "Vous ne pouvez pas copier ce fichier sur lui-même. Changez de nom et/ou de répertoire.");
     struct Case {
         QString chosen;
         RestoreOutcome::Result result;

@@ -115,7 +115,7 @@ TEST(Process, AProgramWaitedForEndsWithTheProgramThatStartedIt) {
             EXPECT_EQ(errno, ESRCH) << "already gone";
             continue;
         }
-        const bool ended = readableWithin(handle, 20000);
+        const bool ended = readableWithin(handle, 10000);
         ::close(handle);
         EXPECT_TRUE(ended) << "the program started by the copy runs on";
         if (!ended) ::kill(program, SIGKILL);
