@@ -44,6 +44,23 @@ bool isWorkingNameOf(const QString &name, const QString &base, const QString &ta
     return true;
 }
 
+namespace {
+
+std::filesystem::file_status statusOf(const QString &path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(fsPath(path), ec);
+}
+
+}  // namespace
+
+bool itemPresent(const QString &path) { return !path.isEmpty() && std::filesystem::exists(statusOf(path)); }
+bool isPlainFile(const QString &path) {
+    return !path.isEmpty() && std::filesystem::is_regular_file(statusOf(path));
+}
+bool isPlainFolder(const QString &path) {
+    return !path.isEmpty() && std::filesystem::is_directory(statusOf(path));
+}
+
 bool renameOver(const QString &from, const QString &to) {
     std::error_code ec;
     std::filesystem::rename(fsPath(from), fsPath(to), ec);

@@ -73,17 +73,9 @@ PairNames pairNames(const QString &target, const QString &id) {
     return n;
 }
 
-fs::file_status statusOf(const QString &path) {
-    std::error_code ec;
-    return fs::symlink_status(fsPath(path), ec);
-}
-bool present(const QString &path) { return fs::exists(statusOf(path)); }
-bool plainFolder(const QString &path) { return fs::is_directory(statusOf(path)); }
-bool plainFile(const QString &path) { return fs::is_regular_file(statusOf(path)); }
-
 // Renames `from` to `to`, which must be free.
 bool move(const QString &from, const QString &to) {
-    if (present(to)) return false;
+    if (itemPresent(to)) return false;
     std::error_code ec;
     fs::rename(fsPath(from), fsPath(to), ec);
     return !ec;
@@ -93,9 +85,9 @@ bool move(const QString &from, const QString &to) {
 // target's pictures name first, then the dictionary's over them.
 bool copyPictures(const QString &pictures, const PairNames &n) {
     if (isSameOrInside(n.picturesWork, pictures)) return false;  // it would copy itself into itself
-    if (present(n.pictures) && !plainFolder(n.pictures)) return false;
+    if (itemPresent(n.pictures) && !isPlainFolder(n.pictures)) return false;
     if (!QDir().mkpath(n.picturesWork)) return false;
-    if (plainFolder(n.pictures) && !CopyFileOrFolder(n.pictures, n.picturesWork)) return false;
+    if (isPlainFolder(n.pictures) && !CopyFileOrFolder(n.pictures, n.picturesWork)) return false;
     return CopyFileOrFolder(pictures, n.picturesWork);
 }
 
@@ -104,19 +96,19 @@ bool copyPictures(const QString &pictures, const PairNames &n) {
 // cut short at any point of it. Stops at the first failure.
 std::optional<PairCopyOutcome> finishPlacing(const PairNames &n) {
     using R = PairCopyOutcome::Result;
-    if (plainFolder(n.picturesWork)) {
-        if (present(n.pictures) && !move(n.pictures, n.picturesAside))
+    if (isPlainFolder(n.picturesWork)) {
+        if (itemPresent(n.pictures) && !move(n.pictures, n.picturesAside))
             return PairCopyOutcome{R::PicturesFailed};
         if (!move(n.picturesWork, n.pictures)) return PairCopyOutcome{R::PicturesFailed};
     }
     reachedCopyStep(CopyStep::PicturesPlaced);
-    if (plainFile(n.placing)) {
+    if (isPlainFile(n.placing)) {
         std::error_code ec;
         fs::rename(fsPath(n.placing), fsPath(n.file), ec);  // over a file of that name, never a folder
         if (ec) return PairCopyOutcome{R::FileFailed, platform::fileErrorCode(ec.value(), n.file)};
     }
     reachedCopyStep(CopyStep::FilePlaced);
-    if (present(n.picturesAside)) deleteEntireFolder(n.picturesAside, true);
+    if (itemPresent(n.picturesAside)) deleteEntireFolder(n.picturesAside, true);
     return {};
 }
 
@@ -124,9 +116,9 @@ std::optional<PairCopyOutcome> finishPlacing(const PairNames &n) {
 // when the new one took its name, goes: its files are in the new one).
 void abandon(const PairNames &n) {
     for (const QString &file : {n.copying, n.placing})
-        if (plainFile(file)) QFile::remove(file);
-    if (plainFolder(n.picturesWork)) deleteEntireFolder(n.picturesWork, true);
-    if (present(n.picturesAside) && !move(n.picturesAside, n.pictures))
+        if (isPlainFile(file)) QFile::remove(file);
+    if (isPlainFolder(n.picturesWork)) deleteEntireFolder(n.picturesWork, true);
+    if (itemPresent(n.picturesAside) && !move(n.picturesAside, n.pictures))
         deleteEntireFolder(n.picturesAside, true);
 }
 
@@ -201,10 +193,10 @@ QStringList recoverUnfinishedCopies(const QString &folder) {
             handled << QFileInfo(n.file).fileName();
     }
     for (const QString &name : files)
-        if (plainFile(dir.filePath(name)) && QFile::remove(dir.filePath(name))) handled << name;
+        if (isPlainFile(dir.filePath(name)) && QFile::remove(dir.filePath(name))) handled << name;
     for (const auto &[name, id] : folders) {
         const QString path = dir.filePath(name);
-        if (!kept.contains(id) && plainFolder(path) &&
+        if (!kept.contains(id) && isPlainFolder(path) &&
             deleteEntireFolder(path, true) == platform::kNoFileError)
             handled << name;
     }
