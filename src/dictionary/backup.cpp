@@ -1,15 +1,23 @@
 #include "dictionary/backup.h"
 
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
+#include "dictionary/pair_copy.h"
 #include "platform/file_errors.h"
 #include "platform/special_folders.h"
 
@@ -19,6 +27,39 @@ namespace dico {
 
 namespace {
 
+std::error_code systemError(int code) { return {code, std::generic_category()}; }
+
+// Copies a regular file's bytes and permissions to the new file `dest` through the system's file
+// copy, and gives the system's own error of a failure (a full disk is ENOSPC, not the
+// "input/output error" that std::filesystem::copy_file reports for a copy cut short).
+std::error_code copyFileBytes(const fs::path &source, const fs::path &dest) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return systemError(errno);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int code = S_ISREG(st.st_mode) ? errno : EINVAL;  // a pipe or a device is no file to copy
+        ::close(in);
+        return systemError(code);
+    }
+    const int out = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        return systemError(code);
+    }
+    int code = 0;
+    for (off_t left = st.st_size; left > 0 && code == 0;) {
+        const ssize_t sent = ::sendfile(out, in, nullptr, size_t(std::min<off_t>(left, off_t(1) << 30)));
+        if (sent < 0 && errno != EINTR) code = errno;
+        if (sent == 0) code = EIO;  // the file became shorter while it was copied
+        if (sent > 0) left -= sent;
+    }
+    if (code == 0 && ::fchmod(out, st.st_mode & 07777) != 0) code = errno;
+    if (::close(out) != 0 && code == 0) code = errno;
+    ::close(in);
+    return code == 0 ? std::error_code() : systemError(code);
+}
+
 std::error_code copyOneFileCode(const fs::path &source, const fs::path &dest) {
     std::error_code ec;
     const QString work = workingName(QFile::decodeName(dest.string().c_str()), QStringLiteral("copy"));
@@ -26,7 +67,7 @@ std::error_code copyOneFileCode(const fs::path &source, const fs::path &dest) {
     if (fs::is_symlink(fs::symlink_status(source, ec)))
         fs::copy_symlink(source, tmp, ec);
     else
-        fs::copy_file(source, tmp, fs::copy_options::overwrite_existing, ec);
+        ec = copyFileBytes(source, tmp);
     if (!ec) fs::rename(tmp, dest, ec);
     if (ec) {
         std::error_code ignored;
@@ -35,26 +76,25 @@ std::error_code copyOneFileCode(const fs::path &source, const fs::path &dest) {
     return ec;
 }
 
-bool copyOneFile(const fs::path &source, const fs::path &dest) { return !copyOneFileCode(source, dest); }
-
-bool copyFolderItems(const fs::path &source, const fs::path &dest) {
+std::error_code copyFolderItems(const fs::path &source, const fs::path &dest) {
     std::error_code ec;
     fs::directory_iterator it(source, ec), end;
-    if (ec) return false;
+    if (ec) return ec;
     for (; it != end; it.increment(ec)) {
-        if (ec) return false;
+        if (ec) return ec;
         const fs::path target = dest / it->path().filename();
         const fs::file_status st = it->symlink_status(ec);
-        if (ec) return false;
+        if (ec) return ec;
         if (fs::is_directory(st)) {
             fs::create_directory(target, ec);
-            if (ec || !copyFolderItems(it->path(), target)) return false;
-        } else if (!copyOneFile(it->path(), target)) {
-            return false;
+            if (ec) return ec;
+            if (const std::error_code inner = copyFolderItems(it->path(), target)) return inner;
+        } else if (const std::error_code copied = copyOneFileCode(it->path(), target)) {
+            return copied;
         }
         QCoreApplication::processEvents();
     }
-    return !ec;
+    return ec;
 }
 
 // A read transaction on an open database, ended when it goes out of scope.
@@ -126,14 +166,18 @@ QString backupFolder(const QString &backupPathSetting) {
     return QDir::fromNativeSeparators(platform::documentsOrDesktop());
 }
 
-bool CopyFileOrFolder(const QString &source, const QString &dest) {
+std::error_code copyFileOrFolderError(const QString &source, const QString &dest) {
     std::error_code ec;
     const fs::path src = fsPath(source);
     const fs::path dst = fsPath(dest);
     const fs::file_status st = fs::symlink_status(src, ec);
     if (fs::is_directory(st)) return copyFolderItems(src, dst);
-    if (fs::is_directory(fs::status(dst, ec))) return copyOneFile(src, dst / src.filename());
-    return copyOneFile(src, dst);
+    if (fs::is_directory(fs::status(dst, ec))) return copyOneFileCode(src, dst / src.filename());
+    return copyOneFileCode(src, dst);
+}
+
+bool CopyFileOrFolder(const QString &source, const QString &dest) {
+    return !copyFileOrFolderError(source, dest);
 }
 
 bool copyPicturesFolder(const QString &picturesFolder, const QString &folder, const QString &name) {
@@ -176,15 +220,13 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
         return out;
     }
 
-    const bool copied = copyDictionaryFile(app, QDir::fromNativeSeparators(out.copyPath)) == 0;
-    if (!copied) {
-        out.result = BackupOutcome::Result::CopyFailed;
-        return out;
-    }
-    bool picturesCopied = true;
-    if (QFileInfo(pictures).isDir())
-        picturesCopied = copyPicturesFolder(pictures, folder, prefix + app.DicoDossierImages);
-    out.result = picturesCopied ? BackupOutcome::Result::Success : BackupOutcome::Result::PartialSuccess;
+    // What copies cut short left in the folder goes first (or is put in place), so that the
+    // rotation that may follow counts whole copies only.
+    recoverUnfinishedCopies(folder);
+    const PairCopyOutcome copied =
+        copyDictionaryWithPictures(app, pictures, QDir::fromNativeSeparators(out.copyPath));
+    out.result = copied.result == PairCopyOutcome::Result::Copied ? BackupOutcome::Result::Success
+                                                                  : BackupOutcome::Result::CopyFailed;
     return out;
 }
 

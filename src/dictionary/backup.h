@@ -3,6 +3,7 @@
 // folders they are made with.
 #include <QDateTime>
 #include <QString>
+#include <system_error>
 
 class Verbaro;
 
@@ -38,12 +39,13 @@ QString backupFolder(const QString &backupPathSetting);
 // sub-folders as sub-folders. Symbolic links are copied as links. False at the first failure;
 // what was copied before stays.
 bool CopyFileOrFolder(const QString &source, const QString &dest);
+// The same, giving the system's error of the first failure (none when all was copied).
+std::error_code copyFileOrFolderError(const QString &source, const QString &dest);
 
 struct BackupOutcome {
     enum class Result {
         Success,         // the file and its pictures folder (if any) were copied
-        PartialSuccess,  // the file was copied, the pictures folder not wholly
-        CopyFailed,      // the file could not be copied
+        CopyFailed,      // the file or its pictures folder could not be wholly copied: no copy
         NoAccess,        // no dictionary file or no place for the copy
         InsidePictures,  // the copies' folder lies in the pictures folder: nothing copied
     };
@@ -53,9 +55,11 @@ struct BackupOutcome {
 };
 
 // Copies the open dictionary (app.DicoPathName) as a backup named from `when`
-// (backupCopyPrefix), then its pictures folder; nothing when the copies' folder lies in that
-// pictures folder. An open database is copied consistently: never while a
-// transaction is open on it, and under a read lock so that nothing writes to it during the copy.
+// (backupCopyPrefix) with its pictures folder (copyDictionaryWithPictures: the copy is whole
+// under its name or absent); nothing when the copies' folder lies in that pictures folder.
+// Copies cut short in the copies' folder are taken up first (recoverUnfinishedCopies). An open database is
+// copied consistently: never while a transaction is open on it, and under a read lock so that nothing writes
+// to it during the copy.
 BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when = QDateTime::currentDateTime());
 
 // Copies the open dictionary's file to `dest` under the same read lock as a backup copy (an

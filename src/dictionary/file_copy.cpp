@@ -28,9 +28,10 @@ std::filesystem::path fsPath(const QString &path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+QString workingSuffix() { return QUuid::createUuid().toString(QUuid::Id128).left(kWorkingSuffixLength); }
+
 QString workingName(const QString &path, const QString &tag) {
-    return path + QLatin1Char('.') + tag + QLatin1Char('-') +
-           QUuid::createUuid().toString(QUuid::Id128).left(kWorkingSuffixLength);
+    return path + QLatin1Char('.') + tag + QLatin1Char('-') + workingSuffix();
 }
 
 bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag) {
@@ -41,6 +42,23 @@ bool isWorkingNameOf(const QString &name, const QString &base, const QString &ta
               (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
             return false;
     return true;
+}
+
+namespace {
+
+std::filesystem::file_status statusOf(const QString &path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(fsPath(path), ec);
+}
+
+}  // namespace
+
+bool itemPresent(const QString &path) { return !path.isEmpty() && std::filesystem::exists(statusOf(path)); }
+bool isPlainFile(const QString &path) {
+    return !path.isEmpty() && std::filesystem::is_regular_file(statusOf(path));
+}
+bool isPlainFolder(const QString &path) {
+    return !path.isEmpty() && std::filesystem::is_directory(statusOf(path));
 }
 
 bool renameOver(const QString &from, const QString &to) {

@@ -13,6 +13,7 @@
 #include "dictionary/dico_file.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/file_copy.h"
+#include "dictionary/pair_copy.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
 
@@ -136,12 +137,20 @@ SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
         return out;
     }
     removeUnfinishedCopies(dest.absolutePath());
-    out.errorCode = copyDictionaryFile(app, dest.absoluteFilePath());
-    if (out.errorCode != platform::kNoFileError) return out;
-    out.result = SaveAsOutcome::Result::Saved;
-    if (QFileInfo(pictures).isDir() &&
-        !copyPicturesFolder(pictures, dest.absolutePath(), picturesFolderName(dest.fileName())))
-        out.result = SaveAsOutcome::Result::PicturesCopyFailed;
+    recoverUnfinishedCopies(dest.absolutePath());
+    const PairCopyOutcome copied = copyDictionaryWithPictures(app, pictures, dest.absoluteFilePath());
+    out.errorCode = copied.errorCode;
+    switch (copied.result) {
+        case PairCopyOutcome::Result::Copied:
+            out.result = SaveAsOutcome::Result::Saved;
+            break;
+        case PairCopyOutcome::Result::FileFailed:
+            out.result = SaveAsOutcome::Result::CopyFailed;
+            break;
+        case PairCopyOutcome::Result::PicturesFailed:
+            out.result = SaveAsOutcome::Result::PicturesCopyFailed;
+            break;
+    }
     return out;
 }
 

@@ -37,8 +37,8 @@ struct SaveAsOutcome {
     enum class Result {
         Saved,               // the file and its pictures folder (if any) were copied
         SameFile,            // the target is the open dictionary itself
-        CopyFailed,          // the file could not be copied (`errorCode`)
-        PicturesCopyFailed,  // the file was copied, its pictures folder not wholly
+        CopyFailed,          // the file could not be copied (`errorCode`): no copy
+        PicturesCopyFailed,  // its pictures folder could not be wholly copied: no copy
         InsidePictures,      // the target lies in the pictures folder: nothing copied
     };
     Result result = Result::CopyFailed;
@@ -46,10 +46,11 @@ struct SaveAsOutcome {
 };
 
 // Copies the open dictionary (app.DicoPathName) to `target` under the same read lock as a
-// backup copy, then its pictures folder, with its whole tree, beside the copy under the copy's
-// own pictures name. The open dictionary stays open and unchanged. A target inside that
-// pictures folder is refused before anything is copied. First, the copies that an earlier copy
-// into the target's folder left behind when it was cut short are removed.
+// backup copy, with its pictures folder, its whole tree, beside the copy under the copy's own
+// pictures name (copyDictionaryWithPictures: the copy is whole under its name or absent). The
+// open dictionary stays open and unchanged. A target inside that pictures folder is refused
+// before anything is copied. First, what earlier copies into the target's folder left when they
+// were cut short is removed or put in place.
 SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target);
 
 // Removes the files of `folder` that are named as the unfinished copies of a dictionary file

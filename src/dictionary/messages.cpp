@@ -14,10 +14,14 @@ QString fileLine(const Verbaro &app, const QString &path) {
     return app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(path);
 }
 
+// "Erreur : <the system's reason>" and a line end, or nothing when no reason is known.
+QString reasonLine(const Verbaro &app, const QString &reason) {
+    return reason.isEmpty() ? QString() : app.Str_Erreur + QStringLiteral(" : ") + reason + kLineEnd;
+}
+
 // A restore neither finished nor undone: what could not be moved, and why.
 BoxText unfinishedRestoreBox(const Verbaro &app, const QString &path, const QString &error) {
-    QString message = app.Msg_RestaurationInachevee + kLineEnd;
-    if (!error.isEmpty()) message += app.Str_Erreur + QStringLiteral(" : ") + error + kLineEnd;
+    const QString message = app.Msg_RestaurationInachevee + kLineEnd + reasonLine(app, error);
     return {Verbaro::EnleveEsperluette(app.Str_Recuperer), message + fileLine(app, path), 0, 300};
 }
 
@@ -82,8 +86,6 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
     switch (outcome.result) {
         case R::Success:
             return {title, app.Msg_CopieReussie + kLineEnd + fileLine(app, outcome.copyPath), 0, 210};
-        case R::PartialSuccess:
-            return {title, app.Msg_CopiepartiellementReussie, 0, 180};
         case R::CopyFailed:
             return {title, app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie, 0, 210};
         case R::InsidePictures:
@@ -109,20 +111,24 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             return {title, app.Msg_OperationReussie + QLatin1Char('.'), 1, 180};
         case R::PicturesCopyFailed:
             return {title,
-                    app.Msg_OperationImpossible + kLineEnd + app.Str_Erreur + QStringLiteral(" -> ") +
-                        outcome.path,
+                    app.Msg_OperationImpossible + kLineEnd + reasonLine(app, outcome.error) + app.Str_Erreur +
+                        QStringLiteral(" -> ") + outcome.path,
                     0, 0};
+        case R::SameFile:
+            return {title, app.Msg_MemeNom + kLineEnd + fileLine(app, outcome.path), 0, 210};
         case R::ReplaceFailed:
             return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 300};
         case R::Unfinished:
             return unfinishedRestoreBox(app, outcome.path, outcome.error);
         case R::DictionaryMissing:
-        case R::SameFile:
         case R::NotADictionary:
         case R::CopyFailed:
             break;
     }
-    return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 0};
+    return {
+        title,
+        app.Msg_OperationImpossible + kLineEnd + reasonLine(app, outcome.error) + fileLine(app, outcome.path),
+        0, 0};
 }
 
 BoxText recoveryFailedBox(const Verbaro &app, const RecoveryOutcome &outcome) {

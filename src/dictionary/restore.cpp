@@ -32,8 +32,10 @@ QSet<QString> &restoresRunning() {
     return paths;
 }
 
+// The file itself, however its path is spelled (through a link, "..", another folder name).
 QString runningKey(const QString &dicoPath) {
-    return QDir::cleanPath(QFileInfo(dicoPath).absoluteFilePath());
+    const QString file = canonical(dicoPath);
+    return file.isEmpty() ? QDir::cleanPath(QFileInfo(dicoPath).absoluteFilePath()) : file;
 }
 
 class RunningRestore {
@@ -123,23 +125,29 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
 
     const RunningRestore running(dicoPath);
     RestorePlan plan = newRestorePlan(dicoPath, QFileInfo(chosenPictures).isDir());
-    if (!writeRestoreMarker(plan)) return {R::CopyFailed, native(marker), {}};
+    // A failure names the dictionary and the system's reason (a full disk), not the marker.
+    QString reason;
+    if (!writeRestoreMarker(plan, &reason)) return {R::CopyFailed, native(dicoPath), reason};
     reachedRestoreStep(RestoreStep::MarkerWritten);
-    if (!CopyFileOrFolder(chosen, plan.file)) {
+    if (const std::error_code ec = copyFileOrFolderError(chosen, plan.file)) {
         abandon(plan);
-        return {R::CopyFailed, native(dicoPath), {}};
+        return {R::CopyFailed, native(dicoPath), QString::fromStdString(ec.message())};
     }
     reachedRestoreStep(RestoreStep::FileCopied);
-    if (!plan.pictures.isEmpty() &&
-        (!QDir().mkpath(plan.pictures) || !CopyFileOrFolder(chosenPictures, plan.pictures))) {
-        abandon(plan);
-        return {R::PicturesCopyFailed, native(chosenPictures), {}};
+    if (!plan.pictures.isEmpty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(fsPath(plan.pictures), ec);
+        if (!ec) ec = copyFileOrFolderError(chosenPictures, plan.pictures);
+        if (ec) {
+            abandon(plan);
+            return {R::PicturesCopyFailed, native(chosenPictures), QString::fromStdString(ec.message())};
+        }
     }
     reachedRestoreStep(RestoreStep::PicturesCopied);
     plan.phase = RestorePlan::Phase::Replacing;
-    if (!writeRestoreMarker(plan)) {
+    if (!writeRestoreMarker(plan, &reason)) {
         abandon(plan);
-        return {R::CopyFailed, native(marker), {}};
+        return {R::CopyFailed, native(dicoPath), reason};
     }
     reachedRestoreStep(RestoreStep::ReadyToReplace);
 

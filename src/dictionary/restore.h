@@ -22,7 +22,7 @@ struct RestoreOutcome {
     };
     Result result = Result::CopyFailed;
     QString path;   // the file or folder the failure concerns, or the restored dictionary
-    QString error;  // Unfinished: the system's reason
+    QString error;  // the system's reason, when one is known (a full disk, a move refused)
 };
 
 // Restores `chosen` over the open dictionary (app.DicoPathName). A marker beside the dictionary

@@ -25,18 +25,6 @@ std::function<void(RestoreStep)> &stepHook() {
 const QString kRestoreTag = QStringLiteral("restore");
 const QString kOldTag = QStringLiteral("old");
 
-fs::file_status statusOf(const QString &path) {
-    std::error_code ec;
-    return fs::symlink_status(fsPath(path), ec);
-}
-
-// Something (a link included) is at `path`.
-bool present(const QString &path) { return !path.isEmpty() && fs::exists(statusOf(path)); }
-// A file, not a link, is at `path`.
-bool plainFile(const QString &path) { return !path.isEmpty() && fs::is_regular_file(statusOf(path)); }
-// A folder, not a link, is at `path`.
-bool plainFolder(const QString &path) { return !path.isEmpty() && fs::is_directory(statusOf(path)); }
-
 QString reason(std::errc code) { return QString::fromStdString(std::make_error_code(code).message()); }
 
 // "from -> to", the move a failure names.
@@ -46,7 +34,7 @@ QString moveText(const QString &from, const QString &to) {
 
 // Renames `from` to `to`, which must be free.
 std::optional<StepFailure> move(const QString &from, const QString &to, RestoreStep step) {
-    if (present(to)) return StepFailure{step, moveText(from, to), reason(std::errc::file_exists)};
+    if (itemPresent(to)) return StepFailure{step, moveText(from, to), reason(std::errc::file_exists)};
     std::error_code ec;
     fs::rename(fsPath(from), fsPath(to), ec);
     if (ec) return StepFailure{step, moveText(from, to), QString::fromStdString(ec.message())};
@@ -75,15 +63,18 @@ RestorePlan newRestorePlan(const QString &dicoPath, bool withPictures) {
     return plan;
 }
 
-bool writeRestoreMarker(const RestorePlan &plan) {
+bool writeRestoreMarker(const RestorePlan &plan, QString *error) {
     const QString text = QStringLiteral("phase=%1\nfile=%2\npictures=%3\nold=%4\n")
                              .arg(plan.phase == RestorePlan::Phase::Copying ? QStringLiteral("copying")
                                                                             : QStringLiteral("replacing"),
                                   nameOf(plan.file), nameOf(plan.pictures), nameOf(plan.oldPictures));
     QSaveFile marker(restoreMarkerPath(plan.dicoPath));
-    if (!marker.open(QIODevice::WriteOnly)) return false;
+    if (!marker.open(QIODevice::WriteOnly)) {
+        if (error) *error = marker.errorString();
+        return false;
+    }
     marker.write(text.toUtf8());
-    return platform::commitWhole(marker);
+    return platform::commitWhole(marker, error);
 }
 
 std::optional<RestorePlan> readRestoreMarker(const QString &dicoPath) {
@@ -127,22 +118,22 @@ std::optional<StepFailure> finishReplacing(const RestorePlan &plan) {
     const QString pictures = picturesFolderPath(plan.dicoPath);
     // While the copy's pictures folder (or, for a copy without one, the copy itself) still has
     // its working name, the folder under the dictionary's pictures name is the old one.
-    const bool placed = plan.pictures.isEmpty() ? !present(plan.file) : !present(plan.pictures);
-    if (!placed && present(pictures)) {
+    const bool placed = plan.pictures.isEmpty() ? !itemPresent(plan.file) : !itemPresent(plan.pictures);
+    if (!placed && itemPresent(pictures)) {
         if (auto failure = move(pictures, plan.oldPictures, RestoreStep::PicturesSetAside)) return failure;
     }
     reachedRestoreStep(RestoreStep::PicturesSetAside);
 
-    if (!plan.pictures.isEmpty() && present(plan.pictures)) {
-        if (!plainFolder(plan.pictures))
+    if (!plan.pictures.isEmpty() && itemPresent(plan.pictures)) {
+        if (!isPlainFolder(plan.pictures))
             return StepFailure{RestoreStep::PicturesPlaced, QDir::toNativeSeparators(plan.pictures),
                                reason(std::errc::not_a_directory)};
         if (auto failure = move(plan.pictures, pictures, RestoreStep::PicturesPlaced)) return failure;
     }
     reachedRestoreStep(RestoreStep::PicturesPlaced);
 
-    if (present(plan.file)) {
-        if (!plainFile(plan.file))
+    if (itemPresent(plan.file)) {
+        if (!isPlainFile(plan.file))
             return StepFailure{RestoreStep::FileReplaced, QDir::toNativeSeparators(plan.file),
                                reason(std::errc::invalid_argument)};
         QFile::remove(plan.dicoPath + QStringLiteral("-journal"));  // belongs to the file being replaced
@@ -154,19 +145,19 @@ std::optional<StepFailure> finishReplacing(const RestorePlan &plan) {
     }
     reachedRestoreStep(RestoreStep::FileReplaced);
 
-    if (plainFolder(plan.oldPictures)) QDir(plan.oldPictures).removeRecursively();
+    if (isPlainFolder(plan.oldPictures)) QDir(plan.oldPictures).removeRecursively();
     reachedRestoreStep(RestoreStep::OldPicturesRemoved);
     return {};
 }
 
 bool undoReplacing(const RestorePlan &plan, RestoreStep failed) {
     if (failed == RestoreStep::PicturesSetAside) return true;  // nothing was moved yet
-    if (!present(plan.file)) return false;                     // the file is replaced already
+    if (!itemPresent(plan.file)) return false;                 // the file is replaced already
     const QString pictures = picturesFolderPath(plan.dicoPath);
-    if (!plan.pictures.isEmpty() && !present(plan.pictures) && present(pictures) &&
+    if (!plan.pictures.isEmpty() && !itemPresent(plan.pictures) && itemPresent(pictures) &&
         move(pictures, plan.pictures, RestoreStep::PicturesPlaced))
         return false;
-    return !present(plan.oldPictures) || !move(plan.oldPictures, pictures, RestoreStep::PicturesSetAside);
+    return !itemPresent(plan.oldPictures) || !move(plan.oldPictures, pictures, RestoreStep::PicturesSetAside);
 }
 
 }  // namespace dico

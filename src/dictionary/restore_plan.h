@@ -46,8 +46,9 @@ QString restoreMarkerPath(const QString &dicoPath);
 // New working names for a restore of `dicoPath`, in the Copying phase.
 RestorePlan newRestorePlan(const QString &dicoPath, bool withPictures);
 
-// Writes the plan as the dictionary's marker, atomically. False on failure.
-bool writeRestoreMarker(const RestorePlan &plan);
+// Writes the plan as the dictionary's marker, atomically. False on failure, with the system's
+// reason in `error` when given.
+bool writeRestoreMarker(const RestorePlan &plan, QString *error = nullptr);
 
 // The plan the dictionary's marker records, or nothing when the marker cannot be read or names
 // anything but working names of this dictionary that a restore makes.

@@ -137,7 +137,10 @@ bool frmmain::_MISauverSous_Action() {
                                                      QDir::toNativeSeparators(chosen));
             return true;
         case dico::SaveAsOutcome::Result::PicturesCopyFailed:
-            infobox::ShowPrompt(title, app->Msg_CopiepartiellementReussie);
+            // Nothing was left under the chosen name: a copy is whole or absent.
+            infobox::ShowPrompt(title, app->Msg_OperationImpossible + QLatin1Char('\n') +
+                                           app->Msg_ErreurCopie + QLatin1Char('\n') + app->Str_Dossier +
+                                           QStringLiteral(" : ") + QDir::toNativeSeparators(GetPathImg()));
             return true;
         case dico::SaveAsOutcome::Result::Saved:
             break;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "app/verbaro.h"
@@ -36,6 +37,32 @@ QString menuTitle(QAction *item) { return Verbaro::EnleveEsperluette(item ? item
 
 void standardPointer() {
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+// What a converter that ran says of its failure: its lines that start with "Error", else its
+// last line (the lines before are its progress).
+QString failureCause(const platform::ProcessResult &run) {
+    const QStringList lines = QString::fromLocal8Bit(run.errors + '\n' + run.output)
+                                  .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    QStringList said;
+    for (const QString &line : lines)
+        if (line.trimmed().startsWith(QLatin1String("Error"), Qt::CaseInsensitive)) said << line.trimmed();
+    if (said.isEmpty())
+        for (auto it = lines.crbegin(); it != lines.crend() && said.isEmpty(); ++it)
+            if (!it->trimmed().isEmpty()) said << it->trimmed();
+    return said.join(QLatin1Char('\n'));
+}
+
+// The box of a conversion that failed. A converter that ran says why first (a full disk, a page
+// it could not read); one that could not be started is missing, and the box says where to get it.
+QString conversionFailureText(const Verbaro &app, const platform::ProcessResult &run) {
+    const QString code =
+        app.Str_Erreur + QStringLiteral(" : ") + QString::number(run.started ? run.exitCode : 127);
+    if (!run.started)
+        return app.Msg_OperationImpossible + QStringLiteral("\n\n") + app.Msg_wkhtmltopdf_127 +
+               QStringLiteral("\n\n") + code + QLatin1Char('\n') + printing::shortenedOutput(run.errorText);
+    return app.Msg_OperationImpossible + QStringLiteral("\n\n") + code + QLatin1Char('\n') +
+           printing::shortenedOutput(failureCause(run)) + QStringLiteral("\n\n") + app.Msg_wkhtmltopdf_127;
 }
 
 QString columnText(const platform::Statement &st, const char *name) {
@@ -184,14 +211,7 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     const bool made = printing::keepConvertedPdf(job.outputPath, pdfPath, ended);
     if (!ended) {
         standardPointer();
-        QString words = QString::fromLocal8Bit(run.errors + run.output).trimmed();
-        if (!run.started) words = run.errorText;
-        infobox::ShowPrompt(title,
-                            app->Msg_OperationImpossible + QStringLiteral("\n\n") + app->Msg_wkhtmltopdf_127 +
-                                QStringLiteral("\n\n") + app->Str_Erreur + QStringLiteral(" : ") +
-                                QString::number(run.started ? run.exitCode : 127) + QLatin1Char('\n') +
-                                printing::shortenedOutput(words),
-                            0, 0, 330);
+        infobox::ShowPrompt(title, conversionFailureText(*app, run), 0, 0, 330);
         return;
     }
     standardPointer();

@@ -4,14 +4,36 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#if defined(Q_OS_LINUX)
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 
 namespace {
+
+// A program the program waits for ends with it: the system kills it when the thread that
+// started it ends, however the program ended (even killed). That thread is the one waiting in
+// runProcess or runProcessResponsive, which it leaves only once the program has ended, so the
+// signal never comes early. A program already orphaned before the request took effect ends at once.
+void endWithTheProgram(QProcess &process) {
+#if defined(Q_OS_LINUX)
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
+    });
+#else
+    Q_UNUSED(process);
+#endif
+}
 
 // Starts the program with its arguments and no input; false (with the reason) when it did not start.
 bool startReadOnly(QProcess &process, const QString &program, const QStringList &arguments,
                    const QString &workingFolder, ProcessResult &result) {
     if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
+    endWithTheProgram(process);
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted()) {
         result.errorText = process.errorString();

@@ -2,12 +2,15 @@
 
 namespace platform {
 
-bool commitWhole(QSaveFile &file) {
+bool commitWhole(QSaveFile &file, QString *error) {
     if (!file.flush() || file.error() != QFileDevice::NoError) {
+        if (error) *error = file.errorString();  // before the cancel puts its own words there
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (file.commit()) return true;
+    if (error) *error = file.errorString();
+    return false;
 }
 
 }  // namespace platform

@@ -145,7 +145,10 @@ TEST_F(Backup, CopyFileOrFolderReportsFailures) {
     EXPECT_FALSE(CopyFileOrFolder(dir.file(QStringLiteral("dans")), dir.file(QStringLiteral("dans2"))));
 }
 
-TEST_F(Backup, PicturesThatCannotBeCopiedGiveAPartialSuccess) {
+// A backup whose pictures folder cannot be wholly copied is no backup: nothing stays under its
+// name (a restore of it would replace the pictures by part of them), and the box says the copy
+// failed, even for the automatic backup at closing.
+TEST_F(Backup, PicturesThatCannotBeCopiedLeaveNoBackup) {
     testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("c.dico"));
     const QString pictures = dir.file(QStringLiteral("c_img"));
     testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("a.png")), "a");
@@ -155,15 +158,22 @@ TEST_F(Backup, PicturesThatCannotBeCopiedGiveAPartialSuccess) {
     app.BackupPath = dir.file(QStringLiteral("copies"));
     QDir().mkpath(app.BackupPath);
     const BackupOutcome out = makeBackupCopy(app, kWhen);
-    EXPECT_EQ(out.result, BackupOutcome::Result::PartialSuccess);
+    EXPECT_EQ(out.result, BackupOutcome::Result::CopyFailed);
     EXPECT_FALSE(out.ok());
-    EXPECT_EQ(connectDictionary(out.copyPath, keyText(app)).status, Connection::Status::Connected);
-    app.Msg_CopiepartiellementReussie = QStringLiteral("Copie partiellement réussie.");
-    EXPECT_EQ(backupBox(app, out).message, app.Msg_CopiepartiellementReussie);
-    EXPECT_EQ(backupBox(app, out).height, 180);
+    EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+    EXPECT_EQ(backupBox(app, out).message,
+              app.Msg_OperationImpossible + QStringLiteral("\nLa copie n'a pas pu se faire."));
     // A second backup in the same second replaces the first.
     QFile::remove(QDir(pictures).filePath(QStringLiteral("tube")));
     EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());
+    testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("b.png")), "b");
+    const BackupOutcome again = makeBackupCopy(app, kWhen);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(QDir(picturesFolderPath(again.copyPath)).entryList(QDir::Files),
+              QStringList({"a.png", "b.png"}));
+    EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+              2);
 }
 
 // A copies' folder inside the pictures folder would copy that folder into itself, level after

@@ -1,9 +1,12 @@
 #include "dictionary/restore.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
+#include <cstring>
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
@@ -150,6 +153,8 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
     ASSERT_TRUE(QFile::copy(f.copy, twin));
     ASSERT_TRUE(QFile::link(f.pictures, picturesFolderPath(twin)));
 
+    f.app.Msg_MemeNom = QStringLiteral(
+        "Vous ne pouvez pas copier ce fichier sur lui-même. Changez de nom et/ou de répertoire.");
     struct Case {
         QString chosen;
         RestoreOutcome::Result result;
@@ -170,7 +175,13 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
         EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
         EXPECT_EQ(folderItems(f.dicos),
                   (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
-        EXPECT_TRUE(restoreBox(f.app, out).message.startsWith(f.app.Msg_OperationImpossible));
+        // The chosen copy that is the dictionary itself is refused with the words made for it.
+        const QString box = restoreBox(f.app, out).message;
+        EXPECT_TRUE(box.startsWith(
+            c.result == RestoreOutcome::Result::SameFile ? f.app.Msg_MemeNom : f.app.Msg_OperationImpossible))
+            << qPrintable(box);
+        EXPECT_TRUE(box.endsWith(QStringLiteral("Fichier : ") + QDir::toNativeSeparators(c.chosen)))
+            << qPrintable(box);
     }
 
     const QString open = f.app.DicoPathName;
@@ -256,17 +267,58 @@ TEST(RestoreCutShort, ARecoveryCutShortIsTakenUpAgain) {
 
 // The copies hand control back to the event loop: an opening of the dictionary meanwhile
 // leaves the restore's work alone.
+// The dictionary is known however its path is spelled: through a link to its folder too.
 TEST(RestoreCutShort, AnOpeningWhileItRunsLeavesItAlone) {
-    RestoreFixture f;
-    RecoveryOutcome during;
-    RestoreOutcome out;
-    {
-        const AtStep at(RestoreStep::PicturesCopied, [&] { during = recoverInterruptedRestore(f.path); });
-        out = restoreBackup(f.app, f.copy);
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "by its path");
+        RestoreFixture f;
+        const QString link = QDir(f.dir.path()).filePath(QStringLiteral("lien"));
+        ASSERT_TRUE(QFile::link(f.dicos, link));
+        const QString opened = throughLink ? QDir(link).filePath(QStringLiteral("Lexique.dico")) : f.path;
+        RecoveryOutcome during;
+        RestoreOutcome out;
+        {
+            const AtStep at(RestoreStep::PicturesCopied, [&] { during = recoverInterruptedRestore(opened); });
+            out = restoreBackup(f.app, f.copy);
+        }
+        EXPECT_EQ(during.result, RecoveryOutcome::Result::NothingToDo);
+        EXPECT_EQ(out.result, RestoreOutcome::Result::Restored);
+        f.expectDictionary(1, {QStringLiteral("ancienne.png")});
     }
-    EXPECT_EQ(during.result, RecoveryOutcome::Result::NothingToDo);
-    EXPECT_EQ(out.result, RestoreOutcome::Result::Restored);
-    f.expectDictionary(1, {QStringLiteral("ancienne.png")});
+}
+
+// A disk that fills up while the restore writes (here a file-size limit) is named in the box
+// with the system's words, before the dictionary's file; the marker, an inner file, is not named.
+// The dictionary stays open and whole, and nothing is left beside it.
+TEST(Restore, AFullDiskIsSaidInTheBox) {
+    const struct {
+        const char *what;
+        rlim_t limit;
+    } cases[] = {{"the marker cannot be written", 0}, {"the copy cannot be written", 1024}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFixture f;
+        RestoreOutcome out;
+        {
+            rlimit limit{}, small{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+            small = limit;
+            small.rlim_cur = c.limit;
+            auto *previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            out = restoreBackup(f.app, f.copy);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, previous);
+        }
+        EXPECT_EQ(out.result, RestoreOutcome::Result::CopyFailed);
+        const QString box = restoreBox(f.app, out).message;
+        EXPECT_EQ(box, f.app.Msg_OperationImpossible + QStringLiteral("\nErreur : ") +
+                           QString::fromLocal8Bit(strerror(EFBIG)) + QStringLiteral("\nFichier : ") +
+                           QDir::toNativeSeparators(f.path))
+            << qPrintable(box);
+        ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
+        f.expectDictionary(2, {QStringLiteral("nouvelle.png")});
+    }
 }
 
 // A step of the swap that the file system refuses: the pictures folder goes back and the

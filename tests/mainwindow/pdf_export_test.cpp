@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 #include "app/print_qstring.h"
@@ -407,8 +408,15 @@ TEST_F(PdfExport, APdfThatCannotBeWrittenWholeLeavesThePdfMadeBefore) {
         boxes.texts.clear();
         underSizeLimit(k.limit, convert);  // no PDF before
         EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{}) << k.what;
-        EXPECT_TRUE(messages.join('\n').contains(app.Msg_wkhtmltopdf_127))  // the converter's failure is told
-            << k.what << qPrintable(messages.join('\n'));
+        // The converter ran: its failure is told, the system's reason first, and the advice to
+        // get the converter comes after it.
+        ASSERT_EQ(messages.size(), 1) << k.what << qPrintable(messages.join('\n'));
+        const QString box = messages[0];
+        EXPECT_TRUE(box.startsWith(app.Msg_OperationImpossible + "\n\n" + app.Str_Erreur + " : 1\n"))
+            << k.what << qPrintable(box);
+        const qsizetype cause = box.indexOf(QString::fromLocal8Bit(strerror(EFBIG)));
+        EXPECT_GT(cause, 0) << k.what << qPrintable(box);
+        EXPECT_GT(box.indexOf(app.Msg_wkhtmltopdf_127), cause) << k.what << qPrintable(box);
 
         convert();
         ASSERT_TRUE(QFileInfo(pdf).isFile()) << k.what << qPrintable(messages.join('\n'));

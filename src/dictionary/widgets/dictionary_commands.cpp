@@ -10,6 +10,7 @@
 #include "dialogs/prompts.h"
 #include "dictionary/dico_opening.h"
 #include "dictionary/messages.h"
+#include "dictionary/pair_copy.h"
 #include "dictionary/widgets/boxes.h"
 
 namespace dico {
@@ -85,6 +86,10 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         show(recoveryFailedBox(app, recovery));
         return false;
     }
+    // Copies cut short (backups, saves under another name) beside it and in the backup folder
+    // are removed, or put in place when both their parts were whole.
+    recoverUnfinishedCopies(QFileInfo(path).absolutePath());
+    recoverUnfinishedCopies(backupFolder(app.BackupPath));
     if (!dictionaryFileAccessible(path)) {
         show(notAccessibleBox(app, path));
         forgetStartupDictionary(app, window);

@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include "dictionary/backup.h"
+#include "dictionary/maintenance.h"
+#include "dictionary/pair_copy.h"
 #include "dictionary/restore.h"
 #include "dictionary/restore_plan.h"
 #include "support/box_reader.h"
@@ -277,9 +279,44 @@ TEST_F(DictionaryCommands, OpeningTakesUpARestoreCutShort) {
         EXPECT_EQ(QDir(plan->pictures).entryList(QDir::Files), QStringList{QStringLiteral("copie.png")});
         EXPECT_TRUE(QFileInfo(plan->file).isFile());
         // The move that could not be made: the pictures folder aside, where the old one lies.
-        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Fichier : ") + QDir::toNativeSeparators(pictures) +
-                                           QStringLiteral(" -> ") +
-                                           QDir::toNativeSeparators(plan->oldPictures)))
+        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Fichier : ") +
+                                            QDir::toNativeSeparators(pictures) + QStringLiteral(" -> ") +
+                                            QDir::toNativeSeparators(plan->oldPictures)))
             << qPrintable(boxes.texts[0]);
     }
+}
+
+// A backup and a save under another name cut short (the program ended during them): opening a
+// dictionary removes what the backup left in the backup folder, and puts in place the save
+// whose two parts were whole, beside the dictionary opened.
+TEST_F(DictionaryCommands, OpeningTakesUpCopiesCutShort) {
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    testsupport::writeFile(QDir(picturesFolderPath(path)).filePath(QStringLiteral("p.png")), "p");
+    auto stopAt = [](CopyStep stop) {
+        setCopyStepHook([stop](CopyStep step) {
+            if (step == stop) throw stop;
+        });
+    };
+    stopAt(CopyStep::PicturesCopied);
+    EXPECT_THROW(makeBackupCopy(app), CopyStep);
+    stopAt(CopyStep::PicturesPlaced);
+    EXPECT_THROW(saveDictionaryAs(app, dir.file(QStringLiteral("b.dico"))), CopyStep);
+    setCopyStepHook({});
+    app.DB.reset();  // the program ended
+    EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+
+    CountingWindow window;
+    BoxReader boxes;
+    EXPECT_TRUE(OpenThisOne(path, true, window.hooks()));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(QLatin1Char('\n')));
+    EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("a.dico"), QStringLiteral("a_img"), QStringLiteral("b.dico"),
+                           QStringLiteral("b_img"), QStringLiteral("copies")}));
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("b_img"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("p.png")});
+    EXPECT_EQ(connectDictionary(dir.file(QStringLiteral("b.dico")), keyText(app)).status,
+              Connection::Status::Connected);
 }

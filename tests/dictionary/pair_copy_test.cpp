@@ -1,0 +1,241 @@
+// A backup copy and a save under another name, each with its pictures folder, stopped after
+// every step as if the program had been ended there: what is under the copy's name is whole, the
+// rest carries working names, and the next opening's recovery removes it or puts it in place.
+#include "dictionary/pair_copy.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "dictionary/backup.h"
+#include "dictionary/dico_file.h"
+#include "dictionary/maintenance.h"
+#include "support/dictionary_fixture.h"
+
+using namespace dico;
+
+namespace {
+
+const QDateTime kWhen(QDate(2026, 3, 5), QTime(9, 7, 3));
+
+// Thrown by the step hook: the copy stops there, as when the program is ended.
+struct Stopped {};
+
+class StopAt {
+public:
+    explicit StopAt(CopyStep step) {
+        setCopyStepHook([step](CopyStep reached) {
+            if (reached == step) throw Stopped{};
+        });
+    }
+    ~StopAt() { setCopyStepHook({}); }
+    StopAt(const StopAt &) = delete;
+    StopAt &operator=(const StopAt &) = delete;
+};
+
+const CopyStep kAllSteps[] = {CopyStep::FileCopied, CopyStep::PicturesCopied, CopyStep::ReadyToPlace,
+                              CopyStep::PicturesPlaced, CopyStep::FilePlaced};
+
+QStringList folderItems(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                  QDir::Name);
+}
+
+// Every file of a folder's tree, by its path inside it.
+QStringList treeFiles(const QString &folder) {
+    QStringList files;
+    const QDir root(folder);
+    for (const QString &item : folderItems(folder)) {
+        const QString path = root.filePath(item);
+        if (QFileInfo(path).isDir())
+            for (const QString &inner : treeFiles(path)) files << item + QLatin1Char('/') + inner;
+        else
+            files << item;
+    }
+    return files;
+}
+
+qint64 entryCount(Verbaro &app, const QString &path) {
+    const Connection c = connectDictionary(path, keyText(app));
+    return c.db ? c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong() : -1;
+}
+
+// An open dictionary "Lexique.dico" with three pictures in a tree.
+struct CopyFixture {
+    testsupport::TempFolder dir;
+    Verbaro app;
+    QString dicos, path, pictures, copies;
+    const QStringList kPictures{QStringLiteral("a.png"), QStringLiteral("b.png"),
+                                QStringLiteral("sous/c.png")};
+
+    CopyFixture() {
+        testsupport::setFrenchTexts(app);
+        dicos = dir.file(QStringLiteral("dicos"));
+        QDir().mkpath(dicos);
+        path = testsupport::createDictionaryIn(app, dicos, QStringLiteral("Lexique.dico"));
+        pictures = picturesFolderPath(path);
+        for (const QString &name : kPictures)
+            testsupport::writeFile(QDir(pictures).filePath(name), name.toUtf8());
+        copies = dir.file(QStringLiteral("copies"));
+        QDir().mkpath(copies);
+        app.BackupPath = copies;
+    }
+};
+
+enum class Kind { Backup, SaveAs };
+
+// Where the kind of copy puts the copy, and the copy made.
+QString targetOf(CopyFixture &f, Kind kind) {
+    return kind == Kind::Backup
+               ? QDir(f.copies).filePath(backupCopyPrefix(kWhen, f.path) + QStringLiteral("Lexique.dico"))
+               : QDir(f.copies).filePath(QStringLiteral("Copie.dico"));
+}
+
+bool copyNow(CopyFixture &f, Kind kind) {
+    if (kind == Kind::Backup) return makeBackupCopy(f.app, kWhen).ok();
+    return saveDictionaryAs(f.app, targetOf(f, kind)).result == SaveAsOutcome::Result::Saved;
+}
+
+// What the restore dialog offers and the rotation counts: the dictionary files under their names.
+QStringList offered(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral("*.dico")}, QDir::Files);
+}
+
+}  // namespace
+
+// Stopped after each step, a first copy leaves nothing under its names but a whole pair, and a
+// copy over an earlier one of the same name leaves that one whole; the next opening removes the
+// working copies of a copy stopped before both were whole, and puts in place one stopped after.
+TEST(CopyCutShort, WholeUnderItsNameOrWorkingNamesThatTheNextOpeningTakesUp) {
+    for (const Kind kind : {Kind::Backup, Kind::SaveAs}) {
+        for (const bool replacing : {false, true}) {
+            for (const CopyStep step : kAllSteps) {
+                SCOPED_TRACE(testing::Message()
+                             << (kind == Kind::Backup ? "backup" : "save as")
+                             << (replacing ? ", over an earlier copy" : "") << ", step " << int(step));
+                CopyFixture f;
+                const QString target = targetOf(f, kind);
+                const QString targetPictures = picturesFolderPath(target);
+                QStringList before;  // what an earlier copy of that name holds
+                if (replacing) {
+                    ASSERT_TRUE(copyNow(f, kind));
+                    testsupport::writeFile(QDir(targetPictures).filePath(QStringLiteral("avant.png")), "x");
+                    before = treeFiles(targetPictures);
+                }
+                f.app.DB->execute(
+                    QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+                testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("d.png")), "d");
+                QStringList after = treeFiles(f.pictures);
+                if (replacing) after = (after + QStringList{QStringLiteral("avant.png")});
+                after.sort();
+                {
+                    const StopAt stop(step);
+                    EXPECT_THROW(copyNow(f, kind), Stopped);
+                }
+                f.app.DB.reset();  // the program ended
+
+                // What is offered under its name is whole: the earlier copy, or the new one.
+                const bool placed = step == CopyStep::FilePlaced;
+                ASSERT_EQ(offered(f.copies),
+                          (replacing || placed ? QStringList{QFileInfo(target).fileName()} : QStringList{}));
+                if (placed || replacing) {
+                    EXPECT_EQ(entryCount(f.app, target), placed ? 2 : 1);
+                    QStringList held = treeFiles(targetPictures);
+                    for (const QString &file : placed ? after : before)
+                        EXPECT_TRUE(held.contains(file)) << file.toStdString();
+                }
+                EXPECT_EQ(treeFiles(f.pictures).size(), after.size() - (replacing ? 1 : 0))
+                    << "the dictionary's pictures are untouched";
+
+                // The next opening.
+                recoverUnfinishedCopies(f.copies);
+                const bool finish = step >= CopyStep::ReadyToPlace;
+                const QStringList pair{QFileInfo(target).fileName(), QFileInfo(targetPictures).fileName()};
+                EXPECT_EQ(folderItems(f.copies), finish || replacing ? pair : QStringList{});
+                if (finish || replacing) {
+                    EXPECT_EQ(entryCount(f.app, target), finish ? 2 : 1);
+                    QStringList held = treeFiles(targetPictures);
+                    held.sort();
+                    EXPECT_EQ(held, finish ? after : before);
+                }
+                EXPECT_TRUE(recoverUnfinishedCopies(f.copies).isEmpty());
+            }
+        }
+    }
+}
+
+// A pictures folder that cannot be wholly copied leaves no copy under its name: neither the
+// backup nor the save, and an earlier copy of that name stays as it was.
+TEST(CopyCutShort, PicturesThatCannotBeCopiedLeaveNoCopy) {
+    CopyFixture f;
+    ASSERT_EQ(mkfifo(QFile::encodeName(QDir(f.pictures).filePath(QStringLiteral("tube"))).constData(), 0600),
+              0);
+    const BackupOutcome backup = makeBackupCopy(f.app, kWhen);
+    EXPECT_EQ(backup.result, BackupOutcome::Result::CopyFailed);
+    EXPECT_EQ(folderItems(f.copies), QStringList{});
+    EXPECT_EQ(saveDictionaryAs(f.app, targetOf(f, Kind::SaveAs)).result,
+              SaveAsOutcome::Result::PicturesCopyFailed);
+    EXPECT_EQ(folderItems(f.copies), QStringList{});
+    QFile::remove(QDir(f.pictures).filePath(QStringLiteral("tube")));
+    ASSERT_TRUE(copyNow(f, Kind::SaveAs));
+    const QStringList earlier = treeFiles(picturesFolderPath(targetOf(f, Kind::SaveAs)));
+    ASSERT_EQ(mkfifo(QFile::encodeName(QDir(f.pictures).filePath(QStringLiteral("tube"))).constData(), 0600),
+              0);
+    EXPECT_EQ(saveDictionaryAs(f.app, targetOf(f, Kind::SaveAs)).result,
+              SaveAsOutcome::Result::PicturesCopyFailed);
+    EXPECT_EQ(folderItems(f.copies),
+              (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
+    EXPECT_EQ(treeFiles(picturesFolderPath(targetOf(f, Kind::SaveAs))), earlier);
+}
+
+// The recovery acts on this naming only: regular files and real folders whose names are exactly
+// the working names of a copy; other names, links and what they point to stay.
+TEST(CopyCutShort, TheRecoveryTakesItsOwnNamingOnly) {
+    testsupport::TempFolder dir;
+    const QString outside = dir.file(QStringLiteral("ailleurs"));
+    testsupport::writeFile(QDir(outside).filePath(QStringLiteral("image.png")), "png");
+    const QString folder = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(folder);
+    auto file = [&](const QString &name) { testsupport::writeFile(QDir(folder).filePath(name), "x"); };
+    auto tree = [&](const QString &name) {
+        testsupport::writeFile(QDir(folder).filePath(name + QStringLiteral("/image.png")), "png");
+    };
+    auto link = [&](const QString &name) { ASSERT_TRUE(QFile::link(outside, QDir(folder).filePath(name))); };
+    struct Item {
+        const char *name;
+        std::function<void(const QString &)> make;
+        bool removed;
+    };
+    const Item items[] = {
+        {"a.dico.copying-0123456789ab", file, true},
+        {"É b.DICO.copying-0123456789ab", file, true},
+        {"a.dico.copying-0123456789ab.copy-abcdef012345", file, true},
+        {"a_img.copying-0123456789ab", tree, true},
+        {"a_img.replaced-0123456789ab", tree, true},
+        {"a.dico.copying-0123456789AB", file, false},
+        {"a.dico.copying-0123456789a", file, false},
+        {"a.dico.copying-0123456789abc", file, false},
+        {"a.dico.copying-0123456789ab.bak", file, false},
+        {"a.txt.copying-0123456789ab", file, false},
+        {"a.dico.restore-0123456789ab", file, false},
+        {"a_img.old-0123456789ab", tree, false},
+        {"a_img.copying-0123456789ab.x", tree, false},
+        {"a.dico.copying-111111111111", tree, false},
+        {"a_img.copying-222222222222", file, false},
+        {"a_img.copying-333333333333", link, false},
+        {"a.dico.copying-444444444444", link, false},
+        {"a.dico.placing-555555555555", link, false},
+        {"a.dico", file, false},
+        {"a_img", tree, false},
+    };
+    for (const Item &item : items) item.make(QString::fromUtf8(item.name));
+    recoverUnfinishedCopies(folder);
+    for (const Item &item : items) {
+        const QFileInfo info(QDir(folder).filePath(QString::fromUtf8(item.name)));
+        EXPECT_EQ(!info.exists() && !info.isSymLink(), item.removed) << item.name;
+    }
+    EXPECT_EQ(folderItems(outside), QStringList{QStringLiteral("image.png")}) << "links are not followed";
+}
