@@ -30,8 +30,9 @@ protected:
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::red);
         ASSERT_TRUE(picture.save(QDir(folder.path()).filePath(QStringLiteral("Piege_img/point.png"))));
-        path = testsupport::makeDictionary(folder.path(), QStringLiteral("Piege.dico"),
-                                           {{QStringLiteral("piege"), QString::fromLatin1(kDefinition)}});
+        path = testsupport::makeDictionary(
+            folder.path(), QStringLiteral("Piege.dico"),
+            {{QStringLiteral("piege"), QString::fromLatin1(kDefinition), QString(), QString()}});
         QString box;
         w = testsupport::windowOpening(path, &box);
         ASSERT_TRUE(app.DB) << qPrintable(box);
@@ -63,7 +64,9 @@ TEST_F(PageCopies, CopiesHandedToTheBrowserRunNoScriptOfTheDictionary) {
         // Only the print copy's own call is a script.
         EXPECT_EQ(text.count(QLatin1String("<script"), Qt::CaseInsensitive), print ? 1 : 0)
             << qPrintable(text);
-        if (print) EXPECT_TRUE(text.trimmed().endsWith(printCall));
+        if (print) {
+            EXPECT_TRUE(text.trimmed().endsWith(printCall));
+        }
         for (const char *gone : {"top.ran", "srcdoc", "<iframe"})
             EXPECT_FALSE(text.contains(QLatin1String(gone), Qt::CaseInsensitive)) << gone;
         EXPECT_EQ(text.count(QLatin1String("http-equiv=\"Content-Security-Policy\"")), 1);
@@ -94,6 +97,8 @@ TEST_F(PageCopies, CopiesHandedToTheBrowserRunNoScriptOfTheDictionary) {
                       .toInt(),
                   0);
         EXPECT_FALSE(testsupport::pageScriptRan(&viewer));
-        if (print) EXPECT_TRUE(waitUntil([&] { return printAsked; }));
+        if (print) {
+            EXPECT_TRUE(waitUntil([&] { return printAsked; }));
+        }
     }
 }
