@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -17,13 +18,23 @@ namespace {
 
 using Range = std::pair<qsizetype, qsizetype>;  // [begin, end) in the page's UTF-8 bytes
 
+// One parse of the page. The parser's memory is held here and freed as a whole with the parse:
+// the parser drops some of what it allocates for tokens it ignores (a misplaced document type).
 class Parse {
 public:
-    explicit Parse(const QByteArray &bytes)
-        : bytes_(bytes),
-          out_(gumbo_parse_with_options(&kGumboDefaultOptions, bytes.constData(), size_t(bytes.size()))) {}
+    explicit Parse(const QByteArray &bytes) : bytes_(bytes) {
+        GumboOptions options = kGumboDefaultOptions;
+        options.allocator = [](void *self, size_t size) {
+            void *block = std::malloc(size);
+            if (block) static_cast<Parse *>(self)->blocks_.push_back(block);
+            return block;
+        };
+        options.deallocator = [](void *, void *) {};
+        options.userdata = this;
+        out_ = gumbo_parse_with_options(&options, bytes.constData(), size_t(bytes.size()));
+    }
     ~Parse() {
-        if (out_) gumbo_destroy_output(&kGumboDefaultOptions, out_);
+        for (void *block : blocks_) std::free(block);
     }
     Parse(const Parse &) = delete;
     Parse &operator=(const Parse &) = delete;
@@ -39,7 +50,8 @@ public:
 
 private:
     const QByteArray &bytes_;
-    GumboOutput *out_;
+    std::vector<void *> blocks_;
+    GumboOutput *out_ = nullptr;
 };
 
 // An attribute value as the browser reads an address: character references already decoded by
