@@ -5,9 +5,12 @@
 #include "app/verbaro.h"
 #include "app/widgets/startup.h"
 #include "mainwindow/frmmain.h"
+#include "platform/engine_network.h"
 #include "platform/widgets/htmlviewer.h"
 
 int main(int argc, char **argv) {
+    // No page of the HTML engine reaches the network by a road the request guard cannot see.
+    platform::wallOffEngineNetwork();
     // The program's own link schemes, which open in the default browser: known to the HTML
     // engine before it starts.
     platform::HTMLViewer::registerLinkSchemes({QStringLiteral("ext"), QStringLiteral("exts")});

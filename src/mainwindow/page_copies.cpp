@@ -11,6 +11,7 @@
 #include "mainwindow/frmmain.h"
 #include "pages/picture_links.h"
 #include "pages/printable_page.h"
+#include "pages/script_free_copy.h"
 #include "platform/desktop.h"
 #include "platform/temp_folder.h"
 
@@ -51,7 +52,11 @@ void frmmain::writePageCopies(const QString &def, const QString &ref, const QStr
         return pages::withoutFilesOutside(page, readable, platform::privateTempFolder());
     };
     const QStringList browser = editing::pageReadableFolders(*App());
-    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id), within(contenuweb, browser));
+    // The browser copy and the print copy leave the program for the desktop's browser, which gives
+    // scripts the network: they carry none of the dictionary's, and a policy in their head lets
+    // them run none (the print copy runs only its own print call).
+    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id),
+                           pages::scriptFreeCopy(within(contenuweb, browser)));
 
     const QString head = CSSforPrinting(alignment, false);
     QString pictureFile;
@@ -62,14 +67,14 @@ void frmmain::writePageCopies(const QString &def, const QString &ref, const QStr
     }
     const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, Verbaro::ExtToHttp(def),
                                           Verbaro::ExtToHttp(ref), Verbaro::ExtToHttp(notes), false);
-    Verbaro::CreerPageHtml(
-        Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
-        within(head + table + QStringLiteral("</body></html>"), editing::pdfReadableFolders(*App())));
-    Verbaro::CreerPageHtml(
-        Verbaro::AssigneTempName(QStringLiteral("htm"), id),
-        within(head + table + App()->Dico_Footer +
-                   QStringLiteral("<script type='text/javascript'>window.print();</script>"),
-               browser));
+    Verbaro::CreerPageHtml(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
+                           pages::scriptFreeCopy(within(head + table + QStringLiteral("</body></html>"),
+                                                        editing::pdfReadableFolders(*App()))));
+    const QString print = QStringLiteral("window.print();");
+    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("htm"), id),
+                           pages::scriptFreeCopy(within(head + table + App()->Dico_Footer, browser), print) +
+                               QStringLiteral("<script type='text/javascript'>") + print +
+                               QStringLiteral("</script>"));
 }
 
 QString frmmain::CSSforPrinting(const QString &pictureAlign, bool pdfBody) {

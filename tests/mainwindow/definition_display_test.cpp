@@ -19,6 +19,7 @@
 #include "dictionary/entry_rows.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
+#include "pages/script_free_copy.h"
 #include "platform/database.h"
 #include "platform/file_url.h"
 #include "platform/temp_folder.h"
@@ -121,8 +122,10 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
     EXPECT_TRUE(w->contenu.contains("js/highslide.js"));
     EXPECT_TRUE(w->contenu.contains("css/highslide.css"));
 
-    // The three copies, written whole in the private folder.
-    EXPECT_EQ(QString::fromUtf8(fileBytes(tempPath("html", chat))).trimmed(), w->contenuweb);
+    // The three copies, written whole in the private folder (the browser copy is the page without
+    // its scripts).
+    EXPECT_EQ(QString::fromUtf8(fileBytes(tempPath("html", chat))).trimmed(),
+              pages::scriptFreeCopy(w->contenuweb));
     const QString print = QString::fromUtf8(fileBytes(tempPath("htm", chat)));
     EXPECT_TRUE(print.trimmed().endsWith("<script type='text/javascript'>window.print();</script>"));
     const QString pdfSource =

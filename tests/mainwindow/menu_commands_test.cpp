@@ -22,28 +22,14 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/list_window_fixture.h"
 #include "properties/creerdico.h"
+#include "support/address_catcher.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
 namespace {
 
-// Catches the addresses the program hands to the desktop, so that no browser starts.
-class AddressCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-    AddressCatcher() {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~AddressCatcher() override {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
+using testsupport::AddressCatcher;
 
 class MenuCommands : public ::testing::Test {
 protected:
@@ -313,5 +299,3 @@ TEST_F(WithDictionary, WithoutAnOpenDictionaryTheCommandDoesNothing) {
 }
 
 }  // namespace
-
-#include "menu_commands_test.moc"

@@ -174,7 +174,9 @@ TEST_F(SamplePictures, PrintablePageOfArticleFollowsTheEntryTable) {
     const QString print =
         testsupport::fileText(platform::tempFilePath(Verbaro::AssigneTempName(QStringLiteral("htm"), id)));
     const QString pieces[] = {
-        "<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>"
+        // (the copy's policy comes first in the head)
+        "<!DOCTYPE html><html><head>",
+        "<meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>"
         "<style type='text/css'>a {text-decoration: none; color : black;}a:hover {color : blue;}"
         ".tab {margin-left: 3em;}img { page-break-inside: avoid; }",
         "table, tr, td, th, tbody, thead, tfoot, td div {page-break-inside: avoid !important;}"

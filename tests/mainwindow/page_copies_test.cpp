@@ -1,0 +1,104 @@
+// The copies of the shown entry that the browser command (Ctrl+Shift+B) and the print command
+// (Ctrl+P) hand to the desktop's browser, written by the real window for a definition full of
+// scripts: the files carry none of the dictionary's (the print copy only its own print call),
+// hold the policy that forbids scripts and connections, and still show the text and the picture
+// of the pictures folder; opened as a browser opens them, no script of the dictionary runs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+
+#include "app/verbaro.h"
+#include "mainwindow/frmmain.h"
+#include "support/address_catcher.h"
+#include "support/page_probe.h"
+#include "support/viewer_window.h"
+
+namespace {
+
+const char kDefinition[] =
+    "<p id='texte'>Texte visible</p><img src='Piege_img/point.png' alt='point'>"
+    "<script>top.ran=1</script><img src=x onerror=top.ran=1><a href='javascript:top.ran=1'>lien</a>"
+    "<iframe srcdoc='<script>top.ran=1</script>'></iframe><svg onload='top.ran=1'></svg>"
+    "<SCRIPT src='data:text/javascript,top.ran=1'></SCRIPT>";
+
+class PageCopies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(folder.path()).mkpath(QStringLiteral("Piege_img"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(QDir(folder.path()).filePath(QStringLiteral("Piege_img/point.png"))));
+        path = testsupport::makeDictionary(
+            folder.path(), QStringLiteral("Piege.dico"),
+            {{QStringLiteral("piege"), QString::fromLatin1(kDefinition), QString(), QString()}});
+        QString box;
+        w = testsupport::windowOpening(path, &box);
+        ASSERT_TRUE(app.DB) << qPrintable(box);
+        app.Redacteur = true;
+        app.Dico_Footer =
+            QStringLiteral("<p>pied</p><script>top.ran=1</script><b onmouseover=top.ran=1>b</b>");
+    }
+
+    testsupport::TempFolder folder;
+    Verbaro app;
+    QString path;
+    std::unique_ptr<frmmain> w;
+};
+
+}  // namespace
+
+TEST_F(PageCopies, CopiesHandedToTheBrowserRunNoScriptOfTheDictionary) {
+    ASSERT_TRUE(testsupport::clickEntry(*w, app, QStringLiteral("piege")));
+    testsupport::AddressCatcher browser;
+    w->AfficheDansNavigateur();
+    w->PrintThisDef();
+    ASSERT_EQ(browser.opened.size(), 2);
+    const QString printCall = QStringLiteral("<script type='text/javascript'>window.print();</script>");
+    for (int i = 0; i < 2; ++i) {
+        const bool print = i == 1;
+        SCOPED_TRACE(print ? "print copy" : "browser copy");
+        const QString copy = browser.opened[i].toLocalFile();
+        const QString text = testsupport::fileText(copy);
+        // Only the print copy's own call is a script.
+        EXPECT_EQ(text.count(QLatin1String("<script"), Qt::CaseInsensitive), print ? 1 : 0)
+            << qPrintable(text);
+        if (print) {
+            EXPECT_TRUE(text.trimmed().endsWith(printCall));
+        }
+        for (const char *gone : {"top.ran", "srcdoc", "<iframe"})
+            EXPECT_FALSE(text.contains(QLatin1String(gone), Qt::CaseInsensitive)) << gone;
+        EXPECT_EQ(text.count(QLatin1String("http-equiv=\"Content-Security-Policy\"")), 1);
+        EXPECT_TRUE(text.contains(QLatin1String("Texte visible")));
+
+        // Opened as a browser opens it: the picture shows, no script of the dictionary runs, the
+        // print copy still asks to print.
+        platform::HTMLViewer viewer;
+        viewer.setReadableFolders({folder.path()});
+        bool printAsked = false;
+        viewer.setPageMayPrint([&](bool) {
+            printAsked = true;
+            return false;
+        });
+        viewer.resize(800, 600);
+        viewer.show();
+        QSignalSpy loaded(&viewer, &platform::HTMLViewer::documentComplete);
+        viewer.loadFile(copy);
+        ASSERT_TRUE(loaded.wait(kSlowWaitMs));
+        EXPECT_TRUE(waitUntil([&] {
+            return testsupport::scriptValue(
+                       &viewer, QStringLiteral("Array.from(document.images).every(i => i.complete)"))
+                .toBool();
+        }));
+        EXPECT_GT(testsupport::scriptValue(
+                      &viewer, QStringLiteral("Array.from(document.images).find(i => i.alt == 'point')"
+                                              ".naturalWidth"))
+                      .toInt(),
+                  0);
+        EXPECT_FALSE(testsupport::pageScriptRan(&viewer));
+        if (print) {
+            EXPECT_TRUE(waitUntil([&] { return printAsked; }));
+        }
+    }
+}
