@@ -194,7 +194,11 @@ QString withoutFilesOutside(const QString &html, const QStringList &folders, con
         out += QStringView(html).mid(from, start - from);
         const QString value = html.mid(start, end - start);
         const std::optional<QUrl> file = localFileOf(value, baseFolder);
-        if (!file || platform::addressLiesInside(*file, folders)) out += value;
+        if (!file || platform::addressLiesInside(*file, folders))
+            out += value;
+        else if (!quoted)
+            // An unquoted value left empty would make the next word of the tag the address.
+            out += QStringLiteral("\"\"");
         from = end;
     }
     out += QStringView(html).mid(from);

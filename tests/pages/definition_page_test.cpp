@@ -368,7 +368,9 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
         {"<img src='" + inside + "'>", "<img src='" + inside + "'>"},
         {"<img src='" + beside + "'>", "<img src=''>"},
         {"<img SRC = \"" + beside + "\" alt='x'>", "<img SRC = \"\" alt='x'>"},
-        {"<img src=" + beside + " alt=x>", "<img src= alt=x>"},
+        {"<img src=" + beside + " alt=x>", "<img src=\"\" alt=x>"},
+        // The word after an emptied unquoted value does not become the address.
+        {"<img src=" + beside + " " + beside + ">", "<img src=\"\" " + beside + ">"},
         {"<img data-src='" + dico + "/secret.png'>", "<img data-src=''>"},
         {"<img src='" + pictures + "/a.png'><img src='" + pictures + "/../secret.png'>",
          "<img src='" + pictures + "/a.png'><img src=''>"},
@@ -384,11 +386,11 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
         {"<base href='file:///home/'><img src='x.png'>", "<x-base href='file:///home/'><img src='x.png'>"},
         {"<p>src</p>", "<p>src</p>"},
         // An unquoted value ends at an ASCII blank only: other spaces are part of the address.
-        {"<img src=" + inside + "\u00a0/../../secret.png alt=x>", "<img src= alt=x>"},
+        {"<img src=" + inside + "\u00a0/../../secret.png alt=x>", "<img src=\"\" alt=x>"},
         {"<img src=" + inside + "\u3000/../../secret.png><img src=" + inside + "\u2003/../../secret.png>",
-         "<img src=><img src=>"},
+         "<img src=\"\"><img src=\"\">"},
         {"<img src=" + inside + "\f/../../secret.png>", "<img src=" + inside + "\f/../../secret.png>"},
-        {"<img src\f=\n" + beside + ">", "<img src\f=\n>"},
+        {"<img src\f=\n" + beside + ">", "<img src\f=\n\"\">"},
         // The address the browser loads: dot segments, encoded or not, go before links are followed.
         {"<img src='" + folder + "/s/../../secret.png'>", "<img src=''>"},
         {"<img src='" + folder + "/%2e%2e/secret.png'><img src='" + folder + "/.%2E/secret.png'>",
@@ -399,7 +401,7 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
         {"<img src='" + folder + "/%FF" + dico + "/secret.png'><img src='" + folder + "/%C3%28/secret.png'>",
          "<img src=''><img src=''>"},
         {"<img src=\"" + folder + "/%FF/etc/passwd\"><img src=" + folder + "/%ff" + dico + "/secret.png>",
-         "<img src=\"\"><img src=>"},
+         "<img src=\"\"><img src=\"\">"},
         {"<img src='../essai_img/%FF" + dico + "/secret.png'>", "<img src=''>"},  // relative to the copy
         {"<img src='" + folder + "/%FE.png'>", "<img src='" + folder + "/%FE.png'>"},
         // A file that is not there cannot be judged: it is left out.
