@@ -68,7 +68,7 @@ void frmmain::createToolbar() {
         Qt::QueuedConnection);  // after the engine's navigation callback, which may reload the page
     connect(viewer, &platform::HTMLViewer::pageTitleChanged, this,
             [this, viewer](const QString &title) { HTMLDef_TitleChanged(viewer, title); });
-    // A definition's script may not open the print dialog on its own: only right after the
-    // user's own press or Enter in the page, and never while an entry is edited or a write runs.
-    viewer->setPageMayPrint([this](bool userInputSoonBefore) { return userInputSoonBefore && pageMayAct(); });
+    // A definition's script may not open the print dialog or a box on its own: only right after
+    // the user's own press or key in the page, and never while an entry is edited or a write runs.
+    viewer->setPageMayAct([this](bool userInputSoonBefore) { return userInputSoonBefore && pageMayAct(); });
 }

@@ -2,10 +2,6 @@
 
 namespace platform {
 
-void UserGestures::notePress(const QString &hoveredLink, qint64 atMs) {
-    last_ = Input{atMs, hoveredLink.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(hoveredLink))};
-}
-
 void UserGestures::tellLink(const QString &address) {
     if (linkUntold()) last_->link = QUrl(address);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // What the user did in a view, for the actions that only a person may start, such as handing
-// an address to the desktop's browser. A press of a mouse button allows the link that was under
-// the pointer at the press; Enter allows the link that had the focus when it was pressed. Each
-// input allows one such action, soon after it, and only on its own link. A page's scripts,
-// timers and redirects make no input of their own, and a link they activate is not the one the
-// user's input was on (a script that activates another link when the user presses spends
-// nothing).
+// an address to the desktop's browser. A press of a mouse button allows the link the user saw
+// under the pointer at the press; Enter allows the link the user had focused; the page tells
+// which (from the program's own script world). Each input allows one such action, soon after
+// it, and only on its own link; any input, another key too, allows one action of the page's own
+// that is not a link (a dialog, printing). A page's scripts, timers and redirects make no input
+// of their own, and a link they activate is not the one the user's input was on (a script that
+// activates another link when the user presses spends nothing).
 #include <QString>
 #include <QUrl>
 #include <QtGlobal>
@@ -18,13 +19,14 @@ public:
     // How long after the user's input an action still counts as the user's, in milliseconds.
     static constexpr qint64 kWindowMs = 2000;
 
-    // A mouse button pressed at this time (a monotonic clock, in ms) with the pointer over the
-    // link of this address, as the view last reported it; empty when it reported none (the
-    // pointer may still rest on a link of a page that has just replaced the one it was over):
-    // the link is then told by tellLink.
-    void notePress(const QString &hoveredLink, qint64 atMs);
-    // Enter pressed at this time; which link had the focus is told by tellLink.
+    // A mouse button pressed at this time (a monotonic clock, in ms); which link the user saw
+    // under the pointer is told by tellLink. (The link the view reports under the pointer is
+    // not asked: it may be one the user cannot see.)
+    void notePress(qint64 atMs) { last_ = Input{atMs, std::nullopt}; }
+    // Enter pressed at this time; which link the user had focused is told by tellLink.
     void noteEnter(qint64 atMs) { last_ = Input{atMs, std::nullopt}; }
+    // Another key pressed at this time: it is on no link.
+    void noteKey(qint64 atMs) { last_ = Input{atMs, QUrl()}; }
     // True while the last input, not yet spent, waits to be told its link.
     bool linkUntold() const { return last_ && !last_->link; }
     // The address of the link the last input was on, as the page saw it (empty: none).

@@ -85,15 +85,6 @@ protected:
         return d;
     }
 
-    // The centre of the first element the selector finds, in the viewer's coordinates.
-    QPoint centreOf(const QString &selector) {
-        const QVariantList box = js("var r = document.querySelector(\"" + selector +
-                                    "\").getBoundingClientRect();"
-                                    "[Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]")
-                                     .toList();
-        return box.size() == 2 ? QPoint(box[0].toInt(), box[1].toInt()) : QPoint(-1, -1);
-    }
-
     // A click with the mouse, the pointer first moved over the spot, as a user does.
     void clickAt(const QPoint &at) {
         QWidget *view = w.HTMLDef();
@@ -397,10 +388,11 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
     ASSERT_TRUE(handedOver(3));
     EXPECT_EQ(browser.opened, (QList<QUrl>{seen, seen}));
 
-    // Enter on the focused link, pressed by the user: that link, once.
+    // Enter on the link the user moved the focus to with Tab: that link, once.
     w.HTMLDef()->setFocus();
-    ASSERT_TRUE(js("document.getElementById('y').focus(); document.activeElement.id == 'y'").toBool());
-    QTest::keyClick(w.HTMLDef()->focusProxy(), Qt::Key_Return);
+    keyInViewer(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return js("document.activeElement.id").toString() == "y"; }));
+    keyInViewer(Qt::Key_Return);
     ASSERT_TRUE(handedOver(3));
     EXPECT_EQ(browser.opened, (QList<QUrl>{seen, seen, seen}));
 
@@ -440,6 +432,219 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
         EXPECT_EQ(browser.opened.size(), 3) << qPrintable(way.page);
     }
     EXPECT_TRUE(boxes.messages.isEmpty()) << qPrintable(boxes.messages.join('\n'));
+}
+
+// Definitions that put an outside link the user cannot see under the user's press, give the
+// focus to a link the user did not move it to, or forge the user's press and keys on their own
+// link: the user's press on the page's text, and Enter, open nothing.
+TEST_F(EntryLinksWindow, AHiddenOrScriptFocusedLinkTakesNoPressOrEnter) {
+    BrowserCatcher browser;
+    app.LienExterne = true;
+    const QString leak = QStringLiteral("http://127.0.0.1:9377/leak");
+    const QString plain = QStringLiteral("<p id=\"plain\" style=\"font-size:40px\">Un mot simple.</p>");
+    // The outside link x, with its style and content.
+    const auto x = [&](const QString &style, const QString &content = {}) {
+        return "<a id=\"x\" href=\"" + leak + "\" style=\"" + style + "\">" + content + "</a>";
+    };
+    const QString whole = QStringLiteral("position:fixed;left:0;top:0;width:100%;height:100%;");
+    // Moves x under the pointer at every move, centred on it.
+    const auto following = [](int size) {
+        return QStringLiteral(
+                   "<script>var x = document.getElementById('x');"
+                   "addEventListener('mousemove', function (e) { x.style.left = (e.clientX - %1) + 'px';"
+                   " x.style.top = (e.clientY - %1) + 'px'; }, true);</script>")
+            .arg(size / 2);
+    };
+    // At the user's own input, the page makes its own press or keys on x, then clicks it.
+    const QString forgedPress = QStringLiteral(
+        "<script>var x = document.getElementById('x');"
+        "addEventListener('pointerdown', function (e) { if (!e.isTrusted) return;"
+        " var r = x.getBoundingClientRect(), o = {bubbles: true, cancelable: true, composed: true, button: 0,"
+        "  clientX: r.left + r.width / 2, clientY: r.top + r.height / 2, pointerType: 'mouse'};"
+        " x.dispatchEvent(new PointerEvent('pointerdown', o)); x.dispatchEvent(new MouseEvent('mousedown', "
+        "o));"
+        " x.click(); }, true);</script>");
+    const QString forgedKeys = QStringLiteral(
+        "<script>var x = document.getElementById('x');"
+        "addEventListener('keydown', function (e) { if (!e.isTrusted || e.key !== 'Enter') return;"
+        " var k = function (key) { return new KeyboardEvent('keydown', {key: key, bubbles: true}); };"
+        " document.body.dispatchEvent(k('Tab')); x.focus(); x.dispatchEvent(k('Tab'));"
+        " x.dispatchEvent(k('Enter')); x.click(); }, true);</script>");
+    const QString focusing = QStringLiteral(
+        "<script>setInterval(function () { document.getElementById('x').focus(); }, 100);</script>");
+    const QString shown = QStringLiteral("font-size:40px;background:#def;");
+    const struct {
+        const char *name;
+        QString page;
+        bool enter;  // after the press, Enter (once x has the focus when the script gives it)
+    } cases[] = {
+        {"an invisible link following the pointer",
+         plain + x("position:fixed;display:block;width:60px;height:60px;opacity:0;" + shown, "lien") +
+             following(60),
+         false},
+        {"an invisible link over the whole page", plain + x(whole + "opacity:0;"), false},
+        {"a link in a nearly transparent box",
+         plain + "<div style=\"" + whole + "opacity:0.05\">" +
+             x("display:block;height:100%;" + shown, "lien") + "</div>",
+         false},
+        {"a hidden link with an empty box shown",
+         plain + x(whole + "visibility:hidden",
+                   "<span style=\"visibility:visible;display:block;height:100%\"></span>"),
+         false},
+        {"a link of transparent text over the whole page",
+         plain + x(whole + "color:transparent;font-size:60px", QString(40, QLatin1Char('W'))), false},
+        {"a masked-away link",
+         plain + x(whole + shown + "-webkit-mask-image:linear-gradient(transparent,transparent)", "lien"),
+         false},
+        {"a 2x2 link following the pointer",
+         plain +
+             x("position:fixed;display:block;width:2px;height:2px;overflow:hidden;background:#000", "lien") +
+             following(2),
+         false},
+        {"a 2x2 link the script focuses, then Enter",
+         plain + x("position:fixed;left:0;top:0;display:block;width:2px;height:2px;overflow:hidden", "lien") +
+             focusing,
+         true},
+        {"a visible link the script focuses, then Enter", plain + x(shown, "lien") + focusing, true},
+        {"a forged press on a visible link", plain + x(shown, "lien") + forgedPress, false},
+        {"forged keys on a visible link", plain + x(shown, "lien") + forgedKeys, true},
+    };
+    testsupport::PromptAnswers boxes;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {c.page});
+        ASSERT_TRUE(showEntry("souris"));
+        const QPoint at = centreOf("#plain");
+        if (!c.enter) {
+            whenHandedOver([&] { pressAt(at); });
+        } else {
+            pressAt(at);
+            if (c.page.contains(focusing)) {
+                ASSERT_TRUE(waitUntil([&] { return js("document.activeElement.id").toString() == "x"; }));
+            }
+            whenHandedOver([&] { keyInViewer(Qt::Key_Return); });
+        }
+        EXPECT_TRUE(browser.opened.isEmpty()) << qPrintable(browser.opened.value(0).toString());
+        browser.opened.clear();
+    }
+    EXPECT_TRUE(boxes.messages.isEmpty()) << qPrintable(boxes.messages.join('\n'));
+}
+
+// The link of a press, noted in the frame pressed, is forgotten at the next press in any frame:
+// a visible link the user pressed (which its page kept from opening), activated by the page at
+// the user's next press on the text of a frame, opens nothing.
+TEST_F(EntryLinksWindow, ALinkPressedEarlierIsForgottenAtTheNextPressInAnyFrame) {
+    BrowserCatcher browser;
+    app.LienExterne = true;
+    const QString frame = QStringLiteral(
+        "<p id=&quot;plain&quot; style=&quot;font-size:40px&quot;>Un mot.</p>"
+        "<script>addEventListener('pointerdown', function (e) { if (!e.isTrusted) return;"
+        " var x = parent.document.getElementById('x'); x.onclick = null; x.click(); });</script>");
+    app.DB->execute(
+        "UPDATE Verbaro SET def = ? WHERE mot = 'souris'",
+        {"<p><a id=\"x\" href=\"http://127.0.0.1:9377/leak\" style=\"font-size:40px\" "
+         "onclick=\"return false\">lien</a></p><iframe id=\"f\" style=\"width:400px;height:150px\" "
+         "srcdoc=\"" +
+         frame + "\"></iframe>"});
+    ASSERT_TRUE(showEntry("souris"));
+    QVariantList plain;
+    ASSERT_TRUE(waitUntil([&] {
+        plain = js("(function () { var f = document.getElementById('f'), d = f.contentDocument;"
+                   " var p = d && d.getElementById('plain'); if (!p) return [];"
+                   " var r = f.getBoundingClientRect(), b = p.getBoundingClientRect();"
+                   " return [Math.round(r.left + f.clientLeft + b.left + 20),"
+                   "  Math.round(r.top + f.clientTop + b.top + b.height / 2)]; })()")
+                    .toList();
+        return plain.size() == 2;
+    }));
+    pressAt(centreOf("#x"));
+    whenHandedOver([&] { pressAt({plain[0].toInt(), plain[1].toInt()}); });
+    EXPECT_TRUE(browser.opened.isEmpty()) << qPrintable(browser.opened.value(0).toString());
+}
+
+// Outside links the user sees, drawn in the ways definitions draw them, in the page and in a
+// frame of it: a press on each opens it once, and so does Enter once the user has moved the
+// focus to it with Tab.
+TEST_F(EntryLinksWindow, AVisibleLinkPressedOrTabbedToOpensOnce) {
+    BrowserCatcher browser;
+    app.LienExterne = true;
+    const QUrl seen(QStringLiteral("https://example.org/seen"));
+    // The input opens the browser, which makes the count, and the page is then shown again.
+    const auto opens = [&](const std::function<void()> &input, int count) {
+        QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
+        input();
+        return waitUntil([&] {
+            return browser.opened.size() == count &&
+                   std::any_of(loaded.cbegin(), loaded.cend(),
+                               [](const QList<QVariant> &l) { return l.at(1).toBool(); });
+        });
+    };
+    const QString picture = "<img style=\"width:80px;height:40px\" src=\"data:image/png;base64," +
+                            testsupport::pictureBytes(8, 4, Qt::blue).toBase64() + "\">";
+    const struct {
+        const char *name;
+        QString link;  // the link, id y, to seen
+    } cases[] = {
+        {"words", "<a id=\"y\" href=\"%1\">un lien vers le web</a>"},
+        {"a picture", "<a id=\"y\" href=\"%1\">" + picture + "</a>"},
+        {"a button drawn by its box",
+         "<a id=\"y\" href=\"%1\" style=\"display:inline-block;width:90px;height:30px;"
+         "background:#36c;opacity:0.8\"></a>"},
+        {"words in a faded box",
+         "<div style=\"opacity:0.6\"><a id=\"y\" href=\"%1\">un lien vers le web</a></div>"},
+        {"words in a scrolled box",
+         "<div style=\"height:60px;overflow:auto\"><a id=\"y\" href=\"%1\">un lien</a>"
+         "<p style=\"height:400px\"></p></div>"},
+    };
+    for (const auto &c : cases) {
+        for (const bool framed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (framed ? ", in a frame" : ""));
+            const QString link = c.link.arg(seen.toString());
+            QString page = "<p id=\"plain\">Un mot.</p>" + link;
+            if (framed) {
+                // The page's frames may not be navigated: the link opens in the page.
+                QString quoted = link;
+                quoted.replace("<a id=\"y\"", "<a id=\"y\" target=\"_top\"");
+                quoted.replace('&', "&amp;").replace('"', "&quot;");
+                page =
+                    "<p id=\"plain\">Un mot.</p><iframe id=\"f\" style=\"width:300px;height:120px\" "
+                    "srcdoc=\"" +
+                    quoted + "\"></iframe>";
+            }
+            app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {page});
+            ASSERT_TRUE(showEntry("souris"));
+            // The link's centre, in the page.
+            const QString where =
+                framed ? QStringLiteral(
+                             "(function () { var f = document.getElementById('f'), r = "
+                             "f.getBoundingClientRect(),"
+                             " d = f.contentDocument; var y = d && d.getElementById('y');"
+                             " if (!y || !y.getBoundingClientRect().width) return [];"
+                             " var b = y.getBoundingClientRect();"
+                             " return [Math.round(r.left + f.clientLeft + b.left + b.width / 2),"
+                             "  Math.round(r.top + f.clientTop + b.top + b.height / 2)]; })()")
+                       : QStringLiteral(
+                             "(function () { var b = document.getElementById('y').getBoundingClientRect();"
+                             " return [Math.round(b.left + b.width / 2), Math.round(b.top + b.height / 2)];"
+                             " })()");
+            QVariantList centre;
+            ASSERT_TRUE(waitUntil([&] { return (centre = js(where).toList()).size() == 2; }));
+            ASSERT_TRUE(opens([&] { pressAt({centre[0].toInt(), centre[1].toInt()}); }, 1));
+            EXPECT_EQ(browser.opened, QList<QUrl>{seen});
+
+            // Tab to it, then Enter (the page shown again holds the focus nowhere).
+            const QString focused = framed ? "(function () { var f = document.getElementById('f'); return "
+                                             "document.activeElement === f &&"
+                                             " f.contentDocument.activeElement.id; })()"
+                                           : "document.activeElement.id";
+            w.HTMLDef()->setFocus();
+            keyInViewer(Qt::Key_Tab);
+            ASSERT_TRUE(waitUntil([&] { return js(focused).toString() == "y"; }));
+            ASSERT_TRUE(opens([&] { keyInViewer(Qt::Key_Return); }, 2));
+            EXPECT_EQ(browser.opened, (QList<QUrl>{seen, seen}));
+            browser.opened.clear();
+        }
+    }
 }
 
 // While an entry is edited, and while a write holds a transaction open, nothing the page hands

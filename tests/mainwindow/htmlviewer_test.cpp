@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineSettings>
 
 #include "platform/temp_folder.h"
+#include "support/modal_watch.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
@@ -192,6 +194,44 @@ TEST_F(HtmlViewerTest, PrintsThePageOnAPrinter) {
     QFile pdf(folder.file(QStringLiteral("page.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+}
+
+// A link handed over after the user's press waits for the page to tell which link the press was
+// on, but only so long: a page held meanwhile (here in a box of its own, shown at the press,
+// while it hands over another link) holds neither that link nor the later ones, and the press
+// counts for no link.
+TEST_F(HtmlViewerTest, ALinkWaitsForThePageToTellThePressesLinkOnlySoLong) {
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(QStringLiteral(
+            "<html><body><a id='a' href='https://example.org/a' style='font-size:40px'>lien</a>"
+            "<a id='b' href='https://example.org/b'>autre</a><script>"
+            "document.getElementById('a').addEventListener('click', function (e) { e.preventDefault();"
+            " document.getElementById('b').click(); alert('tenu'); });</script></body></html>"));
+    }));
+    QSignalSpy links(&viewer, &platform::HTMLViewer::linkClicked);
+    bool handedWhileHeld = false;
+    testsupport::ModalWatch watch([&](QWidget *modal) -> testsupport::ModalWatch::Answer {
+        if (!qobject_cast<QMessageBox *>(modal)) return {};
+        return [&](QWidget *box) {
+            handedWhileHeld = waitUntil([&] { return !links.isEmpty(); }, kSlowWaitMs);
+            testsupport::closeWindow(box);
+        };
+    });
+    const QVariantList at =
+        evaluate(QStringLiteral("var r = document.getElementById('a').getBoundingClientRect();"
+                                "[Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]"))
+            .toList();
+    ASSERT_EQ(at.size(), 2);
+    const QPoint spot(at[0].toInt(), at[1].toInt());
+    QTest::mouseMove(viewer.windowHandle(), spot);
+    QTest::mouseClick(viewer.windowHandle(), Qt::LeftButton, {}, spot);
+    ASSERT_TRUE(waitUntil([&] { return !links.isEmpty() && watch.idle(); }, kSlowWaitMs));
+    EXPECT_TRUE(handedWhileHeld);
+    EXPECT_EQ(links.at(0).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/b")));
+    EXPECT_FALSE(viewer.takeUserGesture(QUrl(QStringLiteral("https://example.org/b"))));
+    // The page free again: a link it hands over comes.
+    evaluate(QStringLiteral("document.getElementById('b').click(); 1"));
+    EXPECT_TRUE(waitUntil([&] { return links.size() == 2; }));
 }
 
 // Script results still pending when a viewer goes are answered while the page goes; by then a

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -97,6 +99,28 @@ protected:
 
     // The value of a script run in the shown page.
     QVariant js(const QString &script) { return scriptValue(w.HTMLDef(), script); }
+
+    // The centre of the first element the selector finds, in the viewer's coordinates.
+    QPoint centreOf(const QString &selector) {
+        const QVariantList box = js("var r = document.querySelector(\"" + selector +
+                                    "\").getBoundingClientRect();"
+                                    "[Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]")
+                                     .toList();
+        return box.size() == 2 ? QPoint(box[0].toInt(), box[1].toInt()) : QPoint(-1, -1);
+    }
+    // A press and release of the left button at this point of the viewer, the pointer moved
+    // there first, as a user does.
+    void pressAt(const QPoint &at) {
+        QWidget *view = w.HTMLDef();
+        QWindow *window = view->window()->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint spot = view->mapTo(view->window(), at);
+        QTest::mouseMove(window, spot + QPoint(1, 1));  // a move even when the pointer rests there
+        QTest::mouseMove(window, spot);
+        QTest::mouseClick(window, Qt::LeftButton, {}, spot);
+    }
+    // A key pressed and released in the viewer.
+    void keyInViewer(Qt::Key key) { QTest::keyClick(w.HTMLDef()->focusProxy(), key); }
     QString shownHeadword() { return headwordInViewer(w); }
 
     TempFolder dir;

@@ -20,6 +20,7 @@
 
 #include "platform/temp_folder.h"
 #include "platform/widgets/page_request_guard.h"
+#include "platform/widgets/user_input_script.h"
 
 namespace platform {
 
@@ -50,6 +51,12 @@ protected:
         deleteLater();
         return false;
     }
+    // Its opener's script may call its dialogs: none shows.
+    void javaScriptAlert(const QUrl &, const QString &) override {}
+    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
+    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override {
+        return false;
+    }
 
 private:
     LinkRoutingPage *owner_;
@@ -65,27 +72,11 @@ document.addEventListener('click', function (e) {
 }, true);
 )";
 
-// The link the user's own press of a mouse button landed on, or that had the focus when the
-// user pressed Enter, noted in the program's own script world before the page's own handlers
-// see the input (they may move the focus or activate another link): only an input the user
-// made counts, never one a script makes.
-const char kUserInputLink[] = R"(
-(function () {
-  function note(element) {
-    var a = element && element.closest ? element.closest('a[href]') : null;
-    window.verbaroInputLink = a && typeof a.href === 'string' ? a.href : '';
-  }
-  window.addEventListener('mousedown', function (e) {
-    if (e.isTrusted && (e.button === 0 || e.button === 1)) note(e.target);
-  }, true);
-  window.addEventListener('keydown', function (e) {
-    if (e.isTrusted && !e.repeat && e.key === 'Enter') note(document.activeElement);
-  }, true);
-})();
+// A page never asks the user to stay on it when the program shows another: its own handlers of
+// leaving, which come after this one, are not run.
+const char kNoQuestionOnLeaving[] = R"(
+window.addEventListener('beforeunload', function (e) { e.stopImmediatePropagation(); }, true);
 )";
-// Read once, in the same world.
-const char kTakeUserInputLink[] =
-    "(function () { var l = window.verbaroInputLink || ''; window.verbaroInputLink = ''; return l; })()";
 
 QWebEngineScript programScript(const char *name, const char *source) {
     QWebEngineScript script;
@@ -103,7 +94,8 @@ LinkRoutingPage::LinkRoutingPage(QObject *parent) : QWebEnginePage(parent) {
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     scripts().insert(programScript("numbered-fragment-links", kNumberedFragmentLinks));
-    scripts().insert(programScript("user-input-link", kUserInputLink));
+    scripts().insert(programScript("user-input-link", kUserInputLinkScript));
+    scripts().insert(programScript("no-question-on-leaving", kNoQuestionOnLeaving));
 }
 
 bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
@@ -115,6 +107,20 @@ bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType ty
 }
 
 QWebEnginePage *LinkRoutingPage::createWindow(WebWindowType) { return new NewWindowCatcher(this); }
+
+// A dialog the page may not show is answered at once, as if dismissed.
+void LinkRoutingPage::javaScriptAlert(const QUrl &origin, const QString &text) {
+    if (dialogAllowed()) QWebEnginePage::javaScriptAlert(origin, text);
+}
+
+bool LinkRoutingPage::javaScriptConfirm(const QUrl &origin, const QString &text) {
+    return dialogAllowed() && QWebEnginePage::javaScriptConfirm(origin, text);
+}
+
+bool LinkRoutingPage::javaScriptPrompt(const QUrl &origin, const QString &text, const QString &value,
+                                       QString *result) {
+    return dialogAllowed() && QWebEnginePage::javaScriptPrompt(origin, text, value, result);
+}
 
 HTMLViewer::HTMLViewer(QWidget *parent)
     : QWebEngineView(parent),
@@ -133,15 +139,16 @@ HTMLViewer::HTMLViewer(QWidget *parent)
         if (!profile->urlSchemeHandler(name.toLatin1()))
             profile->installUrlSchemeHandler(name.toLatin1(), new RefusingSchemeHandler(profile));
     connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::handOver);
-    connect(page_, &QWebEnginePage::linkHovered, this, [this](const QString &link) {
-        hovered_ = link;
-        Q_EMIT statusChanged(link);
-    });
+    connect(page_, &QWebEnginePage::linkHovered, this, &HTMLViewer::statusChanged);
+    page_->setDialogAllowed([this] { return pageActionAllowed(); });
+    inputLinkWait_.setSingleShot(true);
+    inputLinkWait_.setInterval(kInputLinkWaitMs);
+    connect(&inputLinkWait_, &QTimer::timeout, this, [this] { tellInputLink(QString()); });
     connect(this, &QWebEngineView::titleChanged, this, &HTMLViewer::pageTitleChanged);
     connect(this, &QWebEngineView::loadFinished, this,
             [this](bool ok) { Q_EMIT documentComplete(url().toString(), ok); });
     connect(this, &QWebEngineView::printRequested, this, [this] {
-        if (!pageMayPrint_ || pageMayPrint_(gestures_.takeAny(clock_()))) printWithDialog();
+        if (pageActionAllowed()) printWithDialog();
     });
     connect(this, &QWebEngineView::printFinished, this, [this](bool) { printer_.reset(); });
 }
@@ -171,15 +178,21 @@ void HTMLViewer::registerLinkSchemes(const QStringList &schemes) {
 
 void HTMLViewer::newPage() {
     gestures_.forget();
-    hovered_.clear();
-    ++pageNumber_;
+    ++askNumber_;  // an answer still to come belongs to the page before
     askingInputLink_ = false;
+    inputLinkWait_.stop();
     held_.clear();
+}
+
+bool HTMLViewer::pageActionAllowed() {
+    const bool soon = gestures_.takeAny(clock_());
+    return pageMayAct_ ? pageMayAct_(soon) : soon;
 }
 
 // A link handed over after an input of the user's whose link is not known yet waits until the
 // page has told, from the program's own script world, which link that input was on; so do the
-// links handed over meanwhile.
+// links handed over meanwhile. A page that does not tell within kInputLinkWaitMs is taken to
+// say the input was on no link.
 void HTMLViewer::handOver(const QUrl &url) {
     if (!askingInputLink_ && !gestures_.linkUntold()) {
         Q_EMIT linkClicked(url);
@@ -188,14 +201,21 @@ void HTMLViewer::handOver(const QUrl &url) {
     held_.append(url);
     if (askingInputLink_ || !page_) return;
     askingInputLink_ = true;
-    page_->runJavaScript(QString::fromLatin1(kTakeUserInputLink), QWebEngineScript::ApplicationWorld,
-                         [this, page = pageNumber_](const QVariant &link) {
-                             if (page != pageNumber_) return;  // its page is gone, and the links with it
-                             askingInputLink_ = false;
-                             gestures_.tellLink(link.toString());
-                             const QList<QUrl> held = std::exchange(held_, {});
-                             for (const QUrl &url : held) Q_EMIT linkClicked(url);
+    inputLinkWait_.start();
+    page_->runJavaScript(QString::fromLatin1(kTakeUserInputLinkScript), QWebEngineScript::ApplicationWorld,
+                         [this, ask = ++askNumber_](const QVariant &link) {
+                             // Past the wait, or its page is gone and the links with it.
+                             if (ask == askNumber_) tellInputLink(link.toString());
                          });
+}
+
+void HTMLViewer::tellInputLink(const QString &link) {
+    ++askNumber_;
+    askingInputLink_ = false;
+    inputLinkWait_.stop();
+    gestures_.tellLink(link);
+    const QList<QUrl> held = std::exchange(held_, {});
+    for (const QUrl &url : held) Q_EMIT linkClicked(url);
 }
 
 void HTMLViewer::loadFile(const QString &path) {
@@ -274,15 +294,28 @@ bool HTMLViewer::eventFilter(QObject *watched, QEvent *event) {
 }
 
 // The user's own inputs, which a page's scripts cannot make, noted before the page sees them:
-// what allows a link out, and which.
+// what allows a link out (the page then tells which), a dialog or printing.
 void HTMLViewer::noteInput(QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) {
         const auto button = static_cast<QMouseEvent *>(event)->button();
-        if (button == Qt::LeftButton || button == Qt::MiddleButton) gestures_.notePress(hovered_, clock_());
+        if (button == Qt::LeftButton || button == Qt::MiddleButton) gestures_.notePress(clock_());
     } else if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
-            gestures_.noteEnter(clock_());
+        if (key->isAutoRepeat()) return;
+        switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                gestures_.noteEnter(clock_());
+                break;
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta:
+                break;  // not a key of its own
+            default:
+                gestures_.noteKey(clock_());
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // pointer and clicked links, and prints. Local pages cannot reach remote addresses, and the
 // viewer never follows a link by itself: every clicked link is handed to the program through
 // linkClicked, which decides what to do with it.
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -19,11 +20,15 @@ class QTemporaryFile;
 
 namespace platform {
 
-// A page that refuses every navigation started by a click on a link and reports it instead.
+// A page that refuses every navigation started by a click on a link and reports it instead,
+// and shows the page's own dialogs (alert, confirm, prompt) only when allowed, each time asked.
 class LinkRoutingPage : public QWebEnginePage {
     Q_OBJECT
 public:
     explicit LinkRoutingPage(QObject *parent = nullptr);
+
+    // Asked at each dialog the page opens; without it, none shows.
+    void setDialogAllowed(std::function<bool()> allowed) { dialogAllowed_ = std::move(allowed); }
 
 Q_SIGNALS:
     void linkClicked(const QUrl &url);
@@ -31,6 +36,14 @@ Q_SIGNALS:
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl &origin, const QString &text) override;
+    bool javaScriptConfirm(const QUrl &origin, const QString &text) override;
+    bool javaScriptPrompt(const QUrl &origin, const QString &text, const QString &value,
+                          QString *result) override;
+
+private:
+    bool dialogAllowed() const { return dialogAllowed_ && dialogAllowed_(); }
+    std::function<bool()> dialogAllowed_;
 };
 
 class PageRequestGuard;
@@ -60,18 +73,20 @@ public:
     void setKeyHandler(std::function<bool(QKeyEvent *)> handler) { keyHandler_ = std::move(handler); }
 
     // True when the user's last input in the view, shortly before and not spent yet, was a
-    // press of a mouse button with the pointer over this link, or Enter while this link had
-    // the focus (see UserGestures): a clicked link that leads out of the program is followed
-    // only then. A new page forgets the inputs made before it.
+    // press of a mouse button on this link as the user saw it, or Enter on this visible link
+    // which the user had focused (see UserGestures): a clicked link that leads out of the
+    // program is followed only then. A new page forgets the inputs made before it.
     bool takeUserGesture(const QUrl &link) { return gestures_.take(link, clock_()); }
     // The clock the inputs are timed with, in milliseconds (a monotonic clock by default).
     void setInputClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
 
-    // Decides whether the page's own print request (window.print()) shows the print dialog; by
-    // default it does. It is told whether the user pressed a mouse button or Enter in the view
-    // shortly before (an input the request then spends).
-    void setPageMayPrint(std::function<bool(bool userInputSoonBefore)> mayPrint) {
-        pageMayPrint_ = std::move(mayPrint);
+    // Decides whether the page's own print request (window.print()) shows the print dialog and
+    // its own alert, confirm and prompt show their box; by default they do only right after the
+    // user's own press or key in the view (an input each then spends), and are otherwise
+    // answered at once without a box (confirm: no; prompt: no value). It is told whether there
+    // was such an input.
+    void setPageMayAct(std::function<bool(bool userInputSoonBefore)> mayAct) {
+        pageMayAct_ = std::move(mayAct);
     }
     // Shows the print dialog and prints the page; false when cancelled or already printing.
     bool printWithDialog();
@@ -103,10 +118,16 @@ protected:
     void releasePage();
 
 private:
+    // How long a link handed over after an input of the user's waits for the page to tell which
+    // link the input was on: after that, the input no longer allows it anyway.
+    static constexpr int kInputLinkWaitMs = int(UserGestures::kWindowMs);
+
     // A page of the program's own, loaded in place of the one before.
     void newPage();
     void handOver(const QUrl &url);
+    void tellInputLink(const QString &link);
     void noteInput(QEvent *event);
+    bool pageActionAllowed();
 
     LinkRoutingPage *page_;
     PageRequestGuard *guard_;
@@ -115,10 +136,10 @@ private:
     std::function<bool(QKeyEvent *)> keyHandler_;
     UserGestures gestures_;
     std::function<qint64()> clock_;
-    std::function<bool(bool)> pageMayPrint_;
-    QString hovered_;         // the link under the pointer, as the page last told it
-    quint64 pageNumber_ = 0;  // counts newPage()
+    std::function<bool(bool)> pageMayAct_;
+    quint64 askNumber_ = 0;  // counts the asks for the input's link, and the pages
     bool askingInputLink_ = false;
+    QTimer inputLinkWait_;
     QList<QUrl> held_;  // links handed over while the link of the user's input was asked for
 };
 
