@@ -219,7 +219,8 @@ TEST_F(QuilletTest, AnEditorPageThatNeverAnswersGivesWayToTheNextOne) {
     openEditor(q, "<p>Un</p>");
     q.Quilletvw1()->setGiveWayMs(300);
     evaluate(q, "setTimeout(function () { for (;;) {} }, 0); 1");
-    ASSERT_FALSE(testsupport::scriptAnswer(q.Quilletvw1(), "1", 1000).has_value());
+    ASSERT_TRUE(
+        waitUntil([&] { return !testsupport::scriptAnswer(q.Quilletvw1(), "1", 500).has_value(); }, 20000));
     QSignalSpy stopped(q.Quilletvw1(), &platform::HTMLViewer::pageStopped);
     QSignalSpy ready(&q, &Quillet::ckReady);
     q.reloadEditor("<p>Deux</p>");

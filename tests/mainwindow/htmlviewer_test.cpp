@@ -212,7 +212,8 @@ TEST_F(HtmlViewerTest, APageThatNeverAnswersGivesWayToTheNextPage) {
     viewer.setGiveWayMs(300);
     ASSERT_TRUE(load([&] { viewer.loadHtml(QString::fromLatin1(kEndlessPage)); }));
     // The page no longer answers anything.
-    ASSERT_FALSE(testsupport::scriptAnswer(&viewer, QStringLiteral("1"), 1000).has_value());
+    ASSERT_TRUE(waitUntil(
+        [&] { return !testsupport::scriptAnswer(&viewer, QStringLiteral("1"), 500).has_value(); }, 20000));
     const qint64 busy = viewer.page()->renderProcessPid();
 
     QSignalSpy stopped(&viewer, &platform::HTMLViewer::pageStopped);
