@@ -65,6 +65,8 @@ void Quillet::print() {
     if (!htmlPrint_) {
         htmlPrint_ = new platform::HTMLViewer(this);
         htmlPrint_->setObjectName(QStringLiteral("htmlPrint"));
+        // A printed copy carries no script: none can hold the print or the viewer.
+        htmlPrint_->setScriptsEnabled(false);
         htmlPrint_->setGeometry(0, 0, width(), 1);
         connect(htmlPrint_, &platform::HTMLViewer::documentComplete, htmlPrint_,
                 [this](const QString &, bool ok) {

@@ -16,6 +16,7 @@
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "pages/definition_page.h"
+#include "pages/field_limits.h"
 #include "pages/picture_links.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
@@ -119,6 +120,14 @@ void frmmain::AfficheDef() {
         }
         return;
     }
+    // An entry with a field too large to lay out is shown as a page that says so, with its
+    // fields left out of the text fields, the page and its copies; the row itself stays as it is.
+    shownEntryTooLarge_ = pages::fieldTooLarge(shown->entry);
+    if (shownEntryTooLarge_) {
+        shown->entry.def = pages::entryTooLargeParagraph(*App());
+        shown->entry.ref.clear();
+        shown->entry.notes.clear();
+    }
     const pages::EntryRow &entry = shown->entry;
     App()->CurrentID = id;
     App()->CurrentNom = listedName;
@@ -150,7 +159,7 @@ void frmmain::AfficheDef() {
     pages::PageValues values = pages::pageValues(entry, options);
     if (values.ordinary) {
         ChampMot()->setText(entry.mot);
-        MemoDef()->setPlainText(fieldForm(this, entry.def));
+        MemoDef()->setPlainText(shownEntryTooLarge_ ? QString() : fieldForm(this, entry.def));
         MemoRef()->setPlainText(fieldForm(this, entry.ref));
         MemoNotes()->setPlainText(fieldForm(this, entry.notes));
     }
@@ -170,7 +179,8 @@ void frmmain::AfficheDef() {
         input.picture = pages::Picture{QDir::toNativeSeparators(pictureTempPath_), pictureSizeAttr_,
                                        ImgModifiee ? EncodeJPG(ImgInDef) : QString()};
     input.memoNotes = MemoNotes()->toPlainText();
-    if (App()->Dico_Hyperlien && ordinaryId) input.linkedDefinition = HyperLiens(entry.def, id);
+    if (App()->Dico_Hyperlien && ordinaryId && !shownEntryTooLarge_)
+        input.linkedDefinition = HyperLiens(entry.def, id);
     input.windowWidth = width();
     input.listWidth = list->width();
     input.imagesFolderName = App()->DicoDossierImages;
@@ -193,7 +203,7 @@ void frmmain::AfficheDef() {
     const bool browserCopy = ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesTag);
     // A page still waiting for its links that this one replaced is left to the guard of its
     // rebuild, which finds another page shown.
-    if (App()->Dico_Hyperlien && ordinaryId && linksPending_)
+    if (App()->Dico_Hyperlien && ordinaryId && !shownEntryTooLarge_ && linksPending_)
         linkShownPageWhenReady(input, options, browserCopy);
     if (browserCopy) {
         contenuweb = page.browserCopy;

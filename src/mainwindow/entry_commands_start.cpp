@@ -6,6 +6,7 @@
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"
+#include "pages/field_limits.h"
 
 namespace {
 
@@ -19,6 +20,15 @@ bool refused(Refusal refusal, const QAction *command) {
     const QString title = Verbaro::EnleveEsperluette(command ? command->text() : QString());
     infobox::ShowPrompt(
         title, refusal == Refusal::NotAllowed ? app.Msg_FonctionInterdite : app.Msg_DefReservee, 0, 0, 0);
+    return true;
+}
+
+// Shows that the shown entry is too large for the editor, in the message box titled with the
+// command's menu caption; true when it is (nothing of the entry is touched).
+bool tooLargeToEdit(const frmmain &w, const QAction *command) {
+    if (!w.shownEntryTooLarge()) return false;
+    infobox::ShowPrompt(Verbaro::EnleveEsperluette(command ? command->text() : QString()),
+                        pages::entryTooLargeText(*App()), 0, 0, 0);
     return true;
 }
 
@@ -56,7 +66,8 @@ void frmmain::ModifieDef() {
     const bool propertiesRow = mainwindow::entrycommands::isPropertiesRow(LeTag()->text(), App()->CurrentID);
     if (refused(mainwindow::entrycommands::refusal(mainwindow::entrycommands::Command::Modify, rightsNow(),
                                                    propertiesRow),
-                MIEdit()))
+                MIEdit()) ||
+        tooLargeToEdit(*this, MIEdit()))
         return;
     takeAttachmentsIntoEditor(*this);
     ImgModifiee = SonModifie = PDFModifie = false;
@@ -71,7 +82,8 @@ void frmmain::DupliqueDef() {
     const bool propertiesRow = mainwindow::entrycommands::isPropertiesRow(LeTag()->text(), App()->CurrentID);
     if (refused(mainwindow::entrycommands::refusal(mainwindow::entrycommands::Command::Duplicate, rightsNow(),
                                                    propertiesRow),
-                MIDuplicate()))
+                MIDuplicate()) ||
+        tooLargeToEdit(*this, MIDuplicate()))
         return;
     takeAttachmentsIntoEditor(*this);
     LabelMot()->setText(App()->Dico_StrMot.isEmpty() ? App()->Str_Mot : App()->Dico_StrMot);

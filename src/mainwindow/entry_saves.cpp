@@ -14,6 +14,7 @@
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"
+#include "pages/field_limits.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
 #include "platform/widgets/wait_cursor.h"
@@ -89,6 +90,13 @@ bool frmmain::TesteLienImgLocales(QPlainTextEdit *field) {
 // been shown and the focus moved as the check says.
 bool frmmain::entrySaveAllowed(bool update) {
     Verbaro &app = *App();
+    // The text fields never held the fields of an entry too large for them: saving them over
+    // it would empty it.
+    if (update && shownEntryTooLarge_) {
+        infobox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModifierDef), pages::entryTooLargeText(app), 0,
+                            0, 0);
+        return false;
+    }
     for (QPlainTextEdit *memo : {MemoDef(), MemoRef(), MemoNotes()}) {
         if (TesteLienImgLocales(memo)) continue;
         if (!update) memo->setFocus();

@@ -783,6 +783,12 @@ private:
     class QMediaPlayer *soundPlayer_ = nullptr;
     class QAudioOutput *soundOutput_ = nullptr;
     bool refreshingMissingRow_ = false;
+    // The shown entry has a field longer than the program lays out (pages/field_limits.h): the
+    // text fields do not hold it, and the editor refuses the entry.
+    bool shownEntryTooLarge_ = false;
+
+public:
+    bool shownEntryTooLarge() const { return shownEntryTooLarge_; }
 
     // ---- Links between entries, favourites and viewed history ----
 private:

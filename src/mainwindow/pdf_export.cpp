@@ -18,6 +18,7 @@
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
+#include "pages/field_limits.h"
 #include "pages/picture_links.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
@@ -237,8 +238,14 @@ QString frmmain::InsereDefDico(qint64 entryId, qint64 position) {
         platform::Statement st = app->DB->prepare(QStringLiteral("SELECT * FROM Verbaro WHERE ID = ?"));
         st.bind(1, entryId);
         if (!st.step()) throw platform::DatabaseError(QStringLiteral("no entry %1").arg(entryId));
-        e = printing::listedEntry(entryId, columnText(st, "mot"), columnText(st, "def"),
-                                  columnText(st, "ref"), columnText(st, "notes"), position);
+        QString def = columnText(st, "def"), ref = columnText(st, "ref"), notes = columnText(st, "notes");
+        // An entry too large to lay out prints as the page that says so, as it is shown.
+        if (pages::fieldTooLarge(def, ref, notes)) {
+            def = pages::entryTooLargeParagraph(*app);
+            ref.clear();
+            notes.clear();
+        }
+        e = printing::listedEntry(entryId, columnText(st, "mot"), def, ref, notes, position);
         picture = columnBlob(st, "img");
         pictureName = columnText(st, "imgname");
     } catch (const platform::DatabaseError &error) {

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QUrl>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
@@ -213,6 +213,22 @@ TEST_F(QuilletTest, ThePageReadsOnlyThePicturesFolderOfTheDictionarysFolder) {
 
 // The owner's timer runs the viewer's timer handler at each timeout, which marks the editor's
 // data as not found; a timer replaced by another no longer runs it.
+// An editor page whose script never ends gives way to the next page of the pane.
+TEST_F(QuilletTest, AnEditorPageThatNeverAnswersGivesWayToTheNextOne) {
+    Quillet q;
+    openEditor(q, "<p>Un</p>");
+    q.Quilletvw1()->setGiveWayMs(300);
+    evaluate(q, "setTimeout(function () { for (;;) {} }, 0); 1");
+    ASSERT_TRUE(
+        waitUntil([&] { return !testsupport::scriptAnswer(q.Quilletvw1(), "1", 500).has_value(); }, 20000));
+    QSignalSpy stopped(q.Quilletvw1(), &platform::HTMLViewer::pageStopped);
+    QSignalSpy ready(&q, &Quillet::ckReady);
+    q.reloadEditor("<p>Deux</p>");
+    ASSERT_TRUE(ready.wait(kSlowWaitMs));
+    EXPECT_EQ(stopped.size(), 1);
+    EXPECT_EQ(evaluate(q, "myCKE.getData()").toString(), "<p>Deux</p>");
+}
+
 TEST_F(QuilletTest, TheOwnersTimerMarksTheEditorDataAsNotFound) {
     Quilletvw v;
     EXPECT_EQ(v.QuilletTimer(), nullptr);

@@ -16,6 +16,7 @@
 #include "dictionary/csv_export.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/headword_index.h"
+#include "pages/field_limits.h"
 #include "support/dictionary_fixture.h"
 #include "support/test_support.h"
 
@@ -408,6 +409,21 @@ TEST_F(CsvImport, ARefusedBatchCommitEndsTheRunBeforeTheLostBatch) {
         EXPECT_FALSE(listed.contains(QStringLiteral("m128")));
         EXPECT_FALSE(listed.contains(QStringLiteral("m200")));
     }
+}
+
+// A field past the largest the program shows is exchanged whole: the export gives it byte for
+// byte, and importing the file gives it back.
+TEST_F(CsvImport, AFieldPastTheShownLimitIsExportedAndImportedWhole) {
+    const QString big =
+        QStringLiteral("<p>") + QString(pages::kLargestShownField, QLatin1Char('m')) + QStringLiteral("</p>");
+    target({{"vaste", big, "", "", 1, 1}});
+    QStringList unfaithful;
+    const QString text = exportText(*app.DB, &unfaithful);
+    EXPECT_TRUE(unfaithful.isEmpty());
+    EXPECT_TRUE(text.contains(big));
+    target({}, "copie.dico");
+    import(text, DuplicatePolicy::AlwaysReplace);
+    EXPECT_EQ(entries(*app.DB)["vaste"].def, big);
 }
 
 TEST_F(CsvImport, ExportLeavesOutThePropertiesRowAndHiddenEntriesOutsideEditorMode) {

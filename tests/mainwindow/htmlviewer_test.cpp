@@ -13,7 +13,9 @@
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineSettings>
+#include <csignal>
 
 #include "platform/temp_folder.h"
 #include "support/modal_watch.h"
@@ -232,6 +234,65 @@ TEST_F(HtmlViewerTest, ALinkWaitsForThePageToTellThePressesLinkOnlySoLong) {
     // The page free again: a link it hands over comes.
     evaluate(QStringLiteral("document.getElementById('b').click(); 1"));
     EXPECT_TRUE(waitUntil([&] { return links.size() == 2; }));
+}
+
+namespace {
+// A page whose script, once the page has loaded and told so in its title, never ends.
+const char kEndlessPage[] =
+    "<html><head><title>boucle</title></head><body><p id='p'>boucle</p>"
+    "<script>setTimeout(function () { for (;;) {} }, 0)</script></body></html>";
+
+// True when the process is gone (or was never there).
+bool processGone(qint64 pid) { return pid <= 0 || ::kill(pid_t(pid), 0) != 0; }
+}  // namespace
+
+// A page whose script never ends keeps its renderer busy: the next page asked is shown all the
+// same, in a new renderer, the old one is ended, and the window answers all along.
+TEST_F(HtmlViewerTest, APageThatNeverAnswersGivesWayToTheNextPage) {
+    viewer.setGiveWayMs(300);
+    ASSERT_TRUE(load([&] { viewer.loadHtml(QString::fromLatin1(kEndlessPage)); }));
+    // The page no longer answers anything.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !testsupport::scriptAnswer(&viewer, QStringLiteral("1"), 500).has_value(); }, 20000));
+    const qint64 busy = viewer.page()->renderProcessPid();
+
+    QSignalSpy stopped(&viewer, &platform::HTMLViewer::pageStopped);
+    QSignalSpy done(&viewer, &platform::HTMLViewer::documentComplete);
+    bool answeredBeforeThePage = false;
+    QTimer::singleShot(0, &viewer, [&] { answeredBeforeThePage = done.isEmpty(); });
+    viewer.loadHtml(QStringLiteral("<html><body><p id='p'>suite</p></body></html>"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return testsupport::scriptAnswer(&viewer,
+                                             QStringLiteral("document.getElementById('p').textContent"), 200)
+                       .value_or(QVariant())
+                       .toString() == QStringLiteral("suite");
+        },
+        kSlowWaitMs));
+    EXPECT_TRUE(answeredBeforeThePage);
+    EXPECT_EQ(stopped.size(), 1);
+    EXPECT_NE(viewer.page()->renderProcessPid(), busy);
+    EXPECT_TRUE(waitUntil([&] { return processGone(busy); }, kSlowWaitMs));
+
+    // The new page is the viewer's own: its links still reach the program.
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(
+            QStringLiteral("<html><body><a id='a' href='https://example.org/x'>x</a></body></html>"));
+    }));
+    QSignalSpy links(&viewer, &platform::HTMLViewer::linkClicked);
+    evaluate(QStringLiteral("document.getElementById('a').click(); 1"));
+    EXPECT_TRUE(waitUntil([&] { return links.size() == 1; }));
+}
+
+// A viewer that runs no script cannot be held by one, and is never stopped.
+TEST_F(HtmlViewerTest, APageWithoutScriptsRunsNone) {
+    viewer.setScriptsEnabled(false);
+    ASSERT_TRUE(load([&] { viewer.loadHtml(QString::fromLatin1(kEndlessPage)); }));
+    QSignalSpy stopped(&viewer, &platform::HTMLViewer::pageStopped);
+    ASSERT_TRUE(
+        load([&] { viewer.loadHtml(QStringLiteral("<html><head><title>suite</title></head></html>")); }));
+    EXPECT_EQ(viewer.title(), QStringLiteral("suite"));
+    EXPECT_TRUE(stopped.isEmpty());
 }
 
 // Script results still pending when a viewer goes are answered while the page goes; by then a

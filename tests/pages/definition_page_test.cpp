@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/print_qstring.h"
+#include "pages/field_limits.h"
 #include "pages/picture_links.h"
 #include "support/byte_names.h"
 #include "support/test_support.h"
@@ -409,4 +410,19 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(pages::withoutFilesOutside(c.html, readable, copies), c.copy) << qPrintable(c.html);
+}
+
+// The largest field the program shows and edits, stated: at the limit a field is laid out, past
+// it the entry is told too large, whichever of its three fields passes it.
+TEST(FieldLimits, AFieldIsTooLargeOnlyPastTheLimit) {
+    EXPECT_EQ(kLargestShownField, 2'000'000);
+    const QString at(kLargestShownField, QLatin1Char('a'));
+    const QString past = at + QLatin1Char('a');
+    EXPECT_FALSE(fieldTooLarge(at, at, at));
+    EXPECT_TRUE(fieldTooLarge(past, {}, {}));
+    EXPECT_TRUE(fieldTooLarge({}, past, {}));
+    EXPECT_TRUE(fieldTooLarge({}, {}, past));
+    EntryRow row;
+    row.notes = past;
+    EXPECT_TRUE(fieldTooLarge(row));
 }

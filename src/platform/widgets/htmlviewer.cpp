@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -123,24 +124,19 @@ bool LinkRoutingPage::javaScriptPrompt(const QUrl &origin, const QString &text, 
 }
 
 HTMLViewer::HTMLViewer(QWidget *parent)
-    : QWebEngineView(parent),
-      page_(new LinkRoutingPage(this)),
-      guard_(new PageRequestGuard(this)),
-      clock_([] {
+    : QWebEngineView(parent), guard_(new PageRequestGuard(this)), giveWay_(new QTimer(this)), clock_([] {
           return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count());
       }) {
     guard_->setOwnSchemes(linkSchemes());
-    page_->setUrlRequestInterceptor(guard_);
-    setPage(page_);
+    giveWay_->setSingleShot(true);
+    connect(giveWay_, &QTimer::timeout, this, &HTMLViewer::stopShownPage);
+    makeEnginePage();
     QWebEngineProfile *profile = page_->profile();
     for (const QString &name : std::as_const(linkSchemes()))
         if (!profile->urlSchemeHandler(name.toLatin1()))
             profile->installUrlSchemeHandler(name.toLatin1(), new RefusingSchemeHandler(profile));
-    connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::handOver);
-    connect(page_, &QWebEnginePage::linkHovered, this, &HTMLViewer::statusChanged);
-    page_->setDialogAllowed([this] { return pageActionAllowed(); });
     inputLinkWait_.setSingleShot(true);
     inputLinkWait_.setInterval(kInputLinkWaitMs);
     connect(&inputLinkWait_, &QTimer::timeout, this, [this] { tellInputLink(QString()); });
@@ -150,9 +146,72 @@ HTMLViewer::HTMLViewer(QWidget *parent)
     connect(this, &QWebEngineView::printRequested, this, [this] {
         if (pageActionAllowed()) printWithDialog();
     });
-    connect(this, &QWebEngineView::printFinished, this, [this](bool) { printer_.reset(); });
+    connect(this, &QWebEngineView::printFinished, this, [this](bool) {
+        printing_ = false;
+        printer_.reset();
+    });
 }
 
+void HTMLViewer::makeEnginePage() {
+    page_ = new LinkRoutingPage(this);
+    page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scriptsEnabled_);
+    page_->setUrlRequestInterceptor(guard_);
+    setPage(page_);
+    connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::handOver);
+    connect(page_, &QWebEnginePage::linkHovered, this, &HTMLViewer::statusChanged);
+    page_->setDialogAllowed([this] { return pageActionAllowed(); });
+    pageAsked_ = false;
+}
+
+void HTMLViewer::setScriptsEnabled(bool enabled) {
+    scriptsEnabled_ = enabled;
+    if (page_) page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
+// The engine runs a page's scripts and answers the program's requests on the same thread of
+// the page's renderer: a script that never ends holds every later request, a new page
+// included, for as long as the renderer lives. So a new page is asked together with a request
+// that any page still running answers at once; when no answer has come within the bound, the
+// renderer is stopped and the page asked for goes to a new engine page.
+void HTMLViewer::askPage(std::function<void()> load) {
+    if (!page_) return;
+    if (!pageAsked_ || !scriptsEnabled_) {
+        // Nothing ran in this engine page yet, or nothing can keep it busy.
+        pageAsked_ = true;
+        load();
+        return;
+    }
+    asked_ = load;
+    if (!giveWay_->isActive()) {
+        // A page asked while the shown one has not answered yet keeps the first bound.
+        const quint64 awaited = ++answerAwaited_;
+        page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                             [this, awaited](const QVariant &) {
+                                 if (awaited != answerAwaited_) return;
+                                 giveWay_->stop();
+                                 asked_ = nullptr;
+                             });
+        giveWay_->start(giveWayMs_);
+    }
+    load();
+}
+
+void HTMLViewer::stopShownPage() {
+    // A print on its way from this page holds the engine page: it cannot go before the print
+    // ends (the engine stops when a page that is printing goes), and the print ends with the page.
+    if (!page_ || printing_) return;
+    ++answerAwaited_;  // the answer the old page gives as it goes answers nothing
+    const std::function<void()> load = std::exchange(asked_, nullptr);
+    LinkRoutingPage *old = page_;
+    makeEnginePage();
+    // Deleting the page ends its renderer, when no other page shares it.
+    delete old;
+    Q_EMIT pageStopped();
+    if (load) {
+        pageAsked_ = true;
+        load();
+    }
+}
 HTMLViewer::~HTMLViewer() {
     // The page goes before the view it belongs to.
     releasePage();
@@ -160,6 +219,9 @@ HTMLViewer::~HTMLViewer() {
 
 void HTMLViewer::releasePage() {
     if (!page_) return;
+    giveWay_->stop();
+    asked_ = nullptr;
+    ++answerAwaited_;
     blockSignals(true);
     setPage(nullptr);
     delete page_;
@@ -220,7 +282,7 @@ void HTMLViewer::tellInputLink(const QString &link) {
 
 void HTMLViewer::loadFile(const QString &path) {
     newPage();
-    load(QUrl::fromLocalFile(path));
+    askPage([this, url = QUrl::fromLocalFile(path)] { page_->load(url); });
 }
 
 void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
@@ -232,7 +294,7 @@ void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
         std::count_if(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) != 0; });
     if (bytes.size() + 2 * wide <= kLargePage) {
         largePage_.reset();
-        setHtml(html, baseUrl);
+        askPage([this, html, baseUrl] { page_->setHtml(html, baseUrl); });
         return;
     }
     // Too large to hand over as a string: written to a temporary file (mode 0600) of the
@@ -243,7 +305,7 @@ void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
         folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("verbaro_viewer_XXXXXX.html")));
     if (folder.isEmpty() || !file->open()) {
         largePage_.reset();
-        setHtml(QStringLiteral("<html><body></body></html>"));
+        askPage([this] { page_->setHtml(QStringLiteral("<html><body></body></html>")); });
         return;
     }
     file->write(bytes);
@@ -271,11 +333,14 @@ bool HTMLViewer::printWithDialog() {
     QPrintDialog dialog(printer.get(), this);
     if (dialog.exec() != QDialog::Accepted) return false;
     printer_ = std::move(printer);
-    print(printer_.get());
+    printOn(printer_.get());
     return true;
 }
 
-void HTMLViewer::printOn(QPrinter *printer) { print(printer); }
+void HTMLViewer::printOn(QPrinter *printer) {
+    printing_ = true;
+    print(printer);
+}
 
 bool HTMLViewer::event(QEvent *event) {
     // The page draws into a child widget that takes the keys: watch it as soon as it appears.

@@ -3,7 +3,8 @@
 // JavaScript with a result callback, reports title changes, finished loads, the link under the
 // pointer and clicked links, and prints. Local pages cannot reach remote addresses, and the
 // viewer never follows a link by itself: every clicked link is handed to the program through
-// linkClicked, which decides what to do with it.
+// linkClicked, which decides what to do with it. A page that does not give way when another one
+// is asked of the viewer (a script that never ends) has its renderer stopped.
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -17,6 +18,7 @@
 class QKeyEvent;
 class QPrinter;
 class QTemporaryFile;
+class QTimer;
 
 namespace platform {
 
@@ -54,6 +56,11 @@ public:
     // Pages whose encoded length passes this many characters are loaded through a temporary
     // file (a string page is limited to 2 MB once percent-encoded).
     static constexpr qsizetype kLargePage = 1536 * 1024;
+    // When another page is asked of the viewer, the page shown has this long to answer the
+    // engine (a page whose script never ends, or that is still busy, does not): past it, its
+    // renderer is stopped and the page asked for is loaded in a new one. Long enough for a page
+    // that is only slow to answer on a loaded machine, short enough for the user not to wait.
+    static constexpr int kGiveWayMs = 1500;
 
     explicit HTMLViewer(QWidget *parent = nullptr);
     ~HTMLViewer() override;
@@ -93,6 +100,12 @@ public:
     // Prints the page on the given printer, which must outlive the printFinished signal.
     void printOn(QPrinter *printer);
 
+    // The bound kGiveWayMs, for this viewer (tests make it short).
+    void setGiveWayMs(int ms) { giveWayMs_ = ms; }
+    // Runs no script of the pages it loads, not even the program's own (a copy made to be printed
+    // carries none): such a page cannot keep its renderer busy, and is never stopped.
+    void setScriptsEnabled(bool enabled);
+
     // Path of the temporary file the last large page was loaded from (empty otherwise).
     QString largePageFile() const;
 
@@ -108,6 +121,9 @@ Q_SIGNALS:
     // on is known.
     void linkClicked(const QUrl &url);
     void pageTitleChanged(const QString &title);
+    // The page shown did not give way to the page asked for within the bound: its renderer was
+    // stopped, and the page asked for is being loaded in a new one.
+    void pageStopped();
 
 protected:
     bool event(QEvent *event) override;
@@ -124,13 +140,26 @@ private:
 
     // A page of the program's own, loaded in place of the one before.
     void newPage();
+    // Makes the engine page the viewer shows, with everything a page of the viewer needs.
+    void makeEnginePage();
+    // Asks the engine page for a new page through `load`, watching that the page shown gives way.
+    void askPage(std::function<void()> load);
+    // The page shown did not give way: a new engine page takes its place and gets the page asked.
+    void stopShownPage();
     void handOver(const QUrl &url);
     void tellInputLink(const QString &link);
     void noteInput(QEvent *event);
     bool pageActionAllowed();
 
-    LinkRoutingPage *page_;
+    LinkRoutingPage *page_ = nullptr;
     PageRequestGuard *guard_;
+    QTimer *giveWay_;
+    int giveWayMs_ = kGiveWayMs;
+    bool scriptsEnabled_ = true;
+    bool pageAsked_ = false;       // the engine page has been asked for a page
+    bool printing_ = false;        // a print of the page is on its way
+    quint64 answerAwaited_ = 0;    // counts the engine page's answers awaited (0: none)
+    std::function<void()> asked_;  // the latest page asked while the page shown has not answered
     std::unique_ptr<QTemporaryFile> largePage_;
     std::unique_ptr<QPrinter> printer_;
     std::function<bool(QKeyEvent *)> keyHandler_;
