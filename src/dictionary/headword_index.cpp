@@ -466,8 +466,10 @@ bool HeadwordIndex::load(platform::Database &db) {
             store.texts_.reserve(rows);
             store.flags_.reserve(rows);
             store.text_.reserve(qsizetype(rows) * kTextBytesPerRow);
+            roomMadeForRows_ = rows;
         } catch (const std::bad_alloc &) {
             // Read without it.
+            roomMadeForRows_ = 0;
         }
     }
     platform::Statement st = db.prepare(QString::fromLatin1(kReadAll));

@@ -112,6 +112,9 @@ public:
     bool before(Slot a, Slot b, HeadwordTest::Column order) const;
 
     std::size_t memoryBytes() const;
+    // The rows its last whole reading made room for before it read them (given back once read):
+    // 0 when there was no memory for it.
+    std::size_t roomMadeForRows() const { return roomMadeForRows_; }
 
     void rowChanged(const char *table, qint64 rowid) override;
 
@@ -146,6 +149,7 @@ private:
     qint64 totalChanges_ = 0;                 // the connection's count at the last update
     bool exact_ = true;
     quint64 reading_ = 0;
+    std::size_t roomMadeForRows_ = 0;
     std::vector<Slot> rewritten_;
 };
 

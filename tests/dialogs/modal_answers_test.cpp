@@ -182,6 +182,9 @@ TEST_F(ModalAnswers, AnUnexpectedWindowOrAnAnswerLeftIsAFailureNamingIt) {
              QMessageBox::information(nullptr, "Info", "Le texte");
          },
          {"the test has no answer for the QMessageBox \"Info\" \"Le texte\""}},
+        {"a box while the test made no watch",
+         [] { infobox::ShowPrompt("Titre", "Le message"); },
+         {"the test has no answer for the message box \"Titre\" \"Le message\""}},
         {"a question while only a BoxReader lives",
          [&] {
              BoxReader boxes;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <limits>
 #include <random>
 
@@ -259,7 +260,8 @@ TEST_F(HeadwordIndex, ReadingWholeLeavesTheConnectionAsItWas) {
 // every ID up to the last, and goes on without the room when memory is short. Each dictionary
 // opens and lists from memory within an address space of 64 MB above what the test uses, where
 // room for the IDs would take over 100 MB: one row of the largest ID in a small file, and rows
-// far apart in a file large enough for that much room.
+// far apart in a file large enough for that much room. (Without the limit the room made is seen:
+// the fallback would hide a reading that made room for every ID.)
 TEST_F(HeadwordIndex, FarIdsOpenWithinAMemoryLimit) {
     struct Case {
         const char *name;
@@ -284,6 +286,16 @@ TEST_F(HeadwordIndex, FarIdsOpenWithinAMemoryLimit) {
             db.execute(QStringLiteral("INSERT INTO Verbaro (ID, mot, mot_ascii, tag, visible) "
                                       "VALUES (?, 'loin', 'LOIN', 0, 1)"),
                        {c.farId});
+        }
+        {
+            SCOPED_TRACE("the room made");
+            ASSERT_TRUE(testsupport::openDictionary(app, path));
+            const dico::HeadwordIndex *index = dico::HeadwordIndex::of(*app.DB);
+            ASSERT_TRUE(index);
+            // No row takes fewer than 24 bytes of the file.
+            EXPECT_LE(index->roomMadeForRows(), std::size_t(QFileInfo(path).size() / 24));
+            EXPECT_GE(index->roomMadeForRows(), std::size_t(c.largeRows + 2));
+            app.DB.reset();
         }
         testsupport::AddressSpaceLimit limit(qint64(64) << 20);
         if (!limit.active()) GTEST_SKIP() << "the address space cannot be limited here";

@@ -419,8 +419,10 @@ TEST_F(KeptEntryLinker, WhatChangesWhileItIsMadeIsTakenIn) {
         open(QString::fromLatin1(c.name).replace(' ', '-') + ".dico");
         rules.minLength = 4;
         kept_.setBackgroundFrom(0);
+        BuildGate gate(kept_);
         ASSERT_EQ(kept_.readyLinker(*app.DB, rules), nullptr);
         c.write();
+        gate.open();
         QStringList expected;
         for (const QString &word : c.linked) expected << link(word);
         EXPECT_EQ(linkedWords(linkedWhenReady()), expected);
@@ -468,11 +470,13 @@ TEST_F(KeptEntryLinker, BelowTheBackgroundSizeALargeListIsLinkedOnTheSpot) {
         ASSERT_TRUE(testsupport::openDictionary(app, path));
         kept_ = links::KeptLinker();
         ASSERT_EQ(dico::HeadwordIndex::of(db())->defaultOrder().size(), links::KeptLinker::kBackgroundFrom);
+        BuildGate gate(kept_);
         if (c.whileMade) {
             ASSERT_EQ(kept_.readyLinker(db(), rules), nullptr);
             ASSERT_TRUE(kept_.building());
         }
         c.write();
+        gate.open();
         const std::shared_ptr<const links::EntryLinker> linker = kept_.readyLinker(db(), rules);
         ASSERT_NE(linker, nullptr);
         EXPECT_FALSE(kept_.building());

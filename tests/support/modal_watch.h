@@ -5,7 +5,9 @@
 // The modal window on top is looked at every 10 ms while any ModalWatch lives, and offered to
 // the watches alive, the newest first: the first whose owner answers it takes it. A window no
 // watch answers is a test failure naming it, and is closed, so a test never hangs on a window
-// it did not expect. The answer runs from the event loop, never inside the timer's tick, so
+// it did not expect; the widget tests' main keeps a watch that answers nothing for the whole
+// program (watchWholeProgram), so that this holds in a test that made no watch of its own.
+// The answer runs from the event loop, never inside the timer's tick, so
 // that an answer that opens a window of its own (a file dialog's replace question) does not
 // stop the watching. The window is left alone from the moment it is answered until the answer
 // has run: no second answer is ever spent on it. When the answer has run and the window is
@@ -117,6 +119,12 @@ public:
 
     // True when no answer of this watch is waiting to run.
     bool idle() const { return waiting_ == 0; }
+
+    // A watch that answers no window, for the whole program: while it lives, a modal window that
+    // no other watch answers fails the test that showed it, by name, and is closed.
+    static ModalWatch watchWholeProgram() {
+        return ModalWatch([](QWidget *) { return Answer(); });
+    }
 
 private:
     // The watches alive, oldest first, and the one timer they share.

@@ -7,6 +7,7 @@
 
 #include "platform/engine_network.h"
 #include "platform/resources_folder.h"
+#include "support/modal_watch.h"
 #include "support/test_support.h"
 
 int main(int argc, char **argv) {
@@ -23,6 +24,8 @@ int main(int argc, char **argv) {
     // folder above the tests.
     platform::setResourcesFolder(testsupport::binaryDir());
     ::testing::InitGoogleTest(&argc, argv);
+    // A modal window no test answers fails that test by name instead of holding it.
+    const testsupport::ModalWatch unexpectedWindows = testsupport::ModalWatch::watchWholeProgram();
     const int rc = RUN_ALL_TESTS();
     QDir(testsupport::isolatedHome()).removeRecursively();
     return rc;

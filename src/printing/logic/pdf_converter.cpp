@@ -139,10 +139,15 @@ bool conversionEnded(const platform::ProcessResult &run) {
     if (!run.finished) return false;
     if (run.exitCode == 0) return true;
     // wkhtmltopdf ends with a code of its own when a load failed or was refused, whatever its
-    // load options say, and says so on its last line.
+    // load options say, and says so on its last line. That forgives a picture or style sheet
+    // left out, not the page itself (a missing or unreadable page is converted blank), nor any
+    // other error (a PDF that could not be written or drawn).
     static const QRegularExpression loadsOnly(
         QStringLiteral("Exit with code \\d+ due to (?:http|network) error\\b[^\\n]*\\s*$"));
-    return loadsOnly.match(QString::fromLocal8Bit(run.errors)).hasMatch();
+    static const QRegularExpression otherFault(QStringLiteral(
+        "Failed loading page|QPainter::begin\\(\\): Returned false|Error: (?!Failed to load )"));
+    const QString said = QString::fromLocal8Bit(run.errors);
+    return loadsOnly.match(said).hasMatch() && !otherFault.match(said).hasMatch();
 }
 
 QString pdfFileName(const QString &text) {

@@ -181,6 +181,92 @@ TEST(PdfConverter, ThisMachinesConverterReadsOnlyTheFoldersNamedAndNothingFromTh
     EXPECT_TRUE(isWholePdf(job.outputPath));
 }
 
+// How a converter's run ended, from its code and what it wrote on its error output: code 0, or
+// wkhtmltopdf's code for loads that failed or were refused and nothing worse. Whatever else it
+// said counts as a failure, so that no blank or missing PDF is taken for the one asked for.
+TEST(PdfConverter, OnlyARunWhoseOnlyFaultWasALoadLeftOutEndedWell) {
+    const QByteArray refused =
+        "Loading page (1/2)\n"
+        "Warning: Blocked access to file /home/u/secret.png\n"
+        "Error: Failed to load file:///home/u/secret.png, with network status code 203 and http status "
+        "code 0 - Error opening /home/u/secret.png: Access denied\n"
+        "[============================================================] 100%Warning: Failed to load "
+        "file:///home/u/secret.png (ignored)\n"
+        "Printing pages (2/2)\nDone\n";
+    const QByteArray networkEnd = "Exit with code 1 due to network error: ContentAccessDenied\n";
+    const struct {
+        const char *what;
+        bool finished;
+        int code;
+        QByteArray errors;
+        bool ended;
+    } cases[] = {
+        {"code 0", true, 0, "Loading page (1/2)\nDone\n", true},
+        {"code 0, a load refused", true, 0, refused, true},
+        {"loads refused", true, 1, refused + networkEnd, true},
+        {"a web address refused", true, 1,
+         "Exit with code 1 due to network error: ProxyConnectionRefusedError", true},
+        {"an http error", true, 2, "Exit with code 2 due to http error: 404 Page not found\n", true},
+        // Failed:
+        {"stopped or crashed", false, 0, "Done\n", false},
+        {"stopped after loads refused", false, 1, refused + networkEnd, false},
+        {"a non-zero code and nothing said", true, 1, "", false},
+        {"the network error not the last line", true, 1,
+         refused + networkEnd + "Error: Unable to write to destination\n", false},
+        {"another error before the network error", true, 1,
+         refused + "Error: Unable to write to destination\n" + networkEnd, false},
+        {"an unknown error", true, 1, "Loading page (1/2)\nExit with code 1, due to unknown error.\n", false},
+        {"the page itself not read, converted blank", true, 1,
+         "Loading page (1/2)\nError: Failed to load http:///tmp/p/page.htm, with network status code 1 and "
+         "http "
+         "status code 0 - Connection refused\n[====] 100%Warning: Failed loading page http:///tmp/p/page.htm "
+         "(ignored)\nPrinting pages (2/2)\nDone\nExit with code 1 due to network error: "
+         "ConnectionRefusedError\n",
+         false},
+        {"the PDF not drawn", true, 1,
+         "Printing pages (2/2)\nQPainter::begin(): Returned false\nDone\n"
+         "Exit with code 1 due to network error: ProtocolUnknownError\n",
+         false},
+        {"the front's own error", true, 1, "Loading pages (1/2)\nError: OSError: [Errno 28] No space left\n",
+         false},
+    };
+    for (const auto &c : cases) {
+        platform::ProcessResult run;
+        run.started = true;
+        run.finished = c.finished;
+        run.exitCode = c.code;
+        run.errors = c.errors;
+        EXPECT_EQ(conversionEnded(run), c.ended) << c.what;
+    }
+}
+
+// The same with this machine's converter: a page that cannot be read is converted blank with the
+// code of a refused load, and a PDF that cannot be written is not written, with code 0. Neither
+// run is taken for the PDF asked for.
+TEST(PdfConverter, ThisMachinesConverterWithoutThePageOrAPlaceForThePdfMakesNone) {
+    const QString converter = locateConverter(QString());
+    ASSERT_FALSE(converter.isEmpty());
+    testsupport::TempFolder pages, documents;
+    testsupport::writeFile(pages.file("page.htm"), "<html><body><p>dedans</p></body></html>");
+    const struct {
+        const char *what;
+        QString page, output;
+    } cases[] = {
+        {"no page", pages.file("missing.htm"), documents.file("x.pdf")},
+        {"no folder for the PDF", pages.file("page.htm"), documents.file("missing/x.pdf")},
+    };
+    for (const auto &c : cases) {
+        PdfJob job;
+        job.inputPage = c.page;
+        job.outputPath = c.output;
+        job.allowedFolders = {pages.path()};
+        const auto run = platform::runProcess(converter, converterArguments(job), 120000);
+        EXPECT_TRUE(run.finished) << c.what;
+        EXPECT_FALSE(conversionEnded(run) && isWholePdf(c.output))
+            << c.what << ": " << run.exitCode << run.errors.constData();
+    }
+}
+
 TEST(PdfConverter, OutputNamesAreOneSafeFileName) {
     const struct {
         const char *from, *name;
