@@ -77,7 +77,7 @@ TEST_F(PageCopies, CopiesHandedToTheBrowserRunNoScriptOfTheDictionary) {
         platform::HTMLViewer viewer;
         viewer.setReadableFolders({folder.path()});
         bool printAsked = false;
-        viewer.setPageMayPrint([&](bool) {
+        viewer.setPageMayAct([&](bool) {
             printAsked = true;
             return false;
         });

@@ -104,6 +104,9 @@ bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType ty
         Q_EMIT linkClicked(url);
         return false;
     }
+    // No page of the program sends a form: a page's own form would only take the viewer away
+    // from the page the program showed.
+    if (type == NavigationTypeFormSubmitted) return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
