@@ -27,6 +27,7 @@
 #include "platform/database.h"
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
+#include "support/address_catcher.h"
 #include "support/box_reader.h"
 #include "support/control_overlaps.h"
 #include "support/dictionary_fixture.h"
@@ -67,23 +68,6 @@ QString blockCopy(const char *extension, qint64 id) {
     writeFile(QDir(path).filePath(QStringLiteral("inside")), "x");
     return path;
 }
-
-// Catches the files and addresses handed to the desktop's opener, so that nothing starts.
-class OpenerCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-    OpenerCatcher() {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~OpenerCatcher() override {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class AttachmentCommands : public ::testing::Test {
 protected:
@@ -671,7 +655,7 @@ TEST_F(AttachmentCommands, TheExportDialogsOfferTheBareNameInTheUsualFolder) {
 TEST_F(AttachmentCommands, OnlyAPdfGoesToTheDesktopOpener) {
     const QByteArray pdf = pdfDocument("mode d'emploi");
     const QByteArray page = "<html><body><script>fetch('http://127.0.0.1:9/')</script></body></html>";
-    OpenerCatcher opener;
+    testsupport::AddressCatcher opener;
     for (const QByteArray &bytes : {page, pdf}) {
         dico::removeEntryTempFiles(banane);
         app.DB->execute(QStringLiteral("UPDATE Verbaro SET pdf = ?, pdfname = 'doc.pdf' WHERE ID = ?"),
@@ -696,4 +680,3 @@ TEST_F(AttachmentCommands, OnlyAPdfGoesToTheDesktopOpener) {
     }
 }
 
-#include "attachment_commands_test.moc"

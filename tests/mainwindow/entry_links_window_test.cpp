@@ -20,6 +20,7 @@
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
+#include "support/address_catcher.h"
 #include "support/during_transaction.h"
 #include "support/modal_script.h"
 #include "support/viewer_window.h"
@@ -28,20 +29,11 @@
 namespace {
 
 // Receives what the program hands to the desktop's browser.
-class BrowserCatcher : public QObject {
-    Q_OBJECT
+class BrowserCatcher : public testsupport::AddressCatcher {
 public:
-    BrowserCatcher() {
-        for (const char *scheme : {"http", "https", "file", "smb", "ext", "exts"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~BrowserCatcher() override {
-        for (const char *scheme : {"http", "https", "file", "smb", "ext", "exts"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
+    BrowserCatcher()
+        : AddressCatcher({QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                          QStringLiteral("smb"), QStringLiteral("ext"), QStringLiteral("exts")}) {}
 };
 
 class EntryLinksWindow : public testsupport::ViewerWindowTest {
@@ -805,4 +797,3 @@ TEST_F(EntryLinksWindow, FindMarksTheWordUntilThePageIsRebuilt) {
     EXPECT_EQ(js(marks).toString(), "");
 }
 
-#include "entry_links_window_test.moc"
