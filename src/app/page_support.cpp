@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
 
 namespace pagesupport {
 
@@ -21,9 +21,7 @@ bool installFile(const QString &folder, const QString &subfolder, const QString 
     QFile current(path);
     if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) return true;
     current.close();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return false;
-    return out.commit();
+    return platform::writeWholeFile(path, bytes).ok;
 }
 
 }  // namespace

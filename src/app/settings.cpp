@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScreen>
 
 #include "app/config_folder.h"
 #include "app/modules.h"
 #include "app/verbaro.h"
 #include "platform/special_folders.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -157,14 +157,9 @@ bool Verbaro::WriteSettingsFile(const QString &path, QString *error) {
         bytes += (multiLine ? QByteArray() : value.toUtf8()) + "\r\n";
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (!file.commit()) return fail(file.errorString());
+    // The settings file as it was stays unless the new one is whole on disk.
+    const platform::WholeWrite written = platform::writeWholeFile(path, bytes);
+    if (!written) return fail(written.error);
     return true;
 }
 

@@ -1,6 +1,5 @@
 // The run id, the names of the temporary files, and the HTML pages written among them.
 #include <QDateTime>
-#include <QSaveFile>
 
 #include "app/verbaro.h"
 #include "dictionary/entry_list.h"
@@ -27,14 +26,7 @@ bool Verbaro::CreerPageHtml(const QString &fileName, const QString &html) {
     const QString path = platform::tempFilePath(fileName);
     if (path.isEmpty()) return false;
     // Written under a new name and renamed, so a reader never finds half a page.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = html.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return platform::commitWhole(file);
+    return platform::writeWholeFile(path, html.toUtf8() + "\r\n").ok;
 }
 
 void Verbaro::UpdateFooter() {

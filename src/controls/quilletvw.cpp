@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <memory>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "platform/file_url.h"
 #include "platform/resources_folder.h"
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
 
 namespace {
 qint64 g_nbrInst = 0;
@@ -109,10 +109,7 @@ void Quilletvw::createHtml(const QString &page) {
     const QString path = platform::tempFilePath(QStringLiteral("quillet") + QString::number(ckInst_) +
                                                 QStringLiteral(".html"));
     if (path.isEmpty()) return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(page.toUtf8());
-    if (file.commit()) htmlFile_ = path;
+    if (platform::writeWholeFile(path, page.toUtf8())) htmlFile_ = path;
 }
 
 void Quilletvw::loadEditor(const QString &html) {

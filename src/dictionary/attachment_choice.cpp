@@ -13,6 +13,7 @@
 #include "dictionary/pending_attachments.h"
 #include "platform/file_errors.h"
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
 
 namespace dico {
 
@@ -27,46 +28,38 @@ bool isJpegName(const QString &name) {
            name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
 }
 
-// Copies source onto destination through a new file renamed once whole.
-qint64 copyWhole(const QString &source, const QString &destination) {
-    if (destination.isEmpty()) return platform::kInvalidName;
+// Copies source onto destination through the whole-file writer.
+platform::WholeWrite copyWhole(const QString &source, const QString &destination) {
+    if (destination.isEmpty()) return {false, QStringLiteral("no file name"), platform::kInvalidName};
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return platform::fileErrorCode(in);
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) return platform::fileErrorCode(out);
-    // Read until the end is met, not until the size says so: a file whose size is not known
-    // ahead still reports a read that fails.
-    for (;;) {
-        const QByteArray piece = in.read(1 << 16);
-        if (piece.isEmpty()) {
-            if (in.error() == QFileDevice::NoError) break;
-            out.cancelWriting();
-            const qint64 code = platform::fileErrorCode(in);
-            return code ? code : platform::kDeviceErrorBase + qint64(QFileDevice::ReadError);
+    if (!in.open(QIODevice::ReadOnly)) return {false, in.errorString(), platform::fileErrorCode(in)};
+    return platform::writeWholeFile(destination, [&in](QSaveFile &out, platform::WholeWrite &failure) {
+        // Read until the end is met, not until the size says so: a file whose size is not known
+        // ahead still reports a read that fails.
+        for (;;) {
+            const QByteArray piece = in.read(1 << 16);
+            if (piece.isEmpty()) {
+                if (in.error() == QFileDevice::NoError) return true;
+                failure.error = in.errorString();
+                failure.code = platform::fileErrorCode(in);
+                if (!failure.code) failure.code = platform::kDeviceErrorBase + qint64(QFileDevice::ReadError);
+                return false;
+            }
+            if (out.write(piece) != piece.size()) return false;
         }
-        if (out.write(piece) != piece.size()) {
-            const qint64 code = platform::fileErrorCode(out);
-            out.cancelWriting();
-            return code ? code : platform::kDeviceErrorBase + qint64(QFileDevice::WriteError);
-        }
-    }
-    if (!out.commit()) {
-        const qint64 code = platform::fileErrorCode(out);
-        return code ? code : platform::kDeviceErrorBase + qint64(QFileDevice::WriteError);
-    }
-    return platform::kNoFileError;
+    });
 }
 
-qint64 savePictureWhole(const QImage &picture, const QString &destination, const char *format) {
-    if (destination.isEmpty()) return platform::kInvalidName;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) return platform::fileErrorCode(out);
-    if (!picture.save(&out, format) || !out.commit()) {
-        const qint64 code = platform::fileErrorCode(out);
-        out.cancelWriting();
-        return code ? code : platform::kDeviceErrorBase + qint64(QFileDevice::WriteError);
-    }
-    return platform::kNoFileError;
+platform::WholeWrite savePictureWhole(const QImage &picture, const QString &destination, const char *format) {
+    if (destination.isEmpty()) return {false, QStringLiteral("no file name"), platform::kInvalidName};
+    return platform::writeWholeFile(
+        destination, [&](QSaveFile &out, platform::WholeWrite &) { return picture.save(&out, format); });
+}
+
+// The code of a write, with its reason when asked.
+qint64 told(const platform::WholeWrite &written, QString *reason) {
+    if (reason) *reason = written.error;
+    return written.ok ? platform::kNoFileError : written.code;
 }
 
 }  // namespace
@@ -93,13 +86,13 @@ QString pendingSoundName(const QString &chosenName) {
     return QStringLiteral("verbaro3temp.") + soundExtension(chosenName);
 }
 
-qint64 writePendingPicture(const QImage &picture) {
+qint64 writePendingPicture(const QImage &picture, QString *reason) {
     if (picture.isNull()) return platform::kInvalidName;
-    return savePictureWhole(picture, pendingPath(QStringLiteral("verbaro3temp.jpg")), "JPG");
+    return told(savePictureWhole(picture, pendingPath(QStringLiteral("verbaro3temp.jpg")), "JPG"), reason);
 }
 
-qint64 copyToPending(const QString &source, const QString &pendingName) {
-    return copyWhole(source, pendingPath(pendingName));
+qint64 copyToPending(const QString &source, const QString &pendingName, QString *reason) {
+    return told(copyWhole(source, pendingPath(pendingName)), reason);
 }
 
 QString exportSource(AttachmentKind kind, bool editing, const QString &storedName, qint64 entryId) {
@@ -143,18 +136,26 @@ bool sameFile(const QString &a, const QString &b) {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-qint64 exportAttachment(AttachmentKind kind, const QString &source, const QString &destination) {
+qint64 exportAttachment(AttachmentKind kind, const QString &source, const QString &destination,
+                        QString *reason) {
     if (kind == AttachmentKind::Picture && endsInPng(destination)) {
         QImageReader reader(source);
         const QImage picture = reader.read();
         if (picture.isNull()) {
             QFile in(source);
-            if (!in.open(QIODevice::ReadOnly)) return platform::fileErrorCode(in);
-            return platform::kDeviceErrorBase + qint64(QFileDevice::ReadError);
+            if (!in.open(QIODevice::ReadOnly))
+                return told({false, in.errorString(), platform::fileErrorCode(in)}, reason);
+            return told({false, QString(), platform::kDeviceErrorBase + qint64(QFileDevice::ReadError)},
+                        reason);
         }
-        return savePictureWhole(picture, destination, "PNG");
+        return told(savePictureWhole(picture, destination, "PNG"), reason);
     }
-    return copyWhole(source, destination);
+    return told(copyWhole(source, destination), reason);
+}
+
+QString fileFailureText(qint64 code, const QString &reason) {
+    const QString text = Verbaro::AfficheErreurFolderItem(code);
+    return reason.trimmed().isEmpty() ? text : text + QLatin1Char('\n') + reason.trimmed();
 }
 
 std::optional<PlayerCommand> playerCommand(const QString &setting, const QString &soundPath) {

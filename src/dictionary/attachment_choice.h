@@ -30,12 +30,14 @@ QString sizeRefusal(const Verbaro &app, const QString &fileName, qint64 bytes, q
 QString pendingSoundName(const QString &chosenName);
 
 // The pending picture "verbaro3temp.jpg": the picture as JPEG. Returns 0 or a file error code
-// (platform/file_errors.h); on failure the previous pending picture is left as it was.
-qint64 writePendingPicture(const QImage &picture);
+// (platform/file_errors.h), with the system's reason in `reason` when asked; on failure the
+// previous pending picture is left as it was.
+qint64 writePendingPicture(const QImage &picture, QString *reason = nullptr);
 
 // Copies a file onto a pending file of the private folder, written whole; 0 or a file error
-// code. On failure the previous pending file is left as it was.
-qint64 copyToPending(const QString &source, const QString &pendingName);
+// code, with the system's reason in `reason` when asked. On failure the previous pending file is
+// left as it was.
+qint64 copyToPending(const QString &source, const QString &pendingName, QString *reason = nullptr);
 
 // ---- Export ---------------------------------------------------------------------------------
 
@@ -57,8 +59,14 @@ bool sameFile(const QString &a, const QString &b);
 
 // Writes the export: the source's bytes, whole (a new name, then renamed over the destination),
 // or for a picture exported to a ".png" name the picture converted to PNG. 0 or a file error
-// code read from the file that failed.
-qint64 exportAttachment(AttachmentKind kind, const QString &source, const QString &destination);
+// code read from the file that failed, with the system's reason in `reason` when asked; on
+// failure the destination is left as it was.
+qint64 exportAttachment(AttachmentKind kind, const QString &source, const QString &destination,
+                        QString *reason = nullptr);
+
+// The words of a failed file operation: the program's text for its code, then the system's
+// reason on a line of its own when there is one.
+QString fileFailureText(qint64 code, const QString &reason);
 
 // ---- Outside audio player -------------------------------------------------------------------
 

@@ -70,6 +70,11 @@ struct ImportOutcome {
     QString databaseError;         // the engine's message, for End::DatabaseError
     qint64 lastWrittenId = 0;      // the entry written last (inserted or replaced), 0 when none
     bool partial() const { return end != End::Finished; }
+    // The run ended early or left records out: its summary says it was partial, and its report
+    // is written with the note that says where.
+    bool skipMark() const { return partial() || !failures.isEmpty(); }
+    // The report is written when the run, partial, wrote entries or left records out.
+    bool reportDue() const { return skipMark() && (added + replaced > 0 || !failures.isEmpty()); }
 };
 
 // Runs the import of every record of `records` into the dictionary open in `db`. Entries

@@ -1,5 +1,7 @@
 #include "dictionary/csv_texts.h"
 
+#include <QDir>
+
 #include "app/verbaro.h"
 
 namespace dico {
@@ -138,7 +140,7 @@ QString importStoppedLine(const Verbaro &app, const ImportOutcome &outcome, qsiz
 QString summaryTitle(const Verbaro &app, const ImportOutcome &outcome, const QString &importCaption) {
     if (outcome.added + outcome.replaced == 0) return importCaption;
     QString title = app.Msg_OperationReussie;
-    if (outcome.partial() || !outcome.failures.isEmpty()) title += QLatin1Char(' ') + app.Str_Partiellement;
+    if (outcome.skipMark()) title += QLatin1Char(' ') + app.Str_Partiellement;
     return title;
 }
 
@@ -155,6 +157,11 @@ QString summaryText(const Verbaro &app, const ImportOutcome &outcome, qsizetype 
     if (reportWritten)
         text += QStringLiteral("\n\n") + app.Msg_LogImport + Verbaro::RetourneValeurPath(reportFolder);
     return text;
+}
+
+QString reportNotWritten(const Verbaro &app, const QString &reportPath, const QString &reason) {
+    return QStringLiteral("\n\n") + app.Str_Erreur + QStringLiteral(" : ") +
+           QDir::toNativeSeparators(reportPath) + QLatin1Char('\n') + reason;
 }
 
 }  // namespace dico

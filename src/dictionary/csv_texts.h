@@ -63,5 +63,8 @@ QString summaryTitle(const Verbaro &app, const ImportOutcome &outcome, const QSt
 // (`reportFolder` is then the folder of the report file, "Nil" when there is none).
 QString summaryText(const Verbaro &app, const ImportOutcome &outcome, qsizetype count, bool reportWritten,
                     const QString &reportFolder);
+// What a summary adds when its report file could not be written: an empty line, the file's
+// path and the system's reason.
+QString reportNotWritten(const Verbaro &app, const QString &reportPath, const QString &reason);
 
 }  // namespace dico

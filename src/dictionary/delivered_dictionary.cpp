@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/verbaro.h"
 #include "dictionary/backup.h"
+#include "platform/whole_file.h"
 
 namespace dico {
 namespace {
@@ -100,8 +100,8 @@ void remember(const DeliveredPlaces &places, const QString &name, const QString 
                          .toUtf8();
     bytes += (QStringList{folder, name, installedPath}.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
     QDir().mkpath(QFileInfo(places.recordFile).absolutePath());
-    QSaveFile file(places.recordFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) file.commit();
+    // A record that cannot be written leaves the one before: the dictionary is offered again.
+    platform::writeWholeFile(places.recordFile, bytes);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/config_folder.h"
 #include "app/verbaro.h"
+#include "platform/whole_file.h"
 
 namespace dico {
 namespace {
@@ -109,12 +109,9 @@ bool writeRecentFile(const QString &filePath, const QStringList &paths, QString 
     for (const QString &path : paths) bytes += path.toUtf8() + "\r\n";
     bytes += "\r\n\r\n";  // one line for each of the two fixed items of the submenu
 
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
+    const platform::WholeWrite written = platform::writeWholeFile(filePath, bytes);
+    if (!written) setError(error, written.error);
+    return written.ok;
 }
 
 LoadResult loadRecentDictionaries(const QString &filePath) {

@@ -62,12 +62,12 @@ bool refusedForSize(const QString &title, const QFileInfo &file, qint64 limit) {
 }
 
 // The box of a chosen file that could not be read or written into its pending file.
-void copyFailure(const QString &path, qint64 code) {
+void copyFailure(const QString &path, qint64 code, const QString &reason) {
     const Verbaro &app = *App();
     infobox::ShowPrompt(app.Msg_ErreurCopie,
                         app.Msg_OperationImpossible + QLatin1Char('\n') + app.Str_Fichier +
                             QStringLiteral(" : ") + QDir::toNativeSeparators(path) + QStringLiteral("\n\n") +
-                            Verbaro::AfficheErreurFolderItem(code),
+                            dico::fileFailureText(code, reason),
                         0, 0, 300);
 }
 
@@ -116,8 +116,9 @@ void frmmain::attachPicture() {
         infobox::ShowPrompt(app.StrTip_OpenImage, app.Msg_JpgPng, 0, 0, 190);
         return;
     }
-    if (const qint64 code = dico::writePendingPicture(picture)) {
-        copyFailure(platform::tempFilePath(QStringLiteral("verbaro3temp.jpg")), code);
+    QString reason;
+    if (const qint64 code = dico::writePendingPicture(picture, &reason)) {
+        copyFailure(platform::tempFilePath(QStringLiteral("verbaro3temp.jpg")), code, reason);
         return;
     }
     // Only now, with the new picture whole in its pending file, does the previous one go.
@@ -145,8 +146,9 @@ void frmmain::OpenSon_Action(QToolButton *) {
     if (refusedForSize(app.StrTip_OpenSon, file, app.Dico_SonPoids)) return;
     const QString pending = dico::pendingSoundName(file.fileName());
     if (soundPlayer_ && soundPlayer_->playbackState() != QMediaPlayer::StoppedState) soundPlayer_->stop();
-    if (const qint64 code = dico::copyToPending(chosen, pending)) {
-        copyFailure(chosen, code);
+    QString reason;
+    if (const qint64 code = dico::copyToPending(chosen, pending, &reason)) {
+        copyFailure(chosen, code, reason);
         return;
     }
     // The other pending sound is the previous one, now replaced.
@@ -172,8 +174,9 @@ void frmmain::OpenPDF_Action(QToolButton *) {
     app.PDFCurrentFolder = QDir::toNativeSeparators(file.absolutePath());
     if (refusedForSize(app.StrTip_OpenPDF, file, app.Dico_PDFPoids)) return;
     // Written whole over the previous pending PDF, which stays when the copy fails.
-    if (const qint64 code = dico::copyToPending(chosen, pending)) {
-        copyFailure(chosen, code);
+    QString reason;
+    if (const qint64 code = dico::copyToPending(chosen, pending, &reason)) {
+        copyFailure(chosen, code, reason);
         return;
     }
     app.pdfBS = pendingStream(pending);
@@ -241,9 +244,10 @@ void frmmain::exportAttachment(AttachmentKind kind, QToolButton *button) {
         infobox::ShowPrompt(app.Str_Erreur, app.Msg_MemeNom, 1, 0, 180);
         return;
     }
-    if (const qint64 code = dico::exportAttachment(kind, source, chosen))
+    QString reason;
+    if (const qint64 code = dico::exportAttachment(kind, source, chosen, &reason))
         infobox::ShowPrompt(app.Str_Erreur,
-                            Verbaro::AfficheErreurFolderItem(code) + QStringLiteral("\nSource: ") +
+                            dico::fileFailureText(code, reason) + QStringLiteral("\nSource: ") +
                                 QDir::toNativeSeparators(source) + QStringLiteral("\nDestination: ") +
                                 QDir::toNativeSeparators(chosen),
                             kind == AttachmentKind::Picture ? 0 : 1, 0, 300);

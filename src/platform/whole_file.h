@@ -1,13 +1,38 @@
 #pragma once
-// Files written under a new name and renamed over the old one only once whole (QSaveFile).
+// The one way a file is written whole: the new content goes to a new file beside the old one,
+// is flushed and synced to the disk, and only then renamed over the old file. Any failure on the
+// way (a full disk, a size limit, a folder that cannot be written) drops the new file and leaves
+// the old one as it was, with the system's reason of the failure.
+#include <QByteArray>
 #include <QSaveFile>
+#include <QString>
+#include <functional>
 
 namespace platform {
 
-// Writes out the file's last buffered bytes, then renames it over the old file. When any write
-// failed (disk full, a size limit), the new file is dropped and false returned: QSaveFile's own
-// commit does not notice a failure of those last bytes, and would keep a cut-short file.
-// `error`, when given, receives the system's reason of a failure.
+// How a whole-file write ended.
+struct WholeWrite {
+    bool ok = false;
+    QString error;    // the system's reason of a failure, empty on success
+    qint64 code = 0;  // the failure's file error code (platform/file_errors.h), 0 on success
+    explicit operator bool() const { return ok; }
+};
+
+// Writes the content in pieces into `out`, the new file. Returns false when it failed; it may
+// then set `failure` (its reason and code), else the new file's own error is given.
+using PieceWriter = std::function<bool(QSaveFile &out, WholeWrite &failure)>;
+
+// Writes `bytes` as the whole new content of `path`.
+WholeWrite writeWholeFile(const QString &path, const QByteArray &bytes);
+
+// Writes the content that `write` gives as the whole new content of `path`.
+WholeWrite writeWholeFile(const QString &path, const PieceWriter &write);
+
+// Writes out the file's last buffered bytes, syncs them to the disk, then renames the file over
+// the old one. When any write failed (QSaveFile's own commit does not notice a failure of the
+// last buffered bytes, and would rename a cut-short file over a good one) or the sync failed,
+// the new file is dropped, the old one stays, and false is returned. `error`, when given,
+// receives the system's reason of a failure.
 bool commitWhole(QSaveFile &file, QString *error = nullptr);
 
 }  // namespace platform

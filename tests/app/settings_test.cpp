@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QSize>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
+#include "support/small_disk.h"
 #include "support/test_support.h"
 
 using testsupport::writeFile;
@@ -376,6 +379,28 @@ TEST(SettingsFile, FailedWriteIsReportedAndChangesNothing) {
     EXPECT_FALSE(Verbaro::WriteSettingsFile(dir.file("cfgdir/verbaro.cfg"), &error));
     EXPECT_TRUE(QFileInfo(dir.file("cfgdir/verbaro.cfg")).isDir());
     EXPECT_EQ(app.Langue, 1);
+}
+
+// On a full disk the settings file as it was stays whole, and the failure gives the system's
+// reason.
+TEST(SettingsFile, OnAFullDiskTheFileAsItWasStays) {
+    testsupport::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    Verbaro app;
+    Verbaro::ValeursParDefaut();
+    app.Langue = 2;
+    const QString path = disk.file("verbaro/verbaro.cfg");
+    ASSERT_TRUE(Verbaro::WriteSettingsFile(path));
+    const QByteArray old = testsupport::fileBytes(path);
+    disk.fill();
+    app.Langue = 5;
+    QString error;
+    EXPECT_FALSE(Verbaro::WriteSettingsFile(path, &error));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_TRUE(testsupport::fileBytes(path) == old);
+    EXPECT_EQ(QDir(disk.file("verbaro")).entryList(QDir::Files | QDir::Hidden), QStringList{"verbaro.cfg"});
+    EXPECT_EQ(Verbaro::ReadSettingsFile(path, kScreen), Verbaro::SettingsRead::Read);
+    EXPECT_EQ(app.Langue, 2);
 }
 
 TEST(SettingsFile, LivesInTheConfigurationFolder) {

@@ -451,3 +451,54 @@ TEST_F(CsvImport, ExportLeavesOutThePropertiesRowAndHiddenEntriesOutsideEditorMo
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(stopped.records.size(), 2);
 }
+
+// How a run ends decides its skip mark (the partial title) and whether its report is written:
+// a run stopped or cancelled part-way after writing entries, or one that left records out,
+// writes it; a run that went to its end, or stopped before it wrote anything, does not.
+TEST_F(CsvImport, TheSkipMarkAndTheReportFollowHowTheRunEnded) {
+    const QString file = QStringLiteral(
+        "\"ane\",\"a\",\"\",\"\",\"0\"\r\n"
+        "\"chat\",\"c\",\"\",\"\",\"0\"\r\n"
+        "\"\",\"vide\",\"\",\"\",\"0\"\r\n"
+        "\"dingo\",\"d\",\"\",\"\",\"0\"\r\n");
+    const struct {
+        const char *what;
+        DuplicatePolicy policy;
+        int stopBefore;  // the record whose Esc is answered Yes, -1: none
+        DuplicateChoice::Kind atChat;
+        bool goOnAfterFailure;
+        bool skipMark, reportDue;
+    } cases[] = {
+        {"to its end, a record left out", DuplicatePolicy::AskMe, -1, DuplicateChoice::Kind::Skip, true, true,
+         true},
+        {"stopped after the first entry", DuplicatePolicy::NeverReplace, 1, DuplicateChoice::Kind::Skip, true,
+         true, true},
+        {"stopped at the first record", DuplicatePolicy::NeverReplace, 0, DuplicateChoice::Kind::Skip, true,
+         true, false},
+        {"cancelled at the question", DuplicatePolicy::AskMe, -1, DuplicateChoice::Kind::Cancel, true, true,
+         true},
+        {"a failed record, then no more", DuplicatePolicy::NeverReplace, -1, DuplicateChoice::Kind::Skip,
+         false, true, true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        target(kExisting, QStringLiteral("t%1.dico").arg(++n));
+        dico::ImportCallbacks callbacks;
+        qsizetype polled = -1;
+        callbacks.escPressed = [&] { return ++polled == c.stopBefore; };
+        callbacks.confirmStop = [](qsizetype) { return true; };
+        callbacks.askDuplicate = [&](const QString &, bool) { return DuplicateChoice{c.atChat, {}}; };
+        callbacks.goOnAfterFailure = [&](const dico::FailedRecord &) { return c.goOnAfterFailure; };
+        const ImportOutcome out = import(file, c.policy, callbacks);
+        EXPECT_EQ(out.skipMark(), c.skipMark);
+        EXPECT_EQ(out.reportDue(), c.reportDue);
+    }
+    // A file whose every record is written: no mark, no report.
+    target(kExisting, QStringLiteral("t%1.dico").arg(++n));
+    const ImportOutcome whole =
+        import(QStringLiteral("\"ours\",\"o\",\"\",\"\",\"0\"\r\n"), DuplicatePolicy::AskMe);
+    EXPECT_EQ(whole.added, 1);
+    EXPECT_FALSE(whole.skipMark());
+    EXPECT_FALSE(whole.reportDue());
+}

@@ -16,6 +16,9 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
+#include <map>
 
 #include "app/verbaro.h"
 #include "controls/quillet.h"
@@ -32,6 +35,7 @@
 #include "support/control_overlaps.h"
 #include "support/dictionary_fixture.h"
 #include "support/modal_script.h"
+#include "support/small_disk.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
 
@@ -43,15 +47,6 @@ using testsupport::writeFile;
 namespace {
 
 using testsupport::pdfDocument;
-
-// The file dialog's own question before it replaces an existing file: Yes.
-Script::Step replaceYes() {
-    return [](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        ASSERT_TRUE(box) << "the dialog's replace question was expected";
-        box->button(QMessageBox::Yes)->click();
-    };
-}
 
 QString pendingPath(const char *name) { return platform::tempFilePath(QString::fromLatin1(name)); }
 
@@ -337,7 +332,7 @@ TEST_F(AttachmentCommands, ExportWritesTheAttachmentForThoseAllowedToTakeItOut) 
 
     // Onto itself: refused, the file untouched. A source gone: the copy failure names both.
     const QString pdfCopy = platform::tempFilePath(Verbaro::AssigneTempName("pdf", banane));
-    boxes = click(w.SavePDF(), {Script::file(pdfCopy), replaceYes(), Script::ok()});
+    boxes = click(w.SavePDF(), {Script::file(pdfCopy), Script::replaceYes(), Script::ok()});
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], app.Str_Erreur + '|' + app.Msg_MemeNom);
     EXPECT_EQ(fileBytes(pdfCopy), pdf);
@@ -354,6 +349,44 @@ TEST_F(AttachmentCommands, ExportWritesTheAttachmentForThoseAllowedToTakeItOut) 
     EXPECT_EQ(boxes[0], app.Str_Erreur + '|' + app.Msg_OperationImpossible + '\n' + pdfCopy + " :  " +
                             app.Msg_FichierIntrouvable);
     EXPECT_EQ(app.pdfFileName, "doc.pdf");
+}
+
+// On a full disk an export over a file of that name leaves the file as it was, and the box says
+// what happened with the system's reason.
+TEST_F(AttachmentCommands, AnExportOnAFullDiskKeepsTheFileItWouldReplaceAndSaysWhy) {
+    testsupport::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'fruit.jpg', son = ?, "
+                                   "sonname = 'Cri.wav', pdf = ?, pdfname = 'doc.pdf' WHERE ID = ?"),
+                    {testsupport::pictureBytes(80, 60, Qt::yellow, "JPG"), wavSound(5000),
+                     pdfDocument("mode d'emploi"), banane});
+    show(banane);
+    const struct {
+        const char *file;
+        QToolButton *button;
+    } kinds[] = {{"copie.pdf", w.SavePDF()},
+                 {"copie.wav", w.SaveSon()},
+                 {"copie.jpg", w.SaveImage()},
+                 {"copie.png", w.SaveImage()}};
+    std::map<QString, QByteArray> before;
+    for (const auto &k : kinds) {
+        before[k.file] = testsupport::patternedBytes(900);
+        writeFile(disk.file(k.file), before[k.file]);
+    }
+    disk.fill();
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.file);
+        const QStringList boxes =
+            click(k.button, {Script::file(disk.file(k.file)), Script::replaceYes(), Script::ok()});
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith(app.Str_Erreur + '|' + app.Msg_ErreurCopie)) << qPrintable(boxes[0]);
+        EXPECT_TRUE(boxes[0].contains('\n' + noSpace + '\n')) << qPrintable(boxes[0]);
+        EXPECT_TRUE(boxes[0].contains("Destination: " + disk.file(k.file))) << qPrintable(boxes[0]);
+        EXPECT_TRUE(fileBytes(disk.file(k.file)) == before[k.file]);
+    }
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".filler", "copie.jpg", "copie.pdf", "copie.png", "copie.wav"}));
 }
 
 TEST_F(AttachmentCommands, ResizeToFitKeepsTheShapeAndNeverMakesAnEmptyPicture) {
@@ -679,4 +712,3 @@ TEST_F(AttachmentCommands, OnlyAPdfGoesToTheDesktopOpener) {
         EXPECT_EQ(stored("pdf").toByteArray(), bytes);
     }
 }
-

@@ -10,12 +10,15 @@
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <functional>
 
 #include "list_window_fixture.h"
 #include "platform/special_folders.h"
 #include "support/modal_script.h"
+#include "support/small_disk.h"
 
 using namespace testsupport;
 
@@ -108,6 +111,27 @@ TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
     EXPECT_EQ(w.Aujourdhui(), QDate::currentDate().toString("dd/MM/yyyy"));
 }
 
+// On a full disk the export leaves the file it would replace as it was and says why.
+TEST_F(CsvCommands, AnExportOnAFullDiskKeepsTheFileItWouldReplaceAndSaysWhy) {
+    SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    open({{"chat", "<p>félin</p>", "", "", 0, 1}, {"chien", "<p>canidé</p>", "", "", 0, 1}});
+    app.Redacteur = true;
+    const QString csv = disk.file("exp.csv");
+    const QByteArray old = patternedBytes(11 * 1024);
+    writeFile(csv, old);
+    disk.fill();
+    Script script({Script::button(1), Script::file(csv), Script::replaceYes(), Script::ok()});
+    w._Exportercedico_Action();
+    ASSERT_TRUE(script.done());
+    ASSERT_EQ(script.seen.size(), 2);
+    EXPECT_EQ(script.seen[1], app.Str_Erreur + '|' + app.Msg_OperationImpossible + "\n\n" + app.Str_Erreur +
+                                  " : " + csv + '\n' + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_TRUE(fileBytes(csv) == old);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".filler", "exp.csv"}));
+}
+
 // An import that added and changed nothing does not call itself a success, whether every
 // record was an existing headword left as it is or the dictionary refused the first write.
 TEST_F(CsvCommands, AnImportThatChangedNothingIsNotTitledASuccess) {
@@ -146,6 +170,37 @@ TEST_F(CsvCommands, AnImportThatChangedNothingIsNotTitledASuccess) {
             << c.name << ": " << summary.toStdString();
         EXPECT_EQ(count(), 1) << c.name;
     }
+}
+
+// An import cancelled at the question about an existing headword, after it wrote entries, ends
+// with the skip mark set: its summary says so with the report note, and the report file is
+// written (in place of the one of an earlier run).
+TEST_F(CsvCommands, AnImportCancelledPartWayWritesItsReportAndSaysWhere) {
+    open({{"chat", "<p>f\u00e9lin</p>", "", "", 0, 1}});
+    app.Redacteur = true;
+    const QString path = dir.file("some.csv");
+    writeFile(path,
+              "\"ane\",\"<p>a</p>\",\"\",\"\",\"0\"\r\n\"bison\",\"<p>b</p>\",\"\",\"\",\"0\"\r\n"
+              "\"chat\",\"<p>c</p>\",\"\",\"\",\"0\"\r\n\"dingo\",\"<p>d</p>\",\"\",\"\",\"0\"\r\n");
+    const QString report = QDir(documents()).filePath("verbaro_import.log");
+    writeFile(report, "an earlier run");
+    // continue, ask me; at "chat": cancel; the summary.
+    Script script(
+        {Script::file(path), Script::button(1), Script::button(2), Script::button(4), Script::ok()});
+    w._MnuImportCSV_Action();
+    ASSERT_TRUE(script.done());
+    ASSERT_EQ(script.seen.size(), 4);
+    const QString summary = script.seen[3];
+    EXPECT_TRUE(summary.startsWith(app.Msg_OperationReussie + ' ' + app.Str_Partiellement + '|'))
+        << qPrintable(summary);
+    EXPECT_TRUE(summary.contains("2 d\u00e9finitions/4 ajout\u00e9e(s).")) << qPrintable(summary);
+    EXPECT_TRUE(summary.endsWith("\n\n" + app.Msg_LogImport + QDir::toNativeSeparators(documents())))
+        << qPrintable(summary);
+    EXPECT_EQ(count(), 3);
+    const QString text = fileText(report);
+    EXPECT_TRUE(text.startsWith("Verbaro | " + QDate::currentDate().toString("dd/MM/yyyy") + ' '))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path))) << qPrintable(text);
 }
 
 TEST_F(CsvCommands, RefusalsAndFilesThatAreNotExchangeFiles) {
@@ -267,6 +322,8 @@ TEST_F(CsvCommands, WhileAnImportRunsTheWindowIsGuardedAndEscStopsIt) {
         });
     EXPECT_TRUE(progressShown) << statusLines.join('|').toStdString();
     EXPECT_TRUE(w.ChampChercher()->text().isEmpty());
-    // Nothing failed: no report file.
-    EXPECT_FALSE(QFile::exists(QDir(documents()).filePath("verbaro_import.log")));
+    // Stopped part-way: the report file is written, and the summary says where.
+    EXPECT_TRUE(summary.endsWith("\n\n" + app.Msg_LogImport + QDir::toNativeSeparators(documents())))
+        << summary.toStdString();
+    EXPECT_TRUE(fileText(QDir(documents()).filePath("verbaro_import.log")).startsWith("Verbaro | "));
 }

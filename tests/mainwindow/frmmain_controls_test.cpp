@@ -3,9 +3,14 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <cerrno>
+#include <cstring>
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
+#include "support/box_reader.h"
+#include "support/small_disk.h"
+#include "support/test_support.h"
 
 namespace {
 // Every control in creation order, with the toolkit class it must be.
@@ -295,6 +300,34 @@ TEST(MainWindowInstance, OneWindowUntilItIsClosedThenANewOne) {
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->isVisible());
     delete second;
+}
+
+// Quitting with the configuration folder on a full disk: the box says why the settings could
+// not be written, and the settings file as it was stays for the next start.
+TEST(MainWindowQuit, OnAFullDiskTheSettingsFileAsItWasStaysAndTheBoxSaysWhy) {
+    testsupport::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
+    {
+        Verbaro app;
+        Verbaro::ValeursParDefaut();
+        app.Langue = 2;
+        ASSERT_TRUE(Verbaro::WriteSettingsFile(Verbaro::SettingsFilePath()));
+        const QByteArray old = testsupport::fileBytes(Verbaro::SettingsFilePath());
+        disk.fill();
+        frmmain w;
+        w.resize(1000, 700);
+        w.show();
+        testsupport::BoxReader box;
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(box.count, 1);
+        EXPECT_EQ(box.title, app.Str_Attention);
+        EXPECT_TRUE(box.text.endsWith(app.Str_Erreur + " : " + QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << qPrintable(box.text);
+        EXPECT_TRUE(testsupport::fileBytes(Verbaro::SettingsFilePath()) == old);
+    }
+    qputenv("XDG_CONFIG_HOME", config);
 }
 
 TEST_F(MainWindowBuilt, TabGoesThroughTheFieldsInOrderAndSkipsTheTagColours) {

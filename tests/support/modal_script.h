@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <deque>
@@ -67,6 +68,16 @@ public:
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             ASSERT_TRUE(dialog) << "a file dialog was expected, not " << qPrintable(describeWindow(modal));
             chooseFile(dialog, path);
+        };
+    }
+
+    // The file dialog's own question before it replaces an existing file: Yes.
+    static Step replaceYes() {
+        return [](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_TRUE(box) << "the dialog's replace question was expected, not "
+                             << qPrintable(describeWindow(modal));
+            box->button(QMessageBox::Yes)->click();
         };
     }
 

@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +21,7 @@
 #include "dictionary/widgets/boxes.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
+#include "platform/whole_file.h"
 #include "platform/widgets/input_guard.h"
 #include "platform/widgets/wait_cursor.h"
 
@@ -80,14 +80,19 @@ qint64 ask(const QString &title, const QString &question, const QString &b1, con
         [&] { return askbox::ShowPrompt(title, question, b1, b2, b3, b4, align, height); });
 }
 
-// Writes a report file into the documents folder; true when it is whole on disk.
-bool writeReport(const QString &name, const QString &text) {
+// Writes a report file into the documents folder, whole or not at all.
+platform::WholeWrite writeReport(const QString &name, const QString &text) {
     const QString folder = platform::specialFolder(platform::SpecialFolder::Documents);
-    if (folder.isEmpty() || !QDir().mkpath(folder)) return false;
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    if (folder.isEmpty()) return {false, QStringLiteral("no documents folder"), 0};
+    if (!QDir().mkpath(folder))
+        return {false, QDir::toNativeSeparators(folder) + QStringLiteral(": cannot be created"), 0};
+    return platform::writeWholeFile(QDir(folder).filePath(name), text.toUtf8());
+}
+
+// Where a report file of that name goes.
+QString reportPath(const char *name) {
+    return QDir(platform::specialFolder(platform::SpecialFolder::Documents))
+        .filePath(QString::fromLatin1(name));
 }
 
 QString documentsFolder() {
@@ -210,24 +215,23 @@ void ExportCsv(const CsvWindowHooks &w) {
     if (chosen.isEmpty()) return;
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".csv");
 
-    QSaveFile file(chosen);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) written = file.write(csvx::fileBytes(result.records)) >= 0;
-    if (written) written = file.commit();
+    // The file chosen stays as it was unless the export is wholly written.
+    const platform::WholeWrite written = platform::writeWholeFile(chosen, csvx::fileBytes(result.records));
     if (!written) {
         box(app.Str_Erreur, app.Msg_OperationImpossible + QStringLiteral("\n\n") + app.Str_Erreur +
-                                QStringLiteral(" : ") + file.errorString());
+                                QStringLiteral(" : ") + QDir::toNativeSeparators(chosen) +
+                                QStringLiteral("\n") + written.error);
         return;
     }
     if (result.unfaithful.isEmpty()) return;
     const QDateTime now = QDateTime::currentDateTime();
-    const bool reported = writeReport(
+    const platform::WholeWrite reported = writeReport(
         QString::fromLatin1(kExportReportName),
         exportReport(app, now.date(), now.time(), QDir::toNativeSeparators(chosen), result.unfaithful));
-    box(progressCaption,
-        exportSummary(app, result.records.size(), result.unfaithful.size(),
-                      reported ? documentsFolder() : QString()),
-        300);
+    QString summary = exportSummary(app, result.records.size(), result.unfaithful.size(),
+                                    reported ? documentsFolder() : QString());
+    if (!reported) summary += reportNotWritten(app, reportPath(kExportReportName), reported.error);
+    box(progressCaption, summary, 300);
 }
 
 void ImportCsvCommand(const CsvWindowHooks &w) {
@@ -395,11 +399,16 @@ void ImporteDefs(const CsvWindowHooks &w) {
         app.DicoModified = true;
         call(w.showImported, outcome.lastWrittenId);
     }
-    const bool reportWritten =
-        !outcome.failures.isEmpty() && writeReport(QString::fromLatin1(kImportReportName), report);
-    if (!state.closeRequested)
-        box(summaryTitle(app, outcome, importCaption),
-            summaryText(app, outcome, count, reportWritten, documentsFolder()), 300);
+    // A run that ended early or left records out writes its report, so that the user can see
+    // where it stopped and what it left.
+    platform::WholeWrite reported;
+    if (outcome.reportDue()) reported = writeReport(QString::fromLatin1(kImportReportName), report);
+    if (!state.closeRequested) {
+        QString summary = summaryText(app, outcome, count, reported.ok, documentsFolder());
+        if (outcome.reportDue() && !reported)
+            summary += reportNotWritten(app, reportPath(kImportReportName), reported.error);
+        box(summaryTitle(app, outcome, importCaption), summary, 300);
+    }
     cleanUp();
     if (!imported) call(w.showSelected);
     if (state.closeRequested) closeLater(w.window);

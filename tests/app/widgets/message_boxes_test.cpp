@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "app/widgets/settings_ui.h"
 #include "support/box_reader.h"
+#include "support/small_disk.h"
 #include "support/test_support.h"
 
 namespace {
@@ -55,6 +58,27 @@ TEST(SettingsMessages, FailedSaveIsShownAndSettingsStay) {
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("Opération impossible.\r\n\r\nErreur : ")));
     EXPECT_GT(box.text.size(), QStringLiteral("Opération impossible.\r\n\r\nErreur : ").size());
     EXPECT_EQ(app.Langue, 5);
+}
+
+// On a full disk the save says so with the system's reason, and the file as it was stays.
+TEST(SettingsMessages, ASaveOnAFullDiskIsToldAndKeepsTheFileAsItWas) {
+    testsupport::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    Verbaro app;
+    setTexts(app);
+    Verbaro::ValeursParDefaut();
+    ConfigFolder config(disk.path());
+    app.Langue = 2;
+    ASSERT_TRUE(Verbaro::SauveParametres());
+    const QByteArray old = testsupport::fileBytes(disk.file("verbaro/verbaro.cfg"));
+    disk.fill();
+    app.Langue = 5;
+    BoxReader box;
+    EXPECT_FALSE(Verbaro::SauveParametres());
+    EXPECT_EQ(box.title, "Attention");
+    EXPECT_EQ(box.text, QStringLiteral("Opération impossible.\r\n\r\nErreur : ") +
+                            QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_TRUE(testsupport::fileBytes(disk.file("verbaro/verbaro.cfg")) == old);
 }
 
 TEST(SettingsMessages, SaveWritesTheUsersFile) {

@@ -1,0 +1,114 @@
+// The whole-file writer on a real full file system: the old file stays byte for byte, nothing
+// is left beside it, and the failure carries the system's reason.
+#include "platform/whole_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+#include "app/print_qstring.h"
+#include "platform/file_errors.h"
+#include "support/small_disk.h"
+#include "support/test_support.h"
+
+namespace {
+
+const QString kNoSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The three ways of writing: a few bytes that stay in the file's buffer until the end, more
+// bytes than the buffer holds, and pieces.
+struct Way {
+    const char *what;
+    std::function<platform::WholeWrite(const QString &path)> write;
+};
+
+std::vector<Way> ways() {
+    return {
+        {"a few bytes",
+         [](const QString &path) { return platform::writeWholeFile(path, QByteArray(300, 'n')); }},
+        {"many bytes",
+         [](const QString &path) {
+             return platform::writeWholeFile(path, testsupport::patternedBytes(40000));
+         }},
+        {"pieces",
+         [](const QString &path) {
+             return platform::writeWholeFile(path, [](QSaveFile &out, platform::WholeWrite &) {
+                 const QByteArray piece(700, 'p');
+                 for (int i = 0; i < 30; ++i)
+                     if (out.write(piece) != piece.size()) return false;
+                 return true;
+             });
+         }},
+    };
+}
+
+}  // namespace
+
+TEST(WholeFile, WritesTheNewContentWholeOverTheOldAndLeavesNothingBeside) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file("exp.csv");
+    for (const Way &way : ways()) {
+        SCOPED_TRACE(way.what);
+        testsupport::writeFile(path, "old");
+        const platform::WholeWrite written = way.write(path);
+        EXPECT_TRUE(written.ok) << qPrintable(written.error);
+        EXPECT_TRUE(written.error.isEmpty());
+        EXPECT_EQ(written.code, 0);
+        EXPECT_NE(testsupport::fileBytes(path), QByteArray("old"));
+        EXPECT_EQ(filesIn(dir.path()), QStringList{"exp.csv"});
+    }
+}
+
+TEST(WholeFile, OnAFullDiskTheOldFileStaysAndTheReasonIsTold) {
+    testsupport::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString path = disk.file("exp.csv");
+    const QByteArray old = testsupport::patternedBytes(11 * 1024);
+    testsupport::writeFile(path, old);
+    disk.fill();
+    for (const Way &way : ways()) {
+        SCOPED_TRACE(way.what);
+        const platform::WholeWrite written = way.write(path);
+        EXPECT_FALSE(written.ok);
+        EXPECT_EQ(written.error, kNoSpace);
+        EXPECT_NE(written.code, 0);
+        EXPECT_TRUE(testsupport::fileBytes(path) == old);
+        EXPECT_EQ(filesIn(disk.path()), (QStringList{".filler", "exp.csv"}));
+    }
+    // A new file on a full disk is not made at all.
+    const platform::WholeWrite fresh = platform::writeWholeFile(disk.file("new.csv"), QByteArray(10, 'x'));
+    EXPECT_FALSE(fresh.ok);
+    EXPECT_EQ(fresh.error, kNoSpace);
+    EXPECT_FALSE(QFile::exists(disk.file("new.csv")));
+}
+
+TEST(WholeFile, AWriterThatFailsKeepsTheOldFileWithItsOwnReason) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file("copie.pdf");
+    testsupport::writeFile(path, "old");
+    const platform::WholeWrite written =
+        platform::writeWholeFile(path, [](QSaveFile &out, platform::WholeWrite &failure) {
+            out.write("half");
+            failure.error = QStringLiteral("the source could not be read");
+            failure.code = platform::kFileNotFound;
+            return false;
+        });
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(written.error, "the source could not be read");
+    EXPECT_EQ(written.code, platform::kFileNotFound);
+    EXPECT_EQ(testsupport::fileBytes(path), QByteArray("old"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"copie.pdf"});
+
+    // A folder that is not there: the reason and its code.
+    const platform::WholeWrite nowhere = platform::writeWholeFile(dir.file("gone/x.csv"), QByteArray("x"));
+    EXPECT_FALSE(nowhere.ok);
+    EXPECT_FALSE(nowhere.error.isEmpty());
+    EXPECT_EQ(nowhere.code, platform::kDestinationFolderMissing);
+}
