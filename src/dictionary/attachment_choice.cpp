@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 #include <QProcess>
 #include <QSaveFile>
@@ -10,6 +9,7 @@
 #include <algorithm>
 
 #include "app/verbaro.h"
+#include "dictionary/attachment_files.h"
 #include "dictionary/pending_attachments.h"
 #include "platform/file_errors.h"
 #include "platform/temp_folder.h"
@@ -139,8 +139,8 @@ bool sameFile(const QString &a, const QString &b) {
 qint64 exportAttachment(AttachmentKind kind, const QString &source, const QString &destination,
                         QString *reason) {
     if (kind == AttachmentKind::Picture && endsInPng(destination)) {
-        QImageReader reader(source);
-        const QImage picture = reader.read();
+        // The whole picture, however large.
+        const QImage picture = readWholePicture(source);
         if (picture.isNull()) {
             QFile in(source);
             if (!in.open(QIODevice::ReadOnly))

@@ -46,10 +46,7 @@ CopyResult writeWhole(const QString &fileName, const std::function<Copy(QSaveFil
         r.status = written;
         return r;
     }
-    if (!platform::commitWhole(file)) {
-        r.error = file.errorString();
-        return r;
-    }
+    if (!platform::commitWhole(file, &r.error)) return r;
     r.status = Copy::Written;
     return r;
 }
@@ -103,6 +100,56 @@ CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName,
         error = file.errorString();
         return Copy::Failed;
     });
+}
+
+namespace {
+
+// The most pixel memory a whole picture may take, in megabytes.
+constexpr int kWholePictureLimitMb = 1024;
+
+QImage readWhole(QImageReader &reader) {
+    const int usual = QImageReader::allocationLimit();
+    const bool raise = usual > 0 && usual < kWholePictureLimitMb;
+    if (raise) QImageReader::setAllocationLimit(kWholePictureLimitMb);
+    QImage picture = reader.read();
+    if (raise) QImageReader::setAllocationLimit(usual);
+    return picture;
+}
+
+}  // namespace
+
+QImage readWholePicture(const QString &path) {
+    QImageReader reader(path);
+    return readWhole(reader);
+}
+
+QImage readWholePicture(const QByteArray &bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readWhole(reader);
+}
+
+CopyResult writeEntryPictureFile(const QByteArray &stored, const QImage &shown, const QString &fileName) {
+    QBuffer buffer;
+    buffer.setData(stored);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QSize whole = reader.size();
+    if (format == "jpeg" && !shown.isNull())
+        return writeWhole(fileName, [&](QSaveFile &file, QString &error) {
+            if (file.write(stored) == stored.size()) return Copy::Written;
+            error = file.errorString();
+            return Copy::Failed;
+        });
+    // Any other format is written as a JPEG of the whole picture; the copy decoded for the
+    // screen serves when it is the whole picture already.
+    if (shown.isNull() || !whole.isValid() || shown.size() == whole)
+        return savePictureToTempFile(shown, fileName);
+    const QImage picture = readWholePicture(stored);
+    return savePictureToTempFile(picture.isNull() ? shown : picture, fileName);
 }
 
 QString EncodeJPG(const QImage &picture) {

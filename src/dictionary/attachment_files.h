@@ -43,6 +43,17 @@ QImage readStoredPicture(const QByteArray &bytes, QSize bound);
 // fileName when it does not exist yet, written whole or not at all.
 CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName, const char *format = "JPG");
 
+// The whole picture of a file or of stored bytes, at its own size, also past the picture
+// reader's usual allocation limit (up to 1024 MB of pixels). Null when it cannot be decoded.
+QImage readWholePicture(const QString &path);
+QImage readWholePicture(const QByteArray &bytes);
+
+// Writes an entry's picture file (the JPEG file that the page shows and that Save picture
+// exports) to the file of the private folder named fileName when it does not exist yet: the
+// stored bytes as they are when they are a JPEG, else the whole picture as JPEG. `shown` is
+// the picture decoded for the screen (readStoredPicture), used as it is when it is whole.
+CopyResult writeEntryPictureFile(const QByteArray &stored, const QImage &shown, const QString &fileName);
+
 // "data:image/jpg;base64," and the picture as JPEG at quality 80; empty for no picture.
 QString EncodeJPG(const QImage &picture);
 

@@ -40,6 +40,10 @@ QString soundFilePath(bool editing) {
                                           : Verbaro::AssigneTempName(ext, App()->CurrentID));
 }
 
+// The row holds an attachment of the kind when it holds its bytes or its name: a file of no
+// bytes keeps its name, which a duplicate carries and a removal clears.
+bool rowHolds(qint64 bytes, const QString &name) { return bytes > 0 || !name.isEmpty(); }
+
 // The shown entry's row at the top right: beside the alphabet bar when it fits there, else in a
 // strip at the top of the definition column, above the viewer.
 void placeReadingAttachmentRow(frmmain &w) {
@@ -67,16 +71,9 @@ void placeReadingAttachmentRow(frmmain &w) {
 
 }  // namespace
 
-bool frmmain::firstReport(const char *kind, qint64 id) {
-    const QString key = QLatin1String(kind) + QLatin1Char(':') + QString::number(id);
-    if (reportedAttachments_.contains(key)) return false;
-    reportedAttachments_.insert(key);
-    return true;
-}
+bool frmmain::firstReport(const char *kind, qint64 id) { return reportedAttachments_.first(kind, id); }
 
-void frmmain::forgetReport(const char *kind, qint64 id) {
-    reportedAttachments_.remove(QLatin1String(kind) + QLatin1Char(':') + QString::number(id));
-}
+void frmmain::forgetReport(const char *kind, qint64 id) { reportedAttachments_.forget(kind, id); }
 
 QSize frmmain::shownPictureBound() const {
     // The most the viewer can show of a picture: the screen the window stands on.
@@ -106,7 +103,7 @@ void frmmain::placeAttachmentButton(QToolButton *button, int &edge) {
 
 void frmmain::soundStep(qint64 id, qint64 soundBytes, const QString &soundName, int &edge) {
     App()->SoundFileName.clear();
-    heldSound = soundBytes > 0;
+    heldSound = rowHolds(soundBytes, soundName);
     hideButtons({SaveSon(), JoueSon(), ArretSon()});
     if (soundPlayer_ && soundPlayer_->playbackState() == QMediaPlayer::PlayingState) soundPlayer_->stop();
     if (soundBytes > 0) {
@@ -136,16 +133,17 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
     pictureSizeAttr_.clear();
     // The previous entry's picture name goes first, so that no early return leaves it listed.
     App()->ImgFileName.clear();
-    heldPicture = pictureBytes > 0;
+    heldPicture = rowHolds(pictureBytes, pictureName);
     if (pictureBytes <= 0) {
         ImgWell()->clear();
         return;
     }
     const QString name = Verbaro::AssigneTempName(QStringLiteral("jpg"), id);
     ImgWell()->clear();
+    QByteArray stored;
     try {
-        ImgInDef = dico::readStoredPicture(
-            App()->DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), id), shownPictureBound());
+        stored = App()->DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), id);
+        ImgInDef = dico::readStoredPicture(stored, shownPictureBound());
     } catch (const platform::DatabaseError &) {
         ImgInDef = QImage();
     }
@@ -155,7 +153,9 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
         return;
     }
     ImgWell()->setPixmap(QPixmap::fromImage(ImgInDef));
-    const dico::CopyResult copy = dico::savePictureToTempFile(ImgInDef, name);
+    // The file the page shows and Save picture exports holds the whole picture, never the copy
+    // decoded for the screen.
+    const dico::CopyResult copy = dico::writeEntryPictureFile(stored, ImgInDef, name);
     if (copy.status == dico::Copy::Failed) {
         if (firstReport("img", id)) attachmentBox(QStringLiteral("Image could not be loaded from database."));
         return;
@@ -178,7 +178,7 @@ void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &e
         ~RowAfter() { placeReadingAttachmentRow(w); }
     } rowAfter{*this};
     hideButtons({SavePDF(), AffichePDF()});
-    heldPdf = pdfBytes > 0;
+    heldPdf = rowHolds(pdfBytes, pdfName);
     if (pdfBytes <= 0) {
         App()->pdfFileName.clear();
         App()->pdfBS.reset();

@@ -34,6 +34,7 @@
 #include "mainwindow/logic/entry_list_model.h"
 #include "mainwindow/logic/frmmain_state.h"
 #include "mainwindow/logic/keys.h"
+#include "mainwindow/logic/reported_once.h"
 #include "mainwindow/logic/window_layout.h"
 #include "mainwindow/logic/window_modes.h"
 #include "mainwindow/segmented_bar.h"
@@ -773,7 +774,7 @@ private:
     void forgetReport(const char *kind, qint64 id);
     // The size within which a picture too large to be decoded whole is decoded.
     QSize shownPictureBound() const;
-    QSet<QString> reportedAttachments_;
+    mainwindow::ReportedOnce reportedAttachments_;
     qint64 automaticPlayback_ = 0;  // the entry whose sound plays on its own as it is shown
     qint64 playbackReportId_ = 0;   // that entry while its playback runs, 0 when the user asked
     void ensureSoundPlayer();

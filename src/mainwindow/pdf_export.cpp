@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include "app/verbaro.h"
@@ -29,6 +28,7 @@
 #include "platform/widgets/builtin_pictures.h"
 #include "platform/widgets/input_guard.h"
 #include "printing/logic/pdf_converter.h"
+#include "printing/logic/pdf_failure.h"
 #include "printing/logic/pdf_output.h"
 #include "printing/logic/pdf_pages.h"
 
@@ -38,32 +38,6 @@ QString menuTitle(QAction *item) { return Verbaro::EnleveEsperluette(item ? item
 
 void standardPointer() {
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-}
-
-// What a converter that ran says of its failure: its lines that start with "Error", else its
-// last line (the lines before are its progress).
-QString failureCause(const platform::ProcessResult &run) {
-    const QStringList lines = QString::fromLocal8Bit(run.errors + '\n' + run.output)
-                                  .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
-    QStringList said;
-    for (const QString &line : lines)
-        if (line.trimmed().startsWith(QLatin1String("Error"), Qt::CaseInsensitive)) said << line.trimmed();
-    if (said.isEmpty())
-        for (auto it = lines.crbegin(); it != lines.crend() && said.isEmpty(); ++it)
-            if (!it->trimmed().isEmpty()) said << it->trimmed();
-    return said.join(QLatin1Char('\n'));
-}
-
-// The box of a conversion that failed. A converter that ran says why first (a full disk, a page
-// it could not read); one that could not be started is missing, and the box says where to get it.
-QString conversionFailureText(const Verbaro &app, const platform::ProcessResult &run) {
-    const QString code =
-        app.Str_Erreur + QStringLiteral(" : ") + QString::number(run.started ? run.exitCode : 127);
-    if (!run.started)
-        return app.Msg_OperationImpossible + QStringLiteral("\n\n") + app.Msg_wkhtmltopdf_127 +
-               QStringLiteral("\n\n") + code + QLatin1Char('\n') + printing::shortenedOutput(run.errorText);
-    return app.Msg_OperationImpossible + QStringLiteral("\n\n") + code + QLatin1Char('\n') +
-           printing::shortenedOutput(failureCause(run)) + QStringLiteral("\n\n") + app.Msg_wkhtmltopdf_127;
 }
 
 QString columnText(const platform::Statement &st, const char *name) {
@@ -78,10 +52,10 @@ QByteArray columnBlob(const platform::Statement &st, const char *name) {
     return st.isNull(c) ? QByteArray() : st.blob(c);
 }
 
-// Writes the picture as JPEG into the temporary folder, whole, unless a file of that name is
-// there already; false on failure.
-bool keepPictureFile(const QImage &picture, const QString &fileName) {
-    const dico::Copy status = dico::savePictureToTempFile(picture, fileName).status;
+// Writes the entry's picture file into the temporary folder, whole, unless a file of that name
+// is there already; false on failure.
+bool keepPictureFile(const QByteArray &stored, const QImage &picture, const QString &fileName) {
+    const dico::Copy status = dico::writeEntryPictureFile(stored, picture, fileName).status;
     return status == dico::Copy::Written || status == dico::Copy::Existing;
 }
 
@@ -148,11 +122,7 @@ bool frmmain::TesteWkHtmlToPdf() {
     }
     standardPointer();
     FermeProgressionBox(3, true);
-    infobox::ShowPrompt(menuTitle(MIDefPDF()),
-                        app->Msg_OperationImpossible + QStringLiteral("\n\n") +
-                            QStringLiteral("wkhtmltopdf (/usr/bin, /usr/local/bin)\n") +
-                            QStringLiteral("No such file or directory\n") + app->Msg_wkhtmltopdf_127,
-                        0, 0, 300);
+    infobox::ShowPrompt(menuTitle(MIDefPDF()), printing::converterMissingText(*app), 0, 0, 300);
     app->Path_wkhtmltopdf.clear();
     Verbaro::SauveParametres();
     return false;
@@ -212,7 +182,7 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     const bool made = printing::keepConvertedPdf(job.outputPath, pdfPath, ended);
     if (!ended) {
         standardPointer();
-        infobox::ShowPrompt(title, conversionFailureText(*app, run), 0, 0, 330);
+        infobox::ShowPrompt(title, printing::conversionFailureText(*app, run), 0, 0, 330);
         return;
     }
     standardPointer();
@@ -220,8 +190,7 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
         if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(pdfPath)))
             infobox::ShowPrompt(title, app->Str_CheminFichier + QLatin1Char(' ') + pdfPath, 0, 0, 210);
     } else {
-        infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QLatin1Char('\n') + pdfPath +
-                                                 QStringLiteral(" :  ") + app->Msg_FichierIntrouvable);
+        infobox::ShowPrompt(app->Str_Erreur, printing::pdfMissingText(*app, pdfPath));
     }
     if (!wholeList && app->CurrentID == 1) RefreshDico(entryId);
 }
@@ -259,7 +228,7 @@ QString frmmain::InsereDefDico(qint64 entryId, qint64 position) {
         ImgWell()->clear();
         const QImage decoded = dico::readStoredPicture(picture, shownPictureBound());
         if (!decoded.isNull()) ImgInDef = decoded;
-        if (decoded.isNull() || !keepPictureFile(decoded, file)) {
+        if (decoded.isNull() || !keepPictureFile(picture, decoded, file)) {
             // The entry prints without its picture.
             standardPointer();
             infobox::ShowPrompt(
@@ -330,7 +299,7 @@ void frmmain::RunFullExportPDF() {
             ImgInDef = decoded;
             ImgWell()->setPixmap(QPixmap::fromImage(decoded));
             cover.pictureSize = RetourneTailleImgPDF(decoded, 190, 287, 3);
-            if (keepPictureFile(decoded, file)) app->ImgFileName = pictureName;
+            if (keepPictureFile(picture, decoded, file)) app->ImgFileName = pictureName;
         }
         if (!app->ImgFileName.isEmpty() && !ImgWell()->pixmap().isNull()) cover.pictureFile = file;
         standardPointer();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
@@ -623,6 +624,80 @@ TEST_F(AttachmentCommands, WhatTheProgramCannotShowOrCopyIsKeptByteForByteBySave
     EXPECT_EQ(cell("son").toByteArray(), sound);
     EXPECT_EQ(cell("sonname").toString(), "cri.wav");
     QDir(blocked).removeRecursively();
+}
+
+// A picture far larger than the screen is saved whole by Save picture, while reading and while
+// editing: a stored JPEG byte for byte, any other picture at its own size.
+TEST_F(AttachmentCommands, SavePictureWritesThePictureWholeHoweverLarge) {
+    const QByteArray photo = testsupport::pictureBytes(8000, 6000, Qt::darkCyan, "JPG");
+    const QByteArray drawing = testsupport::pictureBytes(8000, 6000, Qt::darkYellow, "PNG");
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool jpeg;
+    } cases[] = {{"a JPEG photo", photo, true}, {"a PNG drawing", drawing, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dico::removeEntryTempFiles(banane);
+        app.DB->execute(QStringLiteral("UPDATE Verbaro SET img = ?, imgname = 'grand.jpg' WHERE ID = ?"),
+                        {c.bytes, banane});
+        show(banane);
+        ASSERT_TRUE(on(w.SaveImage()));
+        // The picture shown is the one decoded for the screen.
+        EXPECT_LE(w.ImgWell()->pixmap().width(), w.screen()->size().width() * w.screen()->devicePixelRatio());
+        const QString saved = dir.file("grand.jpg");
+        QFile::remove(saved);
+        EXPECT_TRUE(click(w.SaveImage(), {Script::file(saved)}).isEmpty());
+        EXPECT_EQ(QImageReader(saved).size(), QSize(8000, 6000));
+        if (c.jpeg) EXPECT_TRUE(fileBytes(saved) == c.bytes);
+        if (!c.jpeg) continue;
+        // Converted to PNG, whole.
+        const QString png = dir.file("grand.png");
+        QFile::remove(png);
+        EXPECT_TRUE(click(w.SaveImage(), {Script::file(png)}).isEmpty());
+        EXPECT_EQ(QImageReader(png).size(), QSize(8000, 6000));
+        // In the editor, from the picture it holds.
+        modify();
+        const QString edited = dir.file("edition.jpg");
+        QFile::remove(edited);
+        ASSERT_TRUE(on(w.SaveImage()));
+        EXPECT_TRUE(click(w.SaveImage(), {Script::file(edited)}).isEmpty());
+        EXPECT_TRUE(fileBytes(edited) == c.bytes);
+        w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
+        ASSERT_FALSE(editing());
+    }
+}
+
+// A duplicate carries the name of an attachment of no bytes, as it is stored.
+TEST_F(AttachmentCommands, ADuplicateKeepsTheNameOfAnAttachmentOfNoBytes) {
+    const struct {
+        const char *column, *nameColumn, *name;
+    } kinds[] = {
+        {"son", "sonname", "silence.wav"}, {"pdf", "pdfname", "vide.pdf"}, {"img", "imgname", "vide.jpg"}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.column);
+        app.DB->execute(
+            QStringLiteral("UPDATE Verbaro SET img = NULL, imgname = '', son = NULL, sonname = '', "
+                           "pdf = NULL, pdfname = '' WHERE ID = ?"),
+            {banane});
+        app.DB->execute(QStringLiteral("UPDATE Verbaro SET %1 = X'', %2 = ? WHERE ID = ?")
+                            .arg(QLatin1String(k.column), QLatin1String(k.nameColumn)),
+                        {QString::fromLatin1(k.name), banane});
+        show(banane);
+        w.MIDuplicate()->trigger();
+        ASSERT_TRUE(editing());
+        save();
+        const qint64 copy = app.CurrentID;
+        ASSERT_NE(copy, banane);
+        const auto cell = [&](const char *column) {
+            return app.DB->scalar(
+                QStringLiteral("SELECT %1 FROM Verbaro WHERE ID = ?").arg(QLatin1String(column)), {copy});
+        };
+        EXPECT_EQ(cell(k.nameColumn).toString(), QLatin1String(k.name));
+        EXPECT_FALSE(cell(k.column).isNull());
+        EXPECT_TRUE(cell(k.column).toByteArray().isEmpty());
+        app.DB->execute(QStringLiteral("DELETE FROM Verbaro WHERE ID = ?"), {copy});
+    }
 }
 
 // A picture or sound that cannot be shown or played is told once while the dictionary is open,

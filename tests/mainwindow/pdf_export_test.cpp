@@ -408,15 +408,15 @@ TEST_F(PdfExport, APdfThatCannotBeWrittenWholeLeavesThePdfMadeBefore) {
         boxes.texts.clear();
         underSizeLimit(k.limit, convert);  // no PDF before
         EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{}) << k.what;
-        // The converter ran: its failure is told, the system's reason first, and the advice to
-        // get the converter comes after it.
+        // The converter ran: its failure is told with the system's reason, and no advice to get
+        // a converter follows (the one there ran; the place for the PDF is what failed).
         ASSERT_EQ(messages.size(), 1) << k.what << qPrintable(messages.join('\n'));
         const QString box = messages[0];
         EXPECT_TRUE(box.startsWith(app.Msg_OperationImpossible + "\n\n" + app.Str_Erreur + " : 1\n"))
             << k.what << qPrintable(box);
         const qsizetype cause = box.indexOf(QString::fromLocal8Bit(strerror(EFBIG)));
         EXPECT_GT(cause, 0) << k.what << qPrintable(box);
-        EXPECT_GT(box.indexOf(app.Msg_wkhtmltopdf_127), cause) << k.what << qPrintable(box);
+        EXPECT_FALSE(box.contains(app.Msg_wkhtmltopdf_127)) << k.what << qPrintable(box);
 
         convert();
         ASSERT_TRUE(QFileInfo(pdf).isFile()) << k.what << qPrintable(messages.join('\n'));
