@@ -159,7 +159,8 @@ bool Verbaro::WriteSettingsFile(const QString &path, QString *error) {
 
     // The settings file as it was stays unless the new one is whole on disk.
     const platform::WholeWrite written = platform::writeWholeFile(path, bytes);
-    if (!written) return fail(written.error);
+    // The failure names the file, so that a box at quitting says what was not written.
+    if (!written) return fail(QDir::toNativeSeparators(path) + QLatin1Char('\n') + written.error);
     return true;
 }
 

@@ -396,7 +396,7 @@ TEST(SettingsFile, OnAFullDiskTheFileAsItWasStays) {
     app.Langue = 5;
     QString error;
     EXPECT_FALSE(Verbaro::WriteSettingsFile(path, &error));
-    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(error, path + '\n' + QString::fromLocal8Bit(std::strerror(ENOSPC)));
     EXPECT_TRUE(testsupport::fileBytes(path) == old);
     EXPECT_EQ(QDir(disk.file("verbaro")).entryList(QDir::Files | QDir::Hidden), QStringList{"verbaro.cfg"});
     EXPECT_EQ(Verbaro::ReadSettingsFile(path, kScreen), Verbaro::SettingsRead::Read);

@@ -323,7 +323,8 @@ TEST(MainWindowQuit, OnAFullDiskTheSettingsFileAsItWasStaysAndTheBoxSaysWhy) {
         EXPECT_TRUE(w.close());
         EXPECT_EQ(box.count, 1);
         EXPECT_EQ(box.title, app.Str_Attention);
-        EXPECT_TRUE(box.text.endsWith(app.Str_Erreur + " : " + QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        EXPECT_TRUE(box.text.endsWith(app.Str_Erreur + " : " + Verbaro::SettingsFilePath() + '\n' +
+                                      QString::fromLocal8Bit(std::strerror(ENOSPC))))
             << qPrintable(box.text);
         EXPECT_TRUE(testsupport::fileBytes(Verbaro::SettingsFilePath()) == old);
     }

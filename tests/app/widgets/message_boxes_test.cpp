@@ -77,6 +77,7 @@ TEST(SettingsMessages, ASaveOnAFullDiskIsToldAndKeepsTheFileAsItWas) {
     EXPECT_FALSE(Verbaro::SauveParametres());
     EXPECT_EQ(box.title, "Attention");
     EXPECT_EQ(box.text, QStringLiteral("Opération impossible.\r\n\r\nErreur : ") +
+                            disk.file("verbaro/verbaro.cfg") + '\n' +
                             QString::fromLocal8Bit(std::strerror(ENOSPC)));
     EXPECT_TRUE(testsupport::fileBytes(disk.file("verbaro/verbaro.cfg")) == old);
 }
