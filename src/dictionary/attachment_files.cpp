@@ -35,19 +35,19 @@ CopyResult writeWhole(const QString &fileName, const std::function<Copy(QSaveFil
         r.status = Copy::Existing;
         return r;
     }
-    QSaveFile file(r.path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        r.error = file.errorString();
-        return r;
+    Copy written = Copy::Failed;
+    const platform::WholeWrite whole =
+        platform::writeWholeFile(r.path, [&](QSaveFile &file, platform::WholeWrite &failure) {
+            written = write(file, failure.error);
+            return written == Copy::Written;
+        });
+    if (whole.ok) {
+        r.status = Copy::Written;
+    } else if (written == Copy::Empty) {
+        r.status = Copy::Empty;
+    } else {
+        r.error = whole.error;
     }
-    const Copy written = write(file, r.error);
-    if (written != Copy::Written) {
-        file.cancelWriting();
-        r.status = written;
-        return r;
-    }
-    if (!platform::commitWhole(file, &r.error)) return r;
-    r.status = Copy::Written;
     return r;
 }
 
