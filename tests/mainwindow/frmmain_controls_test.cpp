@@ -307,8 +307,12 @@ TEST(MainWindowInstance, OneWindowUntilItIsClosedThenANewOne) {
 TEST(MainWindowQuit, OnAFullDiskTheSettingsFileAsItWasStaysAndTheBoxSaysWhy) {
     testsupport::SmallDisk disk;
     SKIP_WITHOUT_SMALL_DISK(disk);
-    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(disk.path()));
+    // The configuration folder on the small disk for this test only.
+    const struct ConfigOnDisk {
+        QByteArray old = qgetenv("XDG_CONFIG_HOME");
+        explicit ConfigOnDisk(const QString &path) { qputenv("XDG_CONFIG_HOME", QFile::encodeName(path)); }
+        ~ConfigOnDisk() { qputenv("XDG_CONFIG_HOME", old); }
+    } config(disk.path());
     {
         Verbaro app;
         Verbaro::ValeursParDefaut();
@@ -328,7 +332,6 @@ TEST(MainWindowQuit, OnAFullDiskTheSettingsFileAsItWasStaysAndTheBoxSaysWhy) {
             << qPrintable(box.text);
         EXPECT_TRUE(testsupport::fileBytes(Verbaro::SettingsFilePath()) == old);
     }
-    qputenv("XDG_CONFIG_HOME", config);
 }
 
 TEST_F(MainWindowBuilt, TabGoesThroughTheFieldsInOrderAndSkipsTheTagColours) {
