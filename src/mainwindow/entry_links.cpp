@@ -196,6 +196,8 @@ bool frmmain::userAgreesToOpen(const QUrl &address) {
     box.NoButton->setDefault(true);
     box.NoButton->setFocus();
     box.exec();  // closed without a button: No
+    // The window the question came from takes the keyboard back, as it had it before.
+    if (isVisible()) activateWindow();
     if (box.Reponse != 1) return false;
     agreedHosts_.remember(address, dictionary, path);
     return true;
