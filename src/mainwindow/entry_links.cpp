@@ -184,8 +184,8 @@ bool frmmain::userAgreesToOpen(const QUrl &address) {
     PositionneFenetre(&box, false);
     box.DrawFrame();
     box.SetTexts(app->Str_Attention, QString(), {app->Str_Oui, app->Str_Non, QString(), QString()}, 0);
-    // The address as plain text, every character of it; as many of the widest letter as the
-    // line holds make a line.
+    // The address as plain text, never read as markup; a line holds as many characters as it
+    // holds of the widest letter.
     QLabel *text = box.questionmsg;
     const int letter = std::max(1, QFontMetrics(text->font()).horizontalAdvance(QLatin1Char('M')));
     text->setTextFormat(Qt::PlainText);
