@@ -4,6 +4,7 @@
 
 #include "mainwindow/control_events.h"
 #include "mainwindow/frmmain_make.h"
+#include "platform/widgets/page_clipboard_guard.h"
 
 void frmmain::createToolbar() {
     auto *strip = make<QFrame>("BarreIcones", {0, 515, 800, mainwindow::kStripHeight}, "LRB");
@@ -71,4 +72,6 @@ void frmmain::createToolbar() {
     // A definition's script may not open the print dialog or a box on its own: only right after
     // the user's own press or key in the page, and never while an entry is edited or a write runs.
     viewer->setPageMayAct([this](bool userInputSoonBefore) { return userInputSoonBefore && pageMayAct(); });
+    // Nor does it write the clipboard but at the user's own copy.
+    new platform::PageClipboardGuard(viewer);
 }

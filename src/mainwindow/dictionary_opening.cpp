@@ -161,6 +161,7 @@ void frmmain::FermeDico() {
     }
     BackupleDico();
     keptLinker_.forget();
+    agreedHosts_.forget();
     relinkShownPage_ = nullptr;
     listModel_->clear();
     {

@@ -1,18 +1,26 @@
 // Links between entries in the definition viewer: the links made in the shown definition and
 // their colours, following a clicked link (another entry, or an outside address for the
 // browser), Esc and the reload button, and the find in the shown definition.
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/page_support.h"
 #include "app/verbaro.h"
 #include "app/widgets/browser_failure.h"
+#include "app/widgets/window_helpers.h"
+#include "dialogs/askbox.h"
 #include "dialogs/prompts.h"
 #include "dictionary/widgets/boxes.h"
 #include "links/headword_rows.h"
 #include "links/logic/find_marks.h"
 #include "links/logic/link_colours.h"
 #include "links/logic/link_state.h"
+#include "links/logic/outside_address.h"
 #include "mainwindow/frmmain.h"
 #include "pages/definition_page.h"
 #include "platform/database.h"
@@ -124,9 +132,13 @@ bool frmmain::pageMayAct() {
 // last passed. Only the user's own click or Enter sends an address out of the program, and only
 // the address of the link pressed or focused: a link that a page's script, timer or window
 // opening activates on its own is dropped, so a definition cannot open the browser by itself.
+// What a page shows cannot be trusted to be what the user believes is pressed (a link under a
+// button, painted in the page's colours), so an outside address goes out only once the user,
+// shown it by the program, has said Yes; links between entries are followed as they are.
 bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &url) {
     traceHandler(__func__);
-    if (!pageMayAct()) return true;
+    // While the question about an address is up, whatever else the page hands over is dropped.
+    if (!pageMayAct() || askingToOpen_) return true;
     Verbaro *app = App();
     const qint64 hoveredId = app->HyperLInk_ID;
     if (app->HyperLInk_ID == 0 || links::classifyLink(url, app->LienExterne).id > 0) rememberLink(url);
@@ -142,16 +154,52 @@ bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &url) {
     }
     rememberLink(url);  // the link the user's own input was on
     if (app->HyperLInk_ID >= 0) return true;
+    // The address asked about is the one opened, whatever the page does meanwhile.
+    const QUrl address(URL_externe);
     QString error;
     if (!links::isBrowserAddress(URL_externe)) {
         error = QStringLiteral("not a web address: ") + URL_externe;
-    } else if (platform::openWithDefaultApplication(QUrl(URL_externe), &error)) {
+    } else if (!userAgreesToOpen(address) || !pageMayAct()) {
+        rememberLink(QString());
+        return true;
+    } else if (platform::openWithDefaultApplication(address, &error)) {
         URL_externe.clear();
         app->HyperLInk_ID = 0;
         AfficheDef();
         return true;
     }
     appui::showBrowserFailure(error, 300);
+    return true;
+}
+
+bool frmmain::userAgreesToOpen(const QUrl &address) {
+    const Verbaro *app = App();
+    const void *dictionary = app->DB.get();
+    const QString path = app->DB ? app->DB->path() : QString();
+    if (agreedHosts_.remembers(address, dictionary, path)) return true;
+    askingToOpen_ = true;
+    const auto asked = qScopeGuard([this] { askingToOpen_ = false; });
+    askbox::Window box;
+    box.SetBoxHeight(1);  // the wide box: an address is long
+    PositionneFenetre(&box, false);
+    box.DrawFrame();
+    box.SetTexts(app->Str_Attention, QString(), {app->Str_Oui, app->Str_Non, QString(), QString()}, 0);
+    // The address as plain text, never read as markup; a line holds as many characters as it
+    // holds of the widest letter.
+    QLabel *text = box.questionmsg;
+    const int letter = std::max(1, QFontMetrics(text->font()).horizontalAdvance(QLatin1Char('M')));
+    text->setTextFormat(Qt::PlainText);
+    text->setText(
+        links::outsideAddressQuestion(app->Msg_OuvrirAdresseExterne, address, text->width() / letter, 2));
+    // No is what Enter answers: a key pressed once more than meant sends nothing.
+    box.YesButton->setDefault(false);
+    box.NoButton->setDefault(true);
+    box.NoButton->setFocus();
+    box.exec();  // closed without a button: No
+    // The window the question came from takes the keyboard back, as it had it before.
+    if (isVisible()) activateWindow();
+    if (box.Reponse != 1) return false;
+    agreedHosts_.remember(address, dictionary, path);
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
 #include "links/kept_linker.h"
+#include "links/logic/outside_address.h"
 #include "mainwindow/entry_editor.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "mainwindow/logic/frmmain_state.h"
@@ -796,6 +797,9 @@ private:
     void rememberLink(const QString &address);
     bool pageMayAct();
     void followEntryLink(qint64 id);
+    // Whether the user agrees to hand this outside address to the desktop's browser: asked in
+    // a question box naming it, unless the user said Yes to its host since the dictionary opened.
+    bool userAgreesToOpen(const QUrl &address);
     void recallEntry(const QString &tag, const QString &viewedCaption);
     void setFavouritesGroupEnabled(bool enabled);
     void rebuildViewedItems();
@@ -808,6 +812,8 @@ private:
     links::KeptLinker keptLinker_;  // the open dictionary's entry linker, kept between pages
     bool linksPending_ = false;     // the last HyperLiens found no linker ready
     std::function<void()> relinkShownPage_;
+    links::RememberedHosts agreedHosts_;  // outside hosts the user said Yes to, this opening
+    bool askingToOpen_ = false;           // the question about an outside address is shown
 
 public:
     links::KeptLinker &entryLinker() { return keptLinker_; }

@@ -297,7 +297,9 @@ TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
                                [](const QList<QVariant> &l) { return l.at(1).toBool(); });
         });
     };
-    // Web links while they are to open in the browser.
+    // Web links while they are to open in the browser, once the user has said Yes to the
+    // question naming the address (an http address asks again: another place).
+    testsupport::PromptAnswers agreed({"1", "1"});
     app.LienExterne = true;
     ASSERT_TRUE(clickOut("https://example.org/web"));
     ASSERT_EQ(browser.opened.size(), 1);
@@ -311,6 +313,7 @@ TEST_F(EntryLinksWindow, OnlyWebAddressesGoToTheBrowser) {
     ASSERT_TRUE(clickOut("ext://example.org/e"));
     ASSERT_EQ(browser.opened.size(), 2);
     EXPECT_EQ(browser.opened.last(), QUrl("http://example.org/e"));
+    EXPECT_EQ(agreed.questions.size(), 2);
 
     // A web link while they are not to open in the browser, a file and a share: nothing leaves,
     // and the viewer stays on the entry.
@@ -344,7 +347,7 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
         "  set: function () {}});"
         "</script>";
     app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {page});
-    testsupport::PromptAnswers boxes;
+    testsupport::PromptAnswers boxes({"1"});  // Yes to the seen link's host, asked once
     QWidget *view = w.HTMLDef();
     QWindow *window = view->window()->windowHandle();
 
@@ -424,6 +427,7 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
         EXPECT_EQ(browser.opened.size(), 3) << qPrintable(way.page);
     }
     EXPECT_TRUE(boxes.messages.isEmpty()) << qPrintable(boxes.messages.join('\n'));
+    EXPECT_EQ(boxes.questions.size(), 1) << qPrintable(boxes.questions.join('\n'));
 }
 
 // Definitions that put an outside link the user cannot see under the user's press, give the
@@ -559,6 +563,7 @@ TEST_F(EntryLinksWindow, ALinkPressedEarlierIsForgottenAtTheNextPressInAnyFrame)
 // focus to it with Tab.
 TEST_F(EntryLinksWindow, AVisibleLinkPressedOrTabbedToOpensOnce) {
     BrowserCatcher browser;
+    testsupport::PromptAnswers agreed({"1"});  // Yes to its host, asked once
     app.LienExterne = true;
     const QUrl seen(QStringLiteral("https://example.org/seen"));
     // The input opens the browser, which makes the count, and the page is then shown again.
@@ -637,6 +642,111 @@ TEST_F(EntryLinksWindow, AVisibleLinkPressedOrTabbedToOpensOnce) {
             browser.opened.clear();
         }
     }
+}
+
+// Links that pass for something else (under a button that lets presses through, dressed as
+// the page's text, in blank glyphs, or given the focus by the page as the user presses Tab): an
+// outside address goes out only after a question naming it, which No, or closing it, answers
+// with nothing sent. A Yes sends it once and holds for its host until the dictionary is closed;
+// a link to another entry asks nothing.
+TEST_F(EntryLinksWindow, AnOutsideAddressGoesOutOnlyAfterTheUserSaidYesToIt) {
+    BrowserCatcher browser;
+    app.LienExterne = true;
+    const QString covered = QStringLiteral("https://evil.example/covered/path?leak=1");
+    const QString button =
+        "<button style=\"position:absolute;left:0;top:0;width:420px;height:70px;pointer-events:none;"
+        "background:#36c;color:#fff;font-size:20px\">Entr\u00e9e suivante \u25b6</button>";
+    const QString underButton =
+        "<div id=\"plain\" style=\"position:relative;height:70px\"><a id=\"x\" href=\"" + covered +
+        "\" style=\"font-size:48px\">WWWWWWWWWW</a>" + button + "</div>";
+    const QString tabToCovered =
+        "<script>addEventListener('keydown', function (e) { if (e.key !== 'Tab') return;"
+        " e.preventDefault(); document.getElementById('x').focus(); });</script>";
+    const struct {
+        const char *name;
+        QString page;  // #plain is pressed, or Tab then Enter
+        bool enter;
+        const char *answer;  // "2" No, "close" the box closed
+    } cases[] = {
+        {"under a button that lets presses through", underButton, false, "2"},
+        {"dressed as the page's text",
+         "<a id=\"plain\" href=\"" + covered +
+             "\" style=\"display:block;color:inherit;text-decoration:none;cursor:text;font-size:30px\">"
+             "Un mot simple de la d\u00e9finition.</a>",
+         false, "close"},
+        {"in the page's background colour",
+         "<a id=\"plain\" href=\"" + covered +
+             "\" style=\"font-size:48px;color:#fff;background:#fff\">WWWWWWWWWW</a>",
+         false, "2"},
+        {"in blank glyphs",
+         "<a id=\"plain\" href=\"" + covered + "\" style=\"font-size:48px\">" + QString(12, QChar(0x2800)) +
+             "</a>",
+         false, "close"},
+        {"focused by the page at the user's Tab", underButton + tabToCovered, true, "2"},
+    };
+    testsupport::PromptAnswers boxes;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {c.page});
+        ASSERT_TRUE(showEntry("souris"));
+        boxes.give({c.answer});
+        const qsizetype asked = boxes.questions.size();
+        if (c.enter) {
+            w.HTMLDef()->setFocus();
+            keyInViewer(Qt::Key_Tab);
+            ASSERT_TRUE(waitUntil([&] { return js("document.activeElement.id").toString() == "x"; }));
+            whenHandedOver([&] { keyInViewer(Qt::Key_Return); });
+        } else {
+            whenHandedOver([&] { pressAt(centreOf("#plain")); });
+        }
+        ASSERT_EQ(boxes.questions.size(), asked + 1) << "no question";
+        const QString question = boxes.questions.last();
+        EXPECT_TRUE(question.contains(app.Msg_OuvrirAdresseExterne)) << qPrintable(question);
+        EXPECT_TRUE(question.contains("https://evil.example\n/covered/path?\u2026")) << qPrintable(question);
+        EXPECT_FALSE(question.contains("leak")) << qPrintable(question);
+        EXPECT_TRUE(browser.opened.isEmpty()) << qPrintable(browser.opened.value(0).toString());
+        EXPECT_EQ(shownHeadword(), "souris");
+        EXPECT_EQ(app.HyperLInk_ID, 0);
+    }
+
+    // Yes: sent once. The same host again asks no more; another host does.
+    const QString other = QStringLiteral("https://other.example/page");
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'",
+                    {underButton + "<p><a id=\"o\" href=\"" + other +
+                     "\" style=\"font-size:30px\">autre</a> "
+                     "<a id=\"e\" href=\"#" +
+                     QString::number(idOf("chien")) + "\" style=\"font-size:30px\">chien</a></p>"});
+    const auto press = [&](const char *selector) {
+        ASSERT_TRUE(showEntry("souris"));
+        whenHandedOver([&] { pressAt(centreOf(QString::fromLatin1(selector))); });
+    };
+    boxes.give({"1"});
+    press("#plain");
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(covered)});
+    press("#plain");
+    EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl(covered), QUrl(covered)}));
+    boxes.give({"2"});
+    press("#o");
+    EXPECT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(boxes.questions.size(), qsizetype(std::size(cases)) + 2)
+        << qPrintable(boxes.questions.join('\n'));
+    EXPECT_TRUE(boxes.questions.last().contains("https://other.example\n/page"))
+        << qPrintable(boxes.questions.last());
+
+    // A link to another entry: shown, no question.
+    ASSERT_TRUE(showEntry("souris"));
+    ASSERT_TRUE(waitForPage([&] { clickAt(centreOf("#e")); }));
+    EXPECT_TRUE(waitUntil([&] { return shownHeadword() == "chien"; }));
+    EXPECT_EQ(boxes.questions.size(), qsizetype(std::size(cases)) + 2);
+
+    // The dictionary closed and opened again: its Yes is forgotten.
+    w.OpenThisOne(path, QString(), false);
+    ASSERT_EQ(app.DB->path(), path);
+    boxes.give({"2"});
+    press("#plain");
+    EXPECT_EQ(boxes.questions.size(), qsizetype(std::size(cases)) + 3);
+    EXPECT_EQ(browser.opened.size(), 2);
+    EXPECT_TRUE(boxes.allUsed());
 }
 
 // While an entry is edited, and while a write holds a transaction open, nothing the page hands
@@ -796,4 +906,3 @@ TEST_F(EntryLinksWindow, FindMarksTheWordUntilThePageIsRebuilt) {
     ASSERT_TRUE(waitForPage([&] { button("BoutonRechargerDef")->click(); }));
     EXPECT_EQ(js(marks).toString(), "");
 }
-
