@@ -116,6 +116,9 @@ LinkRoutingPage::LinkRoutingPage(QObject *parent) : QWebEnginePage(parent) {
     QWebEngineSettings *s = settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    // The engine itself refuses a window asked without an input (cheaply, however often asked);
+    // createWindow then holds the windows asked at an input to the user's own, one each.
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     scripts().insert(programScript("numbered-fragment-links", kNumberedFragmentLinks));
     scripts().insert(programScript("user-input-link", kUserInputLinkScript));
     scripts().insert(programScript("no-question-on-leaving", kNoQuestionOnLeaving));
