@@ -4,7 +4,8 @@
 // pointer and clicked links, and prints. Local pages cannot reach remote addresses, and the
 // viewer never follows a link by itself: every clicked link is handed to the program through
 // linkClicked, which decides what to do with it. A page that does not give way when another one
-// is asked of the viewer (a script that never ends) has its renderer stopped.
+// is asked of the viewer (a script that never ends, also one that runs as the page is left) has
+// its renderer stopped, and a page opens a window only at the user's own input, one for each.
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
