@@ -23,4 +23,10 @@ bool UserGestures::takeAny(qint64 nowMs) {
     return soon;
 }
 
+bool UserGestures::takeWindow(qint64 nowMs) {
+    if (!last_ || last_->openedWindow || nowMs < last_->atMs || nowMs - last_->atMs > kWindowMs) return false;
+    last_->openedWindow = true;
+    return true;
+}
+
 }  // namespace platform

@@ -40,11 +40,16 @@ public:
     // was on (for an action of the page's own that is not a link, such as printing); that input
     // is then spent.
     bool takeAny(qint64 nowMs);
+    // True when the last input came at most kWindowMs before nowMs and has opened no window of
+    // the page's yet; it then has. One input opens one window at most; it stays unspent for its
+    // link (a link that opens a window hands its address over like any other) and for an action.
+    bool takeWindow(qint64 nowMs);
 
 private:
     struct Input {
         qint64 atMs = 0;
         std::optional<QUrl> link;  // none: not told yet
+        bool openedWindow = false;
     };
     std::optional<Input> last_;
 };

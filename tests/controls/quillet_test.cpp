@@ -213,8 +213,14 @@ TEST_F(QuilletTest, ThePageReadsOnlyThePicturesFolderOfTheDictionarysFolder) {
 
 // The owner's timer runs the viewer's timer handler at each timeout, which marks the editor's
 // data as not found; a timer replaced by another no longer runs it.
-// An editor page whose script never ends gives way to the next page of the pane.
+// An editor page whose script never ends gives way to the next page of the pane, which reads
+// what the one before could: the dictionary's pictures, not a file beside them.
 TEST_F(QuilletTest, AnEditorPageThatNeverAnswersGivesWayToTheNextOne) {
+    testsupport::TempFolder dir;
+    testsupport::writeFile(dir.file("essai_img/dedans.png"), testsupport::pictureBytes(40, 30, Qt::blue));
+    testsupport::writeFile(dir.file("beside.png"), testsupport::pictureBytes(45, 35, Qt::yellow));
+    app.DossierDuDico = dir.path() + "/";
+    app.DicoDossierImages = "essai_img";
     Quillet q;
     openEditor(q, "<p>Un</p>");
     q.Quilletvw1()->setGiveWayMs(300);
@@ -223,10 +229,20 @@ TEST_F(QuilletTest, AnEditorPageThatNeverAnswersGivesWayToTheNextOne) {
         waitUntil([&] { return !testsupport::scriptAnswer(q.Quilletvw1(), "1", 500).has_value(); }, 20000));
     QSignalSpy stopped(q.Quilletvw1(), &platform::HTMLViewer::pageStopped);
     QSignalSpy ready(&q, &Quillet::ckReady);
-    q.reloadEditor("<p>Deux</p>");
+    const QString pictures = "<p><img src=\"" + QUrl::fromLocalFile(dir.file("essai_img/dedans.png")).toString() +
+                             "\" /><img src=\"" + QUrl::fromLocalFile(dir.file("beside.png")).toString() +
+                             "\" /></p>";
+    q.reloadEditor("<p>Deux</p>" + pictures);
     ASSERT_TRUE(ready.wait(kSlowWaitMs));
     EXPECT_EQ(stopped.size(), 1);
-    EXPECT_EQ(evaluate(q, "myCKE.getData()").toString(), "<p>Deux</p>");
+    EXPECT_TRUE(evaluate(q, "myCKE.getData()").toString().startsWith("<p>Deux</p>"));
+    // The natural widths of the edited pictures once both are settled, in their order.
+    const QString widths =
+        "(function () { var d = myCKE.document && myCKE.document.$; if (!d) return '';"
+        " var all = Array.from(d.images); return all.length === 2 && all.every(function (i) {"
+        " return i.complete; }) ? all.map(function (i) { return i.naturalWidth; }).join(',') : ''; })()";
+    ASSERT_TRUE(waitUntil([&] { return !evaluate(q, widths).toString().isEmpty(); }));
+    EXPECT_EQ(evaluate(q, widths).toString(), "40,0");
 }
 
 TEST_F(QuilletTest, TheOwnersTimerMarksTheEditorDataAsNotFound) {

@@ -400,13 +400,13 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
     ASSERT_TRUE(handedOver(1));
     EXPECT_EQ(browser.opened.size(), 3);
 
-    // A window opened, a change of address and a refresh by the page: nothing opens. The
-    // window's address is handed to the program, which drops it; the others never reach the
-    // program's link handling: the viewer refuses them, and the page that asked gives way to an
-    // error page.
+    // A window opened, a change of address and a refresh by the page: nothing opens. No window
+    // opens without the user's input (the page is shown whole, nothing handed over); the others
+    // never reach the program's link handling: the viewer refuses them, and the page that asked
+    // gives way to an error page.
     const struct {
         QString page;
-        bool handedOver;
+        bool shown;
     } ways[] = {
         {"<script>window.open('" + leak + "&way=open');</script>", true},
         {"<script>location.href = '" + leak + "&way=location';</script>", false},
@@ -418,11 +418,9 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
         handed.clear();
         QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
         w.RefreshDico(idOf("souris"));
-        if (way.handedOver)
-            EXPECT_TRUE(waitUntil([&] { return !handed.isEmpty(); })) << qPrintable(way.page);
-        else
-            EXPECT_TRUE(waitUntil([&] { return !loaded.isEmpty() && !loaded.last().at(1).toBool(); }))
-                << qPrintable(way.page);
+        EXPECT_TRUE(waitUntil([&] { return !loaded.isEmpty() && loaded.last().at(1).toBool() == way.shown; }))
+            << qPrintable(way.page);
+        if (way.shown) EXPECT_TRUE(handed.isEmpty()) << qPrintable(way.page);
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(browser.opened.size(), 3) << qPrintable(way.page);
     }
@@ -767,15 +765,16 @@ TEST_F(EntryLinksWindow, NothingThePageHandsOverIsFollowedWhileEditingOrWriting)
     app.ChoixModeVisuel = false;
     ASSERT_TRUE(showEntry("souris"));
 
-    // Modified; the page's script clicks its entry link while the user types.
+    // Modified; the page's script clicks its entry link while the user types (which opens no
+    // window, so hands nothing over), and the page hands the link over.
+    const QUrl pageLink(js("document.getElementById('q').href").toString());
+    ASSERT_EQ(pageLink.fragment(), QString::number(chien));
     w.MIEdit()->trigger();
     ASSERT_TRUE(w.MemoDef()->isVisible());
     w.MemoDef()->moveCursor(QTextCursor::End);
     QTest::keyClicks(w.MemoDef(), " EDITED");
-    QSignalSpy handed(w.HTMLDef(), &platform::HTMLViewer::linkClicked);
-    whenHandedOver([&] { js("document.getElementById('q').click(); 1"); });
-    ASSERT_EQ(handed.size(), 1);
-    const QUrl pageLink = handed.first().first().toUrl();
+    js("document.getElementById('q').click(); 1");
+    whenHandedOver([&] { Q_EMIT w.HTMLDef()->linkClicked(pageLink); });
     EXPECT_TRUE(w.MemoDef()->isVisible());
     EXPECT_EQ(w.ChampMot()->text(), "souris");
     EXPECT_TRUE(w.MemoDef()->toPlainText().endsWith(" EDITED")) << qPrintable(w.MemoDef()->toPlainText());

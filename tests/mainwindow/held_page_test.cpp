@@ -48,6 +48,25 @@ TEST_F(HeldPage, AnEndlessScriptGivesWayToTheNextEntryShown) {
     EXPECT_EQ(app.CurrentNom, QStringLiteral("prononciation"));
 }
 
+// A definition whose script loops as its page is left: the entry shown next is shown the first
+// time it is asked for.
+TEST_F(HeldPage, AnEntryThatLoopsAsItIsLeftGivesWayToTheNextEntryShown) {
+    openDictionaryFile(
+        "depart.dico",
+        {{"départ",
+          "<p>départ</p><script>addEventListener(\"pagehide\",function(){for(;;){}});"
+          "addEventListener(\"unload\",function(){for(;;){}})</script>",
+          "", "", 0, 1},
+         {"article", "<p>un article</p>", "", "", 0, 1}});
+    showWindow();
+    w.HTMLDef()->setGiveWayMs(300);
+    ASSERT_TRUE(showEntry("départ"));
+    ASSERT_EQ(shownHeadword(), QStringLiteral("départ"));
+    w.RefreshDico(idOf("article"));
+    EXPECT_TRUE(waitUntil([&] { return shownHeadword() == QStringLiteral("article"); }, 20000));
+    EXPECT_EQ(app.CurrentNom, QStringLiteral("article"));
+}
+
 class LargeEntry : public ViewerWindowTest {
 protected:
     // A definition one paragraph long, just past the limit.

@@ -14,7 +14,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <algorithm>
 #include <csignal>
 
 #include "platform/temp_folder.h"
@@ -46,6 +49,18 @@ protected:
     }
 
     QVariant evaluate(const QString &script) { return testsupport::scriptValue(&viewer, script); }
+
+    // A press of the left button on the element of this id, as a user does.
+    void press(const QString &id) {
+        const QVariantList at = evaluate("var r = document.getElementById('" + id +
+                                         "').getBoundingClientRect();"
+                                         "[Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]")
+                                    .toList();
+        ASSERT_EQ(at.size(), 2);
+        const QPoint spot(at[0].toInt(), at[1].toInt());
+        QTest::mouseMove(viewer.windowHandle(), spot);
+        QTest::mouseClick(viewer.windowHandle(), Qt::LeftButton, {}, spot);
+    }
 
     platform::HTMLViewer viewer;
 };
@@ -116,7 +131,8 @@ TEST_F(HtmlViewerTest, ClickedLinksAreHandedOverAndNeverFollowed) {
     evaluate(QStringLiteral("document.getElementById('a').click(); 1"));
     ASSERT_TRUE(waitUntil([&] { return links.size() == 1; }));
     EXPECT_EQ(links.at(0).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/entree?id=42")));
-    evaluate(QStringLiteral("document.getElementById('b').click(); 1"));
+    // A link to another window opens one only at the user's press.
+    press(QStringLiteral("b"));
     ASSERT_TRUE(waitUntil([&] { return links.size() == 2; }));
     EXPECT_EQ(links.at(1).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/x")));
     // Still the same page: each click's navigation was refused when linkClicked came.
@@ -149,7 +165,7 @@ TEST_F(HtmlViewerTest, LinksToANumberInThePageAreHandedOverToo) {
             base);
     }));
     QSignalSpy links(&viewer, &platform::HTMLViewer::linkClicked);
-    evaluate(QStringLiteral("document.getElementById('a').click(); 1"));
+    press(QStringLiteral("a"));
     ASSERT_TRUE(waitUntil([&] { return links.size() == 1; }));
     EXPECT_EQ(links.at(0).at(0).toUrl().fragment(), QStringLiteral("12"));
     EXPECT_TRUE(links.at(0).at(0).toUrl().isLocalFile());
@@ -260,7 +276,19 @@ TEST_F(HtmlViewerTest, APageThatNeverAnswersGivesWayToTheNextPage) {
     QSignalSpy done(&viewer, &platform::HTMLViewer::documentComplete);
     bool answeredBeforeThePage = false;
     QTimer::singleShot(0, &viewer, [&] { answeredBeforeThePage = done.isEmpty(); });
-    viewer.loadHtml(QStringLiteral("<html><body><p id='p'>suite</p></body></html>"));
+    // The new engine page reads what the one before could, and nothing else: a picture of a
+    // folder the viewer may read shows, one of another folder does not.
+    testsupport::TempFolder readable, outside;
+    testsupport::writeFile(readable.file(QStringLiteral("own.png")),
+                           testsupport::pictureBytes(30, 20, Qt::darkGreen));
+    testsupport::writeFile(outside.file(QStringLiteral("secret.png")),
+                           testsupport::pictureBytes(40, 10, Qt::darkGreen));
+    viewer.setReadableFolders({readable.path()});
+    viewer.loadHtml(QStringLiteral("<html><body><p id='p'>suite</p><img id='own' src='%1'><img id='far' src='%2'>"
+                                   "</body></html>")
+                        .arg(QUrl::fromLocalFile(readable.file(QStringLiteral("own.png"))).toString(),
+                             QUrl::fromLocalFile(outside.file(QStringLiteral("secret.png"))).toString()),
+                    QUrl::fromLocalFile(platform::tempFilePath(QStringLiteral("viewer_base.html"))));
     ASSERT_TRUE(waitUntil(
         [&] {
             return testsupport::scriptAnswer(&viewer,
@@ -273,6 +301,12 @@ TEST_F(HtmlViewerTest, APageThatNeverAnswersGivesWayToTheNextPage) {
     EXPECT_EQ(stopped.size(), 1);
     EXPECT_NE(viewer.page()->renderProcessPid(), busy);
     EXPECT_TRUE(waitUntil([&] { return processGone(busy); }, kSlowWaitMs));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluate(QStringLiteral("Array.from(document.images).every(function (i) { return i.complete; })"))
+            .toBool();
+    }));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('own').naturalWidth")).toInt(), 30);
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('far').naturalWidth")).toInt(), 0);
 
     // The new page is the viewer's own: its links still reach the program.
     ASSERT_TRUE(load([&] {
@@ -282,6 +316,117 @@ TEST_F(HtmlViewerTest, APageThatNeverAnswersGivesWayToTheNextPage) {
     QSignalSpy links(&viewer, &platform::HTMLViewer::linkClicked);
     evaluate(QStringLiteral("document.getElementById('a').click(); 1"));
     EXPECT_TRUE(waitUntil([&] { return links.size() == 1; }));
+}
+
+// A page whose script loops as the page is left, whatever tells it so, gives way to the page
+// asked next, the first time it is asked.
+TEST_F(HtmlViewerTest, APageThatLoopsAsItIsLeftGivesWayToThePageAskedNext) {
+    viewer.setGiveWayMs(300);
+    const struct {
+        const char *name, *script;
+    } cases[] = {
+        {"pagehide and unload", "addEventListener('pagehide', function () { for (;;) {} });"
+                                "addEventListener('unload', function () { for (;;) {} });"},
+        {"pagehide, in the capture", "addEventListener('pagehide', function () { for (;;) {} }, true);"},
+        {"unload, as a property", "window.onunload = function () { for (;;) {} };"},
+        {"going out of sight",
+         "document.addEventListener('visibilitychange', function () {"
+         " if (document.visibilityState === 'hidden') for (;;) {} });"},
+        {"beforeunload", "window.onbeforeunload = function () { for (;;) {} };"},
+        {"a frame's unload, from the page",
+         "var f = document.createElement('iframe'); document.body.appendChild(f);"
+         "f.contentWindow.addEventListener('unload', function () { for (;;) {} });"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        ASSERT_TRUE(load([&] {
+            viewer.loadHtml(QStringLiteral("<html><body><p id='p'>départ</p><script>%1</script></body></html>")
+                                .arg(QString::fromLatin1(c.script)));
+        })) << c.name;
+        const QString next = QStringLiteral("suite %1").arg(++n);
+        viewer.loadHtml(QStringLiteral("<html><body><p id='p'>%1</p></body></html>").arg(next));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return testsupport::scriptAnswer(&viewer, QStringLiteral("document.getElementById('p').textContent"),
+                                                 200)
+                           .value_or(QVariant())
+                           .toString() == next;
+            },
+            20000))
+            << c.name;
+    }
+}
+
+// A page's own handlers of its leaving are not run: what they would write, the next page of the
+// same place does not read.
+TEST_F(HtmlViewerTest, APagesOwnHandlersOfItsLeavingAreNotRun) {
+    const QUrl base = QUrl::fromLocalFile(platform::tempFilePath(QStringLiteral("viewer_base.html")));
+    const char *const handlers[] = {
+        "addEventListener('pagehide', function () { note('pagehide'); });",
+        "window.onpagehide = function () { note('onpagehide'); };",
+        "addEventListener('unload', function () { note('unload'); }, true);",
+        "document.body.setAttribute('onunload', \"note('onunload')\");",
+        "document.addEventListener('visibilitychange', function () { note('visibilitychange'); });",
+        "addEventListener('beforeunload', function () { note('beforeunload'); });",
+    };
+    const QString left = QStringLiteral("localStorage.getItem('left') || ''");
+    for (const char *handler : handlers) {
+        ASSERT_TRUE(load([&] {
+            viewer.loadHtml(QStringLiteral("<html><body><p>départ</p><script>localStorage.removeItem('left');"
+                                           "function note(w) { localStorage.setItem('left', w); } %1</script>"
+                                           "</body></html>")
+                                .arg(QString::fromLatin1(handler)),
+                            base);
+        })) << handler;
+        ASSERT_EQ(evaluate(left).toString().toStdString(), "") << handler;
+        ASSERT_TRUE(load([&] { viewer.loadHtml(QStringLiteral("<html><body><p>suite</p></body></html>"), base); }))
+            << handler;
+        EXPECT_EQ(evaluate(left).toString().toStdString(), "") << handler;
+    }
+}
+
+// The engine pages of the viewer's page besides its own: the windows it opened.
+int openedWindows(platform::HTMLViewer &viewer) {
+    return int(viewer.page()->findChildren<QWebEnginePage *>().size());
+}
+
+// A page opens no window on its own, however often it asks; at the user's press it opens one,
+// however many it asks for then, and a window that asks for no address soon goes.
+TEST_F(HtmlViewerTest, APageOpensAWindowOnlyAtTheUsersInputOneEach) {
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(QStringLiteral(
+            "<html><body style='height: 100%'><p style='font-size: 60px'>fenêtres</p><script>"
+            "window.asked = 0;"
+            "function ask() { window.asked++; window.open(''); }"
+            "setInterval(function () { for (var i = 0; i < 20; i++) ask(); }, 50);"
+            "addEventListener('mousedown', function () { for (var i = 0; i < 5; i++) ask(); });"
+            "</script></body></html>"));
+    }));
+    const auto asked = [&] { return evaluate(QStringLiteral("window.asked")).toInt(); };
+    ASSERT_TRUE(waitUntil([&] { return asked() >= 200; }, kSlowWaitMs));
+    EXPECT_EQ(openedWindows(viewer), 0);
+
+    // One press: one window, while the page goes on asking.
+    const QPoint spot(40, 30);
+    QTest::mouseMove(viewer.windowHandle(), spot);
+    QTest::mouseClick(viewer.windowHandle(), Qt::LeftButton, {}, spot);
+    int most = 0;
+    const int before = asked();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            most = std::max(most, openedWindows(viewer));
+            return most > 0 && asked() >= before + 200;
+        },
+        kSlowWaitMs));
+    EXPECT_EQ(most, 1);
+    // It asks for no address: it goes.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            most = std::max(most, openedWindows(viewer));
+            return openedWindows(viewer) == 0;
+        },
+        kSlowWaitMs));
+    EXPECT_EQ(most, 1);
 }
 
 // A viewer that runs no script cannot be held by one, and is never stopped.

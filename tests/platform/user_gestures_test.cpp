@@ -150,3 +150,57 @@ TEST(UserGestures, AnyInputAllowsOnePageActionSoonAfter) {
         EXPECT_EQ(gestures.takeAny(c.at), c.allowed) << c.name;
     }
 }
+
+// A window of the page's opens only soon after an input of the user's, one for each input; it
+// spends nothing else of the input, whose link may still be followed.
+TEST(UserGestures, EachInputOpensOneWindowSoonAfter) {
+    using G = platform::UserGestures;
+    const struct {
+        const char *name;
+        std::function<void(G &)> before;
+        qint64 at;
+        bool allowed;
+    } cases[] = {
+        {"no input", [](G &) {}, 100, false},
+        {"a press", [](G &g) { g.notePress(100); }, 110, true},
+        {"Enter", [](G &g) { g.noteEnter(100); }, 100 + kWindow, true},
+        {"another key", [](G &g) { g.noteKey(100); }, 110, true},
+        {"past the window", [](G &g) { g.notePress(100); }, 101 + kWindow, false},
+        {"before the input", [](G &g) { g.notePress(100); }, 99, false},
+        {"a second window of the same input",
+         [](G &g) {
+             pressOn(g, kLink, 100);
+             g.takeWindow(105);
+         },
+         110, false},
+        {"a new input after a window",
+         [](G &g) {
+             g.notePress(100);
+             g.takeWindow(105);
+             g.noteKey(200);
+         },
+         210, true},
+        {"spent by an action",
+         [](G &g) {
+             g.notePress(100);
+             g.takeAny(105);
+         },
+         110, false},
+        {"forgotten by a new page",
+         [](G &g) {
+             g.notePress(100);
+             g.forget();
+         },
+         110, false},
+    };
+    for (const auto &c : cases) {
+        G gestures;
+        c.before(gestures);
+        EXPECT_EQ(gestures.takeWindow(c.at), c.allowed) << c.name;
+    }
+    // The window spends nothing of its input's link.
+    G gestures;
+    pressOn(gestures, kLink, 100);
+    ASSERT_TRUE(gestures.takeWindow(105));
+    EXPECT_TRUE(gestures.take(kSeen, 110));
+}

@@ -41,10 +41,17 @@ public:
     }
 };
 
-// The page a link with a target asks for: it exists only to hand its first address over.
+// The page a link with a target asks for: it exists only to hand its first address over, and
+// goes then, or after a short while when it asks for none. Its opener's script reaches into it
+// as into its own page: it may load what its opener may, nothing else.
 class NewWindowCatcher : public QWebEnginePage {
 public:
-    explicit NewWindowCatcher(LinkRoutingPage *owner) : QWebEnginePage(owner), owner_(owner) {}
+    NewWindowCatcher(LinkRoutingPage *owner, QWebEngineUrlRequestInterceptor *guard)
+        : QWebEnginePage(owner), owner_(owner) {
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        setUrlRequestInterceptor(guard);
+        QTimer::singleShot(LinkRoutingPage::kSilentWindowMs, this, &QObject::deleteLater);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
@@ -73,11 +80,26 @@ document.addEventListener('click', function (e) {
 }, true);
 )";
 
-// A page never asks the user to stay on it when the program shows another: its own handlers of
-// leaving, which come after this one, are not run.
+// A page never asks the user to stay on it when the program shows another, and does nothing as
+// it is left: its own handlers of leaving, which come after these, are not run (the page's
+// going out of sight counts as leaving only once it is being left).
 const char kNoQuestionOnLeaving[] = R"(
-window.addEventListener('beforeunload', function (e) { e.stopImmediatePropagation(); }, true);
+(function () {
+  var leaving = false;
+  function stop(e) { e.stopImmediatePropagation(); }
+  window.addEventListener('beforeunload', stop, true);
+  window.addEventListener('pagehide', function (e) { leaving = true; stop(e); }, true);
+  window.addEventListener('unload', stop, true);
+  window.addEventListener('visibilitychange', function (e) { if (leaving) stop(e); }, true);
+})();
 )";
+
+// Told, in the program's own script world, to the document shown when another page is asked;
+// a document that answers without it is one made since.
+const char kMarkDocumentLeft[] = "window.verbaroDocumentLeft = true; 0";
+const char kAskNewDocument[] = "window.verbaroDocumentLeft !== true";
+// How often the engine page is asked whether the document of the page asked answers.
+constexpr int kNewDocumentAskMs = 25;
 
 QWebEngineScript programScript(const char *name, const char *source) {
     QWebEngineScript script;
@@ -94,6 +116,9 @@ LinkRoutingPage::LinkRoutingPage(QObject *parent) : QWebEnginePage(parent) {
     QWebEngineSettings *s = settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    // The engine itself refuses a window asked without an input (cheaply, however often asked);
+    // createWindow then holds the windows asked at an input to the user's own, one each.
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     scripts().insert(programScript("numbered-fragment-links", kNumberedFragmentLinks));
     scripts().insert(programScript("user-input-link", kUserInputLinkScript));
     scripts().insert(programScript("no-question-on-leaving", kNoQuestionOnLeaving));
@@ -110,7 +135,15 @@ bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType ty
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
-QWebEnginePage *LinkRoutingPage::createWindow(WebWindowType) { return new NewWindowCatcher(this); }
+void LinkRoutingPage::setRequestGuard(QWebEngineUrlRequestInterceptor *guard) {
+    guard_ = guard;
+    setUrlRequestInterceptor(guard);
+}
+
+QWebEnginePage *LinkRoutingPage::createWindow(WebWindowType) {
+    if (!windowAllowed_ || !windowAllowed_()) return nullptr;
+    return new NewWindowCatcher(this, guard_);
+}
 
 // A dialog the page may not show is answered at once, as if dismissed.
 void LinkRoutingPage::javaScriptAlert(const QUrl &origin, const QString &text) {
@@ -127,7 +160,11 @@ bool LinkRoutingPage::javaScriptPrompt(const QUrl &origin, const QString &text, 
 }
 
 HTMLViewer::HTMLViewer(QWidget *parent)
-    : QWebEngineView(parent), guard_(new PageRequestGuard(this)), giveWay_(new QTimer(this)), clock_([] {
+    : QWebEngineView(parent),
+      guard_(new PageRequestGuard(this)),
+      giveWay_(new QTimer(this)),
+      newDocumentAsk_(new QTimer(this)),
+      clock_([] {
           return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count());
@@ -135,6 +172,8 @@ HTMLViewer::HTMLViewer(QWidget *parent)
     guard_->setOwnSchemes(linkSchemes());
     giveWay_->setSingleShot(true);
     connect(giveWay_, &QTimer::timeout, this, &HTMLViewer::stopShownPage);
+    newDocumentAsk_->setInterval(kNewDocumentAskMs);
+    connect(newDocumentAsk_, &QTimer::timeout, this, [this] { askNewDocument(answerAwaited_); });
     makeEnginePage();
     QWebEngineProfile *profile = page_->profile();
     for (const QString &name : std::as_const(linkSchemes()))
@@ -158,11 +197,13 @@ HTMLViewer::HTMLViewer(QWidget *parent)
 void HTMLViewer::makeEnginePage() {
     page_ = new LinkRoutingPage(this);
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scriptsEnabled_);
-    page_->setUrlRequestInterceptor(guard_);
+    page_->setRequestGuard(guard_);
     setPage(page_);
     connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::handOver);
     connect(page_, &QWebEnginePage::linkHovered, this, &HTMLViewer::statusChanged);
     page_->setDialogAllowed([this] { return pageActionAllowed(); });
+    // A window only at the user's own input, one for each.
+    page_->setWindowAllowed([this] { return gestures_.takeWindow(clock_()); });
     pageAsked_ = false;
 }
 
@@ -173,9 +214,11 @@ void HTMLViewer::setScriptsEnabled(bool enabled) {
 
 // The engine runs a page's scripts and answers the program's requests on the same thread of
 // the page's renderer: a script that never ends holds every later request, a new page
-// included, for as long as the renderer lives. So a new page is asked together with a request
-// that any page still running answers at once; when no answer has come within the bound, the
-// renderer is stopped and the page asked for goes to a new engine page.
+// included, for as long as the renderer lives, and so does one that runs as the page is left,
+// once the page asked for is on its way. So the page shown is marked when another is asked, and
+// the engine page is asked, until the bound, whether a document without the mark answers: the
+// new page's, which comes only once the page before has been left. When none has answered
+// within the bound, the renderer is stopped and the page asked for goes to a new engine page.
 void HTMLViewer::askPage(std::function<void()> load) {
     if (!page_) return;
     if (!pageAsked_ || !scriptsEnabled_) {
@@ -185,23 +228,38 @@ void HTMLViewer::askPage(std::function<void()> load) {
         return;
     }
     asked_ = load;
-    if (!giveWay_->isActive()) {
-        // A page asked while the shown one has not answered yet keeps the first bound.
-        const quint64 awaited = ++answerAwaited_;
-        page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                             [this, awaited](const QVariant &) {
-                                 if (awaited != answerAwaited_) return;
-                                 giveWay_->stop();
-                                 asked_ = nullptr;
-                             });
-        giveWay_->start(giveWayMs_);
-    }
+    const quint64 awaited = ++answerAwaited_;
+    // A page asked while the shown one has not given way yet keeps the first bound; the
+    // document it waits for is this page's.
+    if (!giveWay_->isActive()) giveWay_->start(giveWayMs_);
+    page_->runJavaScript(QString::fromLatin1(kMarkDocumentLeft), QWebEngineScript::ApplicationWorld,
+                         [](const QVariant &) {});
     load();
+    askNewDocument(awaited);
+    newDocumentAsk_->start();
+}
+
+void HTMLViewer::askNewDocument(quint64 awaited) {
+    if (!page_ || !giveWay_->isActive()) {
+        newDocumentAsk_->stop();
+        return;
+    }
+    page_->runJavaScript(QString::fromLatin1(kAskNewDocument), QWebEngineScript::ApplicationWorld,
+                         [this, awaited](const QVariant &answer) {
+                             if (awaited == answerAwaited_ && answer.toBool()) pageGaveWay();
+                         });
+}
+
+void HTMLViewer::pageGaveWay() {
+    giveWay_->stop();
+    newDocumentAsk_->stop();
+    asked_ = nullptr;
 }
 
 void HTMLViewer::stopShownPage() {
     // A print on its way from this page holds the engine page: it cannot go before the print
     // ends (the engine stops when a page that is printing goes), and the print ends with the page.
+    newDocumentAsk_->stop();
     if (!page_ || printing_) return;
     ++answerAwaited_;  // the answer the old page gives as it goes answers nothing
     const std::function<void()> load = std::exchange(asked_, nullptr);
@@ -223,6 +281,7 @@ HTMLViewer::~HTMLViewer() {
 void HTMLViewer::releasePage() {
     if (!page_) return;
     giveWay_->stop();
+    newDocumentAsk_->stop();
     asked_ = nullptr;
     ++answerAwaited_;
     blockSignals(true);

@@ -4,7 +4,8 @@
 // pointer and clicked links, and prints. Local pages cannot reach remote addresses, and the
 // viewer never follows a link by itself: every clicked link is handed to the program through
 // linkClicked, which decides what to do with it. A page that does not give way when another one
-// is asked of the viewer (a script that never ends) has its renderer stopped.
+// is asked of the viewer (a script that never ends, also one that runs as the page is left) has
+// its renderer stopped, and a page opens a window only at the user's own input, one for each.
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -19,18 +20,28 @@ class QKeyEvent;
 class QPrinter;
 class QTemporaryFile;
 class QTimer;
+class QWebEngineUrlRequestInterceptor;
 
 namespace platform {
 
 // A page that refuses every navigation started by a click on a link and reports it instead,
-// and shows the page's own dialogs (alert, confirm, prompt) only when allowed, each time asked.
+// shows the page's own dialogs (alert, confirm, prompt) only when allowed, each time asked, and
+// opens a window (a hidden page that hands its first address over as a clicked link) only when
+// allowed too.
 class LinkRoutingPage : public QWebEnginePage {
     Q_OBJECT
 public:
+    // How long a window the page opened lives when it asks for no address (window.open("")).
+    static constexpr int kSilentWindowMs = 3000;
+
     explicit LinkRoutingPage(QObject *parent = nullptr);
 
     // Asked at each dialog the page opens; without it, none shows.
     void setDialogAllowed(std::function<bool()> allowed) { dialogAllowed_ = std::move(allowed); }
+    // Asked at each window the page opens; without it, none opens (window.open gives null).
+    void setWindowAllowed(std::function<bool()> allowed) { windowAllowed_ = std::move(allowed); }
+    // What this page and every window it opens may load.
+    void setRequestGuard(QWebEngineUrlRequestInterceptor *guard);
 
 Q_SIGNALS:
     void linkClicked(const QUrl &url);
@@ -46,6 +57,8 @@ protected:
 private:
     bool dialogAllowed() const { return dialogAllowed_ && dialogAllowed_(); }
     std::function<bool()> dialogAllowed_;
+    std::function<bool()> windowAllowed_;
+    QWebEngineUrlRequestInterceptor *guard_ = nullptr;
 };
 
 class PageRequestGuard;
@@ -56,10 +69,11 @@ public:
     // Pages whose encoded length passes this many characters are loaded through a temporary
     // file (a string page is limited to 2 MB once percent-encoded).
     static constexpr qsizetype kLargePage = 1536 * 1024;
-    // When another page is asked of the viewer, the page shown has this long to answer the
-    // engine (a page whose script never ends, or that is still busy, does not): past it, its
-    // renderer is stopped and the page asked for is loaded in a new one. Long enough for a page
-    // that is only slow to answer on a loaded machine, short enough for the user not to wait.
+    // When another page is asked of the viewer, the page shown has this long to give way: to
+    // leave, and have the document of the page asked for answer the engine (a page whose script
+    // never ends, or that loops as it is left, does not): past it, its renderer is stopped and
+    // the page asked for is loaded in a new one. Long enough for a page that is only slow to
+    // answer on a loaded machine, short enough for the user not to wait.
     static constexpr int kGiveWayMs = 1500;
 
     explicit HTMLViewer(QWidget *parent = nullptr);
@@ -144,6 +158,10 @@ private:
     void makeEnginePage();
     // Asks the engine page for a new page through `load`, watching that the page shown gives way.
     void askPage(std::function<void()> load);
+    // Asks the engine page whether a document made after the ask of that number answers.
+    void askNewDocument(quint64 awaited);
+    // The document of the page asked answered: the page before has given way.
+    void pageGaveWay();
     // The page shown did not give way: a new engine page takes its place and gets the page asked.
     void stopShownPage();
     void handOver(const QUrl &url);
@@ -154,6 +172,7 @@ private:
     LinkRoutingPage *page_ = nullptr;
     PageRequestGuard *guard_;
     QTimer *giveWay_;
+    QTimer *newDocumentAsk_;  // asks again and again, while the bound runs, for a new document
     int giveWayMs_ = kGiveWayMs;
     bool scriptsEnabled_ = true;
     bool pageAsked_ = false;       // the engine page has been asked for a page
