@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "dialogs/exportpdf.h"
 #include "dialogs/prompts.h"
 #include "dictionary/attachment_files.h"
@@ -205,7 +206,7 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     job.outputPath = printing::workingPdfPath(pdfPath);
     platform::ProcessResult run;
     {
-        platform::InputGuard busy;  // the window repaints, its commands wait
+        const app::LongRun busy(this);  // the window repaints, its commands and its close wait
         run = platform::runProcessResponsive(program, printing::converterArguments(job));
     }
     const bool ended = printing::conversionEnded(run);
