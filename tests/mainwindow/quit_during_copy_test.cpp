@@ -34,7 +34,7 @@ struct Request {
 const Request kRequests[] = {
     {"the window closed", [](frmmain &w) { w.close(); }},
     {"the quit command", [](frmmain &w) { w.MIQuit()->trigger(); }},
-    {"the quit key", [](frmmain &w) { QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier); }},
+    {"the quit key", [](frmmain &w) { QTest::keyClick(w.windowHandle(), Qt::Key_Q, Qt::ControlModifier); }},
 };
 
 struct Command {

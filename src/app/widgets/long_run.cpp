@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -80,8 +81,9 @@ void LongRun::holdClose(std::function<void()> onClose) { onClose_ = std::move(on
 // The key of the window's quit command, pressed while no box of the run is shown.
 bool LongRun::isQuitKey(QObject *watched, QEvent *event) const {
     if (event->type() != QEvent::KeyPress || !window_ || QApplication::activeModalWidget()) return false;
+    // A key comes to the window's system window first, then to the focused control.
     const auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || w->window() != window_) return false;
+    if (w ? w->window() != window_ : watched != window_->windowHandle()) return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->isAutoRepeat()) return false;
     const QKeySequence pressed(key->keyCombination());

@@ -55,7 +55,8 @@ const Road kRoads[] = {
          EXPECT_FALSE(e.isAccepted());  // the session is told the program stays
      }},
     {"the quit command", [](QMainWindow &w) { w.findChild<QAction *>(QStringLiteral("quit"))->trigger(); }},
-    {"the quit key", [](QMainWindow &w) { QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier); }},
+    {"the quit key",
+     [](QMainWindow &w) { QTest::keyClick(w.windowHandle(), Qt::Key_Q, Qt::ControlModifier); }},
 };
 
 TEST(LongRun, ACloseAskedDuringTheRunIsCarriedOutOnceItHasEnded) {
