@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QSessionManager>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -63,6 +64,11 @@ void releaseWhatWaited() {
 LongRun::LongRun(QWidget *window) : window_(window ? window : mainWindow()) {
     runs().held.push_back(this);
     qApp->installEventFilter(this);
+    // A session that ends meanwhile is asked to wait, when it lets the program say so.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        if (runs().held.empty() || runs().held.front() != this) return;  // the outermost answers
+        if (session.allowsInteraction()) session.cancel();
+    });
 }
 
 LongRun::~LongRun() {

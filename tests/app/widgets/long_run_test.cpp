@@ -54,6 +54,12 @@ const Road kRoads[] = {
          QCoreApplication::sendEvent(&w, &e);
          EXPECT_FALSE(e.isAccepted());  // the session is told the program stays
      }},
+    {"the program quitting (a session's end)",
+     [](QMainWindow &) {
+         QEvent quit(QEvent::Quit);
+         QCoreApplication::sendEvent(qApp, &quit);
+         EXPECT_FALSE(quit.isAccepted());
+     }},
     {"the quit command", [](QMainWindow &w) { w.findChild<QAction *>(QStringLiteral("quit"))->trigger(); }},
     {"the quit key",
      [](QMainWindow &w) { QTest::keyClick(w.windowHandle(), Qt::Key_Q, Qt::ControlModifier); }},
