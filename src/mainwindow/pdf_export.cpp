@@ -28,7 +28,6 @@
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
 #include "platform/widgets/builtin_pictures.h"
-#include "platform/widgets/input_guard.h"
 #include "printing/logic/pdf_converter.h"
 #include "printing/logic/pdf_output.h"
 #include "printing/logic/pdf_pages.h"
@@ -116,11 +115,11 @@ bool mayWrite(const QString &path, const QString &title) {
 // the check, which gives nothing.
 std::optional<QString> converterProgram(frmmain &window, const QString &converter) {
     std::optional<mainwindow::ProgressRun> box;
-    std::optional<platform::InputGuard> guard;
+    std::optional<app::LongRun> guard;
     auto run = [&](const QString &program, const QStringList &arguments, int timeoutMs) {
         if (!box && !guard) {
             if (window.GroupBoxProgression()->isVisible())
-                guard.emplace();
+                guard.emplace(&window);
             else
                 box.emplace(window, 3, App()->Msg_CheckingWkHTML, 0);
         }
