@@ -31,7 +31,6 @@ bool ProgressRun::escapePressed() {
 void ProgressRun::close() {
     if (!open_) return;
     open_ = false;
-    closeRequested_ = closeRequested();
     run_.reset();
     window_.FermeProgressionBox(mode_, false);
 }

@@ -43,8 +43,6 @@ public:
     // While the run goes on, closing the window calls `onClose` instead of closing it. Without
     // it, the close waits for the end of the command.
     void holdClose(std::function<void()> onClose);
-    // A close of the window or the program's quitting was asked while the box was open.
-    bool closeRequested() const { return closeRequested_ || (run_ && run_->closeRequested()); }
 
     double percent() const;
 
@@ -55,7 +53,6 @@ private:
     qint64 total_;
     double step_;
     bool open_ = true;
-    bool closeRequested_ = false;
     std::optional<app::LongRun> run_;
 };
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -27,12 +28,16 @@ Runs &runs() {
     return r;
 }
 
-// The program's one main window.
+// The program's one main window: the shown one, when a closed one waits to be deleted.
 QWidget *mainWindow() {
+    QWidget *found = nullptr;
     const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (qobject_cast<QMainWindow *>(w)) return w;
-    return nullptr;
+    for (QWidget *w : windows) {
+        if (!qobject_cast<QMainWindow *>(w)) continue;
+        if (w->isVisible()) return w;
+        if (!found) found = w;
+    }
+    return found;
 }
 
 template <class T>
