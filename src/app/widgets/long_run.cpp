@@ -100,7 +100,9 @@ bool LongRun::isQuitKey(QObject *watched, QEvent *event) const {
     const QKeySequence pressed(key->keyCombination());
     const QList<QAction *> actions = window_->findChildren<QAction *>();
     for (const QAction *action : actions)
-        if (action->menuRole() == QAction::QuitRole && action->shortcuts().contains(pressed)) return true;
+        if (action->menuRole() == QAction::QuitRole && action->isEnabled() &&
+            action->shortcuts().contains(pressed))
+            return true;
     return false;
 }
 
