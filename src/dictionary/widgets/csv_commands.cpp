@@ -23,6 +23,7 @@
 #include "dictionary/widgets/boxes.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
+#include "platform/widgets/input_guard.h"
 #include "platform/widgets/wait_cursor.h"
 
 namespace dico {
