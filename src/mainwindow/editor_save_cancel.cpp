@@ -4,9 +4,9 @@
 #include <QTimer>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"
-#include "platform/widgets/input_guard.h"
 #include "platform/widgets/wait_cursor.h"
 
 // The save reads the text areas: the shown pane's last keys are taken into its field first.
@@ -26,8 +26,8 @@ bool frmmain::saveEditedEntry() {
         // removing or choosing an attachment or closing the dictionary would pull the entry's
         // stream or the dictionary away from under the save. A request to close the window is
         // kept and carried out afterwards.
-        platform::InputGuard busy;
-        busy.holdClose(this, [&closeRequested] { closeRequested = true; });
+        app::LongRun busy(this);
+        busy.holdClose([&closeRequested] { closeRequested = true; });
         platform::WaitCursor wait;
         if (MemoDefHTML()->isVisible() || MemoRefHTML()->isVisible() || MemoNotesHTML()->isVisible())
             NettoieCSS();

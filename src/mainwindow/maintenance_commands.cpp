@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "dialogs/prompts.h"
 #include "dictionary/backup.h"
 #include "dictionary/maintenance.h"
@@ -74,8 +75,11 @@ void frmmain::BackupleDico() {
     Verbaro *app = App();
     if (!app->BackupAuto || Verbaro::TestePath(app->BackupPath).isEmpty() || !app->DicoModified) return;
     BackupDico(true);
-    const dico::RotationOutcome out =
-        dico::rotateBackupCopies(app->BackupPath, app->DicoPathName, int(app->NombreCopies));
+    dico::RotationOutcome out;
+    {
+        const app::LongRun deleting(this);
+        out = dico::rotateBackupCopies(app->BackupPath, app->DicoPathName, int(app->NombreCopies));
+    }
     if (out.listed) return;
     QString text = out.errorText;
     if (text.size() > 200) text = text.left(200) + QStringLiteral("...");
@@ -91,6 +95,7 @@ bool frmmain::BackupImagesDico(const QString &imgPath, bool prefixed, const QStr
     const QString name = (prefixed ? prefix : QString()) + app->DicoDossierImages;
     const QString folder = dico::backupFolder(app->BackupPath);
     if (folder.isEmpty() || !QFileInfo(imgPath).isDir()) return true;
+    const app::LongRun copying(this);
     platform::WaitCursor wait;
     return !dico::copyPicturesFolder(imgPath, folder, name);
 }
@@ -118,9 +123,12 @@ bool frmmain::_MISauverSous_Action() {
     const QString chosen = dialog.selectedFiles().first();
 
     dico::SaveAsOutcome out;
+    bool quitAsked = false;
     {
+        const app::LongRun copying(this);
         platform::WaitCursor wait;
         out = dico::saveDictionaryAs(*app, chosen);
+        quitAsked = copying.closeRequested();
     }
     switch (out.result) {
         case dico::SaveAsOutcome::Result::SameFile:
@@ -145,6 +153,7 @@ bool frmmain::_MISauverSous_Action() {
         case dico::SaveAsOutcome::Result::Saved:
             break;
     }
+    if (quitAsked) return true;  // the program is closing: no copy to open
     if (askbox::ShowPrompt(app->Msg_CopieReussie, app->Msg_OuvrirCopie, app->Str_Oui, app->Str_Non, QString(),
                            QString(), 0, 210) == 1)
         OpenThisOne(QDir::toNativeSeparators(chosen), QString(), true);
@@ -286,7 +295,11 @@ bool frmmain::_MISupprimerDico_Action() {
         return true;
     if (!releaseDictionaryWindows()) return true;
     const QString path = app->DicoPathName;
-    const dico::FileDeletion out = dico::deleteDictionaryFile(*app);
+    dico::FileDeletion out;
+    {
+        const app::LongRun deleting(this);  // its pictures folder, item by item
+        out = dico::deleteDictionaryFile(*app);
+    }
     switch (out.result) {
         case dico::FileDeletion::Result::Missing:
             infobox::ShowPrompt(plain,

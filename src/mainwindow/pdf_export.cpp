@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "dialogs/exportpdf.h"
 #include "dialogs/prompts.h"
 #include "dictionary/attachment_files.h"
@@ -26,7 +27,6 @@
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
 #include "platform/widgets/builtin_pictures.h"
-#include "platform/widgets/input_guard.h"
 #include "printing/logic/pdf_converter.h"
 #include "printing/logic/pdf_failure.h"
 #include "printing/logic/pdf_output.h"
@@ -89,11 +89,11 @@ bool mayWrite(const QString &path, const QString &title) {
 // the check, which gives nothing.
 std::optional<QString> converterProgram(frmmain &window, const QString &converter) {
     std::optional<mainwindow::ProgressRun> box;
-    std::optional<platform::InputGuard> guard;
+    std::optional<app::LongRun> guard;
     auto run = [&](const QString &program, const QStringList &arguments, int timeoutMs) {
         if (!box && !guard) {
             if (window.GroupBoxProgression()->isVisible())
-                guard.emplace();
+                guard.emplace(&window);
             else
                 box.emplace(window, 3, App()->Msg_CheckingWkHTML, 0);
         }
@@ -175,7 +175,7 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     job.outputPath = printing::workingPdfPath(pdfPath);
     platform::ProcessResult run;
     {
-        platform::InputGuard busy;  // the window repaints, its commands wait
+        const app::LongRun busy(this);  // the window repaints, its commands and its close wait
         run = platform::runProcessResponsive(program, printing::converterArguments(job));
     }
     const bool ended = printing::conversionEnded(run);

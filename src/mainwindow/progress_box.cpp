@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "controls/dialix_ctl.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/frmmain_make.h"
@@ -12,7 +13,11 @@ namespace {
 
 QString percentText(double percent) { return QString::number(percent, 'g', QLocale::FloatingPointShortest); }
 
-void handOver() { QCoreApplication::processEvents(QEventLoop::AllEvents, 1); }
+// The window repaints; a close or a deletion asked meanwhile waits for the end of the command.
+void handOver() {
+    const app::LongRun turn;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
 
 }  // namespace
 

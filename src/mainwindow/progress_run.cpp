@@ -8,7 +8,7 @@ namespace mainwindow {
 
 ProgressRun::ProgressRun(frmmain &window, qint64 mode, const QString &caption, qint64 total, double step)
     : window_(window), mode_(mode), caption_(caption), total_(total), step_(step) {
-    guard_.emplace();
+    run_.emplace(&window_);
     window_.EnPourcentage = 0;
     window_.PourcentageEnCours = 0;
     window_.InitialiseProgressionBox(mode_, caption_, false);
@@ -25,18 +25,18 @@ void ProgressRun::show(qint64 done) {
 
 bool ProgressRun::escapePressed() {
     QCoreApplication::processEvents();
-    return guard_ && guard_->escapePressed();
+    return run_ && run_->escapePressed();
 }
 
 void ProgressRun::close() {
     if (!open_) return;
     open_ = false;
-    guard_.reset();
+    run_.reset();
     window_.FermeProgressionBox(mode_, false);
 }
 
 void ProgressRun::holdClose(std::function<void()> onClose) {
-    if (guard_) guard_->holdClose(&window_, std::move(onClose));
+    if (run_) run_->holdClose(std::move(onClose));
 }
 
 void ProgressRun::hideFrame() { window_.GroupBoxProgression()->hide(); }

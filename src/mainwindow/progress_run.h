@@ -1,8 +1,9 @@
 #pragma once
 // One long operation shown in the main window's progress box: opens the box, shows the share
 // of the steps done (at most once per whole percent, or per step of more), lets the window
-// repaint between steps while keeping the user's clicks and keys away from it, notes Esc, and
-// closes the box at the end (or when destroyed).
+// repaint between steps while it holds the long run (app::LongRun: the user's clicks and keys
+// kept away, Esc noted, the window neither closed nor deleted meanwhile), and closes the box at
+// the end (or when destroyed).
 //
 //     mainwindow::ProgressRun run(*window, 2, caption, rowCount);
 //     for (qint64 i = 0; i < rowCount; ++i) {
@@ -15,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/widgets/input_guard.h"
+#include "app/widgets/long_run.h"
 
 class frmmain;
 
@@ -39,7 +40,8 @@ public:
     void close();
     // Hides the frame at once (while a question about stopping is shown), without closing.
     void hideFrame();
-    // While the run goes on, closing the window calls `onClose` instead of closing it.
+    // While the run goes on, closing the window calls `onClose` instead of closing it. Without
+    // it, the close waits for the end of the command.
     void holdClose(std::function<void()> onClose);
 
     double percent() const;
@@ -51,7 +53,7 @@ private:
     qint64 total_;
     double step_;
     bool open_ = true;
-    std::optional<platform::InputGuard> guard_;
+    std::optional<app::LongRun> run_;
 };
 
 }  // namespace mainwindow

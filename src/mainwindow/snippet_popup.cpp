@@ -8,6 +8,7 @@
 
 #include "app/modules.h"
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
 
@@ -33,8 +34,13 @@ void frmmain::runSnippetRow(QComboBox *popup) {
             ToucheSuppression = false;
             AssigneUndo(field);
             const QString text = memo->toPlainText();
-            memo->setPlainText(action == SnippetAction::JoinLines ? mainwindow::joinLines(text)
-                                                                  : Verbaro::EnleveBalisesHTML(text));
+            QString changed;
+            {
+                const app::LongRun stripping(this);  // the stripping gives the event loop turns
+                changed = action == SnippetAction::JoinLines ? mainwindow::joinLines(text)
+                                                             : Verbaro::EnleveBalisesHTML(text);
+            }
+            memo->setPlainText(changed);
             backToTitle(popup);
             memo->setFocus();
             return;

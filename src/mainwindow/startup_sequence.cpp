@@ -11,6 +11,7 @@
 #include <QMenuBar>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "app/widgets/settings_ui.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
@@ -105,7 +106,11 @@ void frmmain::installDeliveredDictionary() {
     if (!places.documents.isEmpty()) QDir().mkpath(places.documents);
     places.desktop = platform::specialFolder(platform::SpecialFolder::Desktop);
     places.recordFile = dico::deliveredRecordPath();
-    const dico::DeliveredInstall done = dico::installDeliveredDictionary(places);
+    dico::DeliveredInstall done;
+    {
+        const app::LongRun copying(this);  // the pictures are copied item by item
+        done = dico::installDeliveredDictionary(places);
+    }
 
     if (!done.name.isEmpty()) {
         app->DossierDuDico =

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "dialogs/prompts.h"
 #include "mainwindow/frmmain.h"
 
@@ -53,6 +54,9 @@ void frmmain::abandonEditAtClose() {
 
 void frmmain::Event_Close() {
     traceHandler(__func__);
+    // The closing's automatic backup copies and deletes with the window alive: a second request
+    // to close (the session ending meanwhile) waits, and nothing is deleted under it.
+    const app::LongRun closing(this);
     Verbaro *app = App();
     bool keepGeometry = true;
     // The place and size the user left, taken before closing the dictionary puts the window

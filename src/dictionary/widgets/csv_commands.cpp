@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "dialogs/prompts.h"
 #include "dictionary/csv_exchange.h"
 #include "dictionary/csv_export.h"
@@ -118,8 +119,8 @@ private:
 class GuardedRun : public ProgressRunHandle {
 public:
     GuardedRun(QWidget *window, std::function<void()> onClose) {
-        guard_.emplace();
-        if (window) guard_->holdClose(window, std::move(onClose));
+        guard_.emplace(window);
+        if (window) guard_->holdClose(std::move(onClose));
     }
     void show(int) override { QCoreApplication::processEvents(); }
     bool escapePressed() override {
@@ -129,7 +130,7 @@ public:
     void close() override { guard_.reset(); }
 
 private:
-    std::optional<platform::InputGuard> guard_;
+    std::optional<app::LongRun> guard_;
 };
 
 std::unique_ptr<ProgressRunHandle> startRun(const CsvWindowHooks &w, qint64 mode, const QString &caption,

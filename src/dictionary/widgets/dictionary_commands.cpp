@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "dialogs/prompts.h"
 #include "dictionary/dico_opening.h"
 #include "dictionary/messages.h"
@@ -61,9 +62,13 @@ bool askOpeningPassword(const Verbaro &app, const QString &fileName) {
 void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWindowHooks &window) {
     if (!windowsReleased(window)) return;
     const bool shown = call(window.isDictionaryShown);
-    const RestoreOutcome out = restoreBackup(app, chosen, [&] {
-        if (shown) call(window.noDico);
-    });
+    RestoreOutcome out;
+    {
+        const app::LongRun copying;
+        out = restoreBackup(app, chosen, [&] {
+            if (shown) call(window.noDico);
+        });
+    }
     if (out.result != RestoreOutcome::Result::Restored) {
         show(restoreBox(app, out));
         return;
@@ -81,15 +86,22 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     }
     // A restore of this dictionary cut short is undone or finished first; one that cannot be
     // taken further keeps the dictionary closed, so that nothing is written to half of a pair.
-    const RecoveryOutcome recovery = recoverInterruptedRestore(path);
+    RecoveryOutcome recovery;
+    {
+        const app::LongRun recovering;  // it may copy and delete folders, item by item
+        recovery = recoverInterruptedRestore(path);
+    }
     if (recovery.result == RecoveryOutcome::Result::Failed) {
         show(recoveryFailedBox(app, recovery));
         return false;
     }
     // Copies cut short (backups, saves under another name) beside it and in the backup folder
     // are removed, or put in place when both their parts were whole.
-    recoverUnfinishedCopies(QFileInfo(path).absolutePath());
-    recoverUnfinishedCopies(backupFolder(app.BackupPath));
+    {
+        const app::LongRun recovering;
+        recoverUnfinishedCopies(QFileInfo(path).absolutePath());
+        recoverUnfinishedCopies(backupFolder(app.BackupPath));
+    }
     if (!dictionaryFileAccessible(path)) {
         show(notAccessibleBox(app, path));
         forgetStartupDictionary(app, window);
@@ -169,7 +181,11 @@ void CreateDico(const DictionaryWindowHooks &window) {
 bool BackupDico(bool silent, const QDateTime &when) {
     Verbaro &app = *App();
     showCursor(true);
-    const BackupOutcome out = makeBackupCopy(app, when);
+    BackupOutcome out;
+    {
+        const app::LongRun copying;
+        out = makeBackupCopy(app, when);
+    }
     showCursor(false);
     if (!silent || out.result == BackupOutcome::Result::CopyFailed ||
         out.result == BackupOutcome::Result::InsidePictures)

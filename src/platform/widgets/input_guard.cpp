@@ -18,17 +18,7 @@ bool InputGuard::escapePressed() {
     return pressed;
 }
 
-void InputGuard::holdClose(QWidget *window, std::function<void()> onClose) {
-    held_ = window;
-    onClose_ = std::move(onClose);
-}
-
 bool InputGuard::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Close && held_ && watched == held_) {
-        event->ignore();
-        if (onClose_) onClose_();
-        return true;
-    }
     if (QApplication::activeModalWidget()) return false;  // a box of the operation itself
     switch (event->type()) {
         case QEvent::KeyPress: {

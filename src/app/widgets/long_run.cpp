@@ -1,0 +1,145 @@
+#include "app/widgets/long_run.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QSessionManager>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// What the runs held at this moment share.
+struct Runs {
+    std::vector<LongRun *> held;              // outermost first
+    std::vector<QPointer<QWidget>> toClose;   // windows whose close was asked meanwhile
+    std::vector<QPointer<QObject>> toDelete;  // windows whose deletion was asked meanwhile
+};
+
+Runs &runs() {
+    static Runs r;
+    return r;
+}
+
+// The program's one main window: the shown one, when a closed one waits to be deleted.
+QWidget *mainWindow() {
+    QWidget *found = nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (!qobject_cast<QMainWindow *>(w)) continue;
+        if (w->isVisible()) return w;
+        if (!found) found = w;
+    }
+    return found;
+}
+
+template <class T>
+void addOnce(std::vector<QPointer<T>> &list, T *item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.emplace_back(item);
+}
+
+// After the last run: what was asked meanwhile, once control is back in the event loop the
+// command was started from. A deferred deletion posted now waits for exactly that moment.
+void releaseWhatWaited() {
+    Runs &r = runs();
+    const std::vector<QPointer<QObject>> deletions = std::exchange(r.toDelete, {});
+    const std::vector<QPointer<QWidget>> closes = std::exchange(r.toClose, {});
+    for (const QPointer<QObject> &o : deletions)
+        if (o) QCoreApplication::postEvent(o, new QDeferredDeleteEvent());
+    if (closes.empty()) return;
+    auto *marker = new QObject;
+    for (const QPointer<QWidget> &w : closes) {
+        if (!w) continue;
+        QObject::connect(marker, &QObject::destroyed, w, [w = w.data()] {
+            if (w->isVisible()) w->close();
+        });
+    }
+    marker->deleteLater();
+}
+
+}  // namespace
+
+LongRun::LongRun(QWidget *window) : window_(window ? window : mainWindow()) {
+    runs().held.push_back(this);
+    qApp->installEventFilter(this);
+    // A session that ends meanwhile is asked to wait, when it lets the program say so.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        if (runs().held.empty() || runs().held.front() != this) return;  // the outermost answers
+        if (session.allowsInteraction()) session.cancel();
+    });
+}
+
+LongRun::~LongRun() {
+    if (qApp) qApp->removeEventFilter(this);
+    std::vector<LongRun *> &held = runs().held;
+    held.erase(std::remove(held.begin(), held.end(), this), held.end());
+    if (held.empty()) releaseWhatWaited();
+}
+
+bool LongRun::going() { return !runs().held.empty(); }
+
+bool LongRun::escapePressed() { return input_.escapePressed(); }
+
+void LongRun::holdClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+
+// The key of the window's quit command, pressed while no box of the run is shown.
+bool LongRun::isQuitKey(QObject *watched, QEvent *event) const {
+    if (event->type() != QEvent::KeyPress || !window_ || QApplication::activeModalWidget()) return false;
+    // A key comes to the window's system window first, then to the focused control.
+    const auto *w = qobject_cast<QWidget *>(watched);
+    if (w ? w->window() != window_ : watched != window_->windowHandle()) return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->isAutoRepeat()) return false;
+    const QKeySequence pressed(key->keyCombination());
+    const QList<QAction *> actions = window_->findChildren<QAction *>();
+    for (const QAction *action : actions)
+        if (action->menuRole() == QAction::QuitRole && action->isEnabled() &&
+            action->shortcuts().contains(pressed))
+            return true;
+    return false;
+}
+
+// The innermost run of the window that has a handler is asked; without one, the close waits.
+void LongRun::closeAsked() {
+    const std::vector<LongRun *> &held = runs().held;
+    for (LongRun *run : held)
+        if (run->window_ == window_) run->closeRequested_ = true;
+    for (auto it = held.rbegin(); it != held.rend(); ++it) {
+        if ((*it)->window_ == window_ && (*it)->onClose_) {
+            const std::function<void()> handler = (*it)->onClose_;  // it may end the run
+            handler();
+            return;
+        }
+    }
+    addOnce(runs().toClose, window_.data());
+}
+
+bool LongRun::eventFilter(QObject *watched, QEvent *event) {
+    if (runs().held.empty() || runs().held.back() != this) return false;  // the innermost answers
+    switch (event->type()) {
+        case QEvent::Close:
+            if (!window_ || watched != window_) return false;  // a box of the run, another window
+            event->ignore();
+            closeAsked();
+            return true;
+        case QEvent::DeferredDelete:
+            if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow()) return false;
+            addOnce(runs().toDelete, watched);
+            return true;
+        case QEvent::KeyPress:
+            if (!isQuitKey(watched, event)) return false;
+            closeAsked();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+// A long run on the interface thread (a copy, a deletion, a restore, an import, an export, a
+// converter's run) that hands control to the event loop between its steps. While one is held:
+//  - the user's clicks and keys are kept from the windows and Esc is noted
+//    (platform::InputGuard); boxes the run shows get their input as usual;
+//  - its window (the main window unless told) does not close: a request to close it (its close
+//    box, the quit command or its key, the program or the session ending) goes to the run's own
+//    handler when it gave one (holdClose), and is otherwise kept and carried out once the last
+//    run has ended and control is back in the event loop the command was started from;
+//  - no window is deleted: the deferred deletion of a window waits for that same moment.
+// Runs nest: the innermost run of the window that gave a handler is asked.
+//
+//     app::LongRun run;                 // at the command, around its loop
+//     ...copy, QCoreApplication::processEvents() between the items...
+//     if (run.closeRequested()) ...     // skip what only matters if the program goes on
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "platform/widgets/input_guard.h"
+
+class QWidget;
+
+namespace app {
+
+class LongRun : public QObject {
+public:
+    explicit LongRun(QWidget *window = nullptr);
+    ~LongRun() override;
+    LongRun(const LongRun &) = delete;
+    LongRun &operator=(const LongRun &) = delete;
+
+    // True while a run is held anywhere in the program.
+    static bool going();
+    // True when Esc was pressed since the last call.
+    bool escapePressed();
+    // From now on a request to close the window calls `onClose` instead (for instance its stop
+    // question); the run then closes the window itself when it wants to, once it has ended.
+    void holdClose(std::function<void()> onClose);
+    // True once a close of the window (or the program's quitting) was asked during this run.
+    bool closeRequested() const { return closeRequested_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool isQuitKey(QObject *watched, QEvent *event) const;
+    void closeAsked();
+
+    platform::InputGuard input_;  // first: this run's own filter is installed after it, so runs first
+    QPointer<QWidget> window_;
+    std::function<void()> onClose_;
+    bool closeRequested_ = false;
+};
+
+}  // namespace app
