@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -11,6 +12,7 @@
 #include "mainwindow/frmmain.h"
 #include "pages/definition_page.h"
 #include "pages/field_limits.h"
+#include "platform/database.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/script_value.h"
@@ -111,6 +113,91 @@ TEST_F(LargeEntry, AFieldPastTheLimitIsToldAndKeptAsStored) {
     EXPECT_EQ(shownHeadword(), QStringLiteral("petit"));
     EXPECT_FALSE(w.shownEntryTooLarge());
     EXPECT_EQ(w.MemoDef()->toPlainText(), QStringLiteral("<p>court</p>"));
+}
+
+// A headword made by another program (say a database shell) far past the limit: the list
+// shows its first characters, the page says so, Modify and Duplicate refuse it, and the next
+// entry shows after it; the row keeps every character.
+TEST_F(LargeEntry, AHeadwordPastTheLimitIsShownShortenedAndKeptWhole) {
+    openDictionaryFile("mot.dico",
+                       {{"avant", "<p>avant</p>", "", "", 0, 1}, {"petit", "<p>court</p>", "", "", 0, 1}});
+    const QString huge = QStringLiteral("mot") + QString(15'000'000, QLatin1Char('m'));
+    {
+        platform::Statement insert = app.DB->prepare(
+            "INSERT INTO Verbaro (ID, mot, def, ref, notes, tag, mot_ascii, visible) "
+            "VALUES (50, ?, '<p>grand</p>', '', '', 0, ?, 1)");
+        insert.bind(1, huge);
+        insert.bind(2, huge.toUpper());
+        insert.step();
+    }
+    app.Redacteur = true;
+    app.Dico_Hyperlien = true;
+    app.ShowHistoriqueDefs = true;
+    showWindow();
+    ASSERT_TRUE(showEntry("avant"));
+
+    // Listed and counted with the others, shown by its first characters.
+    const int row = w.listModel()->rowOfId(50);
+    ASSERT_GE(row, 0);
+    const int entries = int(app.DB->scalar("SELECT COUNT(*) FROM Verbaro WHERE ID <> 1").toLongLong());
+    EXPECT_EQ(entries, 3);
+    EXPECT_EQ(w.listModel()->rowCount() - 1, entries);  // less the properties row
+    EXPECT_TRUE(w.listModel()->heading(mainwindow::EntryListModel::HeadwordColumn).contains(" 3 "));
+    const QString listed =
+        w.listModel()
+            ->data(w.listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn), Qt::DisplayRole)
+            .toString();
+    EXPECT_LE(listed.size(), pages::kShortenedHeadword + 1);
+    EXPECT_TRUE(huge.startsWith(listed.chopped(1)));
+
+    ASSERT_TRUE(waitForPage([&] { w.RefreshDico(50); }));
+    EXPECT_TRUE(w.shownEntryTooLarge());
+    const QString told = pages::entryTooLargeText(app, pages::Oversize::Headword);
+    EXPECT_TRUE(js(QStringLiteral("document.getElementById('iddef').innerText")).toString().contains(told));
+    EXPECT_LE(js(QStringLiteral("document.getElementById('idmot').textContent.length")).toInt(),
+              pages::kShortenedHeadword + 1);
+    EXPECT_LE(w.ChampMot()->text().size(), pages::kShortenedHeadword + 1);
+    EXPECT_LE(app.CurrentNom.size(), pages::kShortenedHeadword + 1);
+    for (QAction *item : w.MnuNavigation()->actions())
+        EXPECT_LE(item->text().size(), 2 * pages::kShortenedHeadword);
+
+    for (auto command : {&frmmain::_MIEdit_Action, &frmmain::_MIDuplicate_Action}) {
+        testsupport::BoxReader boxes;
+        (w.*command)();
+        EXPECT_EQ(boxes.count, 1);
+        EXPECT_EQ(boxes.text, told);
+        EXPECT_FALSE(w.MemoDef()->isVisible());
+    }
+    EXPECT_EQ(app.DB->scalar("SELECT COUNT(*) FROM Verbaro WHERE ID <> 1").toLongLong(), entries);
+
+    // Another entry shows after it, as usual.
+    ASSERT_TRUE(showEntry("petit"));
+    EXPECT_EQ(shownHeadword(), QStringLiteral("petit"));
+    EXPECT_FALSE(w.shownEntryTooLarge());
+    EXPECT_EQ(app.DB->scalar("SELECT mot FROM Verbaro WHERE ID = 50").toString(), huge);
+}
+
+// A headword as long as the limit is shown, edited and saved whole.
+TEST_F(LargeEntry, AHeadwordAtTheLimitStaysEditable) {
+    const QString longest = QString(pages::kLargestShownHeadword - 1, QLatin1Char('l')) + QLatin1Char('x');
+    openDictionaryFile("long.dico",
+                       {{longest, "<p>long</p>", "", "", 0, 1}, {"petit", "<p>court</p>", "", "", 0, 1}});
+    app.Redacteur = true;
+    showWindow();
+    ASSERT_TRUE(showEntry(longest));
+    EXPECT_FALSE(w.shownEntryTooLarge());
+    EXPECT_EQ(w.ChampMot()->text(), longest);
+    testsupport::BoxReader boxes;
+    w._MIEdit_Action();
+    EXPECT_EQ(boxes.count, 0);
+    ASSERT_TRUE(w.MemoDef()->isVisible());
+    EXPECT_EQ(w.ChampMot()->text(), longest);
+    w.MemoDef()->setPlainText(QStringLiteral("<p>plus long</p>"));
+    w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click();
+    EXPECT_EQ(boxes.count, 0);
+    EXPECT_FALSE(w.MemoDef()->isVisible());
+    EXPECT_EQ(app.DB->scalar("SELECT def FROM Verbaro WHERE mot = ?", {longest}).toString(),
+              QStringLiteral("<p>plus long</p>"));
 }
 
 }  // namespace
