@@ -115,6 +115,32 @@ TEST_F(LargeEntry, AFieldPastTheLimitIsToldAndKeptAsStored) {
     EXPECT_EQ(w.MemoDef()->toPlainText(), QStringLiteral("<p>court</p>"));
 }
 
+// The save never writes the editor's fields over an entry too large for them, whatever shows
+// that entry while the editor is open. No command does today (the list and the viewer are
+// hidden and the commands off while editing), so the display is called straight.
+TEST_F(LargeEntry, ASaveNeverWritesOverAnEntryTooLargeShownUnderTheEditor) {
+    const QString big = pastTheLimit();
+    openDictionaryFile("vaste.dico",
+                       {{"vaste", big, "voir", "notes", 0, 1}, {"petit", "<p>court</p>", "", "", 0, 1}});
+    app.Redacteur = true;
+    showWindow();
+    ASSERT_TRUE(showEntry("petit"));
+    w._MIEdit_Action();
+    ASSERT_TRUE(w.MemoDef()->isVisible());
+    ASSERT_TRUE(testsupport::selectEntryRow(w, idOf("vaste")));
+    w.AfficheDef();
+    ASSERT_TRUE(w.shownEntryTooLarge());
+    ASSERT_EQ(app.CurrentID, idOf("vaste"));
+
+    testsupport::BoxReader boxes;
+    w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click();
+    EXPECT_EQ(boxes.count, 1);
+    EXPECT_EQ(boxes.text, pages::entryTooLargeText(app));
+    EXPECT_EQ(storedDefinition("vaste"), big);
+    EXPECT_EQ(app.DB->scalar("SELECT notes FROM Verbaro WHERE mot = 'vaste'").toString(),
+              QStringLiteral("notes"));
+}
+
 // A headword made by another program (say a database shell) far past the limit: the list
 // shows its first characters, the page says so, Modify and Duplicate refuse it, and the next
 // entry shows after it; the row keeps every character.
