@@ -63,6 +63,16 @@ protected:
         return app.DB->scalar("SELECT def FROM Verbaro WHERE mot = ?", {headword}).toString();
     }
     qint64 entryCount() { return app.DB->scalar("SELECT COUNT(*) FROM Verbaro").toLongLong(); }
+    // Modify and Duplicate each refuse the shown entry with one box that tells why.
+    void expectEditingRefused(const QString &told) {
+        for (auto command : {&frmmain::_MIEdit_Action, &frmmain::_MIDuplicate_Action}) {
+            testsupport::BoxReader boxes;
+            (w.*command)();
+            EXPECT_EQ(boxes.count, 1);
+            EXPECT_EQ(boxes.text, told);
+            EXPECT_FALSE(w.MemoDef()->isVisible());
+        }
+    }
 };
 
 // An entry with a field past the limit is shown as a page that says so; the text fields do not
@@ -98,13 +108,7 @@ TEST_F(LargeEntry, AFieldPastTheLimitIsToldAndKeptAsStored) {
 
     // Modify and Duplicate refuse the entry with a box; nothing is stored.
     const qint64 entries = entryCount();
-    for (auto command : {&frmmain::_MIEdit_Action, &frmmain::_MIDuplicate_Action}) {
-        testsupport::BoxReader boxes;
-        (w.*command)();
-        EXPECT_EQ(boxes.count, 1);
-        EXPECT_EQ(boxes.text, told);
-        EXPECT_FALSE(w.MemoDef()->isVisible());
-    }
+    expectEditingRefused(told);
     EXPECT_EQ(entryCount(), entries);
     EXPECT_EQ(storedDefinition("vaste"), big);
 
@@ -187,14 +191,8 @@ TEST_F(LargeEntry, AHeadwordPastTheLimitIsShownShortenedAndKeptWhole) {
     for (QAction *item : w.MnuNavigation()->actions())
         EXPECT_LE(item->text().size(), 2 * pages::kShortenedHeadword);
 
-    for (auto command : {&frmmain::_MIEdit_Action, &frmmain::_MIDuplicate_Action}) {
-        testsupport::BoxReader boxes;
-        (w.*command)();
-        EXPECT_EQ(boxes.count, 1);
-        EXPECT_EQ(boxes.text, told);
-        EXPECT_FALSE(w.MemoDef()->isVisible());
-    }
-    EXPECT_EQ(app.DB->scalar("SELECT COUNT(*) FROM Verbaro WHERE ID <> 1").toLongLong(), entries);
+    expectEditingRefused(told);
+    EXPECT_EQ(entryCount(), entries + 1);  // with the properties row
 
     // Another entry shows after it, as usual.
     ASSERT_TRUE(showEntry("petit"));
