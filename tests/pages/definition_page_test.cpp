@@ -83,6 +83,12 @@ TEST(DefinitionPage, AttachmentListAndNotesRow) {
     EXPECT_TRUE(
         p.body.contains("<p>n</p><p><small>Fichiers associés :<br />&bull;&nbsp;&lt;x&gt;.jpg"
                         "<br />&bull;&nbsp;doc.pdf</small></p>"));
+    // A name past the longest headword shown whole is shown by its first characters.
+    const QString huge =
+        QStringLiteral("doc") + QString(3'000'000, QLatin1Char('x')) + QStringLiteral(".pdf");
+    p = build({5, "chien", "def", "", "", 3, "", "", huge}, o);
+    EXPECT_TRUE(p.body.contains("&bull;&nbsp;" + shownHeadword(huge) + "</small>"));
+    EXPECT_LT(p.body.size(), 2000);
     const PageValues v = pageValues({5, "chien", "def", "r", "", 3, "", "", ""}, o);
     EXPECT_EQ((std::array<int, 3>{v.defHeight, v.refHeight, v.notesHeight}), (std::array<int, 3>{75, 25, 0}));
 }
