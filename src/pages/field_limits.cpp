@@ -9,18 +9,6 @@ namespace pages {
 
 namespace {
 
-// UTF-16 units of well-formed UTF-8 bytes: one for each byte that starts a character, two
-// for each that starts a four-byte one. (A malformed byte decodes to one unit or less.)
-qsizetype utf16Length(QByteArrayView utf8) {
-    qsizetype n = 0;
-    for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80) ++n;
-        if (b >= 0xF0) ++n;
-    }
-    return n;
-}
-
 QString shortened(QStringView mot) {
     qsizetype n = std::min(mot.size(), kShortenedHeadword);
     if (n > 0 && n < mot.size() && mot[n - 1].isHighSurrogate()) --n;  // no half of a pair
@@ -37,10 +25,11 @@ bool fieldTooLarge(const QString &def, const QString &ref, const QString &notes)
 bool headwordTooLarge(QStringView mot) { return mot.size() > kLargestShownHeadword; }
 
 bool headwordTooLarge(QByteArrayView utf8) {
-    // Each character takes one to four bytes and one or two units.
+    // A byte decodes to one unit at most, and four bytes to one at least; in between the
+    // bytes are decoded, so that the answer is the decoded text's, malformed bytes included.
     if (utf8.size() <= kLargestShownHeadword) return false;
     if (utf8.size() > 4 * kLargestShownHeadword) return true;
-    return utf16Length(utf8) > kLargestShownHeadword;
+    return QString::fromUtf8(utf8).size() > kLargestShownHeadword;
 }
 
 QString shownHeadword(const QString &mot) { return headwordTooLarge(mot) ? shortened(mot) : mot; }

@@ -31,8 +31,8 @@ inline constexpr qsizetype kShortenedHeadword = 200;
 // True when the row's definition, references or notes is longer than kLargestShownField.
 bool fieldTooLarge(const QString &def, const QString &ref, const QString &notes);
 
-// True when the headword is longer than kLargestShownHeadword characters; the UTF-8 form
-// counts them without decoding.
+// True when the headword is longer than kLargestShownHeadword characters (UTF-16 units, as
+// the text fields count them); the UTF-8 form answers as its decoded text does.
 bool headwordTooLarge(QStringView mot);
 bool headwordTooLarge(QByteArrayView utf8);
 // The headword as it is shown: itself, or past the limit its first kShortenedHeadword

@@ -470,6 +470,10 @@ TEST(FieldLimits, AHeadwordPastTheLimitIsShownShortened) {
         EXPECT_TRUE(c.mot.startsWith(shown.chopped(1)));
         EXPECT_FALSE(shown.chopped(1).back().isHighSurrogate());
     }
+    // Bytes that are not UTF-8 count as the characters they decode to.
+    const QByteArray malformed(kLargestShownHeadword + 1, char(0x80));
+    EXPECT_TRUE(headwordTooLarge(QByteArrayView(malformed)));
+    EXPECT_EQ(shownHeadword(QByteArrayView(malformed)), shownHeadword(QString::fromUtf8(malformed)));
     EntryRow row;
     row.mot = QString(kLargestShownHeadword + 1, QLatin1Char('a'));
     EXPECT_EQ(oversize(row), Oversize::Headword);
