@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include "app/verbaro.h"
@@ -198,6 +199,18 @@ TEST_F(LargeEntry, AHeadwordPastTheLimitIsShownShortenedAndKeptWhole) {
     ASSERT_TRUE(showEntry("petit"));
     EXPECT_EQ(shownHeadword(), QStringLiteral("petit"));
     EXPECT_FALSE(w.shownEntryTooLarge());
+
+    // Found by its definition, a search the list answers by reading the rows: the same.
+    w.control<QRadioButton>(QStringLiteral("RadioContenant"))->click();
+    w.control<QCheckBox>(QStringLiteral("CheckDefinitions"))->click();
+    w.ChampChercher()->setText(QStringLiteral("grand"));
+    ASSERT_TRUE(waitForPage([&] { QTest::keyClick(w.ChampChercher(), Qt::Key_Return); }));
+    ASSERT_EQ(app.CurrentID, 50);
+    EXPECT_EQ(w.listModel()->rowCount(), 1);
+    EXPECT_TRUE(w.shownEntryTooLarge());
+    EXPECT_TRUE(js(QStringLiteral("document.getElementById('iddef').innerText")).toString().contains(told));
+    EXPECT_LE(js(QStringLiteral("document.getElementById('idmot').textContent.length")).toInt(),
+              pages::kShortenedHeadword + 1);
     EXPECT_EQ(app.DB->scalar("SELECT mot FROM Verbaro WHERE ID = 50").toString(), huge);
 }
 
