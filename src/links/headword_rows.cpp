@@ -1,6 +1,7 @@
 #include "links/headword_rows.h"
 
 #include "dictionary/headword_index.h"
+#include "pages/field_limits.h"
 #include "platform/database.h"
 
 namespace links {
@@ -40,8 +41,10 @@ std::vector<int> placesOf(const dico::HeadwordStore &store,
 // The forms of one row of the list, when it takes part.
 void addRow(EntryLinker &linker, const dico::HeadwordStore &store, dico::HeadwordStore::Slot s) {
     const Visibility visibility = visibilityIn(store, s);
-    // The headword is made only for the rows that may take part.
-    if (linker.admits(store.id(s), visibility) && !store.motNull(s))
+    // The headword is made only for the rows that may take part; one too long to be shown
+    // links nothing and is not decoded.
+    if (linker.admits(store.id(s), visibility) && !store.motNull(s) &&
+        !pages::headwordTooLarge(store.motBytes(s)))
         linker.add(s, store.id(s), store.headword(s), visibility);
 }
 

@@ -2,6 +2,7 @@
 // and the entry list with its width arrows.
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <memory>
 
 #include "mainwindow/control_events.h"
 #include "mainwindow/entry_list_delegate.h"
@@ -138,8 +139,21 @@ void frmmain::createEntryList() {
         const QRect cell = list->visualRect(index);
         return ListeMots_CellClick(list, index.row(), index.column(), x - cell.x(), y - cell.y());
     };
+    // A press on a row makes it current before it selects it: its change is told once it is
+    // selected too, so that the entry shown is the one pressed, not the one selected before.
+    auto changeWaits = std::make_shared<bool>(false);
     connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, list] { ListeMots_Change(list); });
+            [this, list, changeWaits](const QModelIndex &current) {
+                *changeWaits = current.isValid() && !list->selectionModel()->isRowSelected(current.row(), {});
+                if (!*changeWaits) ListeMots_Change(list);
+            });
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, list, changeWaits] {
+        const QModelIndex current = list->selectionModel()->currentIndex();
+        if (!*changeWaits || !current.isValid() || !list->selectionModel()->isRowSelected(current.row(), {}))
+            return;
+        *changeWaits = false;
+        ListeMots_Change(list);
+    });
     ev->keyDown = [this, list](const KeyStroke &k) { return ListeMots_KeyDown(list, k); };
 
     auto *arrows = make<mainwindow::UpDownArrows>("UpDownListeMots", {278, 60, 16, 23}, "LT", true, list);

@@ -120,13 +120,16 @@ void frmmain::AfficheDef() {
         }
         return;
     }
-    // An entry with a field too large to lay out is shown as a page that says so, with its
-    // fields left out of the text fields, the page and its copies; the row itself stays as it is.
-    shownEntryTooLarge_ = pages::fieldTooLarge(shown->entry);
+    // An entry with a field or a headword too large to lay out is shown as a page that says so,
+    // with its fields left out of the text fields, the page and its copies, and its headword
+    // shortened everywhere it is shown; the row itself stays as it is.
+    shownOversize_ = pages::oversize(shown->entry);
+    shownEntryTooLarge_ = shownOversize_ != pages::Oversize::None;
     if (shownEntryTooLarge_) {
-        shown->entry.def = pages::entryTooLargeParagraph(*App());
+        shown->entry.def = pages::entryTooLargeParagraph(*App(), shownOversize_);
         shown->entry.ref.clear();
         shown->entry.notes.clear();
+        shown->entry.mot = pages::shownHeadword(shown->entry.mot);
     }
     const pages::EntryRow &entry = shown->entry;
     App()->CurrentID = id;

@@ -28,7 +28,7 @@ bool refused(Refusal refusal, const QAction *command) {
 bool tooLargeToEdit(const frmmain &w, const QAction *command) {
     if (!w.shownEntryTooLarge()) return false;
     infobox::ShowPrompt(Verbaro::EnleveEsperluette(command ? command->text() : QString()),
-                        pages::entryTooLargeText(*App()), 0, 0, 0);
+                        pages::entryTooLargeText(*App(), w.shownOversize()), 0, 0, 0);
     return true;
 }
 

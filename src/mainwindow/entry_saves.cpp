@@ -93,8 +93,8 @@ bool frmmain::entrySaveAllowed(bool update) {
     // The text fields never held the fields of an entry too large for them: saving them over
     // it would empty it.
     if (update && shownEntryTooLarge_) {
-        infobox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModifierDef), pages::entryTooLargeText(app), 0,
-                            0, 0);
+        infobox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModifierDef),
+                            pages::entryTooLargeText(app, shownOversize_), 0, 0, 0);
         return false;
     }
     for (QPlainTextEdit *memo : {MemoDef(), MemoRef(), MemoNotes()}) {

@@ -40,6 +40,7 @@
 #include "mainwindow/logic/window_modes.h"
 #include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
+#include "pages/field_limits.h"
 #include "platform/widgets/htmlviewer.h"
 
 class QMenu;
@@ -785,12 +786,14 @@ private:
     class QMediaPlayer *soundPlayer_ = nullptr;
     class QAudioOutput *soundOutput_ = nullptr;
     bool refreshingMissingRow_ = false;
-    // The shown entry has a field longer than the program lays out (pages/field_limits.h): the
-    // text fields do not hold it, and the editor refuses the entry.
+    // The shown entry has a field or a headword longer than the program lays out
+    // (pages/field_limits.h): the text fields do not hold it, and the editor refuses the entry.
     bool shownEntryTooLarge_ = false;
+    pages::Oversize shownOversize_ = pages::Oversize::None;
 
 public:
     bool shownEntryTooLarge() const { return shownEntryTooLarge_; }
+    pages::Oversize shownOversize() const { return shownOversize_; }
 
     // ---- Links between entries, favourites and viewed history ----
 private:

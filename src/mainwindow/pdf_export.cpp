@@ -209,12 +209,14 @@ QString frmmain::InsereDefDico(qint64 entryId, qint64 position) {
         if (!st.step()) throw platform::DatabaseError(QStringLiteral("no entry %1").arg(entryId));
         QString def = columnText(st, "def"), ref = columnText(st, "ref"), notes = columnText(st, "notes");
         // An entry too large to lay out prints as the page that says so, as it is shown.
-        if (pages::fieldTooLarge(def, ref, notes)) {
-            def = pages::entryTooLargeParagraph(*app);
+        const QString mot = columnText(st, "mot");
+        const pages::Oversize why = pages::oversize(mot, def, ref, notes);
+        if (why != pages::Oversize::None) {
+            def = pages::entryTooLargeParagraph(*app, why);
             ref.clear();
             notes.clear();
         }
-        e = printing::listedEntry(entryId, columnText(st, "mot"), def, ref, notes, position);
+        e = printing::listedEntry(entryId, pages::shownHeadword(mot), def, ref, notes, position);
         picture = columnBlob(st, "img");
         pictureName = columnText(st, "imgname");
     } catch (const platform::DatabaseError &error) {

@@ -5,6 +5,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/entry_list.h"
+#include "pages/field_limits.h"
 #include "pages/picture_links.h"
 #include "pages/tag_colour.h"
 #include "platform/file_url.h"
@@ -297,7 +298,8 @@ QString attachmentList(const EntryRow &row, const PageOptions &o) {
     for (const QString &n : names) count += n.isEmpty() ? 0 : 1;
     QString s = QStringLiteral("<p><small>") + (count >= 2 ? o.strFichiersAssocies : o.strFichierAssocie);
     for (const QString &n : names)
-        if (!n.isEmpty()) s += QStringLiteral("<br />&bull;&nbsp;") + escapeHtml(n);
+        // A name another program stored past a headword's length is shown as such a headword is.
+        if (!n.isEmpty()) s += QStringLiteral("<br />&bull;&nbsp;") + escapeHtml(shownHeadword(n));
     return s + QStringLiteral("</small></p>");
 }
 

@@ -411,19 +411,33 @@ TEST_F(CsvImport, ARefusedBatchCommitEndsTheRunBeforeTheLostBatch) {
     }
 }
 
-// A field past the largest the program shows is exchanged whole: the export gives it byte for
-// byte, and importing the file gives it back.
+// A field or a headword past the largest the program shows is exchanged whole: the export
+// gives it byte for byte, and importing the file gives it back.
 TEST_F(CsvImport, AFieldPastTheShownLimitIsExportedAndImportedWhole) {
-    const QString big =
+    const QString bigField =
         QStringLiteral("<p>") + QString(pages::kLargestShownField, QLatin1Char('m')) + QStringLiteral("</p>");
-    target({{"vaste", big, "", "", 1, 1}});
-    QStringList unfaithful;
-    const QString text = exportText(*app.DB, &unfaithful);
-    EXPECT_TRUE(unfaithful.isEmpty());
-    EXPECT_TRUE(text.contains(big));
-    target({}, "copie.dico");
-    import(text, DuplicatePolicy::AlwaysReplace);
-    EXPECT_EQ(entries(*app.DB)["vaste"].def, big);
+    const QString bigHeadword = QStringLiteral("mot") + QString(15'000'000, QLatin1Char('m'));
+    ASSERT_TRUE(pages::headwordTooLarge(bigHeadword));
+    const struct {
+        QString mot, def;
+    } cases[] = {{QStringLiteral("vaste"), bigField}, {bigHeadword, QStringLiteral("<p>court</p>")}};
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mot.size());
+        ++made;
+        target({{c.mot, c.def, "", "", 1, 1}}, QStringLiteral("source%1.dico").arg(made));
+        QStringList unfaithful;
+        const QString text = exportText(*app.DB, &unfaithful);
+        EXPECT_TRUE(unfaithful.isEmpty());
+        EXPECT_TRUE(text.contains(c.mot));
+        EXPECT_TRUE(text.contains(c.def));
+        target({}, QStringLiteral("copie%1.dico").arg(made));
+        import(text, DuplicatePolicy::AlwaysReplace);
+        const auto imported = entries(*app.DB);
+        ASSERT_EQ(imported.size(), 1u);
+        EXPECT_EQ(imported.begin()->first, c.mot);
+        EXPECT_EQ(imported.begin()->second.def, c.def);
+    }
 }
 
 TEST_F(CsvImport, ExportLeavesOutThePropertiesRowAndHiddenEntriesOutsideEditorMode) {

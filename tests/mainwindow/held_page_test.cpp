@@ -4,13 +4,16 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
 #include "pages/definition_page.h"
 #include "pages/field_limits.h"
+#include "platform/database.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/script_value.h"
@@ -80,6 +83,16 @@ protected:
         return app.DB->scalar("SELECT def FROM Verbaro WHERE mot = ?", {headword}).toString();
     }
     qint64 entryCount() { return app.DB->scalar("SELECT COUNT(*) FROM Verbaro").toLongLong(); }
+    // Modify and Duplicate each refuse the shown entry with one box that tells why.
+    void expectEditingRefused(const QString &told) {
+        for (auto command : {&frmmain::_MIEdit_Action, &frmmain::_MIDuplicate_Action}) {
+            testsupport::BoxReader boxes;
+            (w.*command)();
+            EXPECT_EQ(boxes.count, 1);
+            EXPECT_EQ(boxes.text, told);
+            EXPECT_FALSE(w.MemoDef()->isVisible());
+        }
+    }
 };
 
 // An entry with a field past the limit is shown as a page that says so; the text fields do not
@@ -115,13 +128,7 @@ TEST_F(LargeEntry, AFieldPastTheLimitIsToldAndKeptAsStored) {
 
     // Modify and Duplicate refuse the entry with a box; nothing is stored.
     const qint64 entries = entryCount();
-    for (auto command : {&frmmain::_MIEdit_Action, &frmmain::_MIDuplicate_Action}) {
-        testsupport::BoxReader boxes;
-        (w.*command)();
-        EXPECT_EQ(boxes.count, 1);
-        EXPECT_EQ(boxes.text, told);
-        EXPECT_FALSE(w.MemoDef()->isVisible());
-    }
+    expectEditingRefused(told);
     EXPECT_EQ(entryCount(), entries);
     EXPECT_EQ(storedDefinition("vaste"), big);
 
@@ -130,6 +137,123 @@ TEST_F(LargeEntry, AFieldPastTheLimitIsToldAndKeptAsStored) {
     EXPECT_EQ(shownHeadword(), QStringLiteral("petit"));
     EXPECT_FALSE(w.shownEntryTooLarge());
     EXPECT_EQ(w.MemoDef()->toPlainText(), QStringLiteral("<p>court</p>"));
+}
+
+// The save never writes the editor's fields over an entry too large for them, whatever shows
+// that entry while the editor is open. No command does today (the list and the viewer are
+// hidden and the commands off while editing), so the display is called straight.
+TEST_F(LargeEntry, ASaveNeverWritesOverAnEntryTooLargeShownUnderTheEditor) {
+    const QString big = pastTheLimit();
+    openDictionaryFile("vaste.dico",
+                       {{"vaste", big, "voir", "notes", 0, 1}, {"petit", "<p>court</p>", "", "", 0, 1}});
+    app.Redacteur = true;
+    showWindow();
+    ASSERT_TRUE(showEntry("petit"));
+    w._MIEdit_Action();
+    ASSERT_TRUE(w.MemoDef()->isVisible());
+    ASSERT_TRUE(testsupport::selectEntryRow(w, idOf("vaste")));
+    w.AfficheDef();
+    ASSERT_TRUE(w.shownEntryTooLarge());
+    ASSERT_EQ(app.CurrentID, idOf("vaste"));
+
+    testsupport::BoxReader boxes;
+    w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click();
+    EXPECT_EQ(boxes.count, 1);
+    EXPECT_EQ(boxes.text, pages::entryTooLargeText(app));
+    EXPECT_EQ(storedDefinition("vaste"), big);
+    EXPECT_EQ(app.DB->scalar("SELECT notes FROM Verbaro WHERE mot = 'vaste'").toString(),
+              QStringLiteral("notes"));
+}
+
+// A headword made by another program (say a database shell) far past the limit: the list
+// shows its first characters, the page says so, Modify and Duplicate refuse it, and the next
+// entry shows after it; the row keeps every character.
+TEST_F(LargeEntry, AHeadwordPastTheLimitIsShownShortenedAndKeptWhole) {
+    openDictionaryFile("mot.dico",
+                       {{"avant", "<p>avant</p>", "", "", 0, 1}, {"petit", "<p>court</p>", "", "", 0, 1}});
+    const QString huge = QStringLiteral("mot") + QString(15'000'000, QLatin1Char('m'));
+    {
+        platform::Statement insert = app.DB->prepare(
+            "INSERT INTO Verbaro (ID, mot, def, ref, notes, tag, mot_ascii, visible) "
+            "VALUES (50, ?, '<p>grand</p>', '', '', 0, ?, 1)");
+        insert.bind(1, huge);
+        insert.bind(2, huge.toUpper());
+        insert.step();
+    }
+    app.Redacteur = true;
+    app.Dico_Hyperlien = true;
+    app.ShowHistoriqueDefs = true;
+    showWindow();
+    ASSERT_TRUE(showEntry("avant"));
+
+    // Listed and counted with the others, shown by its first characters.
+    const int row = w.listModel()->rowOfId(50);
+    ASSERT_GE(row, 0);
+    const int entries = int(app.DB->scalar("SELECT COUNT(*) FROM Verbaro WHERE ID <> 1").toLongLong());
+    EXPECT_EQ(entries, 3);
+    EXPECT_EQ(w.listModel()->rowCount() - 1, entries);  // less the properties row
+    EXPECT_TRUE(w.listModel()->heading(mainwindow::EntryListModel::HeadwordColumn).contains(" 3 "));
+    const QString listed =
+        w.listModel()
+            ->data(w.listModel()->index(row, mainwindow::EntryListModel::HeadwordColumn), Qt::DisplayRole)
+            .toString();
+    EXPECT_LE(listed.size(), pages::kShortenedHeadword + 1);
+    EXPECT_TRUE(huge.startsWith(listed.chopped(1)));
+
+    ASSERT_TRUE(waitForPage([&] { w.RefreshDico(50); }));
+    EXPECT_TRUE(w.shownEntryTooLarge());
+    const QString told = pages::entryTooLargeText(app, pages::Oversize::Headword);
+    EXPECT_TRUE(js(QStringLiteral("document.getElementById('iddef').innerText")).toString().contains(told));
+    EXPECT_LE(js(QStringLiteral("document.getElementById('idmot').textContent.length")).toInt(),
+              pages::kShortenedHeadword + 1);
+    EXPECT_LE(w.ChampMot()->text().size(), pages::kShortenedHeadword + 1);
+    EXPECT_LE(app.CurrentNom.size(), pages::kShortenedHeadword + 1);
+    for (QAction *item : w.MnuNavigation()->actions())
+        EXPECT_LE(item->text().size(), 2 * pages::kShortenedHeadword);
+
+    expectEditingRefused(told);
+    EXPECT_EQ(entryCount(), entries + 1);  // with the properties row
+
+    // Another entry shows after it, as usual.
+    ASSERT_TRUE(showEntry("petit"));
+    EXPECT_EQ(shownHeadword(), QStringLiteral("petit"));
+    EXPECT_FALSE(w.shownEntryTooLarge());
+
+    // Found by its definition, a search the list answers by reading the rows: the same.
+    w.control<QRadioButton>(QStringLiteral("RadioContenant"))->click();
+    w.control<QCheckBox>(QStringLiteral("CheckDefinitions"))->click();
+    w.ChampChercher()->setText(QStringLiteral("grand"));
+    ASSERT_TRUE(waitForPage([&] { QTest::keyClick(w.ChampChercher(), Qt::Key_Return); }));
+    ASSERT_EQ(app.CurrentID, 50);
+    EXPECT_EQ(w.listModel()->rowCount(), 1);
+    EXPECT_TRUE(w.shownEntryTooLarge());
+    EXPECT_TRUE(js(QStringLiteral("document.getElementById('iddef').innerText")).toString().contains(told));
+    EXPECT_LE(js(QStringLiteral("document.getElementById('idmot').textContent.length")).toInt(),
+              pages::kShortenedHeadword + 1);
+    EXPECT_EQ(app.DB->scalar("SELECT mot FROM Verbaro WHERE ID = 50").toString(), huge);
+}
+
+// A headword as long as the limit is shown, edited and saved whole.
+TEST_F(LargeEntry, AHeadwordAtTheLimitStaysEditable) {
+    const QString longest = QString(pages::kLargestShownHeadword - 1, QLatin1Char('l')) + QLatin1Char('x');
+    openDictionaryFile("long.dico",
+                       {{longest, "<p>long</p>", "", "", 0, 1}, {"petit", "<p>court</p>", "", "", 0, 1}});
+    app.Redacteur = true;
+    showWindow();
+    ASSERT_TRUE(showEntry(longest));
+    EXPECT_FALSE(w.shownEntryTooLarge());
+    EXPECT_EQ(w.ChampMot()->text(), longest);
+    testsupport::BoxReader boxes;
+    w._MIEdit_Action();
+    EXPECT_EQ(boxes.count, 0);
+    ASSERT_TRUE(w.MemoDef()->isVisible());
+    EXPECT_EQ(w.ChampMot()->text(), longest);
+    w.MemoDef()->setPlainText(QStringLiteral("<p>plus long</p>"));
+    w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click();
+    EXPECT_EQ(boxes.count, 0);
+    EXPECT_FALSE(w.MemoDef()->isVisible());
+    EXPECT_EQ(app.DB->scalar("SELECT def FROM Verbaro WHERE mot = ?", {longest}).toString(),
+              QStringLiteral("<p>plus long</p>"));
 }
 
 }  // namespace

@@ -83,6 +83,12 @@ TEST(DefinitionPage, AttachmentListAndNotesRow) {
     EXPECT_TRUE(
         p.body.contains("<p>n</p><p><small>Fichiers associés :<br />&bull;&nbsp;&lt;x&gt;.jpg"
                         "<br />&bull;&nbsp;doc.pdf</small></p>"));
+    // A name past the longest headword shown whole is shown by its first characters.
+    const QString huge =
+        QStringLiteral("doc") + QString(3'000'000, QLatin1Char('x')) + QStringLiteral(".pdf");
+    p = build({5, "chien", "def", "", "", 3, "", "", huge}, o);
+    EXPECT_TRUE(p.body.contains("&bull;&nbsp;" + shownHeadword(huge) + "</small>"));
+    EXPECT_LT(p.body.size(), 2000);
     const PageValues v = pageValues({5, "chien", "def", "r", "", 3, "", "", ""}, o);
     EXPECT_EQ((std::array<int, 3>{v.defHeight, v.refHeight, v.notesHeight}), (std::array<int, 3>{75, 25, 0}));
 }
@@ -425,4 +431,56 @@ TEST(FieldLimits, AFieldIsTooLargeOnlyPastTheLimit) {
     EntryRow row;
     row.notes = past;
     EXPECT_TRUE(fieldTooLarge(row));
+}
+
+// The longest headword shown whole, stated: past it the headword is shown by its first
+// characters, counted as the text fields count them whichever form (text or UTF-8) it is read in.
+TEST(FieldLimits, AHeadwordPastTheLimitIsShownShortened) {
+    EXPECT_EQ(kLargestShownHeadword, 100'000);
+    const QString pair = QString::fromUcs4(U"\U0001F600");  // two units, four bytes
+    const QString e = QStringLiteral("\u00E9");             // one unit, two bytes
+    const struct {
+        QString mot;
+        bool tooLarge;
+    } cases[] = {
+        {QString(kLargestShownHeadword, QLatin1Char('a')), false},
+        {QString(kLargestShownHeadword + 1, QLatin1Char('a')), true},
+        {QString(kLargestShownHeadword, e[0]), false},  // twice as many bytes as the limit
+        {QString(kLargestShownHeadword + 1, e[0]), true},
+        {pair.repeated(kLargestShownHeadword / 2), false},  // four times as many bytes
+        {pair.repeated(kLargestShownHeadword / 2) + QLatin1Char('a'), true},
+        {QLatin1Char('a') + pair.repeated(kLargestShownHeadword / 2), true},  // the cut falls inside a pair
+        {QStringLiteral("mot") + QString(15'000'000, QLatin1Char('m')), true},
+        {QString(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mot.size());
+        const QByteArray utf8 = c.mot.toUtf8();
+        EXPECT_EQ(headwordTooLarge(c.mot), c.tooLarge);
+        EXPECT_EQ(headwordTooLarge(QByteArrayView(utf8)), c.tooLarge);
+        const QString shown = shownHeadword(c.mot);
+        EXPECT_EQ(shownHeadword(QByteArrayView(utf8)), shown);
+        if (!c.tooLarge) {
+            EXPECT_EQ(shown, c.mot);
+            continue;
+        }
+        EXPECT_LE(shown.size(), kShortenedHeadword + 1);
+        EXPECT_GE(shown.size(), kShortenedHeadword);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(c.mot.startsWith(shown.chopped(1)));
+        EXPECT_FALSE(shown.chopped(1).back().isHighSurrogate());
+    }
+    // Bytes that are not UTF-8 count as the characters they decode to.
+    const QByteArray malformed(kLargestShownHeadword + 1, char(0x80));
+    EXPECT_TRUE(headwordTooLarge(QByteArrayView(malformed)));
+    EXPECT_EQ(shownHeadword(QByteArrayView(malformed)), shownHeadword(QString::fromUtf8(malformed)));
+    EntryRow row;
+    row.mot = QString(kLargestShownHeadword + 1, QLatin1Char('a'));
+    EXPECT_EQ(oversize(row), Oversize::Headword);
+    EXPECT_TRUE(fieldTooLarge(row));
+    row.def = QString(kLargestShownField + 1, QLatin1Char('a'));
+    EXPECT_EQ(oversize(row), Oversize::Field);  // the field's limit is told first
+    row.mot.clear();
+    row.def.clear();
+    EXPECT_EQ(oversize(row), Oversize::None);
 }

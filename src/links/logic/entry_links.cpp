@@ -6,6 +6,7 @@
 
 #include "app/verbaro.h"
 #include "links/logic/html_text_runs.h"
+#include "pages/field_limits.h"
 
 namespace links {
 
@@ -94,7 +95,9 @@ void EntryLinker::reserve(qsizetype rows) {
 
 void EntryLinker::add(quint32 row, qint64 id, const QString &mot, Visibility visibility) {
     remove(row);
-    if (!admits(id, visibility) || mot.isEmpty() || characterCount(mot) < rules_.minLength) return;
+    if (!admits(id, visibility) || mot.isEmpty() || pages::headwordTooLarge(mot) ||
+        characterCount(mot) < rules_.minLength)
+        return;
     // The three forms, each once: the first character in title case, all in upper case, all
     // in lower case.
     QString titled = mot;

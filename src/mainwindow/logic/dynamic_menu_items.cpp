@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pages/field_limits.h"
+
 namespace mainwindow::menus {
 
 QString literalCaption(const QString &text) {
@@ -22,7 +24,8 @@ QList<DynamicItem> viewedEntryItems(const std::array<std::array<QString, 9>, 2> 
         const QString id = history[0][row].trimmed();
         if (id.isEmpty()) break;
         const QString shortcut = row == 0 ? QString() : QStringLiteral("Ctrl+%1").arg(row);
-        items.append({history[1][row], id, shortcut});
+        // A headword kept before it was shortened is shortened for its caption.
+        items.append({pages::shownHeadword(history[1][row]), id, shortcut});
     }
     return items;
 }
@@ -37,7 +40,7 @@ QList<DynamicItem> favouriteItems(QList<FavouriteRow> rows) {
                      [](const FavouriteRow &a, const FavouriteRow &b) { return a.position < b.position; });
     QList<DynamicItem> items;
     for (const FavouriteRow &row : rows)
-        items.append({row.entree, row.idEntree, favouriteShortcut(row.position)});
+        items.append({pages::shownHeadword(row.entree), row.idEntree, favouriteShortcut(row.position)});
     return items;
 }
 

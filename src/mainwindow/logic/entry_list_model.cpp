@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
+#include "pages/field_limits.h"
+
 namespace mainwindow {
 
 namespace {
@@ -281,7 +283,11 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const {
         switch (role) {
             case Qt::DisplayRole:
                 if (index.column() == IdColumn) return QString::number(store_->id(slot));
-                return row == 0 && shortenedFirst_ ? store_->headword(slot).mid(2) : store_->headword(slot);
+                // A headword too long to lay out is shown by its first characters, of which
+                // only those are decoded.
+                return row == 0 && shortenedFirst_ ? pages::shownHeadword(store_->headword(slot).mid(2))
+                       : store_->motNull(slot)     ? QString()
+                                                   : pages::shownHeadword(store_->motBytes(slot));
             case TagRole:
                 return store_->tag(slot);
             case VisibleRole:
@@ -295,7 +301,8 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const {
     const EntryRow &r = rows_[size_t(row)];
     switch (role) {
         case Qt::DisplayRole:
-            return index.column() == IdColumn ? QVariant(QString::number(r.id)) : QVariant(r.headword);
+            return index.column() == IdColumn ? QVariant(QString::number(r.id))
+                                              : QVariant(pages::shownHeadword(r.headword));
         case TagRole:
             return r.tag;
         case VisibleRole:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/logic/menu_table.h"
+#include "pages/field_limits.h"
 
 using namespace mainwindow::menus;
 
@@ -47,6 +48,27 @@ TEST(DynamicMenuItems, FavouritesInAscendingPositionWithAltDigits) {
     EXPECT_EQ(items[9].tag, "70");
     EXPECT_EQ(items[0].text, "mot 1");
     EXPECT_EQ(favouriteShortcut(0), QString());
+}
+
+// A headword too long to be shown whole, kept in the history or the favourites from before,
+// gives an item of its first characters; its tag is the entry's as usual.
+TEST(DynamicMenuItems, AHeadwordPastTheShownLimitGivesAShortenedCaption) {
+    const QString huge = QStringLiteral("mot") + QString(3'000'000, QLatin1Char('m'));
+    std::array<std::array<QString, 9>, 2> history;
+    history[0][0] = QStringLiteral("50");
+    history[1][0] = huge;
+    history[0][1] = QStringLiteral("51");
+    history[1][1] = QStringLiteral("court");
+    const auto viewed = viewedEntryItems(history);
+    const auto favourites =
+        favouriteItems({{1, huge, QStringLiteral("50")}, {2, "court", QStringLiteral("51")}});
+    for (const auto &items : {viewed, favourites}) {
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[0].text, pages::shownHeadword(huge));
+        EXPECT_LE(items[0].text.size(), pages::kShortenedHeadword + 1);
+        EXPECT_EQ(items[0].tag, "50");
+        EXPECT_EQ(items[1].text, "court");
+    }
 }
 
 TEST(DynamicMenuItems, AnchorsAreFixedItemsOfTheirMenus) {

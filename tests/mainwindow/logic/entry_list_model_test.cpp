@@ -8,6 +8,7 @@
 #include "dictionary/entry_list.h"
 #include "dictionary/headword_index.h"
 #include "mainwindow/logic/alphabet_listing.h"
+#include "pages/field_limits.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"
 #include "support/random_entries.h"
@@ -172,4 +173,40 @@ TEST_F(EntryListModelOfHeadwordList, TypeAheadFindsTheRowTheShownHeadwordsGive) 
     const QString propertiesShown = shownHeadwords(propertiesList).first();
     EXPECT_EQ(propertiesList.firstRowStartingWith(propertiesShown.left(3)), 0);
     EXPECT_EQ(propertiesList.firstRowStartingWith(QStringLiteral("! ")), -1);
+}
+
+// A headword too long to be shown whole is served by its first characters, from the headword
+// list's bytes and from read rows alike; the other rows are served whole.
+TEST_F(EntryListModelOfHeadwordList, AHeadwordPastTheShownLimitIsServedShortened) {
+    const QString path =
+        testsupport::makeDictionary(dir.path(), QStringLiteral("t.dico"),
+                                    {{QStringLiteral("avant"), QStringLiteral("<p>x</p>"), {}, {}, 0, 1},
+                                     {QStringLiteral("vaste"), QStringLiteral("<p>x</p>"), {}, {}, 0, 1}});
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    const QString huge = QStringLiteral("vaste") + QString(5'000'000, QLatin1Char('m'));
+    {
+        platform::Statement st =
+            app.DB->prepare(QStringLiteral("UPDATE Verbaro SET mot = ? WHERE mot = 'vaste'"));
+        st.bind(1, huge);
+        st.step();
+    }
+    const dico::ListClause whole = dico::wholeListClause(dico::defaultClause());
+    dico::ListedRows memory = dico::listRows(*app.DB, QString(), whole, true);
+    ASSERT_TRUE(memory.fromMemory());
+    const dico::Listing read = dico::queryRows(*app.DB, QString(), whole, true);
+
+    EntryListModel fromMemory, fromRows;
+    fromMemory.setListing(memory.memory.store, memory.memory.listed, memory.memory.propertiesRowListed);
+    std::vector<EntryRow> rows;
+    for (const dico::Row &r : read.rows) rows.push_back({r.id, r.mot, r.tag, r.visible});
+    fromRows.setRows(std::move(rows));
+    for (const EntryListModel *m : {&fromMemory, &fromRows}) {
+        const QStringList shown = shownHeadwords(*m);
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_EQ(shown[1], QStringLiteral("avant"));
+        EXPECT_EQ(shown[2], pages::shownHeadword(huge));
+        EXPECT_LE(shown[2].size(), pages::kShortenedHeadword + 1);
+        EXPECT_TRUE(huge.startsWith(shown[2].chopped(1)));
+        EXPECT_EQ(m->firstRowStartingWith(QStringLiteral("vastem")), 2);
+    }
 }
