@@ -61,6 +61,12 @@ BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, c
                                                                     : notADictionaryBox(app, path);
 }
 
+BoxText leftCopiesBox(const Verbaro &app, const QStringList &paths) {
+    QStringList lines;
+    for (const QString &path : paths) lines << QDir::toNativeSeparators(path);
+    return {app.Str_Attention, app.Msg_CopieNonMiseEnPlace + kLineEnd + lines.join(kLineEnd), 0, 300};
+}
+
 BoxText missingValueBox(const Verbaro &app, int index) {
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
             app.Msg_PbOptions + QStringLiteral("\n\nindex: ") + QString::number(index), 0, 300};

@@ -161,7 +161,7 @@ TEST(CopyCutShort, WholeUnderItsNameOrWorkingNamesThatTheNextOpeningTakesUp) {
                     held.sort();
                     EXPECT_EQ(held, finish ? after : before);
                 }
-                EXPECT_TRUE(recoverUnfinishedCopies(f.copies).isEmpty());
+                EXPECT_TRUE(recoverUnfinishedCopies(f.copies).handled.isEmpty());
             }
         }
     }
@@ -191,6 +191,110 @@ TEST(CopyCutShort, PicturesThatCannotBeCopiedLeaveNoCopy) {
     EXPECT_EQ(treeFiles(picturesFolderPath(targetOf(f, Kind::SaveAs))), earlier);
 }
 
+// A leftover ready to be put in place goes in place only when its record proves it this copy,
+// whole, and its target unchanged since the copy began; anything else keeps its own name, is
+// told, and replaces nothing: a text file planted under such a name, a copy whose target was
+// written since, a copy whose file or pictures are not those its record describes.
+TEST(CopyCutShort, AReadyCopyGoesInPlaceOnlyWhenProvablyWholeAndItsTargetUnchanged) {
+    struct Case {
+        const char *name;
+        std::function<void(CopyFixture &, const QString &target)> spoil;  // after the copy stopped
+        bool placed;
+    };
+    auto placingOf = [](const QString &target) {
+        const QStringList found = QDir(QFileInfo(target).absolutePath())
+                                      .entryList({QFileInfo(target).fileName() + QStringLiteral(".placing-*")});
+        return found.isEmpty() ? QString() : QDir(QFileInfo(target).absolutePath()).filePath(found.first());
+    };
+    const Case cases[] = {
+        {"whole and unchanged", [](CopyFixture &, const QString &) {}, true},
+        {"target written since",
+         [](CopyFixture &f, const QString &target) {
+             const Connection c = connectDictionary(target, keyText(f.app));
+             c.db->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('depuis', 1, 1)"));
+         },
+         false},
+        {"target replaced since",
+         [](CopyFixture &f, const QString &target) {
+             QFile::remove(target);
+             testsupport::createDictionaryIn(f.app, QFileInfo(target).absolutePath(), QFileInfo(target).fileName());
+         },
+         false},
+        {"file not the one recorded",
+         [&](CopyFixture &, const QString &target) {
+             QFile placing(placingOf(target));
+             ASSERT_TRUE(placing.open(QIODevice::ReadWrite));
+             placing.seek(100);
+             placing.write("?");
+         },
+         false},
+        {"a picture missing",
+         [](CopyFixture &, const QString &target) {
+             const QDir folder(QFileInfo(target).absolutePath());
+             const QString work = folder.entryList({QStringLiteral("Copie_img.copying-*")}).value(0);
+             ASSERT_TRUE(QFile::remove(folder.filePath(work + QStringLiteral("/a.png"))));
+         },
+         false},
+        {"no record",
+         [](CopyFixture &, const QString &target) {
+             const QDir folder(QFileInfo(target).absolutePath());
+             ASSERT_TRUE(QFile::remove(
+                 folder.filePath(folder.entryList({QStringLiteral("Copie.dico.record-*")}).value(0))));
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        const QString target = targetOf(f, Kind::SaveAs);
+        ASSERT_TRUE(copyNow(f, Kind::SaveAs));  // an earlier copy: one entry
+        f.app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+        {
+            const StopAt stop(CopyStep::ReadyToPlace);
+            EXPECT_THROW(copyNow(f, Kind::SaveAs), Stopped);
+        }
+        const qint64 before = entryCount(f.app, target);
+        c.spoil(f, target);
+        const qint64 spoilt = entryCount(f.app, target);
+        const QString placing = placingOf(target);
+        const CopyRecovery recovery = recoverUnfinishedCopies(f.copies);
+        EXPECT_EQ(entryCount(f.app, target), c.placed ? 2 : spoilt);
+        EXPECT_EQ(QFileInfo::exists(placing), !c.placed);
+        EXPECT_EQ(recovery.left, c.placed ? QStringList{} : QStringList{QFileInfo(placing).fileName()});
+        EXPECT_EQ(before, 1);
+        // The next recovery does not take it either, and still says so.
+        EXPECT_EQ(recoverUnfinishedCopies(f.copies).left.size(), c.placed ? 0 : 1);
+    }
+}
+
+// Files planted under the working names of a copy, a text file among them: the dictionary beside
+// them and the backup copies stay, the rotation counts no leftover, and the opening's recovery
+// names what it left.
+TEST(CopyCutShort, APlantedLeftoverReplacesNoDictionaryAndNoBackup) {
+    CopyFixture f;
+    const QString text = QStringLiteral("this is not a dictionary\n");
+    const QString besideDictionary = f.path + QStringLiteral(".placing-0123456789ab");
+    testsupport::writeFile(besideDictionary, text.toUtf8());
+    const QString backupName = backupCopyPrefix(kWhen.addDays(1), f.path) + QStringLiteral("Lexique.dico");
+    const QString inBackups = QDir(f.copies).filePath(backupName + QStringLiteral(".placing-aaaaaaaaaaaa"));
+    testsupport::writeFile(inBackups, text.toUtf8());
+    testsupport::writeFile(picturesFolderPath(QDir(f.copies).filePath(backupName)) +
+                               QStringLiteral(".copying-aaaaaaaaaaaa/x.png"),
+                           "x");
+
+    EXPECT_EQ(recoverUnfinishedCopies(f.dicos).left, QStringList{QFileInfo(besideDictionary).fileName()});
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
+    EXPECT_TRUE(QFileInfo::exists(besideDictionary));
+
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(makeBackupCopy(f.app, kWhen.addSecs(i)).ok());
+    const RotationOutcome rotation = rotateBackupCopies(f.copies, f.path, 2);
+    EXPECT_EQ(rotation.removed.size(), 1);
+    EXPECT_EQ(offered(f.copies).size(), 2);
+    for (const QString &copy : offered(f.copies)) EXPECT_EQ(entryCount(f.app, QDir(f.copies).filePath(copy)), 1);
+    EXPECT_TRUE(QFileInfo::exists(inBackups)) << "left under its own name";
+    EXPECT_EQ(recoverUnfinishedCopies(f.copies).left, QStringList{QFileInfo(inBackups).fileName()});
+}
+
 // The recovery acts on this naming only: regular files and real folders whose names are exactly
 // the working names of a copy; other names, links and what they point to stay.
 TEST(CopyCutShort, TheRecoveryTakesItsOwnNamingOnly) {
@@ -214,7 +318,9 @@ TEST(CopyCutShort, TheRecoveryTakesItsOwnNamingOnly) {
         {"É b.DICO.copying-0123456789ab", file, true},
         {"a.dico.copying-0123456789ab.copy-abcdef012345", file, true},
         {"a_img.copying-0123456789ab", tree, true},
-        {"a_img.replaced-0123456789ab", tree, true},
+        {"a_img.replaced-0123456789ab", tree, false},  // without its copy's record: a target's pictures
+        {"a.dico.placing-666666666666", file, false},  // no record proves it a whole copy
+        {"a.dico.record-777777777777", file, false},
         {"a.dico.copying-0123456789AB", file, false},
         {"a.dico.copying-0123456789a", file, false},
         {"a.dico.copying-0123456789abc", file, false},
