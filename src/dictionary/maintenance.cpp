@@ -136,6 +136,16 @@ SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
         out.result = SaveAsOutcome::Result::InsidePictures;
         return out;
     }
+    // The copy's pictures are merged into a folder of its pictures name: one that is a link or a
+    // file, or that holds the open dictionary or its pictures, cannot take them whole.
+    const QString targetPictures = picturesFolderPath(dest.absoluteFilePath());
+    if (itemPresent(targetPictures) &&
+        (!isPlainFolder(targetPictures) || isSameOrInside(app.DicoPathName, targetPictures) ||
+         (QFileInfo(pictures).isDir() && isSameOrInside(pictures, targetPictures)))) {
+        out.result = SaveAsOutcome::Result::PicturesRefused;
+        out.folder = QDir::toNativeSeparators(targetPictures);
+        return out;
+    }
     removeUnfinishedCopies(dest.absolutePath());
     recoverUnfinishedCopies(dest.absolutePath());
     const PairCopyOutcome copied = copyDictionaryWithPictures(app, pictures, dest.absoluteFilePath());

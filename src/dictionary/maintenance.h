@@ -40,16 +40,21 @@ struct SaveAsOutcome {
         CopyFailed,          // the file could not be copied (`errorCode`): no copy
         PicturesCopyFailed,  // its pictures folder could not be wholly copied: no copy
         InsidePictures,      // the target lies in the pictures folder: nothing copied
+        PicturesRefused,     // the target's pictures name holds something that is not a plain
+                             // folder, or a folder holding the open dictionary or its pictures:
+                             // nothing copied (`folder`)
     };
     Result result = Result::CopyFailed;
     qint64 errorCode = 0;
+    QString folder;  // PicturesRefused: the target's pictures folder
 };
 
 // Copies the open dictionary (app.DicoPathName) to `target` under the same read lock as a
 // backup copy, with its pictures folder, its whole tree, beside the copy under the copy's own
-// pictures name (copyDictionaryWithPictures: the copy is whole under its name or absent). The
-// open dictionary stays open and unchanged. A target inside that pictures folder is refused
-// before anything is copied. First, what earlier copies into the target's folder left when they
+// pictures name (copyDictionaryWithPictures: the copy is whole under its name or absent), merged
+// into a pictures folder there already. The open dictionary stays open and unchanged. A target
+// inside that pictures folder, or whose pictures folder could not be merged into whole, is
+// refused before anything is copied. First, what earlier copies into the target's folder left when they
 // were cut short is removed or put in place.
 SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target);
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
@@ -80,22 +81,67 @@ PairNames pairNames(const QString &target, const QString &id) {
     return n;
 }
 
-// Renames `from` to `to`, which must be free.
-bool move(const QString &from, const QString &to) {
-    if (itemPresent(to)) return false;
-    std::error_code ec;
-    fs::rename(fsPath(from), fsPath(to), ec);
-    return !ec;
-}
-
-// The pictures folder copied to its working name: the files of a pictures folder under the
-// target's pictures name first, then the dictionary's over them.
+// The dictionary's pictures copied to their working name. A pictures folder under the target's
+// pictures name is not copied: the copy is merged into it in place when it is put in place.
 bool copyPictures(const QString &pictures, const PairNames &n) {
     if (isSameOrInside(n.picturesWork, pictures)) return false;  // it would copy itself into itself
     if (itemPresent(n.pictures) && !isPlainFolder(n.pictures)) return false;
     if (!QDir().mkpath(n.picturesWork)) return false;
-    if (isPlainFolder(n.pictures) && !CopyFileOrFolder(n.pictures, n.picturesWork)) return false;
     return CopyFileOrFolder(pictures, n.picturesWork);
+}
+
+// The moves made to put a copy's pictures in place, so that a copy that fails after them puts
+// everything back as it was.
+using MoveJournal = std::vector<std::pair<QString, QString>>;  // from, to
+
+bool journalMove(const QString &from, const QString &to, MoveJournal &journal) {
+    if (platform::moveToFree(from, to)) return false;
+    journal.emplace_back(from, to);
+    return true;
+}
+
+// Moves every item of the working folder `from` into the pictures folder `into`, keeping what is
+// there: a sub-folder found in both is merged in turn, and an item of the same name is set aside
+// into `aside` under the same path (it is the old copy's, replaced by the new one). Made only
+// where not made yet, so that it finishes a merge cut short. The working folder, emptied, goes.
+bool mergeInto(const QString &from, const QString &into, const QString &aside, MoveJournal &journal) {
+    QStringList names;
+    std::error_code ec;
+    for (fs::directory_iterator it(fsPath(from), ec), end; !ec && it != end; it.increment(ec))
+        names << QFile::decodeName(it->path().filename().c_str());
+    if (ec) return false;
+    const QDir source(from), target(into), setAside(aside);
+    for (const QString &name : names) {
+        const QString item = source.filePath(name), there = target.filePath(name);
+        if (isPlainFolder(item) && isPlainFolder(there)) {
+            if (!mergeInto(item, there, setAside.filePath(name), journal)) return false;
+            continue;
+        }
+        if (itemPresent(there) &&
+            (!QDir().mkpath(aside) || !journalMove(there, setAside.filePath(name), journal)))
+            return false;
+        if (!journalMove(item, there, journal)) return false;
+    }
+    return QDir().rmdir(from);
+}
+
+// Puts back what the journal moved, the last move first, as far as it can.
+void undoMoves(MoveJournal &journal) {
+    for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+        QDir().mkpath(QFileInfo(it->first).absolutePath());  // a working folder emptied by the merge went
+        platform::moveToFree(it->second, it->first);
+    }
+    journal.clear();
+}
+
+// Removes the folders of a tree that hold nothing, deepest first; anything else stays.
+void removeEmptyFolders(const QString &folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (fs::is_directory(it->symlink_status(kindError))) removeEmptyFolders(platform::qPath(it->path()));
+    }
+    QDir().rmdir(folder);
 }
 
 // The record written beside a copy once both its parts are whole, before anything is put in
@@ -184,20 +230,22 @@ bool matchesRecord(const PairNames &n, const CopyRecord &r, bool checkFile) {
     return true;
 }
 
-// From ReadyToPlace on, the record having been checked: the pictures folder, then the file, take
-// their names; the folder set aside goes last, the record after it. Each step is made only when
-// it is not made yet, so that this finishes a copy cut short at any point of it. Stops at the
-// first failure.
-std::optional<PairCopyOutcome> finishPlacing(const PairNames &n, CopyRecord record) {
+// From ReadyToPlace on, the record having been checked: the pictures folder takes its name (or
+// is merged into the one there), then the file takes its own; what was set aside goes last, the
+// record after it. Each step is made only when it is not made yet, so that this finishes a copy
+// cut short at any point of it. Stops at the first failure; `journal` holds the moves made.
+std::optional<PairCopyOutcome> finishPlacing(const PairNames &n, CopyRecord record, MoveJournal &journal) {
     using R = PairCopyOutcome::Result;
     if (record.state == CopyRecord::State::Ready) {
         record.state = CopyRecord::State::Placing;
         if (!writeRecord(n, record)) return PairCopyOutcome{R::FileFailed, platform::fileErrorCode(EIO, n.record)};
     }
     if (isPlainFolder(n.picturesWork)) {
-        if (itemPresent(n.pictures) && !move(n.pictures, n.picturesAside))
-            return PairCopyOutcome{R::PicturesFailed};
-        if (!move(n.picturesWork, n.pictures)) return PairCopyOutcome{R::PicturesFailed};
+        const bool placed = !itemPresent(n.pictures) ? journalMove(n.picturesWork, n.pictures, journal)
+                            : isPlainFolder(n.pictures)
+                                ? mergeInto(n.picturesWork, n.pictures, n.picturesAside, journal)
+                                : false;
+        if (!placed) return PairCopyOutcome{R::PicturesFailed};
     }
     reachedCopyStep(CopyStep::PicturesPlaced);
     if (isPlainFile(n.placing)) {
@@ -212,14 +260,15 @@ std::optional<PairCopyOutcome> finishPlacing(const PairNames &n, CopyRecord reco
     return {};
 }
 
-// A copy that failed: its working copies go, and a pictures folder set aside comes back (or,
-// when the new one took its name, goes: its files are in the new one).
-void abandon(const PairNames &n) {
+// A copy that failed: what it moved goes back, then its working copies go. Pictures set aside
+// that could not be put back stay where they are, under their working name, which without the
+// record no recovery removes.
+void abandon(const PairNames &n, MoveJournal &journal) {
+    undoMoves(journal);
     for (const QString &file : {n.copying, n.placing})
         if (isPlainFile(file)) QFile::remove(file);
     if (isPlainFolder(n.picturesWork)) deleteEntireFolder(n.picturesWork, true);
-    if (itemPresent(n.picturesAside) && !move(n.picturesAside, n.pictures))
-        deleteEntireFolder(n.picturesAside, true);
+    if (isPlainFolder(n.picturesAside)) removeEmptyFolders(n.picturesAside);
     QFile::remove(n.record);
 }
 
@@ -231,6 +280,7 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     using R = PairCopyOutcome::Result;
     const PairNames n = pairNames(target, workingSuffix());
     const RunningCopy running(n.id);
+    MoveJournal journal;
     CopyRecord record;
     record.id = n.id;
     record.replaces = platform::fileIdentity(n.file);
@@ -238,7 +288,7 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     if (fileError != platform::kNoFileError) return {R::FileFailed, fileError};
     reachedCopyStep(CopyStep::FileCopied);
     if (QFileInfo(pictures).isDir() && !copyPictures(pictures, n)) {
-        abandon(n);
+        abandon(n, journal);
         return {R::PicturesFailed};
     }
     reachedCopyStep(CopyStep::PicturesCopied);
@@ -248,23 +298,23 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     if (isPlainFolder(n.picturesWork)) record.pictures = platform::tallyTree(n.picturesWork);
     if (!platform::flushFile(n.copying) || (record.pictures && !platform::flushFileSystem(n.picturesWork)) ||
         record.fileChecksum.isEmpty() || !writeRecord(n, record)) {
-        abandon(n);
+        abandon(n, journal);
         return {R::FileFailed, platform::fileErrorCode(EIO, n.copying)};
     }
     std::error_code ec;
     fs::rename(fsPath(n.copying), fsPath(n.placing), ec);
     if (ec) {
-        abandon(n);
+        abandon(n, journal);
         return {R::FileFailed, platform::fileErrorCode(ec.value(), n.placing)};
     }
     platform::flushFolder(QFileInfo(n.file).absolutePath());
     reachedCopyStep(CopyStep::ReadyToPlace);
     if (!matchesRecord(n, record, false)) {  // the target was written meanwhile
-        abandon(n);
+        abandon(n, journal);
         return {R::FileFailed, platform::kFileInUse};
     }
-    if (const std::optional<PairCopyOutcome> failure = finishPlacing(n, record)) {
-        abandon(n);
+    if (const std::optional<PairCopyOutcome> failure = finishPlacing(n, record, journal)) {
+        abandon(n, journal);
         return *failure;
     }
     return {R::Copied};
@@ -317,7 +367,8 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder) {
             QFile::remove(n.record);
         } else if (record && !placingFile) {
             QFile::remove(n.record);  // cut short before its file was marked whole: it goes
-        } else if (record && matchesRecord(n, *record, true) && !finishPlacing(n, *record)) {
+        } else if (MoveJournal journal; record && matchesRecord(n, *record, true) &&
+                                            !finishPlacing(n, *record, journal)) {
             out.handled << QFileInfo(n.file).fileName();
         } else {
             // Not provably this copy, whole, of a target that is still as it was: it keeps its

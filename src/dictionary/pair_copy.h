@@ -22,8 +22,9 @@ enum class CopyStep {
     PicturesCopied,  // the pictures folder as "<target's pictures>.copying-<id>" (none: nothing)
     ReadyToPlace,    // both are whole and flushed, the record "<target>.record-<id>" written:
                      // the file is renamed "<target>.placing-<id>"
-    PicturesPlaced,  // the pictures folder has its name; one there before is set aside
-                     // ("<pictures>.replaced-<id>"), its files having been copied in first
+    PicturesPlaced,  // the pictures folder has its name, or is merged into one there before:
+                     // what was there stays, an item of the same name is set aside
+                     // ("<pictures>.replaced-<id>") and goes once the file is in place
     FilePlaced,      // the file has its name (over a file there before): the copy is whole
 };
 
@@ -43,9 +44,10 @@ struct PairCopyOutcome {
 
 // Copies the open dictionary (copyDictionaryFile: under a read lock) to `target`, and the folder
 // `pictures`, when it is one, to the pictures folder beside the target (picturesFolderPath).
-// A pictures folder there already is kept in the copy: its files are copied in first, the
-// dictionary's over them. On any failure nothing is left of the copy, and what was under the
-// target's names stays as it was.
+// A pictures folder there already is merged into in place, keeping what it holds (a same-named
+// item is replaced); one that is not a plain folder fails the copy before anything is copied.
+// Nothing the copy did not make is deleted. On any failure nothing is left of the copy, and what
+// was under the target's names is put back as it was.
 PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures, const QString &target);
 
 struct CopyRecovery {

@@ -129,6 +129,10 @@ bool frmmain::_MISauverSous_Action() {
         case dico::SaveAsOutcome::Result::InsidePictures:
             dico::showBox(dico::insidePicturesBox(*app, app->Str_Erreur, QFileInfo(chosen).absolutePath()));
             return true;
+        case dico::SaveAsOutcome::Result::PicturesRefused:
+            infobox::ShowPrompt(app->Str_Erreur, app->Msg_DossierImagesRefuse + QLatin1Char('\n') +
+                                                     app->Str_Dossier + QStringLiteral(" : ") + out.folder);
+            return true;
         case dico::SaveAsOutcome::Result::CopyFailed:
             infobox::ShowPrompt(app->Str_Erreur, Verbaro::AfficheErreurFolderItem(out.errorCode) +
                                                      QStringLiteral("\nSource: ") +

@@ -295,6 +295,129 @@ TEST(CopyCutShort, APlantedLeftoverReplacesNoDictionaryAndNoBackup) {
     EXPECT_EQ(recoverUnfinishedCopies(f.copies).left, QStringList{QFileInfo(inBackups).fileName()});
 }
 
+namespace {
+
+// Every file of a folder's tree with its bytes (a link: "-> " and where it points).
+QMap<QString, QByteArray> treeContents(const QString &folder) {
+    QMap<QString, QByteArray> contents;
+    for (const QString &file : treeFiles(folder)) {
+        const QString path = QDir(folder).filePath(file);
+        QFile f(path);
+        contents[file] = QFileInfo(path).isSymLink() ? "-> " + QFileInfo(path).symLinkTarget().toUtf8()
+                         : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                       : QByteArray("?");
+    }
+    return contents;
+}
+
+ino_t inodeOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+// A save into a folder where the copy's pictures folder exists already: the copy's pictures are
+// merged into it in place; what it held stays, itself (its files, dates and links), except an
+// item of the same name as one of the dictionary's pictures, which the copy replaces.
+TEST(SaveAsPictures, AnExistingPicturesFolderIsMergedIntoInPlace) {
+    CopyFixture f;
+    const QString target = targetOf(f, Kind::SaveAs);
+    const QString there = picturesFolderPath(target);
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("autre.txt")), "autre");
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("sous/x.png")), "x");
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("a.png")), "ancienne");
+    ASSERT_TRUE(QFile::link(f.path, QDir(there).filePath(QStringLiteral("lien"))));
+    const QString kept = QDir(there).filePath(QStringLiteral("autre.txt"));
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadWrite));
+    const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5));
+    ASSERT_TRUE(keptFile.setFileTime(old, QFileDevice::FileModificationTime));
+    keptFile.close();
+    const ino_t folderInode = inodeOf(there), keptInode = inodeOf(kept);
+
+    ASSERT_EQ(saveDictionaryAs(f.app, target).result, SaveAsOutcome::Result::Saved);
+    EXPECT_EQ(inodeOf(there), folderInode);
+    EXPECT_EQ(inodeOf(kept), keptInode);
+    EXPECT_EQ(QFileInfo(kept).lastModified(), old);
+    EXPECT_TRUE(QFileInfo(QDir(there).filePath(QStringLiteral("lien"))).isSymLink());
+    QMap<QString, QByteArray> expected{{QStringLiteral("autre.txt"), "autre"},
+                                       {QStringLiteral("sous/x.png"), "x"},
+                                       {QStringLiteral("lien"), "-> " + f.path.toUtf8()}};
+    for (const QString &name : f.kPictures) expected[name] = name.toUtf8();
+    EXPECT_EQ(treeContents(there), expected);
+    EXPECT_EQ(folderItems(f.copies), (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
+}
+
+// A save whose pictures folder could not be merged into whole is refused before anything is
+// copied, and the place stays as it was: a folder holding the open dictionary (then the open
+// dictionary, untouched, can still be written to), a link, a file.
+TEST(SaveAsPictures, APicturesPlaceThatCannotBeMergedIntoIsRefused) {
+    struct Case {
+        const char *name;
+        bool dictionaryInside;  // the open dictionary lies in the target's pictures folder
+        std::function<void(const QString &there, const QString &outside)> make;
+    };
+    const Case cases[] = {
+        {"the folder of the open dictionary", true, [](const QString &, const QString &) {}},
+        {"a link to a folder", false, [](const QString &there, const QString &outside) {
+             ASSERT_TRUE(QFile::link(outside, there));
+         }},
+        {"a file", false, [](const QString &there, const QString &) { testsupport::writeFile(there, "f"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder dir;
+        Verbaro app;
+        testsupport::setFrenchTexts(app);
+        const QString there = dir.file(QStringLiteral("Copie_img"));
+        const QString outside = dir.file(QStringLiteral("ailleurs"));
+        testsupport::writeFile(QDir(outside).filePath(QStringLiteral("o.png")), "o");
+        const QString folder = c.dictionaryInside ? there : dir.file(QStringLiteral("dicos"));
+        QDir().mkpath(folder);
+        const QString path = testsupport::createDictionaryIn(app, folder, QStringLiteral("Lexique.dico"));
+        testsupport::writeFile(QDir(picturesFolderPath(path)).filePath(QStringLiteral("a.png")), "a");
+        c.make(there, outside);
+        const ino_t dictionaryInode = inodeOf(path);
+        const QStringList before = folderItems(dir.path());
+        const QMap<QString, QByteArray> held = treeContents(there), elsewhere = treeContents(outside);
+
+        const SaveAsOutcome out = saveDictionaryAs(app, dir.file(QStringLiteral("Copie.dico")));
+        EXPECT_EQ(out.result, SaveAsOutcome::Result::PicturesRefused);
+        EXPECT_EQ(out.folder, QDir::toNativeSeparators(there));
+        EXPECT_EQ(folderItems(dir.path()), before);
+        EXPECT_EQ(treeContents(there), held);
+        EXPECT_EQ(treeContents(outside), elsewhere);
+        EXPECT_EQ(inodeOf(path), dictionaryInode);
+        EXPECT_NO_THROW(
+            app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('encore', 1, 1)")));
+    }
+}
+
+// A save over an earlier copy that fails at its last rename puts everything back as it was: the
+// earlier copy's pictures, those of the same names as the dictionary's included.
+TEST(SaveAsPictures, AFailedLastRenamePutsEverythingBack) {
+    CopyFixture f;
+    const QString target = targetOf(f, Kind::SaveAs);
+    const QString there = picturesFolderPath(target);
+    ASSERT_TRUE(copyNow(f, Kind::SaveAs));
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("avant.png")), "avant");
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("a.png")), "ancienne");
+    testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("d.png")), "d");
+    const QMap<QString, QByteArray> before = treeContents(there);
+    setCopyStepHook([&](CopyStep step) {
+        if (step != CopyStep::PicturesPlaced) return;
+        // The file's name taken by a folder meanwhile: the rename over it fails.
+        QFile::remove(target);
+        testsupport::writeFile(QDir(target).filePath(QStringLiteral("x")), "x");
+    });
+    const SaveAsOutcome out = saveDictionaryAs(f.app, target);
+    setCopyStepHook({});
+    EXPECT_EQ(out.result, SaveAsOutcome::Result::CopyFailed);
+    EXPECT_EQ(treeContents(there), before);
+    EXPECT_EQ(folderItems(f.copies), (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
+}
+
 // The recovery acts on this naming only: regular files and real folders whose names are exactly
 // the working names of a copy; other names, links and what they point to stay.
 TEST(CopyCutShort, TheRecoveryTakesItsOwnNamingOnly) {
