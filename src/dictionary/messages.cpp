@@ -92,8 +92,13 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
     switch (outcome.result) {
         case R::Success:
             return {title, app.Msg_CopieReussie + kLineEnd + fileLine(app, outcome.copyPath), 0, 210};
-        case R::CopyFailed:
-            return {title, app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie, 0, 210};
+        case R::CopyFailed: {
+            // What could not be copied and why: the disk, a picture that cannot be read.
+            QString message = app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie;
+            if (!outcome.error.isEmpty() || !outcome.failedItem.isEmpty())
+                message += kLineEnd + reasonLine(app, outcome.error) + fileLine(app, outcome.failedItem);
+            return {title, message, 0, outcome.failedItem.isEmpty() ? 210 : 300};
+        }
         case R::InsidePictures:
             return insidePicturesBox(app, title, outcome.copyPath);
         case R::NoAccess:
@@ -126,6 +131,8 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 300};
         case R::Unfinished:
             return unfinishedRestoreBox(app, outcome.path, outcome.error);
+        case R::ThroughLink:
+            return {title, app.Msg_RestaurationParLien + kLineEnd + fileLine(app, outcome.path), 0, 240};
         case R::DictionaryMissing:
         case R::NotADictionary:
         case R::CopyFailed:

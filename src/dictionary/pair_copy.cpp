@@ -40,23 +40,10 @@ const QString kPlacingTag = QStringLiteral("placing");
 const QString kReplacedTag = QStringLiteral("replaced");
 const QString kRecordTag = QStringLiteral("record");
 
-// The working suffixes of the copies running in this program now (a folder copy hands control
-// back to the event loop, so an opening may come meanwhile): the recovery leaves them alone.
-QSet<QString> &copiesRunning() {
-    static QSet<QString> ids;
-    return ids;
-}
-
-class RunningCopy {
-public:
-    explicit RunningCopy(const QString &id) : id_(id) { copiesRunning().insert(id_); }
-    ~RunningCopy() { copiesRunning().remove(id_); }
-    RunningCopy(const RunningCopy &) = delete;
-    RunningCopy &operator=(const RunningCopy &) = delete;
-
-private:
-    QString id_;
-};
+// The key under which a copy runs (platform::RunningWork): a folder copy hands control back to
+// the event loop, so an opening may come meanwhile, and the recovery leaves the copy alone.
+QString runningKey(const QString &id) { return QStringLiteral("pair copy ") + id; }
+bool copyRunning(const QString &id) { return platform::RunningWork::isRunning(runningKey(id)); }
 
 // The names of one copy, all in the target's folder.
 struct PairNames {
@@ -83,11 +70,38 @@ PairNames pairNames(const QString &target, const QString &id) {
 
 // The dictionary's pictures copied to their working name. A pictures folder under the target's
 // pictures name is not copied: the copy is merged into it in place when it is put in place.
-bool copyPictures(const QString &pictures, const PairNames &n) {
-    if (isSameOrInside(n.picturesWork, pictures)) return false;  // it would copy itself into itself
-    if (itemPresent(n.pictures) && !isPlainFolder(n.pictures)) return false;
-    if (!QDir().mkpath(n.picturesWork)) return false;
-    return CopyFileOrFolder(pictures, n.picturesWork);
+platform::FileFailure copyPictures(const QString &pictures, const PairNames &n) {
+    auto refused = [](std::errc code, const QString &path) {
+        return platform::FileFailure{std::make_error_code(code), path};
+    };
+    if (isSameOrInside(n.picturesWork, pictures))  // it would copy itself into itself
+        return refused(std::errc::invalid_argument, n.pictures);
+    if (itemPresent(n.pictures) && !isPlainFolder(n.pictures))
+        return refused(std::errc::not_a_directory, n.pictures);
+    if (!QDir().mkpath(n.picturesWork)) return refused(std::errc::permission_denied, n.pictures);
+    return copyFileOrFolderFailure(pictures, n.picturesWork);
+}
+
+// The path a failure is told under: an item of the copy by the name it was to have.
+QString shownPath(const PairNames &n, QString path) {
+    static const QRegularExpression copySuffix(
+        QStringLiteral("\\.copy-[0-9a-f]{%1}$").arg(kWorkingSuffixLength));
+    path.remove(copySuffix);
+    if (path == n.copying || path == n.placing) path = n.file;
+    if (path.startsWith(n.picturesWork)) path = n.pictures + path.mid(n.picturesWork.size());
+    return QDir::toNativeSeparators(path);
+}
+
+PairCopyOutcome failed(PairCopyOutcome::Result result, const PairNames &n,
+                       const platform::FileFailure &failure) {
+    const int code = failure.error ? failure.error.value() : EIO;
+    return {result, platform::fileErrorCode(code, failure.path.isEmpty() ? n.file : failure.path),
+            failure.error ? failure.reason() : QString(),
+            shownPath(n, failure.path.isEmpty() ? n.file : failure.path)};
+}
+
+platform::FileFailure lastError(const QString &path) {
+    return {std::error_code(errno, std::generic_category()), path};
 }
 
 // The moves made to put a copy's pictures in place, so that a copy that fails after them puts
@@ -181,7 +195,8 @@ std::optional<CopyRecord> readRecord(const PairNames &n) {
     QFile file(n.record);
     if (!file.open(QIODevice::ReadOnly)) return {};
     QHash<QString, QString> values;
-    for (const QString &line : QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString &line :
+         QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0 || values.contains(line.left(equals))) return {};
         values.insert(line.left(equals), line.mid(equals + 1));
@@ -221,11 +236,13 @@ std::optional<CopyRecord> readRecord(const PairNames &n) {
 bool matchesRecord(const PairNames &n, const CopyRecord &r, bool checkFile) {
     if (platform::fileIdentity(n.file) != r.replaces) return false;  // changed since the copy began
     if (!isPlainFile(n.placing)) return false;
-    if (checkFile && (QFileInfo(n.placing).size() != r.fileSize || platform::fileChecksum(n.placing) != r.fileChecksum))
+    if (checkFile &&
+        (QFileInfo(n.placing).size() != r.fileSize || platform::fileChecksum(n.placing) != r.fileChecksum))
         return false;
     if (r.state == CopyRecord::State::Ready) {
         if (!r.pictures) return !itemPresent(n.picturesWork);
-        if (!isPlainFolder(n.picturesWork) || platform::tallyTree(n.picturesWork) != *r.pictures) return false;
+        if (!isPlainFolder(n.picturesWork) || platform::tallyTree(n.picturesWork) != *r.pictures)
+            return false;
     }
     return true;
 }
@@ -238,20 +255,20 @@ std::optional<PairCopyOutcome> finishPlacing(const PairNames &n, CopyRecord reco
     using R = PairCopyOutcome::Result;
     if (record.state == CopyRecord::State::Ready) {
         record.state = CopyRecord::State::Placing;
-        if (!writeRecord(n, record)) return PairCopyOutcome{R::FileFailed, platform::fileErrorCode(EIO, n.record)};
+        if (!writeRecord(n, record)) return failed(R::FileFailed, n, lastError(n.file));
     }
     if (isPlainFolder(n.picturesWork)) {
         const bool placed = !itemPresent(n.pictures) ? journalMove(n.picturesWork, n.pictures, journal)
                             : isPlainFolder(n.pictures)
                                 ? mergeInto(n.picturesWork, n.pictures, n.picturesAside, journal)
                                 : false;
-        if (!placed) return PairCopyOutcome{R::PicturesFailed};
+        if (!placed) return failed(R::PicturesFailed, n, lastError(n.pictures));
     }
     reachedCopyStep(CopyStep::PicturesPlaced);
     if (isPlainFile(n.placing)) {
         std::error_code ec;
         fs::rename(fsPath(n.placing), fsPath(n.file), ec);  // over a file of that name, never a folder
-        if (ec) return PairCopyOutcome{R::FileFailed, platform::fileErrorCode(ec.value(), n.file)};
+        if (ec) return failed(R::FileFailed, n, {ec, n.file});
         platform::flushFolder(QFileInfo(n.file).absolutePath());
     }
     reachedCopyStep(CopyStep::FilePlaced);
@@ -279,17 +296,23 @@ void setCopyStepHook(std::function<void(CopyStep)> hook) { stepHook() = std::mov
 PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures, const QString &target) {
     using R = PairCopyOutcome::Result;
     const PairNames n = pairNames(target, workingSuffix());
-    const RunningCopy running(n.id);
+    const platform::RunningWork running(runningKey(n.id));
     MoveJournal journal;
     CopyRecord record;
     record.id = n.id;
     record.replaces = platform::fileIdentity(n.file);
-    const qint64 fileError = copyDictionaryFile(app, n.copying);
-    if (fileError != platform::kNoFileError) return {R::FileFailed, fileError};
+    platform::FileFailure failure;
+    if (const qint64 code = copyDictionaryFile(app, n.copying, &failure); code != platform::kNoFileError) {
+        PairCopyOutcome out = failed(R::FileFailed, n, failure);
+        out.errorCode = code;  // a transaction open on the dictionary is no file error
+        return out;
+    }
     reachedCopyStep(CopyStep::FileCopied);
-    if (QFileInfo(pictures).isDir() && !copyPictures(pictures, n)) {
-        abandon(n, journal);
-        return {R::PicturesFailed};
+    if (QFileInfo(pictures).isDir()) {
+        if (const platform::FileFailure copied = copyPictures(pictures, n)) {
+            abandon(n, journal);
+            return failed(R::PicturesFailed, n, copied);
+        }
     }
     reachedCopyStep(CopyStep::PicturesCopied);
     // Both parts go to the disk before the record says that they are whole.
@@ -298,26 +321,30 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     if (isPlainFolder(n.picturesWork)) record.pictures = platform::tallyTree(n.picturesWork);
     if (!platform::flushFile(n.copying) || (record.pictures && !platform::flushFileSystem(n.picturesWork)) ||
         record.fileChecksum.isEmpty() || !writeRecord(n, record)) {
+        const platform::FileFailure flush = lastError(n.copying);
         abandon(n, journal);
-        return {R::FileFailed, platform::fileErrorCode(EIO, n.copying)};
+        return failed(R::FileFailed, n, flush);
     }
     std::error_code ec;
     fs::rename(fsPath(n.copying), fsPath(n.placing), ec);
     if (ec) {
         abandon(n, journal);
-        return {R::FileFailed, platform::fileErrorCode(ec.value(), n.placing)};
+        return failed(R::FileFailed, n, {ec, n.file});
     }
     platform::flushFolder(QFileInfo(n.file).absolutePath());
     reachedCopyStep(CopyStep::ReadyToPlace);
     if (!matchesRecord(n, record, false)) {  // the target was written meanwhile
         abandon(n, journal);
-        return {R::FileFailed, platform::kFileInUse};
+        PairCopyOutcome out =
+            failed(R::FileFailed, n, {std::make_error_code(std::errc::device_or_resource_busy), n.file});
+        out.errorCode = platform::kFileInUse;
+        return out;
     }
-    if (const std::optional<PairCopyOutcome> failure = finishPlacing(n, record, journal)) {
+    if (const std::optional<PairCopyOutcome> placing = finishPlacing(n, record, journal)) {
         abandon(n, journal);
-        return *failure;
+        return *placing;
     }
-    return {R::Copied};
+    return {R::Copied, 0, {}, {}};
 }
 
 CopyRecovery recoverUnfinishedCopies(const QString &folder) {
@@ -337,23 +364,26 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder) {
     QSet<QString> markedIds;
     QStringList files;
     QList<std::tuple<QString, QString, QString>> folders;  // name, tag, id
-    std::error_code ec;
-    for (fs::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        const QString name = QFile::decodeName(it->path().filename().c_str());
-        std::error_code statusError;
-        const fs::file_status status = it->symlink_status(statusError);
-        if (fs::is_regular_file(status)) {
+    for (const platform::PlainItem &item : platform::listPlainItems(folder)) {
+        const QString &name = item.name;
+        if (!item.folder) {
+            // A single file's copy cut short ("x.dico.copy-<id>"): never this copy's own, which
+            // copies to the names below.
+            if (isDictionaryWorkingName(name, QStringLiteral("copy"))) {
+                files << name;
+                continue;
+            }
             const QRegularExpressionMatch m = fileName.match(name);
-            if (!m.hasMatch() || copiesRunning().contains(m.captured(3))) continue;
+            if (!m.hasMatch() || copyRunning(m.captured(3))) continue;
             if (m.captured(2) == kCopyingTag) {
                 files << name;
             } else if (m.captured(4).isEmpty() && !markedIds.contains(m.captured(3))) {
                 markedIds.insert(m.captured(3));
                 marked << pairNames(dir.filePath(m.captured(1)), m.captured(3));
             }
-        } else if (fs::is_directory(status)) {
+        } else {
             const QRegularExpressionMatch m = folderName.match(name);
-            if (m.hasMatch() && !copiesRunning().contains(m.captured(2)))
+            if (m.hasMatch() && !copyRunning(m.captured(2)))
                 folders.append({name, m.captured(1), m.captured(2)});
         }
     }
@@ -367,8 +397,8 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder) {
             QFile::remove(n.record);
         } else if (record && !placingFile) {
             QFile::remove(n.record);  // cut short before its file was marked whole: it goes
-        } else if (MoveJournal journal; record && matchesRecord(n, *record, true) &&
-                                            !finishPlacing(n, *record, journal)) {
+        } else if (MoveJournal journal;
+                   record && matchesRecord(n, *record, true) && !finishPlacing(n, *record, journal)) {
             out.handled << QFileInfo(n.file).fileName();
         } else {
             // Not provably this copy, whole, of a target that is still as it was: it keeps its

@@ -142,9 +142,12 @@ bool frmmain::_MISauverSous_Action() {
             return true;
         case dico::SaveAsOutcome::Result::PicturesCopyFailed:
             // Nothing was left under the chosen name: a copy is whole or absent.
-            infobox::ShowPrompt(title, app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                           app->Msg_ErreurCopie + QLatin1Char('\n') + app->Str_Dossier +
-                                           QStringLiteral(" : ") + QDir::toNativeSeparators(GetPathImg()));
+            // The copy's pictures folder, and what could not be copied there and why.
+            infobox::ShowPrompt(
+                title, app->Msg_OperationImpossible + QLatin1Char('\n') + app->Msg_ErreurCopie +
+                           QLatin1Char('\n') + app->Str_Dossier + QStringLiteral(" : ") + out.folder +
+                           QLatin1Char('\n') + app->Str_Erreur + QStringLiteral(" : ") + out.error +
+                           QLatin1Char('\n') + app->Str_Fichier + QStringLiteral(" : ") + out.item);
             return true;
         case dico::SaveAsOutcome::Result::Saved:
             break;

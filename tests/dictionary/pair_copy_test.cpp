@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
@@ -202,8 +203,9 @@ TEST(CopyCutShort, AReadyCopyGoesInPlaceOnlyWhenProvablyWholeAndItsTargetUnchang
         bool placed;
     };
     auto placingOf = [](const QString &target) {
-        const QStringList found = QDir(QFileInfo(target).absolutePath())
-                                      .entryList({QFileInfo(target).fileName() + QStringLiteral(".placing-*")});
+        const QStringList found =
+            QDir(QFileInfo(target).absolutePath())
+                .entryList({QFileInfo(target).fileName() + QStringLiteral(".placing-*")});
         return found.isEmpty() ? QString() : QDir(QFileInfo(target).absolutePath()).filePath(found.first());
     };
     const Case cases[] = {
@@ -217,7 +219,8 @@ TEST(CopyCutShort, AReadyCopyGoesInPlaceOnlyWhenProvablyWholeAndItsTargetUnchang
         {"target replaced since",
          [](CopyFixture &f, const QString &target) {
              QFile::remove(target);
-             testsupport::createDictionaryIn(f.app, QFileInfo(target).absolutePath(), QFileInfo(target).fileName());
+             testsupport::createDictionaryIn(f.app, QFileInfo(target).absolutePath(),
+                                             QFileInfo(target).fileName());
          },
          false},
         {"file not the one recorded",
@@ -290,7 +293,8 @@ TEST(CopyCutShort, APlantedLeftoverReplacesNoDictionaryAndNoBackup) {
     const RotationOutcome rotation = rotateBackupCopies(f.copies, f.path, 2);
     EXPECT_EQ(rotation.removed.size(), 1);
     EXPECT_EQ(offered(f.copies).size(), 2);
-    for (const QString &copy : offered(f.copies)) EXPECT_EQ(entryCount(f.app, QDir(f.copies).filePath(copy)), 1);
+    for (const QString &copy : offered(f.copies))
+        EXPECT_EQ(entryCount(f.app, QDir(f.copies).filePath(copy)), 1);
     EXPECT_TRUE(QFileInfo::exists(inBackups)) << "left under its own name";
     EXPECT_EQ(recoverUnfinishedCopies(f.copies).left, QStringList{QFileInfo(inBackups).fileName()});
 }
@@ -303,7 +307,7 @@ QMap<QString, QByteArray> treeContents(const QString &folder) {
     for (const QString &file : treeFiles(folder)) {
         const QString path = QDir(folder).filePath(file);
         QFile f(path);
-        contents[file] = QFileInfo(path).isSymLink() ? "-> " + QFileInfo(path).symLinkTarget().toUtf8()
+        contents[file] = QFileInfo(path).isSymLink()   ? "-> " + QFileInfo(path).symLinkTarget().toUtf8()
                          : f.open(QIODevice::ReadOnly) ? f.readAll()
                                                        : QByteArray("?");
     }
@@ -346,7 +350,8 @@ TEST(SaveAsPictures, AnExistingPicturesFolderIsMergedIntoInPlace) {
                                        {QStringLiteral("lien"), "-> " + f.path.toUtf8()}};
     for (const QString &name : f.kPictures) expected[name] = name.toUtf8();
     EXPECT_EQ(treeContents(there), expected);
-    EXPECT_EQ(folderItems(f.copies), (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
+    EXPECT_EQ(folderItems(f.copies),
+              (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
 }
 
 // A save whose pictures folder could not be merged into whole is refused before anything is
@@ -360,9 +365,8 @@ TEST(SaveAsPictures, APicturesPlaceThatCannotBeMergedIntoIsRefused) {
     };
     const Case cases[] = {
         {"the folder of the open dictionary", true, [](const QString &, const QString &) {}},
-        {"a link to a folder", false, [](const QString &there, const QString &outside) {
-             ASSERT_TRUE(QFile::link(outside, there));
-         }},
+        {"a link to a folder", false,
+         [](const QString &there, const QString &outside) { ASSERT_TRUE(QFile::link(outside, there)); }},
         {"a file", false, [](const QString &there, const QString &) { testsupport::writeFile(there, "f"); }},
     };
     for (const Case &c : cases) {
@@ -389,8 +393,8 @@ TEST(SaveAsPictures, APicturesPlaceThatCannotBeMergedIntoIsRefused) {
         EXPECT_EQ(treeContents(there), held);
         EXPECT_EQ(treeContents(outside), elsewhere);
         EXPECT_EQ(inodeOf(path), dictionaryInode);
-        EXPECT_NO_THROW(
-            app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('encore', 1, 1)")));
+        EXPECT_NO_THROW(app.DB->execute(
+            QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('encore', 1, 1)")));
     }
 }
 
@@ -415,7 +419,8 @@ TEST(SaveAsPictures, AFailedLastRenamePutsEverythingBack) {
     setCopyStepHook({});
     EXPECT_EQ(out.result, SaveAsOutcome::Result::CopyFailed);
     EXPECT_EQ(treeContents(there), before);
-    EXPECT_EQ(folderItems(f.copies), (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
+    EXPECT_EQ(folderItems(f.copies),
+              (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
 }
 
 // The recovery acts on this naming only: regular files and real folders whose names are exactly
@@ -467,4 +472,33 @@ TEST(CopyCutShort, TheRecoveryTakesItsOwnNamingOnly) {
         EXPECT_EQ(!info.exists() && !info.isSymLink(), item.removed) << item.name;
     }
     EXPECT_EQ(folderItems(outside), QStringList{QStringLiteral("image.png")}) << "links are not followed";
+}
+
+// An opening while a backup runs (its folder copy hands control back to the event loop after
+// each picture): the opening's recovery in the backup folder and the dictionary's folder
+// removes none of the backup's working copies, and the backup is made whole.
+TEST(CopyCutShort, AnOpeningDuringABackupLeavesItsWorkingCopiesAlone) {
+    CopyFixture f;
+    CopyRecovery during[2];
+    int openings = 0;
+    QTimer::singleShot(0, [&] {
+        ++openings;
+        during[0] = recoverUnfinishedCopies(f.copies);
+        during[1] = recoverUnfinishedCopies(f.dicos);
+    });
+    const BackupOutcome out = makeBackupCopy(f.app, kWhen);
+    ASSERT_EQ(openings, 1) << "the opening came during the copy";
+    for (const CopyRecovery &r : during) {
+        EXPECT_EQ(r.handled, QStringList{});
+        EXPECT_EQ(r.left, QStringList{});
+    }
+    ASSERT_TRUE(out.ok());
+    const QString target = QDir::fromNativeSeparators(out.copyPath);
+    QStringList held = treeFiles(picturesFolderPath(target));
+    held.sort();
+    QStringList all = f.kPictures;
+    all.sort();
+    EXPECT_EQ(held, all);
+    EXPECT_EQ(entryCount(f.app, target), 1);
+    EXPECT_EQ(folderItems(f.copies).size(), 2);
 }

@@ -90,7 +90,8 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     // are removed, or put in place when they are provably whole; what is neither is told.
     QStringList leftCopies;
     for (const QString &folder : {QFileInfo(path).absolutePath(), backupFolder(app.BackupPath)})
-        for (const QString &name : recoverUnfinishedCopies(folder).left) leftCopies << QDir(folder).filePath(name);
+        for (const QString &name : recoverUnfinishedCopies(folder).left)
+            leftCopies << QDir(folder).filePath(name);
     leftCopies.removeDuplicates();
     if (!leftCopies.isEmpty()) show(leftCopiesBox(app, leftCopies));
     if (!dictionaryFileAccessible(path)) {
