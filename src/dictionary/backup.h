@@ -5,6 +5,8 @@
 #include <QString>
 #include <system_error>
 
+#include "platform/file_operations.h"
+
 class Verbaro;
 
 namespace dico {
@@ -39,8 +41,10 @@ QString backupFolder(const QString &backupPathSetting);
 // sub-folders as sub-folders. Symbolic links are copied as links. False at the first failure;
 // what was copied before stays.
 bool CopyFileOrFolder(const QString &source, const QString &dest);
-// The same, giving the system's error of the first failure (none when all was copied).
+// The same, giving the system's error of the first failure (none when all was copied), and the
+// item it concerns.
 std::error_code copyFileOrFolderError(const QString &source, const QString &dest);
+platform::FileFailure copyFileOrFolderFailure(const QString &source, const QString &dest);
 
 struct BackupOutcome {
     enum class Result {
@@ -50,7 +54,9 @@ struct BackupOutcome {
         InsidePictures,  // the copies' folder lies in the pictures folder: nothing copied
     };
     Result result = Result::NoAccess;
-    QString copyPath;  // the copy's native path (InsidePictures: the copies' folder)
+    QString copyPath;    // the copy's native path (InsidePictures: the copies' folder)
+    QString error;       // CopyFailed: the system's reason, when one is known
+    QString failedItem;  // CopyFailed: the item that could not be copied (native)
     bool ok() const { return result == Result::Success; }
 };
 
@@ -63,8 +69,9 @@ struct BackupOutcome {
 BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when = QDateTime::currentDateTime());
 
 // Copies the open dictionary's file to `dest` under the same read lock as a backup copy (an
-// open transaction refuses it). 0, or the file-system error code of the failed copy.
-qint64 copyDictionaryFile(Verbaro &app, const QString &dest);
+// open transaction refuses it). 0, or the file-system error code of the failed copy, whose
+// system error and item go to `failure` when given.
+qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailure *failure = nullptr);
 
 // Copies a pictures folder into `folder`/`name` (created when missing). False when the folder
 // was not wholly copied, and at once, without copying, when `folder`/`name` lies inside it.

@@ -1,6 +1,5 @@
 #include "dictionary/maintenance.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -29,46 +28,6 @@ qint64 codeOf(const std::error_code &ec, const fs::path &p) {
     return ec ? platform::fileErrorCode(ec.value(), qPath(p)) : platform::kNoFileError;
 }
 
-qint64 deleteTree(const fs::path &folder, bool continueOnError) {
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(folder, ec);
-    if (ec || !fs::exists(st)) return platform::kNoFileError;
-    if (fs::is_directory(st)) {
-        // Every child is listed before anything is deleted.
-        std::vector<fs::path> files, folders;
-        fs::directory_iterator it(folder, ec), end;
-        if (ec) return codeOf(ec, folder);
-        for (; it != end; it.increment(ec)) {
-            if (ec) return codeOf(ec, folder);
-            std::error_code kindError;
-            // symlink_status: a link, even to a folder, is an item of its own.
-            if (fs::is_directory(it->symlink_status(kindError)))
-                folders.push_back(it->path());
-            else
-                files.push_back(it->path());
-            QCoreApplication::processEvents();
-        }
-        qint64 first = platform::kNoFileError;
-        auto failed = [&](qint64 code) {
-            if (code == platform::kNoFileError) return false;
-            if (first == platform::kNoFileError) first = code;
-            return !continueOnError;
-        };
-        for (const fs::path &file : files) {
-            std::error_code removeError;
-            fs::remove(file, removeError);
-            if (failed(codeOf(removeError, file))) return first;
-            QCoreApplication::processEvents();
-        }
-        files.clear();
-        for (const fs::path &sub : folders)
-            if (failed(deleteTree(sub, continueOnError))) return first;
-        if (first != platform::kNoFileError) return first;
-    }
-    fs::remove(folder, ec);
-    return codeOf(ec, folder);
-}
-
 struct CopyFound {
     QString name;
     QDateTime modified;
@@ -77,8 +36,8 @@ struct CopyFound {
 }  // namespace
 
 qint64 deleteEntireFolder(const QString &folder, bool continueOnError) {
-    if (folder.isEmpty()) return platform::kNoFileError;
-    return deleteTree(fsPath(folder), continueOnError);
+    const platform::FileFailure failure = platform::deleteTree(folder, continueOnError);
+    return failure ? platform::fileErrorCode(failure.error.value(), failure.path) : platform::kNoFileError;
 }
 
 RotationOutcome rotateBackupCopies(const QString &backupFolder, const QString &dicoPath, int keep) {
@@ -106,12 +65,14 @@ RotationOutcome rotateBackupCopies(const QString &backupFolder, const QString &d
     const QDir dir(backupFolder);
     for (size_t i = size_t(std::max(keep, 1)); i < copies.size(); ++i) {
         const QString copy = dir.filePath(copies[i].name);
-        const QFileInfo info(copy);
-        if (!info.exists() || info.isDir()) continue;
-        if (QFile::remove(copy)) out.removed << copies[i].name;
-        const QString pictures = picturesFolderPath(copy);
-        deleteEntireFolder(pictures, true);
-        QCoreApplication::processEvents();
+        if (!isPlainFile(copy)) continue;
+        // The pictures go first, and the copy only once they are all gone: a rotation cut short
+        // or refused a picture leaves a copy that the next rotation deletes, never pictures
+        // without their copy, which none would.
+        if (deleteEntireFolder(picturesFolderPath(copy), true) == platform::kNoFileError &&
+            QFile::remove(copy))
+            out.removed << copies[i].name;
+        platform::handControlBack();
     }
     return out;
 }
@@ -136,10 +97,22 @@ SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
         out.result = SaveAsOutcome::Result::InsidePictures;
         return out;
     }
-    removeUnfinishedCopies(dest.absolutePath());
+    // The copy's pictures are merged into a folder of its pictures name: one that is a link or a
+    // file, or that holds the open dictionary or its pictures, cannot take them whole.
+    const QString targetPictures = picturesFolderPath(dest.absoluteFilePath());
+    if (itemPresent(targetPictures) &&
+        (!isPlainFolder(targetPictures) || isSameOrInside(app.DicoPathName, targetPictures) ||
+         (QFileInfo(pictures).isDir() && isSameOrInside(pictures, targetPictures)))) {
+        out.result = SaveAsOutcome::Result::PicturesRefused;
+        out.folder = QDir::toNativeSeparators(targetPictures);
+        return out;
+    }
     recoverUnfinishedCopies(dest.absolutePath());
     const PairCopyOutcome copied = copyDictionaryWithPictures(app, pictures, dest.absoluteFilePath());
     out.errorCode = copied.errorCode;
+    out.error = copied.error;
+    out.item = copied.path;
+    out.folder = QDir::toNativeSeparators(targetPictures);
     switch (copied.result) {
         case PairCopyOutcome::Result::Copied:
             out.result = SaveAsOutcome::Result::Saved;
@@ -152,16 +125,6 @@ SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
             break;
     }
     return out;
-}
-
-QStringList removeUnfinishedCopies(const QString &folder) {
-    QStringList removed;
-    const QDir dir(folder);
-    for (const QFileInfo &item : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (item.isSymLink() || !isDictionaryWorkingName(item.fileName(), QStringLiteral("copy"))) continue;
-        if (QFile::remove(item.absoluteFilePath())) removed << item.fileName();
-    }
-    return removed;
 }
 
 namespace {

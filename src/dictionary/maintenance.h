@@ -30,7 +30,8 @@ struct RotationOutcome {
 
 // Keeps the newest `keep` (at least one) backup copies of the dictionary `dicoPath` found
 // directly in `backupFolder` (isBackupCopyOf; newest modification first, then the later name)
-// and deletes the others, each with its pictures folder. Other files are never touched.
+// and deletes the others, each with its pictures folder: the pictures first, the copy only once
+// they are all gone. Other files are never touched.
 RotationOutcome rotateBackupCopies(const QString &backupFolder, const QString &dicoPath, int keep);
 
 struct SaveAsOutcome {
@@ -40,22 +41,25 @@ struct SaveAsOutcome {
         CopyFailed,          // the file could not be copied (`errorCode`): no copy
         PicturesCopyFailed,  // its pictures folder could not be wholly copied: no copy
         InsidePictures,      // the target lies in the pictures folder: nothing copied
+        PicturesRefused,     // the target's pictures name holds something that is not a plain
+                             // folder, or a folder holding the open dictionary or its pictures:
+                             // nothing copied (`folder`)
     };
     Result result = Result::CopyFailed;
     qint64 errorCode = 0;
+    QString folder;  // PicturesRefused, PicturesCopyFailed: the target's pictures folder (native)
+    QString error;   // CopyFailed, PicturesCopyFailed: the system's reason, when one is known
+    QString item;    // PicturesCopyFailed: the item that could not be copied (native)
 };
 
 // Copies the open dictionary (app.DicoPathName) to `target` under the same read lock as a
 // backup copy, with its pictures folder, its whole tree, beside the copy under the copy's own
-// pictures name (copyDictionaryWithPictures: the copy is whole under its name or absent). The
-// open dictionary stays open and unchanged. A target inside that pictures folder is refused
-// before anything is copied. First, what earlier copies into the target's folder left when they
+// pictures name (copyDictionaryWithPictures: the copy is whole under its name or absent), merged
+// into a pictures folder there already. The open dictionary stays open and unchanged. A target
+// inside that pictures folder, or whose pictures folder could not be merged into whole, is
+// refused before anything is copied. First, what earlier copies into the target's folder left when they
 // were cut short is removed or put in place.
 SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target);
-
-// Removes the files of `folder` that are named as the unfinished copies of a dictionary file
-// ("x.dico.copy-" and twelve hexadecimal digits). The names removed.
-QStringList removeUnfinishedCopies(const QString &folder);
 
 // The number of entries other than the properties row whose headword starts with `prefix`
 // (LIKE: the letters A to Z in either case; "%", "_" and "\" in `prefix` match themselves).

@@ -61,6 +61,12 @@ BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, c
                                                                     : notADictionaryBox(app, path);
 }
 
+BoxText leftCopiesBox(const Verbaro &app, const QStringList &paths) {
+    QStringList lines;
+    for (const QString &path : paths) lines << QDir::toNativeSeparators(path);
+    return {app.Str_Attention, app.Msg_CopieNonMiseEnPlace + kLineEnd + lines.join(kLineEnd), 0, 300};
+}
+
 BoxText missingValueBox(const Verbaro &app, int index) {
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
             app.Msg_PbOptions + QStringLiteral("\n\nindex: ") + QString::number(index), 0, 300};
@@ -86,8 +92,13 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
     switch (outcome.result) {
         case R::Success:
             return {title, app.Msg_CopieReussie + kLineEnd + fileLine(app, outcome.copyPath), 0, 210};
-        case R::CopyFailed:
-            return {title, app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie, 0, 210};
+        case R::CopyFailed: {
+            // What could not be copied and why: the disk, a picture that cannot be read.
+            QString message = app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie;
+            if (!outcome.error.isEmpty() || !outcome.failedItem.isEmpty())
+                message += kLineEnd + reasonLine(app, outcome.error) + fileLine(app, outcome.failedItem);
+            return {title, message, 0, outcome.failedItem.isEmpty() ? 210 : 300};
+        }
         case R::InsidePictures:
             return insidePicturesBox(app, title, outcome.copyPath);
         case R::NoAccess:
@@ -120,6 +131,8 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 300};
         case R::Unfinished:
             return unfinishedRestoreBox(app, outcome.path, outcome.error);
+        case R::ThroughLink:
+            return {title, app.Msg_RestaurationParLien + kLineEnd + fileLine(app, outcome.path), 0, 240};
         case R::DictionaryMissing:
         case R::NotADictionary:
         case R::CopyFailed:

@@ -2,6 +2,7 @@
 // The texts of the boxes the dictionary commands show, composed from the interface texts so
 // that they can be checked without showing them. Line ends are "\n".
 #include <QString>
+#include <QStringList>
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
@@ -29,6 +30,8 @@ BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int h
 BoxText notADictionaryBox(const Verbaro &app, const QString &path);
 // The box for a connection that was refused, by its status.
 BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path);
+// Unfinished copies that the opening's recovery left under their own names (native paths).
+BoxText leftCopiesBox(const Verbaro &app, const QStringList &paths);
 // The properties record lacked the value at `index`.
 BoxText missingValueBox(const Verbaro &app, int index);
 // A wrong editor password at the opening of a dictionary.

@@ -3,16 +3,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
 #include "dictionary/maintenance.h"
 #include "platform/file_errors.h"
+#include "platform/file_operations.h"
+#include "platform/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -32,29 +38,17 @@ void reachedCopyStep(CopyStep step) {
 const QString kCopyingTag = QStringLiteral("copying");
 const QString kPlacingTag = QStringLiteral("placing");
 const QString kReplacedTag = QStringLiteral("replaced");
+const QString kRecordTag = QStringLiteral("record");
 
-// The working suffixes of the copies running in this program now (a folder copy hands control
-// back to the event loop, so an opening may come meanwhile): the recovery leaves them alone.
-QSet<QString> &copiesRunning() {
-    static QSet<QString> ids;
-    return ids;
-}
-
-class RunningCopy {
-public:
-    explicit RunningCopy(const QString &id) : id_(id) { copiesRunning().insert(id_); }
-    ~RunningCopy() { copiesRunning().remove(id_); }
-    RunningCopy(const RunningCopy &) = delete;
-    RunningCopy &operator=(const RunningCopy &) = delete;
-
-private:
-    QString id_;
-};
+// The key under which a copy runs (platform::RunningWork): a folder copy hands control back to
+// the event loop, so an opening may come meanwhile, and the recovery leaves the copy alone.
+QString runningKey(const QString &id) { return QStringLiteral("pair copy ") + id; }
+bool copyRunning(const QString &id) { return platform::RunningWork::isRunning(runningKey(id)); }
 
 // The names of one copy, all in the target's folder.
 struct PairNames {
     QString id;
-    QString file, copying, placing;                 // the target and its two working names
+    QString file, copying, placing, record;         // the target, its working names, the record
     QString pictures, picturesWork, picturesAside;  // its pictures folder, its copy, the one set aside
 };
 
@@ -67,59 +61,232 @@ PairNames pairNames(const QString &target, const QString &id) {
     n.file = target;
     n.copying = named(target, kCopyingTag);
     n.placing = named(target, kPlacingTag);
+    n.record = named(target, kRecordTag);
     n.pictures = picturesFolderPath(target);
     n.picturesWork = named(n.pictures, kCopyingTag);
     n.picturesAside = named(n.pictures, kReplacedTag);
     return n;
 }
 
-// Renames `from` to `to`, which must be free.
-bool move(const QString &from, const QString &to) {
-    if (itemPresent(to)) return false;
+// The dictionary's pictures copied to their working name. A pictures folder under the target's
+// pictures name is not copied: the copy is merged into it in place when it is put in place.
+platform::FileFailure copyPictures(const QString &pictures, const PairNames &n) {
+    auto refused = [](std::errc code, const QString &path) {
+        return platform::FileFailure{std::make_error_code(code), path};
+    };
+    if (isSameOrInside(n.picturesWork, pictures))  // it would copy itself into itself
+        return refused(std::errc::invalid_argument, n.pictures);
+    if (itemPresent(n.pictures) && !isPlainFolder(n.pictures))
+        return refused(std::errc::not_a_directory, n.pictures);
+    if (!QDir().mkpath(n.picturesWork)) return refused(std::errc::permission_denied, n.pictures);
+    return copyFileOrFolderFailure(pictures, n.picturesWork);
+}
+
+// The path a failure is told under: an item of the copy by the name it was to have.
+QString shownPath(const PairNames &n, QString path) {
+    static const QRegularExpression copySuffix(
+        QStringLiteral("\\.copy-[0-9a-f]{%1}$").arg(kWorkingSuffixLength));
+    path.remove(copySuffix);
+    if (path == n.copying || path == n.placing) path = n.file;
+    if (path.startsWith(n.picturesWork)) path = n.pictures + path.mid(n.picturesWork.size());
+    return QDir::toNativeSeparators(path);
+}
+
+PairCopyOutcome failed(PairCopyOutcome::Result result, const PairNames &n,
+                       const platform::FileFailure &failure) {
+    const int code = failure.error ? failure.error.value() : EIO;
+    return {result, platform::fileErrorCode(code, failure.path.isEmpty() ? n.file : failure.path),
+            failure.error ? failure.reason() : QString(),
+            shownPath(n, failure.path.isEmpty() ? n.file : failure.path)};
+}
+
+platform::FileFailure lastError(const QString &path) {
+    return {std::error_code(errno, std::generic_category()), path};
+}
+
+// The moves made to put a copy's pictures in place, so that a copy that fails after them puts
+// everything back as it was.
+using MoveJournal = std::vector<std::pair<QString, QString>>;  // from, to
+
+bool journalMove(const QString &from, const QString &to, MoveJournal &journal) {
+    if (platform::moveToFree(from, to)) return false;
+    journal.emplace_back(from, to);
+    return true;
+}
+
+// Moves every item of the working folder `from` into the pictures folder `into`, keeping what is
+// there: a sub-folder found in both is merged in turn, and an item of the same name is set aside
+// into `aside` under the same path (it is the old copy's, replaced by the new one). Made only
+// where not made yet, so that it finishes a merge cut short. The working folder, emptied, goes.
+bool mergeInto(const QString &from, const QString &into, const QString &aside, MoveJournal &journal) {
+    QStringList names;
     std::error_code ec;
-    fs::rename(fsPath(from), fsPath(to), ec);
-    return !ec;
+    for (fs::directory_iterator it(fsPath(from), ec), end; !ec && it != end; it.increment(ec))
+        names << QFile::decodeName(it->path().filename().c_str());
+    if (ec) return false;
+    const QDir source(from), target(into), setAside(aside);
+    for (const QString &name : names) {
+        const QString item = source.filePath(name), there = target.filePath(name);
+        if (isPlainFolder(item) && isPlainFolder(there)) {
+            if (!mergeInto(item, there, setAside.filePath(name), journal)) return false;
+            continue;
+        }
+        if (itemPresent(there) &&
+            (!QDir().mkpath(aside) || !journalMove(there, setAside.filePath(name), journal)))
+            return false;
+        if (!journalMove(item, there, journal)) return false;
+    }
+    return QDir().rmdir(from);
 }
 
-// The pictures folder copied to its working name: the files of a pictures folder under the
-// target's pictures name first, then the dictionary's over them.
-bool copyPictures(const QString &pictures, const PairNames &n) {
-    if (isSameOrInside(n.picturesWork, pictures)) return false;  // it would copy itself into itself
-    if (itemPresent(n.pictures) && !isPlainFolder(n.pictures)) return false;
-    if (!QDir().mkpath(n.picturesWork)) return false;
-    if (isPlainFolder(n.pictures) && !CopyFileOrFolder(n.pictures, n.picturesWork)) return false;
-    return CopyFileOrFolder(pictures, n.picturesWork);
+// Puts back what the journal moved, the last move first, as far as it can.
+void undoMoves(MoveJournal &journal) {
+    for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+        QDir().mkpath(QFileInfo(it->first).absolutePath());  // a working folder emptied by the merge went
+        platform::moveToFree(it->second, it->first);
+    }
+    journal.clear();
 }
 
-// From ReadyToPlace on: the pictures folder, then the file, take their names; the folder set
-// aside goes last. Each step is made only when it is not made yet, so that this finishes a copy
-// cut short at any point of it. Stops at the first failure.
-std::optional<PairCopyOutcome> finishPlacing(const PairNames &n) {
+// Removes the folders of a tree that hold nothing, deepest first; anything else stays.
+void removeEmptyFolders(const QString &folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (fs::is_directory(it->symlink_status(kindError))) removeEmptyFolders(platform::qPath(it->path()));
+    }
+    QDir().rmdir(folder);
+}
+
+// The record written beside a copy once both its parts are whole, before anything is put in
+// place: what the copy is (its id, the file's size and checksum, the pictures' count and bytes)
+// and what it replaces (the target as it was when the copy began). Only a copy whose record says
+// so is put in place, by the copy itself or by the recovery of one cut short.
+struct CopyRecord {
+    enum class State { Ready, Placing };  // Placing: the pictures may have been put in place
+    State state = State::Ready;
+    QString id;
+    qint64 fileSize = 0;
+    QByteArray fileChecksum;
+    std::optional<platform::TreeTally> pictures;  // none: the copy has no pictures folder
+    platform::FileIdentity replaces;
+};
+
+QString recordText(const CopyRecord &r) {
+    return QStringLiteral("copy=%1\nstate=%2\nfile=%3 %4\npictures=%5\nreplaces=%6\n")
+        .arg(r.id, r.state == CopyRecord::State::Ready ? QStringLiteral("ready") : QStringLiteral("placing"))
+        .arg(r.fileSize)
+        .arg(QString::fromLatin1(r.fileChecksum),
+             r.pictures ? QStringLiteral("%1 %2").arg(r.pictures->files).arg(r.pictures->bytes)
+                        : QStringLiteral("none"),
+             r.replaces.text());
+}
+
+bool writeRecord(const PairNames &n, const CopyRecord &r) {
+    QSaveFile file(n.record);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(recordText(r).toUtf8());
+    return platform::commitWhole(file) && platform::flushFolder(QFileInfo(n.file).absolutePath());
+}
+
+// The record of the copy `n`, when it is one this program wrote for that very copy.
+std::optional<CopyRecord> readRecord(const PairNames &n) {
+    if (!isPlainFile(n.record)) return {};
+    QFile file(n.record);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QHash<QString, QString> values;
+    for (const QString &line :
+         QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0 || values.contains(line.left(equals))) return {};
+        values.insert(line.left(equals), line.mid(equals + 1));
+    }
+    CopyRecord r;
+    r.id = values.value(QStringLiteral("copy"));
+    const QString state = values.value(QStringLiteral("state"));
+    const QStringList fileParts = values.value(QStringLiteral("file")).split(QLatin1Char(' '));
+    const QString pictures = values.value(QStringLiteral("pictures"));
+    const std::optional<platform::FileIdentity> replaces =
+        platform::FileIdentity::fromText(values.value(QStringLiteral("replaces")));
+    if (values.size() != 5 || r.id != n.id || fileParts.size() != 2 || !replaces) return {};
+    if (state == QLatin1String("ready"))
+        r.state = CopyRecord::State::Ready;
+    else if (state == QLatin1String("placing"))
+        r.state = CopyRecord::State::Placing;
+    else
+        return {};
+    bool sizeOk = false;
+    r.fileSize = fileParts[0].toLongLong(&sizeOk);
+    r.fileChecksum = fileParts[1].toLatin1();
+    if (!sizeOk || r.fileChecksum.size() != 64) return {};
+    if (pictures != QLatin1String("none")) {
+        const QStringList parts = pictures.split(QLatin1Char(' '));
+        bool ok[2] = {};
+        if (parts.size() != 2) return {};
+        r.pictures = platform::TreeTally{parts[0].toLongLong(&ok[0]), parts[1].toLongLong(&ok[1])};
+        if (!ok[0] || !ok[1]) return {};
+    }
+    r.replaces = *replaces;
+    return r;
+}
+
+// True when the working copies of `n` are those its record describes, whole, and the target is
+// as it was when the copy began. `checkFile`: the file's size and checksum too (the recovery,
+// which did not make them; the copy that just made them knows them).
+bool matchesRecord(const PairNames &n, const CopyRecord &r, bool checkFile) {
+    if (platform::fileIdentity(n.file) != r.replaces) return false;  // changed since the copy began
+    if (!isPlainFile(n.placing)) return false;
+    if (checkFile &&
+        (QFileInfo(n.placing).size() != r.fileSize || platform::fileChecksum(n.placing) != r.fileChecksum))
+        return false;
+    if (r.state == CopyRecord::State::Ready) {
+        if (!r.pictures) return !itemPresent(n.picturesWork);
+        if (!isPlainFolder(n.picturesWork) || platform::tallyTree(n.picturesWork) != *r.pictures)
+            return false;
+    }
+    return true;
+}
+
+// From ReadyToPlace on, the record having been checked: the pictures folder takes its name (or
+// is merged into the one there), then the file takes its own; what was set aside goes last, the
+// record after it. Each step is made only when it is not made yet, so that this finishes a copy
+// cut short at any point of it. Stops at the first failure; `journal` holds the moves made.
+std::optional<PairCopyOutcome> finishPlacing(const PairNames &n, CopyRecord record, MoveJournal &journal) {
     using R = PairCopyOutcome::Result;
+    if (record.state == CopyRecord::State::Ready) {
+        record.state = CopyRecord::State::Placing;
+        if (!writeRecord(n, record)) return failed(R::FileFailed, n, lastError(n.file));
+    }
     if (isPlainFolder(n.picturesWork)) {
-        if (itemPresent(n.pictures) && !move(n.pictures, n.picturesAside))
-            return PairCopyOutcome{R::PicturesFailed};
-        if (!move(n.picturesWork, n.pictures)) return PairCopyOutcome{R::PicturesFailed};
+        const bool placed = !itemPresent(n.pictures) ? journalMove(n.picturesWork, n.pictures, journal)
+                            : isPlainFolder(n.pictures)
+                                ? mergeInto(n.picturesWork, n.pictures, n.picturesAside, journal)
+                                : false;
+        if (!placed) return failed(R::PicturesFailed, n, lastError(n.pictures));
     }
     reachedCopyStep(CopyStep::PicturesPlaced);
     if (isPlainFile(n.placing)) {
         std::error_code ec;
         fs::rename(fsPath(n.placing), fsPath(n.file), ec);  // over a file of that name, never a folder
-        if (ec) return PairCopyOutcome{R::FileFailed, platform::fileErrorCode(ec.value(), n.file)};
+        if (ec) return failed(R::FileFailed, n, {ec, n.file});
+        platform::flushFolder(QFileInfo(n.file).absolutePath());
     }
     reachedCopyStep(CopyStep::FilePlaced);
     if (itemPresent(n.picturesAside)) deleteEntireFolder(n.picturesAside, true);
+    QFile::remove(n.record);
     return {};
 }
 
-// A copy that failed: its working copies go, and a pictures folder set aside comes back (or,
-// when the new one took its name, goes: its files are in the new one).
-void abandon(const PairNames &n) {
+// A copy that failed: what it moved goes back, then its working copies go. Pictures set aside
+// that could not be put back stay where they are, under their working name, which without the
+// record no recovery removes.
+void abandon(const PairNames &n, MoveJournal &journal) {
+    undoMoves(journal);
     for (const QString &file : {n.copying, n.placing})
         if (isPlainFile(file)) QFile::remove(file);
     if (isPlainFolder(n.picturesWork)) deleteEntireFolder(n.picturesWork, true);
-    if (itemPresent(n.picturesAside) && !move(n.picturesAside, n.pictures))
-        deleteEntireFolder(n.picturesAside, true);
+    if (isPlainFolder(n.picturesAside)) removeEmptyFolders(n.picturesAside);
+    QFile::remove(n.record);
 }
 
 }  // namespace
@@ -129,78 +296,128 @@ void setCopyStepHook(std::function<void(CopyStep)> hook) { stepHook() = std::mov
 PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures, const QString &target) {
     using R = PairCopyOutcome::Result;
     const PairNames n = pairNames(target, workingSuffix());
-    const RunningCopy running(n.id);
-    const qint64 fileError = copyDictionaryFile(app, n.copying);
-    if (fileError != platform::kNoFileError) return {R::FileFailed, fileError};
+    const platform::RunningWork running(runningKey(n.id));
+    MoveJournal journal;
+    CopyRecord record;
+    record.id = n.id;
+    record.replaces = platform::fileIdentity(n.file);
+    platform::FileFailure failure;
+    if (const qint64 code = copyDictionaryFile(app, n.copying, &failure); code != platform::kNoFileError) {
+        PairCopyOutcome out = failed(R::FileFailed, n, failure);
+        out.errorCode = code;  // a transaction open on the dictionary is no file error
+        return out;
+    }
     reachedCopyStep(CopyStep::FileCopied);
-    if (QFileInfo(pictures).isDir() && !copyPictures(pictures, n)) {
-        abandon(n);
-        return {R::PicturesFailed};
+    if (QFileInfo(pictures).isDir()) {
+        if (const platform::FileFailure copied = copyPictures(pictures, n)) {
+            abandon(n, journal);
+            return failed(R::PicturesFailed, n, copied);
+        }
     }
     reachedCopyStep(CopyStep::PicturesCopied);
+    // Both parts go to the disk before the record says that they are whole.
+    record.fileSize = QFileInfo(n.copying).size();
+    record.fileChecksum = platform::fileChecksum(n.copying);
+    if (isPlainFolder(n.picturesWork)) record.pictures = platform::tallyTree(n.picturesWork);
+    if (!platform::flushFile(n.copying) || (record.pictures && !platform::flushFileSystem(n.picturesWork)) ||
+        record.fileChecksum.isEmpty() || !writeRecord(n, record)) {
+        const platform::FileFailure flush = lastError(n.copying);
+        abandon(n, journal);
+        return failed(R::FileFailed, n, flush);
+    }
     std::error_code ec;
     fs::rename(fsPath(n.copying), fsPath(n.placing), ec);
     if (ec) {
-        abandon(n);
-        return {R::FileFailed, platform::fileErrorCode(ec.value(), n.placing)};
+        abandon(n, journal);
+        return failed(R::FileFailed, n, {ec, n.file});
     }
+    platform::flushFolder(QFileInfo(n.file).absolutePath());
     reachedCopyStep(CopyStep::ReadyToPlace);
-    if (const std::optional<PairCopyOutcome> failure = finishPlacing(n)) {
-        abandon(n);
-        return *failure;
+    if (!matchesRecord(n, record, false)) {  // the target was written meanwhile
+        abandon(n, journal);
+        PairCopyOutcome out =
+            failed(R::FileFailed, n, {std::make_error_code(std::errc::device_or_resource_busy), n.file});
+        out.errorCode = platform::kFileInUse;
+        return out;
     }
-    return {R::Copied};
+    if (const std::optional<PairCopyOutcome> placing = finishPlacing(n, record, journal)) {
+        abandon(n, journal);
+        return *placing;
+    }
+    return {R::Copied, 0, {}, {}};
 }
 
-QStringList recoverUnfinishedCopies(const QString &folder) {
-    // "<x>.dico.copying-<id>" (and a copy of it cut short, "....copy-<id>"), "<x>.dico.placing-<id>";
-    // "<x>_img.copying-<id>", "<x>_img.replaced-<id>". The id as workingSuffix writes it.
+CopyRecovery recoverUnfinishedCopies(const QString &folder) {
+    // "<x>.dico.copying-<id>" (and a copy of it cut short, "....copy-<id>"), "<x>.dico.placing-<id>",
+    // "<x>.dico.record-<id>"; "<x>_img.copying-<id>", "<x>_img.replaced-<id>". The id as
+    // workingSuffix writes it.
     static const QRegularExpression fileName(
-        QStringLiteral("^(.+(?i:\\.dico))\\.(copying|placing)-([0-9a-f]{%1})"
+        QStringLiteral("^(.+(?i:\\.dico))\\.(copying|placing|record)-([0-9a-f]{%1})"
                        "(\\.copy-[0-9a-f]{%1})?$")
             .arg(kWorkingSuffixLength));
     static const QRegularExpression folderName(
-        QStringLiteral("^.+_img\\.(?:copying|replaced)-([0-9a-f]{%1})$").arg(kWorkingSuffixLength));
-    QStringList handled;
-    if (folder.trimmed().isEmpty()) return handled;
+        QStringLiteral("^.+_img\\.(copying|replaced)-([0-9a-f]{%1})$").arg(kWorkingSuffixLength));
+    CopyRecovery out;
+    if (folder.trimmed().isEmpty()) return out;
     const QDir dir(folder);
-    QList<PairNames> toPlace;
+    QList<PairNames> marked;  // the copies with a placing file or a record
+    QSet<QString> markedIds;
     QStringList files;
-    QList<std::pair<QString, QString>> folders;  // name, id
-    std::error_code ec;
-    for (fs::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        const QString name = QFile::decodeName(it->path().filename().c_str());
-        std::error_code statusError;
-        const fs::file_status status = it->symlink_status(statusError);
-        if (fs::is_regular_file(status)) {
-            const QRegularExpressionMatch m = fileName.match(name);
-            if (!m.hasMatch() || copiesRunning().contains(m.captured(3))) continue;
-            if (m.captured(2) == kCopyingTag)
+    QList<std::tuple<QString, QString, QString>> folders;  // name, tag, id
+    for (const platform::PlainItem &item : platform::listPlainItems(folder)) {
+        const QString &name = item.name;
+        if (!item.folder) {
+            // A single file's copy cut short ("x.dico.copy-<id>"): never this copy's own, which
+            // copies to the names below.
+            if (isDictionaryWorkingName(name, QStringLiteral("copy"))) {
                 files << name;
-            else if (m.captured(4).isEmpty())
-                toPlace << pairNames(dir.filePath(m.captured(1)), m.captured(3));
-        } else if (fs::is_directory(status)) {
+                continue;
+            }
+            const QRegularExpressionMatch m = fileName.match(name);
+            if (!m.hasMatch() || copyRunning(m.captured(3))) continue;
+            if (m.captured(2) == kCopyingTag) {
+                files << name;
+            } else if (m.captured(4).isEmpty() && !markedIds.contains(m.captured(3))) {
+                markedIds.insert(m.captured(3));
+                marked << pairNames(dir.filePath(m.captured(1)), m.captured(3));
+            }
+        } else {
             const QRegularExpressionMatch m = folderName.match(name);
-            if (m.hasMatch() && !copiesRunning().contains(m.captured(1)))
-                folders.append({name, m.captured(1)});
+            if (m.hasMatch() && !copyRunning(m.captured(2)))
+                folders.append({name, m.captured(1), m.captured(2)});
         }
     }
-    QSet<QString> kept;  // the copies that could not be put in place keep all their parts
-    for (const PairNames &n : toPlace) {
-        if (finishPlacing(n))
+    QSet<QString> kept;      // copies left as they are, all their parts with them
+    QSet<QString> finished;  // copies whose file is in place: what they set aside goes
+    for (const PairNames &n : marked) {
+        const std::optional<CopyRecord> record = readRecord(n);
+        const bool placingFile = isPlainFile(n.placing);
+        if (record && !placingFile && record->state == CopyRecord::State::Placing) {
+            finished.insert(n.id);  // the file took its name: only the record and the aside are left
+            QFile::remove(n.record);
+        } else if (record && !placingFile) {
+            QFile::remove(n.record);  // cut short before its file was marked whole: it goes
+        } else if (MoveJournal journal;
+                   record && matchesRecord(n, *record, true) && !finishPlacing(n, *record, journal)) {
+            out.handled << QFileInfo(n.file).fileName();
+        } else {
+            // Not provably this copy, whole, of a target that is still as it was: it keeps its
+            // own names and is told.
             kept.insert(n.id);
-        else
-            handled << QFileInfo(n.file).fileName();
+            out.left << QFileInfo(placingFile ? n.placing : n.record).fileName();
+        }
     }
     for (const QString &name : files)
-        if (isPlainFile(dir.filePath(name)) && QFile::remove(dir.filePath(name))) handled << name;
-    for (const auto &[name, id] : folders) {
+        if (isPlainFile(dir.filePath(name)) && QFile::remove(dir.filePath(name))) out.handled << name;
+    for (const auto &[name, tag, id] : folders) {
         const QString path = dir.filePath(name);
-        if (!kept.contains(id) && isPlainFolder(path) &&
-            deleteEntireFolder(path, true) == platform::kNoFileError)
-            handled << name;
+        // A folder set aside is the target's former pictures: it goes only once the copy that
+        // replaced them is in place. A copy's own working folder goes unless the copy is kept.
+        const bool remove = tag == kReplacedTag ? finished.contains(id) : !kept.contains(id);
+        if (remove && isPlainFolder(path) && deleteEntireFolder(path, true) == platform::kNoFileError)
+            out.handled << name;
     }
-    return handled;
+    return out;
 }
 
 }  // namespace dico

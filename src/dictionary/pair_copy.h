@@ -1,11 +1,13 @@
 #pragma once
 // A copy of the open dictionary with its pictures folder (a backup copy, a save under another
 // name) that is whole under its name or absent. Both are copied beside the target under working
-// names; once both are whole the file's working name says so, the pictures folder takes its
+// names; once both are whole and on the disk, a record beside them says what they are (the
+// file's size and checksum, the pictures' count and bytes) and what they replace (the target as
+// it was when the copy began), the file's working name says so, the pictures folder takes its
 // name, and the file takes its own last. A copy cut short leaves working names only: the copies
-// still being made are removed, and one whose two parts were whole is put in place, by
-// recoverUnfinishedCopies, which the opening of a dictionary runs on its folder and on the
-// backup folder, and each copy on its own folder.
+// still being made are removed, and one whose record proves it whole, of a target that has not
+// changed since, is put in place, by recoverUnfinishedCopies, which the opening of a dictionary
+// runs on its folder and on the backup folder, and each copy on its own folder.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,9 +20,11 @@ namespace dico {
 enum class CopyStep {
     FileCopied,      // the file lies beside the target as "<target>.copying-<id>"
     PicturesCopied,  // the pictures folder as "<target's pictures>.copying-<id>" (none: nothing)
-    ReadyToPlace,    // both are whole: the file is renamed "<target>.placing-<id>"
-    PicturesPlaced,  // the pictures folder has its name; one there before is set aside
-                     // ("<pictures>.replaced-<id>"), its files having been copied in first
+    ReadyToPlace,    // both are whole and flushed, the record "<target>.record-<id>" written:
+                     // the file is renamed "<target>.placing-<id>"
+    PicturesPlaced,  // the pictures folder has its name, or is merged into one there before:
+                     // what was there stays, an item of the same name is set aside
+                     // ("<pictures>.replaced-<id>") and goes once the file is in place
     FilePlaced,      // the file has its name (over a file there before): the copy is whole
 };
 
@@ -36,19 +40,29 @@ struct PairCopyOutcome {
     };
     Result result = Result::FileFailed;
     qint64 errorCode = 0;  // FileFailed: the file-system error code (platform/file_errors.h)
+    QString error;         // the system's reason of the failure, when one is known
+    QString path;          // the item the failure concerns (native), by the name it was to have
 };
 
 // Copies the open dictionary (copyDictionaryFile: under a read lock) to `target`, and the folder
 // `pictures`, when it is one, to the pictures folder beside the target (picturesFolderPath).
-// A pictures folder there already is kept in the copy: its files are copied in first, the
-// dictionary's over them. On any failure nothing is left of the copy, and what was under the
-// target's names stays as it was.
+// A pictures folder there already is merged into in place, keeping what it holds (a same-named
+// item is replaced); one that is not a plain folder fails the copy before anything is copied.
+// Nothing the copy did not make is deleted. On any failure nothing is left of the copy, and what
+// was under the target's names is put back as it was.
 PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures, const QString &target);
 
+struct CopyRecovery {
+    QStringList handled;  // the names of the items removed or put in place
+    QStringList left;     // working copies ready to place that are not provably whole copies of
+                          // their target as it is now: left under their own names, replacing nothing
+};
+
 // Takes up the copies cut short in `folder` (regular files and real folders of this naming only,
-// directly in it): puts in place those whose file says that both parts were whole, and removes
-// the rest of their working copies. A copy running in this program is left alone. The names of
-// the items removed or put in place.
-QStringList recoverUnfinishedCopies(const QString &folder);
+// directly in it): puts in place those whose record proves both parts whole and their target
+// unchanged since the copy began, and removes the working copies of those cut short before
+// they were whole. Anything else is never renamed over a file: it keeps its own name and is
+// listed in `left`. A copy running in this program is left alone.
+CopyRecovery recoverUnfinishedCopies(const QString &folder);
 
 }  // namespace dico

@@ -3,13 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
-#include <filesystem>
 
 #include "app/verbaro.h"
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
+#include "dictionary/pair_copy.h"
 #include "dictionary/restore_plan.h"
 
 namespace dico {
@@ -25,31 +24,14 @@ bool sameExisting(const QString &a, const QString &b) {
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
-// The dictionaries a restore is working on in this program now (the copies hand control back
-// to the event loop, so an opening may come meanwhile): the recovery leaves them alone.
-QSet<QString> &restoresRunning() {
-    static QSet<QString> paths;
-    return paths;
-}
-
-// The file itself, however its path is spelled (through a link, "..", another folder name).
+// The file itself, however its path is spelled (through a link, "..", another folder name): the
+// key under which a restore of it runs (platform::RunningWork). The copies hand control back to
+// the event loop, so an opening may come meanwhile: the recovery leaves the restore alone.
 QString runningKey(const QString &dicoPath) {
     const QString file = canonical(dicoPath);
-    return file.isEmpty() ? QDir::cleanPath(QFileInfo(dicoPath).absoluteFilePath()) : file;
+    return QStringLiteral("restore ") +
+           (file.isEmpty() ? QDir::cleanPath(QFileInfo(dicoPath).absoluteFilePath()) : file);
 }
-
-class RunningRestore {
-public:
-    explicit RunningRestore(const QString &dicoPath) : key_(runningKey(dicoPath)) {
-        restoresRunning().insert(key_);
-    }
-    ~RunningRestore() { restoresRunning().remove(key_); }
-    RunningRestore(const RunningRestore &) = delete;
-    RunningRestore &operator=(const RunningRestore &) = delete;
-
-private:
-    QString key_;
-};
 
 // Removes what restores of the dictionary copied under their working names: copies of the
 // chosen file, whole or cut short, and copies of its pictures folder (regular files and folders
@@ -57,38 +39,20 @@ private:
 // stay: without the marker nothing says that they are not the only copy of the dictionary's
 // pictures.
 void removeRestoreLeftovers(const QString &dicoPath) {
-    namespace fs = std::filesystem;
     const QFileInfo dico(dicoPath);
     const QString fileName = dico.fileName();
     const QString picturesName = picturesFolderName(fileName);
     const QString tag = QStringLiteral("restore");
-    // The folder is read once, its names compared as the system gives them: a dictionaries
-    // folder of thousands of items costs a few milliseconds.
-    const std::string fileStart = QFile::encodeName(fileName + QLatin1Char('.') + tag).toStdString();
-    const std::string picturesStart = QFile::encodeName(picturesName + QLatin1Char('.') + tag).toStdString();
     // A copy cut short is named after the working name of the whole copy.
     const qsizetype workingLength =
         (fileName + QLatin1Char('.') + tag + QLatin1Char('-')).size() + kWorkingSuffixLength;
-    QStringList files, folders;
-    std::error_code ec;
-    for (fs::directory_iterator it(fsPath(dico.absolutePath()), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string raw = it->path().filename().native();
-        const bool file = raw.starts_with(fileStart), pictures = raw.starts_with(picturesStart);
-        if (!file && !pictures) continue;
-        const QString name = QFile::decodeName(raw.c_str());
-        std::error_code statusError;
-        const fs::file_status status = it->symlink_status(statusError);
-        const QString copy = name.left(workingLength);
-        if (file && fs::is_regular_file(status) &&
-            (isWorkingNameOf(name, fileName, tag) ||
-             (isWorkingNameOf(copy, fileName, tag) && isWorkingNameOf(name, copy, QStringLiteral("copy")))))
-            files << QFile::decodeName(it->path().c_str());
-        else if (pictures && fs::is_directory(status) && isWorkingNameOf(name, picturesName, tag))
-            folders << QFile::decodeName(it->path().c_str());
-    }
-    for (const QString &path : files) QFile::remove(path);
-    for (const QString &path : folders) QDir(path).removeRecursively();
+    platform::removePlainItems(dico.absolutePath(), [&](const platform::PlainItem &item) {
+        if (item.folder) return isWorkingNameOf(item.name, picturesName, tag);
+        const QString copy = item.name.left(workingLength);
+        return isWorkingNameOf(item.name, fileName, tag) ||
+               (isWorkingNameOf(copy, fileName, tag) &&
+                isWorkingNameOf(item.name, copy, QStringLiteral("copy")));
+    });
 }
 
 // The working copies go, then the marker: as if the restore had never started.
@@ -116,14 +80,20 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     const QString chosenPictures = picturesFolderPath(chosen);
     if (dicoPath.isEmpty() || !QFileInfo(dicoPath).isFile())
         return {R::DictionaryMissing, app.DicoPathName, {}};
+    // A link under the dictionary's name would be replaced, not the dictionary it leads to.
+    if (QFileInfo(dicoPath).isSymLink() || QFileInfo(pictures).isSymLink())
+        return {R::ThroughLink, native(QFileInfo(dicoPath).isSymLink() ? dicoPath : pictures), {}};
     if (sameExisting(chosen, dicoPath) || sameExisting(chosenPictures, pictures))
         return {R::SameFile, native(chosen), {}};
     if (connectDictionary(chosen, keyText(app)).status != Connection::Status::Connected)
         return {R::NotADictionary, native(chosen), {}};
     const QString marker = restoreMarkerPath(dicoPath);
     if (QFileInfo::exists(marker)) return {R::CopyFailed, native(marker), {}};  // an earlier one's
+    // A backup cut short beside the chosen copy is taken up first, so that a copy whose pictures
+    // were not in place yet is restored whole.
+    recoverUnfinishedCopies(QFileInfo(chosen).absolutePath());
 
-    const RunningRestore running(dicoPath);
+    const platform::RunningWork running(runningKey(dicoPath));
     RestorePlan plan = newRestorePlan(dicoPath, QFileInfo(chosenPictures).isDir());
     // A failure names the dictionary and the system's reason (a full disk), not the marker.
     QString reason;
@@ -133,16 +103,27 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
         abandon(plan);
         return {R::CopyFailed, native(dicoPath), QString::fromStdString(ec.message())};
     }
+    // The restored file takes the permissions of the file it replaces, not those of the copy
+    // (read-only media), and can be written to by its owner.
+    platform::setPermissions(plan.file, platform::permissionsOf(dicoPath) | 0600);
     reachedRestoreStep(RestoreStep::FileCopied);
     if (!plan.pictures.isEmpty()) {
         std::error_code ec;
         std::filesystem::create_directories(fsPath(plan.pictures), ec);
-        if (!ec) ec = copyFileOrFolderError(chosenPictures, plan.pictures);
-        if (ec) {
+        platform::FileFailure failure{ec, plan.pictures};
+        if (!ec) failure = copyFileOrFolderFailure(chosenPictures, plan.pictures);
+        if (failure) {
             abandon(plan);
-            return {R::PicturesCopyFailed, native(chosenPictures), QString::fromStdString(ec.message())};
+            return {R::PicturesCopyFailed,
+                    native(failure.path.startsWith(plan.pictures) ? pictures : failure.path),
+                    failure.reason()};
         }
+        platform::makeOwnerWritable(plan.pictures);
+        if (isPlainFolder(pictures))
+            platform::setPermissions(plan.pictures, platform::permissionsOf(pictures) | 0700);
     }
+    // Both copies go to the disk before the marker says that they are whole.
+    platform::flushFileSystem(plan.file);
     reachedRestoreStep(RestoreStep::PicturesCopied);
     plan.phase = RestorePlan::Phase::Replacing;
     if (!writeRestoreMarker(plan, &reason)) {
@@ -167,7 +148,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
 RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath) {
     using R = RecoveryOutcome::Result;
     const QString path = QDir::fromNativeSeparators(dicoPath);
-    if (path.trimmed().isEmpty() || restoresRunning().contains(runningKey(path))) return {};
+    if (path.trimmed().isEmpty() || platform::RunningWork::isRunning(runningKey(path))) return {};
     RecoveryOutcome out;
     const QString marker = restoreMarkerPath(path);
     const bool marked = QFileInfo::exists(marker) || QFileInfo(marker).isSymLink();

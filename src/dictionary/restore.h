@@ -17,6 +17,8 @@ struct RestoreOutcome {
         CopyFailed,          // the copy could not be made beside the dictionary (`path`)
         PicturesCopyFailed,  // the copy's pictures folder could not be copied or put in place (`path`)
         ReplaceFailed,       // the copy could not be put in place of the file (`path`)
+        ThroughLink,         // the dictionary's file or pictures folder is a symbolic link (`path`):
+                             // nothing done
         Unfinished,          // neither finished nor undone: `path` could not be moved (`error`);
                              // the marker stays and the next opening takes the restore up again
     };

@@ -34,10 +34,8 @@ QString moveText(const QString &from, const QString &to) {
 
 // Renames `from` to `to`, which must be free.
 std::optional<StepFailure> move(const QString &from, const QString &to, RestoreStep step) {
-    if (itemPresent(to)) return StepFailure{step, moveText(from, to), reason(std::errc::file_exists)};
-    std::error_code ec;
-    fs::rename(fsPath(from), fsPath(to), ec);
-    if (ec) return StepFailure{step, moveText(from, to), QString::fromStdString(ec.message())};
+    if (const std::error_code ec = platform::moveToFree(from, to))
+        return StepFailure{step, moveText(from, to), QString::fromStdString(ec.message())};
     return {};
 }
 
@@ -145,7 +143,7 @@ std::optional<StepFailure> finishReplacing(const RestorePlan &plan) {
     }
     reachedRestoreStep(RestoreStep::FileReplaced);
 
-    if (isPlainFolder(plan.oldPictures)) QDir(plan.oldPictures).removeRecursively();
+    if (isPlainFolder(plan.oldPictures)) platform::deleteTree(plan.oldPictures, true);
     reachedRestoreStep(RestoreStep::OldPicturesRemoved);
     return {};
 }

@@ -137,6 +137,10 @@ bool frmmain::_MISauverSous_Action() {
         case dico::SaveAsOutcome::Result::InsidePictures:
             dico::showBox(dico::insidePicturesBox(*app, app->Str_Erreur, QFileInfo(chosen).absolutePath()));
             return true;
+        case dico::SaveAsOutcome::Result::PicturesRefused:
+            infobox::ShowPrompt(app->Str_Erreur, app->Msg_DossierImagesRefuse + QLatin1Char('\n') +
+                                                     app->Str_Dossier + QStringLiteral(" : ") + out.folder);
+            return true;
         case dico::SaveAsOutcome::Result::CopyFailed:
             infobox::ShowPrompt(app->Str_Erreur, Verbaro::AfficheErreurFolderItem(out.errorCode) +
                                                      QStringLiteral("\nSource: ") +
@@ -146,9 +150,12 @@ bool frmmain::_MISauverSous_Action() {
             return true;
         case dico::SaveAsOutcome::Result::PicturesCopyFailed:
             // Nothing was left under the chosen name: a copy is whole or absent.
-            infobox::ShowPrompt(title, app->Msg_OperationImpossible + QLatin1Char('\n') +
-                                           app->Msg_ErreurCopie + QLatin1Char('\n') + app->Str_Dossier +
-                                           QStringLiteral(" : ") + QDir::toNativeSeparators(GetPathImg()));
+            // The copy's pictures folder, and what could not be copied there and why.
+            infobox::ShowPrompt(
+                title, app->Msg_OperationImpossible + QLatin1Char('\n') + app->Msg_ErreurCopie +
+                           QLatin1Char('\n') + app->Str_Dossier + QStringLiteral(" : ") + out.folder +
+                           QLatin1Char('\n') + app->Str_Erreur + QStringLiteral(" : ") + out.error +
+                           QLatin1Char('\n') + app->Str_Fichier + QStringLiteral(" : ") + out.item);
             return true;
         case dico::SaveAsOutcome::Result::Saved:
             break;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <cstring>
 
 #include "dictionary/dico_file.h"
 #include "dictionary/messages.h"
@@ -95,7 +96,7 @@ TEST_F(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
     }
     EXPECT_FALSE(
         QFileInfo::exists(dir.file(backupCopyPrefix(kWhen, app.DicoPathName) + QStringLiteral("a.dico"))));
-    EXPECT_EQ(backupBox(app, {BackupOutcome::Result::CopyFailed, {}}).message,
+    EXPECT_EQ(backupBox(app, {BackupOutcome::Result::CopyFailed, {}, {}, {}}).message,
               app.Msg_OperationImpossible + QStringLiteral("\nLa copie n'a pas pu se faire."));
     // Once it is closed the copy is made, and the database is still usable.
     EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());
@@ -162,8 +163,12 @@ TEST_F(Backup, PicturesThatCannotBeCopiedLeaveNoBackup) {
     EXPECT_FALSE(out.ok());
     EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList());
+    // The box says which picture could not be copied, and why.
     EXPECT_EQ(backupBox(app, out).message,
-              app.Msg_OperationImpossible + QStringLiteral("\nLa copie n'a pas pu se faire."));
+              app.Msg_OperationImpossible + QStringLiteral("\nLa copie n'a pas pu se faire.\n") +
+                  app.Str_Erreur + QStringLiteral(" : ") + QString::fromLocal8Bit(strerror(EINVAL)) +
+                  QStringLiteral("\nFichier : ") +
+                  QDir::toNativeSeparators(QDir(pictures).filePath(QStringLiteral("tube"))));
     // A second backup in the same second replaces the first.
     QFile::remove(QDir(pictures).filePath(QStringLiteral("tube")));
     EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());

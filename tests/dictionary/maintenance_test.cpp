@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <cstring>
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
@@ -447,3 +450,65 @@ TEST_F(Maintenance, DeletingADictionaryTakesItsFileAndPicturesOnly) {
 }
 
 }  // namespace
+
+// A surplus copy whose pictures cannot all be deleted (a rotation cut short in them leaves the
+// same) keeps its file: no pictures folder is ever left without its copy, and the next rotation
+// takes both.
+TEST_F(Maintenance, RotationNeverLeavesPicturesWithoutTheirCopy) {
+    const QString backups = dir.file(QStringLiteral("backups"));
+    const QString mine = dir.file(QStringLiteral("one/mots.dico"));
+    const QDateTime base(QDate(2026, 3, 1), QTime(10, 0, 0));
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        names << backupCopyPrefix(base.addSecs(60 * i), mine) + QStringLiteral("mots.dico");
+        const QString path = QDir(backups).filePath(names.last());
+        writeFile(path, "copy");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(base.addSecs(60 * i), QFileDevice::FileModificationTime);
+        writeFile(picturesFolderPath(path) + QStringLiteral("/a.png"), "a");
+        writeFile(picturesFolderPath(path) + QStringLiteral("/sub/b.png"), "b");
+    }
+    const QString oldest = QDir(backups).filePath(names[0]);
+    {
+        const UndeletableFile stuck(picturesFolderPath(oldest) + QStringLiteral("/sub/b.png"));
+        if (!stuck.works()) GTEST_SKIP() << "no way to make a file undeletable here";
+        const RotationOutcome out = rotateBackupCopies(backups, mine, 1);
+        EXPECT_EQ(out.removed, QStringList{names[1]});
+        EXPECT_TRUE(exists(oldest)) << "the copy stays while some of its pictures do";
+        EXPECT_FALSE(exists(picturesFolderPath(QDir(backups).filePath(names[1]))));
+    }
+    EXPECT_EQ(rotateBackupCopies(backups, mine, 1).removed, QStringList{names[0]});
+    EXPECT_EQ(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{names[2], QFileInfo(picturesFolderPath(names[2])).fileName()}));
+}
+
+// A save whose pictures do not fit (here a file-size limit in place of a full disk) says so
+// naming the copy's pictures folder, the picture and the system's reason; nothing of the copy
+// is left.
+TEST_F(Maintenance, ASaveWhosePicturesDoNotFitNamesTheTargetAndThePicture) {
+    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {});
+    writeFile(dir.file(QStringLiteral("a_img/petite.png")), "p");
+    writeFile(dir.file(QStringLiteral("a_img/grande.png")), QByteArray(512 * 1024, 'g'));
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    const QString other = dir.file(QStringLiteral("autre"));
+    QDir().mkpath(other);
+    ASSERT_LT(QFileInfo(path).size(), 256 * 1024);
+    SaveAsOutcome out;
+    {
+        rlimit limit{}, small{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        small = limit;
+        small.rlim_cur = 256 * 1024;
+        auto *previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        out = saveDictionaryAs(app, QDir(other).filePath(QStringLiteral("b.dico")));
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(out.result, SaveAsOutcome::Result::PicturesCopyFailed);
+    EXPECT_EQ(out.folder, QDir::toNativeSeparators(QDir(other).filePath(QStringLiteral("b_img"))));
+    EXPECT_EQ(out.item, QDir::toNativeSeparators(QDir(other).filePath(QStringLiteral("b_img/grande.png"))));
+    EXPECT_EQ(out.error, QString::fromLocal8Bit(strerror(EFBIG)));
+    EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
@@ -161,7 +162,7 @@ TEST(CopyCutShort, WholeUnderItsNameOrWorkingNamesThatTheNextOpeningTakesUp) {
                     held.sort();
                     EXPECT_EQ(held, finish ? after : before);
                 }
-                EXPECT_TRUE(recoverUnfinishedCopies(f.copies).isEmpty());
+                EXPECT_TRUE(recoverUnfinishedCopies(f.copies).handled.isEmpty());
             }
         }
     }
@@ -191,6 +192,237 @@ TEST(CopyCutShort, PicturesThatCannotBeCopiedLeaveNoCopy) {
     EXPECT_EQ(treeFiles(picturesFolderPath(targetOf(f, Kind::SaveAs))), earlier);
 }
 
+// A leftover ready to be put in place goes in place only when its record proves it this copy,
+// whole, and its target unchanged since the copy began; anything else keeps its own name, is
+// told, and replaces nothing: a text file planted under such a name, a copy whose target was
+// written since, a copy whose file or pictures are not those its record describes.
+TEST(CopyCutShort, AReadyCopyGoesInPlaceOnlyWhenProvablyWholeAndItsTargetUnchanged) {
+    struct Case {
+        const char *name;
+        std::function<void(CopyFixture &, const QString &target)> spoil;  // after the copy stopped
+        bool placed;
+    };
+    auto placingOf = [](const QString &target) {
+        const QStringList found =
+            QDir(QFileInfo(target).absolutePath())
+                .entryList({QFileInfo(target).fileName() + QStringLiteral(".placing-*")});
+        return found.isEmpty() ? QString() : QDir(QFileInfo(target).absolutePath()).filePath(found.first());
+    };
+    const Case cases[] = {
+        {"whole and unchanged", [](CopyFixture &, const QString &) {}, true},
+        {"target written since",
+         [](CopyFixture &f, const QString &target) {
+             const Connection c = connectDictionary(target, keyText(f.app));
+             c.db->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('depuis', 1, 1)"));
+         },
+         false},
+        {"target replaced since",
+         [](CopyFixture &f, const QString &target) {
+             QFile::remove(target);
+             testsupport::createDictionaryIn(f.app, QFileInfo(target).absolutePath(),
+                                             QFileInfo(target).fileName());
+         },
+         false},
+        {"file not the one recorded",
+         [&](CopyFixture &, const QString &target) {
+             QFile placing(placingOf(target));
+             ASSERT_TRUE(placing.open(QIODevice::ReadWrite));
+             placing.seek(100);
+             placing.write("?");
+         },
+         false},
+        {"a picture missing",
+         [](CopyFixture &, const QString &target) {
+             const QDir folder(QFileInfo(target).absolutePath());
+             const QString work = folder.entryList({QStringLiteral("Copie_img.copying-*")}).value(0);
+             ASSERT_TRUE(QFile::remove(folder.filePath(work + QStringLiteral("/a.png"))));
+         },
+         false},
+        {"no record",
+         [](CopyFixture &, const QString &target) {
+             const QDir folder(QFileInfo(target).absolutePath());
+             ASSERT_TRUE(QFile::remove(
+                 folder.filePath(folder.entryList({QStringLiteral("Copie.dico.record-*")}).value(0))));
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        const QString target = targetOf(f, Kind::SaveAs);
+        ASSERT_TRUE(copyNow(f, Kind::SaveAs));  // an earlier copy: one entry
+        f.app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+        {
+            const StopAt stop(CopyStep::ReadyToPlace);
+            EXPECT_THROW(copyNow(f, Kind::SaveAs), Stopped);
+        }
+        const qint64 before = entryCount(f.app, target);
+        c.spoil(f, target);
+        const qint64 spoilt = entryCount(f.app, target);
+        const QString placing = placingOf(target);
+        const CopyRecovery recovery = recoverUnfinishedCopies(f.copies);
+        EXPECT_EQ(entryCount(f.app, target), c.placed ? 2 : spoilt);
+        EXPECT_EQ(QFileInfo::exists(placing), !c.placed);
+        EXPECT_EQ(recovery.left, c.placed ? QStringList{} : QStringList{QFileInfo(placing).fileName()});
+        EXPECT_EQ(before, 1);
+        // The next recovery does not take it either, and still says so.
+        EXPECT_EQ(recoverUnfinishedCopies(f.copies).left.size(), c.placed ? 0 : 1);
+    }
+}
+
+// Files planted under the working names of a copy, a text file among them: the dictionary beside
+// them and the backup copies stay, the rotation counts no leftover, and the opening's recovery
+// names what it left.
+TEST(CopyCutShort, APlantedLeftoverReplacesNoDictionaryAndNoBackup) {
+    CopyFixture f;
+    const QString text = QStringLiteral("this is not a dictionary\n");
+    const QString besideDictionary = f.path + QStringLiteral(".placing-0123456789ab");
+    testsupport::writeFile(besideDictionary, text.toUtf8());
+    const QString backupName = backupCopyPrefix(kWhen.addDays(1), f.path) + QStringLiteral("Lexique.dico");
+    const QString inBackups = QDir(f.copies).filePath(backupName + QStringLiteral(".placing-aaaaaaaaaaaa"));
+    testsupport::writeFile(inBackups, text.toUtf8());
+    testsupport::writeFile(picturesFolderPath(QDir(f.copies).filePath(backupName)) +
+                               QStringLiteral(".copying-aaaaaaaaaaaa/x.png"),
+                           "x");
+
+    EXPECT_EQ(recoverUnfinishedCopies(f.dicos).left, QStringList{QFileInfo(besideDictionary).fileName()});
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
+    EXPECT_TRUE(QFileInfo::exists(besideDictionary));
+
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(makeBackupCopy(f.app, kWhen.addSecs(i)).ok());
+    const RotationOutcome rotation = rotateBackupCopies(f.copies, f.path, 2);
+    EXPECT_EQ(rotation.removed.size(), 1);
+    EXPECT_EQ(offered(f.copies).size(), 2);
+    for (const QString &copy : offered(f.copies))
+        EXPECT_EQ(entryCount(f.app, QDir(f.copies).filePath(copy)), 1);
+    EXPECT_TRUE(QFileInfo::exists(inBackups)) << "left under its own name";
+    EXPECT_EQ(recoverUnfinishedCopies(f.copies).left, QStringList{QFileInfo(inBackups).fileName()});
+}
+
+namespace {
+
+// Every file of a folder's tree with its bytes (a link: "-> " and where it points).
+QMap<QString, QByteArray> treeContents(const QString &folder) {
+    QMap<QString, QByteArray> contents;
+    for (const QString &file : treeFiles(folder)) {
+        const QString path = QDir(folder).filePath(file);
+        QFile f(path);
+        contents[file] = QFileInfo(path).isSymLink()   ? "-> " + QFileInfo(path).symLinkTarget().toUtf8()
+                         : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                       : QByteArray("?");
+    }
+    return contents;
+}
+
+ino_t inodeOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+// A save into a folder where the copy's pictures folder exists already: the copy's pictures are
+// merged into it in place; what it held stays, itself (its files, dates and links), except an
+// item of the same name as one of the dictionary's pictures, which the copy replaces.
+TEST(SaveAsPictures, AnExistingPicturesFolderIsMergedIntoInPlace) {
+    CopyFixture f;
+    const QString target = targetOf(f, Kind::SaveAs);
+    const QString there = picturesFolderPath(target);
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("autre.txt")), "autre");
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("sous/x.png")), "x");
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("a.png")), "ancienne");
+    ASSERT_TRUE(QFile::link(f.path, QDir(there).filePath(QStringLiteral("lien"))));
+    const QString kept = QDir(there).filePath(QStringLiteral("autre.txt"));
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadWrite));
+    const QDateTime old(QDate(2020, 1, 2), QTime(3, 4, 5));
+    ASSERT_TRUE(keptFile.setFileTime(old, QFileDevice::FileModificationTime));
+    keptFile.close();
+    const ino_t folderInode = inodeOf(there), keptInode = inodeOf(kept);
+
+    ASSERT_EQ(saveDictionaryAs(f.app, target).result, SaveAsOutcome::Result::Saved);
+    EXPECT_EQ(inodeOf(there), folderInode);
+    EXPECT_EQ(inodeOf(kept), keptInode);
+    EXPECT_EQ(QFileInfo(kept).lastModified(), old);
+    EXPECT_TRUE(QFileInfo(QDir(there).filePath(QStringLiteral("lien"))).isSymLink());
+    QMap<QString, QByteArray> expected{{QStringLiteral("autre.txt"), "autre"},
+                                       {QStringLiteral("sous/x.png"), "x"},
+                                       {QStringLiteral("lien"), "-> " + f.path.toUtf8()}};
+    for (const QString &name : f.kPictures) expected[name] = name.toUtf8();
+    EXPECT_EQ(treeContents(there), expected);
+    EXPECT_EQ(folderItems(f.copies),
+              (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
+}
+
+// A save whose pictures folder could not be merged into whole is refused before anything is
+// copied, and the place stays as it was: a folder holding the open dictionary (then the open
+// dictionary, untouched, can still be written to), a link, a file.
+TEST(SaveAsPictures, APicturesPlaceThatCannotBeMergedIntoIsRefused) {
+    struct Case {
+        const char *name;
+        bool dictionaryInside;  // the open dictionary lies in the target's pictures folder
+        std::function<void(const QString &there, const QString &outside)> make;
+    };
+    const Case cases[] = {
+        {"the folder of the open dictionary", true, [](const QString &, const QString &) {}},
+        {"a link to a folder", false,
+         [](const QString &there, const QString &outside) { ASSERT_TRUE(QFile::link(outside, there)); }},
+        {"a file", false, [](const QString &there, const QString &) { testsupport::writeFile(there, "f"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempFolder dir;
+        Verbaro app;
+        testsupport::setFrenchTexts(app);
+        const QString there = dir.file(QStringLiteral("Copie_img"));
+        const QString outside = dir.file(QStringLiteral("ailleurs"));
+        testsupport::writeFile(QDir(outside).filePath(QStringLiteral("o.png")), "o");
+        const QString folder = c.dictionaryInside ? there : dir.file(QStringLiteral("dicos"));
+        QDir().mkpath(folder);
+        const QString path = testsupport::createDictionaryIn(app, folder, QStringLiteral("Lexique.dico"));
+        testsupport::writeFile(QDir(picturesFolderPath(path)).filePath(QStringLiteral("a.png")), "a");
+        c.make(there, outside);
+        const ino_t dictionaryInode = inodeOf(path);
+        const QStringList before = folderItems(dir.path());
+        const QMap<QString, QByteArray> held = treeContents(there), elsewhere = treeContents(outside);
+
+        const SaveAsOutcome out = saveDictionaryAs(app, dir.file(QStringLiteral("Copie.dico")));
+        EXPECT_EQ(out.result, SaveAsOutcome::Result::PicturesRefused);
+        EXPECT_EQ(out.folder, QDir::toNativeSeparators(there));
+        EXPECT_EQ(folderItems(dir.path()), before);
+        EXPECT_EQ(treeContents(there), held);
+        EXPECT_EQ(treeContents(outside), elsewhere);
+        EXPECT_EQ(inodeOf(path), dictionaryInode);
+        EXPECT_NO_THROW(app.DB->execute(
+            QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('encore', 1, 1)")));
+    }
+}
+
+// A save over an earlier copy that fails at its last rename puts everything back as it was: the
+// earlier copy's pictures, those of the same names as the dictionary's included.
+TEST(SaveAsPictures, AFailedLastRenamePutsEverythingBack) {
+    CopyFixture f;
+    const QString target = targetOf(f, Kind::SaveAs);
+    const QString there = picturesFolderPath(target);
+    ASSERT_TRUE(copyNow(f, Kind::SaveAs));
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("avant.png")), "avant");
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("a.png")), "ancienne");
+    testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("d.png")), "d");
+    const QMap<QString, QByteArray> before = treeContents(there);
+    setCopyStepHook([&](CopyStep step) {
+        if (step != CopyStep::PicturesPlaced) return;
+        // The file's name taken by a folder meanwhile: the rename over it fails.
+        QFile::remove(target);
+        testsupport::writeFile(QDir(target).filePath(QStringLiteral("x")), "x");
+    });
+    const SaveAsOutcome out = saveDictionaryAs(f.app, target);
+    setCopyStepHook({});
+    EXPECT_EQ(out.result, SaveAsOutcome::Result::CopyFailed);
+    EXPECT_EQ(treeContents(there), before);
+    EXPECT_EQ(folderItems(f.copies),
+              (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
+}
+
 // The recovery acts on this naming only: regular files and real folders whose names are exactly
 // the working names of a copy; other names, links and what they point to stay.
 TEST(CopyCutShort, TheRecoveryTakesItsOwnNamingOnly) {
@@ -214,7 +446,9 @@ TEST(CopyCutShort, TheRecoveryTakesItsOwnNamingOnly) {
         {"É b.DICO.copying-0123456789ab", file, true},
         {"a.dico.copying-0123456789ab.copy-abcdef012345", file, true},
         {"a_img.copying-0123456789ab", tree, true},
-        {"a_img.replaced-0123456789ab", tree, true},
+        {"a_img.replaced-0123456789ab", tree, false},  // without its copy's record: a target's pictures
+        {"a.dico.placing-666666666666", file, false},  // no record proves it a whole copy
+        {"a.dico.record-777777777777", file, false},
         {"a.dico.copying-0123456789AB", file, false},
         {"a.dico.copying-0123456789a", file, false},
         {"a.dico.copying-0123456789abc", file, false},
@@ -238,4 +472,33 @@ TEST(CopyCutShort, TheRecoveryTakesItsOwnNamingOnly) {
         EXPECT_EQ(!info.exists() && !info.isSymLink(), item.removed) << item.name;
     }
     EXPECT_EQ(folderItems(outside), QStringList{QStringLiteral("image.png")}) << "links are not followed";
+}
+
+// An opening while a backup runs (its folder copy hands control back to the event loop after
+// each picture): the opening's recovery in the backup folder and the dictionary's folder
+// removes none of the backup's working copies, and the backup is made whole.
+TEST(CopyCutShort, AnOpeningDuringABackupLeavesItsWorkingCopiesAlone) {
+    CopyFixture f;
+    CopyRecovery during[2];
+    int openings = 0;
+    QTimer::singleShot(0, [&] {
+        ++openings;
+        during[0] = recoverUnfinishedCopies(f.copies);
+        during[1] = recoverUnfinishedCopies(f.dicos);
+    });
+    const BackupOutcome out = makeBackupCopy(f.app, kWhen);
+    ASSERT_EQ(openings, 1) << "the opening came during the copy";
+    for (const CopyRecovery &r : during) {
+        EXPECT_EQ(r.handled, QStringList{});
+        EXPECT_EQ(r.left, QStringList{});
+    }
+    ASSERT_TRUE(out.ok());
+    const QString target = QDir::fromNativeSeparators(out.copyPath);
+    QStringList held = treeFiles(picturesFolderPath(target));
+    held.sort();
+    QStringList all = f.kPictures;
+    all.sort();
+    EXPECT_EQ(held, all);
+    EXPECT_EQ(entryCount(f.app, target), 1);
+    EXPECT_EQ(folderItems(f.copies).size(), 2);
 }

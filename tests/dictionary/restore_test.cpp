@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/messages.h"
+#include "dictionary/pair_copy.h"
 #include "dictionary/restore_plan.h"
 #include "support/dictionary_fixture.h"
 
@@ -492,4 +494,87 @@ TEST(RestoreCutShort, AMarkerNamingAnythingElseIsNotActedOn) {
         EXPECT_TRUE(box.message.startsWith(app.Msg_RestaurationInachevee));
         EXPECT_TRUE(box.message.endsWith(QStringLiteral("Fichier : ") + out.path)) << qPrintable(box.message);
     }
+}
+
+namespace {
+
+unsigned modeOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
+}
+
+}  // namespace
+
+// A backup on read-only media (its file and pictures read-only): the restored file takes the
+// permissions of the file it replaces, and the restored pictures can be written by their owner.
+// The backup copy keeps its own.
+TEST(Restore, ARestoredDictionaryTakesThePermissionsOfWhatItReplaces) {
+    RestoreFixture f;
+    const QString copyPictures = picturesFolderPath(f.copy);
+    ASSERT_EQ(::chmod(QFile::encodeName(f.path).constData(), 0640), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(f.copy).constData(), 0444), 0);
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(QDir(copyPictures).filePath(QStringLiteral("ancienne.png"))).constData(),
+                0444),
+        0);
+    ASSERT_EQ(::chmod(QFile::encodeName(copyPictures).constData(), 0555), 0);
+    const unsigned picturesMode = modeOf(f.pictures);
+
+    ASSERT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+    EXPECT_EQ(modeOf(f.path), 0640u);
+    EXPECT_EQ(modeOf(f.pictures), picturesMode);
+    EXPECT_EQ(modeOf(QDir(f.pictures).filePath(QStringLiteral("ancienne.png"))) & 0600u, 0600u);
+    EXPECT_EQ(modeOf(f.copy), 0444u);
+    ::chmod(QFile::encodeName(copyPictures).constData(), 0755);
+}
+
+// A dictionary opened through a symbolic link (its file, or its pictures folder, is a link): the
+// restore would replace the link, not the dictionary, and leave a link set aside for good. It
+// is refused, with a box that says why, and nothing changes.
+TEST(Restore, ThroughASymbolicLinkIsRefused) {
+    for (const bool pictures : {false, true}) {
+        SCOPED_TRACE(pictures ? "the pictures folder is a link" : "the file is a link");
+        RestoreFixture f;
+        const QString elsewhere = QDir(f.dir.path()).filePath(QStringLiteral("ailleurs"));
+        QDir().mkpath(elsewhere);
+        QString linked;
+        if (pictures) {
+            const QString real = QDir(elsewhere).filePath(QStringLiteral("images"));
+            ASSERT_TRUE(QDir().rename(f.pictures, real));
+            ASSERT_TRUE(QFile::link(real, f.pictures));
+            linked = f.pictures;
+        } else {
+            linked = QDir(elsewhere).filePath(QStringLiteral("Lexique.dico"));
+            ASSERT_TRUE(QFile::link(f.path, linked));
+            f.app.DicoPathName = QDir::toNativeSeparators(linked);
+        }
+        const QStringList before = folderItems(elsewhere), dicos = folderItems(f.dicos);
+        const RestoreOutcome out = restoreBackup(f.app, f.copy);
+        EXPECT_EQ(out.result, RestoreOutcome::Result::ThroughLink);
+        EXPECT_EQ(out.path, QDir::toNativeSeparators(linked));
+        EXPECT_TRUE(QFileInfo(linked).isSymLink());
+        EXPECT_EQ(folderItems(elsewhere), before);
+        EXPECT_EQ(folderItems(f.dicos), dicos);
+        EXPECT_EQ(entryCount(f.app, f.path), 2);
+        ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
+        EXPECT_TRUE(restoreBox(f.app, out).message.startsWith(f.app.Msg_RestaurationParLien));
+    }
+}
+
+// A backup copy made over one of the same name and cut short while its parts were being put in
+// place: the restore takes it up first, so it restores the copy whole, file and pictures.
+TEST(Restore, ABackupCutShortBesideTheChosenCopyIsTakenUpFirst) {
+    RestoreFixture f;  // the copy: one entry, "ancienne.png"; the dictionary: two, "nouvelle.png"
+    {
+        setCopyStepHook([](CopyStep step) {
+            if (step == CopyStep::PicturesPlaced) throw Stopped{};
+        });
+        EXPECT_THROW(makeBackupCopy(f.app, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))), Stopped);
+        setCopyStepHook({});
+    }
+    ASSERT_EQ(entryCount(f.app, f.copy), 1) << "the file under the copy's name is the earlier one";
+    ASSERT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+    EXPECT_EQ(entryCount(f.app, f.path), 2);
+    EXPECT_EQ(folderItems(f.pictures),
+              (QStringList{QStringLiteral("ancienne.png"), QStringLiteral("nouvelle.png")}));
 }

@@ -96,12 +96,16 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         return false;
     }
     // Copies cut short (backups, saves under another name) beside it and in the backup folder
-    // are removed, or put in place when both their parts were whole.
+    // are removed, or put in place when they are provably whole; what is neither is told.
+    QStringList leftCopies;
     {
         const app::LongRun recovering;
-        recoverUnfinishedCopies(QFileInfo(path).absolutePath());
-        recoverUnfinishedCopies(backupFolder(app.BackupPath));
+        for (const QString &folder : {QFileInfo(path).absolutePath(), backupFolder(app.BackupPath)})
+            for (const QString &name : recoverUnfinishedCopies(folder).left)
+                leftCopies << QDir(folder).filePath(name);
     }
+    leftCopies.removeDuplicates();
+    if (!leftCopies.isEmpty()) show(leftCopiesBox(app, leftCopies));
     if (!dictionaryFileAccessible(path)) {
         show(notAccessibleBox(app, path));
         forgetStartupDictionary(app, window);

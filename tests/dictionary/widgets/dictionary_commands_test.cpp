@@ -320,3 +320,26 @@ TEST_F(DictionaryCommands, OpeningTakesUpCopiesCutShort) {
     EXPECT_EQ(connectDictionary(dir.file(QStringLiteral("b.dico")), keyText(app)).status,
               Connection::Status::Connected);
 }
+
+// A text file planted beside a dictionary under a copy's working name (a folder synced from
+// another machine): the opening opens the dictionary, leaves the file under its own name and
+// says so, naming it.
+TEST_F(DictionaryCommands, OpeningLeavesAPlantedLeftoverAndSaysSo) {
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    app.Msg_CopieNonMiseEnPlace = QStringLiteral("Une copie inachevée n'a pas été mise en place :");
+    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
+    app.DB.reset();
+    const QString planted = path + QStringLiteral(".placing-0123456789ab");
+    testsupport::writeFile(planted, "this is not a dictionary\n");
+
+    CountingWindow window;
+    BoxReader boxes;
+    EXPECT_TRUE(OpenThisOne(path, true, window.hooks()));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(app.Msg_CopieNonMiseEnPlace)) << qPrintable(boxes.texts[0]);
+    EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(planted))) << qPrintable(boxes.texts[0]);
+    EXPECT_EQ(window.shown, 1);
+    EXPECT_TRUE(QFileInfo(planted).isFile());
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 1);
+}

@@ -1,0 +1,357 @@
+#include "platform/file_operations.h"
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+#include <algorithm>
+#include <cerrno>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+fs::file_status statusOf(const QString &path) {
+    std::error_code ec;
+    return fs::symlink_status(fsPath(path), ec);
+}
+
+// The absolute, clean form of a path, its links resolved as far as it exists.
+QString resolved(const QString &path) {
+    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    QStringList rest;
+    while (!info.exists() && !info.isRoot() && !info.fileName().isEmpty()) {
+        rest.prepend(info.fileName());
+        info = QFileInfo(info.absolutePath());
+    }
+    const QString base = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    return QDir::cleanPath(rest.isEmpty() ? base : base + QLatin1Char('/') + rest.join(QLatin1Char('/')));
+}
+
+bool syncPath(const QString &path, int flags, bool wholeFileSystem) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = (wholeFileSystem ? ::syncfs(fd) : ::fsync(fd)) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::error_code systemError(int code) { return {code, std::generic_category()}; }
+
+// Copies a regular file's bytes and permissions to the new file `dest` through the system's file
+// copy, and gives the system's own error of a failure (a full disk is ENOSPC, not the
+// "input/output error" that std::filesystem::copy_file reports for a copy cut short).
+// `sourceFailed` tells whether the failure was the source's (it could not be read).
+std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed) {
+    sourceFailed = true;
+    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return systemError(errno);
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        const int code = errno;
+        ::close(in);
+        return systemError(code);
+    }
+    if (!S_ISREG(st.st_mode)) {  // a pipe or a device is no file to copy
+        ::close(in);
+        return systemError(EINVAL);
+    }
+    sourceFailed = false;
+    const int out = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        return systemError(code);
+    }
+    int code = 0;
+    for (off_t left = st.st_size; left > 0 && code == 0;) {
+        const ssize_t sent = ::sendfile(out, in, nullptr, size_t(std::min<off_t>(left, off_t(1) << 30)));
+        if (sent < 0 && errno != EINTR) code = errno;
+        if (sent == 0) {
+            code = EIO;  // the file became shorter while it was copied
+            sourceFailed = true;
+        }
+        if (sent > 0) left -= sent;
+    }
+    if (code == 0 && ::fchmod(out, st.st_mode & 07777) != 0) code = errno;
+    if (::close(out) != 0 && code == 0) code = errno;
+    ::close(in);
+    return code == 0 ? std::error_code() : systemError(code);
+}
+
+// The copy to a working name beside `dest`, renamed to `dest` once whole. A failure names the
+// source when it could not be read, else the copy.
+FileFailure copyOne(const fs::path &source, const fs::path &dest) {
+    std::error_code ec;
+    const fs::path tmp = fsPath(workingName(qPath(dest), QStringLiteral("copy")));
+    bool sourceFailed = false;
+    if (fs::is_symlink(fs::symlink_status(source, ec)))
+        fs::copy_symlink(source, tmp, ec);
+    else
+        ec = copyFileBytes(source, tmp, sourceFailed);
+    if (!ec) fs::rename(tmp, dest, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+        return {ec, qPath(sourceFailed ? source : dest)};
+    }
+    return {};
+}
+
+FileFailure copyFolderItems(const fs::path &source, const fs::path &dest) {
+    std::error_code ec;
+    fs::directory_iterator it(source, ec), end;
+    if (ec) return {ec, qPath(source)};
+    for (; it != end; it.increment(ec)) {
+        if (ec) return {ec, qPath(source)};
+        const fs::path target = dest / it->path().filename();
+        const fs::file_status st = it->symlink_status(ec);
+        if (ec) return {ec, qPath(it->path())};
+        if (fs::is_directory(st)) {
+            fs::create_directory(target, ec);
+            if (ec) return {ec, qPath(target)};
+            if (FileFailure inner = copyFolderItems(it->path(), target)) return inner;
+        } else if (FileFailure copied = copyOne(it->path(), target)) {
+            return copied;
+        }
+        handControlBack();
+    }
+    if (ec) return {ec, qPath(source)};
+    return {};
+}
+
+FileFailure deleteAll(const fs::path &path, bool continueOnError) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(st)) return {};
+    if (fs::is_directory(st)) {
+        // Every child is listed before anything is deleted.
+        std::vector<fs::path> files, folders;
+        fs::directory_iterator it(path, ec), end;
+        if (ec) return {ec, qPath(path)};
+        for (; it != end; it.increment(ec)) {
+            if (ec) return {ec, qPath(path)};
+            std::error_code kindError;
+            // symlink_status: a link, even to a folder, is an item of its own.
+            if (fs::is_directory(it->symlink_status(kindError)))
+                folders.push_back(it->path());
+            else
+                files.push_back(it->path());
+            handControlBack();
+        }
+        FileFailure first;
+        auto failed = [&](FileFailure failure) {
+            if (!failure) return false;
+            if (!first) first = failure;
+            return !continueOnError;
+        };
+        for (const fs::path &file : files) {
+            std::error_code removeError;
+            fs::remove(file, removeError);
+            if (failed({removeError, removeError ? qPath(file) : QString()})) return first;
+            handControlBack();
+        }
+        files.clear();
+        for (const fs::path &sub : folders)
+            if (failed(deleteAll(sub, continueOnError))) return first;
+        if (first) return first;
+    }
+    fs::remove(path, ec);
+    if (ec) return {ec, qPath(path)};
+    return {};
+}
+
+QSet<QString> &workRunning() {
+    static QSet<QString> keys;
+    return keys;
+}
+
+}  // namespace
+
+fs::path fsPath(const QString &path) { return fs::path(QFile::encodeName(path).toStdString()); }
+QString qPath(const fs::path &path) { return QFile::decodeName(path.c_str()); }
+
+QString workingSuffix() { return QUuid::createUuid().toString(QUuid::Id128).left(kWorkingSuffixLength); }
+
+QString workingName(const QString &path, const QString &tag) {
+    return path + QLatin1Char('.') + tag + QLatin1Char('-') + workingSuffix();
+}
+
+bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag) {
+    const QString start = base + QLatin1Char('.') + tag + QLatin1Char('-');
+    if (name.size() != start.size() + kWorkingSuffixLength || !name.startsWith(start)) return false;
+    for (const QChar c : QStringView(name).mid(start.size()))
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+              (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    return true;
+}
+
+RunningWork::RunningWork(const QString &key) : key_(key) { workRunning().insert(key_); }
+RunningWork::~RunningWork() { workRunning().remove(key_); }
+bool RunningWork::isRunning(const QString &key) { return workRunning().contains(key); }
+
+std::vector<PlainItem> listPlainItems(const QString &folder) {
+    std::vector<PlainItem> items;
+    if (folder.trimmed().isEmpty()) return items;
+    std::error_code ec;
+    for (fs::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code statusError;
+        const fs::file_status status = it->symlink_status(statusError);
+        if (fs::is_regular_file(status) || fs::is_directory(status))
+            items.push_back({qPath(it->path().filename()), fs::is_directory(status)});
+    }
+    return items;
+}
+
+QStringList removePlainItems(const QString &folder, const std::function<bool(const PlainItem &)> &pick) {
+    QStringList removed;
+    const QDir dir(folder);
+    for (const PlainItem &item : listPlainItems(folder)) {
+        if (!pick(item)) continue;
+        const QString path = dir.filePath(item.name);
+        // Still what it was when listed: a file is not removed as a folder, nor the other way.
+        if (item.folder ? !isPlainFolder(path) : !isPlainFile(path)) continue;
+        if (!deleteTree(path, true)) removed << item.name;
+    }
+    return removed;
+}
+
+bool itemPresent(const QString &path) { return !path.isEmpty() && fs::exists(statusOf(path)); }
+bool isPlainFile(const QString &path) { return !path.isEmpty() && fs::is_regular_file(statusOf(path)); }
+bool isPlainFolder(const QString &path) { return !path.isEmpty() && fs::is_directory(statusOf(path)); }
+
+bool isSameOrInside(const QString &path, const QString &folder) {
+    if (path.isEmpty() || folder.isEmpty()) return false;
+    const QString p = resolved(path), f = resolved(folder);
+    return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
+bool renameOver(const QString &from, const QString &to) {
+    std::error_code ec;
+    fs::rename(fsPath(from), fsPath(to), ec);
+    return !ec;
+}
+
+std::error_code moveToFree(const QString &from, const QString &to) {
+    if (itemPresent(to)) return std::make_error_code(std::errc::file_exists);
+    std::error_code ec;
+    fs::rename(fsPath(from), fsPath(to), ec);
+    return ec;
+}
+
+bool flushFile(const QString &path) { return syncPath(path, O_RDONLY, false); }
+bool flushFolder(const QString &folder) { return syncPath(folder, O_RDONLY | O_DIRECTORY, false); }
+bool flushFileSystem(const QString &path) { return syncPath(path, O_RDONLY, true); }
+
+QString FileIdentity::text() const {
+    if (!present) return QStringLiteral("absent");
+    return QStringLiteral("%1 %2 %3 %4").arg(size).arg(modifiedNs).arg(device).arg(inode);
+}
+
+std::optional<FileIdentity> FileIdentity::fromText(const QString &text) {
+    if (text == QLatin1String("absent")) return FileIdentity{};
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 4) return {};
+    bool ok[4] = {};
+    FileIdentity id;
+    id.present = true;
+    id.size = parts[0].toLongLong(&ok[0]);
+    id.modifiedNs = parts[1].toLongLong(&ok[1]);
+    id.device = parts[2].toULongLong(&ok[2]);
+    id.inode = parts[3].toULongLong(&ok[3]);
+    if (!(ok[0] && ok[1] && ok[2] && ok[3])) return {};
+    return id;
+}
+
+FileIdentity fileIdentity(const QString &path) {
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    FileIdentity id;
+    id.present = true;
+    id.size = st.st_size;
+    id.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    return id;
+}
+
+QByteArray fileChecksum(const QString &path) {
+    if (!isPlainFile(path)) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return {};
+    return hash.result().toHex();
+}
+
+TreeTally tallyTree(const QString &folder) {
+    TreeTally tally;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        const fs::file_status st = it->symlink_status(kindError);
+        if (fs::is_directory(st)) continue;
+        ++tally.files;
+        if (fs::is_regular_file(st)) tally.bytes += qint64(it->file_size(kindError));
+    }
+    return tally;
+}
+
+QString FileFailure::reason() const {
+    return error ? QString::fromLocal8Bit(error.message().c_str()) : QString();
+}
+
+FileFailure copyFileWhole(const QString &source, const QString &dest) {
+    return copyOne(fsPath(source), fsPath(dest));
+}
+
+FileFailure copyItem(const QString &source, const QString &dest) {
+    std::error_code ec;
+    const fs::path src = fsPath(source), dst = fsPath(dest);
+    if (fs::is_directory(fs::symlink_status(src, ec))) return copyFolderItems(src, dst);
+    if (fs::is_directory(fs::status(dst, ec))) return copyOne(src, dst / src.filename());
+    return copyOne(src, dst);
+}
+
+FileFailure deleteTree(const QString &path, bool continueOnError) {
+    if (path.isEmpty()) return {};
+    return deleteAll(fsPath(path), continueOnError);
+}
+
+unsigned permissionsOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
+}
+
+bool setPermissions(const QString &path, unsigned mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+}
+
+void makeOwnerWritable(const QString &path) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(fsPath(path), ec);
+    if (ec || fs::is_symlink(st) || !fs::exists(st)) return;
+    const bool folder = fs::is_directory(st);
+    const unsigned mode = permissionsOf(path);
+    const unsigned wanted = mode | (folder ? 0700u : 0600u);
+    if (wanted != mode) setPermissions(path, wanted);
+    if (!folder) return;
+    for (fs::directory_iterator it(fsPath(path), ec), end; !ec && it != end; it.increment(ec))
+        makeOwnerWritable(qPath(it->path()));
+}
+
+void handControlBack() { QCoreApplication::processEvents(); }
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#pragma once
+// The file-system operations that copies, restores, the rotation of backup copies and saves
+// under another name share: plain-item checks, moves, whole copies of files and trees, deletion
+// of trees, flushing to the disk, and what identifies a file's state. Links are never followed:
+// a link is an item of its own.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+std::filesystem::path fsPath(const QString &path);
+QString qPath(const std::filesystem::path &path);
+
+// ---- Working names ------------------------------------------------------------------------
+
+// The length of the random suffix of a working name.
+inline constexpr int kWorkingSuffixLength = 12;
+
+// A new random suffix of kWorkingSuffixLength hexadecimal digits.
+QString workingSuffix();
+
+// A sibling name for work in progress: `path` + "." + tag + "-" + a random suffix.
+QString workingName(const QString &path, const QString &tag);
+
+// True when `name` is a name that workingName gives to an item named `base` with `tag`.
+bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag);
+
+// Marks a piece of work (a copy, a restore) as running in this program while it lives, under a
+// key of its own: the sweeps of working names leave what it is making alone.
+class RunningWork {
+public:
+    explicit RunningWork(const QString &key);
+    ~RunningWork();
+    RunningWork(const RunningWork &) = delete;
+    RunningWork &operator=(const RunningWork &) = delete;
+    static bool isRunning(const QString &key);
+
+private:
+    QString key_;
+};
+
+// The plain files and real folders directly in `folder` (links and anything else left out),
+// listed once.
+struct PlainItem {
+    QString name;
+    bool folder = false;
+};
+std::vector<PlainItem> listPlainItems(const QString &folder);
+
+// Removes the plain files and real folders (with their trees) directly in `folder` that `pick`
+// chooses by name and kind. The names removed.
+QStringList removePlainItems(const QString &folder, const std::function<bool(const PlainItem &)> &pick);
+
+// ---- Checks and moves ---------------------------------------------------------------------
+
+// Something (a link included) is at `path`.
+bool itemPresent(const QString &path);
+// A regular file, not a link, is at `path`.
+bool isPlainFile(const QString &path);
+// A folder, not a link, is at `path`.
+bool isPlainFolder(const QString &path);
+
+// True when `path` is the folder `folder` or lies inside it (links resolved where they exist).
+bool isSameOrInside(const QString &path, const QString &folder);
+
+// Renames `from` onto `to`, replacing a file there at once. False on failure.
+bool renameOver(const QString &from, const QString &to);
+
+// Renames `from` to `to`, which must be free (EEXIST otherwise). The system's error of a failure.
+std::error_code moveToFree(const QString &from, const QString &to);
+
+// Writes a file's data, and a folder's list of names, out to the disk. False on failure.
+bool flushFile(const QString &path);
+bool flushFolder(const QString &folder);
+// Writes out everything pending on the file system that holds `path`.
+bool flushFileSystem(const QString &path);
+
+// What a file is at one moment: absent, or its size, modification time, device and inode.
+// Two identities differ when the file was replaced or written meanwhile.
+struct FileIdentity {
+    bool present = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+    // "absent" or "<size> <modified> <device> <inode>", and back (nothing on a malformed text).
+    QString text() const;
+    static std::optional<FileIdentity> fromText(const QString &text);
+};
+FileIdentity fileIdentity(const QString &path);
+
+// The SHA-256 of a regular file's bytes, in hexadecimal; empty when it cannot be read.
+QByteArray fileChecksum(const QString &path);
+
+// The number of files (links included) in a folder's tree and the sum of their sizes.
+struct TreeTally {
+    qint64 files = 0;
+    qint64 bytes = 0;
+    bool operator==(const TreeTally &) const = default;
+};
+TreeTally tallyTree(const QString &folder);
+
+// ---- Copies and deletions -----------------------------------------------------------------
+
+// A failed operation: the system's error and the item it concerns.
+struct FileFailure {
+    std::error_code error;
+    QString path;
+    explicit operator bool() const { return bool(error); }
+    QString reason() const;  // the system's words
+};
+
+// Copies a regular file (a link as a link) to `dest` through a working name beside it, renamed
+// over a file there only once whole. The copy keeps the source's permissions. The system's own
+// error of a failure: a full disk is ENOSPC.
+FileFailure copyFileWhole(const QString &source, const QString &dest);
+
+// Copies a file to `dest` (inside it when `dest` is a folder, else to that path), or every item
+// of a folder into the folder `dest`, sub-folders as sub-folders, links as links, handing control
+// back after each item. Stops at the first failure; what was copied before stays.
+FileFailure copyItem(const QString &source, const QString &dest);
+
+// Deletes `path` with everything in it (a plain file as it is; a link as an item of its own,
+// never followed). The first failure (none when there was nothing to delete or all went): with
+// `continueOnError` false the deletion stops there, with true it deletes everything else it can
+// and leaves each folder that still holds something.
+FileFailure deleteTree(const QString &path, bool continueOnError);
+
+// Gives every file of a tree at least read and write for its owner, and every folder also
+// search, so that what was copied from read-only media can be written to.
+void makeOwnerWritable(const QString &path);
+// The permission bits of `path` (0 when it cannot be read).
+unsigned permissionsOf(const QString &path);
+bool setPermissions(const QString &path, unsigned mode);
+
+// Lets the interface handle its pending events: the long copies and deletions call it after
+// each item, so that the window stays alive.
+void handControlBack();
+
+}  // namespace platform
