@@ -223,7 +223,7 @@ TEST_F(DefinitionDisplay, PrintCopiesShowThePictureAtItsPrintedSize) {
         ASSERT_TRUE(show(id));
         const QString picture = QStringLiteral("verbaro3temp_%1_%2.jpg").arg(app.Session).arg(id);
         const QString tag =
-            QStringLiteral("<img style=\"%1\" id='imgdef' src='%2' />").arg(QLatin1String(c.size), picture);
+            QStringLiteral("<img style=\"%1\" id=\"imgdef\" src=\"%2\">").arg(QLatin1String(c.size), picture);
         const QString print = QString::fromUtf8(fileBytes(tempPath("htm", id)));
         const QString pdfSource =
             QString::fromUtf8(fileBytes(platform::tempFilePath(Verbaro::AssigneTempHtmlPdf("htm", id))));

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include "app/print_qstring.h"
 #include "app/verbaro.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
