@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const pages::CopyPlaces places{{folder.path()}, folder.path()};
     const QString page = fuzzsupport::utf8(data, size);
     const QByteArray cleared = pages::clearedPage(page, places).toUtf8();
-    GumboOutput *out = gumbo_parse_with_options(&kGumboDefaultOptions, cleared.constData(), size_t(cleared.size()));
+    GumboOutput *out =
+        gumbo_parse_with_options(&kGumboDefaultOptions, cleared.constData(), size_t(cleared.size()));
     const bool script = holdsScript(out->document);
     gumbo_destroy_output(&kGumboDefaultOptions, out);
     if (script) std::abort();

@@ -6,11 +6,11 @@
 #include <QTimer>
 
 #include "app/verbaro.h"
+#include "dialogs/prompts.h"
 #include "dictionary/backup.h"
 #include "dictionary/dico_opening.h"
 #include "dictionary/properties_record.h"
 #include "dictionary/widgets/dictionary_commands.h"
-#include "dialogs/prompts.h"
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"

@@ -45,60 +45,45 @@ private:
 
 // The elements a definition page needs, written with their tags.
 bool writtenElement(GumboTag tag) {
-    switch (tag) {
-        case GUMBO_TAG_HTML: case GUMBO_TAG_HEAD: case GUMBO_TAG_BODY: case GUMBO_TAG_TITLE:
-        case GUMBO_TAG_STYLE:
-        case GUMBO_TAG_A: case GUMBO_TAG_ABBR: case GUMBO_TAG_ACRONYM: case GUMBO_TAG_ADDRESS:
-        case GUMBO_TAG_AREA: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_ASIDE: case GUMBO_TAG_B:
-        case GUMBO_TAG_BDI: case GUMBO_TAG_BDO: case GUMBO_TAG_BIG: case GUMBO_TAG_BLOCKQUOTE:
-        case GUMBO_TAG_BR: case GUMBO_TAG_CAPTION: case GUMBO_TAG_CENTER: case GUMBO_TAG_CITE:
-        case GUMBO_TAG_CODE: case GUMBO_TAG_COL: case GUMBO_TAG_COLGROUP: case GUMBO_TAG_DD:
-        case GUMBO_TAG_DEL: case GUMBO_TAG_DETAILS: case GUMBO_TAG_DFN: case GUMBO_TAG_DIV:
-        case GUMBO_TAG_DL: case GUMBO_TAG_DT: case GUMBO_TAG_EM: case GUMBO_TAG_FIGCAPTION:
-        case GUMBO_TAG_FIGURE: case GUMBO_TAG_FONT: case GUMBO_TAG_FOOTER: case GUMBO_TAG_H1:
-        case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6:
-        case GUMBO_TAG_HEADER: case GUMBO_TAG_HGROUP: case GUMBO_TAG_HR: case GUMBO_TAG_I:
-        case GUMBO_TAG_IMG: case GUMBO_TAG_INS: case GUMBO_TAG_KBD: case GUMBO_TAG_LI:
-        case GUMBO_TAG_MAIN: case GUMBO_TAG_MAP: case GUMBO_TAG_MARK: case GUMBO_TAG_NAV:
-        case GUMBO_TAG_NOBR: case GUMBO_TAG_OL: case GUMBO_TAG_P: case GUMBO_TAG_PRE: case GUMBO_TAG_Q:
-        case GUMBO_TAG_RP: case GUMBO_TAG_RT: case GUMBO_TAG_RUBY: case GUMBO_TAG_S: case GUMBO_TAG_SAMP:
-        case GUMBO_TAG_SECTION: case GUMBO_TAG_SMALL: case GUMBO_TAG_SPAN: case GUMBO_TAG_STRIKE:
-        case GUMBO_TAG_STRONG: case GUMBO_TAG_SUB: case GUMBO_TAG_SUMMARY: case GUMBO_TAG_SUP:
-        case GUMBO_TAG_TABLE: case GUMBO_TAG_TBODY: case GUMBO_TAG_TD: case GUMBO_TAG_TFOOT:
-        case GUMBO_TAG_TH: case GUMBO_TAG_THEAD: case GUMBO_TAG_TIME: case GUMBO_TAG_TR: case GUMBO_TAG_TT:
-        case GUMBO_TAG_U: case GUMBO_TAG_UL: case GUMBO_TAG_VAR: case GUMBO_TAG_WBR:
-            return true;
-        default:
-            return false;
-    }
+    static const QSet<int> tags{
+        GUMBO_TAG_HTML,    GUMBO_TAG_HEAD,       GUMBO_TAG_BODY,       GUMBO_TAG_TITLE,    GUMBO_TAG_STYLE,
+        GUMBO_TAG_A,       GUMBO_TAG_ABBR,       GUMBO_TAG_ACRONYM,    GUMBO_TAG_ADDRESS,  GUMBO_TAG_AREA,
+        GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE,      GUMBO_TAG_B,          GUMBO_TAG_BDI,      GUMBO_TAG_BDO,
+        GUMBO_TAG_BIG,     GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BR,         GUMBO_TAG_CAPTION,  GUMBO_TAG_CENTER,
+        GUMBO_TAG_CITE,    GUMBO_TAG_CODE,       GUMBO_TAG_COL,        GUMBO_TAG_COLGROUP, GUMBO_TAG_DD,
+        GUMBO_TAG_DEL,     GUMBO_TAG_DETAILS,    GUMBO_TAG_DFN,        GUMBO_TAG_DIV,      GUMBO_TAG_DL,
+        GUMBO_TAG_DT,      GUMBO_TAG_EM,         GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,   GUMBO_TAG_FONT,
+        GUMBO_TAG_FOOTER,  GUMBO_TAG_H1,         GUMBO_TAG_H2,         GUMBO_TAG_H3,       GUMBO_TAG_H4,
+        GUMBO_TAG_H5,      GUMBO_TAG_H6,         GUMBO_TAG_HEADER,     GUMBO_TAG_HGROUP,   GUMBO_TAG_HR,
+        GUMBO_TAG_I,       GUMBO_TAG_IMG,        GUMBO_TAG_INS,        GUMBO_TAG_KBD,      GUMBO_TAG_LI,
+        GUMBO_TAG_MAIN,    GUMBO_TAG_MAP,        GUMBO_TAG_MARK,       GUMBO_TAG_NAV,      GUMBO_TAG_NOBR,
+        GUMBO_TAG_OL,      GUMBO_TAG_P,          GUMBO_TAG_PRE,        GUMBO_TAG_Q,        GUMBO_TAG_RP,
+        GUMBO_TAG_RT,      GUMBO_TAG_RUBY,       GUMBO_TAG_S,          GUMBO_TAG_SAMP,     GUMBO_TAG_SECTION,
+        GUMBO_TAG_SMALL,   GUMBO_TAG_SPAN,       GUMBO_TAG_STRIKE,     GUMBO_TAG_STRONG,   GUMBO_TAG_SUB,
+        GUMBO_TAG_SUMMARY, GUMBO_TAG_SUP,        GUMBO_TAG_TABLE,      GUMBO_TAG_TBODY,    GUMBO_TAG_TD,
+        GUMBO_TAG_TFOOT,   GUMBO_TAG_TH,         GUMBO_TAG_THEAD,      GUMBO_TAG_TIME,     GUMBO_TAG_TR,
+        GUMBO_TAG_TT,      GUMBO_TAG_U,          GUMBO_TAG_UL,         GUMBO_TAG_VAR,      GUMBO_TAG_WBR};
+    return tags.contains(tag);
 }
 
 // Elements that go with all they hold: scripts, what is read as a document or a script elsewhere,
 // form fields (their text is no text of the page), and the tags of the head that act (meta,
 // base, link: refresh, other addresses, name lookups and connections ahead of a click).
 bool removedWhole(GumboTag tag) {
-    switch (tag) {
-        case GUMBO_TAG_SCRIPT: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_TEMPLATE: case GUMBO_TAG_IFRAME:
-        case GUMBO_TAG_FRAME: case GUMBO_TAG_FRAMESET: case GUMBO_TAG_NOFRAMES: case GUMBO_TAG_NOEMBED:
-        case GUMBO_TAG_EMBED: case GUMBO_TAG_APPLET: case GUMBO_TAG_PARAM: case GUMBO_TAG_TEXTAREA:
-        case GUMBO_TAG_SELECT: case GUMBO_TAG_OPTION: case GUMBO_TAG_OPTGROUP: case GUMBO_TAG_DATALIST:
-        case GUMBO_TAG_INPUT: case GUMBO_TAG_KEYGEN: case GUMBO_TAG_META: case GUMBO_TAG_BASE:
-        case GUMBO_TAG_LINK: case GUMBO_TAG_BGSOUND: case GUMBO_TAG_SOURCE: case GUMBO_TAG_TRACK:
-            return true;
-        default:
-            return false;
-    }
+    static const QSet<int> tags{GUMBO_TAG_SCRIPT, GUMBO_TAG_NOSCRIPT, GUMBO_TAG_TEMPLATE, GUMBO_TAG_IFRAME,
+                                GUMBO_TAG_FRAME,  GUMBO_TAG_FRAMESET, GUMBO_TAG_NOFRAMES, GUMBO_TAG_NOEMBED,
+                                GUMBO_TAG_EMBED,  GUMBO_TAG_APPLET,   GUMBO_TAG_PARAM,    GUMBO_TAG_TEXTAREA,
+                                GUMBO_TAG_SELECT, GUMBO_TAG_OPTION,   GUMBO_TAG_OPTGROUP, GUMBO_TAG_DATALIST,
+                                GUMBO_TAG_INPUT,  GUMBO_TAG_KEYGEN,   GUMBO_TAG_META,     GUMBO_TAG_BASE,
+                                GUMBO_TAG_LINK,   GUMBO_TAG_BGSOUND,  GUMBO_TAG_SOURCE,   GUMBO_TAG_TRACK};
+    return tags.contains(tag);
 }
 
 // Elements written without an end tag.
 bool isVoid(GumboTag tag) {
-    switch (tag) {
-        case GUMBO_TAG_AREA: case GUMBO_TAG_BR: case GUMBO_TAG_COL: case GUMBO_TAG_HR: case GUMBO_TAG_IMG:
-        case GUMBO_TAG_WBR:
-            return true;
-        default:
-            return false;
-    }
+    static const QSet<int> tags{GUMBO_TAG_AREA, GUMBO_TAG_BR,  GUMBO_TAG_COL,
+                                GUMBO_TAG_HR,   GUMBO_TAG_IMG, GUMBO_TAG_WBR};
+    return tags.contains(tag);
 }
 
 enum class Kind { Plain, Fetched, Link, Css, Srcset, Fragment };
@@ -106,13 +91,13 @@ enum class Kind { Plain, Fetched, Link, Css, Srcset, Fragment };
 // The attributes kept, with what their value is.
 Kind attributeKind(const QByteArray &name, GumboTag tag, bool *kept) {
     static const QSet<QByteArray> plain{
-        "abbr",    "align",   "alink",   "alt",         "axis",        "bgcolor", "border",  "cellpadding",
-        "cellspacing", "char", "charoff", "class",      "clear",       "color",   "cols",    "colspan",
-        "compact", "coords",  "datetime", "dir",        "face",        "frame",   "headers", "height",
-        "hidden",  "hspace",  "id",      "ismap",       "lang",        "link",    "media",   "name",
-        "noshade", "nowrap",  "open",    "reversed",    "rows",        "rowspan", "rules",   "scope",
-        "shape",   "size",    "sizes",   "span",        "start",       "summary", "target",  "text",
-        "title",   "translate", "type",  "valign",      "value",       "vlink",   "vspace",  "width"};
+        "abbr",        "align",     "alink",    "alt",      "axis",  "bgcolor", "border",  "cellpadding",
+        "cellspacing", "char",      "charoff",  "class",    "clear", "color",   "cols",    "colspan",
+        "compact",     "coords",    "datetime", "dir",      "face",  "frame",   "headers", "height",
+        "hidden",      "hspace",    "id",       "ismap",    "lang",  "link",    "media",   "name",
+        "noshade",     "nowrap",    "open",     "reversed", "rows",  "rowspan", "rules",   "scope",
+        "shape",       "size",      "sizes",    "span",     "start", "summary", "target",  "text",
+        "title",       "translate", "type",     "valign",   "value", "vlink",   "vspace",  "width"};
     *kept = true;
     if (name == "style") return Kind::Css;
     if (name == "src" && tag == GUMBO_TAG_IMG) return Kind::Fetched;
@@ -128,17 +113,26 @@ Kind attributeKind(const QByteArray &name, GumboTag tag, bool *kept) {
 void escapeInto(QString &out, QStringView text, bool attribute) {
     for (const QChar c : text) {
         switch (c.unicode()) {
-            case '&': out += QLatin1String("&amp;"); break;
-            case '<': out += QLatin1String("&lt;"); break;
-            case '>': out += QLatin1String("&gt;"); break;
-            case 0xa0: out += QLatin1String("&nbsp;"); break;
+            case '&':
+                out += QLatin1String("&amp;");
+                break;
+            case '<':
+                out += QLatin1String("&lt;");
+                break;
+            case '>':
+                out += QLatin1String("&gt;");
+                break;
+            case 0xa0:
+                out += QLatin1String("&nbsp;");
+                break;
             case '"':
                 if (attribute) {
                     out += QLatin1String("&quot;");
                     break;
                 }
                 [[fallthrough]];
-            default: out += c;
+            default:
+                out += c;
         }
     }
 }
@@ -148,7 +142,8 @@ bool cssNameChar(QChar c) {
 }
 
 bool isHex(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
            (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
@@ -275,8 +270,7 @@ private:
             if (keyword == QLatin1String("import")) {
                 out_ += QLatin1String("@x-import");
                 importing_ = true;
-            }
-            else
+            } else
                 out_ += s_.mid(from, at_ - from);
             return;
         }
@@ -316,7 +310,8 @@ private:
                     return;
                 }
                 functions_.push_back(word);
-                if (word == QLatin1String("var") || word == QLatin1String("env") || word == QLatin1String("attr"))
+                if (word == QLatin1String("var") || word == QLatin1String("env") ||
+                    word == QLatin1String("attr"))
                     out_ += QLatin1String("x-") + word + QLatin1Char('(');
                 else
                     out_ += s_.mid(from, at_ - from);
@@ -374,8 +369,10 @@ QString judgedSrcset(const QString &value, const CopyPlaces &places) {
     QStringList kept;
     qsizetype at = 0;
     const qsizetype n = value.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-                                      c == QLatin1Char('\f') || c == QLatin1Char('\r'); };
+    auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+               c == QLatin1Char('\f') || c == QLatin1Char('\r');
+    };
     while (at < n) {
         while (at < n && (blank(value.at(at)) || value.at(at) == QLatin1Char(','))) ++at;
         if (at >= n) break;
@@ -416,8 +413,9 @@ public:
             out_ += QLatin1String("<!DOCTYPE ") + (name.isEmpty() ? QStringLiteral("html") : name);
             const QString publicId = clean(d.public_identifier), systemId = clean(d.system_identifier);
             if (*d.public_identifier)
-                out_ += QLatin1String(" PUBLIC \"") + publicId + QLatin1Char('"') +
-                        (*d.system_identifier ? QLatin1String(" \"") + systemId + QLatin1Char('"') : QString());
+                out_ +=
+                    QLatin1String(" PUBLIC \"") + publicId + QLatin1Char('"') +
+                    (*d.system_identifier ? QLatin1String(" \"") + systemId + QLatin1Char('"') : QString());
             else if (*d.system_identifier)
                 out_ += QLatin1String(" SYSTEM \"") + systemId + QLatin1Char('"');
             out_ += QLatin1Char('>');
@@ -429,7 +427,8 @@ public:
 
 private:
     void children(const GumboVector &list, bool foreign) {
-        for (unsigned i = 0; i < list.length; ++i) node(static_cast<const GumboNode *>(list.data[i]), foreign);
+        for (unsigned i = 0; i < list.length; ++i)
+            node(static_cast<const GumboNode *>(list.data[i]), foreign);
     }
 
     void node(const GumboNode *n, bool foreign) {
@@ -500,7 +499,8 @@ private:
             if (!kept) continue;
             QString value = QString::fromUtf8(a->value);
             switch (kind) {
-                case Kind::Plain: break;
+                case Kind::Plain:
+                    break;
                 case Kind::Fetched:
                     if (!copyMayFetch(value, places_.readable, places_.folder)) continue;
                     break;
@@ -510,7 +510,9 @@ private:
                 case Kind::Fragment:
                     if (!value.startsWith(QLatin1Char('#'))) continue;
                     break;
-                case Kind::Css: value = judgedCss(value, places_); break;
+                case Kind::Css:
+                    value = judgedCss(value, places_);
+                    break;
                 case Kind::Srcset:
                     value = judgedSrcset(value, places_);
                     if (value.isEmpty()) continue;

@@ -24,11 +24,11 @@ bool addressLiesInside(const QUrl &address, const QStringList &folders);
 
 // Why a folder may not be a root of what a page reads, when it may not.
 enum class RootRefusal {
-    None,      // it may
-    Missing,   // it does not exist, or is no folder
-    Linked,    // it, or a folder on the way to it below `base`, is a symbolic link
-    Outside,   // by name it does not lie below `base`
-    TooWide,   // it is the file system's root, or holds `keptFile` (directly or further down)
+    None,     // it may
+    Missing,  // it does not exist, or is no folder
+    Linked,   // it, or a folder on the way to it below `base`, is a symbolic link
+    Outside,  // by name it does not lie below `base`
+    TooWide,  // it is the file system's root, or holds `keptFile` (directly or further down)
 };
 
 // The judgement of a folder that would be a root below `base` (the dictionary's folder), where

@@ -126,7 +126,8 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
     // The three copies, written whole in the private folder (the browser copy is the page without
     // its scripts).
     EXPECT_EQ(QString::fromUtf8(fileBytes(tempPath("html", chat))).trimmed(),
-              pages::scriptFreeCopy(w->contenuweb, {editing::pageReadableFolders(app), platform::privateTempFolder()}));
+              pages::scriptFreeCopy(w->contenuweb,
+                                    {editing::pageReadableFolders(app), platform::privateTempFolder()}));
     const QString print = QString::fromUtf8(fileBytes(tempPath("htm", chat)));
     EXPECT_TRUE(print.trimmed().endsWith("<script type='text/javascript'>window.print();</script>"));
     const QString pdfSource =

@@ -11,8 +11,8 @@
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
-#include "support/address_catcher.h"
 #include "platform/temp_folder.h"
+#include "support/address_catcher.h"
 #include "support/page_probe.h"
 #include "support/viewer_window.h"
 
@@ -125,8 +125,8 @@ TEST_F(PageCopies, NoCopyHoldsAScriptOrAnOutsideAddress) {
         const QString text = testsupport::fileText(platform::tempFilePath(c.file));
         SCOPED_TRACE(qPrintable(c.file));
         EXPECT_EQ(text.count(QLatin1String("<script"), Qt::CaseInsensitive), c.scripts) << qPrintable(text);
-        for (const char *gone :
-             {"top.ran", "onerror", "javascript:", "127.0.0.1", "refresh", "<link", "srcdoc", "<iframe", "<svg"})
+        for (const char *gone : {"top.ran", "onerror", "javascript:", "127.0.0.1", "refresh", "<link",
+                                 "srcdoc", "<iframe", "<svg"})
             EXPECT_FALSE(text.contains(QLatin1String(gone), Qt::CaseInsensitive)) << gone << qPrintable(text);
         EXPECT_TRUE(text.contains(QLatin1String("Texte visible")));
         EXPECT_TRUE(text.contains(QLatin1String("fond")));

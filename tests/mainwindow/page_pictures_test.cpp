@@ -211,7 +211,8 @@ TEST_F(SamplePictures, PrintablePageOfArticleFollowsTheEntryTable) {
     }
     EXPECT_TRUE(pdfSource.trimmed().endsWith("</table></body></html>"));
     EXPECT_TRUE(print.contains("Verbaro</a></small></div></body></html>")) << qPrintable(print);
-    EXPECT_TRUE(print.trimmed().endsWith("</body></html><script type='text/javascript'>window.print();</script>"));
+    EXPECT_TRUE(
+        print.trimmed().endsWith("</body></html><script type='text/javascript'>window.print();</script>"));
 }
 
 // A pictures folder that is a link, to the root or to the dictionary's own folder, lets a page
@@ -231,10 +232,12 @@ TEST(LinkedPicturesFolder, APageReadsNoPictureThroughTheLink) {
         ASSERT_TRUE(red.save(dicoFolder + "/Private_img/photo.png"));
         // Through the link, the secret picture and the other dictionary's photo; straight, the same.
         const QString far = outside.path().mid(1) + "/secret.png";
-        const QString def = "<img src='Lexique_img/" + far + "'><img src='Lexique_img/Private_img/photo.png'>" +
-                            "<img src='" + platform::fileUrl(secret) + "'><img src='" +
+        const QString def = "<img src='Lexique_img/" + far +
+                            "'><img src='Lexique_img/Private_img/photo.png'>" + "<img src='" +
+                            platform::fileUrl(secret) + "'><img src='" +
                             platform::fileUrl(dicoFolder + "/Private_img/photo.png") + "'>";
-        const QString path = testsupport::makeDictionary(dicoFolder, "Lexique.dico", {{"piege", def, "", "", 0, 1}});
+        const QString path =
+            testsupport::makeDictionary(dicoFolder, "Lexique.dico", {{"piege", def, "", "", 0, 1}});
         ASSERT_TRUE(QFile::link(QString::fromUtf8(target), dicoFolder + "/Lexique_img"));
 
         Verbaro app;
@@ -254,7 +257,8 @@ TEST(LinkedPicturesFolder, APageReadsNoPictureThroughTheLink) {
 
         ASSERT_TRUE(testsupport::clickEntry(*w, app, "piege")) << target;
         EXPECT_TRUE(waitUntil([&] {
-            return testsupport::scriptValue(w->HTMLDef(), "Array.from(document.images).every(i => i.complete)")
+            return testsupport::scriptValue(w->HTMLDef(),
+                                            "Array.from(document.images).every(i => i.complete)")
                 .toBool();
         }));
         EXPECT_EQ(testsupport::scriptValue(w->HTMLDef(), "document.images.length").toInt(), 4) << target;
@@ -268,9 +272,9 @@ TEST(LinkedPicturesFolder, APageReadsNoPictureThroughTheLink) {
             " out.push(i.naturalWidth + ':' + p); } return out.join(' '); })()");
         EXPECT_EQ(read.toString(), QStringLiteral("0:0,0,0,0 0:0,0,0,0 0:0,0,0,0 0:0,0,0,0")) << target;
         // Nor do the copies name them.
-        for (const QString &copy : {Verbaro::AssigneTempName("html", app.CurrentID),
-                                    Verbaro::AssigneTempName("htm", app.CurrentID),
-                                    Verbaro::AssigneTempHtmlPdf("htm", app.CurrentID)}) {
+        for (const QString &copy :
+             {Verbaro::AssigneTempName("html", app.CurrentID), Verbaro::AssigneTempName("htm", app.CurrentID),
+              Verbaro::AssigneTempHtmlPdf("htm", app.CurrentID)}) {
             const QString text = testsupport::fileText(platform::tempFilePath(copy));
             EXPECT_FALSE(text.contains("secret.png")) << qPrintable(copy) << qPrintable(text);
             EXPECT_FALSE(text.contains("photo.png")) << qPrintable(copy) << qPrintable(text);

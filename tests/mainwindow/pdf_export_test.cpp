@@ -345,11 +345,11 @@ TEST_F(PdfExport, AFullBuildIsHeldToThePicturesFolderAndGivenPagesClearedOfFiles
     testsupport::writeFile(pictures + "/dedans.png", testsupport::pictureBytes(40, 30, Qt::blue));
     named.link(pictures, "\xff", "/");
     const QString at = platform::fileUrl(pictures);
-    const QString hostile =
-        "<img src='" + at + "/dedans.png' /><img src='" + platform::fileUrl(folder.file("secret.png")) +
-        "' /><img src=" + at + "/dedans.png\u00a0/../../secret.png /><img src='" + at +
-        "/%2e%2e/secret.png' /><img src='" + at + "/%FF" + folder.file("secret.png") + "' />" +
-        "<script>top.ran=1</script><img src='http://127.0.0.1:9/web.png'>";
+    const QString hostile = "<img src='" + at + "/dedans.png' /><img src='" +
+                            platform::fileUrl(folder.file("secret.png")) + "' /><img src=" + at +
+                            "/dedans.png\u00a0/../../secret.png /><img src='" + at +
+                            "/%2e%2e/secret.png' /><img src='" + at + "/%FF" + folder.file("secret.png") +
+                            "' />" + "<script>top.ran=1</script><img src='http://127.0.0.1:9/web.png'>";
     app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'chien'", {"Un chien " + hostile});
     app.DB->execute("UPDATE Verbaro SET def = ? WHERE ID = 1", {"Description " + hostile});
 

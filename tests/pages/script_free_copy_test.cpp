@@ -39,30 +39,36 @@ struct Reading {
 
     void read(const QString &html, const std::function<bool(const QString &)> &outside) {
         const QByteArray bytes = html.toUtf8();
-        GumboOutput *out = gumbo_parse_with_options(&kGumboDefaultOptions, bytes.constData(), size_t(bytes.size()));
+        GumboOutput *out =
+            gumbo_parse_with_options(&kGumboDefaultOptions, bytes.constData(), size_t(bytes.size()));
         visit(out->document, outside);
         gumbo_destroy_output(&kGumboDefaultOptions, out);
     }
 
     void visit(const GumboNode *node, const std::function<bool(const QString &)> &outside) {
         static const QSet<QString> elements{
-            "html", "head", "body", "title", "style", "meta", "a", "abbr", "address", "b", "big", "blockquote",
-            "br", "caption", "center", "cite", "code", "col", "colgroup", "dd", "del", "details", "div", "dl",
-            "dt", "em", "font", "h1", "h2", "h3", "h4", "h5", "h6", "hr", "i", "img", "ins", "kbd", "li", "ol",
-            "p", "pre", "q", "s", "small", "span", "strike", "strong", "sub", "summary", "sup", "table",
-            "tbody", "td", "tfoot", "th", "thead", "tr", "tt", "u", "ul", "var", "wbr", "nobr", "figure"};
+            "html",     "head",   "body",       "title",   "style",   "meta",   "a",     "abbr",  "address",
+            "b",        "big",    "blockquote", "br",      "caption", "center", "cite",  "code",  "col",
+            "colgroup", "dd",     "del",        "details", "div",     "dl",     "dt",    "em",    "font",
+            "h1",       "h2",     "h3",         "h4",      "h5",      "h6",     "hr",    "i",     "img",
+            "ins",      "kbd",    "li",         "ol",      "p",       "pre",    "q",     "s",     "small",
+            "span",     "strike", "strong",     "sub",     "summary", "sup",    "table", "tbody", "td",
+            "tfoot",    "th",     "thead",      "tr",      "tt",      "u",      "ul",    "var",   "wbr",
+            "nobr",     "figure"};
         static const QSet<QString> attributes{
-            "align", "alt", "bgcolor", "border", "cellpadding", "cellspacing", "class", "color", "colspan",
-            "dir", "face", "height", "id", "lang", "name", "rowspan", "size", "src", "srcset", "style",
-            "title", "valign", "width", "href", "open", "target", "charset", "http-equiv", "content",
-            "background", "type", "hspace", "vspace", "nowrap"};
+            "align",   "alt",        "bgcolor", "border", "cellpadding", "cellspacing", "class",
+            "color",   "colspan",    "dir",     "face",   "height",      "id",          "lang",
+            "name",    "rowspan",    "size",    "src",    "srcset",      "style",       "title",
+            "valign",  "width",      "href",    "open",   "target",      "charset",     "http-equiv",
+            "content", "background", "type",    "hspace", "vspace",      "nowrap"};
         if (node->type == GUMBO_NODE_DOCUMENT) {
             for (unsigned i = 0; i < node->v.document.children.length; ++i)
                 visit(static_cast<const GumboNode *>(node->v.document.children.data[i]), outside);
             return;
         }
         if (node->type != GUMBO_NODE_ELEMENT) {
-            if (node->type == GUMBO_NODE_TEMPLATE || node->type == GUMBO_NODE_CDATA) faults << "template or cdata";
+            if (node->type == GUMBO_NODE_TEMPLATE || node->type == GUMBO_NODE_CDATA)
+                faults << "template or cdata";
             return;
         }
         const GumboElement &e = node->v.element;
@@ -114,12 +120,14 @@ TEST_F(ClearedCopies, NoCopyHoldsAnAddressToFetchOutside) {
         "<meta http-equiv=refresh content=\"0;url=http://127.0.0.1:9/stage1\">kept",
         "<base href=\"http://127.0.0.1:9/\"><img src=\"own.png\">kept",
         "<link rel=dns-prefetch href=\"//127.0.0.1:9\"><link rel=preconnect href=\"http://127.0.0.1:9\">kept",
-        "<link rel=prefetch href=\"http://127.0.0.1:9/p\"><link rel=prerender href=\"http://127.0.0.1:9/r\">kept",
+        "<link rel=prefetch href=\"http://127.0.0.1:9/p\"><link rel=prerender "
+        "href=\"http://127.0.0.1:9/r\">kept",
         "<link rel=stylesheet href=\"http://127.0.0.1:9/s.css\">kept",
         "<img src=\"http://127.0.0.1:9/a.png\"><img src=\"//127.0.0.1:9/b.png\">kept",
         "<img srcset=\"http://127.0.0.1:9/c.png 1x, data:image/png;base64,AAAA 2x\">kept",
         "<img src=\"data:image/png;base64,AAAA\" srcset=\"http://127.0.0.1:9/d.png\">kept",
-        "<picture><source srcset=\"http://127.0.0.1:9/e.png\"><img src=\"data:image/png;base64,AAAA\"></picture>kept",
+        "<picture><source srcset=\"http://127.0.0.1:9/e.png\"><img "
+        "src=\"data:image/png;base64,AAAA\"></picture>kept",
         "<video poster=\"http://127.0.0.1:9/f.png\" src=\"http://127.0.0.1:9/f.webm\"></video>kept",
         "<audio src=\"http://127.0.0.1:9/g.ogg\"></audio><bgsound src=\"http://127.0.0.1:9/g.wav\">kept",
         "<div style=\"background:url(http://127.0.0.1:9/h.png)\">kept</div>",
@@ -132,19 +140,24 @@ TEST_F(ClearedCopies, NoCopyHoldsAnAddressToFetchOutside) {
         "<style>@\\69mport url(http://127.0.0.1:9/o.css);</style>kept",
         "<style>p{--x:'http://127.0.0.1:9/p.png';background:image-set(var(--x) 1x)}</style>kept",
         "<style>@font-face{font-family:f;src:url(http://127.0.0.1:9/q.woff)}</style>kept",
-        "<style>p{cursor:url(http://127.0.0.1:9/r.cur),auto;list-style:url(\"http://127.0.0.1:9/r.png\")}</style>kept",
+        "<style>p{cursor:url(http://127.0.0.1:9/r.cur),auto;list-style:url(\"http://127.0.0.1:9/r.png\")}</"
+        "style>kept",
         "<body background=\"http://127.0.0.1:9/s.png\"><table background=\"http://127.0.0.1:9/s.png\"><tr>"
         "<td background=\"http://127.0.0.1:9/s.png\">kept</td></tr></table>",
-        "<input type=image src=\"http://127.0.0.1:9/t.png\"><object data=\"http://127.0.0.1:9/t\">kept</object>",
+        "<input type=image src=\"http://127.0.0.1:9/t.png\"><object "
+        "data=\"http://127.0.0.1:9/t\">kept</object>",
         "<embed src=\"http://127.0.0.1:9/u\"><iframe src=\"http://127.0.0.1:9/u\"></iframe>kept",
         "<frameset><frame src=\"http://127.0.0.1:9/v\"></frameset>",
         "<blockquote cite=\"http://127.0.0.1:9/w\">kept</blockquote><img longdesc=\"http://127.0.0.1:9/w\">",
-        "<a ping=\"http://127.0.0.1:9/x\" href=\"#here\">kept</a><a href=\"http://127.0.0.1:9/x\" download>y</a>",
-        "<form action=\"http://127.0.0.1:9/y\"><button formaction=\"http://127.0.0.1:9/y\">kept</button></form>",
+        "<a ping=\"http://127.0.0.1:9/x\" href=\"#here\">kept</a><a href=\"http://127.0.0.1:9/x\" "
+        "download>y</a>",
+        "<form action=\"http://127.0.0.1:9/y\"><button "
+        "formaction=\"http://127.0.0.1:9/y\">kept</button></form>",
         "<img src=\"file:///etc/passwd\"><img src=\"../secret.png\">kept",
         "<svg><image href=\"http://127.0.0.1:9/z.png\"/><use href=\"http://127.0.0.1:9/z.svg#a\"/></svg>kept",
         "<math><mtext><table><mglyph><style><img src=\"http://127.0.0.1:9/z1.png\">",
-        "<noscript><img src=\"http://127.0.0.1:9/z2.png\"></noscript><template><img src=\"http://127.0.0.1:9/z2.png\">"
+        "<noscript><img src=\"http://127.0.0.1:9/z2.png\"></noscript><template><img "
+        "src=\"http://127.0.0.1:9/z2.png\">"
         "</template>kept",
         "<style>p{background:url(\"http://127.0.0.1:9/z3.png\")}</style><p style=\"color:red\">kept</p>",
         "<div style=\"background:url('http:\\2f\\2f 127.0.0.1:9/z4.png')\">kept</div>",
@@ -175,27 +188,32 @@ TEST_F(ClearedCopies, WhatThePageShowsIsWrittenAsItReads) {
         {"<p>D&eacute;f &amp; &lt;b&gt; &sim;&nbsp;x</p>", "<p>Déf &amp; &lt;b&gt; ∼&nbsp;x</p>"},
         {"<p title='a \"b\" &amp; <c>'>x</p>", "<p title=\"a &quot;b&quot; &amp; &lt;c&gt;\">x</p>"},
         {"<TABLE width=100% border=1><tr><td id=idmot colspan=2>mot<hr /></td></tr></TABLE>",
-         "<table width=\"100%\" border=\"1\"><tbody><tr><td id=\"idmot\" colspan=\"2\">mot<hr></td></tr></tbody>"
+         "<table width=\"100%\" border=\"1\"><tbody><tr><td id=\"idmot\" "
+         "colspan=\"2\">mot<hr></td></tr></tbody>"
          "</table>"},
         {"<img src='" + own + "' alt='Schéma' align='right'>",
          "<img src=\"" + own + "\" alt=\"Schéma\" align=\"right\">"},
         {"<img src='page.png'><img src='data:image/png;base64,AAAA'>",
          "<img src=\"page.png\"><img src=\"data:image/png;base64,AAAA\">"},
         {"<img srcset='page.png 1x, http://127.0.0.1:9/a.png 2x'>", "<img srcset=\"page.png 1x\">"},
-        {"<a href='#12'>lien</a> <a href='https://example.org/?a=1&amp;b=2'>web</a> <a href='ext:https://example.org/'>e</a>",
+        {"<a href='#12'>lien</a> <a href='https://example.org/?a=1&amp;b=2'>web</a> <a "
+         "href='ext:https://example.org/'>e</a>",
          "<a href=\"#12\">lien</a> <a href=\"https://example.org/?a=1&amp;b=2\">web</a> <a "
          "href=\"ext:https://example.org/\">e</a>"},
         {"<a href='" + platform::fileUrl(dico.file("secret.png")) + "'>x</a>", "<a>x</a>"},
         {"<font face='Arial' color='#ff0000' size=3><b><i>x</b></i></font>",
          "<font face=\"Arial\" color=\"#ff0000\" size=\"3\"><b><i>x</i></b></font>"},
-        {"<style type='text/css'>td#idmot::after {content: '</p>'; background: url(page.png)} a{color:red}</style>",
-         "<style type=\"text/css\">td#idmot::after {content: '<\\/p>'; background: url(page.png)} a{color:red}</style>"},
+        {"<style type='text/css'>td#idmot::after {content: '</p>'; background: url(page.png)} "
+         "a{color:red}</style>",
+         "<style type=\"text/css\">td#idmot::after {content: '<\\/p>'; background: url(page.png)} "
+         "a{color:red}</style>"},
         {"<div style=\"background: url('" + own + "') no-repeat; font-family: 'Times New Roman'\">x</div>",
          "<div style=\"background: url('" + own + "') no-repeat; font-family: 'Times New Roman'\">x</div>"},
         {"<div style='background:url(http://127.0.0.1:9/a.png) red'>x</div>",
          "<div style=\"background:none red\">x</div>"},
         {"<pre>\n\nligne</pre><ul><li>a<li>b</ul>", "<pre>\n\nligne</pre><ul><li>a</li><li>b</li></ul>"},
-        {"<p>un<!-- note -->deux<span class=x>trois</span></p>", "<p>undeux<span class=\"x\">trois</span></p>"},
+        {"<p>un<!-- note -->deux<span class=x>trois</span></p>",
+         "<p>undeux<span class=\"x\">trois</span></p>"},
         {"<custom-tag>texte</custom-tag><button>bouton</button>", "textebouton"},
     };
     for (const auto &c : cases) {
@@ -208,14 +226,16 @@ TEST_F(ClearedCopies, WhatThePageShowsIsWrittenAsItReads) {
             EXPECT_EQ(body, copy) << qPrintable(c.page);
     }
     // The document type is kept as it was, for the page's mode; the head starts with its charset.
-    EXPECT_TRUE(clearedPage("<!DOCTYPE html><p>x", places).startsWith("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"));
+    EXPECT_TRUE(clearedPage("<!DOCTYPE html><p>x", places)
+                    .startsWith("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"));
     EXPECT_TRUE(clearedPage("<p>x", places).startsWith("<html><head><meta charset=\"utf-8\"></head>"));
     EXPECT_TRUE(clearedPage("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><p>x", places)
                     .startsWith("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><html>"));
 }
 
 TEST_F(ClearedCopies, ThePolicyComesFirstInTheHeadAndAllowsOnlyTheCopysOwnScript) {
-    const QString metas = QStringLiteral("<meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" content=\"");
+    const QString metas =
+        QStringLiteral("<meta charset=\"utf-8\"><meta http-equiv=\"Content-Security-Policy\" content=\"");
     const QString dns = QStringLiteral("<meta http-equiv=\"x-dns-prefetch-control\" content=\"off\">");
     struct Case {
         const char *page, *before;

@@ -159,6 +159,7 @@ TEST(ReadableRoots, ARootIsRefusedWhenItIsALinkOrReachesTheDictionaryFile) {
 
     // Given as a folder pages read, the file system's root, even through a link, holds nothing.
     for (const QString &root : {QStringLiteral("/"), base.file("racine_img")})
-        EXPECT_FALSE(platform::addressLiesInside(QUrl(platform::fileUrl(dicoFile)), {root})) << qPrintable(root);
+        EXPECT_FALSE(platform::addressLiesInside(QUrl(platform::fileUrl(dicoFile)), {root}))
+            << qPrintable(root);
     EXPECT_TRUE(platform::addressLiesInside(QUrl(platform::fileUrl(dicoFile)), {base.path()}));
 }
