@@ -120,7 +120,7 @@ void Quilletvw::loadEditor(const QString &html) {
     createHtml(page);
     const QFileInfo file(htmlFile_);
     // The editor's page reads the editor's own folder and the open dictionary's pictures folder.
-    setReadableFolders({ckFolder_, App() ? editing::picturesFolder(*App()) : QString()});
+    setReadableFolders({ckFolder_, App() ? editing::readablePicturesFolder(*App()) : QString()});
     if (!htmlFile_.isEmpty() && file.exists() && file.isReadable()) loadFile(htmlFile_);
 }
 

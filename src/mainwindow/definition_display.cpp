@@ -199,7 +199,7 @@ void frmmain::AfficheDef() {
     // temporary folder, where the zoom files are put.
     pagesupport::installZoomFiles();
     // Of the dictionary's folder, the page reads its pictures folder only.
-    HTMLDef()->setReadableFolders({editing::picturesFolder(*App())});
+    HTMLDef()->setReadableFolders({editing::readablePicturesFolder(*App())});
     HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 

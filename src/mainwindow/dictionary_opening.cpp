@@ -6,10 +6,12 @@
 #include <QTimer>
 
 #include "app/verbaro.h"
+#include "dialogs/prompts.h"
 #include "dictionary/backup.h"
 #include "dictionary/dico_opening.h"
 #include "dictionary/properties_record.h"
 #include "dictionary/widgets/dictionary_commands.h"
+#include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
 #include "platform/widgets/wait_cursor.h"
@@ -41,6 +43,10 @@ dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
         DicoRead();
         AfficheFavorisDefs();
         showFirstRow();
+        // A pictures folder pages may not read is told once, as the dictionary opens.
+        const QString refused = editing::refusedPicturesFolder(*app);
+        if (!refused.isEmpty())
+            infobox::ShowPrompt(app->DicoFileName, app->Msg_DossierImagesLien + QLatin1Char('\n') + refused);
     };
     hooks.showPropertiesRow = [this] {
         const Verbaro *app = App();

@@ -9,7 +9,6 @@
 #include "dictionary/attachment_files.h"
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
-#include "pages/picture_links.h"
 #include "pages/printable_page.h"
 #include "pages/script_free_copy.h"
 #include "platform/desktop.h"
@@ -45,18 +44,15 @@ void openCopyInBrowser(const QString &fileName, QAction *titleItem) {
 void frmmain::writePageCopies(const QString &def, const QString &ref, const QString &notes,
                               const QString &headword, const QString &alignment, qint64 divisor) {
     const qint64 id = App()->CurrentID;
-    // The copies are read by the browser and the PDF converter: they name no local file outside
-    // the folders the one reading them may read (the dictionary's pictures folder, not the rest of
-    // its folder).
-    auto within = [](const QString &page, const QStringList &readable) {
-        return pages::withoutFilesOutside(page, readable, platform::privateTempFolder());
-    };
-    const QStringList browser = editing::pageReadableFolders(*App());
-    // The browser copy and the print copy leave the program for the desktop's browser, which gives
-    // scripts the network: they carry none of the dictionary's, and a policy in their head lets
-    // them run none (the print copy runs only its own print call).
+    // The copies are read by the browser and the PDF converter: they are written out anew from the
+    // page's parse, with no script, and name no local file outside the folders the one reading
+    // them may read (the dictionary's pictures folder, not the rest of its folder) and nothing to
+    // fetch from elsewhere; a policy in their head lets them run no script (the print copy runs
+    // only its own print call).
+    const pages::CopyPlaces browser{editing::pageReadableFolders(*App()), platform::privateTempFolder()};
+    const pages::CopyPlaces converter{editing::pdfReadableFolders(*App()), platform::privateTempFolder()};
     Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id),
-                           pages::scriptFreeCopy(within(contenuweb, browser)));
+                           pages::scriptFreeCopy(contenuweb, browser));
 
     const QString head = CSSforPrinting(alignment, false);
     QString pictureFile;
@@ -68,11 +64,10 @@ void frmmain::writePageCopies(const QString &def, const QString &ref, const QStr
     const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, Verbaro::ExtToHttp(def),
                                           Verbaro::ExtToHttp(ref), Verbaro::ExtToHttp(notes), false);
     Verbaro::CreerPageHtml(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
-                           pages::scriptFreeCopy(within(head + table + QStringLiteral("</body></html>"),
-                                                        editing::pdfReadableFolders(*App()))));
+                           pages::scriptFreeCopy(head + table + QStringLiteral("</body></html>"), converter));
     const QString print = QStringLiteral("window.print();");
     Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("htm"), id),
-                           pages::scriptFreeCopy(within(head + table + App()->Dico_Footer, browser), print) +
+                           pages::scriptFreeCopy(head + table + App()->Dico_Footer, browser, print) +
                                QStringLiteral("<script type='text/javascript'>") + print +
                                QStringLiteral("</script>"));
 }

@@ -19,7 +19,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
 #include "pages/field_limits.h"
-#include "pages/picture_links.h"
+#include "pages/script_free_copy.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 #include "platform/process.h"
@@ -66,11 +66,11 @@ QString logoFile() {
         .path;
 }
 
-// A page for the converter names no local file outside the folders a converted page may read;
-// its relative names are those of the temporary folder it is written in.
+// A page for the converter is written out from its parse like the other copies: no script, and
+// no local file outside the folders a converted page may read nor anything to fetch from
+// elsewhere; its relative names are those of the temporary folder it is written in.
 QString convertible(const QString &page) {
-    return pages::withoutFilesOutside(page, editing::pdfReadableFolders(*App()),
-                                      platform::privateTempFolder());
+    return pages::scriptFreeCopy(page, {editing::pdfReadableFolders(*App()), platform::privateTempFolder()});
 }
 
 // A file is asked about before it is written over.

@@ -206,4 +206,34 @@ QString withoutFilesOutside(const QString &html, const QStringList &folders, con
     return replaceAllNoCase(out, QStringLiteral("<base"), QStringLiteral("<x-base"));
 }
 
+namespace {
+// The address as a browser compares its scheme: blanks and controls dropped anywhere, lower case.
+QString schemeForm(const QString &address) {
+    QString out;
+    for (const QChar c : address)
+        if (c.unicode() > 0x20 && c.unicode() != 0x7f) out += c.toLower();
+    return out;
+}
+}  // namespace
+
+bool copyMayFetch(const QString &address, const QStringList &folders, const QString &baseFolder) {
+    const QString plain = schemeForm(address);
+    if (plain.startsWith(QLatin1String("data:image/"))) return true;
+    const QString value = addressOf(address);
+    if (value.startsWith(QLatin1Char('#'))) return true;
+    if (value.isEmpty()) return false;
+    const std::optional<QUrl> file = localFileOf(value, baseFolder);
+    return file && platform::addressLiesInside(*file, folders);
+}
+
+bool copyMayLink(const QString &address, const QStringList &folders, const QString &baseFolder) {
+    const QString plain = schemeForm(address);
+    for (const char *scheme : {"javascript:", "vbscript:", "livescript:", "data:"})
+        if (plain.contains(QLatin1String(scheme))) return false;
+    const QString value = addressOf(address);
+    if (value.isEmpty() || value.startsWith(QLatin1Char('#'))) return true;
+    const std::optional<QUrl> file = localFileOf(value, baseFolder);
+    return !file || platform::addressLiesInside(*file, folders);
+}
+
 }  // namespace pages

@@ -38,4 +38,15 @@ QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderN
 // alone.
 QString withoutFilesOutside(const QString &html, const QStringList &folders, const QString &baseFolder);
 
+// Whether a copy standing in baseFolder may fetch what the address (an attribute's value, its
+// character references decoded) names: a picture in data:, a place in the page itself ("#..."),
+// or a local file, judged as above, in one of the folders. Any other address, web addresses
+// among them, is refused.
+bool copyMayFetch(const QString &address, const QStringList &folders, const QString &baseFolder);
+
+// Whether a link of such a copy (href of a or area: nothing is fetched before a click) may keep
+// its address: any but a script (javascript:, vbscript:), a data: document, and a local file
+// outside the folders.
+bool copyMayLink(const QString &address, const QStringList &folders, const QString &baseFolder);
+
 }  // namespace pages

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdlib>
 #include <memory>
 
@@ -55,10 +56,36 @@ bool addressLiesInside(const QUrl &address, const QStringList &folders) {
     for (const QString &folder : folders) {
         if (folder.trimmed().isEmpty()) continue;
         const QByteArray root = resolved(QFile::encodeName(QDir(folder).absolutePath()));
-        if (root.isEmpty()) continue;
+        if (root.isEmpty() || root == "/") continue;
         if (place == root || place.startsWith(root.endsWith('/') ? root : root + '/')) return true;
     }
     return false;
+}
+
+RootRefusal rootRefusal(const QString &root, const QString &base, const QString &keptFile) {
+    if (root.trimmed().isEmpty() || base.trimmed().isEmpty()) return RootRefusal::Missing;
+    const QString from = QDir::cleanPath(QDir(base).absolutePath());
+    const QString to = QDir::cleanPath(QDir(root).absolutePath());
+    if (to == from || !to.startsWith(from == QLatin1String("/") ? from : from + QLatin1Char('/')))
+        return RootRefusal::Outside;
+    // Every step below the base, looked at itself (lstat), not at where it leads.
+    QString step = from;
+    for (const QString &name : to.mid(from.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        step = QDir(step).filePath(name);
+        const QFileInfo info(step);
+        if (info.isSymLink()) return RootRefusal::Linked;
+        if (!info.exists()) return RootRefusal::Missing;
+    }
+    if (!QFileInfo(to).isDir()) return RootRefusal::Missing;
+    const QByteArray real = resolved(QFile::encodeName(to));
+    if (real.isEmpty()) return RootRefusal::Missing;
+    if (real == "/") return RootRefusal::TooWide;
+    if (keptFile.isEmpty()) return RootRefusal::None;
+    const QByteArray kept = resolved(QFile::encodeName(QFileInfo(keptFile).absoluteFilePath()));
+    const QByteArray keptFolder = resolved(QFile::encodeName(QFileInfo(keptFile).absolutePath()));
+    for (const QByteArray &held : {kept, keptFolder})
+        if (!held.isEmpty() && (held == real || held.startsWith(real + '/'))) return RootRefusal::TooWide;
+    return RootRefusal::None;
 }
 
 }  // namespace platform

@@ -18,7 +18,23 @@ QByteArray localFileBytes(const QUrl &address);
 // True when the file the address names, resolved on the file system, is one of the folders or
 // lies anywhere under one. An address that names no local file, or whose file cannot be resolved
 // (it does not exist, a link on the way leads nowhere), is refused. Empty folder names and
-// folders that do not exist are skipped.
+// folders that do not exist are skipped, and so is a folder that is the file system's root
+// (everything would lie inside it).
 bool addressLiesInside(const QUrl &address, const QStringList &folders);
+
+// Why a folder may not be a root of what a page reads, when it may not.
+enum class RootRefusal {
+    None,     // it may
+    Missing,  // it does not exist, or is no folder
+    Linked,   // it, or a folder on the way to it below `base`, is a symbolic link
+    Outside,  // by name it does not lie below `base`
+    TooWide,  // it is the file system's root, or holds `keptFile` (directly or further down)
+};
+
+// The judgement of a folder that would be a root below `base` (the dictionary's folder), where
+// `keptFile` (the dictionary file) must stay out of reach. Links are judged at the root as they
+// are below it: a root that is a link, or reached through one below `base`, is refused, wherever
+// the link leads.
+RootRefusal rootRefusal(const QString &root, const QString &base, const QString &keptFile);
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/entry_rows.h"
+#include "editing/logic/pictures_folder.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "pages/script_free_copy.h"
@@ -125,12 +126,13 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
     // The three copies, written whole in the private folder (the browser copy is the page without
     // its scripts).
     EXPECT_EQ(QString::fromUtf8(fileBytes(tempPath("html", chat))).trimmed(),
-              pages::scriptFreeCopy(w->contenuweb));
+              pages::scriptFreeCopy(w->contenuweb,
+                                    {editing::pageReadableFolders(app), platform::privateTempFolder()}));
     const QString print = QString::fromUtf8(fileBytes(tempPath("htm", chat)));
     EXPECT_TRUE(print.trimmed().endsWith("<script type='text/javascript'>window.print();</script>"));
     const QString pdfSource =
         QString::fromUtf8(fileBytes(platform::tempFilePath(Verbaro::AssigneTempHtmlPdf("htm", chat))));
-    EXPECT_TRUE(pdfSource.contains("<td id='idmot'>chat<hr /></td>"));
+    EXPECT_TRUE(pdfSource.contains("<td id=\"idmot\">chat<hr></td>"));
     EXPECT_TRUE(pdfSource.trimmed().endsWith("</table></body></html>"));
 
     // A link clicked in the page does not take the viewer away.
@@ -222,7 +224,7 @@ TEST_F(DefinitionDisplay, PrintCopiesShowThePictureAtItsPrintedSize) {
         ASSERT_TRUE(show(id));
         const QString picture = QStringLiteral("verbaro3temp_%1_%2.jpg").arg(app.Session).arg(id);
         const QString tag =
-            QStringLiteral("<img style=\"%1\" id='imgdef' src='%2' />").arg(QLatin1String(c.size), picture);
+            QStringLiteral("<img style=\"%1\" id=\"imgdef\" src=\"%2\">").arg(QLatin1String(c.size), picture);
         const QString print = QString::fromUtf8(fileBytes(tempPath("htm", id)));
         const QString pdfSource =
             QString::fromUtf8(fileBytes(platform::tempFilePath(Verbaro::AssigneTempHtmlPdf("htm", id))));

@@ -118,7 +118,8 @@ TEST_F(LargeEntry, AFieldPastTheLimitIsToldAndKeptAsStored) {
         QFile file(platform::tempFilePath(copy));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(copy);
         const QString text = QString::fromUtf8(file.readAll());
-        EXPECT_TRUE(text.contains(pages::escapeHtml(told))) << qPrintable(copy);
+        // (written out from the page's parse: its text escaped as text, quotes as they are)
+        EXPECT_TRUE(text.contains(told.toHtmlEscaped())) << qPrintable(copy);
         EXPECT_LT(text.size(), 100000) << qPrintable(copy);
     }
     // So do the entry's rows of a PDF of the list.

@@ -11,6 +11,7 @@
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
+#include "platform/temp_folder.h"
 #include "support/address_catcher.h"
 #include "support/page_probe.h"
 #include "support/viewer_window.h"
@@ -21,7 +22,10 @@ const char kDefinition[] =
     "<p id='texte'>Texte visible</p><img src='Piege_img/point.png' alt='point'>"
     "<script>top.ran=1</script><img src=x onerror=top.ran=1><a href='javascript:top.ran=1'>lien</a>"
     "<iframe srcdoc='<script>top.ran=1</script>'></iframe><svg onload='top.ran=1'></svg>"
-    "<SCRIPT src='data:text/javascript,top.ran=1'></SCRIPT>";
+    "<SCRIPT src='data:text/javascript,top.ran=1'></SCRIPT>"
+    "<select><meta http-equiv=refresh content='0;url=http://127.0.0.1:9/stage1'></select>"
+    "<link rel=preconnect href='http://127.0.0.1:9'><img srcset='http://127.0.0.1:9/a.png 1x'>"
+    "<div style='background:url(http://127.0.0.1:9/b.png)'>fond</div><img src='http://127.0.0.1:9/c.png'>";
 
 class PageCopies : public ::testing::Test {
 protected:
@@ -100,5 +104,31 @@ TEST_F(PageCopies, CopiesHandedToTheBrowserRunNoScriptOfTheDictionary) {
         if (print) {
             EXPECT_TRUE(waitUntil([&] { return printAsked; }));
         }
+    }
+}
+
+// Each copy written for the entry (the browser copy, the print copy, and the page the PDF
+// converter reads) holds no script of the dictionary's, no tag that acts ahead of a click, and no
+// outside address, while it keeps the entry's text.
+TEST_F(PageCopies, NoCopyHoldsAScriptOrAnOutsideAddress) {
+    ASSERT_TRUE(testsupport::clickEntry(*w, app, QStringLiteral("piege")));
+    const qint64 id = app.CurrentID;
+    const struct {
+        QString file;
+        int scripts;
+    } copies[] = {
+        {Verbaro::AssigneTempName(QStringLiteral("html"), id), 0},
+        {Verbaro::AssigneTempName(QStringLiteral("htm"), id), 1},  // its own print call
+        {Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id), 0},
+    };
+    for (const auto &c : copies) {
+        const QString text = testsupport::fileText(platform::tempFilePath(c.file));
+        SCOPED_TRACE(qPrintable(c.file));
+        EXPECT_EQ(text.count(QLatin1String("<script"), Qt::CaseInsensitive), c.scripts) << qPrintable(text);
+        for (const char *gone : {"top.ran", "onerror", "javascript:", "127.0.0.1", "refresh", "<link",
+                                 "srcdoc", "<iframe", "<svg"})
+            EXPECT_FALSE(text.contains(QLatin1String(gone), Qt::CaseInsensitive)) << gone << qPrintable(text);
+        EXPECT_TRUE(text.contains(QLatin1String("Texte visible")));
+        EXPECT_TRUE(text.contains(QLatin1String("fond")));
     }
 }

@@ -5,16 +5,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include "app/print_qstring.h"
 #include "app/verbaro.h"
+#include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "platform/file_url.h"
 #include "platform/temp_folder.h"
+#include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
@@ -173,11 +177,11 @@ TEST_F(SamplePictures, PrintablePageOfArticleFollowsTheEntryTable) {
         testsupport::fileText(platform::tempFilePath(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id)));
     const QString print =
         testsupport::fileText(platform::tempFilePath(Verbaro::AssigneTempName(QStringLiteral("htm"), id)));
+    // (the copies are written out from the page's parse: the policy comes first in the head,
+    // attributes in double quotes, references as the characters they stand for)
     const QString pieces[] = {
-        // (the copy's policy comes first in the head)
-        "<!DOCTYPE html><html><head>",
-        "<meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>"
-        "<style type='text/css'>a {text-decoration: none; color : black;}a:hover {color : blue;}"
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\">",
+        "<style type=\"text/css\">a {text-decoration: none; color : black;}a:hover {color : blue;}"
         ".tab {margin-left: 3em;}img { page-break-inside: avoid; }",
         "table, tr, td, th, tbody, thead, tfoot, td div {page-break-inside: avoid !important;}"
         "img#imgdef, img.imgdef {border: 0px; border-radius: 5px; padding: 3px; float: right; "
@@ -185,15 +189,15 @@ TEST_F(SamplePictures, PrintablePageOfArticleFollowsTheEntryTable) {
             app.Dico_MotFontName + ",Arial,Helvetica,sans-serif; font-weight: bold; font-size:" +
             QString::number(app.Dico_MotFontSize) + "px;}td#iddef, td.iddef {text-align: justify;",
         "div.breakafter {page-break-after: always;}</style></head><body>"
-        "<table width='100%' height='100%'><tr><td id='idmot'>article<hr /></td></tr>"
-        "<tr><td id='iddef'><p><p>Ensemble des informations",
-        "<img src='" + prefix +
-            "Lexique_img/article.svg' alt='Schéma d&#39;un article' /></p>"
-            "</p><br /></td></tr>",
-        "<tr><td id='idref'><br />&sim;&nbsp;voir aussi&nbsp;&sim;<p>Voir aussi : entrée, vedette, "
+        "<table width=\"100%\" height=\"100%\"><tbody><tr><td id=\"idmot\">article<hr></td></tr>"
+        "<tr><td id=\"iddef\"><p></p><p>Ensemble des informations",
+        "<img src=\"" + prefix +
+            "Lexique_img/article.svg\" alt=\"Schéma d'un article\"></p>"
+            "<p></p><br></td></tr>",
+        "<tr><td id=\"idref\"><br>∼&nbsp;voir aussi&nbsp;∼<p>Voir aussi : entrée, vedette, "
         "microstructure</p></td></tr>",
-        "<tr><td id='idnotes'><br />&equiv;&nbsp;Remarque &amp; note&nbsp;&equiv;<p>Le schéma ci-dessus "
-        "montre les parties d'un article type.</p></td></tr></table>",
+        "<tr><td id=\"idnotes\"><br>≡&nbsp;Remarque &amp; note&nbsp;≡<p>Le schéma ci-dessus "
+        "montre les parties d'un article type.</p></td></tr></tbody></table>",
     };
     for (const QString &page : {pdfSource, print}) {
         qsizetype at = 0;
@@ -206,6 +210,75 @@ TEST_F(SamplePictures, PrintablePageOfArticleFollowsTheEntryTable) {
         EXPECT_FALSE(page.contains("h1 {")) << qPrintable(page);
     }
     EXPECT_TRUE(pdfSource.trimmed().endsWith("</table></body></html>"));
-    EXPECT_TRUE(print.trimmed().endsWith(app.Dico_Footer +
-                                         "<script type='text/javascript'>window.print();</script>"));
+    EXPECT_TRUE(print.contains("Verbaro</a></small></div></body></html>")) << qPrintable(print);
+    EXPECT_TRUE(
+        print.trimmed().endsWith("</body></html><script type='text/javascript'>window.print();</script>"));
+}
+
+// A pictures folder that is a link, to the root or to the dictionary's own folder, lets a page
+// read no picture through it nor beside it: the entry's own picture no more than a stranger's.
+// The user is told once, as the dictionary opens, naming the folder.
+TEST(LinkedPicturesFolder, APageReadsNoPictureThroughTheLink) {
+    static int run = 0;
+    testsupport::TempFolder outside;
+    const QString secret = outside.file("secret.png");
+    QImage red(88, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(secret));
+    for (const char *target : {"/", "."}) {
+        testsupport::TempFolder folder;
+        const QString dicoFolder = folder.file("Dicos");
+        QDir().mkpath(dicoFolder + "/Private_img");
+        ASSERT_TRUE(red.save(dicoFolder + "/Private_img/photo.png"));
+        // Through the link, the secret picture and the other dictionary's photo; straight, the same.
+        const QString far = outside.path().mid(1) + "/secret.png";
+        const QString def = "<img src='Lexique_img/" + far +
+                            "'><img src='Lexique_img/Private_img/photo.png'>" + "<img src='" +
+                            platform::fileUrl(secret) + "'><img src='" +
+                            platform::fileUrl(dicoFolder + "/Private_img/photo.png") + "'>";
+        const QString path =
+            testsupport::makeDictionary(dicoFolder, "Lexique.dico", {{"piege", def, "", "", 0, 1}});
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(target), dicoFolder + "/Lexique_img"));
+
+        Verbaro app;
+        i18n::SwitchLanguage(app, 2);
+        app.Session = QStringLiteral("lnk%1").arg(++run);
+        testsupport::BoxReader boxes;
+        auto w = std::make_unique<frmmain>();
+        w->resize(1000, 700);
+        w->show();
+        w->OpenThisOne(path, QString(), false);
+        ASSERT_TRUE(app.DB) << target;
+        EXPECT_EQ(boxes.count, 1) << target;
+        EXPECT_TRUE(boxes.text.contains(app.Msg_DossierImagesLien)) << qPrintable(boxes.text);
+        EXPECT_TRUE(boxes.text.contains(QDir::toNativeSeparators(dicoFolder + "/Lexique_img")))
+            << qPrintable(boxes.text);
+        EXPECT_FALSE(app.Msg_DossierImagesLien.isEmpty());
+
+        ASSERT_TRUE(testsupport::clickEntry(*w, app, "piege")) << target;
+        EXPECT_TRUE(waitUntil([&] {
+            return testsupport::scriptValue(w->HTMLDef(),
+                                            "Array.from(document.images).every(i => i.complete)")
+                .toBool();
+        }));
+        EXPECT_EQ(testsupport::scriptValue(w->HTMLDef(), "document.images.length").toInt(), 4) << target;
+        // Each picture drawn into a canvas: nothing to draw, nothing to read.
+        const QVariant read = testsupport::scriptValue(
+            w->HTMLDef(),
+            "(function () { var out = []; for (const i of document.images) {"
+            " var c = document.createElement('canvas'); c.width = c.height = 4;"
+            " var x = c.getContext('2d'); try { x.drawImage(i, 0, 0); } catch (e) {}"
+            " var p; try { p = x.getImageData(0, 0, 1, 1).data.join(','); } catch (e) { p = 'tainted'; }"
+            " out.push(i.naturalWidth + ':' + p); } return out.join(' '); })()");
+        EXPECT_EQ(read.toString(), QStringLiteral("0:0,0,0,0 0:0,0,0,0 0:0,0,0,0 0:0,0,0,0")) << target;
+        // Nor do the copies name them.
+        for (const QString &copy :
+             {Verbaro::AssigneTempName("html", app.CurrentID), Verbaro::AssigneTempName("htm", app.CurrentID),
+              Verbaro::AssigneTempHtmlPdf("htm", app.CurrentID)}) {
+            const QString text = testsupport::fileText(platform::tempFilePath(copy));
+            EXPECT_FALSE(text.contains("secret.png")) << qPrintable(copy) << qPrintable(text);
+            EXPECT_FALSE(text.contains("photo.png")) << qPrintable(copy) << qPrintable(text);
+        }
+        w.reset();
+    }
 }

@@ -326,7 +326,7 @@ TEST_F(PdfExport, HostileAddressesReachNeitherPdfWhilePicturesOfThePicturesFolde
 // A full wkhtmltopdf build (none here: a script stands in for it, that says it is one, keeps what
 // it is given and has the converter front make the PDF) reads local files only in the temporary
 // and pictures folders, nothing from the network, and is given the list's body and cover cleared
-// of every file outside them.
+// of every file outside them, of scripts and of web addresses.
 TEST_F(PdfExport, AFullBuildIsHeldToThePicturesFolderAndGivenPagesClearedOfFilesOutside) {
     const QString capture = outside.file("capture");
     const QString converter = outside.file("complet/wkhtmltopdf");
@@ -345,10 +345,11 @@ TEST_F(PdfExport, AFullBuildIsHeldToThePicturesFolderAndGivenPagesClearedOfFiles
     testsupport::writeFile(pictures + "/dedans.png", testsupport::pictureBytes(40, 30, Qt::blue));
     named.link(pictures, "\xff", "/");
     const QString at = platform::fileUrl(pictures);
-    const QString hostile =
-        "<img src='" + at + "/dedans.png' /><img src='" + platform::fileUrl(folder.file("secret.png")) +
-        "' /><img src=" + at + "/dedans.png\u00a0/../../secret.png /><img src='" + at +
-        "/%2e%2e/secret.png' /><img src='" + at + "/%FF" + folder.file("secret.png") + "' />";
+    const QString hostile = "<img src='" + at + "/dedans.png' /><img src='" +
+                            platform::fileUrl(folder.file("secret.png")) + "' /><img src=" + at +
+                            "/dedans.png\u00a0/../../secret.png /><img src='" + at +
+                            "/%2e%2e/secret.png' /><img src='" + at + "/%FF" + folder.file("secret.png") +
+                            "' />" + "<script>top.ran=1</script><img src='http://127.0.0.1:9/web.png'>";
     app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'chien'", {"Un chien " + hostile});
     app.DB->execute("UPDATE Verbaro SET def = ? WHERE ID = 1", {"Description " + hostile});
 
@@ -370,6 +371,8 @@ TEST_F(PdfExport, AFullBuildIsHeldToThePicturesFolderAndGivenPagesClearedOfFiles
     for (const QString &page : pages) {
         const QString html = testsupport::fileText(capture + "/" + page);
         EXPECT_FALSE(html.contains("secret.png")) << qPrintable(page);
+        EXPECT_FALSE(html.contains("top.ran")) << qPrintable(page);
+        EXPECT_FALSE(html.contains("web.png")) << qPrintable(page);
         if (!page.contains("footer")) {
             EXPECT_TRUE(html.contains(at + "/dedans.png")) << qPrintable(page);
         }

@@ -3,7 +3,7 @@
 // top.ran when its script runs. runs: whether it runs as written in the program's HTML engine
 // (the engine test checks that too, so that the table stays a table of real attacks); gone: a
 // piece that must not be left in the cleared page (empty: nothing to check that way); kept: a
-// piece of what the page shows that must stay.
+// piece of what the page shows that must stay, as the cleared page writes it.
 namespace hostile {
 
 struct Page {
@@ -23,9 +23,9 @@ inline constexpr Page kPages[] = {
     {"script left open to the end", "kept<script>top.ran=1", false, "top.ran", "kept"},
     // A tag named "scr<script": no script, and nothing to remove (a filter of text would make one).
     {"script tag inside a tag name", "<scr<script>top.ran=1</script>ipt>kept", false, "", "kept"},
-    {"unquoted event attribute", "<img src=x onerror=top.ran=1>kept", true, "onerror", "<img src=x"},
+    {"unquoted event attribute", "<img src=x onerror=top.ran=1>kept", true, "onerror", "<img>kept"},
     {"event attribute in mixed case with blanks", "<img src='x' OnErRoR  =  'top.ran=1'>kept", true,
-     "top.ran", "<img src='x'"},
+     "top.ran", "<img>kept"},
     {"event attribute twice", "<img src=x onerror=top.ran=1 onerror=top.ran=1>kept", true, "top.ran", "kept"},
     {"body onload", "<body onload='top.ran=1'>kept</body>", true, "onload", "kept"},
     {"second body tag's onload", "<body><p>kept</p><body onload='top.ran=1'>", true, "onload", "<p>kept</p>"},
@@ -46,9 +46,9 @@ inline constexpr Page kPages[] = {
     {"svg link to javascript:",
      "<svg><a xlink:href='javascript:top.ran=1'><text y='20'>kept</text></a></svg>", true, "top.ran", "kept"},
     {"form action", "<form action='javascript:top.ran=1'><button>kept</button></form>", true, "top.ran",
-     "<button>kept</button>"},
+     "kept"},
     {"button formaction", "<form><button formaction='javascript:top.ran=1'>kept</button></form>", true,
-     "top.ran", "kept</button>"},
+     "top.ran", "kept"},
     {"iframe srcdoc", "<iframe srcdoc='<script>top.ran=1</script>'></iframe>kept", true, "top.ran", "kept"},
     {"iframe with a javascript: address", "<iframe src='javascript:top.ran=1'></iframe>kept", true, "top.ran",
      "kept"},
@@ -58,7 +58,7 @@ inline constexpr Page kPages[] = {
     {"svg style holding a picture", "<svg><style><img src=x onerror=top.ran=1></style></svg>kept", true,
      "onerror", "kept"},
     {"math and table nesting", "<math><mtext><table><mglyph><style><img src=x onerror=top.ran=1>kept", false,
-     "onerror", "<mtext>"},
+     "onerror", ""},
     {"object of a page", "<object data='data:text/html,<script>parent.ran=1</script>'>kept</object>", false,
      "<object", "kept"},
     {"embed", "<embed src='javascript:top.ran=1'>kept", false, "<embed", "kept"},

@@ -112,3 +112,54 @@ TEST_F(ReadablePlaces, TheBytesOfAnAddressAreDecodedOnce) {
         EXPECT_EQ(platform::localFileBytes(QUrl(c.address)).toStdString(), c.bytes.toStdString())
             << qPrintable(c.address);
 }
+
+// A root is judged as what lies below it: one that is a link, or is reached through one below the
+// dictionary's folder, is refused wherever it leads; so is one from which the dictionary file
+// could be read.
+TEST(ReadableRoots, ARootIsRefusedWhenItIsALinkOrReachesTheDictionaryFile) {
+    testsupport::TempFolder base, elsewhere;
+    const QString dicoFile = base.file("essai.dico");
+    testsupport::writeFile(dicoFile, "dictionary");
+    QDir().mkpath(base.file("essai_img/sous"));
+    QDir().mkpath(base.file("reel/images"));
+    QDir().mkpath(elsewhere.file("images"));
+    QFile::link("/", base.file("racine_img"));
+    QFile::link(".", base.file("ici_img"));
+    QFile::link(elsewhere.file("images"), base.file("ailleurs_img"));
+    QFile::link(base.file("reel"), base.file("par_lien"));
+    QFile::link(base.file("nulle_part"), base.file("casse_img"));
+    // A dictionary whose file is a link into its pictures folder.
+    QDir().mkpath(base.file("lie/lie_img"));
+    testsupport::writeFile(base.file("lie/lie_img/vrai.dico"), "dictionary");
+    QFile::link(base.file("lie/lie_img/vrai.dico"), base.file("lie/lie.dico"));
+    using platform::RootRefusal;
+    const struct {
+        QString root, base, kept;
+        RootRefusal refusal;
+    } cases[] = {
+        {base.file("essai_img"), base.path(), dicoFile, RootRefusal::None},
+        {base.file("essai_img/sous"), base.path() + "/", dicoFile, RootRefusal::None},
+        {base.file("reel/images"), base.path(), dicoFile, RootRefusal::None},
+        {base.file("racine_img"), base.path(), dicoFile, RootRefusal::Linked},
+        {base.file("ici_img"), base.path(), dicoFile, RootRefusal::Linked},
+        {base.file("ailleurs_img"), base.path(), dicoFile, RootRefusal::Linked},
+        {base.file("par_lien/images"), base.path(), dicoFile, RootRefusal::Linked},
+        {base.file("casse_img"), base.path(), dicoFile, RootRefusal::Linked},
+        {base.file("manque_img"), base.path(), dicoFile, RootRefusal::Missing},
+        {base.file("essai.dico"), base.path(), dicoFile, RootRefusal::Missing},
+        {"", base.path(), dicoFile, RootRefusal::Missing},
+        {base.path(), base.path(), dicoFile, RootRefusal::Outside},
+        {base.file("essai_img/../.."), base.path(), dicoFile, RootRefusal::Outside},
+        {elsewhere.file("images"), base.path(), dicoFile, RootRefusal::Outside},
+        {"/", base.path(), dicoFile, RootRefusal::Outside},
+        {base.file("lie/lie_img"), base.file("lie"), base.file("lie/lie.dico"), RootRefusal::TooWide},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(int(platform::rootRefusal(c.root, c.base, c.kept)), int(c.refusal)) << qPrintable(c.root);
+
+    // Given as a folder pages read, the file system's root, even through a link, holds nothing.
+    for (const QString &root : {QStringLiteral("/"), base.file("racine_img")})
+        EXPECT_FALSE(platform::addressLiesInside(QUrl(platform::fileUrl(dicoFile)), {root}))
+            << qPrintable(root);
+    EXPECT_TRUE(platform::addressLiesInside(QUrl(platform::fileUrl(dicoFile)), {base.path()}));
+}

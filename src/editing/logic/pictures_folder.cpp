@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/verbaro.h"
+#include "platform/readable_places.h"
 #include "platform/resources_folder.h"
 #include "platform/temp_folder.h"
 
@@ -14,12 +15,32 @@ QString picturesFolder(const Verbaro &app) {
     return QDir::toNativeSeparators(QDir::cleanPath(QDir(app.DossierDuDico).filePath(app.DicoDossierImages)));
 }
 
+namespace {
+platform::RootRefusal picturesFolderRefusal(const Verbaro &app, const QString &folder) {
+    return platform::rootRefusal(folder, app.DossierDuDico, app.DicoPathName);
+}
+}  // namespace
+
+QString readablePicturesFolder(const Verbaro &app) {
+    const QString folder = picturesFolder(app);
+    return !folder.isEmpty() && picturesFolderRefusal(app, folder) == platform::RootRefusal::None ? folder
+                                                                                                  : QString();
+}
+
+QString refusedPicturesFolder(const Verbaro &app) {
+    const QString folder = picturesFolder(app);
+    if (folder.isEmpty()) return {};
+    const platform::RootRefusal refusal = picturesFolderRefusal(app, folder);
+    return refusal == platform::RootRefusal::None || refusal == platform::RootRefusal::Missing ? QString()
+                                                                                               : folder;
+}
+
 QStringList pageReadableFolders(const Verbaro &app) {
-    return {platform::privateTempFolder(), platform::resourcesFolder(), picturesFolder(app)};
+    return {platform::privateTempFolder(), platform::resourcesFolder(), readablePicturesFolder(app)};
 }
 
 QStringList pdfReadableFolders(const Verbaro &app) {
-    return {platform::privateTempFolder(), picturesFolder(app)};
+    return {platform::privateTempFolder(), readablePicturesFolder(app)};
 }
 
 QString existingPicturesFolder(const Verbaro &app) {

@@ -11,6 +11,15 @@ namespace editing {
 // The folder's path (native, no final separator); empty when no dictionary is open.
 QString picturesFolder(const Verbaro &app);
 
+// The pictures folder when pages may read it: it exists, and neither it nor a folder on the way
+// to it below the dictionary's folder is a link, and it holds neither the dictionary file nor
+// the dictionary's folder. Else empty, and pages read no file of the dictionary's at all.
+QString readablePicturesFolder(const Verbaro &app);
+
+// The pictures folder when it exists but pages may not read it (a link, or one reached through a
+// link): the folder the user is told about once the dictionary opens. Else empty.
+QString refusedPicturesFolder(const Verbaro &app);
+
 // The folders a printed or converted page may read: the private temporary folder, the
 // program's resources and the pictures folder (never the rest of the dictionary's folder).
 QStringList pageReadableFolders(const Verbaro &app);

@@ -73,3 +73,29 @@ TEST_F(PicturesFolder, AFileLiesDirectlyInAFolderWithItsLetterCase) {
     EXPECT_FALSE(liesDirectlyIn(dico + QStringLiteral("rose.jpg"), folder));
     EXPECT_FALSE(liesDirectlyIn(QString(), folder));
 }
+
+// A pictures folder that is a link gives pages no folder at all, and is the one told about; a
+// real one is read, and a missing one is neither read nor told about.
+TEST_F(PicturesFolder, ALinkedPicturesFolderGivesPagesNoFiles) {
+    const QString folder = dico + QStringLiteral("botanique_img");
+    app.DicoPathName = dico + QStringLiteral("botanique.dico");
+    testsupport::writeFile(app.DicoPathName, "dictionary");
+    const struct {
+        const char *target;  // where the folder's link leads; null: a real folder; "": none
+        bool readable;
+    } cases[] = {{nullptr, true}, {"", false}, {"/", false}, {".", false}, {"..", false}};
+    for (const auto &c : cases) {
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        if (!c.target) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        } else if (*c.target) {
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(c.target), folder));
+        }
+        const QString name = c.target ? QString::fromUtf8(c.target) : QStringLiteral("(folder)");
+        EXPECT_EQ(readablePicturesFolder(app), c.readable ? folder : QString()) << qPrintable(name);
+        EXPECT_EQ(refusedPicturesFolder(app), c.target && *c.target ? folder : QString()) << qPrintable(name);
+        EXPECT_EQ(pageReadableFolders(app).contains(folder), c.readable) << qPrintable(name);
+        EXPECT_EQ(pdfReadableFolders(app).contains(folder), c.readable) << qPrintable(name);
+    }
+}
