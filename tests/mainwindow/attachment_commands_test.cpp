@@ -649,7 +649,9 @@ TEST_F(AttachmentCommands, SavePictureWritesThePictureWholeHoweverLarge) {
         QFile::remove(saved);
         EXPECT_TRUE(click(w.SaveImage(), {Script::file(saved)}).isEmpty());
         EXPECT_EQ(QImageReader(saved).size(), QSize(8000, 6000));
-        if (c.jpeg) EXPECT_TRUE(fileBytes(saved) == c.bytes);
+        if (c.jpeg) {
+            EXPECT_TRUE(fileBytes(saved) == c.bytes);
+        }
         if (!c.jpeg) continue;
         // Converted to PNG, whole.
         const QString png = dir.file("grand.png");

@@ -420,7 +420,9 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
         w.RefreshDico(idOf("souris"));
         EXPECT_TRUE(waitUntil([&] { return !loaded.isEmpty() && loaded.last().at(1).toBool() == way.shown; }))
             << qPrintable(way.page);
-        if (way.shown) EXPECT_TRUE(handed.isEmpty()) << qPrintable(way.page);
+        if (way.shown) {
+            EXPECT_TRUE(handed.isEmpty()) << qPrintable(way.page);
+        }
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(browser.opened.size(), 3) << qPrintable(way.page);
     }

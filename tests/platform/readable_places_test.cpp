@@ -21,7 +21,7 @@ protected:
         testsupport::writeFile(pictures + "/own.png", "inside");
         testsupport::writeFile(dico.file("secret.png"), "beside the dictionary");
         testsupport::writeFile(outside.file("secret.png"), "elsewhere");
-        for (const QString &name : {"50%.png", "a#b.png", "q?r.png", "un deux.png", "\u00e9t\u00e9.png"})
+        for (const char *name : {"50%.png", "a#b.png", "q?r.png", "un deux.png", "\u00e9t\u00e9.png"})
             testsupport::writeFile(pictures + "/" + name, "inside");
         // Names no text can hold: links out, and a picture of the folder itself.
         named.link(pictures, "\xff", "/");
