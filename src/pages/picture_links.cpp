@@ -1,7 +1,6 @@
 #include "pages/picture_links.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 #include <optional>
@@ -130,12 +129,6 @@ QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderN
 }
 
 namespace {
-// The blanks that end an unquoted attribute value and surround "=": HTML's ASCII whitespace.
-bool isHtmlSpace(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-           c == QLatin1Char('\f') || c == QLatin1Char('\r');
-}
-
 // An address as a browser reads it: the C0 controls and blanks at either end dropped, no other
 // character (a no-break space stays part of the address).
 QString addressOf(const QString &value) {
@@ -167,46 +160,7 @@ std::optional<QUrl> localFileOf(const QString &value, const QString &baseFolder)
     if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) return std::nullopt;
     return url;
 }
-}  // namespace
 
-QString withoutFilesOutside(const QString &html, const QStringList &folders, const QString &baseFolder) {
-    // Every src attribute, whatever the element (data-src too), blanks around "=" allowed; an
-    // unquoted value ends where HTML ends it, at an ASCII blank or ">".
-    static const QRegularExpression attribute(QStringLiteral("src[\t\n\f\r ]*=[\t\n\f\r ]*"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    QString out;
-    out.reserve(html.size());
-    qsizetype from = 0;
-    for (;;) {
-        const QRegularExpressionMatch match = attribute.match(html, from);
-        if (!match.hasMatch()) break;
-        qsizetype start = match.capturedEnd();
-        const QChar quote = start < html.size() ? html.at(start) : QChar();
-        const bool quoted = quote == QLatin1Char('\'') || quote == QLatin1Char('"');
-        if (quoted) ++start;
-        qsizetype end = start;
-        if (quoted) {
-            end = html.indexOf(quote, start);
-            if (end < 0) end = html.size();
-        } else {
-            while (end < html.size() && !isHtmlSpace(html.at(end)) && html.at(end) != QLatin1Char('>')) ++end;
-        }
-        out += QStringView(html).mid(from, start - from);
-        const QString value = html.mid(start, end - start);
-        const std::optional<QUrl> file = localFileOf(value, baseFolder);
-        if (!file || platform::addressLiesInside(*file, folders))
-            out += value;
-        else if (!quoted)
-            // An unquoted value left empty would make the next word of the tag the address.
-            out += QStringLiteral("\"\"");
-        from = end;
-    }
-    out += QStringView(html).mid(from);
-    // A base element would make the relative values resolve elsewhere than they were checked.
-    return replaceAllNoCase(out, QStringLiteral("<base"), QStringLiteral("<x-base"));
-}
-
-namespace {
 // The address as a browser compares its scheme: blanks and controls dropped anywhere, lower case.
 QString schemeForm(const QString &address) {
     QString out;

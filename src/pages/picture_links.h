@@ -29,19 +29,12 @@ QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderNa
 QString ImagesLocalesEnRelatif(const QString &html, const QString &imagesFolderName,
                                const QString &locatedDicoFolder);
 
-// Page copies handed to the desktop's browser read files at the browser's will: every src value
-// of the copy (quoted or not) that names a local file outside the folders is emptied, so that
-// the copy shows no file the program's own pages could not. Local means a file: address, a
-// rooted path, or a relative path, which the copy standing in baseFolder resolves there; it is
-// judged as the viewer judges it (platform::addressLiesInside), so a file: address with a host
-// and a file that does not exist are emptied too. Other addresses (data:, web addresses) are left
-// alone.
-QString withoutFilesOutside(const QString &html, const QStringList &folders, const QString &baseFolder);
-
 // Whether a copy standing in baseFolder may fetch what the address (an attribute's value, its
 // character references decoded) names: a picture in data:, a place in the page itself ("#..."),
-// or a local file, judged as above, in one of the folders. Any other address, web addresses
-// among them, is refused.
+// or a local file in one of the folders. Local means a file: address, a rooted path, or a path
+// relative to baseFolder, judged as the viewer judges it (platform::addressLiesInside), so a
+// file: address with a host and a file that does not exist are refused. Any other address, web
+// addresses among them, is refused.
 bool copyMayFetch(const QString &address, const QStringList &folders, const QString &baseFolder);
 
 // Whether a link of such a copy (href of a or area: nothing is fetched before a click) may keep

@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
 #include "app/print_qstring.h"
 #include "pages/field_limits.h"
 #include "pages/picture_links.h"
+#include "pages/script_free_copy.h"
 #include "support/byte_names.h"
 #include "support/test_support.h"
 
@@ -339,7 +341,8 @@ TEST(PictureLinks, OnlyRelativeValuesTakeThePrefix) {
 }
 
 // A page copy for the browser names local files only in the folders a page may read: the
-// pictures folder beside the dictionary, not the rest of the dictionary's folder.
+// pictures folder beside the dictionary, not the rest of the dictionary's folder. Each address is
+// judged as the engine will open it, whatever spelling, link or byte name leads it out.
 TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
     testsupport::TempFolder dir;
     testsupport::ByteNamedFiles named;
@@ -370,52 +373,54 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
     const QString folder = QUrl::fromLocalFile(pictures).toString();
     const struct {
         QString html;
-        QString copy;
+        QStringList kept;  // the src values the copy keeps, in order
     } cases[] = {
-        {"<img src='" + inside + "'>", "<img src='" + inside + "'>"},
-        {"<img src='" + beside + "'>", "<img src=''>"},
-        {"<img SRC = \"" + beside + "\" alt='x'>", "<img SRC = \"\" alt='x'>"},
-        {"<img src=" + beside + " alt=x>", "<img src=\"\" alt=x>"},
-        // The word after an emptied unquoted value does not become the address.
-        {"<img src=" + beside + " " + beside + ">", "<img src=\"\" " + beside + ">"},
-        {"<img data-src='" + dico + "/secret.png'>", "<img data-src=''>"},
-        {"<img src='" + pictures + "/a.png'><img src='" + pictures + "/../secret.png'>",
-         "<img src='" + pictures + "/a.png'><img src=''>"},
-        {"<img src='" + pictures + "/lien.png'>", "<img src=''>"},  // a link leading out
+        {"<img src='" + inside + "'>", {inside}},
+        {"<img src='" + beside + "'>", {}},
+        {"<img SRC = \"" + beside + "\" alt='x'>", {}},
+        {"<img src=" + beside + " alt=x>", {}},
+        // The word after an unquoted value does not become the address.
+        {"<img src=" + beside + " " + beside + ">", {}},
+        {"<img data-src='" + dico + "/secret.png'>", {}},
+        {"<img src='" + pictures + "/a.png'><img src='" + pictures + "/../secret.png'>", {pictures + "/a.png"}},
+        {"<img src='" + pictures + "/lien.png'>", {}},  // a link leading out
         {"<img src='verbaro3temp_1.jpg'><img src='../secret.png'>",
-         "<img src='verbaro3temp_1.jpg'><img src=''>"},  // relative: from the copy's folder
-        {"<img src='" + pictures + "/&#46;&#46;/secret.png'><img src='" + pictures + "\\..\\secret.png'>",
-         "<img src=''><img src=''>"},  // what a browser reads otherwise
-        {"<img src='fil&#101;:///etc/passwd'>", "<img src=''>"},
-        {"<img src='file://serveur/x.png'>", "<img src=''>"},
+         {"verbaro3temp_1.jpg"}},  // relative: from the copy's folder
+        {"<img src='" + pictures + "/&#46;&#46;/secret.png'><img src='" + pictures + "\\..\\secret.png'>", {}},
+        {"<img src='fil&#101;:///etc/passwd'>", {}},
+        {"<img src='file://serveur/x.png'>", {}},
+        // A picture in data: stays; a web picture would be fetched from outside.
         {"<img src='data:image/png;base64,iVBO'><img src='https://x/y.png?a=1&amp;b=2'>",
-         "<img src='data:image/png;base64,iVBO'><img src='https://x/y.png?a=1&amp;b=2'>"},
-        {"<base href='file:///home/'><img src='x.png'>", "<x-base href='file:///home/'><img src='x.png'>"},
-        {"<p>src</p>", "<p>src</p>"},
+         {"data:image/png;base64,iVBO"}},
+        // A base element would make relative values resolve elsewhere than they were judged.
+        {"<base href='file:///home/'><img src='x.png'>", {"x.png"}},
+        {"<p>src</p>", {}},
         // An unquoted value ends at an ASCII blank only: other spaces are part of the address.
-        {"<img src=" + inside + "\u00a0/../../secret.png alt=x>", "<img src=\"\" alt=x>"},
-        {"<img src=" + inside + "\u3000/../../secret.png><img src=" + inside + "\u2003/../../secret.png>",
-         "<img src=\"\"><img src=\"\">"},
-        {"<img src=" + inside + "\f/../../secret.png>", "<img src=" + inside + "\f/../../secret.png>"},
-        {"<img src\f=\n" + beside + ">", "<img src\f=\n\"\">"},
+        {"<img src=" + inside + "\u00a0/../../secret.png alt=x>", {}},
+        {"<img src=" + inside + "\u3000/../../secret.png><img src=" + inside + "\u2003/../../secret.png>", {}},
+        {"<img src=" + inside + "\f/../../secret.png>", {inside}},
+        {"<img src\f=\n" + beside + ">", {}},
         // The address the browser loads: dot segments, encoded or not, go before links are followed.
-        {"<img src='" + folder + "/s/../../secret.png'>", "<img src=''>"},
-        {"<img src='" + folder + "/%2e%2e/secret.png'><img src='" + folder + "/.%2E/secret.png'>",
-         "<img src=''><img src=''>"},
-        {"<img src='" + folder + "/%252e%252e/secret.png'>",
-         "<img src='" + folder + "/%252e%252e/secret.png'>"},
+        {"<img src='" + folder + "/s/../../secret.png'>", {}},
+        {"<img src='" + folder + "/%2e%2e/secret.png'><img src='" + folder + "/.%2E/secret.png'>", {}},
+        {"<img src='" + folder + "/%252e%252e/secret.png'>", {folder + "/%252e%252e/secret.png"}},
         // The file the browser opens is named by the address's bytes, not by the text they make.
-        {"<img src='" + folder + "/%FF" + dico + "/secret.png'><img src='" + folder + "/%C3%28/secret.png'>",
-         "<img src=''><img src=''>"},
-        {"<img src=\"" + folder + "/%FF/etc/passwd\"><img src=" + folder + "/%ff" + dico + "/secret.png>",
-         "<img src=\"\"><img src=\"\">"},
-        {"<img src='../essai_img/%FF" + dico + "/secret.png'>", "<img src=''>"},  // relative to the copy
-        {"<img src='" + folder + "/%FE.png'>", "<img src='" + folder + "/%FE.png'>"},
+        {"<img src='" + folder + "/%FF" + dico + "/secret.png'><img src='" + folder + "/%C3%28/secret.png'>", {}},
+        {"<img src=\"" + folder + "/%FF/etc/passwd\"><img src=" + folder + "/%ff" + dico + "/secret.png>", {}},
+        {"<img src='../essai_img/%FF" + dico + "/secret.png'>", {}},  // relative to the copy
+        {"<img src='" + folder + "/%FE.png'>", {folder + "/%FE.png"}},
         // A file that is not there cannot be judged: it is left out.
-        {"<img src='" + folder + "/manque.png'><img src='manque.jpg'>", "<img src=''><img src=''>"},
+        {"<img src='" + folder + "/manque.png'><img src='manque.jpg'>", {}},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(pages::withoutFilesOutside(c.html, readable, copies), c.copy) << qPrintable(c.html);
+    static const QRegularExpression source(QStringLiteral("\\ssrc=\"([^\"]*)\""));
+    for (const auto &c : cases) {
+        const QString copy = pages::clearedPage(c.html, {readable, copies});
+        QStringList kept;
+        for (const QRegularExpressionMatch &m : source.globalMatch(copy))
+            kept << m.captured(1).replace(QLatin1String("&amp;"), QLatin1String("&"));
+        EXPECT_EQ(kept, c.kept) << qPrintable(c.html) << "\n" << qPrintable(copy);
+        EXPECT_FALSE(copy.contains(QLatin1String("<base"), Qt::CaseInsensitive)) << qPrintable(copy);
+    }
 }
 
 // The largest field the program shows and edits, stated: at the limit a field is laid out, past
