@@ -113,9 +113,18 @@ protected:
         if (dialogs) *dialogs = script.dialogs;
         return script.seen;
     }
-    QVariant stored(const char *column) const {
-        return app.DB->scalar(
-            QStringLiteral("SELECT %1 FROM Verbaro WHERE ID = ?").arg(QLatin1String(column)), {banane});
+    // A column of the stored row of the entry (banane unless told).
+    QVariant stored(const char *column, qint64 id = 0) const {
+        return app.DB->scalar(QStringLiteral("SELECT %1 FROM Verbaro WHERE ID = ?").arg(QLatin1String(column)),
+                              {id ? id : banane});
+    }
+    // Duplicates the entry shown as id and saves the copy; the copy's ID, 0 when none was made.
+    qint64 duplicateSaved(qint64 id) {
+        show(id);
+        w.MIDuplicate()->trigger();
+        if (!editing()) return 0;
+        save();
+        return app.CurrentID == id ? 0 : app.CurrentID;
     }
     static bool on(QToolButton *b) { return b->isVisible() && b->isEnabled(); }
 
@@ -609,16 +618,9 @@ TEST_F(AttachmentCommands, WhatTheProgramCannotShowOrCopyIsKeptByteForByteBySave
                                    "sonname = 'cri.wav' WHERE ID = ?"),
                     {webpPicture(), sound, banane});
     const QString blocked = blockCopy("wav", banane);
-    show(banane);
-    w.MIDuplicate()->trigger();
-    ASSERT_TRUE(editing());
-    save();
-    const qint64 copy = app.CurrentID;
-    ASSERT_NE(copy, banane);
-    const auto cell = [&](const char *column) {
-        return app.DB->scalar(
-            QStringLiteral("SELECT %1 FROM Verbaro WHERE ID = ?").arg(QLatin1String(column)), {copy});
-    };
+    const qint64 copy = duplicateSaved(banane);
+    ASSERT_NE(copy, 0);
+    const auto cell = [&](const char *column) { return stored(column, copy); };
     EXPECT_EQ(cell("img").toByteArray(), webpPicture());
     EXPECT_EQ(cell("imgname").toString(), "photo.webp");
     EXPECT_EQ(cell("son").toByteArray(), sound);
@@ -685,16 +687,9 @@ TEST_F(AttachmentCommands, ADuplicateKeepsTheNameOfAnAttachmentOfNoBytes) {
         app.DB->execute(QStringLiteral("UPDATE Verbaro SET %1 = X'', %2 = ? WHERE ID = ?")
                             .arg(QLatin1String(k.column), QLatin1String(k.nameColumn)),
                         {QString::fromLatin1(k.name), banane});
-        show(banane);
-        w.MIDuplicate()->trigger();
-        ASSERT_TRUE(editing());
-        save();
-        const qint64 copy = app.CurrentID;
-        ASSERT_NE(copy, banane);
-        const auto cell = [&](const char *column) {
-            return app.DB->scalar(
-                QStringLiteral("SELECT %1 FROM Verbaro WHERE ID = ?").arg(QLatin1String(column)), {copy});
-        };
+        const qint64 copy = duplicateSaved(banane);
+        ASSERT_NE(copy, 0);
+        const auto cell = [&](const char *column) { return stored(column, copy); };
         EXPECT_EQ(cell(k.nameColumn).toString(), QLatin1String(k.name));
         EXPECT_FALSE(cell(k.column).isNull());
         EXPECT_TRUE(cell(k.column).toByteArray().isEmpty());
