@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <cerrno>
 #include <filesystem>
@@ -183,10 +182,8 @@ QString recordText(const CopyRecord &r) {
 }
 
 bool writeRecord(const PairNames &n, const CopyRecord &r) {
-    QSaveFile file(n.record);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(recordText(r).toUtf8());
-    return platform::commitWhole(file) && platform::flushFolder(QFileInfo(n.file).absolutePath());
+    // Written whole, then its folder flushed with it.
+    return platform::writeWholeFile(n.record, recordText(r).toUtf8()).ok;
 }
 
 // The record of the copy `n`, when it is one this program wrote for that very copy.

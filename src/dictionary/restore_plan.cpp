@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <filesystem>
 
 #include "dictionary/dico_file.h"
@@ -66,13 +65,9 @@ bool writeRestoreMarker(const RestorePlan &plan, QString *error) {
                              .arg(plan.phase == RestorePlan::Phase::Copying ? QStringLiteral("copying")
                                                                             : QStringLiteral("replacing"),
                                   nameOf(plan.file), nameOf(plan.pictures), nameOf(plan.oldPictures));
-    QSaveFile marker(restoreMarkerPath(plan.dicoPath));
-    if (!marker.open(QIODevice::WriteOnly)) {
-        if (error) *error = marker.errorString();
-        return false;
-    }
-    marker.write(text.toUtf8());
-    return platform::commitWhole(marker, error);
+    const platform::WholeWrite written = platform::writeWholeFile(restoreMarkerPath(plan.dicoPath), text.toUtf8());
+    if (!written && error) *error = written.error;
+    return written.ok;
 }
 
 std::optional<RestorePlan> readRestoreMarker(const QString &dicoPath) {
