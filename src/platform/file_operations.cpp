@@ -303,8 +303,12 @@ std::optional<FileIdentity> FileIdentity::fromText(const QString &text) {
 }
 
 FileIdentity fileIdentity(const QString &path) {
+    return path.isEmpty() ? FileIdentity() : fileIdentity(fsPath(path));
+}
+
+FileIdentity fileIdentity(const fs::path &path) {
     struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
     FileIdentity id;
     id.present = true;
     id.size = st.st_size;
@@ -314,13 +318,95 @@ FileIdentity fileIdentity(const QString &path) {
     return id;
 }
 
+int openPlainFile(const QString &path) {
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return openPlainFile(fsPath(path));
+}
+
+int openPlainFile(const fs::path &path) {
+    const char *name = path.c_str();
+    struct stat st {};
+    if (path.empty() || ::lstat(name, &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // Replaced by something else since the look: O_NOFOLLOW refuses a link, O_NONBLOCK keeps a
+    // FIFO from holding the open, and the second look closes anything but a regular file.
+    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+namespace {
+
+// Reads the open file `fd` to its end, handing each piece to `take`; closes it. False when a
+// read failed or `take` said stop.
+bool readAll(int fd, const std::function<bool(const char *, qint64)> &take) {
+    char buffer[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        if (!take(buffer, got)) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+PlainRead readPlainFile(const QString &path, qint64 maxBytes) {
+    PlainRead out;
+    if (!itemPresent(path)) return out;
+    const int fd = openPlainFile(path);
+    if (fd < 0) {
+        out.status =
+            errno == EINVAL || errno == ELOOP ? PlainRead::Status::NotPlain : PlainRead::Status::Failed;
+        return out;
+    }
+    bool tooLarge = false;
+    const bool read = readAll(fd, [&](const char *data, qint64 size) {
+        if (out.bytes.size() + size > maxBytes) return !(tooLarge = true);
+        out.bytes.append(data, size);
+        return true;
+    });
+    out.status = read       ? PlainRead::Status::Read
+                 : tooLarge ? PlainRead::Status::TooLarge
+                            : PlainRead::Status::Failed;
+    if (!read) out.bytes.clear();
+    return out;
+}
+
 QByteArray fileChecksum(const QString &path) {
-    if (!isPlainFile(path)) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    return path.isEmpty() ? QByteArray() : fileChecksum(fsPath(path));
+}
+
+QByteArray fileChecksum(const fs::path &path) {
+    const int fd = openPlainFile(path);
+    if (fd < 0) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
-    return hash.result().toHex();
+    const bool read = readAll(fd, [&](const char *data, qint64 size) {
+        hash.addData(QByteArrayView(data, size));
+        return true;
+    });
+    return read ? hash.result().toHex() : QByteArray();
 }
 
 TreeTally tallyTree(const QString &folder) {

@@ -98,9 +98,32 @@ struct FileIdentity {
     static std::optional<FileIdentity> fromText(const QString &text);
 };
 FileIdentity fileIdentity(const QString &path);
+FileIdentity fileIdentity(const std::filesystem::path &path);
 
-// The SHA-256 of a regular file's bytes, in hexadecimal; empty when it cannot be read.
+// Opens the regular file `path` for reading, never anything else: a link, a FIFO, a socket or a
+// device is not opened (a FIFO would hold the reader until something writes to it). The file
+// descriptor, or -1 with errno set (EINVAL for an item that is not a regular file).
+int openPlainFile(const QString &path);
+int openPlainFile(const std::filesystem::path &path);
+
+// The bytes of the regular file `path` (openPlainFile), at most `maxBytes`.
+struct PlainRead {
+    enum class Status {
+        Read,      // `bytes` holds the whole file
+        Absent,    // nothing is at the path
+        NotPlain,  // something that is not a regular file is there: it was not opened
+        TooLarge,  // the file holds more than `maxBytes`
+        Failed,    // it could not be read
+    };
+    Status status = Status::Absent;
+    QByteArray bytes;
+};
+PlainRead readPlainFile(const QString &path, qint64 maxBytes);
+
+// The SHA-256 of a regular file's bytes (openPlainFile), in hexadecimal; empty when it cannot be
+// read or is not a regular file.
 QByteArray fileChecksum(const QString &path);
+QByteArray fileChecksum(const std::filesystem::path &path);
 
 // The number of files (links included) in a folder's tree and the sum of their sizes.
 struct TreeTally {
