@@ -123,6 +123,9 @@ SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
         case PairCopyOutcome::Result::PicturesFailed:
             out.result = SaveAsOutcome::Result::PicturesCopyFailed;
             break;
+        case PairCopyOutcome::Result::PictureOfAnotherKind:
+            out.result = SaveAsOutcome::Result::PictureOfAnotherKind;
+            break;
     }
     return out;
 }

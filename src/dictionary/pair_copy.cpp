@@ -73,8 +73,6 @@ platform::FileFailure copyPictures(const QString &pictures, const PairNames &n) 
     auto refused = [](std::errc code, const QString &path) {
         return platform::FileFailure{std::make_error_code(code), path};
     };
-    if (isSameOrInside(n.picturesWork, pictures))  // it would copy itself into itself
-        return refused(std::errc::invalid_argument, n.pictures);
     if (itemPresent(n.pictures) && !isPlainFolder(n.pictures))
         return refused(std::errc::not_a_directory, n.pictures);
     if (!QDir().mkpath(n.picturesWork)) return refused(std::errc::permission_denied, n.pictures);
@@ -104,57 +102,111 @@ platform::FileFailure lastError(const QString &path) {
 }
 
 // The moves made to put a copy's pictures in place, so that a copy that fails after them puts
-// everything back as it was.
-using MoveJournal = std::vector<std::pair<QString, QString>>;  // from, to
+// everything back as it was. By the paths' own bytes: a picture's name need not be valid UTF-8.
+using MoveJournal = std::vector<std::pair<fs::path, fs::path>>;  // from, to
 
-bool journalMove(const QString &from, const QString &to, MoveJournal &journal) {
-    if (platform::moveToFree(from, to)) return false;
+platform::FileFailure journalMove(const fs::path &from, const fs::path &to, MoveJournal &journal) {
+    if (const std::error_code ec = platform::moveToFree(from, to)) return {ec, platform::qPath(to)};
     journal.emplace_back(from, to);
-    return true;
+    return {};
 }
 
-// Moves every item of the working folder `from` into the pictures folder `into`, keeping what is
-// there: a sub-folder found in both is merged in turn, and an item of the same name is set aside
-// into `aside` under the same path (it is the old copy's, replaced by the new one). Made only
-// where not made yet, so that it finishes a merge cut short. The working folder, emptied, goes.
-bool mergeInto(const QString &from, const QString &into, const QString &aside, MoveJournal &journal) {
-    QStringList names;
+// The names directly in a folder, listed once.
+std::vector<fs::path> namesIn(const fs::path &folder, std::error_code &ec) {
+    std::vector<fs::path> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename());
+    return names;
+}
+
+// What an item is, a link not followed.
+enum class ItemKind { Absent, File, Folder, Link, Other };
+
+ItemKind kindOf(const fs::path &path) {
     std::error_code ec;
-    for (fs::directory_iterator it(fsPath(from), ec), end; !ec && it != end; it.increment(ec))
-        names << QFile::decodeName(it->path().filename().c_str());
-    if (ec) return false;
-    const QDir source(from), target(into), setAside(aside);
-    for (const QString &name : names) {
-        const QString item = source.filePath(name), there = target.filePath(name);
-        if (isPlainFolder(item) && isPlainFolder(there)) {
-            if (!mergeInto(item, there, setAside.filePath(name), journal)) return false;
-            continue;
-        }
-        if (itemPresent(there) &&
-            (!QDir().mkpath(aside) || !journalMove(there, setAside.filePath(name), journal)))
-            return false;
-        if (!journalMove(item, there, journal)) return false;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (!fs::exists(st)) return ItemKind::Absent;
+    if (fs::is_symlink(st)) return ItemKind::Link;
+    if (fs::is_directory(st)) return ItemKind::Folder;
+    return fs::is_regular_file(st) ? ItemKind::File : ItemKind::Other;
+}
+
+// The merge's rule for an item that the copy brings and the item of the same name in the target's
+// pictures folder: a free name is taken; two folders are merged; an item of the same kind (a file
+// over a file, a link over a link) is replaced, the old one set aside until the copy is in place;
+// anything else (a folder and a file, a file and a link, a file and a pipe) is of another kind,
+// and the copy is refused: it never removes what it did not make of another kind.
+enum class MergeRule { Take, Merge, Replace, Refuse };
+
+MergeRule mergeRule(const fs::path &item, const fs::path &there) {
+    const ItemKind brought = kindOf(item), found = kindOf(there);
+    if (found == ItemKind::Absent) return MergeRule::Take;
+    if (brought == ItemKind::Folder && found == ItemKind::Folder) return MergeRule::Merge;
+    const bool replaceable = brought == ItemKind::File || brought == ItemKind::Link;
+    return replaceable && brought == found ? MergeRule::Replace : MergeRule::Refuse;
+}
+
+// The first item of `into` that a merge of the tree `from` into it refuses (mergeRule); empty
+// when there is none.
+fs::path refusedItem(const fs::path &from, const fs::path &into) {
+    std::error_code ec;
+    for (const fs::path &name : namesIn(from, ec)) {
+        const MergeRule rule = mergeRule(from / name, into / name);
+        if (rule == MergeRule::Refuse) return into / name;
+        if (rule == MergeRule::Merge)
+            if (fs::path inner = refusedItem(from / name, into / name); !inner.empty()) return inner;
     }
-    return QDir().rmdir(from);
+    return {};
+}
+
+// Moves every item of the working folder `from` into the pictures folder `into` by mergeRule,
+// an item replaced being set aside into `aside` under the same path. Made only where not made
+// yet, so that it finishes a merge cut short. The working folder, emptied, goes.
+platform::FileFailure mergeInto(const fs::path &from, const fs::path &into, const fs::path &aside,
+                                MoveJournal &journal) {
+    std::error_code ec;
+    const std::vector<fs::path> names = namesIn(from, ec);
+    if (ec) return {ec, platform::qPath(from)};
+    for (const fs::path &name : names) {
+        const fs::path item = from / name, there = into / name;
+        switch (mergeRule(item, there)) {
+            case MergeRule::Merge:
+                if (platform::FileFailure failed = mergeInto(item, there, aside / name, journal))
+                    return failed;
+                continue;
+            case MergeRule::Refuse:  // made meanwhile: refusedItem found none before the first move
+                return {std::make_error_code(std::errc::file_exists), platform::qPath(there)};
+            case MergeRule::Replace:
+                fs::create_directories(aside, ec);
+                if (ec) return {ec, platform::qPath(aside)};
+                if (platform::FileFailure failed = journalMove(there, aside / name, journal)) return failed;
+                break;
+            case MergeRule::Take:
+                break;
+        }
+        if (platform::FileFailure failed = journalMove(item, there, journal)) return failed;
+    }
+    fs::remove(from, ec);
+    if (ec) return {ec, platform::qPath(from)};
+    return {};
 }
 
 // Puts back what the journal moved, the last move first, as far as it can.
 void undoMoves(MoveJournal &journal) {
     for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
-        QDir().mkpath(QFileInfo(it->first).absolutePath());  // a working folder emptied by the merge went
+        std::error_code ec;
+        fs::create_directories(it->first.parent_path(), ec);  // a working folder emptied by the merge went
         platform::moveToFree(it->second, it->first);
     }
     journal.clear();
 }
 
 // Removes the folders of a tree that hold nothing, deepest first; anything else stays.
-void removeEmptyFolders(const QString &folder) {
+void removeEmptyFolders(const fs::path &folder) {
     std::error_code ec;
-    for (fs::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kindError;
-        if (fs::is_directory(it->symlink_status(kindError))) removeEmptyFolders(platform::qPath(it->path()));
-    }
-    QDir().rmdir(folder);
+    for (const fs::path &name : namesIn(folder, ec))
+        if (kindOf(folder / name) == ItemKind::Folder) removeEmptyFolders(folder / name);
+    fs::remove(folder, ec);  // only when empty
 }
 
 // The record written beside a copy once both its parts are whole, before anything is put in
@@ -255,17 +307,26 @@ std::optional<PairCopyOutcome> finishPlacing(const PairNames &n, CopyRecord reco
         if (!writeRecord(n, record)) return failed(R::FileFailed, n, lastError(n.file));
     }
     if (isPlainFolder(n.picturesWork)) {
-        const bool placed = !itemPresent(n.pictures) ? journalMove(n.picturesWork, n.pictures, journal)
-                            : isPlainFolder(n.pictures)
-                                ? mergeInto(n.picturesWork, n.pictures, n.picturesAside, journal)
-                                : false;
-        if (!placed) return failed(R::PicturesFailed, n, lastError(n.pictures));
+        const fs::path work = fsPath(n.picturesWork), pictures = fsPath(n.pictures);
+        if (!itemPresent(n.pictures)) {
+            if (platform::FileFailure moved = journalMove(work, pictures, journal))
+                return failed(R::PicturesFailed, n, moved);
+        } else if (!isPlainFolder(n.pictures)) {
+            return failed(R::PicturesFailed, n,
+                          {std::make_error_code(std::errc::not_a_directory), n.pictures});
+        } else if (const fs::path refused = refusedItem(work, pictures); !refused.empty()) {
+            return failed(R::PictureOfAnotherKind, n,
+                          {std::make_error_code(std::errc::file_exists), platform::qPath(refused)});
+        } else if (platform::FileFailure merged =
+                       mergeInto(work, pictures, fsPath(n.picturesAside), journal)) {
+            return failed(R::PicturesFailed, n, merged);
+        }
     }
     reachedCopyStep(CopyStep::PicturesPlaced);
     if (isPlainFile(n.placing)) {
         std::error_code ec;
-        fs::rename(fsPath(n.placing), fsPath(n.file), ec);  // over a file of that name, never a folder
-        if (ec) return failed(R::FileFailed, n, {ec, n.file});
+        if (!renameOver(n.placing, n.file, &ec))  // over a file of that name, never a folder
+            return failed(R::FileFailed, n, {ec, n.file});
         platform::flushFolder(QFileInfo(n.file).absolutePath());
     }
     reachedCopyStep(CopyStep::FilePlaced);
@@ -282,7 +343,7 @@ void abandon(const PairNames &n, MoveJournal &journal) {
     for (const QString &file : {n.copying, n.placing})
         if (isPlainFile(file)) QFile::remove(file);
     if (isPlainFolder(n.picturesWork)) deleteEntireFolder(n.picturesWork, true);
-    if (isPlainFolder(n.picturesAside)) removeEmptyFolders(n.picturesAside);
+    if (isPlainFolder(n.picturesAside)) removeEmptyFolders(fsPath(n.picturesAside));
     QFile::remove(n.record);
 }
 
@@ -298,6 +359,11 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     CopyRecord record;
     record.id = n.id;
     record.replaces = platform::fileIdentity(n.file);
+    if (QFileInfo(pictures).isDir() && isPlainFolder(n.pictures)) {
+        if (const fs::path refused = refusedItem(fsPath(pictures), fsPath(n.pictures)); !refused.empty())
+            return failed(R::PictureOfAnotherKind, n,
+                          {std::make_error_code(std::errc::file_exists), platform::qPath(refused)});
+    }
     platform::FileFailure failure;
     if (const qint64 code = copyDictionaryFile(app, n.copying, &failure); code != platform::kNoFileError) {
         PairCopyOutcome out = failed(R::FileFailed, n, failure);
@@ -322,9 +388,7 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
         abandon(n, journal);
         return failed(R::FileFailed, n, flush);
     }
-    std::error_code ec;
-    fs::rename(fsPath(n.copying), fsPath(n.placing), ec);
-    if (ec) {
+    if (std::error_code ec; !renameOver(n.copying, n.placing, &ec)) {
         abandon(n, journal);
         return failed(R::FileFailed, n, {ec, n.file});
     }

@@ -34,9 +34,12 @@ void setCopyStepHook(std::function<void(CopyStep)> hook);
 
 struct PairCopyOutcome {
     enum class Result {
-        Copied,          // the file and its pictures folder (when there is one) are in place
-        FileFailed,      // the file could not be copied or put in place (`errorCode`)
-        PicturesFailed,  // the pictures folder could not be wholly copied or put in place
+        Copied,                // the file and its pictures folder (when there is one) are in place
+        FileFailed,            // the file could not be copied or put in place (`errorCode`)
+        PicturesFailed,        // the pictures folder could not be wholly copied or put in place
+        PictureOfAnotherKind,  // an item in the target's pictures folder has the name of one of
+                               // the pictures but another kind (a folder where the copy brings a
+                               // file, ...): refused before anything moved (`path`: that item)
     };
     Result result = Result::FileFailed;
     qint64 errorCode = 0;  // FileFailed: the file-system error code (platform/file_errors.h)
@@ -45,11 +48,14 @@ struct PairCopyOutcome {
 };
 
 // Copies the open dictionary (copyDictionaryFile: under a read lock) to `target`, and the folder
-// `pictures`, when it is one, to the pictures folder beside the target (picturesFolderPath).
-// A pictures folder there already is merged into in place, keeping what it holds (a same-named
-// item is replaced); one that is not a plain folder fails the copy before anything is copied.
-// Nothing the copy did not make is deleted. On any failure nothing is left of the copy, and what
-// was under the target's names is put back as it was.
+// `pictures`, when it is one, to the pictures folder beside the target (picturesFolderPath). The
+// callers refuse a target inside `pictures` first (it would copy the folder into itself).
+// A pictures folder there already is merged into in place, keeping what it holds: folders of the
+// same name are merged, a file (or link) of the same name as one of the copy's is replaced, and
+// an item of the same name but of another kind refuses the copy before anything is copied or
+// moved; a place that is not a plain folder fails the copy before anything is copied. Nothing
+// the copy did not make is deleted but the files and links it replaces. On any failure nothing is left of the
+// copy, and what was under the target's names is put back as it was.
 PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures, const QString &target);
 
 struct CopyRecovery {

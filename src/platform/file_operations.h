@@ -81,11 +81,14 @@ bool isPlainFolder(const QString &path);
 // True when `path` is the folder `folder` or lies inside it (links resolved where they exist).
 bool isSameOrInside(const QString &path, const QString &folder);
 
-// Renames `from` onto `to`, replacing a file there at once. False on failure.
-bool renameOver(const QString &from, const QString &to);
+// Renames `from` onto `to`, replacing a file there at once. False on failure, whose system error
+// goes to `error` when given.
+bool renameOver(const QString &from, const QString &to, std::error_code *error = nullptr);
 
 // Renames `from` to `to`, which must be free (EEXIST otherwise). The system's error of a failure.
+// By paths' own bytes too (a name that is not valid UTF-8 keeps them).
 std::error_code moveToFree(const QString &from, const QString &to);
+std::error_code moveToFree(const std::filesystem::path &from, const std::filesystem::path &to);
 
 // Writes a file's data, and a folder's list of names, out to the disk. False on failure.
 bool flushFile(const QString &path);
@@ -159,7 +162,9 @@ FileFailure copyFileWhole(const QString &source, const QString &dest);
 
 // Copies a file to `dest` (inside it when `dest` is a folder, else to that path), or every item
 // of a folder into the folder `dest`, sub-folders as sub-folders, links as links, handing control
-// back after each item. Stops at the first failure; what was copied before stays.
+// back after each item. The items of a folder go straight to their own names where those are free
+// (the folder being made carries the working mark, so that any name a file has fits), over an
+// item there through a working name. Stops at the first failure; what was copied before stays.
 FileFailure copyItem(const QString &source, const QString &dest);
 
 // Deletes `path` with everything in it (a plain file as it is; a link as an item of its own,

@@ -10,10 +10,16 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/maintenance.h"
+#include "dictionary/restore.h"
+#include "platform/file_operations.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -264,6 +270,9 @@ TEST(CopyCutShort, AReadyCopyGoesInPlaceOnlyWhenProvablyWholeAndItsTargetUnchang
         EXPECT_EQ(entryCount(f.app, target), c.placed ? 2 : spoilt);
         EXPECT_EQ(QFileInfo::exists(placing), !c.placed);
         EXPECT_EQ(recovery.left, c.placed ? QStringList{} : QStringList{QFileInfo(placing).fileName()});
+        EXPECT_EQ(QDir(f.copies).entryList({QStringLiteral("Copie_img.copying-*")}, QDir::Dirs).size(),
+                  c.placed ? 0 : 1)
+            << "a copy left under its own name keeps its pictures' working folder";
         EXPECT_EQ(before, 1);
         // The next recovery does not take it either, and still says so.
         EXPECT_EQ(recoverUnfinishedCopies(f.copies).left.size(), c.placed ? 0 : 1);
@@ -501,4 +510,144 @@ TEST(CopyCutShort, AnOpeningDuringABackupLeavesItsWorkingCopiesAlone) {
     EXPECT_EQ(held, all);
     EXPECT_EQ(entryCount(f.app, target), 1);
     EXPECT_EQ(folderItems(f.copies).size(), 2);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every item of a folder's tree by the bytes of its path inside it: "f " and a file's bytes,
+// "d" for a folder, "l " and where a link points, "o" for anything else (a pipe is not opened).
+std::map<std::string, std::string> rawTree(const QString &folder) {
+    std::map<std::string, std::string> items;
+    const fs::path root = platform::fsPath(folder);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().lexically_relative(root).native();
+        const fs::file_status st = it->symlink_status(ec);
+        if (fs::is_symlink(st)) {
+            items[name] = "l " + fs::read_symlink(it->path(), ec).native();
+        } else if (fs::is_directory(st)) {
+            items[name] = "d";
+        } else if (fs::is_regular_file(st)) {
+            std::ifstream in(it->path(), std::ios::binary);
+            items[name] = "f " + std::string(std::istreambuf_iterator<char>(in), {});
+        } else {
+            items[name] = "o";
+        }
+    }
+    return items;
+}
+
+void writeRaw(const QString &folder, const std::string &name, const std::string &bytes) {
+    const fs::path path = platform::fsPath(folder) / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+// A save into a pictures folder that holds an item of the same name as one of the dictionary's
+// pictures but of another kind (a folder of the user's where the copy brings a file, ...): the
+// save is refused naming that item, before anything is copied or moved, and nothing there goes.
+// Also when the item is made while the pictures are being copied: the refusal comes before the
+// first move.
+TEST(SaveAsPictures, AnItemOfAnotherKindRefusesTheSaveBeforeAnythingMoves) {
+    struct Case {
+        const char *name;
+        const char *item;  // in the target's pictures folder
+        std::function<void(const QString &item, const QString &outside)> make;
+        bool duringCopy;
+    };
+    const auto folder = [](const QString &item, const QString &) {
+        testsupport::writeFile(QDir(item).filePath(QStringLiteral("garder.txt")), "garder");
+    };
+    const Case cases[] = {
+        {"a folder where the copy brings a file", "a.png", folder, false},
+        {"a file where the copy brings a folder", "sous",
+         [](const QString &item, const QString &) { testsupport::writeFile(item, "fichier"); }, false},
+        {"a file where the copy brings a folder, deeper", "sous/c.png", folder, false},
+        {"a link where the copy brings a file", "b.png",
+         [](const QString &item, const QString &outside) { ASSERT_TRUE(QFile::link(outside, item)); }, false},
+        {"a pipe where the copy brings a file", "b.png",
+         [](const QString &item, const QString &) {
+             ASSERT_EQ(mkfifo(QFile::encodeName(item).constData(), 0600), 0);
+         },
+         false},
+        {"a folder made during the copy", "a.png", folder, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        const QString target = targetOf(f, Kind::SaveAs);
+        const QString there = picturesFolderPath(target);
+        const QString outside = f.dir.file(QStringLiteral("ailleurs.png"));
+        testsupport::writeFile(outside, "ailleurs");
+        testsupport::writeFile(QDir(there).filePath(QStringLiteral("autre.txt")), "autre");
+        const QString item = QDir(there).filePath(QString::fromUtf8(c.item));
+        QDir().mkpath(QFileInfo(item).absolutePath());
+        if (c.duringCopy) {
+            setCopyStepHook([&](CopyStep step) {
+                if (step == CopyStep::PicturesCopied) c.make(item, outside);
+            });
+        } else {
+            c.make(item, outside);
+        }
+        std::map<std::string, std::string> before = rawTree(there);
+        const SaveAsOutcome out = saveDictionaryAs(f.app, target);
+        setCopyStepHook({});
+        if (c.duringCopy) before = rawTree(there);  // the folder made meanwhile
+        EXPECT_EQ(out.result, SaveAsOutcome::Result::PictureOfAnotherKind);
+        EXPECT_EQ(out.item, QDir::toNativeSeparators(item));
+        EXPECT_EQ(folderItems(f.copies), QStringList{QStringLiteral("Copie_img")}) << "nothing else is left";
+        EXPECT_EQ(rawTree(there), before);
+        EXPECT_EQ(testsupport::fileBytes(outside), "ailleurs");
+    }
+}
+
+// Pictures whose names are not valid UTF-8, or as long as a name may be (238 to 255 bytes), go
+// through a backup, a save under another name (into a new pictures folder, and into one holding
+// the same names, which are replaced) and a restore of the backup, each byte for byte: names,
+// bytes and the rest of the folder.
+TEST(CopyNames, PicturesOfAnyLegalNameAreBackedUpSavedAndRestoredByteForByte) {
+    const std::string names[] = {
+        "\xff\xfe image \xe9.png",       // not valid UTF-8
+        std::string(234, 'm') + ".png",  // 238 bytes
+        std::string(251, 'n') + ".png",  // 255 bytes
+        "sous/" + std::string(251, 'p') + ".png",
+    };
+    for (const std::string &name : names) {
+        SCOPED_TRACE(testing::Message() << name.size() << " bytes, "
+                                        << QByteArray::fromStdString(name).toHex().left(12).constData());
+        CopyFixture f;
+        writeRaw(f.pictures, name, "contenu " + name);
+        const std::map<std::string, std::string> pictures = rawTree(f.pictures);
+
+        const BackupOutcome backup = makeBackupCopy(f.app, kWhen);
+        ASSERT_TRUE(backup.ok()) << backup.error.toStdString() << " " << backup.failedItem.toStdString();
+        const QString backupPath = QDir::fromNativeSeparators(backup.copyPath);
+        EXPECT_EQ(rawTree(picturesFolderPath(backupPath)), pictures);
+
+        const QString target = targetOf(f, Kind::SaveAs), there = picturesFolderPath(target);
+        SaveAsOutcome saved = saveDictionaryAs(f.app, target);
+        ASSERT_EQ(saved.result, SaveAsOutcome::Result::Saved) << saved.error.toStdString();
+        EXPECT_EQ(rawTree(there), pictures);
+        writeRaw(there, name, "ancien");
+        writeRaw(there, "autre.txt", "autre");
+        std::map<std::string, std::string> merged = pictures;
+        merged["autre.txt"] = "f autre";
+        saved = saveDictionaryAs(f.app, target);
+        ASSERT_EQ(saved.result, SaveAsOutcome::Result::Saved) << saved.error.toStdString();
+        EXPECT_EQ(rawTree(there), merged);
+        EXPECT_EQ(folderItems(f.copies).size(), 4) << "the backup and the copy, no working name";
+
+        writeRaw(f.pictures, name, "changé");
+        const RestoreOutcome restored = restoreBackup(f.app, backupPath);
+        ASSERT_EQ(restored.result, RestoreOutcome::Result::Restored) << restored.error.toStdString();
+        EXPECT_EQ(rawTree(f.pictures), pictures);
+        EXPECT_EQ(folderItems(f.dicos),
+                  (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
+        std::error_code ec;  // by their bytes: the temporary folder's own removal goes by text
+        for (const QString &folder : {f.dicos, f.copies}) fs::remove_all(platform::fsPath(folder), ec);
+    }
 }
