@@ -2,11 +2,13 @@
 
 namespace dico {
 
+bool isDictionaryName(const QString &name) {
+    return name.size() > 5 && name.endsWith(QStringLiteral(".dico"), Qt::CaseInsensitive);
+}
+
 bool isDictionaryWorkingName(const QString &name, const QString &tag) {
-    // The file name's extension in any letter case.
     const std::optional<platform::WorkingNameParts> parts = platform::parseWorkingName(name);
-    return parts && parts->tag == tag && parts->base.size() > 5 &&
-           parts->base.endsWith(QStringLiteral(".dico"), Qt::CaseInsensitive);
+    return parts && parts->tag == tag && isDictionaryName(parts->base);
 }
 
 }  // namespace dico

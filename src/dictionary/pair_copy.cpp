@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "dictionary/backup.h"
+#include "dictionary/copy_proof.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
 #include "dictionary/maintenance.h"
@@ -81,9 +81,11 @@ platform::FileFailure copyPictures(const QString &pictures, const PairNames &n) 
 
 // The path a failure is told under: an item of the copy by the name it was to have.
 QString shownPath(const PairNames &n, QString path) {
-    static const QRegularExpression copySuffix(
-        QStringLiteral("\\.copy-[0-9a-f]{%1}$").arg(kWorkingSuffixLength));
-    path.remove(copySuffix);
+    // A piece of a file copy cut short ("….copy-<id>") by the name it was copying to.
+    if (const std::optional<platform::WorkingNameParts> piece =
+            platform::parseWorkingName(QFileInfo(path).fileName());
+        piece && piece->tag == QLatin1String("copy"))
+        path.chop(1 + piece->tag.size() + 1 + piece->suffix.size());
     if (path == n.copying || path == n.placing) path = n.file;
     if (path.startsWith(n.picturesWork)) path = n.pictures + path.mid(n.picturesWork.size());
     return QDir::toNativeSeparators(path);
@@ -223,9 +225,12 @@ struct CopyRecord {
     platform::FileIdentity replaces;
 };
 
+// The first line of the record of the copy `id`: what a record cut short begins with.
+QString recordFirstLine(const QString &id) { return QStringLiteral("copy=") + id; }
+
 QString recordText(const CopyRecord &r) {
-    return QStringLiteral("copy=%1\nstate=%2\nfile=%3 %4\npictures=%5\nreplaces=%6\n")
-        .arg(r.id, r.state == CopyRecord::State::Ready ? QStringLiteral("ready") : QStringLiteral("placing"))
+    return (recordFirstLine(r.id) + QStringLiteral("\nstate=%2\nfile=%3 %4\npictures=%5\nreplaces=%6\n"))
+        .arg(r.state == CopyRecord::State::Ready ? QStringLiteral("ready") : QStringLiteral("placing"))
         .arg(r.fileSize)
         .arg(QString::fromLatin1(r.fileChecksum),
              r.pictures ? QStringLiteral("%1 %2").arg(r.pictures->files).arg(r.pictures->bytes)
@@ -408,44 +413,86 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     return {R::Copied, 0, {}, {}};
 }
 
+namespace {
+
+// The working name of a copy's item: the target's name, the tag and the copy's id, and whether it
+// is a piece of a file copy cut short ("….copy-<id>") of it.
+struct CopyItemName {
+    platform::WorkingNameParts whole;
+    bool piece = false;
+};
+
+std::optional<CopyItemName> copyItemName(const QString &name) {
+    const std::optional<platform::WorkingNameParts> parts = platform::parseWorkingName(name);
+    if (!parts) return {};
+    if (parts->tag != QLatin1String("copy")) return CopyItemName{*parts, false};
+    const std::optional<platform::WorkingNameParts> whole = platform::parseWorkingName(parts->base);
+    if (!whole) return {};
+    return CopyItemName{*whole, true};
+}
+
+// "<x>.dico.copying-<id>" (and a piece of it, "….copy-<id>"), "<x>.dico.placing-<id>",
+// "<x>.dico.record-<id>": a copy's file items; "<x>_img.copying-<id>", "<x>_img.replaced-<id>":
+// its folders.
+bool isCopyFileItem(const CopyItemName &n) {
+    static const QStringList tags{kCopyingTag, kPlacingTag, kRecordTag};
+    return tags.contains(n.whole.tag) && isDictionaryName(n.whole.base);
+}
+
+bool isCopyFolderItem(const CopyItemName &n) {
+    return !n.piece && (n.whole.tag == kCopyingTag || n.whole.tag == kReplacedTag) &&
+           n.whole.base.size() > 4 && n.whole.base.endsWith(QStringLiteral("_img"));
+}
+
+}  // namespace
+
 CopyRecovery recoverUnfinishedCopies(const QString &folder) {
-    // "<x>.dico.copying-<id>" (and a copy of it cut short, "....copy-<id>"), "<x>.dico.placing-<id>",
-    // "<x>.dico.record-<id>"; "<x>_img.copying-<id>", "<x>_img.replaced-<id>". The id as
-    // workingSuffix writes it.
-    static const QRegularExpression fileName(
-        QStringLiteral("^(.+(?i:\\.dico))\\.(copying|placing|record)-([0-9a-f]{%1})"
-                       "(\\.copy-[0-9a-f]{%1})?$")
-            .arg(kWorkingSuffixLength));
-    static const QRegularExpression folderName(
-        QStringLiteral("^.+_img\\.(copying|replaced)-([0-9a-f]{%1})$").arg(kWorkingSuffixLength));
     CopyRecovery out;
     if (folder.trimmed().isEmpty()) return out;
     const QDir dir(folder);
+    // The whole-file writer's temporary files of records, left by a program ended while it wrote one.
+    removeWriterTemporaries(folder, [](const QString &recordName) {
+        const std::optional<CopyItemName> n = copyItemName(recordName);
+        return n && !n->piece && n->whole.tag == kRecordTag && isCopyFileItem(*n) &&
+                       !copyRunning(n->whole.suffix)
+                   ? recordFirstLine(n->whole.suffix)
+                   : QString();
+    });
     QList<PairNames> marked;  // the copies with a placing file or a record
     QSet<QString> markedIds;
     QStringList files;
     QList<std::tuple<QString, QString, QString>> folders;  // name, tag, id
-    for (const platform::PlainItem &item : platform::listPlainItems(folder)) {
-        const QString &name = item.name;
-        if (!item.folder) {
+    for (const QString &name : platform::listItemNames(folder)) {
+        const QString path = dir.filePath(name);
+        const bool plainFile = isPlainFile(path), plainFolder = isPlainFolder(path);
+        if (!plainFile && !plainFolder) {
+            // A FIFO, a socket, a device or a link under a working name is never opened: said once.
+            const std::optional<CopyItemName> n = copyItemName(name);
+            if ((isDictionaryWorkingName(name, QStringLiteral("copy")) ||
+                 (n && (isCopyFileItem(*n) || isCopyFolderItem(*n)))) &&
+                !(n && copyRunning(n->whole.suffix)))
+                out.left << name;
+            continue;
+        }
+        if (plainFile) {
             // A single file's copy cut short ("x.dico.copy-<id>"): never this copy's own, which
             // copies to the names below.
             if (isDictionaryWorkingName(name, QStringLiteral("copy"))) {
                 files << name;
                 continue;
             }
-            const QRegularExpressionMatch m = fileName.match(name);
-            if (!m.hasMatch() || copyRunning(m.captured(3))) continue;
-            if (m.captured(2) == kCopyingTag) {
+            const std::optional<CopyItemName> n = copyItemName(name);
+            if (!n || !isCopyFileItem(*n) || copyRunning(n->whole.suffix)) continue;
+            if (n->whole.tag == kCopyingTag) {
                 files << name;
-            } else if (m.captured(4).isEmpty() && !markedIds.contains(m.captured(3))) {
-                markedIds.insert(m.captured(3));
-                marked << pairNames(dir.filePath(m.captured(1)), m.captured(3));
+            } else if (!n->piece && !markedIds.contains(n->whole.suffix)) {
+                markedIds.insert(n->whole.suffix);
+                marked << pairNames(dir.filePath(n->whole.base), n->whole.suffix);
             }
         } else {
-            const QRegularExpressionMatch m = folderName.match(name);
-            if (m.hasMatch() && !copyRunning(m.captured(2)))
-                folders.append({name, m.captured(1), m.captured(2)});
+            const std::optional<CopyItemName> n = copyItemName(name);
+            if (n && isCopyFolderItem(*n) && !copyRunning(n->whole.suffix))
+                folders.append({name, n->whole.tag, n->whole.suffix});
         }
     }
     QSet<QString> kept;      // copies left as they are, all their parts with them
