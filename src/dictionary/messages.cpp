@@ -76,6 +76,28 @@ BoxText undoneCopiesBox(const Verbaro &app, const QStringList &paths) {
     return {app.Str_Attention, app.Msg_CopieDefaite + kLineEnd + nativeLines(paths), 0, 300};
 }
 
+BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items) {
+    QStringList lines;
+    for (const LeftItem &item : items) {
+        QString line = QDir::toNativeSeparators(item.path);
+        switch (item.reason) {
+            case LeftItem::Reason::NotAFile:
+                line += QStringLiteral(" : ") + app.Msg_LaisseNonFichier;
+                break;
+            case LeftItem::Reason::Unproven:
+                line += QStringLiteral(" : ") + app.Msg_LaisseNonProuve;
+                break;
+            case LeftItem::Reason::Changed:
+                line += QStringLiteral(" : ") + app.Msg_LaisseChange;
+                break;
+            case LeftItem::Reason::Kept:
+                break;
+        }
+        lines << line;
+    }
+    return {app.Str_Attention, app.Msg_TravailLaisse + kLineEnd + lines.join(kLineEnd), 0, 300};
+}
+
 BoxText missingValueBox(const Verbaro &app, int index) {
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
             app.Msg_PbOptions + QStringLiteral("\n\nindex: ") + QString::number(index), 0, 300};
@@ -142,6 +164,8 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             return unfinishedRestoreBox(app, outcome.path, outcome.error);
         case R::ThroughLink:
             return {title, app.Msg_RestaurationParLien + kLineEnd + fileLine(app, outcome.path), 0, 240};
+        case R::PicturesNotAFolder:
+            return {title, app.Msg_ImagesPasDossier + kLineEnd + fileLine(app, outcome.path), 0, 240};
         case R::DictionaryMissing:
         case R::NotADictionary:
         case R::CopyFailed:

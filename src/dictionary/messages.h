@@ -34,6 +34,8 @@ BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, c
 BoxText leftCopiesBox(const Verbaro &app, const QStringList &paths);
 // Copies cut short while being put in place that the opening's recovery undid, by their targets.
 BoxText undoneCopiesBox(const Verbaro &app, const QStringList &paths);
+// The working items of restores that a recovery left under their own names, each with its reason.
+BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items);
 // The properties record lacked the value at `index`.
 BoxText missingValueBox(const Verbaro &app, int index);
 // A wrong editor password at the opening of a dictionary.

@@ -210,14 +210,27 @@ QString workingName(const QString &path, const QString &tag) {
     return path + QLatin1Char('.') + tag + QLatin1Char('-') + workingSuffix();
 }
 
-bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag) {
-    const QString start = base + QLatin1Char('.') + tag + QLatin1Char('-');
-    if (name.size() != start.size() + kWorkingSuffixLength || !name.startsWith(start)) return false;
-    for (const QChar c : QStringView(name).mid(start.size()))
+std::optional<WorkingNameParts> parseWorkingName(const QString &name) {
+    const qsizetype dash = name.size() - kWorkingSuffixLength - 1;
+    if (dash < 3 || name[dash] != QLatin1Char('-')) return {};
+    WorkingNameParts parts;
+    parts.suffix = name.mid(dash + 1);
+    for (const QChar c : parts.suffix)
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
               (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
-            return false;
-    return true;
+            return {};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'), dash - 1);
+    if (dot < 1 || dot + 1 == dash) return {};
+    parts.tag = name.mid(dot + 1, dash - dot - 1);
+    for (const QChar c : parts.tag)
+        if (c < QLatin1Char('a') || c > QLatin1Char('z')) return {};
+    parts.base = name.left(dot);
+    return parts;
+}
+
+bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag) {
+    const std::optional<WorkingNameParts> parts = parseWorkingName(name);
+    return parts && parts->base == base && parts->tag == tag;
 }
 
 RunningWork::RunningWork(const QString &key) : key_(key) { workRunning().insert(key_); }
@@ -235,6 +248,15 @@ std::vector<PlainItem> listPlainItems(const QString &folder) {
             items.push_back({qPath(it->path().filename()), fs::is_directory(status)});
     }
     return items;
+}
+
+QStringList listItemNames(const QString &folder) {
+    QStringList names;
+    if (folder.trimmed().isEmpty()) return names;
+    std::error_code ec;
+    for (fs::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec))
+        names << qPath(it->path().filename());
+    return names;
 }
 
 QStringList removePlainItems(const QString &folder, const std::function<bool(const PlainItem &)> &pick) {

@@ -28,6 +28,14 @@ QString workingSuffix();
 // A sibling name for work in progress: `path` + "." + tag + "-" + a random suffix.
 QString workingName(const QString &path, const QString &tag);
 
+// The parts of a name that workingName gives: "<base>.<tag>-<suffix>", the tag in small letters,
+// the suffix as workingSuffix writes it. Every test of a working name goes through it.
+struct WorkingNameParts {
+    QString base, tag, suffix;
+    bool operator==(const WorkingNameParts &) const = default;
+};
+std::optional<WorkingNameParts> parseWorkingName(const QString &name);
+
 // True when `name` is a name that workingName gives to an item named `base` with `tag`.
 bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag);
 
@@ -52,6 +60,10 @@ struct PlainItem {
     bool folder = false;
 };
 std::vector<PlainItem> listPlainItems(const QString &folder);
+
+// The names of every item directly in `folder`, whatever it is (links, FIFOs, sockets and
+// devices included); nothing is opened.
+QStringList listItemNames(const QString &folder);
 
 // Removes the plain files and real folders (with their trees) directly in `folder` that `pick`
 // chooses by name and kind. The names removed.
