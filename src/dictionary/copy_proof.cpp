@@ -274,6 +274,23 @@ bool picturesProven(const std::optional<PicturesProof> &proof, const QString &fo
     return provePictures(folder) == proof;
 }
 
+bool pictureProven(const PictureProof &proof, const fs::path &path) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    switch (proof.kind) {
+        case PictureProof::Kind::Folder:
+            return fs::is_directory(st);
+        case PictureProof::Kind::Link: {
+            if (!fs::is_symlink(st)) return false;
+            const QByteArray target = QByteArray::fromStdString(fs::read_symlink(path, ec).native());
+            return !ec && target.size() == proof.size && sha256(target) == proof.checksum;
+        }
+        case PictureProof::Kind::File:
+            break;
+    }
+    return fs::is_regular_file(st) && proveFile(path) == FileProof{proof.size, proof.checksum};
+}
+
 const QStringList &proofKeys() {
     static const QStringList keys{kFileKey, kPicturesKey, kPictureKey, kReplacesKey, kReplacesPicturesKey};
     return keys;

@@ -113,6 +113,9 @@ bool fileProven(const FileProof &proof, const QString &path);
 // items listed, or nothing at all for a copy without pictures.
 bool picturesProven(const std::optional<PicturesProof> &proof, const QString &folder);
 
+// True when the item at `path` is the file or link `proof` describes (a folder: a plain folder).
+bool pictureProven(const PictureProof &proof, const std::filesystem::path &path);
+
 // The record's keys that carry a proof, and the proof they carry.
 const QStringList &proofKeys();
 void addProof(WorkingRecord &record, const CopyProof &proof);

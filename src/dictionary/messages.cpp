@@ -14,6 +14,13 @@ QString fileLine(const Verbaro &app, const QString &path) {
     return app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(path);
 }
 
+// Paths, one a line.
+QString nativeLines(const QStringList &paths) {
+    QStringList lines;
+    for (const QString &path : paths) lines << QDir::toNativeSeparators(path);
+    return lines.join(kLineEnd);
+}
+
 // "Erreur : <the system's reason>" and a line end, or nothing when no reason is known.
 QString reasonLine(const Verbaro &app, const QString &reason) {
     return reason.isEmpty() ? QString() : app.Str_Erreur + QStringLiteral(" : ") + reason + kLineEnd;
@@ -62,9 +69,11 @@ BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, c
 }
 
 BoxText leftCopiesBox(const Verbaro &app, const QStringList &paths) {
-    QStringList lines;
-    for (const QString &path : paths) lines << QDir::toNativeSeparators(path);
-    return {app.Str_Attention, app.Msg_CopieNonMiseEnPlace + kLineEnd + lines.join(kLineEnd), 0, 300};
+    return {app.Str_Attention, app.Msg_CopieNonMiseEnPlace + kLineEnd + nativeLines(paths), 0, 300};
+}
+
+BoxText undoneCopiesBox(const Verbaro &app, const QStringList &paths) {
+    return {app.Str_Attention, app.Msg_CopieDefaite + kLineEnd + nativeLines(paths), 0, 300};
 }
 
 BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -212,93 +213,116 @@ void removeEmptyFolders(const fs::path &folder) {
 }
 
 // The record written beside a copy once both its parts are whole, before anything is put in
-// place: what the copy is (its id, the file's size and checksum, the pictures' count and bytes)
-// and what it replaces (the target as it was when the copy began). Only a copy whose record says
-// so is put in place, by the copy itself or by the recovery of one cut short.
+// place: which copy it is and how far it went, and its proof (copy_proof.h): the file's size and
+// checksum, each picture's, and the target as it was when the copy began. Only a copy whose
+// record says so is put in place, by the copy itself or by the recovery of one cut short.
 struct CopyRecord {
     enum class State { Ready, Placing };  // Placing: the pictures may have been put in place
     State state = State::Ready;
     QString id;
-    qint64 fileSize = 0;
-    QByteArray fileChecksum;
-    std::optional<platform::TreeTally> pictures;  // none: the copy has no pictures folder
-    platform::FileIdentity replaces;
+    CopyProof proof;
 };
 
-// The first line of the record of the copy `id`: what a record cut short begins with.
-QString recordFirstLine(const QString &id) { return QStringLiteral("copy=") + id; }
-
-QString recordText(const CopyRecord &r) {
-    return (recordFirstLine(r.id) + QStringLiteral("\nstate=%2\nfile=%3 %4\npictures=%5\nreplaces=%6\n"))
-        .arg(r.state == CopyRecord::State::Ready ? QStringLiteral("ready") : QStringLiteral("placing"))
-        .arg(r.fileSize)
-        .arg(QString::fromLatin1(r.fileChecksum),
-             r.pictures ? QStringLiteral("%1 %2").arg(r.pictures->files).arg(r.pictures->bytes)
-                        : QStringLiteral("none"),
-             r.replaces.text());
-}
+const QString kRecordKind = QStringLiteral("verbaro copy record");
+const QString kCopyKey = QStringLiteral("copy");
+const QString kStateKey = QStringLiteral("state");
 
 bool writeRecord(const PairNames &n, const CopyRecord &r) {
-    // Written whole, then its folder flushed with it.
-    return platform::writeWholeFile(n.record, recordText(r).toUtf8()).ok;
+    WorkingRecord record;
+    record.kind = kRecordKind;
+    record.add(kCopyKey, r.id);
+    record.add(kStateKey,
+               r.state == CopyRecord::State::Ready ? QStringLiteral("ready") : QStringLiteral("placing"));
+    addProof(record, r.proof);
+    return writeWorkingRecord(n.record, record).ok;  // written whole, flushed with its folder
 }
 
 // The record of the copy `n`, when it is one this program wrote for that very copy.
 std::optional<CopyRecord> readRecord(const PairNames &n) {
-    if (!isPlainFile(n.record)) return {};
-    QFile file(n.record);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QHash<QString, QString> values;
-    for (const QString &line :
-         QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0 || values.contains(line.left(equals))) return {};
-        values.insert(line.left(equals), line.mid(equals + 1));
-    }
+    const RecordRead read = readWorkingRecord(n.record, kRecordKind);
+    if (read.status != RecordRead::Status::Read) return {};
+    const WorkingRecord &record = read.record;
+    const std::optional<QString> id = record.single(kCopyKey), state = record.single(kStateKey);
+    const std::optional<CopyProof> proof = proofOf(record);
+    if (!record.keysWithin(QStringList{kCopyKey, kStateKey} + proofKeys()) || id != n.id || !state || !proof)
+        return {};
     CopyRecord r;
-    r.id = values.value(QStringLiteral("copy"));
-    const QString state = values.value(QStringLiteral("state"));
-    const QStringList fileParts = values.value(QStringLiteral("file")).split(QLatin1Char(' '));
-    const QString pictures = values.value(QStringLiteral("pictures"));
-    const std::optional<platform::FileIdentity> replaces =
-        platform::FileIdentity::fromText(values.value(QStringLiteral("replaces")));
-    if (values.size() != 5 || r.id != n.id || fileParts.size() != 2 || !replaces) return {};
-    if (state == QLatin1String("ready"))
+    r.id = *id;
+    r.proof = *proof;
+    if (*state == QLatin1String("ready"))
         r.state = CopyRecord::State::Ready;
-    else if (state == QLatin1String("placing"))
+    else if (*state == QLatin1String("placing"))
         r.state = CopyRecord::State::Placing;
     else
         return {};
-    bool sizeOk = false;
-    r.fileSize = fileParts[0].toLongLong(&sizeOk);
-    r.fileChecksum = fileParts[1].toLatin1();
-    if (!sizeOk || r.fileChecksum.size() != 64) return {};
-    if (pictures != QLatin1String("none")) {
-        const QStringList parts = pictures.split(QLatin1Char(' '));
-        bool ok[2] = {};
-        if (parts.size() != 2) return {};
-        r.pictures = platform::TreeTally{parts[0].toLongLong(&ok[0]), parts[1].toLongLong(&ok[1])};
-        if (!ok[0] || !ok[1]) return {};
-    }
-    r.replaces = *replaces;
     return r;
 }
 
-// True when the working copies of `n` are those its record describes, whole, and the target is
-// as it was when the copy began. `checkFile`: the file's size and checksum too (the recovery,
-// which did not make them; the copy that just made them knows them).
-bool matchesRecord(const PairNames &n, const CopyRecord &r, bool checkFile) {
-    if (platform::fileIdentity(n.file) != r.replaces) return false;  // changed since the copy began
-    if (!isPlainFile(n.placing)) return false;
-    if (checkFile &&
-        (QFileInfo(n.placing).size() != r.fileSize || platform::fileChecksum(n.placing) != r.fileChecksum))
-        return false;
-    if (r.state == CopyRecord::State::Ready) {
-        if (!r.pictures) return !itemPresent(n.picturesWork);
-        if (!isPlainFolder(n.picturesWork) || platform::tallyTree(n.picturesWork) != *r.pictures)
+fs::path under(const fs::path &folder, const PictureProof &p) { return folder / p.name.toStdString(); }
+
+// True when `p` is in the list, as it is there.
+bool listed(const PicturesProof &proof, const PictureProof &p) {
+    const auto at =
+        std::lower_bound(proof.begin(), proof.end(), p.name,
+                         [](const PictureProof &a, const QByteArray &name) { return a.name < name; });
+    return at != proof.end() && *at == p;
+}
+
+// True when the copy's pictures, some maybe merged into the pictures folder already, are those
+// the record lists: the working folder holds nothing else, and each picture lies, proven, in it
+// or (moved) in the pictures folder.
+bool mergeProven(const PairNames &n, const PicturesProof &proof) {
+    if (itemPresent(n.picturesWork)) {
+        const std::optional<PicturesProof> left = provePictures(n.picturesWork);
+        if (!left ||
+            !std::all_of(left->begin(), left->end(), [&](const PictureProof &p) { return listed(proof, p); }))
             return false;
     }
-    return true;
+    const fs::path work = fsPath(n.picturesWork), pictures = fsPath(n.pictures);
+    return std::all_of(proof.begin(), proof.end(), [&](const PictureProof &p) {
+        return kindOf(under(work, p)) != ItemKind::Absent || pictureProven(p, under(pictures, p));
+    });
+}
+
+// True when the working copies of `n` are those its record describes, whole, and the target is
+// as it was when the copy began. `key` (the recovery, which did not make them): the file's size
+// and checksum too, and that it opens with the key as a dictionary; the copy that just made them
+// knows them.
+bool matchesRecord(const PairNames &n, const CopyRecord &r, const std::optional<QByteArray> &key) {
+    if (platform::fileIdentity(n.file) != r.proof.replacesFile) return false;  // changed since the copy began
+    if (!isPlainFile(n.placing)) return false;
+    if (!key) return true;
+    if (connectDictionary(n.placing, *key).status != Connection::Status::Connected ||
+        !fileProven(r.proof.file, n.placing))
+        return false;
+    if (r.state == CopyRecord::State::Placing) return !r.proof.pictures || mergeProven(n, *r.proof.pictures);
+    return platform::fileIdentity(n.pictures) == r.proof.replacesPictures &&
+           picturesProven(r.proof.pictures, n.picturesWork);
+}
+
+// Plays a merge cut short backwards from what the folders hold (its journal went with the program
+// that ran it): each of the copy's pictures that went into the pictures folder, proven by the
+// record, goes back into the working folder, then what was set aside under its name goes back
+// in its place. An item that is not provably the copy's stays, and so does what was set aside
+// under its name. True when nothing is left set aside. Folders the merge made stay, empty.
+bool unmerge(const PairNames &n, const CopyRecord &r) {
+    const fs::path work = fsPath(n.picturesWork), pictures = fsPath(n.pictures),
+                   aside = fsPath(n.picturesAside);
+    for (const PictureProof &p : r.proof.pictures ? *r.proof.pictures : PicturesProof{}) {
+        if (p.kind == PictureProof::Kind::Folder) continue;
+        const fs::path copied = under(work, p), there = under(pictures, p), setAside = under(aside, p);
+        std::error_code ec;
+        if (kindOf(copied) == ItemKind::Absent && pictureProven(p, there)) {
+            fs::create_directories(copied.parent_path(), ec);
+            platform::moveToFree(there, copied);
+        }
+        if (kindOf(setAside) != ItemKind::Absent && kindOf(there) == ItemKind::Absent) {
+            fs::create_directories(there.parent_path(), ec);
+            platform::moveToFree(setAside, there);
+        }
+    }
+    if (isPlainFolder(n.picturesAside)) removeEmptyFolders(aside);
+    return !itemPresent(n.picturesAside);
 }
 
 // From ReadyToPlace on, the record having been checked: the pictures folder takes its name (or
@@ -363,7 +387,8 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     MoveJournal journal;
     CopyRecord record;
     record.id = n.id;
-    record.replaces = platform::fileIdentity(n.file);
+    record.proof.replacesFile = platform::fileIdentity(n.file);
+    record.proof.replacesPictures = platform::fileIdentity(n.pictures);
     if (QFileInfo(pictures).isDir() && isPlainFolder(n.pictures)) {
         if (const fs::path refused = refusedItem(fsPath(pictures), fsPath(n.pictures)); !refused.empty())
             return failed(R::PictureOfAnotherKind, n,
@@ -384,11 +409,12 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     }
     reachedCopyStep(CopyStep::PicturesCopied);
     // Both parts go to the disk before the record says that they are whole.
-    record.fileSize = QFileInfo(n.copying).size();
-    record.fileChecksum = platform::fileChecksum(n.copying);
-    if (isPlainFolder(n.picturesWork)) record.pictures = platform::tallyTree(n.picturesWork);
-    if (!platform::flushFile(n.copying) || (record.pictures && !platform::flushFileSystem(n.picturesWork)) ||
-        record.fileChecksum.isEmpty() || !writeRecord(n, record)) {
+    const std::optional<FileProof> file = proveFile(n.copying);
+    if (file) record.proof.file = *file;
+    if (isPlainFolder(n.picturesWork)) record.proof.pictures = provePictures(n.picturesWork);
+    const bool proven = file && (record.proof.pictures || !isPlainFolder(n.picturesWork));
+    if (!proven || !platform::flushFile(n.copying) ||
+        (record.proof.pictures && !platform::flushFileSystem(n.picturesWork)) || !writeRecord(n, record)) {
         const platform::FileFailure flush = lastError(n.copying);
         abandon(n, journal);
         return failed(R::FileFailed, n, flush);
@@ -399,7 +425,7 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     }
     platform::flushFolder(QFileInfo(n.file).absolutePath());
     reachedCopyStep(CopyStep::ReadyToPlace);
-    if (!matchesRecord(n, record, false)) {  // the target was written meanwhile
+    if (!matchesRecord(n, record, std::nullopt)) {  // the target was written meanwhile
         abandon(n, journal);
         PairCopyOutcome out =
             failed(R::FileFailed, n, {std::make_error_code(std::errc::device_or_resource_busy), n.file});
@@ -446,7 +472,7 @@ bool isCopyFolderItem(const CopyItemName &n) {
 
 }  // namespace
 
-CopyRecovery recoverUnfinishedCopies(const QString &folder) {
+CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &key) {
     CopyRecovery out;
     if (folder.trimmed().isEmpty()) return out;
     const QDir dir(folder);
@@ -455,7 +481,7 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder) {
         const std::optional<CopyItemName> n = copyItemName(recordName);
         return n && !n->piece && n->whole.tag == kRecordTag && isCopyFileItem(*n) &&
                        !copyRunning(n->whole.suffix)
-                   ? recordFirstLine(n->whole.suffix)
+                   ? kRecordKind
                    : QString();
     });
     QList<PairNames> marked;  // the copies with a placing file or a record
@@ -500,19 +526,43 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder) {
     for (const PairNames &n : marked) {
         const std::optional<CopyRecord> record = readRecord(n);
         const bool placingFile = isPlainFile(n.placing);
-        if (record && !placingFile && record->state == CopyRecord::State::Placing) {
-            finished.insert(n.id);  // the file took its name: only the record and the aside are left
-            QFile::remove(n.record);
-        } else if (record && !placingFile) {
+        const bool placing = record && record->state == CopyRecord::State::Placing;
+        if (placing && !placingFile && fileProven(record->proof.file, n.file)) {
+            // The file under the target's name is the copy's: the placing ends as it would have,
+            // what is left of the merge made first, once proven.
+            MoveJournal journal;
+            if ((!record->proof.pictures || mergeProven(n, *record->proof.pictures)) &&
+                !finishPlacing(n, *record, journal)) {
+                finished.insert(n.id);
+                continue;
+            }
+            undoMoves(journal);
+            kept.insert(n.id);
+            out.left << QFileInfo(n.record).fileName();
+        } else if (record && !placingFile && !placing) {
             QFile::remove(n.record);  // cut short before its file was marked whole: it goes
         } else if (MoveJournal journal;
-                   record && matchesRecord(n, *record, true) && !finishPlacing(n, *record, journal)) {
+                   record && matchesRecord(n, *record, key) && !finishPlacing(n, *record, journal)) {
             out.handled << QFileInfo(n.file).fileName();
         } else {
-            // Not provably this copy, whole, of a target that is still as it was: it keeps its
-            // own names and is told.
+            // Not provably this copy, whole, of a target that is still as it was. What it moved
+            // goes back: the moves of a placing that failed here, and what a merge cut short had
+            // set aside. A copy whose file is not under its name (removed, or not the one it
+            // made) is undone, and told; anything else keeps its own names and is told.
+            undoMoves(journal);
+            const bool putBack = !placing || unmerge(n, *record);
+            if (placing && !placingFile) {
+                out.undone << QFileInfo(n.file).fileName();
+                if (putBack) {
+                    // Its working pictures folder, made again by the put-back, holds only its own.
+                    if (isPlainFolder(n.picturesWork)) deleteEntireFolder(n.picturesWork, true);
+                    QFile::remove(n.record);
+                    continue;
+                }
+            }
             kept.insert(n.id);
             out.left << QFileInfo(placingFile ? n.placing : n.record).fileName();
+            if (!putBack) out.left << QFileInfo(n.picturesAside).fileName();
         }
     }
     for (const QString &name : files)

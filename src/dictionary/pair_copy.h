@@ -8,6 +8,7 @@
 // still being made are removed, and one whose record proves it whole, of a target that has not
 // changed since, is put in place, by recoverUnfinishedCopies, which the opening of a dictionary
 // runs on its folder and on the backup folder, and each copy on its own folder.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -61,14 +62,20 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
 struct CopyRecovery {
     QStringList handled;  // the names of the items removed or put in place
     QStringList left;     // working copies ready to place that are not provably whole copies of
-                          // their target as it is now: left under their own names, replacing nothing
+                          // their target as it is now: left under their own names, replacing
+                          // nothing (and pictures set aside that could not all be put back)
+    QStringList undone;   // the targets of copies cut short while being put in place whose file
+                          // is not under the target's name: what they had set aside is put back
 };
 
 // Takes up the copies cut short in `folder` (regular files and real folders of this naming only,
-// directly in it): puts in place those whose record proves both parts whole and their target
-// unchanged since the copy began, and removes the working copies of those cut short before
-// they were whole. Anything else is never renamed over a file: it keeps its own name and is
-// listed in `left`. A copy running in this program is left alone.
-CopyRecovery recoverUnfinishedCopies(const QString &folder);
+// directly in it): puts in place those whose record proves both parts whole (the file opening
+// with `key` as a dictionary, each picture by its size and checksum) and their target unchanged
+// since the copy began, and removes the working copies of those cut short before they were
+// whole. A copy counts as placed only when the file under the target's name is the one its record
+// describes; otherwise what its placing had moved goes back (`undone`). Anything else is never
+// renamed over a file: it keeps its own name and is listed in `left`. A copy running in this
+// program is left alone.
+CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &key);
 
 }  // namespace dico

@@ -110,7 +110,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     if (QFileInfo::exists(marker)) return {R::CopyFailed, native(marker), {}};  // an earlier one's
     // A backup cut short beside the chosen copy is taken up first, so that a copy whose pictures
     // were not in place yet is restored whole.
-    recoverUnfinishedCopies(QFileInfo(chosen).absolutePath());
+    recoverUnfinishedCopies(QFileInfo(chosen).absolutePath(), keyText(app));
 
     const platform::RunningWork running(runningKey(dicoPath));
     RestorePlan plan = newRestorePlan(dicoPath, QFileInfo(chosenPictures).isDir());

@@ -75,15 +75,19 @@ TEST(WorkingNames, TheCopiesRecoveryTakesUpItsRecordsTemporariesAndOpensNoFifo) 
         QByteArray bytes;
         bool removed;
     } items[] = {
-        {".AbCdEf", "copy=0123456789ab\nstate=rea", true}, {".ghIJ12", "", true},
-        {".xyzXYZ", "copy=fedcba987654\n", false},         {".Notes1", "mes notes", false},
-        {".AbCdE", "copy=0123456789ab\n", false},
+        {".AbCdEf", "verbaro copy record\ncopy=0123456789ab\nsta", true},
+        {".ghIJ12", "", true},
+        {".kLmN34", "verbaro co", true},
+        {".xyzXYZ", "copy=0123456789ab\n", false},
+        {".Notes1", "mes notes", false},
+        {".AbCdE", "verbaro copy record\n", false},
     };
     for (const auto &item : items) testsupport::writeFile(record + QLatin1String(item.suffix), item.bytes);
     const QString fifo = QDir(dir.path()).filePath(QStringLiteral("X.dico.placing-fedcba987654"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
-    auto recovering = std::async(std::launch::async, [&] { return recoverUnfinishedCopies(dir.path()); });
+    auto recovering = std::async(std::launch::async,
+                                 [&] { return recoverUnfinishedCopies(dir.path(), QByteArray("key")); });
     if (recovering.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         ADD_FAILURE() << "the recovery is held";
         if (const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)

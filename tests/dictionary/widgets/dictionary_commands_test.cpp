@@ -343,3 +343,39 @@ TEST_F(DictionaryCommands, OpeningLeavesAPlantedLeftoverAndSaysSo) {
     EXPECT_TRUE(QFileInfo(planted).isFile());
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 1);
 }
+
+// A save as over an earlier copy holding the user's own picture, cut short once that picture was
+// set aside; the user removes the unknown working file. Opening the earlier copy puts the
+// user's picture back, leaves no working name, and says that the copy was undone, naming it.
+TEST_F(DictionaryCommands, OpeningUndoesASaveWhoseFileWasTidiedAwayAndSaysSo) {
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    app.Msg_CopieDefaite = QStringLiteral("Une copie interrompue a été défaite :");
+    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    testsupport::writeFile(QDir(picturesFolderPath(path)).filePath(QStringLiteral("article.svg")), "<svg/>");
+    const QString target = dir.file(QStringLiteral("X.dico")), there = picturesFolderPath(target);
+    ASSERT_EQ(saveDictionaryAs(app, target).result, SaveAsOutcome::Result::Saved);
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("article.svg")), "l'article de l'utilisateur");
+    app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+    setCopyStepHook([](CopyStep step) {
+        if (step == CopyStep::PicturesPlaced) throw step;
+    });
+    EXPECT_THROW(saveDictionaryAs(app, target), CopyStep);
+    setCopyStepHook({});
+    app.DB.reset();  // the program ended
+    const QStringList placing = QDir(dir.path()).entryList({QStringLiteral("X.dico.placing-*")});
+    ASSERT_EQ(placing.size(), 1);
+    ASSERT_TRUE(QFile::remove(dir.file(placing.first())));  // the user's tidying
+
+    CountingWindow window;
+    BoxReader boxes;
+    EXPECT_TRUE(OpenThisOne(target, true, window.hooks()));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], app.Msg_CopieDefaite + QLatin1Char('\n') + QDir::toNativeSeparators(target));
+    EXPECT_EQ(testsupport::fileBytes(QDir(there).filePath(QStringLiteral("article.svg"))),
+              "l'article de l'utilisateur");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("a.dico"), QStringLiteral("a_img"), QStringLiteral("copies"),
+                           QStringLiteral("X.dico"), QStringLiteral("X_img")}));
+    EXPECT_EQ(window.shown, 1);
+}
