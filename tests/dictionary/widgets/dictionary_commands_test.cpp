@@ -1,6 +1,7 @@
 #include "dictionary/widgets/dictionary_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 
@@ -342,6 +343,51 @@ TEST_F(DictionaryCommands, OpeningLeavesAPlantedLeftoverAndSaysSo) {
     EXPECT_EQ(window.shown, 1);
     EXPECT_TRUE(QFileInfo(planted).isFile());
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 1);
+}
+
+// A restore marker planted beside a dictionary, as a text that proves nothing or as a FIFO: the
+// opening neither hangs nor moves anything, opens the dictionary as it was, and says once which
+// files were left and why.
+TEST_F(DictionaryCommands, OpeningLeavesAPlantedRestoreMarkerAndSaysSo) {
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    app.Msg_TravailLaisse = QStringLiteral("Des fichiers laissés par une restauration interrompue :");
+    app.Msg_LaisseNonProuve = QStringLiteral("rien ne le prouve");
+    app.Msg_LaisseNonFichier = QStringLiteral("pas un fichier ordinaire");
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a text");
+        const QString path = testsupport::createDictionaryIn(
+            app, dir.path(), fifo ? QStringLiteral("Tube.dico") : QStringLiteral("Lexique.dico"));
+        app.DB.reset();
+        const QString marker = restoreMarkerPath(path);
+        const QString copy = path + QStringLiteral(".restore-0123456789ab");
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(marker).constData(), 0600), 0);
+        } else {
+            testsupport::writeFile(marker,
+                                   "phase=replacing\nfile=Lexique.dico.restore-0123456789ab\npictures=\n"
+                                   "old=Lexique_img.old-0123456789ab\n");
+            testsupport::writeFile(copy, "un texte");
+        }
+
+        CountingWindow window;
+        BoxReader boxes;
+        EXPECT_TRUE(OpenThisOne(path, true, window.hooks()));
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].startsWith(app.Msg_TravailLaisse)) << qPrintable(boxes.texts[0]);
+        EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(marker) + QStringLiteral(" : ") +
+                                            (fifo ? app.Msg_LaisseNonFichier : app.Msg_LaisseNonProuve)))
+            << qPrintable(boxes.texts[0]);
+        EXPECT_EQ(window.shown, 1);
+        EXPECT_TRUE(QFileInfo::exists(marker));
+        if (!fifo) {
+            QFile left(copy);
+            EXPECT_TRUE(left.open(QIODevice::ReadOnly));
+            EXPECT_EQ(left.readAll(), QByteArray("un texte"));
+        }
+        EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 1);
+        app.DB.reset();
+    }
 }
 
 // A save as over an earlier copy holding the user's own picture, cut short once that picture was
