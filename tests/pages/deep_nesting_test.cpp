@@ -149,6 +149,7 @@ TEST(DeepNesting, EveryWalkOfTheTextTakesAnyDepth) {
         in.values = pageValues(row, options);
         const Page page = buildPage(in, options);
         EXPECT_TRUE(page.html().contains("deep word"));
+        EXPECT_LE(parsedDepth(page.html()), 4 * kDeepestNesting);  // the viewer's engine parses it too
         EXPECT_TRUE(scriptFreeCopy(page.browserCopy, {{folder.path()}, folder.path()}).contains("deep word"));
 
         const QString printable = HTMLforPrinting({{}, "zznest", {}, def, def, def}, {"ref", "notes"}, {});
