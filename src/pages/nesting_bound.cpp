@@ -105,69 +105,43 @@ qsizetype rawTextEnd(const QString &s, qsizetype from, const QString &name) {
     return s.size();
 }
 
-const QSet<QString> &names(std::initializer_list<const char *> list, QSet<QString> &set) {
+QSet<QString> names(std::initializer_list<const char *> list) {
+    QSet<QString> set;
     for (const char *name : list) set.insert(QString::fromLatin1(name));
     return set;
 }
 
 // Elements that hold nothing. Inside svg and math only those that leave them count so.
-const QSet<QString> kVoid = [] {
-    QSet<QString> s;
-    return names({"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "image", "img",
-                  "input", "keygen", "link", "meta", "param", "source", "track", "wbr"},
-                 s);
-}();
-const QSet<QString> kVoidLeavingForeign = [] {
-    QSet<QString> s;
-    return names({"br", "embed", "hr", "img", "meta"}, s);
-}();
+const QSet<QString> kVoid =
+    names({"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "image", "img",
+           "input", "keygen", "link", "meta", "param", "source", "track", "wbr"});
+const QSet<QString> kVoidLeavingForeign = names({"br", "embed", "hr", "img", "meta"});
 // Elements that the next of their kind closes (or that hold no kin of theirs), not counted: only
 // another element between them (a list, a section, a table) nests them.
-const QSet<QString> kClosedByKin = [] {
-    QSet<QString> s;
-    return names({"li", "dd", "dt", "option", "optgroup", "rb", "rp", "rt", "rtc", "tr", "tbody", "thead",
-                  "tfoot", "colgroup", "html", "head", "body"},
-                 s);
-}();
+const QSet<QString> kClosedByKin =
+    names({"li", "dd", "dt", "option", "optgroup", "rb", "rp", "rt", "rtc", "tr", "tbody", "thead", "tfoot",
+           "colgroup", "html", "head", "body"});
 // Formatting elements: closed with others around them, they stay listed, and the parser opens
 // them again around the text that follows.
-const QSet<QString> kFormatting = [] {
-    QSet<QString> s;
-    return names(
-        {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"}, s);
-}();
+const QSet<QString> kFormatting =
+    names({"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
 // Elements past which an end tag looks for no element to close.
-const QSet<QString> kScopeEdge = [] {
-    QSet<QString> s;
-    return names({"applet", "button", "caption", "html", "table", "td", "th", "marquee", "object", "template",
-                  "mi", "mo", "mn", "ms", "mtext", "annotation-xml", "foreignobject", "desc", "title"},
-                 s);
-}();
+const QSet<QString> kScopeEdge =
+    names({"applet", "button", "caption", "html", "table", "td", "th", "marquee", "object", "template", "mi",
+           "mo", "mn", "ms", "mtext", "annotation-xml", "foreignobject", "desc", "title"});
 // Elements whose text the tokenizer reads as text, in HTML; inside a select only the first
 // three (the parser ignores the others' tags there, and then reads their text as markup).
-const QSet<QString> kRawText = [] {
-    QSet<QString> s;
-    return names({"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"}, s);
-}();
-const QSet<QString> kRawTextInSelect = [] {
-    QSet<QString> s;
-    return names({"script", "style", "textarea"}, s);
-}();
+const QSet<QString> kRawText =
+    names({"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"});
+const QSet<QString> kRawTextInSelect = names({"script", "style", "textarea"});
 // Start tags that close an open p first.
-const QSet<QString> kClosingP = [] {
-    QSet<QString> s;
-    return names(
-        {"address", "article", "aside",    "blockquote", "center",    "details", "dialog",  "dir",
-         "div",     "dl",      "fieldset", "figcaption", "figure",    "footer",  "header",  "hgroup",
-         "main",    "menu",    "nav",      "ol",         "p",         "section", "summary", "ul",
-         "h1",      "h2",      "h3",       "h4",         "h5",        "h6",      "pre",     "listing",
-         "form",    "table",   "hr",       "xmp",        "plaintext", "li",      "dd",      "dt"},
-        s);
-}();
-const QSet<QString> kCellLevel = [] {
-    QSet<QString> s;
-    return names({"td", "th", "caption", "tr", "tbody", "thead", "tfoot", "colgroup"}, s);
-}();
+const QSet<QString> kClosingP =
+    names({"address", "article", "aside",    "blockquote", "center",    "details", "dialog",  "dir",
+           "div",     "dl",      "fieldset", "figcaption", "figure",    "footer",  "header",  "hgroup",
+           "main",    "menu",    "nav",      "ol",         "p",         "section", "summary", "ul",
+           "h1",      "h2",      "h3",       "h4",         "h5",        "h6",      "pre",     "listing",
+           "form",    "table",   "hr",       "xmp",        "plaintext", "li",      "dd",      "dt"});
+const QSet<QString> kCellLevel = names({"td", "th", "caption", "tr", "tbody", "thead", "tfoot", "colgroup"});
 
 class Bounder {
     struct Open {
