@@ -44,7 +44,9 @@ int parsedDepth(const QString &html) {
         for (unsigned i = 0; children && i < children->length; ++i)
             nodes.push_back({static_cast<const GumboNode *>(children->data[i]), depth + 1});
     }
-    // The parse is left to the process: the library frees a tree by walking it on the call stack.
+    // The library frees the tree by walking it on the call stack: a tree far past the bound (which
+    // fails the test) is left to the process.
+    if (deepest <= 8 * kDeepestNesting) gumbo_destroy_output(&kGumboDefaultOptions, out);
     return deepest;
 }
 
@@ -125,8 +127,7 @@ TEST(DeepNesting, PagesWithinTheBoundAreLeftAsTheyAre) {
 TEST(DeepNesting, EveryWalkOfTheTextTakesAnyDepth) {
     testsupport::TempFolder folder;
     for (const int levels : {100'000, 1'000'000}) {
-        const QString def =
-            "<p>nested</p>" + repeated("<div>", levels) + "deep word" + repeated("</div>", levels);
+        const QString def = "<p>nested</p>" + repeated("<div>", levels) + "deep word </div>";
         const QString formatted = repeated("<b>", levels) + "deep word</b>";
 
         for (const QString &html : {def, formatted}) {
@@ -152,13 +153,15 @@ TEST(DeepNesting, EveryWalkOfTheTextTakesAnyDepth) {
         EXPECT_LE(parsedDepth(page.html()), 4 * kDeepestNesting);  // the viewer's engine parses it too
         EXPECT_TRUE(scriptFreeCopy(page.browserCopy, {{folder.path()}, folder.path()}).contains("deep word"));
 
-        const QString printable = HTMLforPrinting({{}, "zznest", {}, def, def, def}, {"ref", "notes"}, {});
+        const QString notes = "<i>" + repeated("<b>", levels) + "deep word";
+        const QString printable =
+            HTMLforPrinting({{}, "zznest", {}, def, "ref", notes}, {"ref", "notes"}, {});
         const QString pdf = scriptFreeCopy(printable, {{folder.path()}, folder.path()});
-        EXPECT_EQ(pdf.count("deep word"), 3);
+        EXPECT_EQ(pdf.count("deep word"), 2);
         EXPECT_LE(parsedDepth(pdf), kDeepestNesting + 4);
-        const QString listed =
-            printing::entryRows(printing::listedEntry(2, "zznest", def, def, def, 1), {"ref", "notes"}, {});
-        EXPECT_EQ(scriptFreeCopy(listed, {{folder.path()}, folder.path()}).count("deep word"), 3);
+        const QString listed = printing::entryRows(printing::listedEntry(2, "zznest", def, "ref", notes, 1),
+                                                   {"ref", "notes"}, {});
+        EXPECT_EQ(scriptFreeCopy(listed, {{folder.path()}, folder.path()}).count("deep word"), 2);
     }
 }
 
