@@ -18,7 +18,8 @@ namespace pages {
 namespace {
 
 // One parse of the page. The parser's memory is held here and freed as a whole with the parse:
-// the parser drops some of what it allocates for tokens it ignores (a misplaced document type).
+// the parser drops some of what it allocates for tokens it ignores (a misplaced document type),
+// and its own gumbo_destroy_output frees a tree by walking it on the call stack.
 class Parse {
 public:
     explicit Parse(const QByteArray &bytes) {
