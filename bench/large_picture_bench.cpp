@@ -1,10 +1,8 @@
 // Showing an entry whose picture is a PNG of 8000 x 6000 pixels that weighs little (a drawing):
 // the picture read from the row of a real encrypted dictionary, decoded for a 1920 x 1080
-// screen, and the page's picture file written (the first showing) or found there (a later
-// showing); then what Save picture adds, the whole picture decoded and written. The showings
-// report the most memory the process has taken so far ("peak_rss_mb").
+// screen and the page's picture file written (the first showing), or the picture read from that
+// file (a later showing); then what Save picture adds, the whole picture decoded and written.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -70,16 +68,10 @@ Fixture &fixture() {
 
 QString pictureFile() { return Verbaro::AssigneTempName(QStringLiteral("jpg"), kId); }
 
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 // What showing the entry does with its picture.
 void showPicture(Fixture &f) {
     const QByteArray stored = f.db.readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), kId);
-    const QImage shown = dico::readStoredPicture(stored, kScreen);
+    const QImage shown = dico::readShownPicture(stored, kScreen, pictureFile());
     const dico::CopyResult copy =
         dico::writeEntryPictureFile(stored, shown, pictureFile(), dico::PictureFile::ForShowing);
     if (copy.status == dico::Copy::Failed) throw std::runtime_error("the picture file was not written");
@@ -98,7 +90,6 @@ void showings(benchmark::State &state, bool first) {
         }
         showPicture(f);
     }
-    state.counters["peak_rss_mb"] = peakRssMb();
     platform::removeTempFile(pictureFile());
 }
 

@@ -79,22 +79,47 @@ CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qin
     });
 }
 
+namespace {
+
+// The size at which a picture of size `whole` is decoded for the screen: the reader refuses a
+// picture whose decoded pixels (four bytes each at most) pass its limit; such a picture is
+// decoded at a size that fits the bound instead.
+QSize shownSize(QSize whole, QSize bound) {
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (!whole.isValid() || limit <= 0 || qint64(whole.width()) * whole.height() * 4 <= limit ||
+        !bound.isValid() || bound.isEmpty())
+        return whole;
+    return whole.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+}  // namespace
+
 QImage readStoredPicture(const QByteArray &bytes, QSize bound) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize whole = reader.size();
-    // The reader refuses a picture whose decoded pixels (four bytes each at most) pass its
-    // limit; such a picture is decoded at a size that fits the bound instead.
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (whole.isValid() && limit > 0 && qint64(whole.width()) * whole.height() * 4 > limit &&
-        bound.isValid() && !bound.isEmpty()) {
-        QSize scaled = whole.scaled(bound, Qt::KeepAspectRatio);
-        scaled = scaled.expandedTo(QSize(1, 1));
-        reader.setScaledSize(scaled);
-    }
+    const QSize shown = shownSize(whole, bound);
+    if (shown != whole) reader.setScaledSize(shown);
     return reader.read();
+}
+
+QImage readShownPicture(const QByteArray &bytes, QSize bound, const QString &fileName) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize whole = QImageReader(&buffer).size();
+    const QSize shown = shownSize(whole, bound);
+    const QString path = platform::tempFilePath(fileName);
+    if (shown != whole && !path.isEmpty() && QFileInfo(path).isFile()) {
+        QImageReader copy(path);
+        if (copy.size() == shown) {
+            const QImage picture = copy.read();
+            if (!picture.isNull()) return picture;
+        }
+    }
+    return readStoredPicture(bytes, bound);
 }
 
 namespace {

@@ -39,6 +39,11 @@ CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qin
 // (a format this build does not read, cut-short or damaged bytes).
 QImage readStoredPicture(const QByteArray &bytes, QSize bound);
 
+// The picture of an entry's stored bytes for the screen, as readStoredPicture decodes it; for a
+// picture decoded scaled, the entry's picture file of the private folder named fileName when it
+// holds that picture already (written at an earlier showing), which is far quicker to read.
+QImage readShownPicture(const QByteArray &bytes, QSize bound, const QString &fileName);
+
 // Saves the picture (as JPEG, or in the format given) to the file of the private folder named
 // fileName when it does not exist yet, written whole or not at all.
 CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName, const char *format = "JPG");

@@ -143,7 +143,7 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
     QByteArray stored;
     try {
         stored = App()->DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), id);
-        ImgInDef = dico::readStoredPicture(stored, shownPictureBound());
+        ImgInDef = dico::readShownPicture(stored, shownPictureBound(), name);
     } catch (const platform::DatabaseError &) {
         ImgInDef = QImage();
     }
