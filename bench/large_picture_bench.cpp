@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "app/verbaro.h"
+#include "bench_dictionary.h"
 #include "dictionary/attachment_files.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
@@ -37,27 +38,12 @@ QByteArray drawing() {
     return bytes;
 }
 
-struct Fixture {
-    Verbaro app;
-    QString path;
-    platform::Database db;
-    Fixture() {
-        app.Session = QStringLiteral("bench");
-        path = QDir::temp().filePath(QStringLiteral("verbaro-large-picture-bench.dico"));
-        QFile::remove(path);
-        db.open(path, kKey, platform::Database::Mode::ReadWriteCreate);
-        db.execute(
-            "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, "
-            "ref TEXT, notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, "
-            "visible INTEGER, PRIMARY KEY(ID));");
+struct Fixture : bench::ScratchDictionary {
+    Fixture() : ScratchDictionary(QStringLiteral("verbaro-large-picture-bench.dico"), kKey) {
         db.execute(
             "INSERT INTO Verbaro (ID, mot, def, img, imgname, visible) VALUES (?, 'plan', 'un plan', ?, "
             "'plan.png', 1)",
             {kId, drawing()});
-    }
-    ~Fixture() {
-        db.close();
-        QFile::remove(path);
     }
 };
 
