@@ -10,6 +10,7 @@
 #include "list_window_fixture.h"
 #include "mainwindow/logic/close_geometry.h"
 #include "platform/database.h"
+#include "support/test_support.h"
 
 using namespace testsupport;
 
@@ -93,6 +94,7 @@ TEST_F(Maintenance, DestructiveCommandsWantEditorModeOrTheDeleteRight) {
 TEST_F(Maintenance, EmptyingLeavesThePropertiesRowShownAndMarksTheChangeOnlyWhenItDeleted) {
     openSample();
     app.DicoModified = false;
+    testsupport::allowTriggers(*app.DB);
     app.DB->execute(
         QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Verbaro "
                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"));
