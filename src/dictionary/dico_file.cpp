@@ -77,7 +77,13 @@ Connection connectDictionary(const QString &path, const QByteArray &key, qint64 
         }
         c.unexpected = unexpectedSchemaItems(*db, schema);
         if (!c.unexpected.isEmpty()) {
-            c.status = Connection::Status::UnexpectedSchema;
+            // An entry table without the dictionary's columns is no dictionary at all.
+            bool entryTable = true;
+            try {
+                entryTable = hasDictionaryTable(*db);
+            } catch (const platform::DatabaseError &) {
+            }
+            c.status = entryTable ? Connection::Status::UnexpectedSchema : Connection::Status::NotADictionary;
             return c;
         }
         if (!hasDictionaryTable(*db)) {
