@@ -178,9 +178,10 @@ void rowChangedHook(void *observer, int, const char *, const char *table, sqlite
 
 // A file's schema is its author's to write: nothing in it may run (no trigger, no view), the
 // engine guards its own structures (defensive mode, no function of the schema that is not
-// harmless, every cell's size checked, no memory mapping of the file), and statements keep to
-// what the program's own need. The length of a value keeps the engine's bound: entries and
-// their attachments may be stored larger than the editor lets one type, and stay whole.
+// harmless, no memory mapping of the file), and statements keep to what the program's own
+// need. The length of a value keeps the engine's bound: entries and their attachments may be
+// stored larger than the editor lets one type, and stay whole. (cell_size_check is left off: it
+// costs a tenth of the reading of a dictionary's list.)
 int applySafeguards(sqlite3 *db) {
     int rc = SQLITE_OK;
     for (const auto &[option, value] : {std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
@@ -190,7 +191,7 @@ int applySafeguards(sqlite3 *db) {
         rc = sqlite3_db_config(db, option, value, static_cast<int *>(nullptr));
         if (rc != SQLITE_OK) return rc;
     }
-    rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0;",
+    rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA mmap_size = 0;",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1000000);
