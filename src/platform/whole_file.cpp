@@ -1,20 +1,20 @@
 #include "platform/whole_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/file_errors.h"
+#include "platform/file_operations.h"
 
 namespace platform {
 
 namespace {
 
-// The folder's own entry on disk holds the rename; a failure to sync it loses nothing written.
 // The code of a failed write: a write that failed is told as one (its reason says why), never
 // guessed from the state of the path.
 qint64 writeFailureCode(const QFileDevice &file) {
@@ -22,14 +22,6 @@ qint64 writeFailureCode(const QFileDevice &file) {
         return kDeviceErrorBase + qint64(QFileDevice::WriteError);
     const qint64 code = fileErrorCode(file);
     return code ? code : kDeviceErrorBase + qint64(QFileDevice::WriteError);
-}
-
-void syncFolderOf(const QString &path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 bool commitWhole(QSaveFile &file, QString *error, qint64 *code) {
@@ -57,21 +49,60 @@ bool commitWhole(QSaveFile &file, QString *error, qint64 *code) {
         }
         return false;
     }
-    syncFolderOf(file.fileName());
+    // The folder's own entry on disk holds the rename; a failure to sync it loses nothing written.
+    flushFolder(QFileInfo(file.fileName()).absolutePath());
     return true;
+}
+
+// A throwaway file: its content goes to a new file beside it, which is renamed over it once
+// written, without waiting for the disk (a saving file syncs it at its commit).
+WholeWrite writeUnsynced(const QString &path, const PieceWriter &write) {
+    WholeWrite result;
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    errno = 0;
+    if (!file.open()) {
+        // The file has no name yet to judge by: the system's reason, for the path written.
+        const int why = errno;
+        result.error = file.errorString();
+        result.code = why ? fileErrorCode(why, path) : kDeviceErrorBase + qint64(QFileDevice::OpenError);
+        return result;
+    }
+    WholeWrite failure;
+    if (write && !write(file, failure)) {
+        if (failure.error.isEmpty()) failure.error = file.errorString();
+        if (!failure.code) failure.code = writeFailureCode(file);
+        failure.ok = false;
+        return failure;  // the new file goes with `file`
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        result.error = file.errorString();
+        result.code = writeFailureCode(file);
+        return result;
+    }
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int why = errno;
+        result.error = QString::fromLocal8Bit(std::strerror(why));
+        result.code = fileErrorCode(why, path);
+        return result;
+    }
+    file.setAutoRemove(false);
+    result.ok = true;
+    return result;
 }
 
 }  // namespace
 
 bool commitWhole(QSaveFile &file, QString *error) { return commitWhole(file, error, nullptr); }
 
-WholeWrite writeWholeFile(const QString &path, const PieceWriter &write) {
+WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sync) {
     WholeWrite result;
     if (path.isEmpty()) {
         result.error = QStringLiteral("no file name");
         result.code = kInvalidName;
         return result;
     }
+    if (sync == Sync::None) return writeUnsynced(path, write);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = file.errorString();
@@ -95,9 +126,9 @@ WholeWrite writeWholeFile(const QString &path, const PieceWriter &write) {
     return result;
 }
 
-WholeWrite writeWholeFile(const QString &path, const QByteArray &bytes) {
+WholeWrite writeWholeFile(const QString &path, const QByteArray &bytes, Sync sync) {
     return writeWholeFile(
-        path, [&bytes](QSaveFile &out, WholeWrite &) { return out.write(bytes) == bytes.size(); });
+        path, [&bytes](QFileDevice &out, WholeWrite &) { return out.write(bytes) == bytes.size(); }, sync);
 }
 
 }  // namespace platform
