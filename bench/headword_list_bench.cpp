@@ -91,9 +91,15 @@ void BM_OpenAndFirstFill(benchmark::State &state) {
         QElapsedTimer t;
         t.start();
         const double cpuStart = threadCpuMs();
-        platform::Database db;
-        db.open(path, bench::kKey);
-        dico::prepareConnection(db);
+        // As the program opens a dictionary: its checks, then the list, within the opening's
+        // work bound.
+        dico::Connection connection = dico::connectDictionary(path, bench::kKey);
+        if (connection.status != dico::Connection::Status::Connected) {
+            state.SkipWithError("the dictionary does not open");
+            return;
+        }
+        platform::Database &db = *connection.db;
+        db.setWorkBound(dico::kOpeningWorkBound, QStringLiteral("stopped"));
         const qint64 opened = t.nsecsElapsed();
         const double cpuOpened = threadCpuMs();
         dico::ListedRows rows =

@@ -6,6 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/entry_list.h"
+#include "dictionary/schema_check.h"
 
 namespace dico {
 
@@ -51,27 +52,46 @@ QString picturesFolderPath(const QString &dicoFilePath) {
     return QDir::cleanPath(info.dir().filePath(picturesFolderName(info.fileName())));
 }
 
-Connection connectDictionary(const QString &path, const QByteArray &key) {
+Connection connectDictionary(const QString &path, const QByteArray &key, qint64 workBound) {
     Connection c;
     auto db = std::make_unique<platform::Database>();
+    const auto failed = [&c](const platform::DatabaseError &e) {
+        c.status = e.interrupted() ? Connection::Status::OpeningStopped : Connection::Status::ConnectionError;
+        c.error = e.message();
+        return std::move(c);
+    };
     try {
         db->open(path, key, platform::Database::Mode::ReadWrite);
         prepareConnection(*db);
     } catch (const platform::DatabaseError &e) {
-        c.status = Connection::Status::ConnectionError;
-        c.error = e.message();
-        return c;
+        return failed(e);
     }
-    // Nothing is written into a file before it is known to be a dictionary.
+    const platform::WorkBound bound(*db, workBound, QStringLiteral("interrupted"));
+    // Nothing is written into a file before it is known to be a dictionary, and nothing of it
+    // is used before its schema is known to be a dictionary's.
     try {
+        const QList<SchemaRow> schema = readSchema(*db);
+        if (!namesEntryTable(schema)) {
+            c.status = Connection::Status::NotADictionary;
+            return c;
+        }
+        c.unexpected = unexpectedSchemaItems(*db, schema);
+        if (!c.unexpected.isEmpty()) {
+            // An entry table without the dictionary's columns is no dictionary at all.
+            bool entryTable = true;
+            try {
+                entryTable = hasDictionaryTable(*db);
+            } catch (const platform::DatabaseError &) {
+            }
+            c.status = entryTable ? Connection::Status::UnexpectedSchema : Connection::Status::NotADictionary;
+            return c;
+        }
         if (!hasDictionaryTable(*db)) {
             c.status = Connection::Status::NotADictionary;
             return c;
         }
     } catch (const platform::DatabaseError &e) {
-        c.status = Connection::Status::ConnectionError;
-        c.error = e.message();
-        return c;
+        return failed(e);
     }
     try {
         db->execute(pageSizeStatement());
@@ -89,7 +109,7 @@ Connection connectDictionary(const QString &path, const QByteArray &key) {
             c.status = Connection::Status::NotADictionary;
         }
     } catch (const platform::DatabaseError &e) {
-        c.status = Connection::Status::NotADictionary;
+        c.status = e.interrupted() ? Connection::Status::OpeningStopped : Connection::Status::NotADictionary;
         c.error = e.message();
     }
     if (c.status == Connection::Status::Connected) c.db = std::move(db);

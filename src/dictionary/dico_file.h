@@ -4,6 +4,7 @@
 // schema, the key text, the properties row and the pictures folder name, and connects to a file.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/database.h"
@@ -32,11 +33,17 @@ QString picturesFolderName(const QString &fileDisplayName);
 // The pictures folder path beside a dictionary file.
 QString picturesFolderPath(const QString &dicoFilePath);
 
+// How much of the engine's work the opening of a file may take: reading the properties row and
+// the list of a dictionary of millions of entries takes far less; a file built to hold the
+// program at its opening is stopped there.
+inline constexpr qint64 kOpeningWorkBound = 2'000'000'000;
+
 // The result of connecting to a file that should be a dictionary.
 struct Connection {
-    enum class Status { Connected, ConnectionError, NotADictionary };
+    enum class Status { Connected, ConnectionError, NotADictionary, UnexpectedSchema, OpeningStopped };
     Status status = Status::ConnectionError;
-    QString error;  // the engine's message when the connection failed
+    QString error;           // the engine's message when the connection failed
+    QStringList unexpected;  // UnexpectedSchema: what the file holds that no dictionary holds
     std::unique_ptr<platform::Database> db;
     QString notes;        // the stored properties record
     QString description;  // the `def` column of the properties row
@@ -48,9 +55,12 @@ struct Connection {
 // in the file). Throws platform::DatabaseError.
 void prepareConnection(platform::Database &db);
 
-// Opens the file with the key, readies the connection (prepareConnection), runs the page-size
-// statement and checks that row 1 is a properties row. Never throws: every failure is
-// reported in the result, and the connection is closed unless the status is Connected.
-Connection connectDictionary(const QString &path, const QByteArray &key);
+// Opens the file with the key, readies the connection (prepareConnection), checks its schema
+// (schema_check.h), runs the page-size statement and checks that row 1 is a properties row,
+// all within the work bound. Never throws: every failure is reported in the result, and the
+// connection is closed unless the status is Connected. A file refused for its schema or
+// stopped by the bound is left as it was.
+Connection connectDictionary(const QString &path, const QByteArray &key,
+                             qint64 workBound = kOpeningWorkBound);
 
 }  // namespace dico

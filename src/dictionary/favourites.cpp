@@ -4,10 +4,12 @@
 
 namespace dico {
 
-namespace {
+QString favouritesTableStatement() {
+    return QStringLiteral(
+        "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, position INTEGER, entree TEXT, id_entree TEXT);");
+}
 
-const QString kCreate = QStringLiteral(
-    "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, position INTEGER, entree TEXT, id_entree TEXT);");
+namespace {
 
 QString text(const platform::Statement &st, int column) {
     return st.isNull(column) ? QString() : st.text(column);
@@ -32,7 +34,7 @@ qint64 favouritePosition(platform::Database &db, qint64 entryId) {
 
 Placement placeFavourite(platform::Database &db, qint64 entryId, const QString &headword, qint64 *position) {
     platform::Transaction transaction(db);
-    if (!hasFavouritesTable(db)) db.execute(kCreate);
+    if (!hasFavouritesTable(db)) db.execute(favouritesTableStatement());
     const QString idText = QString::number(entryId);
     qint64 rowCount = 0, freeRow = 0, freePlace = 0;
     {

@@ -13,6 +13,9 @@ class Database;
 
 namespace dico {
 
+// The statement that makes the favourites table the first time a favourite is set.
+QString favouritesTableStatement();
+
 inline constexpr int kMaxFavourites = 10;
 
 struct Favourite {

@@ -63,9 +63,27 @@ BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
             0, 0};
 }
 
+BoxText unexpectedSchemaBox(const Verbaro &app, const QStringList &found, const QString &path) {
+    return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
+            app.Msg_SchemaInattendu + kLineEnd + found.join(kLineEnd) + kLineEnd + fileLine(app, path), 0, 300};
+}
+
+BoxText openingStoppedBox(const Verbaro &app, const QString &path) {
+    return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico), app.Msg_OuvertureArretee + kLineEnd + fileLine(app, path),
+            0, 240};
+}
+
 BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path) {
-    return connection.status == Connection::Status::ConnectionError ? databaseErrorBox(app, connection.error)
-                                                                    : notADictionaryBox(app, path);
+    switch (connection.status) {
+        case Connection::Status::ConnectionError:
+            return databaseErrorBox(app, connection.error);
+        case Connection::Status::UnexpectedSchema:
+            return unexpectedSchemaBox(app, connection.unexpected, path);
+        case Connection::Status::OpeningStopped:
+            return openingStoppedBox(app, path);
+        default:
+            return notADictionaryBox(app, path);
+    }
 }
 
 BoxText leftCopiesBox(const Verbaro &app, const QStringList &paths) {
@@ -166,8 +184,10 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             return {title, app.Msg_RestaurationParLien + kLineEnd + fileLine(app, outcome.path), 0, 240};
         case R::PicturesNotAFolder:
             return {title, app.Msg_ImagesPasDossier + kLineEnd + fileLine(app, outcome.path), 0, 240};
-        case R::DictionaryMissing:
         case R::NotADictionary:
+            if (outcome.error.isEmpty()) break;
+            return {title, unexpectedSchemaBox(app, outcome.error.split(kLineEnd), outcome.path).message, 0, 300};
+        case R::DictionaryMissing:
         case R::CopyFailed:
             break;
     }

@@ -28,6 +28,11 @@ BoxText notAccessibleBox(const Verbaro &app, const QString &path);
 BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int height = 210);
 // The file opened but has no properties row.
 BoxText notADictionaryBox(const Verbaro &app, const QString &path);
+// The file holds what no dictionary holds (schema_check.h): what was found, one item a line,
+// and that the file was left as it was.
+BoxText unexpectedSchemaBox(const Verbaro &app, const QStringList &found, const QString &path);
+// The opening's work bound stopped it (kOpeningWorkBound); the file was left as it was.
+BoxText openingStoppedBox(const Verbaro &app, const QString &path);
 // The box for a connection that was refused, by its status.
 BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path);
 // Unfinished copies that the opening's recovery left under their own names (native paths).

@@ -104,8 +104,9 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
         return {R::PicturesNotAFolder, native(pictures), {}};
     if (sameExisting(chosen, dicoPath) || sameExisting(chosenPictures, pictures))
         return {R::SameFile, native(chosen), {}};
-    if (connectDictionary(chosen, keyText(app)).status != Connection::Status::Connected)
-        return {R::NotADictionary, native(chosen), {}};
+    const Connection chosenCopy = connectDictionary(chosen, keyText(app));
+    if (chosenCopy.status != Connection::Status::Connected)  // with what it holds beyond the format
+        return {R::NotADictionary, native(chosen), chosenCopy.unexpected.join(QLatin1Char('\n'))};
     const QString marker = restoreMarkerPath(dicoPath);
     if (QFileInfo::exists(marker)) return {R::CopyFailed, native(marker), {}};  // an earlier one's
     // A backup cut short beside the chosen copy is taken up first, so that a copy whose pictures

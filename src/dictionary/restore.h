@@ -16,7 +16,8 @@ struct RestoreOutcome {
         Restored,            // the copy is in place under the dictionary's own path
         DictionaryMissing,   // the open dictionary's file does not exist (`path`)
         SameFile,            // the chosen copy is the open dictionary itself, or shares its pictures
-        NotADictionary,      // the chosen file does not open as a dictionary (`path`)
+        NotADictionary,      // the chosen file does not open as a dictionary (`path`; `error`: what it
+                             // holds that no dictionary holds, one item a line, when that is why)
         CopyFailed,          // the copy could not be made beside the dictionary (`path`)
         PicturesCopyFailed,  // the copy's pictures folder could not be copied or put in place (`path`)
         ReplaceFailed,       // the copy could not be put in place of the file (`path`)

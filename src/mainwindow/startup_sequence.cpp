@@ -16,6 +16,7 @@
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
 #include "dictionary/delivered_dictionary.h"
+#include "dictionary/opening_marker.h"
 #include "dictionary/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
@@ -133,7 +134,17 @@ void frmmain::openStartDictionary() {
     const QString path = app->ThisDicoPath;
     const QFileInfo file(path);
     if (!path.trimmed().isEmpty() && file.exists() && !file.isDir()) {
+        // The last start ended while it opened this file: it is opened again only when the
+        // user asks; otherwise the marker stays and the next start asks again.
+        if (dico::leftOpeningMarker() == path &&
+            askbox::ShowPrompt(app->Str_OuvrirDicoParDefaut,
+                               app->Msg_OuvertureInachevee + QLatin1Char('\n') + app->Str_Fichier +
+                                   QStringLiteral(" : ") + path,
+                               app->Str_Oui, app->Str_Non, QString(), QString(), 0, 210) != 1)
+            return;
+        dico::writeOpeningMarker(path);
         OpenThisOne(path, path, false);
+        dico::removeOpeningMarker();
         return;
     }
     infobox::ShowPrompt(app->Str_OuvrirDicoParDefaut, app->Msg_OperationImpossible + QLatin1Char('\n') +

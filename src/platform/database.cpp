@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <atomic>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 DatabaseError::DatabaseError(const QString &message, int code)
     : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
+
+bool DatabaseError::interrupted() const { return (code_ & 0xff) == SQLITE_INTERRUPT; }
 
 // ---- Statement -------------------------------------------------------------------------
 
@@ -173,6 +176,35 @@ void rowChangedHook(void *observer, int, const char *, const char *table, sqlite
     static_cast<RowObserver *>(observer)->rowChanged(table, rowid);
 }
 
+// A file's schema is its author's to write: nothing in it may run (no trigger, no view), the
+// engine guards its own structures (defensive mode, no function of the schema that is not
+// harmless, no memory mapping of the file), and statements keep to what the program's own
+// need. The length of a value keeps the engine's bound: entries and their attachments may be
+// stored larger than the editor lets one type, and stay whole. (cell_size_check is left off: it
+// costs a tenth of the reading of a dictionary's list.)
+int applySafeguards(sqlite3 *db) {
+    int rc = SQLITE_OK;
+    for (const auto &[option, value] : {std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                                        std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+                                        std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                                        std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}}) {
+        rc = sqlite3_db_config(db, option, value, static_cast<int *>(nullptr));
+        if (rc != SQLITE_OK) return rc;
+    }
+    rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA mmap_size = 0;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1000000);
+    sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 100);
+    sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, 100000);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 1);  // VACUUM attaches its working copy
+    sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
+    return SQLITE_OK;
+}
+
+// Counts the engine's steps while a work bound is set, in steps of kStepsPerCall.
+constexpr int kStepsPerCall = 100;
+
 }  // namespace
 
 Database::Database() = default;
@@ -222,6 +254,12 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
             throw DatabaseError(msg, rc);
         }
     }
+    rc = applySafeguards(db_);
+    if (rc != SQLITE_OK) {
+        const QString msg = lastError();
+        close();
+        throw DatabaseError(msg, rc);
+    }
     // The key is only checked when the first page is read.
     char *err = nullptr;
     rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err);
@@ -233,14 +271,46 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     }
 }
 
+int Database::countWork(void *database) {
+    auto *self = static_cast<Database *>(database);
+    self->workDone_ += kStepsPerCall;
+    if (self->workDone_ <= self->workBound_) return 0;
+    self->workBoundHit_ = true;
+    return 1;
+}
+
+void Database::setWorkBound(qint64 steps, const QString &reason) {
+    if (!db_) return;
+    workBound_ = steps;
+    workDone_ = 0;
+    workBoundHit_ = false;
+    workBoundReason_ = reason;
+    sqlite3_progress_handler(db_, steps > 0 ? kStepsPerCall : 0, steps > 0 ? countWork : nullptr, this);
+}
+
+QString Database::engineMessage(int rc, const char *message) const {
+    if ((rc & 0xff) == SQLITE_INTERRUPT && workBoundHit_) return workBoundReason_;
+    return message ? QString::fromUtf8(message) : lastError();
+}
+
+WorkBound::WorkBound(Database &db, qint64 steps, const QString &reason) : db_(db) {
+    db_.setWorkBound(steps, reason);
+}
+
+WorkBound::~WorkBound() { db_.setWorkBound(0, QString()); }
+
 void Database::close() {
     if (db_) {
         sqlite3_update_hook(db_, nullptr, nullptr);
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
     observer_.reset();
     waiting_.reset();
+    workBound_ = workDone_ = 0;
+    workBoundHit_ = false;
+    workBoundReason_.clear();
     path_.clear();
     connection_ = 0;
 }
@@ -300,7 +370,7 @@ QString Database::lastError() const {
 }
 
 void Database::fail(int rc, const QString &context) const {
-    QString msg = lastError();
+    QString msg = engineMessage(rc, nullptr);
     if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
     throw DatabaseError(msg, rc);
 }
@@ -311,7 +381,7 @@ void Database::execute(const QString &sql) {
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     statementRan();
     if (rc != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : lastError();
+        const QString msg = engineMessage(rc, err);
         sqlite3_free(err);
         throw DatabaseError(msg, rc);
     }

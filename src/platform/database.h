@@ -22,6 +22,8 @@ public:
     DatabaseError(const QString &message, int code = 1);
     QString message() const { return message_; }
     int code() const { return code_; }
+    // Whether the statement was stopped before its end (by a work bound).
+    bool interrupted() const;
 
 private:
     QString message_;
@@ -129,6 +131,11 @@ public:
     int blobSize(const QString &table, const QString &column, qint64 rowid);
     QByteArray readBlob(const QString &table, const QString &column, qint64 rowid);
 
+    // Stops the connection's statements once they have run, together, more than `steps` steps
+    // of the engine from now on: the statement then fails with `reason` as its message. 0 lifts
+    // the bound. See WorkBound.
+    void setWorkBound(qint64 steps, const QString &reason);
+
     sqlite3 *handle() const { return db_; }
     [[noreturn]] void fail(int rc, const QString &context = {}) const;
     QString lastError() const;
@@ -142,12 +149,31 @@ private:
         if (waiting_) wakeIfNoTransaction();
     }
     void wakeIfNoTransaction();
+    static int countWork(void *database);
+    // The message of a failed call: the engine's, or the work bound's reason when it stopped it.
+    QString engineMessage(int rc, const char *message) const;
 
     sqlite3 *db_ = nullptr;
     QString path_;
     quint64 connection_ = 0;
     std::unique_ptr<RowObserver> observer_;
     std::shared_ptr<TransactionEndWait> waiting_;
+    qint64 workBound_ = 0;
+    qint64 workDone_ = 0;
+    bool workBoundHit_ = false;
+    QString workBoundReason_;
+};
+
+// A bound on the work of the statements run on a connection while it lives (setWorkBound).
+class WorkBound {
+public:
+    WorkBound(Database &db, qint64 steps, const QString &reason);
+    ~WorkBound();
+    WorkBound(const WorkBound &) = delete;
+    WorkBound &operator=(const WorkBound &) = delete;
+
+private:
+    Database &db_;
 };
 
 // A transaction that rolls back unless commit() was called.

@@ -370,6 +370,7 @@ TEST_F(CsvImport, ARefusedBatchCommitEndsTheRunBeforeTheLostBatch) {
             file += i == c.malformed ? QStringLiteral("\"m%1\",\"\",\"\"\r\n").arg(i)
                                      : QStringLiteral("\"m%1\",\"\",\"\",\"\",\"1\"\r\n").arg(i);
         target(kExisting, QString::fromLatin1(c.name) + ".dico");
+        testsupport::allowTriggers(*app.DB);
         app.DB->execute(
             QStringLiteral(
                 "PRAGMA foreign_keys = ON;"

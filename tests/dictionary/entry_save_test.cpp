@@ -309,6 +309,7 @@ TEST_F(EntrySave, SaveRefusedHalfWayLeavesTheTableAsItWas) {
         {"", true, Status::AttachmentError},
     };
     for (const auto &c : cases) {
+        testsupport::allowTriggers(*db);
         if (*c.trigger) db->execute(QString::fromLatin1(c.trigger));
         const QStringList before = dumpTable(*db);
         QBuffer sound, pdf;

@@ -179,6 +179,7 @@ TEST_F(HeadwordIndex, FollowsEveryWriteOfTheProgram) {
     EXPECT_EQ(index->store().get(), store);
 
     // A save that fails midway changes nothing.
+    testsupport::allowTriggers(db);
     db.execute(
         QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Verbaro WHEN NEW.mot = 'refus' "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));

@@ -372,6 +372,7 @@ TEST_F(PrefixDeletion, WildcardsInThePrefixMatchThemselves) {
 
 TEST_F(PrefixDeletion, AFailureDeletesNothing) {
     const QStringList before = headwords();
+    testsupport::allowTriggers(*app.DB);
     app.DB->execute(
         QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Verbaro WHEN OLD.mot = 'axb' "
                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"));
@@ -390,6 +391,7 @@ TEST_F(PrefixDeletion, AFailureDeletesNothing) {
 TEST_F(PrefixDeletion, EmptyingKeepsOnlyThePropertiesRowAndTellsWhetherItDeleted) {
     writeFile(dir.file(QStringLiteral("p_img/pic.png")), "p");
     const QStringList before = headwords();
+    testsupport::allowTriggers(*app.DB);
     app.DB->execute(
         QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Verbaro "
                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"));

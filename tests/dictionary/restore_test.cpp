@@ -225,16 +225,25 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
     ASSERT_TRUE(QFile::copy(f.copy, twin));
     ASSERT_TRUE(QFile::link(f.pictures, picturesFolderPath(twin)));
 
+    // A copy whose author put a trigger in it.
+    const QString crafted = QDir(f.dir.path()).filePath(QStringLiteral("piege.dico"));
+    ASSERT_TRUE(QFile::copy(f.copy, crafted));
+    testsupport::runAsAuthor(crafted, keyText(f.app),
+                             "CREATE TRIGGER zt AFTER INSERT ON Verbaro BEGIN DELETE FROM Verbaro; END;");
+
     f.app.Msg_MemeNom = QStringLiteral(
         "Vous ne pouvez pas copier ce fichier sur lui-même. Changez de nom et/ou de répertoire.");
+    f.app.Msg_SchemaInattendu = QStringLiteral("Ce fichier contient ce qu'aucun dico ne contient. Trouvé :");
     struct Case {
         QString chosen;
         RestoreOutcome::Result result;
+        QString boxStart;
     };
     const Case cases[] = {
-        {f.path, RestoreOutcome::Result::SameFile},
-        {twin, RestoreOutcome::Result::SameFile},
-        {text, RestoreOutcome::Result::NotADictionary},
+        {f.path, RestoreOutcome::Result::SameFile, f.app.Msg_MemeNom},
+        {twin, RestoreOutcome::Result::SameFile, f.app.Msg_MemeNom},
+        {text, RestoreOutcome::Result::NotADictionary, f.app.Msg_OperationImpossible},
+        {crafted, RestoreOutcome::Result::NotADictionary, f.app.Msg_SchemaInattendu + QStringLiteral("\ntrigger zt")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
@@ -249,9 +258,7 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
                   (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
         // The chosen copy that is the dictionary itself is refused with the words made for it.
         const QString box = restoreBox(f.app, out).message;
-        EXPECT_TRUE(box.startsWith(
-            c.result == RestoreOutcome::Result::SameFile ? f.app.Msg_MemeNom : f.app.Msg_OperationImpossible))
-            << qPrintable(box);
+        EXPECT_TRUE(box.startsWith(c.boxStart)) << qPrintable(box);
         EXPECT_TRUE(box.endsWith(QStringLiteral("Fichier : ") + QDir::toNativeSeparators(c.chosen)))
             << qPrintable(box);
     }

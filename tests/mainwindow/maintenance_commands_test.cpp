@@ -13,6 +13,7 @@
 #include "mainwindow/logic/close_geometry.h"
 #include "platform/database.h"
 #include "support/small_disk.h"
+#include "support/test_support.h"
 
 using namespace testsupport;
 
@@ -96,6 +97,7 @@ TEST_F(Maintenance, DestructiveCommandsWantEditorModeOrTheDeleteRight) {
 TEST_F(Maintenance, EmptyingLeavesThePropertiesRowShownAndMarksTheChangeOnlyWhenItDeleted) {
     openSample();
     app.DicoModified = false;
+    testsupport::allowTriggers(*app.DB);
     app.DB->execute(
         QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Verbaro "
                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"));

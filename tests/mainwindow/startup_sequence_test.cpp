@@ -20,6 +20,7 @@
 #include "dialogs/infobox.h"
 #include "dialogs/inputlangue.h"
 #include "dictionary/delivered_dictionary.h"
+#include "dictionary/opening_marker.h"
 #include "dictionary/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
@@ -255,6 +256,36 @@ TEST_F(Startup, AStartDictionaryThatIsGoneIsReportedAndForgotten) {
     EXPECT_TRUE(app->Redacteur);
     EXPECT_FALSE(app->OpenThisDico);
     EXPECT_TRUE(app->ThisDicoPath.isEmpty());
+}
+
+// A start that ended while it opened its start dictionary (the marker it left tells) does not
+// open it again unless the user says so; a start that opened it leaves no marker.
+TEST_F(Startup, AStartDictionaryWhoseOpeningEndedTheLastStartIsReopenedOnlyWhenTheUserSaysSo) {
+    const QString path = testsupport::makeDictionary(documents, QStringLiteral("depart.dico"), {});
+    writeSettings([&](Verbaro &a) {
+        a.OpenThisDico = true;
+        a.ThisDicoPath = path;
+    });
+    ASSERT_NE(start(), nullptr);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(app->DB);
+    EXPECT_FALSE(QFileInfo::exists(dico::openingMarkerPath()));
+
+    struct Case {
+        qint64 answer;
+        bool opened;
+    } cases[] = {{0, false}, {2, false}, {1, true}};  // closed without a button, No, Yes
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(dico::writeOpeningMarker(path));
+        boxes.shown.clear();
+        boxes.answer = c.answer;
+        ASSERT_NE(start(), nullptr);
+        EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("askbox")});
+        EXPECT_EQ(bool(app->DB), c.opened);
+        EXPECT_EQ(QFileInfo::exists(dico::openingMarkerPath()), !c.opened);
+        EXPECT_TRUE(app->OpenThisDico);
+    }
 }
 
 TEST_F(Startup, RecentDictionariesThatLeadNowhereAreDropped) {

@@ -173,3 +173,32 @@ TEST(Database, TheEndOfATransactionIsWaitedFor) {
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 1);
 }
+
+// A statement that would never end is stopped by the connection's work bound, with the reason
+// given; once the bound is lifted the connection runs as before.
+TEST(Database, AWorkBoundStopsAnEndlessStatementWithItsReason) {
+    Database db;
+    db.open(QStringLiteral(":memory:"), {}, Database::Mode::ReadWriteCreate);
+    const QString endless = QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
+    {
+        const platform::WorkBound bound(db, 5'000'000, QStringLiteral("arrêté"));
+        try {
+            db.scalar(endless);
+            ADD_FAILURE() << "the statement ended";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.interrupted());
+            EXPECT_EQ(e.message(), QStringLiteral("arrêté"));
+        }
+        try {
+            db.execute(endless + QLatin1Char(';'));
+            ADD_FAILURE() << "the statement ended";
+        } catch (const DatabaseError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("arrêté"));
+        }
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
+                                       "100000) SELECT count(*) FROM c"))
+                  .toInt(),
+              100000);
+}

@@ -12,6 +12,9 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <cstdlib>
+#include <sqlite3.h>
+
+#include "platform/database.h"
 
 namespace testsupport {
 
@@ -120,5 +123,22 @@ QString isolatedHome() { return homeRoot(); }
 
 QString sourceDir() { return QStringLiteral(VERBARO_SOURCE_DIR); }
 QString binaryDir() { return QStringLiteral(VERBARO_BINARY_DIR); }
+
+void allowTriggers(platform::Database &db) {
+    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, static_cast<int *>(nullptr));
+}
+
+void runAsAuthor(const QString &path, const QByteArray &key, const QByteArray &sql) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_key(db, key.constData(), int(key.size())), SQLITE_OK);
+    char *err = nullptr;
+    const QByteArray script = "PRAGMA cipher_compatibility = 3;" + sql;
+    const int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, &err);
+    const QString message = QString::fromUtf8(err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
+}
 
 }  // namespace testsupport

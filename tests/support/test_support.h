@@ -7,7 +7,20 @@
 #include <QTemporaryDir>
 #include <memory>
 
+namespace platform {
+class Database;
+}
+
 namespace testsupport {
+
+// Lets the connection run triggers again (every connection turns them off): the tests' own
+// triggers make a write fail where they need one to.
+void allowTriggers(platform::Database &db);
+
+// Runs statements on an encrypted file as its author could, with the engine's defaults
+// (triggers, views and writable_schema allowed), outside the program's own connection. Fails
+// the test when they fail.
+void runAsAuthor(const QString &path, const QByteArray &key, const QByteArray &sql);
 
 // A temporary folder removed at the end of the test.
 class TempFolder {

@@ -132,6 +132,15 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         return false;
     }
 
+    // The rest of the opening (the record, the list, the first page) is bounded as the
+    // connection's checks were; the bound is lifted once the dictionary is shown.
+    connection.db->setWorkBound(kOpeningWorkBound, app.Msg_OuvertureArretee);
+    struct LiftBound {
+        Verbaro &app;
+        ~LiftBound() {
+            if (app.DB) app.DB->setWorkBound(0, QString());
+        }
+    } liftBound{app};
     OpenedDictionary opened;
     try {
         opened = installDictionary(app, path, std::move(connection), screenPlaces());

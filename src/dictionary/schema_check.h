@@ -1,0 +1,38 @@
+#pragma once
+// The check of a dictionary file's schema at every opening. A dictionary holds the entry table
+// `Verbaro`, the favourites table `favoris` once favourites were set, and the planner's
+// statistics table once the file was analysed: each a plain table with exactly the columns the
+// program creates. Anything else a file's author put in (a trigger, a view, an index, a virtual
+// table, another table, other columns, a constraint) refuses the file before any of it is used.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "platform/database.h"
+
+namespace dico {
+
+// One row of the file's sqlite_master.
+struct SchemaRow {
+    QString type;
+    QString name;
+    QString tableName;
+    QString sql;
+    bool sqlIsNull = false;
+};
+
+// What the rows hold beyond the format, one item per row, as "<type> <name>" (the engine's own
+// words and the author's names): empty when the schema is a dictionary's.
+QStringList unexpectedSchemaItems(const QList<SchemaRow> &rows);
+
+// Whether the rows name an entry table `Verbaro` of any kind at all.
+bool namesEntryTable(const QList<SchemaRow> &rows);
+
+// The rows of the file's sqlite_master. Throws platform::DatabaseError.
+QList<SchemaRow> readSchema(platform::Database &db);
+
+// What the open file holds beyond the format: the rows' check, then the engine's own view of
+// the tables (no hidden or generated column). Throws platform::DatabaseError.
+QStringList unexpectedSchemaItems(platform::Database &db, const QList<SchemaRow> &rows);
+
+}  // namespace dico
