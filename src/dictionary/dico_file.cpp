@@ -56,10 +56,13 @@ Connection connectDictionary(const QString &path, const QByteArray &key) {
     auto db = std::make_unique<platform::Database>();
     try {
         db->open(path, key, platform::Database::Mode::ReadWrite);
+        c.setAside = db->setAsideFiles();
         prepareConnection(*db);
     } catch (const platform::DatabaseError &e) {
+        c.setAside = db->setAsideFiles();
         c.status = Connection::Status::ConnectionError;
         c.error = e.message();
+        c.damaged = e.isDamage();
         return c;
     }
     // Nothing is written into a file before it is known to be a dictionary.
@@ -71,6 +74,7 @@ Connection connectDictionary(const QString &path, const QByteArray &key) {
     } catch (const platform::DatabaseError &e) {
         c.status = Connection::Status::ConnectionError;
         c.error = e.message();
+        c.damaged = e.isDamage();
         return c;
     }
     try {
@@ -89,8 +93,9 @@ Connection connectDictionary(const QString &path, const QByteArray &key) {
             c.status = Connection::Status::NotADictionary;
         }
     } catch (const platform::DatabaseError &e) {
-        c.status = Connection::Status::NotADictionary;
+        c.status = e.isDamage() ? Connection::Status::ConnectionError : Connection::Status::NotADictionary;
         c.error = e.message();
+        c.damaged = e.isDamage();
     }
     if (c.status == Connection::Status::Connected) c.db = std::move(db);
     return c;

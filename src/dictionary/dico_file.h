@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/database.h"
+#include "platform/own_journal.h"
 
 class Verbaro;
 
@@ -36,7 +37,10 @@ QString picturesFolderPath(const QString &dicoFilePath);
 struct Connection {
     enum class Status { Connected, ConnectionError, NotADictionary };
     Status status = Status::ConnectionError;
-    QString error;  // the engine's message when the connection failed
+    QString error;         // the engine's message when the connection failed
+    bool damaged = false;  // the engine's code said that a page of the file failed its check
+    // What lay beside the file under the engine's journal names and was moved aside unused.
+    std::vector<platform::SetAsideFile> setAside;
     std::unique_ptr<platform::Database> db;
     QString notes;        // the stored properties record
     QString description;  // the `def` column of the properties row

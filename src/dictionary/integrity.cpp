@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include "dictionary/dico_file.h"
@@ -23,15 +22,8 @@ QStringList checkFindings(platform::Database &db, const QString &pragma) {
 
 }  // namespace
 
-bool isDamageCode(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
 Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key) {
     using R = Wholeness::Result;
-    // A FIFO or a device would hold the reader; a folder is no file.
-    if (!QFileInfo(path).isFile()) return {R::NotADictionary, QStringLiteral("not a regular file")};
     platform::Database db;
     try {
         db.open(path, key, platform::Database::Mode::FileAlone);
@@ -41,6 +33,9 @@ Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key) {
     }
     try {
         if (!hasDictionaryTable(db)) return {R::NotADictionary, QStringLiteral("no dictionary table")};
+        if (db.scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = ?"), {kPropertiesRowId})
+                .toLongLong() != kPropertiesRowTag)
+            return {R::NotADictionary, QStringLiteral("no properties row")};
         QStringList findings = checkFindings(db, QStringLiteral("PRAGMA quick_check;"));
         // An engine without the cipher's own page check takes the pragma for an unknown one and
         // gives no row.

@@ -10,7 +10,8 @@ struct Wholeness {
     enum class Result {
         Whole,           // every page reads and passes its check
         Damaged,         // a dictionary, but a page fails its check (`reason`: the engine's words)
-        NotADictionary,  // not a regular file, the key does not read it, or no dictionary table
+        NotADictionary,  // not a regular file, the key does not read it, no dictionary table or
+                         // no properties row
     };
     Result result = Result::NotADictionary;
     QString reason;  // the engine's message, or what the check found, when not whole
@@ -21,9 +22,5 @@ struct Wholeness {
 // then runs the engine's page checks (quick_check, and the cipher's page check where the engine
 // has it). Never throws.
 Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key);
-
-// True when the engine's result code says that a page of the file failed its check: a damaged
-// file, or a file the key does not read as a database.
-bool isDamageCode(int code);
 
 }  // namespace dico

@@ -47,6 +47,23 @@ BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int h
     return {app.Msg_ErreurDB, app.Msg_OperationImpossible + kLineEnd + engineMessage, 0, height};
 }
 
+BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height,
+                         const QString &statement) {
+    if (error.isDamage()) return damagedDictionaryBox(app, app.DicoPathName);
+    return databaseErrorBox(
+        app, statement.isEmpty() ? error.message() : error.message() + kLineEnd + statement, height);
+}
+
+BoxText damagedDictionaryBox(const Verbaro &app, const QString &path) {
+    return {app.Msg_ErreurDB, app.Msg_DicoEndommage + kLineEnd + fileLine(app, path), 0, 240};
+}
+
+BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files) {
+    QStringList lines;
+    for (const platform::SetAsideFile &file : files) lines << file.from + QStringLiteral(" -> ") + file.to;
+    return {app.Str_Attention, app.Msg_JournalEcarte + kLineEnd + lines.join(kLineEnd), 0, 300};
+}
+
 BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
     // The file opened with the key but is not a dictionary: the box says the dictionary cannot be
     // loaded, besides the file's name.
@@ -57,6 +74,7 @@ BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
 }
 
 BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path) {
+    if (connection.damaged) return damagedDictionaryBox(app, path);
     return connection.status == Connection::Status::ConnectionError ? databaseErrorBox(app, connection.error)
                                                                     : notADictionaryBox(app, path);
 }
@@ -114,6 +132,11 @@ BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QStrin
             0, 210};
 }
 
+BoxText copyWithoutPicturesQuestion(const Verbaro &app, const QString &chosen) {
+    return {Verbaro::EnleveEsperluette(app.Str_Recuperer),
+            app.Msg_SauvegardeSansImages + kLineEnd + fileLine(app, chosen), 0, 240};
+}
+
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
     const QString title = Verbaro::EnleveEsperluette(app.Str_Recuperer);
     using R = RestoreOutcome::Result;
@@ -125,6 +148,8 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
                     app.Msg_OperationImpossible + kLineEnd + reasonLine(app, outcome.error) + app.Str_Erreur +
                         QStringLiteral(" -> ") + outcome.path,
                     0, 0};
+        case R::Damaged:
+            return {title, app.Msg_SauvegardeEndommagee + kLineEnd + fileLine(app, outcome.path), 0, 240};
         case R::SameFile:
             return {title, app.Msg_MemeNom + kLineEnd + fileLine(app, outcome.path), 0, 210};
         case R::ReplaceFailed:

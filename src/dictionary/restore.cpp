@@ -8,6 +8,7 @@
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
+#include "dictionary/integrity.h"
 #include "dictionary/pair_copy.h"
 #include "dictionary/restore_plan.h"
 
@@ -85,8 +86,10 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
         return {R::ThroughLink, native(QFileInfo(dicoPath).isSymLink() ? dicoPath : pictures), {}};
     if (sameExisting(chosen, dicoPath) || sameExisting(chosenPictures, pictures))
         return {R::SameFile, native(chosen), {}};
-    if (connectDictionary(chosen, keyText(app)).status != Connection::Status::Connected)
-        return {R::NotADictionary, native(chosen), {}};
+    // Every page of the copy reads before anything of the current version is touched.
+    const Wholeness checked = checkDictionaryWhole(chosen, keyText(app));
+    if (checked.result == Wholeness::Result::Damaged) return {R::Damaged, native(chosen), checked.reason};
+    if (!checked.whole()) return {R::NotADictionary, native(chosen), {}};
     const QString marker = restoreMarkerPath(dicoPath);
     if (QFileInfo::exists(marker)) return {R::CopyFailed, native(marker), {}};  // an earlier one's
     // A backup cut short beside the chosen copy is taken up first, so that a copy whose pictures

@@ -14,6 +14,8 @@ struct RestoreOutcome {
         DictionaryMissing,   // the open dictionary's file does not exist (`path`)
         SameFile,            // the chosen copy is the open dictionary itself, or shares its pictures
         NotADictionary,      // the chosen file does not open as a dictionary (`path`)
+        Damaged,             // the chosen file is a dictionary, but a page fails its check (`path`,
+                             // `error` the engine's words): nothing done
         CopyFailed,          // the copy could not be made beside the dictionary (`path`)
         PicturesCopyFailed,  // the copy's pictures folder could not be copied or put in place (`path`)
         ReplaceFailed,       // the copy could not be put in place of the file (`path`)
@@ -27,7 +29,8 @@ struct RestoreOutcome {
     QString error;  // the system's reason, when one is known (a full disk, a move refused)
 };
 
-// Restores `chosen` over the open dictionary (app.DicoPathName). A marker beside the dictionary
+// Restores `chosen` over the open dictionary (app.DicoPathName). The chosen file is first checked
+// whole (integrity.h): a damaged one is refused before anything is written. A marker beside the dictionary
 // names the working copies before anything is copied; the copy and its pictures folder are
 // copied beside the dictionary under those names, the marker then says that they are whole, and
 // only then is the dictionary closed (app.DB, then `closeDictionary`, the window's no-dictionary

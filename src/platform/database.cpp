@@ -8,10 +8,17 @@
 #include <atomic>
 #include <vector>
 
+#include "platform/own_journal.h"
+
 namespace platform {
 
 DatabaseError::DatabaseError(const QString &message, int code)
     : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
+
+bool DatabaseError::isDamage() const {
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
 
 // ---- Statement -------------------------------------------------------------------------
 
@@ -203,6 +210,12 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
             flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
             break;
     }
+    // A FIFO or a device under the name would hold the engine's first read.
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !info.isFile())
+        throw DatabaseError(QStringLiteral("not a regular file"), SQLITE_CANTOPEN);
+    setAside_.clear();
+    if (mode != Mode::FileAlone) setAside_ = setAsideForeignJournals(path);
     sqlite3 *db = nullptr;
     const QByteArray file = mode == Mode::FileAlone ? fileAloneUri(path) : QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
@@ -213,6 +226,9 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     }
     db_ = db;
     path_ = path;
+    // Written before anything can be: a journal a crash leaves from now on is this program's own.
+    if (mode == Mode::ReadWrite || mode == Mode::ReadWriteCreate)
+        openForWriting_ = std::make_unique<OpenForWriting>(path);
     static std::atomic<quint64> connections{0};
     connection_ = ++connections;
     sqlite3_extended_result_codes(db_, 1);
@@ -233,6 +249,16 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
         close();
         throw DatabaseError(msg, rc);
     }
+    // The program keeps its files in rollback mode: no "-wal" beside one is ever its own.
+    if (openForWriting_) {
+        try {
+            execute(QStringLiteral("PRAGMA journal_mode = DELETE;"));
+        } catch (const DatabaseError &) {
+            close();
+            throw;
+        }
+        openForWriting_->forgetEarlierRuns();
+    }
 }
 
 void Database::close() {
@@ -241,6 +267,9 @@ void Database::close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    openForWriting_.reset();  // once the connection is gone: it can leave no journal any more
+    damageMet_ = false;
+    failed_ = 0;
     observer_.reset();
     waiting_.reset();
     path_.clear();
@@ -304,7 +333,13 @@ QString Database::lastError() const {
 void Database::fail(int rc, const QString &context) const {
     QString msg = lastError();
     if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
-    throw DatabaseError(msg, rc);
+    throw failure(DatabaseError(msg, rc));
+}
+
+DatabaseError Database::failure(DatabaseError error) const {
+    ++failed_;
+    if (error.isDamage()) damageMet_ = true;
+    return error;
 }
 
 void Database::execute(const QString &sql) {
@@ -315,7 +350,7 @@ void Database::execute(const QString &sql) {
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : lastError();
         sqlite3_free(err);
-        throw DatabaseError(msg, rc);
+        throw failure(DatabaseError(msg, rc));
     }
 }
 

@@ -10,8 +10,13 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 struct sqlite3;
+namespace platform {
+class OpenForWriting;
+struct SetAsideFile;
+}  // namespace platform
 struct sqlite3_stmt;
 struct sqlite3_blob;
 
@@ -22,6 +27,9 @@ public:
     DatabaseError(const QString &message, int code = 1);
     QString message() const { return message_; }
     int code() const { return code_; }
+    // True when the engine's code says that a page of the file failed its check (a damaged
+    // file, or one the key does not read as a database).
+    bool isDamage() const;
 
 private:
     QString message_;
@@ -90,7 +98,9 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Opens the file and hands the key to the cipher before anything else, then checks that
-    // the key reads the file. An empty key opens a plain, unencrypted file.
+    // the key reads the file. An empty key opens a plain, unencrypted file. What lies beside the
+    // file under the engine's journal names and is not this program's own is moved aside first
+    // (own_journal.h); a path that is not a regular file is refused.
     void open(const QString &path, const QByteArray &key, Mode mode = Mode::ReadWrite);
     void close();
     bool isOpen() const { return db_ != nullptr; }
@@ -99,6 +109,13 @@ public:
     quint64 connectionNumber() const { return connection_; }
     QString path() const { return path_; }
     bool isReadOnly() const;
+    // The files the last opening moved aside from beside the file, unused (kept after a failed
+    // opening too, until the next).
+    const std::vector<SetAsideFile> &setAsideFiles() const { return setAside_; }
+    // True once a statement of this connection met a page that failed its check.
+    bool damageMet() const { return damageMet_; }
+    // The statements of this connection that failed since it opened.
+    int failedStatements() const { return failed_; }
 
     // Runs one or more statements without parameters.
     void execute(const QString &sql);
@@ -144,12 +161,18 @@ private:
         if (waiting_) wakeIfNoTransaction();
     }
     void wakeIfNoTransaction();
+    // Counts a failure of a statement of this connection, and returns it.
+    DatabaseError failure(DatabaseError error) const;
 
     sqlite3 *db_ = nullptr;
     QString path_;
     quint64 connection_ = 0;
     std::unique_ptr<RowObserver> observer_;
     std::shared_ptr<TransactionEndWait> waiting_;
+    std::vector<SetAsideFile> setAside_;
+    std::unique_ptr<OpenForWriting> openForWriting_;
+    mutable bool damageMet_ = false;
+    mutable int failed_ = 0;
 };
 
 // A transaction that rolls back unless commit() was called.

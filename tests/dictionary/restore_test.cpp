@@ -155,8 +155,14 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
     ASSERT_TRUE(QFile::copy(f.copy, twin));
     ASSERT_TRUE(QFile::link(f.pictures, picturesFolderPath(twin)));
 
+    // A copy named like the program's own, one page of a long definition damaged.
+    const QString damaged = testsupport::makeDamagedDictionary(
+        f.app.BackupPath, QStringLiteral("copie_du_05-03-2026_a_09h07min04s_Lexique.dico"));
+
     f.app.Msg_MemeNom = QStringLiteral(
         "Vous ne pouvez pas copier ce fichier sur lui-même. Changez de nom et/ou de répertoire.");
+    f.app.Msg_SauvegardeEndommagee =
+        QStringLiteral("Cette sauvegarde est endommagée : une partie ne se lit plus.");
     struct Case {
         QString chosen;
         RestoreOutcome::Result result;
@@ -165,6 +171,7 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
         {f.path, RestoreOutcome::Result::SameFile},
         {twin, RestoreOutcome::Result::SameFile},
         {text, RestoreOutcome::Result::NotADictionary},
+        {damaged, RestoreOutcome::Result::Damaged},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
@@ -179,9 +186,10 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
                   (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
         // The chosen copy that is the dictionary itself is refused with the words made for it.
         const QString box = restoreBox(f.app, out).message;
-        EXPECT_TRUE(box.startsWith(
-            c.result == RestoreOutcome::Result::SameFile ? f.app.Msg_MemeNom : f.app.Msg_OperationImpossible))
-            << qPrintable(box);
+        const QString words = c.result == RestoreOutcome::Result::SameFile  ? f.app.Msg_MemeNom
+                              : c.result == RestoreOutcome::Result::Damaged ? f.app.Msg_SauvegardeEndommagee
+                                                                            : f.app.Msg_OperationImpossible;
+        EXPECT_TRUE(box.startsWith(words)) << qPrintable(box);
         EXPECT_TRUE(box.endsWith(QStringLiteral("Fichier : ") + QDir::toNativeSeparators(c.chosen)))
             << qPrintable(box);
     }
