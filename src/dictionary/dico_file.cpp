@@ -1,5 +1,7 @@
 #include "dictionary/dico_file.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -62,7 +64,9 @@ Connection connectDictionary(const QString &path, const QByteArray &key) {
         c.setAside = db->setAsideFiles();
         c.status = Connection::Status::ConnectionError;
         c.error = e.message();
-        c.damaged = e.isDamage();
+        // A first page that the key does not read says nothing of damage: a wrong key, or no
+        // database at all, gives the same code.
+        c.damaged = (e.code() & 0xff) == SQLITE_CORRUPT;
         return c;
     }
     // Nothing is written into a file before it is known to be a dictionary.

@@ -158,6 +158,7 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             return unfinishedRestoreBox(app, outcome.path, outcome.error);
         case R::ThroughLink:
             return {title, app.Msg_RestaurationParLien + kLineEnd + fileLine(app, outcome.path), 0, 240};
+        case R::Cancelled:  // never shown
         case R::DictionaryMissing:
         case R::NotADictionary:
         case R::CopyFailed:

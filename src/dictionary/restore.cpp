@@ -74,7 +74,8 @@ bool abandonReplacing(RestorePlan plan) {
 }  // namespace
 
 RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
-                             const std::function<void()> &closeDictionary) {
+                             const std::function<void()> &closeDictionary,
+                             const std::function<bool()> &goOn) {
     using R = RestoreOutcome::Result;
     const QString dicoPath = QDir::fromNativeSeparators(app.DicoPathName);
     const QString pictures = picturesFolderPath(dicoPath);
@@ -90,6 +91,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     const Wholeness checked = checkDictionaryWhole(chosen, keyText(app));
     if (checked.result == Wholeness::Result::Damaged) return {R::Damaged, native(chosen), checked.reason};
     if (!checked.whole()) return {R::NotADictionary, native(chosen), {}};
+    if (goOn && !goOn()) return {R::Cancelled, native(chosen), {}};
     const QString marker = restoreMarkerPath(dicoPath);
     if (QFileInfo::exists(marker)) return {R::CopyFailed, native(marker), {}};  // an earlier one's
     // A backup cut short beside the chosen copy is taken up first, so that a copy whose pictures

@@ -16,6 +16,7 @@ struct RestoreOutcome {
         NotADictionary,      // the chosen file does not open as a dictionary (`path`)
         Damaged,             // the chosen file is a dictionary, but a page fails its check (`path`,
                              // `error` the engine's words): nothing done
+        Cancelled,           // the user chose not to go on once the copy was checked: nothing done
         CopyFailed,          // the copy could not be made beside the dictionary (`path`)
         PicturesCopyFailed,  // the copy's pictures folder could not be copied or put in place (`path`)
         ReplaceFailed,       // the copy could not be put in place of the file (`path`)
@@ -38,8 +39,11 @@ struct RestoreOutcome {
 // last. Every failure before the swap leaves the dictionary open and whole; a failure during
 // the swap puts the pictures folder back and leaves the dictionary closed and whole (or, when
 // even that fails, Unfinished).
+// `goOn`, when given, is asked once the copy is known to be whole, before anything is written:
+// false ends the restore (Cancelled).
 RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
-                             const std::function<void()> &closeDictionary = {});
+                             const std::function<void()> &closeDictionary = {},
+                             const std::function<bool()> &goOn = {});
 
 struct RecoveryOutcome {
     enum class Result {

@@ -12,12 +12,12 @@
 
 namespace platform {
 
-DatabaseError::DatabaseError(const QString &message, int code)
-    : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
+DatabaseError::DatabaseError(const QString &message, int code, bool damaged)
+    : std::runtime_error(message.toStdString()), message_(message), code_(code), damaged_(damaged) {}
 
 bool DatabaseError::isDamage() const {
     const int primary = code_ & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return damaged_ || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 // ---- Statement -------------------------------------------------------------------------
@@ -232,6 +232,7 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     static std::atomic<quint64> connections{0};
     connection_ = ++connections;
     sqlite3_extended_result_codes(db_, 1);
+    keyed_ = !key.isEmpty();
     if (!key.isEmpty()) {
         rc = sqlite3_key(db_, key.constData(), int(key.size()));
         if (rc != SQLITE_OK) {
@@ -277,6 +278,8 @@ void Database::close() {
     }
     openForWriting_.reset();  // once the connection is gone: it can leave no journal any more
     damageMet_ = false;
+    pagesChecked_ = false;
+    keyed_ = false;
     failed_ = 0;
     observer_.reset();
     waiting_.reset();
@@ -341,11 +344,24 @@ QString Database::lastError() const {
 void Database::fail(int rc, const QString &context) const {
     QString msg = lastError();
     if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
-    throw failure(DatabaseError(msg, rc));
+    throw failure(msg, rc);
 }
 
-DatabaseError Database::failure(DatabaseError error) const {
+DatabaseError Database::failure(const QString &message, int code, bool compiling) const {
     ++failed_;
+    const int primary = code & 0xff;
+    // A statement that does not compile names a table or column the file lacks: no page in it.
+    const bool hidden = primary == SQLITE_NOMEM || (primary == SQLITE_ERROR && !compiling);
+    if (!damageMet_ && !pagesChecked_ && keyed_ && db_ && hidden) {
+        pagesChecked_ = true;
+        sqlite3_stmt *check = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA cipher_integrity_check;", -1, &check, nullptr) == SQLITE_OK) {
+            // A row names a page that fails its check.
+            damageMet_ = sqlite3_step(check) == SQLITE_ROW;
+        }
+        sqlite3_finalize(check);
+    }
+    DatabaseError error(message, code, damageMet_ && hidden);
     if (error.isDamage()) damageMet_ = true;
     return error;
 }
@@ -358,7 +374,7 @@ void Database::execute(const QString &sql) {
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : lastError();
         sqlite3_free(err);
-        throw failure(DatabaseError(msg, rc));
+        throw failure(msg, rc);
     }
 }
 
@@ -375,7 +391,7 @@ Statement Database::prepare(const QString &sql) {
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) fail(rc);
+    if (rc != SQLITE_OK) throw failure(lastError(), rc, true);
     if (!stmt) throw DatabaseError(QStringLiteral("empty statement"));
     return Statement(this, stmt);
 }

@@ -24,16 +24,19 @@ namespace platform {
 
 class DatabaseError : public std::runtime_error {
 public:
-    DatabaseError(const QString &message, int code = 1);
+    // `damaged`: the engine's page check found that a page of the file fails it, whatever code
+    // the failing statement gave.
+    DatabaseError(const QString &message, int code = 1, bool damaged = false);
     QString message() const { return message_; }
     int code() const { return code_; }
-    // True when the engine's code says that a page of the file failed its check (a damaged
-    // file, or one the key does not read as a database).
+    // True when a page of the file failed its check: the engine's code says so (a damaged file,
+    // or one the key does not read as a database), or its page check found it.
     bool isDamage() const;
 
 private:
     QString message_;
     int code_;
+    bool damaged_;
 };
 
 class Database;
@@ -161,8 +164,10 @@ private:
         if (waiting_) wakeIfNoTransaction();
     }
     void wakeIfNoTransaction();
-    // Counts a failure of a statement of this connection, and returns it.
-    DatabaseError failure(DatabaseError error) const;
+    // Counts a failure of a statement of this connection, and returns it. A failure whose code
+    // may hide a page that failed its check (the cipher reports one as "out of memory", and the
+    // statements after it as a plain error) has the cipher check every page, once per connection.
+    DatabaseError failure(const QString &message, int code, bool compiling = false) const;
 
     sqlite3 *db_ = nullptr;
     QString path_;
@@ -172,6 +177,8 @@ private:
     std::vector<SetAsideFile> setAside_;
     std::unique_ptr<OpenForWriting> openForWriting_;
     mutable bool damageMet_ = false;
+    mutable bool pagesChecked_ = false;  // the page check ran once on this connection
+    bool keyed_ = false;
     mutable int failed_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "dictionary/dico_file.h"
+#include "dictionary/messages.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -86,6 +87,41 @@ TEST_F(Integrity, AJournalBesideTheFileIsLeftAlone) {
     EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
     EXPECT_EQ(bytes(path), before);
     EXPECT_EQ(bytes(journal), QByteArray(512, 'j'));
+}
+
+}  // namespace
+
+namespace {
+
+// A page that fails its check is told in plain words, by the engine's code; any other failure
+// keeps the engine's message.
+TEST_F(Integrity, ADamagedPageIsToldInPlainWords) {
+    app.Msg_DicoEndommage = QStringLiteral("Ce fichier de dico est endommagé ; restaurez une sauvegarde.");
+    const QString path = testsupport::makeDamagedDictionary(folder(), QStringLiteral("Lexique.dico"));
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    const QString damagedText = app.Msg_DicoEndommage + QStringLiteral("\nFichier : ") + app.DicoPathName;
+    try {
+        app.DB->scalar(QStringLiteral("SELECT def FROM Verbaro WHERE mot = 'long'"));
+        ADD_FAILURE() << "the damaged page was read";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_TRUE(e.isDamage()) << e.code();
+        EXPECT_TRUE(app.DB->damageMet());
+        const BoxText box = databaseErrorBox(app, e);
+        EXPECT_EQ(box.title, app.Msg_ErreurDB);
+        EXPECT_EQ(box.message, damagedText);
+    }
+    try {
+        app.DB->scalar(QStringLiteral("SELECT nothing FROM nowhere"));
+        ADD_FAILURE();
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_FALSE(e.isDamage());
+        EXPECT_EQ(databaseErrorBox(app, e, 210, QStringLiteral("SELECT nothing FROM nowhere")).message,
+                  app.Msg_OperationImpossible + QLatin1Char('\n') + e.message() +
+                      QStringLiteral("\nSELECT nothing FROM nowhere"));
+    }
+    for (const int code : {11, 26, 11 | (1 << 8)})  // SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_CORRUPT_VTAB
+        EXPECT_EQ(databaseErrorBox(app, platform::DatabaseError(QStringLiteral("x"), code)).message,
+                  damagedText);
 }
 
 }  // namespace

@@ -70,21 +70,26 @@ bool picturesMayGo(const Verbaro &app, const QString &chosen) {
         return true;
     showCursor(false);
     const BoxText question = copyWithoutPicturesQuestion(app, chosen);
-    return askbox::ShowPrompt(question.title, question.message, QStringLiteral("Ok"), QString(), QString(),
-                              app.Str_Annuler, question.align, question.height) == 1;
+    const bool goOn = askbox::ShowPrompt(question.title, question.message, QStringLiteral("Ok"), QString(),
+                                         QString(), app.Str_Annuler, question.align, question.height) == 1;
+    showCursor(goOn);
+    return goOn;
 }
 
 void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWindowHooks &window) {
-    if (!picturesMayGo(app, chosen)) return;
     if (!windowsReleased(window)) return;
     const bool shown = call(window.isDictionaryShown);
     RestoreOutcome out;
     {
         const app::LongRun copying;
-        out = restoreBackup(app, chosen, [&] {
-            if (shown) call(window.noDico);
-        });
+        out = restoreBackup(
+            app, chosen,
+            [&] {
+                if (shown) call(window.noDico);
+            },
+            [&] { return picturesMayGo(app, chosen); });
     }
+    if (out.result == RestoreOutcome::Result::Cancelled) return;
     if (out.result != RestoreOutcome::Result::Restored) {
         show(restoreBox(app, out));
         return;
