@@ -380,6 +380,7 @@ TEST_F(DictionaryCommands, RestoreRefusesADamagedCopyAndTellsSuccessOnlyAfterAWh
     app.Str_Annuler = QStringLiteral("Annuler");
     app.BackupPath = dir.file(QStringLiteral("copies"));
     QDir().mkpath(app.BackupPath);
+    QDir().mkpath(dir.file(QStringLiteral("dicos")));
     const QString path = testsupport::createDictionaryIn(app, dir.file(QStringLiteral("dicos")),
                                                          QStringLiteral("Lexique.dico"));
     const QString pictures = picturesFolderPath(path);
