@@ -41,11 +41,11 @@ QString recordPrefix(const QString &key) {
            QLatin1Char('-');
 }
 
-// "device inode" of the file, or empty when it cannot be read.
+// "device inode" of the file itself (a link followed), or empty when it cannot be read: what a
+// replacement of the file under the same name changes.
 QString identity(const QString &path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return QStringLiteral("%1 %2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    const FileIdentity id = fileIdentity(fileKey(path));
+    return id.present ? QStringLiteral("%1 %2").arg(id.device).arg(id.inode) : QString();
 }
 
 QString recordText(const QString &key, const QString &id) {
