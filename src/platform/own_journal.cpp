@@ -1,7 +1,6 @@
 #include "platform/own_journal.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
