@@ -6,11 +6,7 @@
 
 namespace appconfig {
 
-QString configFolderPath() {
-    const QString config = platform::specialFolder(platform::SpecialFolder::ApplicationData);
-    if (config.isEmpty()) return {};
-    return QDir(config).filePath(QStringLiteral("verbaro"));
-}
+QString configFolderPath() { return platform::programConfigFolder(); }
 
 QString configFilePath(const QString &fileName) {
     const QString folder = configFolderPath();

@@ -1,5 +1,7 @@
 #include "dictionary/dico_file.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -55,16 +57,21 @@ QString picturesFolderPath(const QString &dicoFilePath) {
 Connection connectDictionary(const QString &path, const QByteArray &key, qint64 workBound) {
     Connection c;
     auto db = std::make_unique<platform::Database>();
-    const auto failed = [&c](const platform::DatabaseError &e) {
+    const auto failed = [&c](const platform::DatabaseError &e, bool damaged) {
         c.status = e.interrupted() ? Connection::Status::OpeningStopped : Connection::Status::ConnectionError;
         c.error = e.message();
+        c.damaged = damaged;
         return std::move(c);
     };
     try {
         db->open(path, key, platform::Database::Mode::ReadWrite);
+        c.setAside = db->setAsideFiles();
         prepareConnection(*db);
     } catch (const platform::DatabaseError &e) {
-        return failed(e);
+        c.setAside = db->setAsideFiles();
+        // A first page that the key does not read says nothing of damage: a wrong key, or no
+        // database at all, gives the same code.
+        return failed(e, (e.code() & 0xff) == SQLITE_CORRUPT);
     }
     const platform::WorkBound bound(*db, workBound, QStringLiteral("interrupted"));
     // Nothing is written into a file before it is known to be a dictionary, and nothing of it
@@ -91,7 +98,7 @@ Connection connectDictionary(const QString &path, const QByteArray &key, qint64 
             return c;
         }
     } catch (const platform::DatabaseError &e) {
-        return failed(e);
+        return failed(e, e.isDamage());
     }
     try {
         db->execute(pageSizeStatement());
@@ -109,8 +116,11 @@ Connection connectDictionary(const QString &path, const QByteArray &key, qint64 
             c.status = Connection::Status::NotADictionary;
         }
     } catch (const platform::DatabaseError &e) {
-        c.status = e.interrupted() ? Connection::Status::OpeningStopped : Connection::Status::NotADictionary;
+        c.status = e.interrupted()  ? Connection::Status::OpeningStopped
+                   : e.isDamage() ? Connection::Status::ConnectionError
+                                  : Connection::Status::NotADictionary;
         c.error = e.message();
+        c.damaged = e.isDamage();
     }
     if (c.status == Connection::Status::Connected) c.db = std::move(db);
     return c;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/database.h"
+#include "platform/own_journal.h"
 
 class Verbaro;
 
@@ -44,6 +45,9 @@ struct Connection {
     Status status = Status::ConnectionError;
     QString error;           // the engine's message when the connection failed
     QStringList unexpected;  // UnexpectedSchema: what the file holds that no dictionary holds
+    bool damaged = false;    // the engine's code said that a page of the file failed its check
+    // What lay beside the file under the engine's journal names and was moved aside unused.
+    std::vector<platform::SetAsideFile> setAside;
     std::unique_ptr<platform::Database> db;
     QString notes;        // the stored properties record
     QString description;  // the `def` column of the properties row

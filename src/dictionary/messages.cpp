@@ -54,6 +54,23 @@ BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int h
     return {app.Msg_ErreurDB, app.Msg_OperationImpossible + kLineEnd + engineMessage, 0, height};
 }
 
+BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height,
+                         const QString &statement) {
+    if (error.isDamage()) return damagedDictionaryBox(app, app.DicoPathName);
+    return databaseErrorBox(
+        app, statement.isEmpty() ? error.message() : error.message() + kLineEnd + statement, height);
+}
+
+BoxText damagedDictionaryBox(const Verbaro &app, const QString &path) {
+    return {app.Msg_ErreurDB, app.Msg_DicoEndommage + kLineEnd + fileLine(app, path), 0, 240};
+}
+
+BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files) {
+    QStringList lines;
+    for (const platform::SetAsideFile &file : files) lines << file.from + QStringLiteral(" -> ") + file.to;
+    return {app.Str_Attention, app.Msg_JournalEcarte + kLineEnd + lines.join(kLineEnd), 0, 300};
+}
+
 BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
     // The file opened with the key but is not a dictionary: the box says the dictionary cannot be
     // loaded, besides the file's name.
@@ -74,6 +91,7 @@ BoxText openingStoppedBox(const Verbaro &app, const QString &path) {
 }
 
 BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path) {
+    if (connection.damaged) return damagedDictionaryBox(app, path);
     switch (connection.status) {
         case Connection::Status::ConnectionError:
             return databaseErrorBox(app, connection.error);
@@ -163,6 +181,11 @@ BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QStrin
             0, 210};
 }
 
+BoxText copyWithoutPicturesQuestion(const Verbaro &app, const QString &chosen) {
+    return {Verbaro::EnleveEsperluette(app.Str_Recuperer),
+            app.Msg_SauvegardeSansImages + kLineEnd + fileLine(app, chosen), 0, 240};
+}
+
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
     const QString title = Verbaro::EnleveEsperluette(app.Str_Recuperer);
     using R = RestoreOutcome::Result;
@@ -174,6 +197,8 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
                     app.Msg_OperationImpossible + kLineEnd + reasonLine(app, outcome.error) + app.Str_Erreur +
                         QStringLiteral(" -> ") + outcome.path,
                     0, 0};
+        case R::Damaged:
+            return {title, app.Msg_SauvegardeEndommagee + kLineEnd + fileLine(app, outcome.path), 0, 240};
         case R::SameFile:
             return {title, app.Msg_MemeNom + kLineEnd + fileLine(app, outcome.path), 0, 210};
         case R::ReplaceFailed:
@@ -187,6 +212,7 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
         case R::NotADictionary:
             if (outcome.error.isEmpty()) break;
             return {title, unexpectedSchemaBox(app, outcome.error.split(kLineEnd), outcome.path).message, 0, 300};
+        case R::Cancelled:  // never shown
         case R::DictionaryMissing:
         case R::CopyFailed:
             break;

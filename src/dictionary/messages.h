@@ -26,6 +26,16 @@ BoxText notAccessibleBox(const Verbaro &app, const QString &path);
 // The file does not open with the key (wrong key, not an encrypted database, not a database),
 // or any other database error: the engine's message under Msg_OperationImpossible.
 BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int height = 210);
+// A database error told by the engine's code: a page that failed its check gives the damaged-file
+// box (of the open dictionary), any other error the engine's message, followed by the statement
+// that failed when one is given.
+BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height = 210,
+                         const QString &statement = {});
+// The file `path` is damaged (a page failed its check): a backup is to be restored.
+BoxText damagedDictionaryBox(const Verbaro &app, const QString &path);
+// Files that lay beside the dictionary under the engine's journal names and were moved aside
+// unused, each "name -> new name".
+BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files);
 // The file opened but has no properties row.
 BoxText notADictionaryBox(const Verbaro &app, const QString &path);
 // The file holds what no dictionary holds (schema_check.h): what was found, one item a line,
@@ -56,6 +66,9 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome);
 BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder);
 // A window or a command whose dictionary (`path`) is no longer the one open: it writes nothing.
 BoxText dictionaryGoneBox(const Verbaro &app, const QString &path);
+// The chosen backup copy has no pictures folder while the dictionary has one: the question
+// before the restore.
+BoxText copyWithoutPicturesQuestion(const Verbaro &app, const QString &chosen);
 // The outcome of a restore; Restored gives the success box shown once the reopening succeeded.
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome);
 // A restore cut short that the opening of its dictionary could not take further (Failed).

@@ -8,6 +8,7 @@
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
+#include "dictionary/integrity.h"
 #include "dictionary/pair_copy.h"
 #include "dictionary/restore_plan.h"
 
@@ -89,7 +90,8 @@ bool abandonReplacing(RestorePlan plan) {
 }  // namespace
 
 RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
-                             const std::function<void()> &closeDictionary) {
+                             const std::function<void()> &closeDictionary,
+                             const std::function<bool()> &goOn) {
     using R = RestoreOutcome::Result;
     const QString dicoPath = QDir::fromNativeSeparators(app.DicoPathName);
     const QString pictures = picturesFolderPath(dicoPath);
@@ -104,9 +106,13 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
         return {R::PicturesNotAFolder, native(pictures), {}};
     if (sameExisting(chosen, dicoPath) || sameExisting(chosenPictures, pictures))
         return {R::SameFile, native(chosen), {}};
-    const Connection chosenCopy = connectDictionary(chosen, keyText(app));
-    if (chosenCopy.status != Connection::Status::Connected)  // with what it holds beyond the format
-        return {R::NotADictionary, native(chosen), chosenCopy.unexpected.join(QLatin1Char('\n'))};
+    // Every page of the copy reads before anything of the current version is touched.
+    const Wholeness checked = checkDictionaryWhole(chosen, keyText(app));
+    if (checked.result == Wholeness::Result::Damaged) return {R::Damaged, native(chosen), checked.reason};
+    if (checked.result == Wholeness::Result::UnexpectedSchema)  // with what it holds beyond the format
+        return {R::NotADictionary, native(chosen), checked.reason};
+    if (!checked.whole()) return {R::NotADictionary, native(chosen), {}};
+    if (goOn && !goOn()) return {R::Cancelled, native(chosen), {}};
     const QString marker = restoreMarkerPath(dicoPath);
     if (QFileInfo::exists(marker)) return {R::CopyFailed, native(marker), {}};  // an earlier one's
     // A backup cut short beside the chosen copy is taken up first, so that a copy whose pictures

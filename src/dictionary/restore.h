@@ -18,6 +18,9 @@ struct RestoreOutcome {
         SameFile,            // the chosen copy is the open dictionary itself, or shares its pictures
         NotADictionary,      // the chosen file does not open as a dictionary (`path`; `error`: what it
                              // holds that no dictionary holds, one item a line, when that is why)
+        Damaged,             // the chosen file is a dictionary, but a page fails its check (`path`,
+                             // `error` the engine's words): nothing done
+        Cancelled,           // the user chose not to go on once the copy was checked: nothing done
         CopyFailed,          // the copy could not be made beside the dictionary (`path`)
         PicturesCopyFailed,  // the copy's pictures folder could not be copied or put in place (`path`)
         ReplaceFailed,       // the copy could not be put in place of the file (`path`)
@@ -33,7 +36,8 @@ struct RestoreOutcome {
     QString error;  // the system's reason, when one is known (a full disk, a move refused)
 };
 
-// Restores `chosen` over the open dictionary (app.DicoPathName). A marker beside the dictionary
+// Restores `chosen` over the open dictionary (app.DicoPathName). The chosen file is first checked
+// whole (integrity.h): a damaged one is refused before anything is written. A marker beside the dictionary
 // names the working copies before anything is copied; the copy and its pictures folder are
 // copied beside the dictionary under those names, the marker then says that they are whole, and
 // only then is the dictionary closed (app.DB, then `closeDictionary`, the window's no-dictionary
@@ -41,8 +45,11 @@ struct RestoreOutcome {
 // last. Every failure before the swap leaves the dictionary open and whole; a failure during
 // the swap puts the pictures folder back and leaves the dictionary closed and whole (or, when
 // even that fails, Unfinished).
+// `goOn`, when given, is asked once the copy is known to be whole, before anything is written:
+// false ends the restore (Cancelled).
 RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
-                             const std::function<void()> &closeDictionary = {});
+                             const std::function<void()> &closeDictionary = {},
+                             const std::function<bool()> &goOn = {});
 
 struct RecoveryOutcome {
     enum class Result {

@@ -107,7 +107,7 @@ void frmmain::AfficheDef() {
         shown = readShownRow(*App()->DB, id);
     } catch (const platform::DatabaseError &e) {
         cursor.release();
-        dico::showBox(dico::databaseErrorBox(*App(), e.message()));
+        dico::showBox(dico::databaseErrorBox(*App(), e));
         return;
     }
     if (!shown) {

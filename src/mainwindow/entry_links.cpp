@@ -15,6 +15,7 @@
 #include "app/widgets/window_helpers.h"
 #include "dialogs/askbox.h"
 #include "dialogs/prompts.h"
+#include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"
 #include "links/headword_rows.h"
 #include "links/logic/find_marks.h"
@@ -49,10 +50,8 @@ QString frmmain::HyperLiens(const QString &definition, qint64 entryId) {
         linksPending_ = !linker;
         if (!linker) return definition;
     } catch (const platform::DatabaseError &e) {
-        infobox::ShowPrompt(app->Msg_ErreurDB,
-                            app->Msg_OperationImpossible + QLatin1Char('\n') + e.message() +
-                                QLatin1Char('\n') + links::headwordRowsStatement(),
-                            0, 0, 0);
+        const dico::BoxText box = dico::databaseErrorBox(*app, e, 0, links::headwordRowsStatement());
+        infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height);
         return definition;
     }
     return linker->apply(definition, entryId);

@@ -163,7 +163,7 @@ bool frmmain::writeListWidth(qint64 listWidth) {
         dico::writePropertiesRecord(*app->DB, app->ProprietesDico);
         return true;
     } catch (const platform::DatabaseError &e) {
-        dico::showBox(dico::databaseErrorBox(*app, e.message(), 0));
+        dico::showBox(dico::databaseErrorBox(*app, e, 0));
         return false;
     }
 }

@@ -31,8 +31,7 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
         listing = dico::listRows(*app->DB, prefix, listClause, app->Redacteur);
     } catch (const platform::DatabaseError &e) {
         wait.release();
-        dico::showBox(dico::databaseErrorBox(
-            *app, e.message() + QLatin1Char('\n') + dico::listStatement(prefix, listClause), 0));
+        dico::showBox(dico::databaseErrorBox(*app, e, 0, dico::listStatement(prefix, listClause)));
         return;
     }
 

@@ -63,8 +63,8 @@ bool frmmain::VerifieSiMemeMot(const QString &headword) {
     try {
         return dico::headwordExists(*app.DB, headword);
     } catch (const platform::DatabaseError &e) {
-        dico::showBox(dico::databaseErrorBox(
-            app, e.message() + QLatin1Char('\n') + QStringLiteral("SELECT 1 FROM Verbaro WHERE mot = ?"), 0));
+        dico::showBox(
+            dico::databaseErrorBox(app, e, 0, QStringLiteral("SELECT 1 FROM Verbaro WHERE mot = ?")));
         return true;  // a lookup that cannot tell never lets a duplicate in
     }
 }
@@ -274,7 +274,7 @@ void frmmain::SupprimeDef() {
         dico::deleteEntry(*app.DB, id);
     } catch (const platform::DatabaseError &e) {
         wait.release();
-        dico::showBox(dico::databaseErrorBox(app, e.message()));
+        dico::showBox(dico::databaseErrorBox(app, e));
         return;
     }
     SupprimeTheseTempFiles(id);

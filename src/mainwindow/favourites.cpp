@@ -26,9 +26,8 @@ const char kFavouriteItemKind[] = "OpenRecentFavMenuItem";
 const QString kRecallStatement = QStringLiteral("SELECT ID FROM Verbaro WHERE ID = ?");
 
 // The database error box, the statement that failed under the engine's message.
-void databaseError(const QString &engineMessage, int height, const QString &statement = {}) {
-    dico::showBox(dico::databaseErrorBox(
-        *App(), statement.isEmpty() ? engineMessage : engineMessage + QLatin1Char('\n') + statement, height));
+void databaseError(const platform::DatabaseError &error, int height, const QString &statement = {}) {
+    dico::showBox(dico::databaseErrorBox(*App(), error, height, statement));
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ bool frmmain::_MIDefinirCommeFavori_Action() {
             return true;
         }
     } catch (const platform::DatabaseError &e) {
-        databaseError(e.message(), 210);
+        databaseError(e, 210);
         AfficheFavorisDefs();
         return true;
     }
@@ -79,7 +78,7 @@ bool frmmain::_MIDefinirCommeFavori_Action() {
         try {
             if (dico::replaceFavourite(*app->DB, place, id, headword)) AfficheFavorisDefs();
         } catch (const platform::DatabaseError &e) {
-            databaseError(e.message(), 210);
+            databaseError(e, 210);
         }
         return true;
     }
@@ -96,7 +95,7 @@ bool frmmain::_MIEffacerFavoris_Action() {
     try {
         dico::dropFavourites(*app->DB);
     } catch (const platform::DatabaseError &e) {
-        databaseError(e.message(), 210);
+        databaseError(e, 210);
         return true;
     }
     SupprimeOpenRecentFav();
@@ -168,7 +167,7 @@ void frmmain::recallEntry(const QString &tag, const QString &viewedCaption) {
     try {
         found = app->DB->scalar(kRecallStatement, {tag.trimmed()});
     } catch (const platform::DatabaseError &e) {
-        databaseError(e.message(), 240, kRecallStatement);
+        databaseError(e, 240, kRecallStatement);
         app->ChoixDefSansClic = showOnMove;
         return;
     }

@@ -30,6 +30,10 @@ void showDatabaseError(const QString &engineMessage) {
     dico::showBox(dico::databaseErrorBox(*App(), engineMessage));
 }
 
+void showDatabaseError(const platform::DatabaseError &error) {
+    dico::showBox(dico::databaseErrorBox(*App(), error));
+}
+
 // The open dictionary's connection can run the command's statements. A closed connection (its
 // file deleted or replaced) is reported as the database's failure, before anything changes.
 bool connectionUsable() {
@@ -67,7 +71,7 @@ void frmmain::SaveSizeDico() {
         AssigneProprietesDuDico();
         dico::writePropertiesRecord(*app->DB, app->ProprietesDico);
     } catch (const platform::DatabaseError &e) {
-        showDatabaseError(e.message());
+        showDatabaseError(e);
     }
 }
 
@@ -201,7 +205,7 @@ bool frmmain::_MIDeleteMore_Action() {
     try {
         found = dico::countEntriesByPrefix(*app->DB, prefix);
     } catch (const platform::DatabaseError &e) {
-        showDatabaseError(e.message());
+        showDatabaseError(e);
         return true;
     }
     if (found == 0) {
@@ -222,7 +226,7 @@ bool frmmain::_MIDeleteMore_Action() {
         dico::deleteEntriesByPrefix(*app->DB, prefix);
     } catch (const platform::DatabaseError &e) {
         wait.release();
-        showDatabaseError(e.message());
+        showDatabaseError(e);
         return true;
     }
     SupprimeTempFiles();

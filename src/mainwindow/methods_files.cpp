@@ -19,7 +19,7 @@ void frmmain::ReinitialiseOptionsDico(qint64 firstPosition) {
     try {
         dico::ReinitialiseOptionsDico(*App(), int(firstPosition));
     } catch (const platform::DatabaseError &e) {
-        const dico::BoxText box = dico::databaseErrorBox(*App(), e.message());
+        const dico::BoxText box = dico::databaseErrorBox(*App(), e);
         infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height);
     }
 }

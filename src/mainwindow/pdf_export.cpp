@@ -222,7 +222,7 @@ QString frmmain::InsereDefDico(qint64 entryId, qint64 position) {
         pictureName = columnText(st, "imgname");
     } catch (const platform::DatabaseError &error) {
         standardPointer();
-        dico::showBox(dico::databaseErrorBox(*app, error.message()));
+        dico::showBox(dico::databaseErrorBox(*app, error));
         return QStringLiteral("STOP");
     }
     const qint64 divisor = e.definition.isEmpty() ? 1 : 3;
@@ -289,7 +289,7 @@ void frmmain::RunFullExportPDF() {
         }
     } catch (const platform::DatabaseError &error) {
         standardPointer();
-        dico::showBox(dico::databaseErrorBox(*app, error.message()));
+        dico::showBox(dico::databaseErrorBox(*app, error));
         return;
     }
     exportRunning_ = true;

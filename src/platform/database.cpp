@@ -4,14 +4,22 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <utility>
 #include <vector>
 
+#include "platform/own_journal.h"
+
 namespace platform {
 
-DatabaseError::DatabaseError(const QString &message, int code)
-    : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
+DatabaseError::DatabaseError(const QString &message, int code, bool damaged)
+    : std::runtime_error(message.toStdString()), message_(message), code_(code), damaged_(damaged) {}
+
+bool DatabaseError::isDamage() const {
+    const int primary = code_ & 0xff;
+    return damaged_ || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
 
 bool DatabaseError::interrupted() const { return (code_ & 0xff) == SQLITE_INTERRUPT; }
 
@@ -205,6 +213,12 @@ int applySafeguards(sqlite3 *db) {
 // Counts the engine's steps while a work bound is set, in steps of kStepsPerCall.
 constexpr int kStepsPerCall = 100;
 
+// "file:/a%20b.dico?immutable=1": the engine then reads the file alone, without locks.
+QByteArray fileAloneUri(const QString &path) {
+    const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    return QByteArrayLiteral("file:") + absolute.toPercentEncoding("/") + QByteArrayLiteral("?immutable=1");
+}
+
 }  // namespace
 
 Database::Database() = default;
@@ -224,9 +238,18 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
         case Mode::ReadWriteCreate:
             flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
             break;
+        case Mode::FileAlone:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            break;
     }
+    // A FIFO or a device under the name would hold the engine's first read.
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !info.isFile())
+        throw DatabaseError(QStringLiteral("not a regular file"), SQLITE_CANTOPEN);
+    setAside_.clear();
+    if (mode != Mode::FileAlone) setAside_ = setAsideForeignJournals(path);
     sqlite3 *db = nullptr;
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = mode == Mode::FileAlone ? fileAloneUri(path) : QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -235,9 +258,13 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     }
     db_ = db;
     path_ = path;
+    // Written before anything can be: a journal a crash leaves from now on is this program's own.
+    if (mode == Mode::ReadWrite || mode == Mode::ReadWriteCreate)
+        openForWriting_ = std::make_unique<OpenForWriting>(path);
     static std::atomic<quint64> connections{0};
     connection_ = ++connections;
     sqlite3_extended_result_codes(db_, 1);
+    keyed_ = !key.isEmpty();
     if (!key.isEmpty()) {
         rc = sqlite3_key(db_, key.constData(), int(key.size()));
         if (rc != SQLITE_OK) {
@@ -268,6 +295,16 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
         sqlite3_free(err);
         close();
         throw DatabaseError(msg, rc);
+    }
+    // The program keeps its files in rollback mode: no "-wal" beside one is ever its own.
+    if (openForWriting_) {
+        try {
+            execute(QStringLiteral("PRAGMA journal_mode = DELETE;"));
+        } catch (const DatabaseError &) {
+            close();
+            throw;
+        }
+        openForWriting_->forgetEarlierRuns();
     }
 }
 
@@ -306,6 +343,11 @@ void Database::close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    openForWriting_.reset();  // once the connection is gone: it can leave no journal any more
+    damageMet_ = false;
+    pagesChecked_ = false;
+    keyed_ = false;
+    failed_ = 0;
     observer_.reset();
     waiting_.reset();
     workBound_ = workDone_ = 0;
@@ -372,7 +414,26 @@ QString Database::lastError() const {
 void Database::fail(int rc, const QString &context) const {
     QString msg = engineMessage(rc, nullptr);
     if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
-    throw DatabaseError(msg, rc);
+    throw failure(msg, rc);
+}
+
+DatabaseError Database::failure(const QString &message, int code, bool compiling) const {
+    ++failed_;
+    const int primary = code & 0xff;
+    // A statement that does not compile names a table or column the file lacks: no page in it.
+    const bool hidden = primary == SQLITE_NOMEM || (primary == SQLITE_ERROR && !compiling);
+    if (!damageMet_ && !pagesChecked_ && keyed_ && db_ && hidden) {
+        pagesChecked_ = true;
+        sqlite3_stmt *check = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA cipher_integrity_check;", -1, &check, nullptr) == SQLITE_OK) {
+            // A row names a page that fails its check.
+            damageMet_ = sqlite3_step(check) == SQLITE_ROW;
+        }
+        sqlite3_finalize(check);
+    }
+    DatabaseError error(message, code, damageMet_ && hidden);
+    if (error.isDamage()) damageMet_ = true;
+    return error;
 }
 
 void Database::execute(const QString &sql) {
@@ -383,7 +444,7 @@ void Database::execute(const QString &sql) {
     if (rc != SQLITE_OK) {
         const QString msg = engineMessage(rc, err);
         sqlite3_free(err);
-        throw DatabaseError(msg, rc);
+        throw failure(msg, rc);
     }
 }
 
@@ -400,7 +461,7 @@ Statement Database::prepare(const QString &sql) {
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) fail(rc);
+    if (rc != SQLITE_OK) throw failure(lastError(), rc, true);
     if (!stmt) throw DatabaseError(QStringLiteral("empty statement"));
     return Statement(this, stmt);
 }

@@ -10,8 +10,13 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 struct sqlite3;
+namespace platform {
+class OpenForWriting;
+struct SetAsideFile;
+}  // namespace platform
 struct sqlite3_stmt;
 struct sqlite3_blob;
 
@@ -19,15 +24,21 @@ namespace platform {
 
 class DatabaseError : public std::runtime_error {
 public:
-    DatabaseError(const QString &message, int code = 1);
+    // `damaged`: the engine's page check found that a page of the file fails it, whatever code
+    // the failing statement gave.
+    DatabaseError(const QString &message, int code = 1, bool damaged = false);
     QString message() const { return message_; }
     int code() const { return code_; }
     // Whether the statement was stopped before its end (by a work bound).
     bool interrupted() const;
+    // True when a page of the file failed its check: the engine's code says so (a damaged file,
+    // or one the key does not read as a database), or its page check found it.
+    bool isDamage() const;
 
 private:
     QString message_;
     int code_;
+    bool damaged_;
 };
 
 class Database;
@@ -82,7 +93,9 @@ private:
 
 class Database {
 public:
-    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
+    // FileAlone reads the file as it lies, read-only: no journal or WAL beside it is looked at
+    // or replayed, no lock is taken and nothing is written.
+    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly, FileAlone };
 
     Database();
     ~Database();
@@ -90,7 +103,9 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Opens the file and hands the key to the cipher before anything else, then checks that
-    // the key reads the file. An empty key opens a plain, unencrypted file.
+    // the key reads the file. An empty key opens a plain, unencrypted file. What lies beside the
+    // file under the engine's journal names and is not this program's own is moved aside first
+    // (own_journal.h); a path that is not a regular file is refused.
     void open(const QString &path, const QByteArray &key, Mode mode = Mode::ReadWrite);
     void close();
     bool isOpen() const { return db_ != nullptr; }
@@ -99,6 +114,13 @@ public:
     quint64 connectionNumber() const { return connection_; }
     QString path() const { return path_; }
     bool isReadOnly() const;
+    // The files the last opening moved aside from beside the file, unused (kept after a failed
+    // opening too, until the next).
+    const std::vector<SetAsideFile> &setAsideFiles() const { return setAside_; }
+    // True once a statement of this connection met a page that failed its check.
+    bool damageMet() const { return damageMet_; }
+    // The statements of this connection that failed since it opened.
+    int failedStatements() const { return failed_; }
 
     // Runs one or more statements without parameters.
     void execute(const QString &sql);
@@ -152,12 +174,22 @@ private:
     static int countWork(void *database);
     // The message of a failed call: the engine's, or the work bound's reason when it stopped it.
     QString engineMessage(int rc, const char *message) const;
+    // Counts a failure of a statement of this connection, and returns it. A failure whose code
+    // may hide a page that failed its check (the cipher reports one as "out of memory", and the
+    // statements after it as a plain error) has the cipher check every page, once per connection.
+    DatabaseError failure(const QString &message, int code, bool compiling = false) const;
 
     sqlite3 *db_ = nullptr;
     QString path_;
     quint64 connection_ = 0;
     std::unique_ptr<RowObserver> observer_;
     std::shared_ptr<TransactionEndWait> waiting_;
+    std::vector<SetAsideFile> setAside_;
+    std::unique_ptr<OpenForWriting> openForWriting_;
+    mutable bool damageMet_ = false;
+    mutable bool pagesChecked_ = false;  // the page check ran once on this connection
+    bool keyed_ = false;
+    mutable int failed_ = 0;
     qint64 workBound_ = 0;
     qint64 workDone_ = 0;
     bool workBoundHit_ = false;

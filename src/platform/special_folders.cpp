@@ -26,6 +26,11 @@ QString specialFolder(SpecialFolder which) {
     return {};
 }
 
+QString programConfigFolder() {
+    const QString config = specialFolder(SpecialFolder::ApplicationData);
+    return config.isEmpty() ? QString() : QDir(config).filePath(QStringLiteral("verbaro"));
+}
+
 QString documentsOrDesktop() {
     for (auto which : {SpecialFolder::Documents, SpecialFolder::Desktop}) {
         const QString path = specialFolder(which);

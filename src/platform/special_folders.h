@@ -16,6 +16,10 @@ enum class SpecialFolder {
 // The folder's path; it may not exist (callers test). Empty when the system names none.
 QString specialFolder(SpecialFolder which);
 
+// The program's own folder in the configuration folder ("verbaro"); it may not exist yet. Empty
+// when the system names no configuration folder.
+QString programConfigFolder();
+
 // The folder the program falls back on for the user's files: Documents when it exists, else
 // the Desktop when it exists, else the empty text. Native separators.
 QString documentsOrDesktop();

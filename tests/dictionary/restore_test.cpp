@@ -230,10 +230,15 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
     ASSERT_TRUE(QFile::copy(f.copy, crafted));
     testsupport::runAsAuthor(crafted, keyText(f.app),
                              "CREATE TRIGGER zt AFTER INSERT ON Verbaro BEGIN DELETE FROM Verbaro; END;");
+    // A copy named like the program's own, one page of a long definition damaged.
+    const QString damaged = testsupport::makeDamagedDictionary(
+        f.app.BackupPath, QStringLiteral("copie_du_05-03-2026_a_09h07min04s_Lexique.dico"));
 
     f.app.Msg_MemeNom = QStringLiteral(
         "Vous ne pouvez pas copier ce fichier sur lui-même. Changez de nom et/ou de répertoire.");
     f.app.Msg_SchemaInattendu = QStringLiteral("Ce fichier contient ce qu'aucun dico ne contient. Trouvé :");
+    f.app.Msg_SauvegardeEndommagee =
+        QStringLiteral("Cette sauvegarde est endommagée : une partie ne se lit plus.");
     struct Case {
         QString chosen;
         RestoreOutcome::Result result;
@@ -244,6 +249,7 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
         {twin, RestoreOutcome::Result::SameFile, f.app.Msg_MemeNom},
         {text, RestoreOutcome::Result::NotADictionary, f.app.Msg_OperationImpossible},
         {crafted, RestoreOutcome::Result::NotADictionary, f.app.Msg_SchemaInattendu + QStringLiteral("\ntrigger zt")},
+        {damaged, RestoreOutcome::Result::Damaged, f.app.Msg_SauvegardeEndommagee},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());

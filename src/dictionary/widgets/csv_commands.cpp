@@ -163,7 +163,7 @@ void ExportCsv(const CsvWindowHooks &w) {
     try {
         count = exportCount(*app.DB, withHidden);
     } catch (const platform::DatabaseError &e) {
-        const BoxText b = databaseErrorBox(app, e.message());
+        const BoxText b = databaseErrorBox(app, e);
         box(b.title, b.message, b.height);
         return;
     }
@@ -197,7 +197,7 @@ void ExportCsv(const CsvWindowHooks &w) {
         } catch (const platform::DatabaseError &e) {
             run->close();
             cursor.release();
-            const BoxText b = databaseErrorBox(app, e.message());
+            const BoxText b = databaseErrorBox(app, e);
             box(b.title, b.message, b.height);
             return;
         }

@@ -8,6 +8,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
+#include "dialogs/askbox.h"
 #include "dialogs/prompts.h"
 #include "dictionary/dico_opening.h"
 #include "dictionary/messages.h"
@@ -59,21 +60,43 @@ bool askOpeningPassword(const Verbaro &app, const QString &fileName) {
     return askEditorPassword(app, app.Msg_EnterPassDico + fileName, wrongPasswordBox(app));
 }
 
+// A copy without a pictures folder takes the dictionary's pictures away: the user is asked first.
+// True to go on.
+bool picturesMayGo(const Verbaro &app, const QString &chosen) {
+    if (QFileInfo(picturesFolderPath(chosen)).isDir()) return true;
+    const QDir pictures(picturesFolderPath(QDir::fromNativeSeparators(app.DicoPathName)));
+    if (!pictures.exists() ||
+        pictures.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        return true;
+    showCursor(false);
+    const BoxText question = copyWithoutPicturesQuestion(app, chosen);
+    const bool goOn = askbox::ShowPrompt(question.title, question.message, QStringLiteral("Ok"), QString(),
+                                         QString(), app.Str_Annuler, question.align, question.height) == 1;
+    showCursor(goOn);
+    return goOn;
+}
+
 void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWindowHooks &window) {
     if (!windowsReleased(window)) return;
     const bool shown = call(window.isDictionaryShown);
     RestoreOutcome out;
     {
         const app::LongRun copying;
-        out = restoreBackup(app, chosen, [&] {
-            if (shown) call(window.noDico);
-        });
+        out = restoreBackup(
+            app, chosen,
+            [&] {
+                if (shown) call(window.noDico);
+            },
+            [&] { return picturesMayGo(app, chosen); });
     }
+    if (out.result == RestoreOutcome::Result::Cancelled) return;
     if (out.result != RestoreOutcome::Result::Restored) {
         show(restoreBox(app, out));
         return;
     }
-    if (OpenThisOne(out.path, true, window)) show(restoreBox(app, out));
+    // Told as done only when the restored dictionary opened and every read of it went well.
+    if (OpenThisOne(out.path, true, window) && app.DB && app.DB->isOpen() && app.DB->failedStatements() == 0)
+        show(restoreBox(app, out));
 }
 
 }  // namespace
@@ -124,6 +147,8 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
 
     showCursor(true);
     Connection connection = connectDictionary(path, keyText(app));
+    // Told before the dictionary is shown: what lay beside it was not read into it.
+    if (!connection.setAside.empty()) show(setAsideJournalsBox(app, connection.setAside));
     if (connection.status != Connection::Status::Connected) {
         app.DB.reset();
         if (connection.status == Connection::Status::NotADictionary) call(window.noDico);
@@ -147,7 +172,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     } catch (const platform::DatabaseError &e) {
         app.DB.reset();
         call(window.noDico);
-        show(databaseErrorBox(app, e.message()));
+        show(databaseErrorBox(app, e));
         return false;
     }
     if (opened.reading.missingIndex >= 0) {

@@ -345,6 +345,105 @@ TEST_F(DictionaryCommands, OpeningLeavesAPlantedLeftoverAndSaysSo) {
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 1);
 }
 
+// A file under the journal's name that this program did not leave is set aside before the
+// opening, and the box says which, under which name.
+TEST_F(DictionaryCommands, OpeningSetsAsideAForeignJournalAndSaysWhich) {
+    app.Msg_JournalEcarte =
+        QStringLiteral("Un fichier posé à côté de ce dico l'aurait modifié à l'ouverture :");
+    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
+    app.DB.reset();
+    const QString journal = path + QStringLiteral("-journal");
+    testsupport::writeFile(journal, QByteArray(4096, 'j'));
+
+    CountingWindow window;
+    BoxReader boxes;
+    EXPECT_TRUE(OpenThisOne(path, true, window.hooks()));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(app.Msg_JournalEcarte + QLatin1Char('\n')))
+        << qPrintable(boxes.texts[0]);
+    EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(journal) + QStringLiteral(" -> ") +
+                                        QDir::toNativeSeparators(journal) + QStringLiteral(".set-aside-")))
+        << qPrintable(boxes.texts[0]);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList({QStringLiteral("Lexique.dico-journal.set-aside-*")}, QDir::Files).size(),
+        1);
+    EXPECT_EQ(window.shown, 1);
+}
+
+// The restore command checks the chosen copy before it touches the dictionary, asks before a
+// copy without pictures takes the pictures away, and tells success only after an opening that
+// read the restored dictionary without error.
+TEST_F(DictionaryCommands, RestoreRefusesADamagedCopyAndTellsSuccessOnlyAfterAWholeOpening) {
+    app.Msg_SauvegardeEndommagee =
+        QStringLiteral("Cette sauvegarde est endommagée : une partie ne se lit plus.");
+    app.Msg_SauvegardeSansImages = QStringLiteral("Cette sauvegarde n'a pas de dossier d'images.");
+    app.Str_Annuler = QStringLiteral("Annuler");
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    QDir().mkpath(dir.file(QStringLiteral("dicos")));
+    const QString path = testsupport::createDictionaryIn(app, dir.file(QStringLiteral("dicos")),
+                                                         QStringLiteral("Lexique.dico"));
+    const QString pictures = picturesFolderPath(path);
+    testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("actuelle.png")), "actuelle");
+    const BackupOutcome backup = makeBackupCopy(app, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)));
+    ASSERT_TRUE(backup.ok());
+    QDir(picturesFolderPath(backup.copyPath)).removeRecursively();  // a copy without pictures
+    app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+    const QString damaged = testsupport::makeDamagedDictionary(
+        app.BackupPath, QStringLiteral("copie_du_05-03-2026_a_09h07min04s_Lexique.dico"));
+    const QString success =
+        Verbaro::EnleveEsperluette(app.Str_Recuperer) + QStringLiteral("|Opération réussie.");
+    auto entries = [&] {
+        return app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong();
+    };
+
+    CountingWindow window;
+    DictionaryWindowHooks hooks = window.hooks();
+    {  // The damaged copy: refused in plain words, the dictionary and its pictures as they were.
+        PromptAnswers answers({damaged});
+        OpenDico(true, hooks);
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_TRUE(answers.messages[0].contains(QLatin1Char('|') + app.Msg_SauvegardeEndommagee))
+            << qPrintable(answers.messages[0]);
+        EXPECT_TRUE(answers.questions.isEmpty());
+        ASSERT_TRUE(app.DB && app.DB->isOpen());
+        EXPECT_EQ(entries(), 2);
+        EXPECT_EQ(QDir(pictures).entryList(QDir::Files), QStringList{QStringLiteral("actuelle.png")});
+    }
+    {  // The copy has no pictures: asked first; cancelled, nothing changes.
+        PromptAnswers answers({backup.copyPath, "4"});
+        OpenDico(true, hooks);
+        ASSERT_EQ(answers.questions.size(), 1);
+        EXPECT_TRUE(answers.questions[0].contains(app.Msg_SauvegardeSansImages))
+            << qPrintable(answers.questions[0]);
+        EXPECT_TRUE(answers.messages.isEmpty());
+        EXPECT_EQ(entries(), 2);
+        EXPECT_EQ(QDir(pictures).entryList(QDir::Files), QStringList{QStringLiteral("actuelle.png")});
+    }
+    {  // Restored, but a read of the opening failed: no success is told.
+        hooks.showDictionary = [&] {
+            try {
+                app.DB->execute(QStringLiteral("SELECT mot FROM nowhere;"));
+            } catch (const platform::DatabaseError &) {
+            }
+        };
+        PromptAnswers answers({backup.copyPath, "1"});
+        OpenDico(true, hooks);
+        EXPECT_FALSE(answers.messages.contains(success)) << qPrintable(answers.messages.join('\n'));
+        ASSERT_TRUE(app.DB && app.DB->isOpen());
+        EXPECT_EQ(entries(), 1);
+    }
+    {  // Restored and opened whole: success is told.
+        hooks = window.hooks();
+        app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+        PromptAnswers answers({backup.copyPath});
+        OpenDico(true, hooks);
+        EXPECT_EQ(answers.messages, QStringList{success});
+        EXPECT_EQ(entries(), 1);
+    }
+}
+
 // A restore marker planted beside a dictionary, as a text that proves nothing or as a FIFO: the
 // opening neither hangs nor moves anything, opens the dictionary as it was, and says once which
 // files were left and why.
