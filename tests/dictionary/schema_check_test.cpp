@@ -38,6 +38,7 @@ protected:
 // runs on, and the file is left byte for byte as it was.
 TEST_F(SchemaCheck, CraftedFilesAreRefusedUnchangedWithWhatTheyHold) {
     app.Msg_SchemaInattendu = QStringLiteral("Ce fichier contient ce qu'aucun dico ne contient. Trouvé :");
+    app.Msg_DicoEndommage = QStringLiteral("Ce fichier de dico est endommagé ; restaurez une sauvegarde.");
     struct Case {
         const char *name;
         QByteArray sql;
@@ -106,7 +107,9 @@ TEST_F(SchemaCheck, CraftedFilesAreRefusedUnchangedWithWhatTheyHold) {
                                        path);
         } else {
             EXPECT_TRUE(connection.error.contains(c.found.value(0))) << connection.error.toStdString();
-            EXPECT_TRUE(box.message.contains(c.found.value(0)));
+            // A schema the engine cannot read is told as a damaged file.
+            EXPECT_TRUE(connection.damaged);
+            EXPECT_TRUE(box.message.startsWith(app.Msg_DicoEndommage)) << qPrintable(box.message);
         }
         EXPECT_EQ(checksum(path), before);
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
