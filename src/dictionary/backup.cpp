@@ -54,6 +54,12 @@ QString backupPrefix(const QDateTime &when) {
            when.toString(QStringLiteral("HH'h'mm'min'ss's_'"));
 }
 
+QDateTime backupCopyDate(const QString &name) {
+    static const QString form = QStringLiteral("'copie_du_'dd-MM-yyyy'_a_'HH'h'mm'min'ss's_'");
+    static const int length = int(backupPrefix(QDateTime(QDate(2000, 1, 1), QTime(0, 0))).size());
+    return QDateTime::fromString(name.left(length), form);
+}
+
 bool isBackupCopyName(const QString &name, const QString &dicoFileName) {
     static const QRegularExpression prefix(
         QStringLiteral("^copie_du_\\d\\d-\\d\\d-\\d{4}_a_\\d\\dh\\d\\dmin\\d\\ds_"));

@@ -14,6 +14,10 @@ namespace dico {
 // "copie_du_" + dd-MM-yyyy + "_a_" + HH "h" mm "min" ss "s_": the 34-character prefix.
 QString backupPrefix(const QDateTime &when);
 
+// The date and time a backup copy's name gives (local time), or an invalid date when `name`
+// does not start with a valid one.
+QDateTime backupCopyDate(const QString &name);
+
 // True when `name` is a backup copy of the dictionary file named `dicoFileName`: a prefix of
 // the form above followed by exactly that name.
 bool isBackupCopyName(const QString &name, const QString &dicoFileName);

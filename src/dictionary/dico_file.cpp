@@ -51,11 +51,11 @@ QString picturesFolderPath(const QString &dicoFilePath) {
     return QDir::cleanPath(info.dir().filePath(picturesFolderName(info.fileName())));
 }
 
-Connection connectDictionary(const QString &path, const QByteArray &key) {
+Connection connectDictionary(const QString &path, const QByteArray &key, platform::Database::Mode mode) {
     Connection c;
     auto db = std::make_unique<platform::Database>();
     try {
-        db->open(path, key, platform::Database::Mode::ReadWrite);
+        db->open(path, key, mode);
         prepareConnection(*db);
     } catch (const platform::DatabaseError &e) {
         c.status = Connection::Status::ConnectionError;
@@ -94,6 +94,11 @@ Connection connectDictionary(const QString &path, const QByteArray &key) {
     }
     if (c.status == Connection::Status::Connected) c.db = std::move(db);
     return c;
+}
+
+bool opensAsDictionary(const QString &path, const QByteArray &key) {
+    return connectDictionary(path, key, platform::Database::Mode::ReadOnly).status ==
+           Connection::Status::Connected;
 }
 
 }  // namespace dico

@@ -48,9 +48,13 @@ struct Connection {
 // in the file). Throws platform::DatabaseError.
 void prepareConnection(platform::Database &db);
 
-// Opens the file with the key, readies the connection (prepareConnection), runs the page-size
-// statement and checks that row 1 is a properties row. Never throws: every failure is
+// Opens the file with the key (`mode`), readies the connection (prepareConnection), runs the
+// page-size statement and checks that row 1 is a properties row. Never throws: every failure is
 // reported in the result, and the connection is closed unless the status is Connected.
-Connection connectDictionary(const QString &path, const QByteArray &key);
+Connection connectDictionary(const QString &path, const QByteArray &key,
+                             platform::Database::Mode mode = platform::Database::Mode::ReadWrite);
+
+// True when the file opens read-only with the key as a dictionary (connectDictionary).
+bool opensAsDictionary(const QString &path, const QByteArray &key);
 
 }  // namespace dico

@@ -36,9 +36,13 @@ BoxText editingEntryBox(const Verbaro &app) {
 }
 
 BoxText notAccessibleBox(const Verbaro &app, const QString &path) {
+    // A name read from bytes that are not UTF-8 text holds the replacement character: the file
+    // it came from cannot be reached by that name, and the box says why.
+    const QString why =
+        path.contains(QChar::ReplacementCharacter) ? app.Msg_NomNonUtf8 + kLineEnd : QString();
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
-            app.Msg_AccesImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path + kLineEnd +
-                app.Str_EssayezDe + Verbaro::EnleveEsperluette(app.Str_Recuperer).toLower() +
+            why + app.Msg_AccesImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path +
+                kLineEnd + app.Str_EssayezDe + Verbaro::EnleveEsperluette(app.Str_Recuperer).toLower() +
                 QLatin1Char('.'),
             0, 300};
 }
@@ -112,6 +116,38 @@ BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QStrin
             app.Msg_MemeNom + kLineEnd + app.Str_Dossier + QStringLiteral(" : ") +
                 QDir::toNativeSeparators(folder),
             0, 210};
+}
+
+BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome) {
+    BoxText box{app.Str_SauvegardeAuto, QString(), 0, 300};
+    if (!outcome.listed) {
+        QString text = outcome.errorText;
+        if (text.size() > 200) text = text.left(200) + QStringLiteral("...");
+        box.message = app.Msg_OperationImpossible + kLineEnd + kLineEnd + app.Str_Erreur +
+                      QStringLiteral(" : ") + QString::number(outcome.errorCode) + kLineEnd + text;
+        return box;
+    }
+    QStringList parts;
+    if (!outcome.futureDated.isEmpty())
+        parts << app.Msg_CopiesDateesFutur + kLineEnd + outcome.futureDated.join(kLineEnd);
+    if (!outcome.picturesLeft.isEmpty())
+        parts << app.Msg_ImagesCopieRestees + kLineEnd + outcome.picturesLeft.join(kLineEnd) + kLineEnd +
+                     app.Str_Erreur + QStringLiteral(" : ") +
+                     Verbaro::AfficheErreurFolderItem(outcome.picturesError);
+    box.message = parts.join(kLineEnd + kLineEnd);
+    return box;
+}
+
+BoxText recentListBox(const Verbaro &app, const QString &path, const QString &error) {
+    return {app.Str_Attention,
+            app.Msg_ListeRecentsNonEcrite + kLineEnd + fileLine(app, path) + kLineEnd + app.Str_Erreur +
+                QStringLiteral(" : ") + error,
+            0, 240};
+}
+
+BoxText nameTooLongBox(const Verbaro &app, const QString &path) {
+    return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
+            app.Msg_NomDicoTropLong + kLineEnd + fileLine(app, path), 0, 240};
 }
 
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {

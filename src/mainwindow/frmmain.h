@@ -403,7 +403,8 @@ public:
     virtual void CreateDico();
     virtual void OpenDico(bool restore);
     virtual void PrintThisDef();
-    virtual void BackupDico(bool silent);
+    // Makes a backup copy of the open dictionary: the copy's path, empty when none was made.
+    virtual QString BackupDico(bool silent);
     virtual void OpenThisOne(const QString &path, const QString &file, bool addToRecent);
     virtual void VideHistorique();
     virtual void SupprimeFavorisFile();

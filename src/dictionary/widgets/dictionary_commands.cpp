@@ -111,6 +111,11 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         forgetStartupDictionary(app, window);
         return false;
     }
+    if (!nameLeavesRoomForJournal(path)) {
+        show(nameTooLongBox(app, path));
+        forgetStartupDictionary(app, window);
+        return false;
+    }
     if (!windowsReleased(window)) return false;
     if (call(window.isDictionaryShown)) call(window.closeDictionary);
 
@@ -182,7 +187,7 @@ void CreateDico(const DictionaryWindowHooks &window) {
     call(window.showNewDictionaryWindow);
 }
 
-bool BackupDico(bool silent, const QDateTime &when) {
+BackupOutcome BackupDico(bool silent, const QDateTime &when) {
     Verbaro &app = *App();
     showCursor(true);
     BackupOutcome out;
@@ -194,7 +199,7 @@ bool BackupDico(bool silent, const QDateTime &when) {
     if (!silent || out.result == BackupOutcome::Result::CopyFailed ||
         out.result == BackupOutcome::Result::InsidePictures)
         show(backupBox(app, out));
-    return out.ok();
+    return out;
 }
 
 bool CreeLeDico(const NewDictionary &request, const DictionaryWindowHooks &window) {

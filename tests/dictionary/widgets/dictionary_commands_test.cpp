@@ -211,14 +211,14 @@ TEST_F(DictionaryCommands, BackupReportsItsCopyUnlessSilent) {
     const QDateTime first = QDateTime::currentDateTime();
     {
         BoxReader boxes;
-        EXPECT_TRUE(BackupDico(false, first));
+        EXPECT_TRUE(BackupDico(false, first).ok());
         ASSERT_EQ(boxes.count, 1);
         EXPECT_TRUE(boxes.text.contains(QStringLiteral("Copie réussie.")));
     }
     {
         // A box would be modal: the command returns only once it has been answered.
         BoxReader boxes;
-        EXPECT_TRUE(BackupDico(true, first.addSecs(1)));  // a new second, a new name
+        EXPECT_TRUE(BackupDico(true, first.addSecs(1)).ok());  // a new second, a new name
         EXPECT_EQ(boxes.count, 0);
     }
 }
