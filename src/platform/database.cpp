@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <vector>
 
@@ -173,6 +174,12 @@ void rowChangedHook(void *observer, int, const char *, const char *table, sqlite
     static_cast<RowObserver *>(observer)->rowChanged(table, rowid);
 }
 
+// "file:/a%20b.dico?immutable=1": the engine then reads the file alone, without locks.
+QByteArray fileAloneUri(const QString &path) {
+    const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    return QByteArrayLiteral("file:") + absolute.toPercentEncoding("/") + QByteArrayLiteral("?immutable=1");
+}
+
 }  // namespace
 
 Database::Database() = default;
@@ -192,9 +199,12 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
         case Mode::ReadWriteCreate:
             flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
             break;
+        case Mode::FileAlone:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            break;
     }
     sqlite3 *db = nullptr;
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = mode == Mode::FileAlone ? fileAloneUri(path) : QFile::encodeName(path);
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");

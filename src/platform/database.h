@@ -80,7 +80,9 @@ private:
 
 class Database {
 public:
-    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
+    // FileAlone reads the file as it lies, read-only: no journal or WAL beside it is looked at
+    // or replayed, no lock is taken and nothing is written.
+    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly, FileAlone };
 
     Database();
     ~Database();

@@ -38,6 +38,36 @@ QString makeDictionary(const QString &folder, const QString &fileName,
     return made.path;
 }
 
+QString longDefinition() { return QStringLiteral("<p>%1</p>").arg(QString(20000, QLatin1Char('d'))); }
+
+void flipByteInLastPage(const QString &path) {
+    qint64 pageSize = 0;
+    {
+        Verbaro scratch;
+        platform::Database db;
+        db.open(path, dico::keyText(scratch), platform::Database::Mode::ReadOnly);
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_GT(pageSize, 0);
+    ASSERT_EQ(file.size() % pageSize, 0);
+    const qint64 at = file.size() - pageSize / 2;
+    ASSERT_TRUE(file.seek(at));
+    char byte = 0;
+    ASSERT_TRUE(file.getChar(&byte));
+    ASSERT_TRUE(file.seek(at));
+    ASSERT_TRUE(file.putChar(char(byte ^ 0x5a)));
+}
+
+QString makeDamagedDictionary(const QString &folder, const QString &fileName) {
+    const QString path = makeDictionary(folder, fileName,
+                                        {{QStringLiteral("alpha"), QStringLiteral("<p>a</p>"), {}, {}},
+                                         {QStringLiteral("long"), longDefinition(), {}, {}}});
+    if (!path.isEmpty()) flipByteInLastPage(path);
+    return path;
+}
+
 bool openDictionary(Verbaro &app, const QString &path) {
     dico::Connection c = dico::connectDictionary(path, dico::keyText(app));
     if (c.status != dico::Connection::Status::Connected) return false;

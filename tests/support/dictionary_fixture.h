@@ -25,6 +25,17 @@ namespace testsupport {
 QString makeDictionary(const QString &folder, const QString &fileName,
                        const std::vector<dico::EntryValues> &entries, qint64 langue = 1);
 
+// The definition of the long entry of makeDamagedDictionary: held in overflow pages.
+QString longDefinition();
+
+// Creates folder/fileName with the entries "alpha" and "long" (longDefinition()), then flips one
+// byte in the last page of the file, an overflow page of that definition: the file opens, but
+// that page fails its check. Returns the file's path; fails the test on error.
+QString makeDamagedDictionary(const QString &folder, const QString &fileName);
+
+// Flips one byte in the middle of the file's last page. Fails the test on error.
+void flipByteInLastPage(const QString &path);
+
 // Opens the dictionary into app (app.DB and the options), as the program does before it fills
 // its window. Returns false when the file does not open as a dictionary.
 bool openDictionary(Verbaro &app, const QString &path);
