@@ -12,6 +12,7 @@
 #include "dictionary/dico_file.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/file_copy.h"
+#include "dictionary/integrity.h"
 #include "dictionary/pair_copy.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
@@ -52,43 +53,71 @@ qint64 deleteEntireFolder(const QString &folder, bool continueOnError) {
     return failure ? platform::fileErrorCode(failure.error.value(), failure.path) : platform::kNoFileError;
 }
 
-RotationOutcome rotateBackupCopies(const RotationRequest &request) {
-    RotationOutcome out;
-    const QDateTime now = request.now.isValid() ? request.now : QDateTime::currentDateTime();
+namespace {
+
+// The files of the backup folder named as copies of the dictionary, in the rotation's order: the
+// copy just made, then the others newest first (then the later name), those dated after `now` last.
+std::vector<CopyFound> listCopies(const QString &backupFolder, const QString &dicoPath,
+                                  const QString &justMade, const QDateTime &now, std::error_code &ec) {
     std::vector<CopyFound> copies;
-    std::error_code ec;
-    const fs::path folder = fsPath(request.backupFolder);
-    fs::directory_iterator it(folder, ec), end;
+    fs::directory_iterator it(fsPath(backupFolder), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
         if (!fs::is_regular_file(it->symlink_status(kindError))) continue;
         const QString name = qPath(it->path().filename());
-        if (!isBackupCopyOf(name, request.dicoPath)) continue;
+        if (!isBackupCopyOf(name, dicoPath)) continue;
         const QDateTime modified = QFileInfo(qPath(it->path())).lastModified();
         const QDateTime named = backupCopyDate(name);
-        const int rank = name == request.justMade                             ? 0
-                         : modified > now || (named.isValid() && named > now) ? 2
-                                                                              : 1;
+        const int rank = name == justMade ? 0 : modified > now || (named.isValid() && named > now) ? 2 : 1;
         copies.push_back({name, modified, rank});
-    }
-    if (ec) {
-        out.listed = false;
-        out.errorCode = codeOf(ec, folder);
-        out.errorText = QString::fromLocal8Bit(ec.message().c_str());
-        return out;
     }
     std::sort(copies.begin(), copies.end(), [](const CopyFound &a, const CopyFound &b) {
         if (a.rank != b.rank) return a.rank < b.rank;
         return a.modified != b.modified ? a.modified > b.modified : a.name > b.name;
     });
+    return copies;
+}
+
+QDateTime nowOr(const QDateTime &now) { return now.isValid() ? now : QDateTime::currentDateTime(); }
+
+}  // namespace
+
+RotationOutcome rotateBackupCopies(const RotationRequest &request) {
+    RotationOutcome out;
+    std::error_code ec;
+    const std::vector<CopyFound> copies =
+        listCopies(request.backupFolder, request.dicoPath, request.justMade, nowOr(request.now), ec);
+    if (ec) {
+        out.listed = false;
+        out.errorCode = codeOf(ec, fsPath(request.backupFolder));
+        out.errorText = QString::fromLocal8Bit(ec.message().c_str());
+        return out;
+    }
     const QDir dir(request.backupFolder);
-    int counted = 0;
+    const int keep = std::max(request.keep, 1);
+    int whole = 0;
     for (const CopyFound &found : copies) {
         const QString copy = dir.filePath(found.name);
-        // A file only named like a copy (a text, another program's file) is neither counted nor
-        // deleted.
+        if (whole < keep) {
+            // Until `keep` whole copies are found, each copy is read whole or not counted: a
+            // damaged one never counts as a backup, so it never pushes a whole one out, and it is
+            // kept. A file only named like a copy (a text, a copy under another key) counts for
+            // nothing and is never touched.
+            const Wholeness::Result verdict =
+                found.rank == 0
+                    ? (request.justMadeWhole ? Wholeness::Result::Whole : Wholeness::Result::Damaged)
+                    : checkDictionaryWhole(copy, request.key).result;
+            if (verdict == Wholeness::Result::Damaged) {
+                out.damaged << found.name;
+                if (found.rank == 0) out.justMadeDamaged = true;
+            } else if (verdict == Wholeness::Result::Whole) {
+                if (out.newestWhole.isEmpty()) out.newestWhole = found.name;
+                ++whole;
+            }
+            continue;
+        }
+        // Older than the kept whole copies: deleted when it is one of this dictionary's copies.
         if (!opensAsDictionary(copy, request.key)) continue;
-        if (++counted <= std::max(request.keep, 1)) continue;
         // The copy goes first: once it is gone nothing offers it as a backup, even when some of
         // its pictures cannot be deleted (those are told) or the rotation is cut short.
         if (!QFile::remove(copy)) continue;
@@ -103,6 +132,18 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
         platform::handControlBack();
     }
     return out;
+}
+
+QString newestWholeBackup(const QString &backupFolder, const QString &dicoPath, const QByteArray &key,
+                          const QString &besides, const QDateTime &now) {
+    std::error_code ec;
+    const QDir dir(backupFolder);
+    for (const CopyFound &found : listCopies(backupFolder, dicoPath, QString(), nowOr(now), ec)) {
+        if (found.name == besides) continue;
+        if (checkDictionaryWhole(dir.filePath(found.name), key).whole()) return found.name;
+        platform::handControlBack();
+    }
+    return {};
 }
 
 SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {

@@ -25,6 +25,14 @@ BoxText unfinishedRestoreBox(const Verbaro &app, const QString &path, const QStr
     return {Verbaro::EnleveEsperluette(app.Str_Recuperer), message + fileLine(app, path), 0, 300};
 }
 
+// The dictionary is damaged: its copy does not read whole and is no backup; the newest whole
+// backup, or that there is none.
+QString damagedText(const Verbaro &app, const QString &newestWhole) {
+    return app.Msg_DicoEndommage + kLineEnd +
+           (newestWhole.isEmpty() ? app.Msg_AucuneCopieEntiere
+                                  : app.Msg_DerniereCopieEntiere + kLineEnd + newestWhole);
+}
+
 }  // namespace
 
 BoxText dictionaryGoneBox(const Verbaro &app, const QString &path) {
@@ -105,6 +113,9 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
         }
         case R::InsidePictures:
             return insidePicturesBox(app, title, outcome.copyPath);
+        case R::Damaged:
+            return {title, damagedText(app, outcome.newestWhole) + kLineEnd + fileLine(app, outcome.copyPath),
+                    0, 300};
         case R::NoAccess:
             break;
     }
@@ -128,6 +139,7 @@ BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome) {
         return box;
     }
     QStringList parts;
+    if (outcome.justMadeDamaged) parts << damagedText(app, outcome.newestWhole);
     if (!outcome.futureDated.isEmpty())
         parts << app.Msg_CopiesDateesFutur + kLineEnd + outcome.futureDated.join(kLineEnd);
     if (!outcome.picturesLeft.isEmpty())

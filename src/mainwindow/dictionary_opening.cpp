@@ -147,10 +147,7 @@ bool frmmain::releaseDictionaryWindows() {
     return !window || window->letDictionaryGo();
 }
 
-QString frmmain::BackupDico(bool silent) {
-    const dico::BackupOutcome out = dico::BackupDico(silent);
-    return out.ok() ? out.copyPath : QString();
-}
+dico::BackupOutcome frmmain::BackupDico(bool silent) { return dico::BackupDico(silent); }
 
 bool frmmain::CopyFileOrFolder(const QString &source, const QString &destination) {
     return dico::CopyFileOrFolder(source, destination);

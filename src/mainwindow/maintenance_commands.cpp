@@ -74,12 +74,14 @@ void frmmain::SaveSizeDico() {
 void frmmain::BackupleDico() {
     Verbaro *app = App();
     if (!app->BackupAuto || Verbaro::TestePath(app->BackupPath).isEmpty() || !app->DicoModified) return;
-    const QString made = BackupDico(true);
+    const dico::BackupOutcome made = BackupDico(true);
+    const bool copied = made.ok() || made.result == dico::BackupOutcome::Result::Damaged;
     dico::RotationOutcome out;
     {
         const app::LongRun deleting(this);
-        out = dico::rotateBackupCopies({app->BackupPath, app->DicoPathName, dico::keyText(*app),
-                                        int(app->NombreCopies), QFileInfo(made).fileName(), QDateTime()});
+        out = dico::rotateBackupCopies(
+            {app->BackupPath, app->DicoPathName, dico::keyText(*app), int(app->NombreCopies),
+             copied ? QFileInfo(made.copyPath).fileName() : QString(), made.ok(), QDateTime()});
     }
     const dico::BoxText box = dico::rotationBox(*app, out);
     if (!box.message.isEmpty()) dico::showBox(box);

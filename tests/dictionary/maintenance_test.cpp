@@ -22,6 +22,7 @@
 #include "dictionary/messages.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
+#include "support/dated_file.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -195,7 +196,7 @@ protected:
     QString inBackups(const QString &name) const { return QDir(backups).filePath(name); }
 
     RotationOutcome rotate(const QString &dicoPath, int keep, const QString &justMade = QString()) {
-        return rotateBackupCopies({backups, dicoPath, keyText(app), keep, justMade, at(100)});
+        return rotateBackupCopies({backups, dicoPath, keyText(app), keep, justMade, true, at(100)});
     }
 
     // A copy named `name` dated `when` (by its modification time); a text file when `text`.
@@ -205,27 +206,29 @@ protected:
             original = testsupport::makeDictionary(dir.file(QStringLiteral("source")),
                                                    QStringLiteral("mots.dico"), {{"mot", "", "", ""}});
         }
-        const QString path = inBackups(name);
-        QDir().mkpath(backups);
-        if (text)
-            writeFile(path, "not a dictionary");
-        else
-            EXPECT_TRUE(QFile::copy(original, path));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(when, QFileDevice::FileModificationTime);
-        if (withPictures) writeFile(picturesFolderPath(path) + QStringLiteral("/sub/p.png"), "p");
+        testsupport::plantDatedFile(text ? QString() : original, inBackups(name), when, "not a dictionary");
+        if (withPictures) writeFile(picturesFolderPath(inBackups(name)) + QStringLiteral("/sub/p.png"), "p");
         return name;
     }
     QString plant(const QString &name, int minutes, bool withPictures) {
         return plant(name, at(minutes), withPictures);
+    }
+    // A copy that does not read whole: a dictionary with one byte flipped in a definition's page.
+    QString plantDamaged(const QString &name, const QDateTime &when) {
+        if (damaged.isEmpty()) {
+            QDir().mkpath(dir.file(QStringLiteral("damaged")));
+            damaged = testsupport::makeDamagedDictionary(dir.file(QStringLiteral("damaged")),
+                                                         QStringLiteral("mots.dico"));
+        }
+        testsupport::plantDatedFile(damaged, inBackups(name), when);
+        return name;
     }
     QString copyName(const QDateTime &when, const QString &dicoPath = QString()) const {
         return backupCopyPrefix(when, dicoPath.isEmpty() ? mine : dicoPath) + QStringLiteral("mots.dico");
     }
 
 private:
-    QString original;
+    QString original, damaged;
 };
 
 // Backup copies in one folder: copies of two same-named dictionaries kept in different
@@ -316,7 +319,8 @@ TEST_F(RotationTest, CopiesDatedInTheFutureCountAsTheOldestAndTextsNeverCount) {
     EXPECT_TRUE(QFileInfo::exists(inBackups(justMade)));
     // A copy that does not open with this key counts for nothing either.
     app.DicoKey = QStringLiteral("another key");
-    EXPECT_TRUE(rotateBackupCopies({backups, mine, keyText(app), 1, QString(), at(100)}).removed.isEmpty());
+    EXPECT_TRUE(
+        rotateBackupCopies({backups, mine, keyText(app), 1, QString(), true, at(100)}).removed.isEmpty());
     for (const QString &name : texts) EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
 }
 
@@ -569,6 +573,39 @@ TEST_F(Maintenance, DeletingADictionaryTakesItsFileAndPicturesOnly) {
 }
 
 }  // namespace
+
+// A damaged dictionary closed three times, three whole older copies kept, 3 copies: each closing's
+// copy is damaged, counts for nothing and stays; no whole copy is pushed out, and the newest
+// whole one is named. Damaged copies older than the kept whole ones go like any other.
+TEST_F(RotationTest, ADamagedCopyNeverCountsAndNeverPushesAWholeOneOut) {
+    QStringList whole;
+    for (int i = 1; i <= 3; ++i) whole << plant(copyName(at(i)), i, true);
+    const QString oldDamaged = plantDamaged(copyName(at(0)), at(0));
+    QStringList sessions;
+    for (int session = 0; session < 3; ++session) {
+        SCOPED_TRACE(session);
+        sessions << plantDamaged(copyName(at(10 + session)), at(10 + session));
+        const RotationOutcome out =
+            rotateBackupCopies({backups, mine, keyText(app), 3, sessions.last(), false, at(100)});
+        EXPECT_TRUE(out.justMadeDamaged);
+        EXPECT_EQ(out.newestWhole, whole[2]);
+        EXPECT_EQ(out.damaged, QList<QString>(sessions.rbegin(), sessions.rend()));
+        EXPECT_EQ(out.removed, session == 0 ? QStringList{oldDamaged} : QStringList());
+        for (const QString &name : whole + sessions)
+            EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
+        const BoxText box = rotationBox(app, out);
+        EXPECT_TRUE(box.message.startsWith(app.Msg_DicoEndommage + '\n' + app.Msg_DerniereCopieEntiere +
+                                           '\n' + whole[2]))
+            << box.message.toStdString();
+    }
+    // No whole copy left at all: the box says so.
+    for (const QString &name : whole) QFile::remove(inBackups(name));
+    const RotationOutcome none =
+        rotateBackupCopies({backups, mine, keyText(app), 3, sessions.last(), false, at(100)});
+    EXPECT_TRUE(none.removed.isEmpty());
+    EXPECT_TRUE(none.newestWhole.isEmpty());
+    EXPECT_TRUE(rotationBox(app, none).message.contains(app.Msg_AucuneCopieEntiere));
+}
 
 // A surplus copy whose pictures cannot all be deleted is no longer offered as a backup: the copy
 // goes, and the pictures folder left is told with the reason.

@@ -10,6 +10,7 @@
 #include "list_window_fixture.h"
 #include "mainwindow/logic/close_geometry.h"
 #include "platform/database.h"
+#include "support/dated_file.h"
 
 using namespace testsupport;
 
@@ -33,6 +34,13 @@ protected:
         return app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro WHERE ID <> 1")).toInt();
     }
     QString deleteMoreTitle() const { return w.MIDeleteMore()->text() + app.Str_Interrogation; }
+    // Closings back up into the folder `backups`, keeping `keep` copies.
+    void backUpAtClosing(int keep) {
+        app.BackupPath = backups.path();
+        app.BackupAuto = true;
+        app.NombreCopies = keep;
+    }
+    TempFolder backups;
 };
 
 TEST_F(Maintenance, DeletionByPrefixTakesWildcardsLiterallyAndAsksWithASentence) {
@@ -251,10 +259,7 @@ TEST_F(Maintenance, DeletingTheFileOnlyAfterYesLeavesTheWindowWithoutADictionary
 
 TEST_F(Maintenance, ClosingMakesTheAutomaticBackupOnlyForAChangedDictionary) {
     openSample();
-    TempFolder backups;
-    app.BackupPath = backups.path();
-    app.BackupAuto = true;
-    app.NombreCopies = 2;
+    backUpAtClosing(2);
     const QString path = app.DicoPathName;
     auto copies = [&] { return QDir(backups.path()).entryList(QDir::Files); };
 
@@ -267,11 +272,7 @@ TEST_F(Maintenance, ClosingMakesTheAutomaticBackupOnlyForAChangedDictionary) {
     const QString older = QDir(backups.path())
                               .filePath(dico::backupPrefix(QDateTime(QDate(2020, 1, 1), QTime(1, 0))) +
                                         QStringLiteral("t.dico"));
-    ASSERT_TRUE(QFile::copy(path, older));
-    QFile f(older);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(1, 0)), QFileDevice::FileModificationTime);
-    f.close();
+    plantDatedFile(path, older, QDateTime(QDate(2020, 1, 1), QTime(1, 0)));
     w.OpenThisOne(path, QString(), false);
     ASSERT_TRUE(w.MIClose()->isEnabled());
     app.DicoModified = true;
@@ -292,21 +293,12 @@ TEST_F(Maintenance, ClosingMakesTheAutomaticBackupOnlyForAChangedDictionary) {
 // texts are neither counted nor deleted.
 TEST_F(Maintenance, ClosingKeepsItsOwnCopyOverCopiesDatedInTheFuture) {
     openSample();
-    TempFolder backups;
-    app.BackupPath = backups.path();
-    app.BackupAuto = true;
-    app.NombreCopies = 3;
+    backUpAtClosing(3);
     const QString path = app.DicoPathName;
     auto plant = [&](const QDateTime &when, bool text) {
         const QString name = dico::backupCopyPrefix(when, path) + QFileInfo(path).fileName();
-        const QString copy = QDir(backups.path()).filePath(name);
-        if (text)
-            writeFile(copy, "not a dictionary");
-        else
-            EXPECT_TRUE(QFile::copy(path, copy));
-        QFile f(copy);
-        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(when, QFileDevice::FileModificationTime);
+        plantDatedFile(text ? QString() : path, QDir(backups.path()).filePath(name), when,
+                       "not a dictionary");
         return name;
     };
     const QString older = plant(QDateTime(QDate(2026, 1, 2), QTime(9, 0)), false);
@@ -333,6 +325,37 @@ TEST_F(Maintenance, ClosingKeepsItsOwnCopyOverCopiesDatedInTheFuture) {
     EXPECT_TRUE(answers.messages[0].startsWith(app.Str_SauvegardeAuto + QLatin1Char('|') +
                                                app.Msg_CopiesDateesFutur));
     for (const QString &name : {ahead[0], ahead[1]}) EXPECT_TRUE(answers.messages[0].contains(name));
+}
+
+// A damaged dictionary (one byte flipped in a definition's page) closed three times with three
+// whole older copies and 3 copies kept: every whole copy stays, and each closing says that the
+// dictionary is damaged and names the newest whole backup.
+TEST_F(Maintenance, ClosingsOfADamagedDictionaryKeepEveryWholeBackupAndSaySo) {
+    backUpAtClosing(3);
+    const QString path = makeDamagedDictionary(dir.path(), QStringLiteral("abime.dico"));
+    const QString whole = makeDictionary(dir.path(), QStringLiteral("entier.dico"), {{"mot", "", "", ""}});
+    QStringList wholeCopies;
+    for (int day = 1; day <= 3; ++day) {
+        const QDateTime when(QDate(2026, 1, day), QTime(9, 0));
+        wholeCopies << dico::backupCopyPrefix(when, path) + QStringLiteral("abime.dico");
+        plantDatedFile(whole, QDir(backups.path()).filePath(wholeCopies.last()), when);
+    }
+    w.show();
+    for (int session = 1; session <= 3; ++session) {
+        SCOPED_TRACE(session);
+        PromptAnswers answers;
+        w.OpenThisOne(path, QString(), false);
+        ASSERT_TRUE(w.MIClose()->isEnabled());
+        app.DicoModified = true;
+        answers.messages.clear();
+        w.FermeDico();
+        const QStringList left = QDir(backups.path()).entryList(QDir::Files);
+        EXPECT_EQ(left.size(), 3 + session);
+        for (const QString &name : wholeCopies) EXPECT_TRUE(left.contains(name)) << name.toStdString();
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_EQ(answers.messages[0], app.Str_SauvegardeAuto + QLatin1Char('|') + app.Msg_DicoEndommage +
+                                           '\n' + app.Msg_DerniereCopieEntiere + '\n' + wholeCopies[2]);
+    }
 }
 
 TEST_F(Maintenance, ClosingStoresTheGeometryAndListWidthTheDictionaryKeeps) {

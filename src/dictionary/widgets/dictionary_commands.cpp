@@ -196,6 +196,7 @@ BackupOutcome BackupDico(bool silent, const QDateTime &when) {
         out = makeBackupCopy(app, when);
     }
     showCursor(false);
+    // Silent (the closing's copy), a damaged copy is told by the rotation that follows.
     if (!silent || out.result == BackupOutcome::Result::CopyFailed ||
         out.result == BackupOutcome::Result::InsidePictures)
         show(backupBox(app, out));

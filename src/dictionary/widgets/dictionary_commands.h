@@ -26,8 +26,9 @@ void OpenDico(bool restore, const DictionaryWindowHooks &window);
 void CreateDico(const DictionaryWindowHooks &window);
 
 // Makes a backup copy of the open dictionary (frmmain::BackupDico); `silent` shows no box but
-// the one for a failed copy of the file. Its outcome: ok() when the file and its pictures were all
-// copied. `when` names the copy (the present moment but in tests).
+// the one for a failed copy of the file (a copy that does not read whole is told by the caller). Its outcome:
+// ok() when the file and its pictures were all copied. `when` names the copy (the present moment but in
+// tests).
 BackupOutcome BackupDico(bool silent, const QDateTime &when = QDateTime::currentDateTime());
 
 // Creates the dictionary the properties window describes (creerdico::CreeLeDico): asks before
