@@ -326,7 +326,7 @@ TEST_F(RotationTest, CopiesDatedInTheFutureCountAsTheOldestAndTextsNeverCount) {
 
 TEST_F(Maintenance, AFolderThatCannotBeListedDeletesNothing) {
     const RotationOutcome out = rotateBackupCopies(
-        {dir.file(QStringLiteral("none")), dir.file("a.dico"), keyText(app), 1, QString(), {}});
+        {dir.file(QStringLiteral("none")), dir.file("a.dico"), keyText(app), 1, QString(), true, {}});
     EXPECT_FALSE(out.listed);
     EXPECT_EQ(out.errorCode, platform::kFileNotFound);
     EXPECT_FALSE(out.errorText.isEmpty());

@@ -351,7 +351,8 @@ TEST_F(AttachmentCommands, ExportWritesTheAttachmentForThoseAllowedToTakeItOut) 
     boxes = click(w.SavePDF(), {Script::file(dir.file("encore.pdf")), Script::ok()});
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains("Source: " + pdfCopy)) << qPrintable(boxes[0]);
-    EXPECT_TRUE(boxes[0].contains("Destination: " + dir.file("encore.pdf"))) << qPrintable(boxes[0]);
+    EXPECT_TRUE(boxes[0].contains(app.Msg_FichierNonEnregistre + ' ' + dir.file("encore.pdf")))
+        << qPrintable(boxes[0]);
     EXPECT_FALSE(QFile::exists(dir.file("encore.pdf")));
 
     // The PDF shown from a copy that is gone: the box names it; nothing is changed.

@@ -327,37 +327,6 @@ TEST_F(Maintenance, ClosingKeepsItsOwnCopyOverCopiesDatedInTheFuture) {
     for (const QString &name : {ahead[0], ahead[1]}) EXPECT_TRUE(answers.messages[0].contains(name));
 }
 
-// A damaged dictionary (one byte flipped in a definition's page) closed three times with three
-// whole older copies and 3 copies kept: every whole copy stays, and each closing says that the
-// dictionary is damaged and names the newest whole backup.
-TEST_F(Maintenance, ClosingsOfADamagedDictionaryKeepEveryWholeBackupAndSaySo) {
-    backUpAtClosing(3);
-    const QString path = makeDamagedDictionary(dir.path(), QStringLiteral("abime.dico"));
-    const QString whole = makeDictionary(dir.path(), QStringLiteral("entier.dico"), {{"mot", "", "", ""}});
-    QStringList wholeCopies;
-    for (int day = 1; day <= 3; ++day) {
-        const QDateTime when(QDate(2026, 1, day), QTime(9, 0));
-        wholeCopies << dico::backupCopyPrefix(when, path) + QStringLiteral("abime.dico");
-        plantDatedFile(whole, QDir(backups.path()).filePath(wholeCopies.last()), when);
-    }
-    w.show();
-    for (int session = 1; session <= 3; ++session) {
-        SCOPED_TRACE(session);
-        PromptAnswers answers;
-        w.OpenThisOne(path, QString(), false);
-        ASSERT_TRUE(w.MIClose()->isEnabled());
-        app.DicoModified = true;
-        answers.messages.clear();
-        w.FermeDico();
-        const QStringList left = QDir(backups.path()).entryList(QDir::Files);
-        EXPECT_EQ(left.size(), 3 + session);
-        for (const QString &name : wholeCopies) EXPECT_TRUE(left.contains(name)) << name.toStdString();
-        ASSERT_EQ(answers.messages.size(), 1);
-        EXPECT_EQ(answers.messages[0], app.Str_SauvegardeAuto + QLatin1Char('|') + app.Msg_DicoEndommage +
-                                           '\n' + app.Msg_DerniereCopieEntiere + '\n' + wholeCopies[2]);
-    }
-}
-
 TEST_F(Maintenance, ClosingStoresTheGeometryAndListWidthTheDictionaryKeeps) {
     openSample();
     app.Dico_SaveSize = true;

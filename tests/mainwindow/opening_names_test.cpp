@@ -71,6 +71,7 @@ TEST_F(OpeningNames, ANameThatIsNotUtf8TextIsToldAsSuch) {
     ASSERT_EQ(answers.messages.size(), 1);
     EXPECT_TRUE(answers.messages[0].contains(app.Msg_NomNonUtf8)) << answers.messages[0].toStdString();
     EXPECT_FALSE(opened(read));
+    ::unlink(name.constData());  // the temporary folder's clean-up cannot name it
 }
 
 // The dictionary opens, and a list of recent dictionaries that cannot take it is told: a file
@@ -90,14 +91,18 @@ TEST_F(OpeningNames, ARecentListThatCannotTakeTheDictionaryIsTold) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         QFile::remove(listFile);
-        if (c.folderInPlace) ASSERT_TRUE(QDir().mkpath(listFile));
+        if (c.folderInPlace) {
+            ASSERT_TRUE(QDir().mkpath(listFile));
+        }
         PromptAnswers answers;
         w.OpenThisOne(c.path, QString(), true);
         EXPECT_TRUE(opened(c.path));
         ASSERT_EQ(answers.messages.size(), 1);
         EXPECT_TRUE(answers.messages[0].contains(app.Msg_ListeRecentsNonEcrite))
             << answers.messages[0].toStdString();
-        if (!c.reason.isEmpty()) EXPECT_TRUE(answers.messages[0].contains(c.reason));
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(answers.messages[0].contains(c.reason));
+        }
         if (c.folderInPlace) QDir(listFile).removeRecursively();
         EXPECT_FALSE(QFileInfo::exists(listFile) && fileBytes(listFile).contains("lignes"));
         w.FermeDico();
