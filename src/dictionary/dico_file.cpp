@@ -97,7 +97,7 @@ Connection connectDictionary(const QString &path, const QByteArray &key, platfor
 }
 
 bool opensAsDictionary(const QString &path, const QByteArray &key) {
-    return connectDictionary(path, key, platform::Database::Mode::ReadOnly).status ==
+    return connectDictionary(path, key, platform::Database::Mode::FileAlone).status ==
            Connection::Status::Connected;
 }
 

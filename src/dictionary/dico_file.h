@@ -54,7 +54,8 @@ void prepareConnection(platform::Database &db);
 Connection connectDictionary(const QString &path, const QByteArray &key,
                              platform::Database::Mode mode = platform::Database::Mode::ReadWrite);
 
-// True when the file opens read-only with the key as a dictionary (connectDictionary).
+// True when the file, read as it lies (no journal beside it replayed, nothing written), opens
+// with the key as a dictionary (connectDictionary).
 bool opensAsDictionary(const QString &path, const QByteArray &key);
 
 }  // namespace dico
