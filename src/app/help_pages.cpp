@@ -50,6 +50,10 @@ QUrl Verbaro::ContactPageUrl() {
 }
 
 QString Verbaro::AfficheErreurFolderItem(qint64 errorCode) {
+    return App()->Msg_ErreurCopie + QStringLiteral("\r\n\r\n") + FileErrorDetail(errorCode);
+}
+
+QString Verbaro::FileErrorDetail(qint64 errorCode) {
     const Verbaro *app = App();
     QString detail;
     switch (errorCode) {
@@ -71,8 +75,11 @@ QString Verbaro::AfficheErreurFolderItem(qint64 errorCode) {
         case platform::kInvalidName:
             detail = QStringLiteral("You used an Invalid name.");
             break;
+        case platform::kDiskFull:
+            detail = app->Msg_DisquePlein;
+            break;
         default:
             detail = app->Str_Erreur + QStringLiteral(" n°") + QString::number(errorCode);
     }
-    return app->Msg_ErreurCopie + QStringLiteral("\r\n\r\n") + detail;
+    return detail;
 }

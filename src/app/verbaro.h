@@ -208,15 +208,19 @@ public:
     // one when the language has none.
     static QString HelpPagePath(const QString &programFolder, qint64 langue, const QString &page);
     static QUrl ContactPageUrl();
-    // The message for a failed file operation; errorCode as given by platform/file_errors.h.
+    // The message for a failed file operation; errorCode as given by platform/file_errors.h:
+    // Msg_ErreurCopie, then FileErrorDetail.
     static QString AfficheErreurFolderItem(qint64 errorCode);
+    // What the code says went wrong (a full disk, a missing folder, ...), or its number.
+    static QString FileErrorDetail(qint64 errorCode);
 
     // Recently opened dictionaries (bodies in dictionary/recent_dictionaries.cpp):
     // UpdateFavoris puts the dictionary file first in Favoris, dropping other entries equal to
     // path; SupprimeUnFavori removes the last entry equal to path (none: nothing changes). Each
     // change emits FavorisChanged and rewrites favoris.cfg at once; false, with the reason in
     // error, when the file could not be written (the list keeps its new state) or, for
-    // UpdateFavoris, when file is empty (the list is left as it was).
+    // UpdateFavoris, when file is empty or its path holds a line end (the list is left as it
+    // was).
     static bool UpdateFavoris(const QString &path, const QString &file, QString *error = nullptr);
     static bool SupprimeUnFavori(const QString &path, QString *error = nullptr);
 Q_SIGNALS:

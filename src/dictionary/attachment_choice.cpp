@@ -1,5 +1,6 @@
 #include "dictionary/attachment_choice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -156,6 +157,14 @@ qint64 exportAttachment(AttachmentKind kind, const QString &source, const QStrin
 QString fileFailureText(qint64 code, const QString &reason) {
     const QString text = Verbaro::AfficheErreurFolderItem(code);
     return reason.trimmed().isEmpty() ? text : text + QLatin1Char('\n') + reason.trimmed();
+}
+
+QString exportFailureText(const Verbaro &app, qint64 code, const QString &reason,
+                          const QString &destination) {
+    QString text = app.Msg_FichierNonEnregistre + QLatin1Char(' ') + QDir::toNativeSeparators(destination) +
+                   QStringLiteral("\n\n") + Verbaro::FileErrorDetail(code);
+    if (!reason.trimmed().isEmpty()) text += QLatin1Char('\n') + reason.trimmed();
+    return text;
 }
 
 std::optional<PlayerCommand> playerCommand(const QString &setting, const QString &soundPath) {

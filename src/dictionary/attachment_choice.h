@@ -68,6 +68,10 @@ qint64 exportAttachment(AttachmentKind kind, const QString &source, const QStrin
 // reason on a line of its own when there is one.
 QString fileFailureText(qint64 code, const QString &reason);
 
+// The words of an export that could not be written: that the file (`destination`) was not
+// saved, what the code says went wrong (a full disk...), and the system's reason.
+QString exportFailureText(const Verbaro &app, qint64 code, const QString &reason, const QString &destination);
+
 // ---- Outside audio player -------------------------------------------------------------------
 
 struct PlayerCommand {

@@ -9,6 +9,8 @@
 #include "app/verbaro.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
+#include "dictionary/integrity.h"
+#include "dictionary/maintenance.h"
 #include "dictionary/pair_copy.h"
 #include "platform/file_errors.h"
 #include "platform/special_folders.h"
@@ -52,6 +54,12 @@ bool isSameFile(const QString &a, const QString &b) {
 QString backupPrefix(const QDateTime &when) {
     return QStringLiteral("copie_du_") + when.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("_a_") +
            when.toString(QStringLiteral("HH'h'mm'min'ss's_'"));
+}
+
+QDateTime backupCopyDate(const QString &name) {
+    static const QString form = QStringLiteral("'copie_du_'dd-MM-yyyy'_a_'HH'h'mm'min'ss's_'");
+    static const int length = int(backupPrefix(QDateTime(QDate(2000, 1, 1), QTime(0, 0))).size());
+    return QDateTime::fromString(name.left(length), form);
 }
 
 bool isBackupCopyName(const QString &name, const QString &dicoFileName) {
@@ -149,6 +157,15 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
                                                                   : BackupOutcome::Result::CopyFailed;
     out.error = copied.error;
     out.failedItem = copied.path;
+    if (!out.ok()) return out;
+    // A copy of a damaged dictionary is damaged too: it is no backup, and the user is told which
+    // copy is the newest whole one.
+    const QString copy = QDir::fromNativeSeparators(out.copyPath);
+    const Wholeness read = checkDictionaryWhole(copy, keyText(app));
+    if (read.whole()) return out;
+    out.result = BackupOutcome::Result::Damaged;
+    out.error = read.reason;
+    out.newestWhole = newestWholeBackup(folder, dicoPath, keyText(app), QFileInfo(copy).fileName(), when);
     return out;
 }
 

@@ -14,6 +14,10 @@ namespace dico {
 // "copie_du_" + dd-MM-yyyy + "_a_" + HH "h" mm "min" ss "s_": the 34-character prefix.
 QString backupPrefix(const QDateTime &when);
 
+// The date and time a backup copy's name gives (local time), or an invalid date when `name`
+// does not start with a valid one.
+QDateTime backupCopyDate(const QString &name);
+
 // True when `name` is a backup copy of the dictionary file named `dicoFileName`: a prefix of
 // the form above followed by exactly that name.
 bool isBackupCopyName(const QString &name, const QString &dicoFileName);
@@ -52,18 +56,23 @@ struct BackupOutcome {
         CopyFailed,      // the file or its pictures folder could not be wholly copied: no copy
         NoAccess,        // no dictionary file or no place for the copy
         InsidePictures,  // the copies' folder lies in the pictures folder: nothing copied
+        Damaged,         // the copy was made but does not read whole (`error`): the dictionary
+                         // is damaged; the copy is kept, and is no backup
     };
     Result result = Result::NoAccess;
-    QString copyPath;    // the copy's native path (InsidePictures: the copies' folder)
-    QString error;       // CopyFailed: the system's reason, when one is known
-    QString failedItem;  // CopyFailed: the item that could not be copied (native)
+    QString copyPath;     // the copy's native path (InsidePictures: the copies' folder)
+    QString error;        // CopyFailed: the system's reason, when one is known
+    QString failedItem;   // CopyFailed: the item that could not be copied (native)
+    QString newestWhole;  // Damaged: the newest backup copy that reads whole (its name; empty: none)
     bool ok() const { return result == Result::Success; }
 };
 
 // Copies the open dictionary (app.DicoPathName) as a backup named from `when`
 // (backupCopyPrefix) with its pictures folder (copyDictionaryWithPictures: the copy is whole
 // under its name or absent); nothing when the copies' folder lies in that pictures folder.
-// Copies cut short in the copies' folder are taken up first (recoverUnfinishedCopies). An open database is
+// The copy is then read whole (checkDictionaryWhole): one that is not is Damaged, and the
+// newest whole copy is looked for. Copies cut short in the copies' folder are taken up first
+// (recoverUnfinishedCopies). An open database is
 // copied consistently: never while a transaction is open on it, and under a read lock so that nothing writes
 // to it during the copy.
 BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when = QDateTime::currentDateTime());

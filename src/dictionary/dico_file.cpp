@@ -54,7 +54,8 @@ QString picturesFolderPath(const QString &dicoFilePath) {
     return QDir::cleanPath(info.dir().filePath(picturesFolderName(info.fileName())));
 }
 
-Connection connectDictionary(const QString &path, const QByteArray &key, qint64 workBound) {
+Connection connectDictionary(const QString &path, const QByteArray &key, platform::Database::Mode mode,
+                              qint64 workBound) {
     Connection c;
     auto db = std::make_unique<platform::Database>();
     const auto failed = [&c](const platform::DatabaseError &e, bool damaged) {
@@ -64,7 +65,7 @@ Connection connectDictionary(const QString &path, const QByteArray &key, qint64 
         return std::move(c);
     };
     try {
-        db->open(path, key, platform::Database::Mode::ReadWrite);
+        db->open(path, key, mode);
         c.setAside = db->setAsideFiles();
         prepareConnection(*db);
     } catch (const platform::DatabaseError &e) {
@@ -124,6 +125,11 @@ Connection connectDictionary(const QString &path, const QByteArray &key, qint64 
     }
     if (c.status == Connection::Status::Connected) c.db = std::move(db);
     return c;
+}
+
+bool opensAsDictionary(const QString &path, const QByteArray &key) {
+    return connectDictionary(path, key, platform::Database::Mode::FileAlone).status ==
+           Connection::Status::Connected;
 }
 
 }  // namespace dico

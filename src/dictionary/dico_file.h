@@ -59,12 +59,17 @@ struct Connection {
 // in the file). Throws platform::DatabaseError.
 void prepareConnection(platform::Database &db);
 
-// Opens the file with the key, readies the connection (prepareConnection), checks its schema
-// (schema_check.h), runs the page-size statement and checks that row 1 is a properties row,
-// all within the work bound. Never throws: every failure is reported in the result, and the
-// connection is closed unless the status is Connected. A file refused for its schema or
-// stopped by the bound is left as it was.
+// Opens the file with the key (`mode`), readies the connection (prepareConnection), checks its
+// schema (schema_check.h), runs the page-size statement and checks that row 1 is a properties
+// row, all within the work bound. Never throws: every failure is reported in the result, and the
+// connection is closed unless the status is Connected. A file refused for its schema or stopped
+// by the bound is left as it was.
 Connection connectDictionary(const QString &path, const QByteArray &key,
+                             platform::Database::Mode mode = platform::Database::Mode::ReadWrite,
                              qint64 workBound = kOpeningWorkBound);
+
+// True when the file, read as it lies (no journal beside it replayed, nothing written), opens
+// with the key as a dictionary (connectDictionary).
+bool opensAsDictionary(const QString &path, const QByteArray &key);
 
 }  // namespace dico

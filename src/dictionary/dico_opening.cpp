@@ -1,6 +1,9 @@
 #include "dictionary/dico_opening.h"
 
+#include <unistd.h>
+
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <climits>
 
@@ -14,6 +17,14 @@ namespace dico {
 bool dictionaryFileAccessible(const QString &path) {
     const QFileInfo info(path);
     return !path.trimmed().isEmpty() && info.exists() && !info.isDir();
+}
+
+bool nameLeavesRoomForJournal(const QString &path) {
+    const QFileInfo info(path);
+    const long limit = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype journalName =
+        QFile::encodeName(info.fileName()).size() + qsizetype(sizeof("-journal") - 1);
+    return journalName <= (limit > 0 ? limit : NAME_MAX);
 }
 
 WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens) {

@@ -16,6 +16,11 @@ namespace dico {
 // The file exists and is not a folder.
 bool dictionaryFileAccessible(const QString &path);
 
+// The file's name leaves room, within the folder's limit on name length, for the database
+// engine's working name beside it (the name followed by "-journal"): a dictionary whose name
+// does not opens, but every save in it fails.
+bool nameLeavesRoomForJournal(const QString &path);
+
 // Where and how the main window is to be placed for the dictionary that keeps its geometry.
 struct WindowGeometryPlan {
     bool apply = false;     // false: the window keeps its state, size and position

@@ -12,6 +12,7 @@
 #include "dictionary/dico_file.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/file_copy.h"
+#include "dictionary/integrity.h"
 #include "dictionary/pair_copy.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
@@ -31,7 +32,19 @@ qint64 codeOf(const std::error_code &ec, const fs::path &p) {
 struct CopyFound {
     QString name;
     QDateTime modified;
+    int rank = 0;  // 0 the copy just made, 1 the others, 2 those dated after now
 };
+
+// The copy's pictures are merged into a folder of its pictures name: one that is a link or a
+// file, one that holds the open dictionary (and so the pictures beside it), or the open
+// dictionary's own pictures folder (a target named "a.dicx" beside "a.dico" has the pictures
+// name "a_img" too), cannot take them whole.
+bool picturesPlaceRefused(const QString &targetPictures, const QString &dicoPath, const QString &pictures) {
+    if (!itemPresent(targetPictures)) return false;
+    if (!isPlainFolder(targetPictures) || isSameOrInside(dicoPath, targetPictures)) return true;
+    const QString own = QFileInfo(pictures).canonicalFilePath();
+    return !own.isEmpty() && own == QFileInfo(targetPictures).canonicalFilePath();
+}
 
 }  // namespace
 
@@ -40,41 +53,97 @@ qint64 deleteEntireFolder(const QString &folder, bool continueOnError) {
     return failure ? platform::fileErrorCode(failure.error.value(), failure.path) : platform::kNoFileError;
 }
 
-RotationOutcome rotateBackupCopies(const QString &backupFolder, const QString &dicoPath, int keep) {
-    RotationOutcome out;
+namespace {
+
+// The files of the backup folder named as copies of the dictionary, in the rotation's order: the
+// copy just made, then the others newest first (then the later name), those dated after `now` last.
+std::vector<CopyFound> listCopies(const QString &backupFolder, const QString &dicoPath,
+                                  const QString &justMade, const QDateTime &now, std::error_code &ec) {
     std::vector<CopyFound> copies;
-    std::error_code ec;
-    const fs::path folder = fsPath(backupFolder);
-    fs::directory_iterator it(folder, ec), end;
+    fs::directory_iterator it(fsPath(backupFolder), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
         if (!fs::is_regular_file(it->symlink_status(kindError))) continue;
         const QString name = qPath(it->path().filename());
         if (!isBackupCopyOf(name, dicoPath)) continue;
-        copies.push_back({name, QFileInfo(qPath(it->path())).lastModified()});
+        const QDateTime modified = QFileInfo(qPath(it->path())).lastModified();
+        const QDateTime named = backupCopyDate(name);
+        const int rank = name == justMade ? 0 : modified > now || (named.isValid() && named > now) ? 2 : 1;
+        copies.push_back({name, modified, rank});
     }
+    std::sort(copies.begin(), copies.end(), [](const CopyFound &a, const CopyFound &b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.modified != b.modified ? a.modified > b.modified : a.name > b.name;
+    });
+    return copies;
+}
+
+QDateTime nowOr(const QDateTime &now) { return now.isValid() ? now : QDateTime::currentDateTime(); }
+
+}  // namespace
+
+RotationOutcome rotateBackupCopies(const RotationRequest &request) {
+    RotationOutcome out;
+    std::error_code ec;
+    const std::vector<CopyFound> copies =
+        listCopies(request.backupFolder, request.dicoPath, request.justMade, nowOr(request.now), ec);
     if (ec) {
         out.listed = false;
-        out.errorCode = codeOf(ec, folder);
+        out.errorCode = codeOf(ec, fsPath(request.backupFolder));
         out.errorText = QString::fromLocal8Bit(ec.message().c_str());
         return out;
     }
-    std::sort(copies.begin(), copies.end(), [](const CopyFound &a, const CopyFound &b) {
-        return a.modified != b.modified ? a.modified > b.modified : a.name > b.name;
-    });
-    const QDir dir(backupFolder);
-    for (size_t i = size_t(std::max(keep, 1)); i < copies.size(); ++i) {
-        const QString copy = dir.filePath(copies[i].name);
-        if (!isPlainFile(copy)) continue;
-        // The pictures go first, and the copy only once they are all gone: a rotation cut short
-        // or refused a picture leaves a copy that the next rotation deletes, never pictures
-        // without their copy, which none would.
-        if (deleteEntireFolder(picturesFolderPath(copy), true) == platform::kNoFileError &&
-            QFile::remove(copy))
-            out.removed << copies[i].name;
+    const QDir dir(request.backupFolder);
+    const int keep = std::max(request.keep, 1);
+    int whole = 0;
+    for (const CopyFound &found : copies) {
+        const QString copy = dir.filePath(found.name);
+        if (whole < keep) {
+            // Until `keep` whole copies are found, each copy is read whole or not counted: a
+            // damaged one never counts as a backup, so it never pushes a whole one out, and it is
+            // kept. A file only named like a copy (a text, a copy under another key) counts for
+            // nothing and is never touched.
+            const Wholeness::Result verdict =
+                found.rank == 0
+                    ? (request.justMadeWhole ? Wholeness::Result::Whole : Wholeness::Result::Damaged)
+                    : checkDictionaryWhole(copy, request.key).result;
+            if (verdict == Wholeness::Result::Damaged) {
+                out.damaged << found.name;
+                if (found.rank == 0) out.justMadeDamaged = true;
+            } else if (verdict == Wholeness::Result::Whole) {
+                if (out.newestWhole.isEmpty()) out.newestWhole = found.name;
+                ++whole;
+            }
+            continue;
+        }
+        // Older than the kept whole copies: deleted when it is one of this dictionary's copies.
+        if (!opensAsDictionary(copy, request.key)) continue;
+        // The copy goes first: once it is gone nothing offers it as a backup, even when some of
+        // its pictures cannot be deleted (those are told) or the rotation is cut short.
+        if (!QFile::remove(copy)) continue;
+        out.removed << found.name;
+        const QString pictures = picturesFolderPath(copy);
+        const qint64 picturesError = deleteEntireFolder(pictures, true);
+        if (found.rank == 2) out.futureDated << found.name;
+        if (picturesError != platform::kNoFileError) {
+            if (out.picturesLeft.isEmpty()) out.picturesError = picturesError;
+            out.picturesLeft << QDir::toNativeSeparators(pictures);
+        }
         platform::handControlBack();
     }
     return out;
+}
+
+QString newestWholeBackup(const QString &backupFolder, const QString &dicoPath, const QByteArray &key,
+                          const QString &besides, const QDateTime &now) {
+    std::error_code ec;
+    const QDir dir(backupFolder);
+    for (const CopyFound &found : listCopies(backupFolder, dicoPath, QString(), nowOr(now), ec)) {
+        if (found.name == besides) continue;
+        if (checkDictionaryWhole(dir.filePath(found.name), key).whole()) return found.name;
+        platform::handControlBack();
+    }
+    return {};
 }
 
 SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
@@ -97,12 +166,8 @@ SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
         out.result = SaveAsOutcome::Result::InsidePictures;
         return out;
     }
-    // The copy's pictures are merged into a folder of its pictures name: one that is a link or a
-    // file, or that holds the open dictionary or its pictures, cannot take them whole.
     const QString targetPictures = picturesFolderPath(dest.absoluteFilePath());
-    if (itemPresent(targetPictures) &&
-        (!isPlainFolder(targetPictures) || isSameOrInside(app.DicoPathName, targetPictures) ||
-         (QFileInfo(pictures).isDir() && isSameOrInside(pictures, targetPictures)))) {
+    if (picturesPlaceRefused(targetPictures, app.DicoPathName, pictures)) {
         out.result = SaveAsOutcome::Result::PicturesRefused;
         out.folder = QDir::toNativeSeparators(targetPictures);
         return out;

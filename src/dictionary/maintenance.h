@@ -2,6 +2,8 @@
 // Upkeep of dictionary files and of the folders beside them: deleting a folder with everything
 // in it, rotating the backup copies, saving the open dictionary under another name, deleting
 // entries by headword prefix, emptying and optimising a dictionary, deleting its file.
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -21,18 +23,46 @@ namespace dico {
 // that still holds something.
 qint64 deleteEntireFolder(const QString &folder, bool continueOnError);
 
-struct RotationOutcome {
-    bool listed = true;    // false: the backup folder could not be listed, nothing was deleted
-    qint64 errorCode = 0;  // when !listed
-    QString errorText;     // when !listed
-    QStringList removed;   // names of the copies deleted
+struct RotationRequest {
+    QString backupFolder;       // the folder the copies are in
+    QString dicoPath;           // the dictionary whose copies are rotated
+    QByteArray key;             // its key: only files that open with it as a dictionary are its copies
+    int keep = 1;               // how many whole copies stay (at least one)
+    QString justMade;           // the file name of the copy made just before, never deleted (or empty)
+    bool justMadeWhole = true;  // that copy was read whole when it was made
+    QDateTime now;              // copies dated after it count as the oldest (invalid: the current time)
 };
 
-// Keeps the newest `keep` (at least one) backup copies of the dictionary `dicoPath` found
-// directly in `backupFolder` (isBackupCopyOf; newest modification first, then the later name)
-// and deletes the others, each with its pictures folder: the pictures first, the copy only once
-// they are all gone. Other files are never touched.
-RotationOutcome rotateBackupCopies(const QString &backupFolder, const QString &dicoPath, int keep);
+struct RotationOutcome {
+    bool listed = true;            // false: the backup folder could not be listed, nothing was deleted
+    qint64 errorCode = 0;          // when !listed
+    QString errorText;             // when !listed
+    QStringList removed;           // names of the copies deleted
+    QStringList futureDated;       // of those, the copies dated after now
+    QStringList picturesLeft;      // pictures folders (native paths) of deleted copies that could only
+                                   // partly be deleted
+    qint64 picturesError = 0;      // the file-system error code of the first of them
+    QStringList damaged;           // copies met that do not read whole: not counted, kept
+    bool justMadeDamaged = false;  // the copy just made is one of them: the dictionary is damaged
+    QString newestWhole;           // the newest copy that reads whole (empty: none was found)
+};
+
+// Keeps the newest `keep` whole backup copies of the dictionary found directly in the backup
+// folder and deletes the older ones, each with its pictures folder. A copy is a regular file
+// named as one (isBackupCopyOf) that opens with the key as a dictionary; nothing else is counted
+// or touched. The copy just made comes first and is never deleted; the others are ranked by
+// modification time, newest first, then the later name, except that a copy dated after `now`
+// (by its name or its modification time) counts as the oldest. Copies are read whole
+// (checkDictionaryWhole) until `keep` whole ones are found: one that is damaged counts for
+// nothing and stays, so that it never pushes a whole one out. The copy goes first, then its
+// pictures folder, so that no copy stays offered as a backup without all its pictures; a
+// pictures folder that could only partly be deleted is told (`picturesLeft`).
+RotationOutcome rotateBackupCopies(const RotationRequest &request);
+
+// The newest backup copy of the dictionary in the folder, in the rotation's order, that reads
+// whole, other than `besides`; empty when there is none.
+QString newestWholeBackup(const QString &backupFolder, const QString &dicoPath, const QByteArray &key,
+                          const QString &besides, const QDateTime &now = QDateTime());
 
 struct SaveAsOutcome {
     enum class Result {

@@ -32,6 +32,14 @@ BoxText unfinishedRestoreBox(const Verbaro &app, const QString &path, const QStr
     return {Verbaro::EnleveEsperluette(app.Str_Recuperer), message + fileLine(app, path), 0, 300};
 }
 
+// The dictionary is damaged: its copy does not read whole and is no backup; the newest whole
+// backup, or that there is none.
+QString damagedText(const Verbaro &app, const QString &newestWhole) {
+    return app.Msg_DicoEndommage + kLineEnd +
+           (newestWhole.isEmpty() ? app.Msg_AucuneCopieEntiere
+                                  : app.Msg_DerniereCopieEntiere + kLineEnd + newestWhole);
+}
+
 }  // namespace
 
 BoxText dictionaryGoneBox(const Verbaro &app, const QString &path) {
@@ -43,9 +51,13 @@ BoxText editingEntryBox(const Verbaro &app) {
 }
 
 BoxText notAccessibleBox(const Verbaro &app, const QString &path) {
+    // A name read from bytes that are not UTF-8 text holds the replacement character: the file
+    // it came from cannot be reached by that name, and the box says why.
+    const QString why =
+        path.contains(QChar::ReplacementCharacter) ? app.Msg_NomNonUtf8 + kLineEnd : QString();
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
-            app.Msg_AccesImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path + kLineEnd +
-                app.Str_EssayezDe + Verbaro::EnleveEsperluette(app.Str_Recuperer).toLower() +
+            why + app.Msg_AccesImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path +
+                kLineEnd + app.Str_EssayezDe + Verbaro::EnleveEsperluette(app.Str_Recuperer).toLower() +
                 QLatin1Char('.'),
             0, 300};
 }
@@ -168,6 +180,9 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
         }
         case R::InsidePictures:
             return insidePicturesBox(app, title, outcome.copyPath);
+        case R::Damaged:
+            return {title, damagedText(app, outcome.newestWhole) + kLineEnd + fileLine(app, outcome.copyPath),
+                    0, 300};
         case R::NoAccess:
             break;
     }
@@ -184,6 +199,39 @@ BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QStrin
 BoxText copyWithoutPicturesQuestion(const Verbaro &app, const QString &chosen) {
     return {Verbaro::EnleveEsperluette(app.Str_Recuperer),
             app.Msg_SauvegardeSansImages + kLineEnd + fileLine(app, chosen), 0, 240};
+}
+
+BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome) {
+    BoxText box{app.Str_SauvegardeAuto, QString(), 0, 300};
+    if (!outcome.listed) {
+        QString text = outcome.errorText;
+        if (text.size() > 200) text = text.left(200) + QStringLiteral("...");
+        box.message = app.Msg_OperationImpossible + kLineEnd + kLineEnd + app.Str_Erreur +
+                      QStringLiteral(" : ") + QString::number(outcome.errorCode) + kLineEnd + text;
+        return box;
+    }
+    QStringList parts;
+    if (outcome.justMadeDamaged) parts << damagedText(app, outcome.newestWhole);
+    if (!outcome.futureDated.isEmpty())
+        parts << app.Msg_CopiesDateesFutur + kLineEnd + outcome.futureDated.join(kLineEnd);
+    if (!outcome.picturesLeft.isEmpty())
+        parts << app.Msg_ImagesCopieRestees + kLineEnd + outcome.picturesLeft.join(kLineEnd) + kLineEnd +
+                     app.Str_Erreur + QStringLiteral(" : ") +
+                     Verbaro::AfficheErreurFolderItem(outcome.picturesError);
+    box.message = parts.join(kLineEnd + kLineEnd);
+    return box;
+}
+
+BoxText recentListBox(const Verbaro &app, const QString &path, const QString &error) {
+    return {app.Str_Attention,
+            app.Msg_ListeRecentsNonEcrite + kLineEnd + fileLine(app, path) + kLineEnd + app.Str_Erreur +
+                QStringLiteral(" : ") + error,
+            0, 240};
+}
+
+BoxText nameTooLongBox(const Verbaro &app, const QString &path) {
+    return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
+            app.Msg_NomDicoTropLong + kLineEnd + fileLine(app, path), 0, 240};
 }
 
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {

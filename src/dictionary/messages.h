@@ -6,6 +6,7 @@
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
+#include "dictionary/maintenance.h"
 #include "dictionary/restore.h"
 
 class Verbaro;
@@ -71,6 +72,17 @@ BoxText dictionaryGoneBox(const Verbaro &app, const QString &path);
 BoxText copyWithoutPicturesQuestion(const Verbaro &app, const QString &chosen);
 // The outcome of a restore; Restored gives the success box shown once the reopening succeeded.
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome);
+// What the rotation after an automatic backup has to tell: a folder it could not list, a copy
+// just made that does not read whole (the dictionary is damaged) with the newest whole backup,
+// copies dated after now that it deleted as the oldest, pictures folders it could only partly
+// delete.
+// An empty message when there is nothing to tell.
+BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome);
+// The list of recent dictionaries could not take the dictionary `path` (its file could not be
+// written, or the path holds a line end): `error` says why.
+BoxText recentListBox(const Verbaro &app, const QString &path, const QString &error);
+// A dictionary whose file name leaves no room for the database engine's working names beside it.
+BoxText nameTooLongBox(const Verbaro &app, const QString &path);
 // A restore cut short that the opening of its dictionary could not take further (Failed).
 BoxText recoveryFailedBox(const Verbaro &app, const RecoveryOutcome &outcome);
 

@@ -90,6 +90,10 @@ ReadResult readRecentFile(const QString &filePath) {
     return result;
 }
 
+bool holdsLineEnd(const QString &path) {
+    return path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'));
+}
+
 bool writeRecentFile(const QString &filePath, const QStringList &paths, QString *error) {
     if (filePath.isEmpty()) {
         setError(error, QStringLiteral("No configuration folder"));
@@ -106,7 +110,8 @@ bool writeRecentFile(const QString &filePath, const QStringList &paths, QString 
         return false;
     }
     QByteArray bytes;
-    for (const QString &path : paths) bytes += path.toUtf8() + "\r\n";
+    for (const QString &path : paths)
+        if (!holdsLineEnd(path)) bytes += path.toUtf8() + "\r\n";
     bytes += "\r\n\r\n";  // one line for each of the two fixed items of the submenu
 
     const platform::WholeWrite written = platform::writeWholeFile(filePath, bytes);
@@ -143,7 +148,12 @@ bool Verbaro::UpdateFavoris(const QString &path, const QString &file, QString *e
         return false;
     }
     Verbaro *app = App();
-    dico::putFirst(app->Favoris, path, QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+    const QString listed = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    if (dico::holdsLineEnd(listed)) {  // the list keeps one path a line: refused, nothing changes
+        if (error) *error = app->Msg_CheminFinDeLigne;
+        return false;
+    }
+    dico::putFirst(app->Favoris, path, listed);
     Q_EMIT app->FavorisChanged();
     return dico::writeRecentFile(dico::recentDictionariesFilePath(), app->Favoris, error);
 }

@@ -38,9 +38,13 @@ struct ReadResult {
 // a folder, is there. Never changes or deletes the file.
 ReadResult readRecentFile(const QString &filePath);
 
+// True when the path holds a line end (CR or LF), which a line of the file cannot hold.
+bool holdsLineEnd(const QString &path);
+
 // Writes the paths in the file's format, atomically: the file is either replaced whole or left
 // as it was. Creates the folder first. False, with the reason in error, when it could not write
-// (also when a folder stands at the file's place).
+// (also when a folder stands at the file's place). A path holding a line end is left out: it is
+// never written as two lines.
 bool writeRecentFile(const QString &filePath, const QStringList &paths, QString *error = nullptr);
 
 struct LoadResult {

@@ -9,7 +9,9 @@
 #include "dialogs/prompts.h"
 #include "dictionary/backup.h"
 #include "dictionary/dico_opening.h"
+#include "dictionary/messages.h"
 #include "dictionary/properties_record.h"
+#include "dictionary/widgets/boxes.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
@@ -29,7 +31,11 @@ dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
     };
     hooks.assignLinkColours = [this] { AssigneIdlinkColors(); };
     hooks.applyGeometry = [this](const dico::WindowGeometryPlan &plan) { applyDictionaryGeometry(plan); };
-    hooks.addToRecent = [](const QString &path) { Verbaro::UpdateFavoris(path, path); };
+    hooks.addToRecent = [](const QString &path) {
+        QString error;
+        if (!Verbaro::UpdateFavoris(path, path, &error))
+            dico::showBox(dico::recentListBox(*App(), path, error));
+    };
     hooks.saveSettings = [] { Verbaro::SauveParametres(); };
     hooks.showDictionary = [this] {
         const Verbaro *app = App();
@@ -141,7 +147,7 @@ bool frmmain::releaseDictionaryWindows() {
     return !window || window->letDictionaryGo();
 }
 
-void frmmain::BackupDico(bool silent) { dico::BackupDico(silent); }
+dico::BackupOutcome frmmain::BackupDico(bool silent) { return dico::BackupDico(silent); }
 
 bool frmmain::CopyFileOrFolder(const QString &source, const QString &destination) {
     return dico::CopyFileOrFolder(source, destination);

@@ -26,6 +26,7 @@
 #include "controls/dialix_ctl.h"
 #include "controls/pane_content_wait.h"
 #include "controls/quillet.h"
+#include "dictionary/backup.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/entry_save.h"
 #include "dictionary/window_hooks.h"
@@ -403,7 +404,8 @@ public:
     virtual void CreateDico();
     virtual void OpenDico(bool restore);
     virtual void PrintThisDef();
-    virtual void BackupDico(bool silent);
+    // Makes a backup copy of the open dictionary (dico::BackupDico).
+    virtual dico::BackupOutcome BackupDico(bool silent);
     virtual void OpenThisOne(const QString &path, const QString &file, bool addToRecent);
     virtual void VideHistorique();
     virtual void SupprimeFavorisFile();

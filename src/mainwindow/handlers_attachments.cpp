@@ -268,9 +268,8 @@ void frmmain::exportAttachment(AttachmentKind kind, QToolButton *button) {
     QString reason;
     if (const qint64 code = dico::exportAttachment(kind, source, chosen, &reason))
         infobox::ShowPrompt(app.Str_Erreur,
-                            dico::fileFailureText(code, reason) + QStringLiteral("\nSource: ") +
-                                QDir::toNativeSeparators(source) + QStringLiteral("\nDestination: ") +
-                                QDir::toNativeSeparators(chosen),
+                            dico::exportFailureText(app, code, reason, chosen) +
+                                QStringLiteral("\nSource: ") + QDir::toNativeSeparators(source),
                             kind == AttachmentKind::Picture ? 0 : 1, 0, 300);
 }
 

@@ -78,19 +78,17 @@ void frmmain::SaveSizeDico() {
 void frmmain::BackupleDico() {
     Verbaro *app = App();
     if (!app->BackupAuto || Verbaro::TestePath(app->BackupPath).isEmpty() || !app->DicoModified) return;
-    BackupDico(true);
+    const dico::BackupOutcome made = BackupDico(true);
+    const bool copied = made.ok() || made.result == dico::BackupOutcome::Result::Damaged;
     dico::RotationOutcome out;
     {
         const app::LongRun deleting(this);
-        out = dico::rotateBackupCopies(app->BackupPath, app->DicoPathName, int(app->NombreCopies));
+        out = dico::rotateBackupCopies(
+            {app->BackupPath, app->DicoPathName, dico::keyText(*app), int(app->NombreCopies),
+             copied ? QFileInfo(made.copyPath).fileName() : QString(), made.ok(), QDateTime()});
     }
-    if (out.listed) return;
-    QString text = out.errorText;
-    if (text.size() > 200) text = text.left(200) + QStringLiteral("...");
-    infobox::ShowPrompt(app->Str_SauvegardeAuto,
-                        app->Msg_OperationImpossible + QStringLiteral("\n\n") + app->Str_Erreur +
-                            QStringLiteral(" : ") + QString::number(out.errorCode) + QLatin1Char('\n') + text,
-                        0, 0, 300);
+    const dico::BoxText box = dico::rotationBox(*app, out);
+    if (!box.message.isEmpty()) dico::showBox(box);
 }
 
 // True when the pictures folder was not wholly copied.

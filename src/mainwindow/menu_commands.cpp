@@ -179,7 +179,7 @@ bool frmmain::_MIImprimer_Action() {
 bool frmmain::_MIBackup_Action() {
     traceHandler(__func__);
     // The dictionary counts as unchanged only once the copy is whole.
-    if (dico::BackupDico(false)) App()->DicoModified = false;
+    if (dico::BackupDico(false).ok()) App()->DicoModified = false;
     return true;
 }
 

@@ -52,7 +52,7 @@ void frmmain::BoutonOuvrir_Action(QToolButton *) {
 void frmmain::BoutonSauver_Action(QToolButton *) {
     traceHandler(__func__);
     if (!App() || !App()->DB) return;
-    if (dico::BackupDico(false)) App()->DicoModified = false;
+    if (dico::BackupDico(false).ok()) App()->DicoModified = false;
 }
 
 void frmmain::BoutonImprimer_Action(QToolButton *) {

@@ -46,7 +46,8 @@ qint64 fileErrorCode(const QFileDevice &file) {
         case QFileDevice::PermissionsError:
             return kAccessDenied;
         case QFileDevice::ResourceError:
-            return kNotEnoughMemory;
+            // Qt's name for a write that found no space left on the device.
+            return kDiskFull;
         default:
             break;
     }

@@ -4,6 +4,7 @@
 // memory, 104 file in use, 105 invalid name; any other failure keeps its own number past
 // these: 1000 + the file device's error kind, or 2000 + the system error number.
 #include <QString>
+#include <cerrno>
 
 class QFileDevice;
 
@@ -19,6 +20,7 @@ enum FileErrorCode : qint64 {
     kInvalidName = 105,
     kDeviceErrorBase = 1000,
     kSystemErrorBase = 2000,
+    kDiskFull = kSystemErrorBase + ENOSPC,  // no space left on the device
 };
 
 // The code for a system error number (errno) left by an operation on path: a missing item
@@ -26,7 +28,7 @@ enum FileErrorCode : qint64 {
 qint64 fileErrorCode(int systemError, const QString &path);
 
 // The code for a QFile (or QSaveFile) whose last operation failed, from its error kind and
-// the state of its path.
+// the state of its path. The device's resource error is the disk being full (kDiskFull).
 qint64 fileErrorCode(const QFileDevice &file);
 
 }  // namespace platform

@@ -108,6 +108,7 @@ TEST(FileErrors, MessageForEachCode) {
     app.Msg_ErreurCopie = "Copie impossible.";
     app.Msg_FichierIntrouvable = "Fichier introuvable.";
     app.Str_Erreur = "Erreur";
+    app.Msg_DisquePlein = "Le disque est plein.";
     const struct {
         qint64 code;
         const char *last;
@@ -117,6 +118,7 @@ TEST(FileErrors, MessageForEachCode) {
                  {103, "Not enough memory."},
                  {104, "The file is in use."},
                  {105, "You used an Invalid name."},
+                 {platform::kDiskFull, "Le disque est plein."},  // not "Erreur n°2028"
                  {5, "Erreur n°5"}};
     for (const auto &c : cases)
         EXPECT_EQ(Verbaro::AfficheErreurFolderItem(c.code),

@@ -96,7 +96,7 @@ TEST_F(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
     }
     EXPECT_FALSE(
         QFileInfo::exists(dir.file(backupCopyPrefix(kWhen, app.DicoPathName) + QStringLiteral("a.dico"))));
-    EXPECT_EQ(backupBox(app, {BackupOutcome::Result::CopyFailed, {}, {}, {}}).message,
+    EXPECT_EQ(backupBox(app, {BackupOutcome::Result::CopyFailed, {}, {}, {}, {}}).message,
               app.Msg_OperationImpossible + QStringLiteral("\nLa copie n'a pas pu se faire."));
     // Once it is closed the copy is made, and the database is still usable.
     EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());

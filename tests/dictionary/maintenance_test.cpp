@@ -12,13 +12,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
+#include "dictionary/messages.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
+#include "support/dated_file.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -115,95 +119,214 @@ TEST_F(Maintenance, FolderDeletionRemovesTheWholeTreeAndNeverFollowsALink) {
     EXPECT_EQ(deleteEntireFolder(QString(), true), 0);
 }
 
+// A target whose pictures name is the open dictionary's own pictures folder (any name of the
+// same stem and length): the copy would merge its pictures into themselves, and is refused.
+TEST_F(Maintenance, SaveAsRefusesTheOpenDictionarysOwnPicturesAsTheCopysPictures) {
+    const QString path =
+        testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {{"mot", "", "", ""}});
+    writeFile(dir.file(QStringLiteral("a_img/p.png")), "p");
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    const SaveAsOutcome out = saveDictionaryAs(app, dir.file(QStringLiteral("a.dicx")));
+    EXPECT_EQ(out.result, SaveAsOutcome::Result::PicturesRefused);
+    EXPECT_EQ(out.folder, QDir::toNativeSeparators(dir.file(QStringLiteral("a_img"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("a.dicx"))));
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("a_img"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("p.png")});
+}
+
+// Five sub-folders of `folder`, each with a picture and a nested folder holding another, in the
+// order the disk lists them (the order the deletion visits them in).
+QStringList branchesInListingOrder(const QString &folder) {
+    for (int i = 0; i < 5; ++i) {
+        const QString branch = QDir(folder).filePath(QStringLiteral("branch%1").arg(i));
+        writeFile(branch + QStringLiteral("/p.png"), "p");
+        writeFile(branch + QStringLiteral("/deeper/q.png"), "q");
+    }
+    QStringList listed;
+    for (const auto &item : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString()))
+        if (item.is_directory()) listed << QFile::decodeName(QByteArray::fromStdString(item.path().string()));
+    return listed;
+}
+
+// The locked file lies in the middle branch of the middle branch, in the order the disk lists
+// them: free branches come before and after it at both levels, whatever that order is.
 TEST_F(Maintenance, AFileThatCannotBeDeletedStopsOrSpoilsTheDeletionAsAsked) {
     for (const bool continueOnError : {false, true}) {
         const QString root = dir.file(continueOnError ? QStringLiteral("go-on") : QStringLiteral("stop"));
         writeFile(root + QStringLiteral("/top.png"), "t");
-        writeFile(root + QStringLiteral("/other/o.png"), "o");
-        writeFile(root + QStringLiteral("/sub/locked/l.png"), "l");
-        writeFile(root + QStringLiteral("/sub/free.png"), "f");
+        const QStringList outer = branchesInListingOrder(root);
+        ASSERT_EQ(outer.size(), 5);
+        const QStringList inner = branchesInListingOrder(outer[2] + QStringLiteral("/deeper"));
+        ASSERT_EQ(inner.size(), 5);
+        const QString locked = inner[2] + QStringLiteral("/locked/l.png");
+        writeFile(locked, "l");
         qint64 code = 0;
         {
-            UndeletableFile lock(root + QStringLiteral("/sub/locked/l.png"));
+            UndeletableFile lock(locked);
             if (!lock.works()) GTEST_SKIP() << "no way to make a file undeletable here";
             code = deleteEntireFolder(root, continueOnError);
         }
         EXPECT_EQ(code, platform::kAccessDenied) << continueOnError;
-        EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/sub/locked/l.png")));
+        EXPECT_TRUE(QFileInfo::exists(locked));
         // A folder's own files go before its sub-folders; the folders on the way stay.
         EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/top.png")));
-        EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/sub/free.png")));
+        EXPECT_FALSE(QFileInfo::exists(outer[2] + QStringLiteral("/p.png")));
+        EXPECT_FALSE(QFileInfo::exists(inner[2] + QStringLiteral("/p.png")));
         EXPECT_TRUE(QFileInfo(root).isDir());
-        // Going on deletes every branch that does not lead to the locked file.
-        if (continueOnError) {
-            EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/other")));
+        // The branches visited before the locked one are gone; those after it go only when the
+        // deletion goes on.
+        for (const QStringList *level : {&outer, &inner}) {
+            for (int i : {0, 1}) EXPECT_FALSE(exists((*level)[i])) << (*level)[i].toStdString();
+            for (int i : {3, 4})
+                EXPECT_EQ(exists((*level)[i]), !continueOnError)
+                    << (*level)[i].toStdString() << continueOnError;
         }
     }
 }
 
+// Real copies for the rotation: each a copy of one small dictionary, with the modification time
+// given and, when asked, a pictures folder with a picture in a sub-folder.
+class RotationTest : public Maintenance {
+protected:
+    QString backups = dir.file(QStringLiteral("backups"));
+    QString mine = dir.file(QStringLiteral("one/mots.dico"));
+    QDateTime base{QDate(2026, 3, 1), QTime(10, 0, 0)};
+
+    QDateTime at(int minutes) const { return base.addSecs(60 * minutes); }
+    QString inBackups(const QString &name) const { return QDir(backups).filePath(name); }
+
+    RotationOutcome rotate(const QString &dicoPath, int keep, const QString &justMade = QString()) {
+        return rotateBackupCopies({backups, dicoPath, keyText(app), keep, justMade, true, at(100)});
+    }
+
+    // A copy named `name` dated `when` (by its modification time); a text file when `text`.
+    QString plant(const QString &name, const QDateTime &when, bool withPictures, bool text = false) {
+        if (original.isEmpty()) {
+            QDir().mkpath(dir.file(QStringLiteral("source")));
+            original = testsupport::makeDictionary(dir.file(QStringLiteral("source")),
+                                                   QStringLiteral("mots.dico"), {{"mot", "", "", ""}});
+        }
+        testsupport::plantDatedFile(text ? QString() : original, inBackups(name), when, "not a dictionary");
+        if (withPictures) writeFile(picturesFolderPath(inBackups(name)) + QStringLiteral("/sub/p.png"), "p");
+        return name;
+    }
+    QString plant(const QString &name, int minutes, bool withPictures) {
+        return plant(name, at(minutes), withPictures);
+    }
+    // A copy that does not read whole: a dictionary with one byte flipped in a definition's page.
+    QString plantDamaged(const QString &name, const QDateTime &when) {
+        if (damaged.isEmpty()) {
+            QDir().mkpath(dir.file(QStringLiteral("damaged")));
+            damaged = testsupport::makeDamagedDictionary(dir.file(QStringLiteral("damaged")),
+                                                         QStringLiteral("mots.dico"));
+        }
+        testsupport::plantDatedFile(damaged, inBackups(name), when);
+        return name;
+    }
+    QString copyName(const QDateTime &when, const QString &dicoPath = QString()) const {
+        return backupCopyPrefix(when, dicoPath.isEmpty() ? mine : dicoPath) + QStringLiteral("mots.dico");
+    }
+
+private:
+    QString original, damaged;
+};
+
 // Backup copies in one folder: copies of two same-named dictionaries kept in different
 // folders, copies of the earlier name form, and names that only look alike.
-TEST_F(Maintenance, RotationKeepsTheNewestCopiesOfThisDictionaryOnly) {
-    const QString backups = dir.file(QStringLiteral("backups"));
-    const QString mine = dir.file(QStringLiteral("one/mots.dico"));
+TEST_F(RotationTest, RotationKeepsTheNewestCopiesOfThisDictionaryOnly) {
     const QString namesake = dir.file(QStringLiteral("two/mots.dico"));
     QDir().mkpath(dir.file(QStringLiteral("one")));
     QDir().mkpath(dir.file(QStringLiteral("two")));
     ASSERT_NE(backupFolderTag(mine), backupFolderTag(namesake));
 
-    const QDateTime base(QDate(2026, 3, 1), QTime(10, 0, 0));
-    auto copy = [&](const QString &name, int minutes, bool withPictures) {
-        const QString path = QDir(backups).filePath(name);
-        writeFile(path, "copy");
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(base.addSecs(60 * minutes), QFileDevice::FileModificationTime);
-        if (withPictures) writeFile(picturesFolderPath(path) + QStringLiteral("/sub/p.png"), "p");
-        return name;
-    };
-    auto at = [&](int minutes) { return base.addSecs(60 * minutes); };
     // Mine: three tagged copies and two of the earlier form (which name no folder).
-    const QString m1 = copy(backupCopyPrefix(at(1), mine) + QStringLiteral("mots.dico"), 1, true);
-    const QString m2 = copy(backupPrefix(at(2)) + QStringLiteral("mots.dico"), 2, true);
-    const QString m3 = copy(backupCopyPrefix(at(3), mine) + QStringLiteral("mots.dico"), 3, false);
-    const QString m4 = copy(backupCopyPrefix(at(4), mine) + QStringLiteral("mots.dico"), 4, true);
-    const QString m5 = copy(backupPrefix(at(5)) + QStringLiteral("mots.dico"), 5, false);
+    const QString m1 = plant(copyName(at(1)), 1, true);
+    const QString m2 = plant(backupPrefix(at(2)) + QStringLiteral("mots.dico"), 2, true);
+    const QString m3 = plant(copyName(at(3)), 3, false);
+    const QString m4 = plant(copyName(at(4)), 4, true);
+    const QString m5 = plant(backupPrefix(at(5)) + QStringLiteral("mots.dico"), 5, false);
     // Not mine: the namesake's copies (older than all of mine), look-alikes, a folder.
     const QStringList others = {
-        copy(backupCopyPrefix(at(0), namesake) + QStringLiteral("mots.dico"), 0, true),
-        copy(backupCopyPrefix(at(-1), namesake) + QStringLiteral("mots.dico"), -1, false),
-        copy(backupPrefix(at(-2)) + QStringLiteral("vieux_mots.dico"), -2, true),
-        copy(QStringLiteral("notes_mots.dico"), -3, false),
-        copy(QStringLiteral("mots.dico"), -4, false),
+        plant(copyName(at(0), namesake), 0, true),
+        plant(copyName(at(-1), namesake), -1, false),
+        plant(backupPrefix(at(-2)) + QStringLiteral("vieux_mots.dico"), -2, true),
+        plant(QStringLiteral("notes_mots.dico"), -3, false),
+        plant(QStringLiteral("mots.dico"), -4, false),
     };
-    QDir().mkpath(QDir(backups).filePath(backupPrefix(at(-5)) + QStringLiteral("mots.dico")));
+    QDir().mkpath(inBackups(backupPrefix(at(-5)) + QStringLiteral("mots.dico")));
 
-    const RotationOutcome out = rotateBackupCopies(backups, mine, 3);
+    const RotationOutcome out = rotate(mine, 3);
     ASSERT_TRUE(out.listed);
     EXPECT_EQ(out.removed, (QStringList{m2, m1}));
-    for (const QString &kept : QStringList{m3, m4, m5})
-        EXPECT_TRUE(QFileInfo::exists(QDir(backups).filePath(kept)));
-    EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(QDir(backups).filePath(m4))));
+    EXPECT_TRUE(out.futureDated.isEmpty());
+    EXPECT_TRUE(out.picturesLeft.isEmpty());
+    for (const QString &kept : QStringList{m3, m4, m5}) EXPECT_TRUE(QFileInfo::exists(inBackups(kept)));
+    EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(inBackups(m4))));
     for (const QString &gone : QStringList{m1, m2}) {
-        EXPECT_FALSE(QFileInfo::exists(QDir(backups).filePath(gone)));
-        EXPECT_FALSE(QFileInfo::exists(picturesFolderPath(QDir(backups).filePath(gone))));
+        EXPECT_FALSE(QFileInfo::exists(inBackups(gone)));
+        EXPECT_FALSE(QFileInfo::exists(picturesFolderPath(inBackups(gone))));
     }
     for (const QString &other : others)
-        EXPECT_TRUE(QFileInfo::exists(QDir(backups).filePath(other))) << other.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(QDir(backups).filePath(others[0]))));
-    EXPECT_TRUE(
-        QFileInfo(QDir(backups).filePath(backupPrefix(at(-5)) + QStringLiteral("mots.dico"))).isDir());
+        EXPECT_TRUE(QFileInfo::exists(inBackups(other))) << other.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(inBackups(others[0]))));
+    EXPECT_TRUE(QFileInfo(inBackups(backupPrefix(at(-5)) + QStringLiteral("mots.dico"))).isDir());
 
     // Exactly as many as kept: nothing goes; one kept: the newest only.
-    EXPECT_TRUE(rotateBackupCopies(backups, mine, 3).removed.isEmpty());
-    EXPECT_EQ(rotateBackupCopies(backups, mine, 1).removed, (QStringList{m4, m3}));
+    EXPECT_TRUE(rotate(mine, 3).removed.isEmpty());
+    EXPECT_EQ(rotate(mine, 1).removed, (QStringList{m4, m3}));
     // The earlier form names no folder: such a copy counts for both namesakes.
-    EXPECT_EQ(rotateBackupCopies(backups, namesake, 2).removed, QStringList{others[1]});
-    EXPECT_TRUE(QFileInfo::exists(QDir(backups).filePath(m5)));
+    EXPECT_EQ(rotate(namesake, 2).removed, QStringList{others[1]});
+    EXPECT_TRUE(QFileInfo::exists(inBackups(m5)));
+}
+
+// A clock that was ahead, or copies brought from another machine: copies dated after now (by
+// their names and times, or by their times only) count as the oldest; files only named like
+// copies (texts, a copy under another key) count for nothing and stay; the copy just made is
+// never deleted, even when it is older than every other.
+TEST_F(RotationTest, CopiesDatedInTheFutureCountAsTheOldestAndTextsNeverCount) {
+    const QDateTime future(QDate(2030, 1, 1), QTime(10, 0, 0));
+    const QString older = plant(copyName(at(1)), 1, true);
+    const QString justMade = plant(copyName(at(99)), at(-10), true);  // it keeps its source's time
+    QStringList ahead, texts;
+    for (int day = 1; day <= 3; ++day) {
+        const QDateTime when = future.addDays(day);
+        ahead << plant(copyName(when), when, true);
+        texts << plant(copyName(when.addSecs(1)), when, false, true);
+    }
+    const QString aheadByTimeOnly = plant(copyName(at(50)), future.addSecs(-3600), false);
+
+    RotationOutcome out = rotate(mine, 3, justMade);
+    ASSERT_TRUE(out.listed);
+    // Six copies of this dictionary: the one just made and the older real one stay, with the newest
+    // of those dated ahead; the others dated ahead go, and are told.
+    const QStringList gone = {ahead[1], ahead[0], aheadByTimeOnly};
+    EXPECT_EQ(QSet<QString>(out.removed.begin(), out.removed.end()), QSet<QString>(gone.begin(), gone.end()));
+    EXPECT_EQ(QSet<QString>(out.futureDated.begin(), out.futureDated.end()),
+              QSet<QString>(gone.begin(), gone.end()));
+    for (const QString &name : QStringList{justMade, older, ahead[2]}) {
+        EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(inBackups(justMade))));
+    EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(inBackups(older))));
+    for (const QString &name : texts) EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
+
+    // Only texts beside the copy just made: nothing is counted or deleted but real copies, and
+    // the copy just made stays when it is the only one.
+    QFile::remove(inBackups(older));
+    QFile::remove(inBackups(ahead[2]));
+    out = rotate(mine, 1, justMade);
+    EXPECT_TRUE(out.removed.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(inBackups(justMade)));
+    // A copy that does not open with this key counts for nothing either.
+    app.DicoKey = QStringLiteral("another key");
+    EXPECT_TRUE(
+        rotateBackupCopies({backups, mine, keyText(app), 1, QString(), true, at(100)}).removed.isEmpty());
+    for (const QString &name : texts) EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
 }
 
 TEST_F(Maintenance, AFolderThatCannotBeListedDeletesNothing) {
-    const RotationOutcome out = rotateBackupCopies(dir.file(QStringLiteral("none")), dir.file("a.dico"), 1);
+    const RotationOutcome out = rotateBackupCopies(
+        {dir.file(QStringLiteral("none")), dir.file("a.dico"), keyText(app), 1, QString(), true, {}});
     EXPECT_FALSE(out.listed);
     EXPECT_EQ(out.errorCode, platform::kFileNotFound);
     EXPECT_FALSE(out.errorText.isEmpty());
@@ -453,36 +576,66 @@ TEST_F(Maintenance, DeletingADictionaryTakesItsFileAndPicturesOnly) {
 
 }  // namespace
 
-// A surplus copy whose pictures cannot all be deleted (a rotation cut short in them leaves the
-// same) keeps its file: no pictures folder is ever left without its copy, and the next rotation
-// takes both.
-TEST_F(Maintenance, RotationNeverLeavesPicturesWithoutTheirCopy) {
-    const QString backups = dir.file(QStringLiteral("backups"));
-    const QString mine = dir.file(QStringLiteral("one/mots.dico"));
-    const QDateTime base(QDate(2026, 3, 1), QTime(10, 0, 0));
+// A damaged dictionary closed three times, three whole older copies kept, 3 copies: each closing's
+// copy is damaged, counts for nothing and stays; no whole copy is pushed out, and the newest
+// whole one is named. Damaged copies older than the kept whole ones go like any other.
+TEST_F(RotationTest, ADamagedCopyNeverCountsAndNeverPushesAWholeOneOut) {
+    QStringList whole;
+    for (int i = 1; i <= 3; ++i) whole << plant(copyName(at(i)), i, true);
+    const QString oldDamaged = plantDamaged(copyName(at(0)), at(0));
+    QStringList sessions;
+    for (int session = 0; session < 3; ++session) {
+        SCOPED_TRACE(session);
+        sessions << plantDamaged(copyName(at(10 + session)), at(10 + session));
+        const RotationOutcome out =
+            rotateBackupCopies({backups, mine, keyText(app), 3, sessions.last(), false, at(100)});
+        EXPECT_TRUE(out.justMadeDamaged);
+        EXPECT_EQ(out.newestWhole, whole[2]);
+        EXPECT_EQ(out.damaged, QList<QString>(sessions.rbegin(), sessions.rend()));
+        EXPECT_EQ(out.removed, session == 0 ? QStringList{oldDamaged} : QStringList());
+        for (const QString &name : whole + sessions)
+            EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
+        const BoxText box = rotationBox(app, out);
+        EXPECT_TRUE(box.message.startsWith(app.Msg_DicoEndommage + '\n' + app.Msg_DerniereCopieEntiere +
+                                           '\n' + whole[2]))
+            << box.message.toStdString();
+    }
+    // No whole copy left at all: the box says so.
+    for (const QString &name : whole) QFile::remove(inBackups(name));
+    const RotationOutcome none =
+        rotateBackupCopies({backups, mine, keyText(app), 3, sessions.last(), false, at(100)});
+    EXPECT_TRUE(none.removed.isEmpty());
+    EXPECT_TRUE(none.newestWhole.isEmpty());
+    EXPECT_TRUE(rotationBox(app, none).message.contains(app.Msg_AucuneCopieEntiere));
+}
+
+// A surplus copy whose pictures cannot all be deleted is no longer offered as a backup: the copy
+// goes, and the pictures folder left is told with the reason.
+TEST_F(RotationTest, ACopyWhosePicturesStayInPartIsNoLongerABackup) {
     QStringList names;
     for (int i = 0; i < 3; ++i) {
-        names << backupCopyPrefix(base.addSecs(60 * i), mine) + QStringLiteral("mots.dico");
-        const QString path = QDir(backups).filePath(names.last());
-        writeFile(path, "copy");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(base.addSecs(60 * i), QFileDevice::FileModificationTime);
-        writeFile(picturesFolderPath(path) + QStringLiteral("/a.png"), "a");
-        writeFile(picturesFolderPath(path) + QStringLiteral("/sub/b.png"), "b");
+        names << plant(copyName(at(i)), i, true);
+        writeFile(picturesFolderPath(inBackups(names.last())) + QStringLiteral("/a.png"), "a");
     }
-    const QString oldest = QDir(backups).filePath(names[0]);
+    const QString oldest = inBackups(names[0]);
     {
-        const UndeletableFile stuck(picturesFolderPath(oldest) + QStringLiteral("/sub/b.png"));
+        const UndeletableFile stuck(picturesFolderPath(oldest) + QStringLiteral("/sub/p.png"));
         if (!stuck.works()) GTEST_SKIP() << "no way to make a file undeletable here";
-        const RotationOutcome out = rotateBackupCopies(backups, mine, 1);
-        EXPECT_EQ(out.removed, QStringList{names[1]});
-        EXPECT_TRUE(exists(oldest)) << "the copy stays while some of its pictures do";
-        EXPECT_FALSE(exists(picturesFolderPath(QDir(backups).filePath(names[1]))));
+        const RotationOutcome out = rotate(mine, 1);
+        EXPECT_EQ(out.removed, (QStringList{names[1], names[0]}));
+        EXPECT_FALSE(exists(oldest)) << "a copy without all its pictures is no backup";
+        EXPECT_EQ(out.picturesLeft, QStringList{QDir::toNativeSeparators(picturesFolderPath(oldest))});
+        EXPECT_EQ(out.picturesError, platform::kAccessDenied);
+        EXPECT_FALSE(exists(picturesFolderPath(inBackups(names[1]))));
+        const BoxText box = rotationBox(app, out);
+        EXPECT_TRUE(box.message.contains(app.Msg_ImagesCopieRestees));
+        EXPECT_TRUE(box.message.contains(QDir::toNativeSeparators(picturesFolderPath(oldest))));
     }
-    EXPECT_EQ(rotateBackupCopies(backups, mine, 1).removed, QStringList{names[0]});
-    EXPECT_EQ(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{names[2], QFileInfo(picturesFolderPath(names[2])).fileName()}));
+    EXPECT_TRUE(rotate(mine, 1).removed.isEmpty());
+    QStringList left{names[2], QFileInfo(picturesFolderPath(names[2])).fileName(),
+                     QFileInfo(picturesFolderPath(oldest)).fileName()};
+    left.sort();
+    EXPECT_EQ(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), left);
 }
 
 // A save whose pictures do not fit (here a file-size limit in place of a full disk) says so

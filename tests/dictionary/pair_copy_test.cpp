@@ -326,7 +326,8 @@ TEST(CopyCutShort, APlantedLeftoverReplacesNoDictionaryAndNoBackup) {
     EXPECT_TRUE(QFileInfo::exists(besideDictionary));
 
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(makeBackupCopy(f.app, kWhen.addSecs(i)).ok());
-    const RotationOutcome rotation = rotateBackupCopies(f.copies, f.path, 2);
+    const RotationOutcome rotation =
+        rotateBackupCopies({f.copies, f.path, keyText(f.app), 2, QString(), true, {}});
     EXPECT_EQ(rotation.removed.size(), 1);
     EXPECT_EQ(offered(f.copies).size(), 2);
     for (const QString &copy : offered(f.copies))

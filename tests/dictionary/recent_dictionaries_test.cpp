@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "app/verbaro.h"
+#include "support/small_disk.h"
 #include "support/test_support.h"
 
 using namespace dico;
@@ -123,6 +126,46 @@ TEST_F(RecentDictionaries, WriteFailuresAreReportedAndLoseNothing) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(folder).isFile());
     QFile::remove(folder);
+}
+
+// A path holding a line end would be written as two lines: the entry dropped at the next start
+// and its second half looked up as a path of its own. It is refused, and never written.
+TEST_F(RecentDictionaries, APathHoldingALineEndIsNeverWrittenBroken) {
+    app.Msg_CheminFinDeLigne = QStringLiteral("its path holds a line end");
+    ASSERT_TRUE(Verbaro::UpdateFavoris(dicos[0], dicos[0]));
+    const QByteArray before = fileBytes(file());
+    for (const char *end : {"\n", "\r", "\r\n"}) {
+        const QString broken =
+            dir.file(QStringLiteral("un") + QLatin1String(end) + QStringLiteral("deux.dico"));
+        writeFile(broken, "x");
+        QString error;
+        EXPECT_FALSE(Verbaro::UpdateFavoris(broken, broken, &error));
+        EXPECT_EQ(error, app.Msg_CheminFinDeLigne);
+        EXPECT_EQ(app.Favoris, QStringList{dicos[0]});
+        EXPECT_EQ(fileBytes(file()), before);
+
+        // Handed to the writer among others, it is left out; the others read back whole.
+        ASSERT_TRUE(writeRecentFile(file(), {dicos[1], broken, dicos[2]}));
+        EXPECT_EQ(fileBytes(file()), dicos[1].toUtf8() + "\r\n" + dicos[2].toUtf8() + "\r\n\r\n\r\n");
+        EXPECT_EQ(loadRecentDictionaries(file()).paths, (QStringList{dicos[1], dicos[2]}));
+        ASSERT_TRUE(writeRecentFile(file(), app.Favoris));
+    }
+}
+
+// On a full disk the list's file is kept as it was and the writer says why.
+TEST_F(RecentDictionaries, AFullDiskKeepsTheListFileAndSaysWhy) {
+    testsupport::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString onDisk = disk.file(QStringLiteral("verbaro/favoris.cfg"));
+    ASSERT_TRUE(writeRecentFile(onDisk, {dicos[0]}));
+    const QByteArray before = fileBytes(onDisk);
+    disk.fill();
+    QString error;
+    EXPECT_FALSE(writeRecentFile(onDisk, {dicos[1], dicos[0]}, &error));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(fileBytes(onDisk), before);
+    EXPECT_EQ(QDir(disk.file(QStringLiteral("verbaro"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("favoris.cfg")});
 }
 
 TEST(RecentFile, ReadsAnyLineEndUpToTheFirstBlankLine) {

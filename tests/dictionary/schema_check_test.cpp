@@ -217,7 +217,7 @@ TEST_F(SchemaCheck, AnOpeningPastItsWorkBoundIsStoppedAndSaysSo) {
     app.Msg_OuvertureArretee = QStringLiteral("L'ouverture de ce fichier a été arrêtée.");
     const QString path = craftedDictionary(QStringLiteral("long.dico"), "");
     const QByteArray before = checksum(path);
-    const Connection stopped = connectDictionary(path, keyText(app), 1);
+    const Connection stopped = connectDictionary(path, keyText(app), platform::Database::Mode::ReadWrite, 1);
     EXPECT_EQ(stopped.status, Connection::Status::OpeningStopped);
     EXPECT_FALSE(stopped.db);
     const BoxText box = refusedConnectionBox(app, stopped, path);

@@ -115,8 +115,9 @@ protected:
     }
     // A column of the stored row of the entry (banane unless told).
     QVariant stored(const char *column, qint64 id = 0) const {
-        return app.DB->scalar(QStringLiteral("SELECT %1 FROM Verbaro WHERE ID = ?").arg(QLatin1String(column)),
-                              {id ? id : banane});
+        return app.DB->scalar(
+            QStringLiteral("SELECT %1 FROM Verbaro WHERE ID = ?").arg(QLatin1String(column)),
+            {id ? id : banane});
     }
     // Duplicates the entry shown as id and saves the copy; the copy's ID, 0 when none was made.
     qint64 duplicateSaved(qint64 id) {
@@ -357,7 +358,8 @@ TEST_F(AttachmentCommands, ExportWritesTheAttachmentForThoseAllowedToTakeItOut) 
     boxes = click(w.SavePDF(), {Script::file(dir.file("encore.pdf")), Script::ok()});
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains("Source: " + pdfCopy)) << qPrintable(boxes[0]);
-    EXPECT_TRUE(boxes[0].contains("Destination: " + dir.file("encore.pdf"))) << qPrintable(boxes[0]);
+    EXPECT_TRUE(boxes[0].contains(app.Msg_FichierNonEnregistre + ' ' + dir.file("encore.pdf")))
+        << qPrintable(boxes[0]);
     EXPECT_FALSE(QFile::exists(dir.file("encore.pdf")));
 
     // The PDF shown from a copy that is gone: the box names it; nothing is changed.
@@ -369,7 +371,7 @@ TEST_F(AttachmentCommands, ExportWritesTheAttachmentForThoseAllowedToTakeItOut) 
 }
 
 // On a full disk an export over a file of that name leaves the file as it was, and the box says
-// what happened with the system's reason.
+// that the disk is full and which file was not saved, with the system's reason.
 TEST_F(AttachmentCommands, AnExportOnAFullDiskKeepsTheFileItWouldReplaceAndSaysWhy) {
     testsupport::SmallDisk disk;
     SKIP_WITHOUT_SMALL_DISK(disk);
@@ -397,9 +399,12 @@ TEST_F(AttachmentCommands, AnExportOnAFullDiskKeepsTheFileItWouldReplaceAndSaysW
         const QStringList boxes =
             click(k.button, {Script::file(disk.file(k.file)), Script::replaceYes(), Script::ok()});
         ASSERT_EQ(boxes.size(), 1);
-        EXPECT_TRUE(boxes[0].startsWith(app.Str_Erreur + '|' + app.Msg_ErreurCopie)) << qPrintable(boxes[0]);
-        EXPECT_TRUE(boxes[0].contains('\n' + noSpace + '\n')) << qPrintable(boxes[0]);
-        EXPECT_TRUE(boxes[0].contains("Destination: " + disk.file(k.file))) << qPrintable(boxes[0]);
+        // That the file was not saved, which file, that the disk is full, and the system's words.
+        EXPECT_TRUE(boxes[0].startsWith(app.Str_Erreur + '|' + app.Msg_FichierNonEnregistre + ' ' +
+                                        disk.file(k.file) + "\n\n" + app.Msg_DisquePlein + '\n' + noSpace +
+                                        '\n'))
+            << qPrintable(boxes[0]);
+        EXPECT_FALSE(boxes[0].contains(app.Msg_ErreurCopie)) << qPrintable(boxes[0]);
         EXPECT_TRUE(fileBytes(disk.file(k.file)) == before[k.file]);
     }
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),

@@ -12,6 +12,7 @@
 #include "list_window_fixture.h"
 #include "mainwindow/logic/close_geometry.h"
 #include "platform/database.h"
+#include "support/dated_file.h"
 #include "support/small_disk.h"
 #include "support/test_support.h"
 
@@ -37,6 +38,13 @@ protected:
         return app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro WHERE ID <> 1")).toInt();
     }
     QString deleteMoreTitle() const { return w.MIDeleteMore()->text() + app.Str_Interrogation; }
+    // Closings back up into the folder `backups`, keeping `keep` copies.
+    void backUpAtClosing(int keep) {
+        app.BackupPath = backups.path();
+        app.BackupAuto = true;
+        app.NombreCopies = keep;
+    }
+    TempFolder backups;
 };
 
 TEST_F(Maintenance, DeletionByPrefixTakesWildcardsLiterallyAndAsksWithASentence) {
@@ -290,10 +298,7 @@ TEST_F(Maintenance, TheSaveAsBoxesNameWhatStoppedTheSave) {
 
 TEST_F(Maintenance, ClosingMakesTheAutomaticBackupOnlyForAChangedDictionary) {
     openSample();
-    TempFolder backups;
-    app.BackupPath = backups.path();
-    app.BackupAuto = true;
-    app.NombreCopies = 2;
+    backUpAtClosing(2);
     const QString path = app.DicoPathName;
     auto copies = [&] { return QDir(backups.path()).entryList(QDir::Files); };
 
@@ -306,10 +311,7 @@ TEST_F(Maintenance, ClosingMakesTheAutomaticBackupOnlyForAChangedDictionary) {
     const QString older = QDir(backups.path())
                               .filePath(dico::backupPrefix(QDateTime(QDate(2020, 1, 1), QTime(1, 0))) +
                                         QStringLiteral("t.dico"));
-    QFile f(older);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(1, 0)), QFileDevice::FileModificationTime);
-    f.close();
+    plantDatedFile(path, older, QDateTime(QDate(2020, 1, 1), QTime(1, 0)));
     w.OpenThisOne(path, QString(), false);
     ASSERT_TRUE(w.MIClose()->isEnabled());
     app.DicoModified = true;
@@ -322,6 +324,46 @@ TEST_F(Maintenance, ClosingMakesTheAutomaticBackupOnlyForAChangedDictionary) {
     ASSERT_EQ(copies().size(), 1);
     EXPECT_TRUE(dico::isBackupCopyOf(copies().first(), path));
     EXPECT_FALSE(QFileInfo::exists(older));
+}
+
+// A clock that was ahead: real copies and text files named as copies of 2030 in the backup
+// folder, beside a real older copy. The closing's own copy and the older one stay; the copies
+// dated ahead count as the oldest, and those the rotation deletes are named in one box; the
+// texts are neither counted nor deleted.
+TEST_F(Maintenance, ClosingKeepsItsOwnCopyOverCopiesDatedInTheFuture) {
+    openSample();
+    backUpAtClosing(3);
+    const QString path = app.DicoPathName;
+    auto plant = [&](const QDateTime &when, bool text) {
+        const QString name = dico::backupCopyPrefix(when, path) + QFileInfo(path).fileName();
+        plantDatedFile(text ? QString() : path, QDir(backups.path()).filePath(name), when,
+                       "not a dictionary");
+        return name;
+    };
+    const QString older = plant(QDateTime(QDate(2026, 1, 2), QTime(9, 0)), false);
+    QStringList ahead, texts;
+    for (int day = 1; day <= 3; ++day) {
+        ahead << plant(QDateTime(QDate(2030, 1, day), QTime(10, 0)), false);
+        texts << plant(QDateTime(QDate(2030, 1, day), QTime(11, 0)), true);
+    }
+    app.DicoModified = true;
+    PromptAnswers answers;
+    w.FermeDico();
+
+    const QStringList left = QDir(backups.path()).entryList(QDir::Files);
+    EXPECT_EQ(left.size(), 6) << left.join(QLatin1Char(' ')).toStdString();
+    for (const QString &name : QStringList{older, ahead[2]} + texts)
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    QStringList made = left;
+    for (const QString &name : QStringList{older, ahead[2]} + texts) made.removeAll(name);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(dico::isBackupCopyOf(made.first(), path));
+    EXPECT_EQ(dico::connectDictionary(QDir(backups.path()).filePath(made.first()), dico::keyText(app)).status,
+              dico::Connection::Status::Connected);
+    ASSERT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages[0].startsWith(app.Str_SauvegardeAuto + QLatin1Char('|') +
+                                               app.Msg_CopiesDateesFutur));
+    for (const QString &name : {ahead[0], ahead[1]}) EXPECT_TRUE(answers.messages[0].contains(name));
 }
 
 TEST_F(Maintenance, ClosingStoresTheGeometryAndListWidthTheDictionaryKeeps) {

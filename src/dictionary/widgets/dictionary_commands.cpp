@@ -142,6 +142,11 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         forgetStartupDictionary(app, window);
         return false;
     }
+    if (!nameLeavesRoomForJournal(path)) {
+        show(nameTooLongBox(app, path));
+        forgetStartupDictionary(app, window);
+        return false;
+    }
     if (!windowsReleased(window)) return false;
     if (call(window.isDictionaryShown)) call(window.closeDictionary);
 
@@ -224,7 +229,7 @@ void CreateDico(const DictionaryWindowHooks &window) {
     call(window.showNewDictionaryWindow);
 }
 
-bool BackupDico(bool silent, const QDateTime &when) {
+BackupOutcome BackupDico(bool silent, const QDateTime &when) {
     Verbaro &app = *App();
     showCursor(true);
     BackupOutcome out;
@@ -233,10 +238,11 @@ bool BackupDico(bool silent, const QDateTime &when) {
         out = makeBackupCopy(app, when);
     }
     showCursor(false);
+    // Silent (the closing's copy), a damaged copy is told by the rotation that follows.
     if (!silent || out.result == BackupOutcome::Result::CopyFailed ||
         out.result == BackupOutcome::Result::InsidePictures)
         show(backupBox(app, out));
-    return out.ok();
+    return out;
 }
 
 bool CreeLeDico(const NewDictionary &request, const DictionaryWindowHooks &window) {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "dictionary/backup.h"
 #include "dictionary/dico_creation.h"
 #include "dictionary/properties_row.h"
 #include "dictionary/window_hooks.h"
@@ -25,9 +26,10 @@ void OpenDico(bool restore, const DictionaryWindowHooks &window);
 void CreateDico(const DictionaryWindowHooks &window);
 
 // Makes a backup copy of the open dictionary (frmmain::BackupDico); `silent` shows no box but
-// the one for a failed copy of the file. True when the file and its pictures were all copied.
-// `when` names the copy (the present moment but in tests).
-bool BackupDico(bool silent, const QDateTime &when = QDateTime::currentDateTime());
+// the one for a failed copy of the file (a copy that does not read whole is told by the caller). Its outcome:
+// ok() when the file and its pictures were all copied. `when` names the copy (the present moment but in
+// tests).
+BackupOutcome BackupDico(bool silent, const QDateTime &when = QDateTime::currentDateTime());
 
 // Creates the dictionary the properties window describes (creerdico::CreeLeDico): asks before
 // replacing an existing file (a box closed without a button keeps it), closes the dictionary

@@ -212,15 +212,47 @@ TEST_F(DictionaryCommands, BackupReportsItsCopyUnlessSilent) {
     const QDateTime first = QDateTime::currentDateTime();
     {
         BoxReader boxes;
-        EXPECT_TRUE(BackupDico(false, first));
+        EXPECT_TRUE(BackupDico(false, first).ok());
         ASSERT_EQ(boxes.count, 1);
         EXPECT_TRUE(boxes.text.contains(QStringLiteral("Copie réussie.")));
     }
     {
         // A box would be modal: the command returns only once it has been answered.
         BoxReader boxes;
-        EXPECT_TRUE(BackupDico(true, first.addSecs(1)));  // a new second, a new name
+        EXPECT_TRUE(BackupDico(true, first.addSecs(1)).ok());  // a new second, a new name
         EXPECT_EQ(boxes.count, 0);
+    }
+}
+
+// "Back up this dict" on a damaged dictionary: the copy is made but reads no more whole than the
+// dictionary; the box says the dictionary is damaged and names the newest whole backup, never
+// that the copy succeeded.
+TEST_F(DictionaryCommands, ABackupOfADamagedDictionaryIsToldAsDamagedNotAsASuccess) {
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    const QString path = testsupport::makeDamagedDictionary(dir.path(), QStringLiteral("a.dico"));
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const bool wholeOneThere : {false, true}) {
+        SCOPED_TRACE(wholeOneThere);
+        QString whole;
+        if (wholeOneThere) {
+            whole = backupCopyPrefix(now.addDays(-2), path) + QStringLiteral("a.dico");
+            const QString made = testsupport::makeDictionary(dir.path(), QStringLiteral("entier.dico"), {});
+            ASSERT_TRUE(QFile::rename(made, QDir(app.BackupPath).filePath(whole)));
+        }
+        BoxReader boxes;
+        const BackupOutcome out = BackupDico(false, now.addSecs(wholeOneThere ? 1 : 0));
+        EXPECT_EQ(out.result, BackupOutcome::Result::Damaged);
+        EXPECT_FALSE(out.ok());
+        EXPECT_TRUE(QFileInfo::exists(out.copyPath)) << "kept, though no backup";
+        EXPECT_EQ(out.newestWhole, whole);
+        ASSERT_EQ(boxes.count, 1);
+        EXPECT_FALSE(boxes.text.contains(app.Msg_CopieReussie)) << qPrintable(boxes.text);
+        EXPECT_TRUE(boxes.text.contains(app.Msg_DicoEndommage)) << qPrintable(boxes.text);
+        EXPECT_TRUE(boxes.text.contains(wholeOneThere ? app.Msg_DerniereCopieEntiere + '\n' + whole
+                                                      : app.Msg_AucuneCopieEntiere))
+            << qPrintable(boxes.text);
     }
 }
 
