@@ -35,7 +35,7 @@ BoxText unfinishedRestoreBox(const Verbaro &app, const QString &path, const QStr
 // The dictionary is damaged: its copy does not read whole and is no backup; the newest whole
 // backup, or that there is none.
 QString damagedText(const Verbaro &app, const QString &newestWhole) {
-    return app.Msg_DicoEndommage + kLineEnd +
+    return app.Msg_CopieEndommagee + kLineEnd +
            (newestWhole.isEmpty() ? app.Msg_AucuneCopieEntiere
                                   : app.Msg_DerniereCopieEntiere + kLineEnd + newestWhole);
 }

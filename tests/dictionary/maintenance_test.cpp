@@ -596,7 +596,7 @@ TEST_F(RotationTest, ADamagedCopyNeverCountsAndNeverPushesAWholeOneOut) {
         for (const QString &name : whole + sessions)
             EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
         const BoxText box = rotationBox(app, out);
-        EXPECT_TRUE(box.message.startsWith(app.Msg_DicoEndommage + '\n' + app.Msg_DerniereCopieEntiere +
+        EXPECT_TRUE(box.message.startsWith(app.Msg_CopieEndommagee + '\n' + app.Msg_DerniereCopieEntiere +
                                            '\n' + whole[2]))
             << box.message.toStdString();
     }

@@ -249,7 +249,7 @@ TEST_F(DictionaryCommands, ABackupOfADamagedDictionaryIsToldAsDamagedNotAsASucce
         EXPECT_EQ(out.newestWhole, whole);
         ASSERT_EQ(boxes.count, 1);
         EXPECT_FALSE(boxes.text.contains(app.Msg_CopieReussie)) << qPrintable(boxes.text);
-        EXPECT_TRUE(boxes.text.contains(app.Msg_DicoEndommage)) << qPrintable(boxes.text);
+        EXPECT_TRUE(boxes.text.contains(app.Msg_CopieEndommagee)) << qPrintable(boxes.text);
         EXPECT_TRUE(boxes.text.contains(wholeOneThere ? app.Msg_DerniereCopieEntiere + '\n' + whole
                                                       : app.Msg_AucuneCopieEntiere))
             << qPrintable(boxes.text);
