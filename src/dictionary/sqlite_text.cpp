@@ -80,8 +80,9 @@ Result compare(Cursor pattern, Cursor text) {
                 c = pattern.next();
                 if (c == 0) return NoWildcardMatch;
             }
-            // Try the rest of the pattern at every place where its next character stands.
-            if (c <= 0x80) {
+            // Try the rest of the pattern at every place where its next character stands: an
+            // ASCII character is sought byte by byte, any other character by character.
+            if (c < 0x80) {
                 const u32 small = lowerAscii(c), capital = upperAscii(c);
                 u32 c2;
                 while ((c2 = text.nextByte()) != 0) {
@@ -176,7 +177,7 @@ std::optional<LiteralLike> LiteralLike::of(QByteArrayView pattern) {
         }
         text += char(c);
     }
-    if (text.isEmpty() || (leading && !trailing) || text.contains("\xc2\x80")) return std::nullopt;
+    if (text.isEmpty() || (leading && !trailing)) return std::nullopt;
     out.shape_ = leading ? Shape::Contains : trailing ? Shape::Prefix : Shape::Equal;
     for (char &c : text) c = char(kLower.lower[u8(c)]);
     out.folded_ = std::move(text);

@@ -17,9 +17,8 @@ bool sqlLike(QByteArrayView pattern, QByteArrayView text);
 // can be answered by comparing bytes.
 bool isPlainText(QByteArrayView text);
 
-// A LIKE pattern "text", "text%" or "%text%" whose text is plain, holds no wildcard and no
-// U+0080 (which the engine seeks byte by byte after "%"): on plain texts it answers as sqlLike
-// does, by comparing bytes with A to Z folded.
+// A LIKE pattern "text", "text%" or "%text%" whose text is plain and holds no wildcard: on
+// plain texts it answers as sqlLike does, by comparing bytes with A to Z folded.
 class LiteralLike {
 public:
     enum class Shape : unsigned char { Equal, Prefix, Contains };

@@ -213,6 +213,14 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
             close();
             throw DatabaseError(msg, rc);
         }
+        // Dictionaries keep the format of SQLCipher 3 (its key derivation, page checksum and
+        // page size), which the engine reads and writes only when told so before the first page.
+        rc = sqlite3_exec(db_, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = lastError();
+            close();
+            throw DatabaseError(msg, rc);
+        }
     }
     // The key is only checked when the first page is read.
     char *err = nullptr;

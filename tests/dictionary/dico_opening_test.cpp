@@ -68,7 +68,7 @@ TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
         if (c.status == Connection::Status::ConnectionError) {
             EXPECT_EQ(box.title, QStringLiteral("Problème de base de données"));
             EXPECT_EQ(box.message, app.Msg_OperationImpossible +
-                                       QStringLiteral("\nfile is encrypted or is not a database"));
+                                       QStringLiteral("\nfile is not a database"));
             EXPECT_EQ(box.height, 210);
         } else if (c.status == Connection::Status::NotADictionary) {
             EXPECT_EQ(box.title, QStringLiteral("Ouvrir ce dico par défaut"));

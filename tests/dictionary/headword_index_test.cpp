@@ -371,11 +371,15 @@ TEST(SqliteText, LikeAndNocaseOrderAgreeWithTheEngine) {
                                      "\xef\xbf\xbe",
                                      "a\xc3",
                                      QByteArray("a\0b", 3),
-                                     QByteArray("a\0c", 3)};
+                                     QByteArray("a\0c", 3),
+                                     "\\%\xc3\x80"};
     std::vector<QByteArray> patterns = {"",    "%",   "_",         "a",         "A%",
                                         "%b%", "a_c", "\\%",       "\\_%",      "\\\\%",
                                         "%\\", "_%_", "\xc3\xa9%", "%\xd0\x96", "\xef\xbf\xbd%",
-                                        "a\\", "%%a", "%_",        "\x80%",     "%\xc3"};
+                                        "a\\", "%%a", "%_",        "\x80%",     "%\xc3",
+                                        // After "%", a lone continuation byte is a character of
+                                        // its own, not a byte to find inside another one.
+                                        "_%\x80"};
     std::mt19937 rng(3);
     const char alphabet[] = {'a', 'A', 'b', '%', '_', '\\', '\xc3', '\xa9', '\x80', 'z', '\0'};
     for (int i = 0; i < 400; ++i) {
@@ -396,14 +400,15 @@ TEST(SqliteText, LikeAndNocaseOrderAgreeWithTheEngine) {
          {QByteArray("%ab%"), QByteArray("%Z%"), QByteArray("aB"), QByteArray("\xc3\xa9"),
           QByteArray("%\xc3\x89"
                      "b%"),
-          QByteArray("%\\%%"), QByteArray("a\\_b%")}) {
+          QByteArray("%\\%%"), QByteArray("a\\_b%"), QByteArray("%\xc2\x80%")}) {
         EXPECT_TRUE(dico::LiteralLike::of(p).has_value()) << p.toHex().data();
         patterns.push_back(p);
     }
     for (const QByteArray &t : {QByteArray("xAbz"), QByteArray("\xc3\xa9"),
                                 QByteArray("\xc3\x89"
                                            "Bz"),
-                                QByteArray("a_b\xd0\x96"), QByteArray("%"), QByteArray("zz")})
+                                QByteArray("a_b\xd0\x96"), QByteArray("%"), QByteArray("zz"),
+                                QByteArray("a\xc2\x80"), QByteArray("\xc3\x80\xc2\x80")})
         texts.push_back(t);
     for (const QByteArray &p : patterns) {
         const std::optional<dico::LiteralLike> literal = dico::LiteralLike::of(p);
@@ -437,7 +442,7 @@ TEST(SqliteText, LikeAndNocaseOrderAgreeWithTheEngine) {
     for (const auto &[text, expected] : plain)
         EXPECT_EQ(dico::isPlainText(text), expected) << text.toHex().data();
     for (const QByteArray &p : {QByteArray("%a"), QByteArray("a%b"), QByteArray("%"), QByteArray("a_"),
-                                QByteArray("%\xc2\x80%"), QByteArray("a\\"), QByteArray("\xc3%")})
+                                QByteArray("a\\"), QByteArray("\xc3%")})
         EXPECT_FALSE(dico::LiteralLike::of(p).has_value()) << p.toHex().data();
 
     for (const QByteArray &a : texts)

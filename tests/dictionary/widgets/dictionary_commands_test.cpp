@@ -140,7 +140,7 @@ TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOn
         BoxReader boxes;
         EXPECT_FALSE(OpenThisOne(text, true, window.hooks()));
         ASSERT_EQ(boxes.count, 1);
-        EXPECT_TRUE(boxes.text.contains(QStringLiteral("file is encrypted or is not a database")));
+        EXPECT_TRUE(boxes.text.contains(QStringLiteral("file is not a database")));
     }
     EXPECT_TRUE(app.OpenThisDico);
     EXPECT_EQ(window.saved, 0);
