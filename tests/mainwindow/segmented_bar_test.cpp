@@ -36,6 +36,7 @@ TEST(SegmentedBar, AnAmpersandSegmentDrawsItsSign) {
     EXPECT_EQ(clicked.at(0).at(0).toInt(), 0);
     EXPECT_EQ(bar.title(bar.selectedIndex()), QStringLiteral("&"));
 
+    bar.setSelected(0, false);
     bar.setTitle(1, QStringLiteral("&"));
     EXPECT_EQ(bar.title(1), QStringLiteral("&"));
     EXPECT_EQ(drawn(buttons[1]), drawn(buttons[0]));
