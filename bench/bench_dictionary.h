@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "app/verbaro.h"
 #include "dictionary/sortkey.h"
 #include "platform/database.h"
 
@@ -32,6 +33,35 @@ struct DictionarySpec {
     int wordLength = 0;
 };
 
+// Makes a new dictionary file at `path` (one there goes), holding the table of entries alone,
+// open in `db`. No page-size statement on creation: the cipher's page size must stay the file's.
+inline void createEntryFile(platform::Database &db, const QString &path, const QByteArray &key) {
+    QFile::remove(path);
+    db.open(path, key, platform::Database::Mode::ReadWriteCreate);
+    db.execute(QStringLiteral(
+        "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref "
+        "TEXT, "
+        "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
+        "PRIMARY KEY(ID));"));
+}
+
+// A dictionary file of the temporary folder made for one benchmark run (the table of entries
+// alone, open in `db`), with the application object its code reads (run id "bench"); the file
+// goes with it.
+struct ScratchDictionary {
+    Verbaro app;
+    QString path;
+    platform::Database db;
+    ScratchDictionary(const QString &name, const QByteArray &key) : path(QDir::temp().filePath(name)) {
+        app.Session = QStringLiteral("bench");
+        createEntryFile(db, path, key);
+    }
+    ~ScratchDictionary() {
+        db.close();
+        QFile::remove(path);
+    }
+};
+
 inline QString dictionaryPath(const DictionarySpec &spec) {
     const QString path = QDir::temp().filePath(spec.name);
     {
@@ -44,14 +74,8 @@ inline QString dictionaryPath(const DictionarySpec &spec) {
         } catch (const platform::DatabaseError &) {
         }
     }
-    QFile::remove(path);
     platform::Database db;
-    db.open(path, kKey, platform::Database::Mode::ReadWriteCreate);
-    db.execute(QStringLiteral(
-        "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref "
-        "TEXT, "
-        "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
-        "PRIMARY KEY(ID));"));
+    createEntryFile(db, path, kKey);
     QString text(spec.defLength, QLatin1Char('d'));
     if (spec.wordLength > 0)
         for (int at = spec.wordLength; at < text.size(); at += spec.wordLength + 1)

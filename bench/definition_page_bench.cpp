@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include "app/verbaro.h"
+#include "bench_dictionary.h"
 #include "dictionary/attachment_files.h"
 #include "pages/definition_page.h"
 #include "platform/database.h"
@@ -50,21 +51,8 @@ QString definitionOf(int bytes) {
     return def;
 }
 
-struct Fixture {
-    Verbaro app;
-    QString path;
-    platform::Database db;
-    Fixture() {
-        app.Session = QStringLiteral("bench");
-        path = QDir::temp().filePath(QStringLiteral("verbaro-definition-page-bench.dico"));
-        QFile::remove(path);
-        db.open(path, kKey, platform::Database::Mode::ReadWriteCreate);
-        db.execute(
-            "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, "
-            "ref TEXT, "
-            "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible "
-            "INTEGER, "
-            "PRIMARY KEY(ID));");
+struct Fixture : bench::ScratchDictionary {
+    Fixture() : ScratchDictionary(QStringLiteral("verbaro-definition-page-bench.dico"), kKey) {
         db.execute(
             "INSERT INTO Verbaro (ID, mot, def, ref, notes, tag, visible) VALUES (1, '! ABOUT', '', '', '', "
             "2147483647, 1)");
@@ -72,10 +60,6 @@ struct Fixture {
             "INSERT INTO Verbaro (ID, mot, def, img, ref, notes, tag, imgname, visible) "
             "VALUES (?, 'exemple', ?, ?, 'voir aussi', 'une note', 7, 'exemple.png', 1)",
             {kId, definitionOf(50 * 1000), noisyPicture(500 * 1000)});
-    }
-    ~Fixture() {
-        db.close();
-        QFile::remove(path);
     }
 };
 

@@ -41,15 +41,8 @@ QString dictionary(int n) {
     const QString path = QDir(benchDir()).filePath(QStringLiteral("entries-%1.dico").arg(n));
     if (QFile::exists(path)) return path;
     const QString tmp = path + QStringLiteral(".part");
-    QFile::remove(tmp);
     platform::Database db;
-    // No page-size statement on creation: the cipher's page size must stay the file's.
-    db.open(tmp, kKey, platform::Database::Mode::ReadWriteCreate);
-    db.execute(
-        "CREATE TABLE Verbaro (ID INTEGER NOT NULL, mot TEXT, def TEXT, img BLOB, son BLOB, pdf BLOB, ref "
-        "TEXT, "
-        "notes TEXT, tag INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER, "
-        "PRIMARY KEY(ID));");
+    bench::createEntryFile(db, tmp, kKey);
     const QString header = QStringLiteral(
         "<!--debut_entete--><style type=\"text/css\">p {font-family: Arial; font-size: 12px; color: #000000;}"
         "</style><!--fin_entete-->");

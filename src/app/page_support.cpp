@@ -21,7 +21,7 @@ bool installFile(const QString &folder, const QString &subfolder, const QString 
     QFile current(path);
     if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) return true;
     current.close();
-    return platform::writeWholeFile(path, bytes).ok;
+    return platform::writeWholeFile(path, bytes, platform::Sync::None).ok;
 }
 
 }  // namespace

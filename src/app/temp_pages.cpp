@@ -25,8 +25,9 @@ QString Verbaro::AssigneTempHtmlPdf(const QString &extension, qint64 number) {
 bool Verbaro::CreerPageHtml(const QString &fileName, const QString &html) {
     const QString path = platform::tempFilePath(fileName);
     if (path.isEmpty()) return false;
-    // Written under a new name and renamed, so a reader never finds half a page.
-    return platform::writeWholeFile(path, html.toUtf8() + "\r\n").ok;
+    // Written under a new name and renamed, so a reader never finds half a page; a throwaway
+    // page, written at every showing, waits for no disk.
+    return platform::writeWholeFile(path, html.toUtf8() + "\r\n", platform::Sync::None).ok;
 }
 
 void Verbaro::UpdateFooter() {

@@ -109,7 +109,7 @@ void Quilletvw::createHtml(const QString &page) {
     const QString path = platform::tempFilePath(QStringLiteral("quillet") + QString::number(ckInst_) +
                                                 QStringLiteral(".html"));
     if (path.isEmpty()) return;
-    if (platform::writeWholeFile(path, page.toUtf8())) htmlFile_ = path;
+    if (platform::writeWholeFile(path, page.toUtf8(), platform::Sync::None)) htmlFile_ = path;
 }
 
 void Quilletvw::loadEditor(const QString &html) {

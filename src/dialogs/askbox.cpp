@@ -1,10 +1,16 @@
 #include "dialogs/askbox.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
 
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
+#include "dialogs/logic/clear_of_point.h"
 
 namespace askbox {
 
@@ -12,6 +18,23 @@ namespace {
 
 constexpr int kWidth = 480, kWideWidth = 640, kDefaultHeight = 240, kMinHeight = 140, kMaxHeight = 480;
 constexpr int kButtonHeight = 36, kNarrowButton = 105, kWideButton = 158, kGap = 12;
+// How far from Yes a press kept away from it stays; how often a hold looks whether it is over.
+constexpr int kClearMargin = 24, kHoldTickMs = 20;
+
+std::function<qint64()> &holdClock() {
+    static std::function<qint64()> clock;
+    return clock;
+}
+
+qint64 holdNow() {
+    if (holdClock()) return holdClock()();
+    static const QElapsedTimer monotonic = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return monotonic.elapsed();
+}
 
 }  // namespace
 
@@ -72,6 +95,44 @@ void Window::SetTexts(const QString &title, const QString &question, const std::
     infotitre->setText(Verbaro::EnleveEsperluette(title));
     questionmsg->setAlignment(dialogs::MessageAlignment(align));
     questionmsg->setText(Verbaro::EnleveEsperluette(question));
+}
+
+void Window::SetHoldClock(std::function<qint64()> clock) { holdClock() = std::move(clock); }
+
+void Window::HoldAnswers(qint64 holdMs) {
+    holdMs_ = std::max<qint64>(holdMs, 0);
+    if (!holdTimer_) {
+        holdTimer_ = new QTimer(this);
+        holdTimer_->setInterval(kHoldTickMs);
+        connect(holdTimer_, &QTimer::timeout, this, &Window::releaseWhenDue);
+    }
+}
+
+void Window::KeepYesAwayFrom(const QPoint &point) {
+    const QScreen *on = QGuiApplication::screenAt(point);
+    if (!on) on = screen();
+    const QRect area = on ? on->availableGeometry() : QRect(pos(), size());
+    move(dialogs::clearOfPoint(QRect(pos(), size()), YesButton->geometry(), point, area, kClearMargin));
+}
+
+void Window::showEvent(QShowEvent *event) {
+    PlainBox::showEvent(event);
+    if (!holdTimer_ || holding_) return;
+    holding_ = true;
+    shownAt_ = holdNow();
+    for (QPushButton *button : {YesButton, NoButton, AltButton, CancelButton}) button->setEnabled(false);
+    holdTimer_->start();
+}
+
+void Window::releaseWhenDue() {
+    if (holdNow() - shownAt_ < holdMs_ || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    holdTimer_->stop();
+    holding_ = false;
+    for (QPushButton *button : {YesButton, NoButton, AltButton, CancelButton}) {
+        button->setEnabled(true);
+        // The default button takes the keyboard back, as it had it.
+        if (button->isDefault() && !button->isHidden()) button->setFocus();
+    }
 }
 
 // Esc presses Cancel when the box shows it; otherwise the box closes without an answer.

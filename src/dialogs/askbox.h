@@ -1,12 +1,15 @@
 #pragma once
 // The question box: a title, a question and up to four answer buttons.
+#include <QPoint>
 #include <array>
+#include <functional>
 
 #include "dialogs/plain_box.h"
 #include "dialogs/prompts.h"
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace askbox {
 
@@ -22,6 +25,21 @@ public:
     void SetTexts(const QString &title, const QString &question, const std::array<QString, 4> &captions,
                   qint64 align);
 
+    // For a question that an input meant for something else must not answer (the second press
+    // of a double-click landing on the box, a key pressed once too often): once the box shows,
+    // its buttons take no press and no key until it has been up for holdMs and no mouse button is
+    // down (a press begun before the box showed, or while it held its answers, answers nothing).
+    // They look disabled meanwhile; Esc still closes the box without an answer.
+    void HoldAnswers(qint64 holdMs);
+    // False while the buttons hold their answers.
+    bool AcceptsAnswers() const { return !holding_; }
+    // Moves the box, placed already, so that the screen point `point` is neither on its Yes
+    // button nor near it, the box staying on its screen.
+    void KeepYesAwayFrom(const QPoint &point);
+    // The clock that times the holds of every question box, in milliseconds (a monotonic clock
+    // by default; an empty clock brings it back).
+    static void SetHoldClock(std::function<qint64()> clock);
+
     qint64 Reponse = 0;  // 1 yes, 2 no, 3 alt, 4 cancel; 0 when closed otherwise
 
     QLabel *infotitre;
@@ -34,6 +52,16 @@ public:
 
 protected:
     void EscapePressed() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Gives the buttons their answers back once the hold is over.
+    void releaseWhenDue();
+
+    qint64 holdMs_ = 0;
+    qint64 shownAt_ = 0;
+    bool holding_ = false;
+    QTimer *holdTimer_ = nullptr;
 };
 
 }  // namespace askbox

@@ -33,7 +33,7 @@ platform::WholeWrite copyWhole(const QString &source, const QString &destination
     if (destination.isEmpty()) return {false, QStringLiteral("no file name"), platform::kInvalidName};
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return {false, in.errorString(), platform::fileErrorCode(in)};
-    return platform::writeWholeFile(destination, [&in](QSaveFile &out, platform::WholeWrite &failure) {
+    return platform::writeWholeFile(destination, [&in](QFileDevice &out, platform::WholeWrite &failure) {
         // Read until the end is met, not until the size says so: a file whose size is not known
         // ahead still reports a read that fails.
         for (;;) {
@@ -53,7 +53,7 @@ platform::WholeWrite copyWhole(const QString &source, const QString &destination
 platform::WholeWrite savePictureWhole(const QImage &picture, const QString &destination, const char *format) {
     if (destination.isEmpty()) return {false, QStringLiteral("no file name"), platform::kInvalidName};
     return platform::writeWholeFile(
-        destination, [&](QSaveFile &out, platform::WholeWrite &) { return picture.save(&out, format); });
+        destination, [&](QFileDevice &out, platform::WholeWrite &) { return picture.save(&out, format); });
 }
 
 // The code of a write, with its reason when asked.

@@ -20,9 +20,11 @@ namespace dico {
 namespace {
 
 // Writes the file of the private folder named fileName through `write` when it does not exist
-// yet: under a new name, renamed once whole. `write` returns Written, Empty (nothing to write:
-// no file is left) or Failed (with the error set).
-CopyResult writeWhole(const QString &fileName, const std::function<Copy(QSaveFile &, QString &)> &write) {
+// yet: under a new name, renamed once whole (a throwaway copy: not synced to the disk). `write` returns
+// Written, Empty (nothing to write: no file is left) or Failed (with the error set). With `replace`, a file
+// there already is written anew.
+CopyResult writeWhole(const QString &fileName, const std::function<Copy(QFileDevice &, QString &)> &write,
+                      bool replace = false) {
     CopyResult r;
     r.path = platform::tempFilePath(fileName);
     if (r.path.isEmpty()) {
@@ -31,16 +33,18 @@ CopyResult writeWhole(const QString &fileName, const std::function<Copy(QSaveFil
     }
     // A file there already is the copy made before; anything else there (a folder) is no copy,
     // and the write below fails on it.
-    if (QFileInfo(r.path).isFile()) {
+    if (!replace && QFileInfo(r.path).isFile()) {
         r.status = Copy::Existing;
         return r;
     }
     Copy written = Copy::Failed;
-    const platform::WholeWrite whole =
-        platform::writeWholeFile(r.path, [&](QSaveFile &file, platform::WholeWrite &failure) {
+    const platform::WholeWrite whole = platform::writeWholeFile(
+        r.path,
+        [&](QFileDevice &file, platform::WholeWrite &failure) {
             written = write(file, failure.error);
             return written == Copy::Written;
-        });
+        },
+        platform::Sync::None);
     if (whole.ok) {
         r.status = Copy::Written;
     } else if (written == Copy::Empty) {
@@ -55,7 +59,7 @@ CopyResult writeWhole(const QString &fileName, const std::function<Copy(QSaveFil
 
 CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qint64 id,
                               const QString &fileName) {
-    return writeWhole(fileName, [&](QSaveFile &file, QString &error) {
+    return writeWhole(fileName, [&](QFileDevice &file, QString &error) {
         try {
             bool writeOk = true;
             const qint64 copied = platform::readBlobInPieces(db, QStringLiteral("Verbaro"), column, id,
@@ -75,31 +79,78 @@ CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qin
     });
 }
 
+namespace {
+
+// The size at which a picture of size `whole` is decoded for the screen: the reader refuses a
+// picture whose decoded pixels (four bytes each at most) pass its limit; such a picture is
+// decoded at a size that fits the bound instead.
+QSize shownSize(QSize whole, QSize bound) {
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (!whole.isValid() || limit <= 0 || qint64(whole.width()) * whole.height() * 4 <= limit ||
+        !bound.isValid() || bound.isEmpty())
+        return whole;
+    return whole.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+}  // namespace
+
 QImage readStoredPicture(const QByteArray &bytes, QSize bound) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize whole = reader.size();
-    // The reader refuses a picture whose decoded pixels (four bytes each at most) pass its
-    // limit; such a picture is decoded at a size that fits the bound instead.
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (whole.isValid() && limit > 0 && qint64(whole.width()) * whole.height() * 4 > limit &&
-        bound.isValid() && !bound.isEmpty()) {
-        QSize scaled = whole.scaled(bound, Qt::KeepAspectRatio);
-        scaled = scaled.expandedTo(QSize(1, 1));
-        reader.setScaledSize(scaled);
-    }
+    const QSize shown = shownSize(whole, bound);
+    if (shown != whole) reader.setScaledSize(shown);
     return reader.read();
 }
 
+QImage readShownPicture(const QByteArray &bytes, QSize bound, const QString &fileName) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize whole = QImageReader(&buffer).size();
+    const QSize shown = shownSize(whole, bound);
+    const QString path = platform::tempFilePath(fileName);
+    if (shown != whole && !path.isEmpty() && QFileInfo(path).isFile()) {
+        QImageReader copy(path);
+        if (copy.size() == shown) {
+            const QImage picture = copy.read();
+            if (!picture.isNull()) return picture;
+        }
+    }
+    return readStoredPicture(bytes, bound);
+}
+
+namespace {
+
+CopyResult savePicture(const QImage &picture, const QString &fileName, const char *format, bool replace) {
+    return writeWhole(
+        fileName,
+        [&](QFileDevice &file, QString &error) {
+            if (picture.isNull()) return Copy::Empty;
+            if (picture.save(&file, format)) return Copy::Written;
+            error = file.errorString();
+            return Copy::Failed;
+        },
+        replace);
+}
+
+CopyResult saveBytes(const QByteArray &bytes, const QString &fileName, bool replace) {
+    return writeWhole(
+        fileName,
+        [&](QFileDevice &file, QString &error) {
+            if (file.write(bytes) == bytes.size()) return Copy::Written;
+            error = file.errorString();
+            return Copy::Failed;
+        },
+        replace);
+}
+
+}  // namespace
+
 CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName, const char *format) {
-    return writeWhole(fileName, [&](QSaveFile &file, QString &error) {
-        if (picture.isNull()) return Copy::Empty;
-        if (picture.save(&file, format)) return Copy::Written;
-        error = file.errorString();
-        return Copy::Failed;
-    });
+    return savePicture(picture, fileName, format, false);
 }
 
 namespace {
@@ -131,25 +182,47 @@ QImage readWholePicture(const QByteArray &bytes) {
     return readWhole(reader);
 }
 
-CopyResult writeEntryPictureFile(const QByteArray &stored, const QImage &shown, const QString &fileName) {
+ChosenPicture readChosenPicture(const QString &path) {
+    ChosenPicture chosen;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) {
+        chosen.notAPicture = reader.error() == QImageReader::UnsupportedFormatError;
+        chosen.reason = reader.errorString();
+        return chosen;
+    }
+    const QSize size = reader.size();
+    chosen.picture = readWhole(reader);
+    if (!chosen.picture.isNull()) return chosen;
+    chosen.reason = reader.errorString();
+    // The reader tells no more than that it could not read the data when the picture is too
+    // large for it: its size says so.
+    if (size.isValid() &&
+        qint64(size.width()) * size.height() * 4 > qint64(kWholePictureLimitMb) * 1024 * 1024)
+        chosen.reason += QStringLiteral(" (%1 x %2)").arg(size.width()).arg(size.height());
+    return chosen;
+}
+
+CopyResult writeEntryPictureFile(const QByteArray &stored, const QImage &shown, const QString &fileName,
+                                 PictureFile need) {
     QBuffer buffer;
     buffer.setData(stored);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
+    const bool jpeg = reader.format() == "jpeg";
     const QSize whole = reader.size();
-    if (format == "jpeg" && !shown.isNull())
-        return writeWhole(fileName, [&](QSaveFile &file, QString &error) {
-            if (file.write(stored) == stored.size()) return Copy::Written;
-            error = file.errorString();
-            return Copy::Failed;
-        });
-    // Any other format is written as a JPEG of the whole picture; the copy decoded for the
-    // screen serves when it is the whole picture already.
-    if (shown.isNull() || !whole.isValid() || shown.size() == whole)
+    if (need == PictureFile::ForShowing) {
+        if (jpeg && !shown.isNull()) return saveBytes(stored, fileName, false);
         return savePictureToTempFile(shown, fileName);
+    }
+    // A file there that holds the whole picture already is kept (its header tells its size).
+    const QString path = platform::tempFilePath(fileName);
+    if (!path.isEmpty() && whole.isValid() && QFileInfo(path).isFile() && QImageReader(path).size() == whole)
+        return {Copy::Existing, path, {}};
+    if (jpeg) return saveBytes(stored, fileName, true);
+    if (shown.size() == whole) return savePicture(shown, fileName, "JPG", true);
     const QImage picture = readWholePicture(stored);
-    return savePictureToTempFile(picture.isNull() ? shown : picture, fileName);
+    return savePicture(picture.isNull() ? shown : picture, fileName, "JPG", true);
 }
 
 QString EncodeJPG(const QImage &picture) {

@@ -39,6 +39,11 @@ CopyResult copyCellToTempFile(platform::Database &db, const QString &column, qin
 // (a format this build does not read, cut-short or damaged bytes).
 QImage readStoredPicture(const QByteArray &bytes, QSize bound);
 
+// The picture of an entry's stored bytes for the screen, as readStoredPicture decodes it; for a
+// picture decoded scaled, the entry's picture file of the private folder named fileName when it
+// holds that picture already (written at an earlier showing), which is far quicker to read.
+QImage readShownPicture(const QByteArray &bytes, QSize bound, const QString &fileName);
+
 // Saves the picture (as JPEG, or in the format given) to the file of the private folder named
 // fileName when it does not exist yet, written whole or not at all.
 CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName, const char *format = "JPG");
@@ -48,11 +53,29 @@ CopyResult savePictureToTempFile(const QImage &picture, const QString &fileName,
 QImage readWholePicture(const QString &path);
 QImage readWholePicture(const QByteArray &bytes);
 
+// A picture file the user chose to attach, decoded whole (past the picture reader's usual
+// allocation limit, as readWholePicture) and turned upright as its orientation tag says. When it
+// cannot be read, `picture` is null and `reason` says why: `notAPicture` when the reader knows no
+// picture format in it (else a damaged file, an unreadable one, or one too large for memory).
+struct ChosenPicture {
+    QImage picture;
+    bool notAPicture = false;
+    QString reason;
+};
+ChosenPicture readChosenPicture(const QString &path);
+
+// What an entry's picture file must hold: enough for showing (the page shows it at most at the
+// screen's size), or the whole picture (what Save picture exports, and the PDF documents).
+enum class PictureFile { ForShowing, Whole };
+
 // Writes an entry's picture file (the JPEG file that the page shows and that Save picture
-// exports) to the file of the private folder named fileName when it does not exist yet: the
-// stored bytes as they are when they are a JPEG, else the whole picture as JPEG. `shown` is
-// the picture decoded for the screen (readStoredPicture), used as it is when it is whole.
-CopyResult writeEntryPictureFile(const QByteArray &stored, const QImage &shown, const QString &fileName);
+// exports) to the file of the private folder named fileName. The stored bytes are written as
+// they are when they are a JPEG; any other picture is written as a JPEG: for showing, of
+// `shown`, the picture decoded for the screen (readStoredPicture), and only when no file is there
+// yet, so showing decodes the picture once, at the screen's size; whole, of the whole picture
+// (`shown` when it is whole already), in place of a file there that holds less than that.
+CopyResult writeEntryPictureFile(const QByteArray &stored, const QImage &shown, const QString &fileName,
+                                 PictureFile need);
 
 // "data:image/jpg;base64," and the picture as JPEG at quality 80; empty for no picture.
 QString EncodeJPG(const QImage &picture);

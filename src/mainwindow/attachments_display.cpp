@@ -143,7 +143,7 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
     QByteArray stored;
     try {
         stored = App()->DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), id);
-        ImgInDef = dico::readStoredPicture(stored, shownPictureBound());
+        ImgInDef = dico::readShownPicture(stored, shownPictureBound(), name);
     } catch (const platform::DatabaseError &) {
         ImgInDef = QImage();
     }
@@ -153,9 +153,10 @@ void frmmain::pictureStep(qint64 id, qint64 pictureBytes, const QString &picture
         return;
     }
     ImgWell()->setPixmap(QPixmap::fromImage(ImgInDef));
-    // The file the page shows and Save picture exports holds the whole picture, never the copy
-    // decoded for the screen.
-    const dico::CopyResult copy = dico::writeEntryPictureFile(stored, ImgInDef, name);
+    // The file the page shows, written once: a picture larger than the screen is not decoded
+    // whole for it (Save picture makes it whole when it is asked for).
+    const dico::CopyResult copy =
+        dico::writeEntryPictureFile(stored, ImgInDef, name, dico::PictureFile::ForShowing);
     if (copy.status == dico::Copy::Failed) {
         if (firstReport("img", id)) attachmentBox(QStringLiteral("Image could not be loaded from database."));
         return;

@@ -195,6 +195,11 @@ bool frmmain::userAgreesToOpen(const QUrl &address) {
     box.YesButton->setDefault(false);
     box.NoButton->setDefault(true);
     box.NoButton->setFocus();
+    // A page knows where the box shows and can ask for a double-click on a link placed where Yes
+    // will be: the buttons take no press or key for a while after the box shows, and Yes never
+    // lies where the press on the link was.
+    box.HoldAnswers(links::kQuestionHoldMs);
+    box.KeepYesAwayFrom(HTMLDef()->lastPressPosition());
     box.exec();  // closed without a button: No
     // The window the question came from takes the keyboard back, as it had it before.
     if (isVisible()) activateWindow();

@@ -5,15 +5,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMediaPlayer>
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/attachment_choice.h"
+#include "dictionary/attachment_files.h"
 #include "dictionary/pending_attachments.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/file_types.h"
+#include "platform/database.h"
 #include "platform/file_errors.h"
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
@@ -109,13 +110,19 @@ void frmmain::attachPicture() {
     }
     if (visual) ModeTexte();
     if (refusedForSize(app.StrTip_OpenImage, file, app.Dico_ImagePoids)) return;
-    QImageReader reader(chosen);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        infobox::ShowPrompt(app.StrTip_OpenImage, app.Msg_JpgPng, 0, 0, 190);
+    // A photo of many pixels is read whole, past the picture reader's usual limit; a file that
+    // cannot be read is refused for what is wrong with it.
+    const dico::ChosenPicture read = dico::readChosenPicture(chosen);
+    if (read.picture.isNull()) {
+        if (read.notAPicture)
+            infobox::ShowPrompt(app.StrTip_OpenImage, app.Msg_JpgPng, 0, 0, 190);
+        else
+            infobox::ShowPrompt(app.StrTip_OpenImage, app.Msg_OperationImpossible + QLatin1Char('\n') +
+                                                          QDir::toNativeSeparators(chosen) +
+                                                          app.Str_DeuxPoints + read.reason);
         return;
     }
+    const QImage &picture = read.picture;
     QString reason;
     if (const qint64 code = dico::writePendingPicture(picture, &reason)) {
         copyFailure(platform::tempFilePath(QStringLiteral("verbaro3temp.jpg")), code, reason);
@@ -233,6 +240,20 @@ void frmmain::exportAttachment(AttachmentKind kind, QToolButton *button) {
     const bool editing = BoutonEnregistrer()->isVisibleTo(this);
     const QString source = dico::exportSource(kind, editing, storedName, app.CurrentID);
     if (source.isEmpty()) return;
+    // The page's file of a picture larger than the screen holds the copy made for the screen: the
+    // stored picture is written whole into it first (not when the editor holds a picture attached
+    // anew, whose file is whole).
+    if (kind == AttachmentKind::Picture && !(editing && ImgModifiee) && app.DB) {
+        try {
+            const QByteArray stored =
+                app.DB->readBlob(QStringLiteral("Verbaro"), QStringLiteral("img"), app.CurrentID);
+            if (!stored.isEmpty())
+                dico::writeEntryPictureFile(stored, QImage(), QFileInfo(source).fileName(),
+                                            dico::PictureFile::Whole);
+        } catch (const platform::DatabaseError &) {
+            // The file is exported as it is.
+        }
+    }
     const QString title = button->toolTip();
     const QStringList filters = dico::exportFilters(kind, storedName);
     QString selected = filters.first();

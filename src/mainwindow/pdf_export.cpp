@@ -52,10 +52,11 @@ QByteArray columnBlob(const platform::Statement &st, const char *name) {
     return st.isNull(c) ? QByteArray() : st.blob(c);
 }
 
-// Writes the entry's picture file into the temporary folder, whole, unless a file of that name
-// is there already; false on failure.
+// Writes the entry's picture file into the temporary folder, whole, unless the file of that name
+// holds the whole picture already; false on failure.
 bool keepPictureFile(const QByteArray &stored, const QImage &picture, const QString &fileName) {
-    const dico::Copy status = dico::writeEntryPictureFile(stored, picture, fileName).status;
+    const dico::Copy status =
+        dico::writeEntryPictureFile(stored, picture, fileName, dico::PictureFile::Whole).status;
     return status == dico::Copy::Written || status == dico::Copy::Existing;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
 
@@ -61,17 +62,55 @@ bool commitWhole(QSaveFile &file, QString *error, qint64 *code) {
     return true;
 }
 
+// A throwaway file: its content goes to a new file beside it, which is renamed over it once
+// written, without waiting for the disk (a saving file syncs it at its commit).
+WholeWrite writeUnsynced(const QString &path, const PieceWriter &write) {
+    WholeWrite result;
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    errno = 0;
+    if (!file.open()) {
+        // The file has no name yet to judge by: the system's reason, for the path written.
+        const int why = errno;
+        result.error = file.errorString();
+        result.code = why ? fileErrorCode(why, path) : kDeviceErrorBase + qint64(QFileDevice::OpenError);
+        return result;
+    }
+    WholeWrite failure;
+    if (write && !write(file, failure)) {
+        if (failure.error.isEmpty()) failure.error = file.errorString();
+        if (!failure.code) failure.code = writeFailureCode(file);
+        failure.ok = false;
+        return failure;  // the new file goes with `file`
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        result.error = file.errorString();
+        result.code = writeFailureCode(file);
+        return result;
+    }
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int why = errno;
+        result.error = QString::fromLocal8Bit(std::strerror(why));
+        result.code = fileErrorCode(why, path);
+        return result;
+    }
+    file.setAutoRemove(false);
+    result.ok = true;
+    return result;
+}
+
 }  // namespace
 
 bool commitWhole(QSaveFile &file, QString *error) { return commitWhole(file, error, nullptr); }
 
-WholeWrite writeWholeFile(const QString &path, const PieceWriter &write) {
+WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sync) {
     WholeWrite result;
     if (path.isEmpty()) {
         result.error = QStringLiteral("no file name");
         result.code = kInvalidName;
         return result;
     }
+    if (sync == Sync::None) return writeUnsynced(path, write);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = file.errorString();
@@ -95,9 +134,9 @@ WholeWrite writeWholeFile(const QString &path, const PieceWriter &write) {
     return result;
 }
 
-WholeWrite writeWholeFile(const QString &path, const QByteArray &bytes) {
+WholeWrite writeWholeFile(const QString &path, const QByteArray &bytes, Sync sync) {
     return writeWholeFile(
-        path, [&bytes](QSaveFile &out, WholeWrite &) { return out.write(bytes) == bytes.size(); });
+        path, [&bytes](QFileDevice &out, WholeWrite &) { return out.write(bytes) == bytes.size(); }, sync);
 }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 // The one way a file is written whole: the new content goes to a new file beside the old one,
 // is flushed and synced to the disk, and only then renamed over the old file. Any failure on the
 // way (a full disk, a size limit, a folder that cannot be written) drops the new file and leaves
-// the old one as it was, with the system's reason of the failure.
+// the old one as it was, with the system's reason of the failure. A throwaway file (a page or a
+// copy of the private temporary folder) is written the same way but not synced to the disk.
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -20,13 +21,18 @@ struct WholeWrite {
 
 // Writes the content in pieces into `out`, the new file. Returns false when it failed; it may
 // then set `failure` (its reason and code), else the new file's own error is given.
-using PieceWriter = std::function<bool(QSaveFile &out, WholeWrite &failure)>;
+using PieceWriter = std::function<bool(QFileDevice &out, WholeWrite &failure)>;
+
+// Whether a whole-file write waits for the disk: the user's files are synced before the rename
+// (and their folder after it), so that a crash leaves the old content or the new, whole; a
+// throwaway file is only renamed once written, which keeps a reader from finding half of it.
+enum class Sync { ToDisk, None };
 
 // Writes `bytes` as the whole new content of `path`.
-WholeWrite writeWholeFile(const QString &path, const QByteArray &bytes);
+WholeWrite writeWholeFile(const QString &path, const QByteArray &bytes, Sync sync = Sync::ToDisk);
 
 // Writes the content that `write` gives as the whole new content of `path`.
-WholeWrite writeWholeFile(const QString &path, const PieceWriter &write);
+WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sync = Sync::ToDisk);
 
 // Writes out the file's last buffered bytes, syncs them to the disk, then renames the file over
 // the old one. When any write failed (QSaveFile's own commit does not notice a failure of the

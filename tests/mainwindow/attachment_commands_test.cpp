@@ -162,19 +162,26 @@ TEST_F(AttachmentCommands, PictureIsAttachedSavedAndEveryRefusalKeepsThePrevious
     writeFile(dir.file("anim.gif"), testsupport::pictureBytes(10, 10, Qt::red));
     writeFile(dir.file("casse.png"), QByteArray("\x89PNG not a picture at all"));
     writeFile(dir.file("autre.PNG"), testsupport::pictureBytes(50, 50, Qt::red));
+    writeFile(dir.file("abimee.png"), testsupport::pictureBytes(50, 50, Qt::red).left(60));
     const struct {
         const char *file;
         qint64 limit;
         QString message;
-    } refusals[] = {{"anim.gif", 10, app.Msg_JpgPng},
-                    {"casse.png", 10, app.Msg_JpgPng},
-                    {"autre.PNG", 0, app.Msg_FichierTropVolumineux}};
+    } refusals[] = {
+        {"anim.gif", 10, app.Msg_JpgPng},
+        {"casse.png", 10, app.Msg_JpgPng},
+        {"autre.PNG", 0, app.Msg_FichierTropVolumineux},
+        // A PNG whose data is cut short: refused for that, with its path.
+        {"abimee.png", 10, app.Msg_OperationImpossible + '\n' + dir.file("abimee.png") + app.Str_DeuxPoints}};
     for (const auto &r : refusals) {
         app.Dico_ImagePoids = r.limit;
         const QStringList boxes =
             click(w.OpenImage(), {Script::file(dir.file(r.file)), Script::ok()}, &dialogs);
         ASSERT_EQ(boxes.size(), 1) << r.file;
         EXPECT_TRUE(boxes[0].contains(r.message)) << qPrintable(boxes[0]);
+        if (r.message != app.Msg_JpgPng) {
+            EXPECT_FALSE(boxes[0].contains(app.Msg_JpgPng)) << qPrintable(boxes[0]);
+        }
         // The next dialog opens where the picture was attached from.
         EXPECT_TRUE(dialogs[0].contains('|' + QDir(dir.path()).absolutePath() + '|'))
             << qPrintable(dialogs[0]);
@@ -628,8 +635,10 @@ TEST_F(AttachmentCommands, WhatTheProgramCannotShowOrCopyIsKeptByteForByteBySave
     QDir(blocked).removeRecursively();
 }
 
-// A picture far larger than the screen is saved whole by Save picture, while reading and while
-// editing: a stored JPEG byte for byte, any other picture at its own size.
+// A picture far larger than the screen is shown from a copy decoded for the screen (the page's
+// file of a PNG is that copy: the picture is not decoded whole to show it), and saved whole by
+// Save picture, while reading and while editing: a stored JPEG byte for byte, any other picture
+// at its own size.
 TEST_F(AttachmentCommands, SavePictureWritesThePictureWholeHoweverLarge) {
     const QByteArray photo = testsupport::pictureBytes(8000, 6000, Qt::darkCyan, "JPG");
     const QByteArray drawing = testsupport::pictureBytes(8000, 6000, Qt::darkYellow, "PNG");
@@ -645,31 +654,59 @@ TEST_F(AttachmentCommands, SavePictureWritesThePictureWholeHoweverLarge) {
                         {c.bytes, banane});
         show(banane);
         ASSERT_TRUE(on(w.SaveImage()));
-        // The picture shown is the one decoded for the screen.
-        EXPECT_LE(w.ImgWell()->pixmap().width(), w.screen()->size().width() * w.screen()->devicePixelRatio());
+        // The picture shown is the one decoded for the screen, and so is the page's file of a
+        // PNG; a JPEG's is its stored bytes.
+        const QSize shown = w.ImgWell()->pixmap().size();
+        EXPECT_LE(shown.width(), w.screen()->size().width() * w.screen()->devicePixelRatio());
+        const QString pageFile =
+            platform::tempFilePath(Verbaro::AssigneTempName(QStringLiteral("jpg"), banane));
+        if (c.jpeg) {
+            EXPECT_TRUE(fileBytes(pageFile) == c.bytes);
+        } else {
+            EXPECT_EQ(QImageReader(pageFile).size(), shown);
+        }
         const QString saved = dir.file("grand.jpg");
         QFile::remove(saved);
         EXPECT_TRUE(click(w.SaveImage(), {Script::file(saved)}).isEmpty());
         EXPECT_EQ(QImageReader(saved).size(), QSize(8000, 6000));
         if (c.jpeg) {
             EXPECT_TRUE(fileBytes(saved) == c.bytes);
+            // Converted to PNG, whole.
+            const QString png = dir.file("grand.png");
+            QFile::remove(png);
+            EXPECT_TRUE(click(w.SaveImage(), {Script::file(png)}).isEmpty());
+            EXPECT_EQ(QImageReader(png).size(), QSize(8000, 6000));
         }
-        if (!c.jpeg) continue;
-        // Converted to PNG, whole.
-        const QString png = dir.file("grand.png");
-        QFile::remove(png);
-        EXPECT_TRUE(click(w.SaveImage(), {Script::file(png)}).isEmpty());
-        EXPECT_EQ(QImageReader(png).size(), QSize(8000, 6000));
-        // In the editor, from the picture it holds.
+        // In the editor, from the picture it holds, the entry shown anew first (its page's file
+        // made for the screen again).
+        dico::removeEntryTempFiles(banane);
         modify();
         const QString edited = dir.file("edition.jpg");
         QFile::remove(edited);
         ASSERT_TRUE(on(w.SaveImage()));
         EXPECT_TRUE(click(w.SaveImage(), {Script::file(edited)}).isEmpty());
-        EXPECT_TRUE(fileBytes(edited) == c.bytes);
+        EXPECT_EQ(QImageReader(edited).size(), QSize(8000, 6000));
+        if (c.jpeg) {
+            EXPECT_TRUE(fileBytes(edited) == c.bytes);
+        }
         w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
         ASSERT_FALSE(editing());
     }
+}
+
+// An ordinary photo of a phone (8000 x 6000 pixels, past the picture reader's usual limit)
+// attaches whole, as any picture the program can show.
+TEST_F(AttachmentCommands, ALargePhotoAttachesWhole) {
+    modify();
+    writeFile(dir.file("photo48.jpg"), testsupport::pictureBytes(8000, 6000, Qt::darkCyan, "JPG"));
+    EXPECT_TRUE(click(w.OpenImage(), {Script::file(dir.file("photo48.jpg"))}).isEmpty());
+    EXPECT_TRUE(w.ImgModifiee);
+    EXPECT_EQ(app.ImgFileNameProv, "photo48.jpg");
+    EXPECT_EQ(w.ImgWell()->pixmap().size(), QSize(8000, 6000));
+    EXPECT_FALSE(w.ImgWellFit()->pixmap().isNull());
+    EXPECT_EQ(QImageReader(pendingPath("verbaro3temp.jpg")).size(), QSize(8000, 6000));
+    w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
+    ASSERT_FALSE(editing());
 }
 
 // A duplicate carries the name of an attachment of no bytes, as it is stored.

@@ -14,14 +14,18 @@
 #include <algorithm>
 
 #include "app/verbaro.h"
+#include "app/widgets/window_helpers.h"
+#include "dialogs/askbox.h"
 #include "dictionary/entry_rows.h"
 #include "dictionary/entry_save.h"
 #include "links/kept_linker.h"
+#include "links/logic/outside_address.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
 #include "support/address_catcher.h"
 #include "support/during_transaction.h"
+#include "support/held_answers.h"
 #include "support/modal_script.h"
 #include "support/viewer_window.h"
 #include "support/wait_until.h"
@@ -105,7 +109,8 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
-    qint64 now = 1000;  // the input clock, in ms
+    qint64 now = 1000;            // the input clock, in ms
+    testsupport::HoldClock hold;  // the clock of the question's hold, stepped by the test
 };
 
 }  // namespace
@@ -747,6 +752,105 @@ TEST_F(EntryLinksWindow, AnOutsideAddressGoesOutOnlyAfterTheUserSaidYesToIt) {
     EXPECT_EQ(boxes.questions.size(), qsizetype(std::size(cases)) + 3);
     EXPECT_EQ(browser.opened.size(), 2);
     EXPECT_TRUE(boxes.allUsed());
+}
+
+// A page asks for a double-click on an outside link that it placed where the question's Yes
+// shows: Yes is never where the press on the link was; the presses, the double-click and the keys
+// that come while the question holds its answers answer nothing, nor does a press that began
+// before the question showed, or while it held, and ended on Yes. One deliberate press on Yes,
+// the hold over, sends the address out.
+TEST_F(EntryLinksWindow, ADoubleClickDoesNotAnswerTheQuestionItsFirstPressRaised) {
+    BrowserCatcher browser;
+    app.LienExterne = true;
+    const QUrl address(QStringLiteral("https://evil.example/double"));
+    // Where Yes shows when the box stands where the question's box is placed.
+    askbox::Window probe;
+    probe.SetBoxHeight(1);
+    PositionneFenetre(&probe, false);
+    const QPoint yesSpot = probe.pos() + probe.YesButton->geometry().center();
+    QWidget *view = w.HTMLDef();
+    const QPoint onLink = view->mapFromGlobal(yesSpot);
+    ASSERT_TRUE(view->rect().contains(onLink)) << "Yes would not show over the page";
+    // The link stands there, a speaker; the script activates it at the press too when asked.
+    app.DB->execute(
+        "UPDATE Verbaro SET def = ? WHERE mot = 'souris'",
+        {QStringLiteral(
+             "<a id=\"x\" href=\"%1\" style=\"position:fixed;left:%2px;top:%3px;width:240px;"
+             "height:80px;font-size:30px;background:#def\">haut-parleur</a><script>"
+             "addEventListener('mousedown', function (e) {"
+             " if (window.atPress && e.isTrusted) document.getElementById('x').click(); });</script>")
+             .arg(address.toString())
+             .arg(onLink.x() - 120)
+             .arg(onLink.y() - 40)});
+    ASSERT_TRUE(showEntry("souris"));
+
+    const auto yesOf = [](askbox::Window *box) { return box->YesButton->geometry().center(); };
+    const auto stillAsking = [](askbox::Window *box) { return box->isVisible() && box->Reponse == 0; };
+    int asked = 0;
+    using testsupport::Script;
+    Script script({
+        // The double-click's question: nothing answers it while it holds; then No.
+        Script::on<askbox::Window>([&](askbox::Window *box) {
+            ++asked;
+            const QRect yes(box->mapToGlobal(box->YesButton->pos()), box->YesButton->size());
+            EXPECT_FALSE(yes.contains(w.HTMLDef()->lastPressPosition())) << "Yes is where the press was";
+            EXPECT_FALSE(box->AcceptsAnswers());
+            QWindow *window = box->windowHandle();
+            QTest::mouseClick(window, Qt::LeftButton, {}, yesOf(box));
+            EXPECT_TRUE(stillAsking(box)) << "a press at once answered";
+            QTest::mouseDClick(window, Qt::LeftButton, {}, yesOf(box));
+            EXPECT_TRUE(stillAsking(box)) << "a double-click answered";
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+                QTest::keyClick(box, key);
+                EXPECT_TRUE(stillAsking(box)) << "a key answered: " << key;
+            }
+            // Pressed while it holds, held past the hold, released on Yes.
+            QTest::mousePress(window, Qt::LeftButton, {}, yesOf(box));
+            hold.step(links::kQuestionHoldMs);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, yesOf(box));
+            EXPECT_TRUE(stillAsking(box)) << "a press begun during the hold answered";
+            ASSERT_TRUE(waitUntil([&] { return box->AcceptsAnswers(); }));
+            QTest::mouseClick(window, Qt::LeftButton, {}, box->NoButton->geometry().center());
+            EXPECT_EQ(box->Reponse, 2);
+        }),
+        // Raised at the press, before its release: the release on Yes, the hold over, answers
+        // nothing.
+        Script::on<askbox::Window>([&](askbox::Window *box) {
+            ++asked;
+            EXPECT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+            hold.step(links::kQuestionHoldMs);
+            QTest::mouseRelease(box->windowHandle(), Qt::LeftButton, {}, yesOf(box));
+            EXPECT_TRUE(stillAsking(box)) << "a press begun before the question answered";
+            ASSERT_TRUE(waitUntil([&] { return box->AcceptsAnswers(); }));
+            box->NoButton->click();
+        }),
+        // One deliberate press on Yes once the hold is over.
+        Script::on<askbox::Window>([&](askbox::Window *box) {
+            ++asked;
+            hold.step(links::kQuestionHoldMs);
+            ASSERT_TRUE(waitUntil([&] { return box->AcceptsAnswers(); }));
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, yesOf(box));
+            EXPECT_EQ(box->Reponse, 1);
+        }),
+    });
+    QWindow *main = view->window()->windowHandle();
+    const QPoint spot = view->mapTo(view->window(), onLink);
+    whenHandedOver([&] { pressAt(onLink); });
+    ASSERT_TRUE(waitUntil([&] { return asked == 1 && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(browser.opened.isEmpty());
+
+    ASSERT_TRUE(showEntry("souris"));
+    ASSERT_TRUE(js("window.atPress = true").toBool());
+    QTest::mouseMove(main, spot + QPoint(1, 1));
+    QTest::mouseMove(main, spot);
+    whenHandedOver([&] { QTest::mousePress(main, Qt::LeftButton, {}, spot); });
+    ASSERT_TRUE(waitUntil([&] { return asked == 2 && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(browser.opened.isEmpty());
+
+    ASSERT_TRUE(showEntry("souris"));
+    whenHandedOver([&] { pressAt(onLink); });
+    ASSERT_TRUE(waitUntil([&] { return asked == 3 && script.done(); }));
+    EXPECT_EQ(browser.opened, QList<QUrl>{address});
 }
 
 // While an entry is edited, and while a write holds a transaction open, nothing the page hands

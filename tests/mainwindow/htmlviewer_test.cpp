@@ -429,6 +429,37 @@ TEST_F(HtmlViewerTest, APageOpensAWindowOnlyAtTheUsersInputOneEach) {
     EXPECT_EQ(most, 1);
 }
 
+// A window the page opens at the user's press loads what the page may and nothing else: of the
+// pictures its opener writes into it, the one of a folder the viewer may read shows, the one of
+// another folder does not.
+TEST_F(HtmlViewerTest, AWindowThePageOpensReadsOnlyWhatThePageMay) {
+    testsupport::TempFolder readable, outside;
+    const QString own = readable.file(QStringLiteral("own.png")), far = outside.file(QStringLiteral("x.png"));
+    testsupport::writeFile(own, testsupport::pictureBytes(30, 20, Qt::darkGreen));
+    testsupport::writeFile(far, testsupport::pictureBytes(40, 10, Qt::darkGreen));
+    viewer.setReadableFolders({readable.path()});
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(
+            QStringLiteral("<html><body><p id='p' style='font-size: 60px'>ouvrir</p><script>"
+                           "addEventListener('mousedown', function () {"
+                           "  var w = window.open(''); if (!w) return;"
+                           "  w.document.write('<img src=\"%1\"><img src=\"%2\">'); w.document.close();"
+                           "  window.win = w; });"
+                           "</script></body></html>")
+                .arg(QUrl::fromLocalFile(own).toString(), QUrl::fromLocalFile(far).toString()),
+            QUrl::fromLocalFile(platform::tempFilePath(QStringLiteral("viewer_base.html"))));
+    }));
+    press(QStringLiteral("p"));
+    // The widths of the opened window's pictures once both have loaded or failed.
+    const QString widths = QStringLiteral(
+        "(function () { var w = window.win; if (!w) return '';"
+        " var i = w.document.images; if (i.length != 2 || !i[0].complete || !i[1].complete) return '';"
+        " return i[0].naturalWidth + ':' + i[1].naturalWidth; })()");
+    QString seen;
+    ASSERT_TRUE(waitUntil([&] { return !(seen = evaluate(widths).toString()).isEmpty(); }, kSlowWaitMs));
+    EXPECT_EQ(seen, QStringLiteral("30:0"));
+}
+
 // A viewer that runs no script cannot be held by one, and is never stopped.
 TEST_F(HtmlViewerTest, APageWithoutScriptsRunsNone) {
     viewer.setScriptsEnabled(false);

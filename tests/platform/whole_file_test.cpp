@@ -23,30 +23,36 @@ QStringList filesIn(const QString &folder) {
 }
 
 // The three ways of writing: a few bytes that stay in the file's buffer until the end, more
-// bytes than the buffer holds, and pieces.
+// bytes than the buffer holds, and pieces; each for a file of the user's (synced to the disk)
+// and for a throwaway one (not synced).
 struct Way {
-    const char *what;
+    std::string what;
     std::function<platform::WholeWrite(const QString &path)> write;
 };
 
 std::vector<Way> ways() {
-    return {
-        {"a few bytes",
-         [](const QString &path) { return platform::writeWholeFile(path, QByteArray(300, 'n')); }},
-        {"many bytes",
-         [](const QString &path) {
-             return platform::writeWholeFile(path, testsupport::patternedBytes(40000));
-         }},
-        {"pieces",
-         [](const QString &path) {
-             return platform::writeWholeFile(path, [](QSaveFile &out, platform::WholeWrite &) {
-                 const QByteArray piece(700, 'p');
-                 for (int i = 0; i < 30; ++i)
-                     if (out.write(piece) != piece.size()) return false;
-                 return true;
-             });
-         }},
-    };
+    std::vector<Way> all;
+    for (const platform::Sync sync : {platform::Sync::ToDisk, platform::Sync::None}) {
+        const std::string how = sync == platform::Sync::ToDisk ? ", synced" : ", not synced";
+        all.push_back({"a few bytes" + how, [sync](const QString &path) {
+                           return platform::writeWholeFile(path, QByteArray(300, 'n'), sync);
+                       }});
+        all.push_back({"many bytes" + how, [sync](const QString &path) {
+                           return platform::writeWholeFile(path, testsupport::patternedBytes(40000), sync);
+                       }});
+        all.push_back({"pieces" + how, [sync](const QString &path) {
+                           return platform::writeWholeFile(
+                               path,
+                               [](QFileDevice &out, platform::WholeWrite &) {
+                                   const QByteArray piece(700, 'p');
+                                   for (int i = 0; i < 30; ++i)
+                                       if (out.write(piece) != piece.size()) return false;
+                                   return true;
+                               },
+                               sync);
+                       }});
+    }
+    return all;
 }
 
 }  // namespace
@@ -90,25 +96,31 @@ TEST(WholeFile, OnAFullDiskTheOldFileStaysAndTheReasonIsTold) {
 }
 
 TEST(WholeFile, AWriterThatFailsKeepsTheOldFileWithItsOwnReason) {
-    testsupport::TempFolder dir;
-    const QString path = dir.file("copie.pdf");
-    testsupport::writeFile(path, "old");
-    const platform::WholeWrite written =
-        platform::writeWholeFile(path, [](QSaveFile &out, platform::WholeWrite &failure) {
-            out.write("half");
-            failure.error = QStringLiteral("the source could not be read");
-            failure.code = platform::kFileNotFound;
-            return false;
-        });
-    EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.error, "the source could not be read");
-    EXPECT_EQ(written.code, platform::kFileNotFound);
-    EXPECT_EQ(testsupport::fileBytes(path), QByteArray("old"));
-    EXPECT_EQ(filesIn(dir.path()), QStringList{"copie.pdf"});
+    for (const platform::Sync sync : {platform::Sync::ToDisk, platform::Sync::None}) {
+        SCOPED_TRACE(sync == platform::Sync::ToDisk ? "synced" : "not synced");
+        testsupport::TempFolder dir;
+        const QString path = dir.file("copie.pdf");
+        testsupport::writeFile(path, "old");
+        const platform::WholeWrite written = platform::writeWholeFile(
+            path,
+            [](QFileDevice &out, platform::WholeWrite &failure) {
+                out.write("half");
+                failure.error = QStringLiteral("the source could not be read");
+                failure.code = platform::kFileNotFound;
+                return false;
+            },
+            sync);
+        EXPECT_FALSE(written.ok);
+        EXPECT_EQ(written.error, "the source could not be read");
+        EXPECT_EQ(written.code, platform::kFileNotFound);
+        EXPECT_EQ(testsupport::fileBytes(path), QByteArray("old"));
+        EXPECT_EQ(filesIn(dir.path()), QStringList{"copie.pdf"});
 
-    // A folder that is not there: the reason and its code.
-    const platform::WholeWrite nowhere = platform::writeWholeFile(dir.file("gone/x.csv"), QByteArray("x"));
-    EXPECT_FALSE(nowhere.ok);
-    EXPECT_FALSE(nowhere.error.isEmpty());
-    EXPECT_EQ(nowhere.code, platform::kDestinationFolderMissing);
+        // A folder that is not there: the reason and its code.
+        const platform::WholeWrite nowhere =
+            platform::writeWholeFile(dir.file("gone/x.csv"), QByteArray("x"), sync);
+        EXPECT_FALSE(nowhere.ok);
+        EXPECT_FALSE(nowhere.error.isEmpty());
+        EXPECT_EQ(nowhere.code, platform::kDestinationFolderMissing);
+    }
 }

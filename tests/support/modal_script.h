@@ -14,6 +14,7 @@
 
 #include "dialogs/askbox.h"
 #include "dialogs/infobox.h"
+#include "support/held_answers.h"
 #include "support/modal_watch.h"
 
 namespace testsupport {
@@ -52,6 +53,7 @@ public:
             ASSERT_TRUE(box) << "a question box was expected, not " << qPrintable(describeWindow(modal));
             QPushButton *buttons[] = {box->YesButton, box->NoButton, box->AltButton, box->CancelButton};
             ASSERT_TRUE(buttons[number - 1]->isVisible()) << "button " << number;
+            ASSERT_TRUE(letHoldPass(box)) << "the question box never took an answer";
             buttons[number - 1]->click();
         };
     }

@@ -14,6 +14,7 @@
 #include "dialogs/askbox.h"
 #include "dialogs/infobox.h"
 #include "dialogs/inputbox.h"
+#include "support/held_answers.h"
 #include "support/modal_watch.h"
 
 namespace testsupport {
@@ -22,7 +23,9 @@ namespace testsupport {
 // text prompt and confirmed (an empty text cancels it), a button number of a question box ("1"
 // to "4"; "close" closes it without a button), the path a file dialog chooses (an empty one
 // cancels it; beforeChoosing, when set, runs first; see chooseFile); a message box is closed
-// with OK and its title and message are kept. Each window is answered once (see ModalWatch).
+// with OK and its title and message are kept. A question box that holds its answers for a while
+// is answered once the hold has passed (see held_answers.h). Each window is answered once (see
+// ModalWatch).
 // A test failure names the window that comes when no answer is left, a question box given
 // another answer, and a window that stays up after its answer; such a window is closed.
 // Windows of other kinds are left to an older watch. Answers still left when the answerer
@@ -111,7 +114,9 @@ private:
                 return fail(QStringLiteral("the answer \"%1\" is no button").arg(a));
             return [n](QWidget *window) {
                 auto *box = static_cast<askbox::Window *>(window);
-                QPushButton *const buttons[] = {box->YesButton, box->NoButton, box->AltButton, box->CancelButton};
+                EXPECT_TRUE(letHoldPass(box)) << "the question box never took an answer";
+                QPushButton *const buttons[] = {box->YesButton, box->NoButton, box->AltButton,
+                                                box->CancelButton};
                 buttons[n - 1]->click();
             };
         }

@@ -17,6 +17,10 @@ namespace links {
 // end, which names who owns it.
 QStringList shownAddressLines(const QUrl &url, int lineWidth, int pathLines);
 
+// How long the question takes no answer once it shows, in milliseconds: as long as the browsers
+// hold their own security prompts, long past a double-click's second press.
+inline constexpr qint64 kQuestionHoldMs = 1000;
+
 // The question: its text, a blank line, then the address's lines.
 QString outsideAddressQuestion(const QString &question, const QUrl &url, int lineWidth, int pathLines);
 

@@ -424,7 +424,9 @@ bool HTMLViewer::eventFilter(QObject *watched, QEvent *event) {
 // what allows a link out (the page then tells which), a dialog or printing.
 void HTMLViewer::noteInput(QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        const auto button = static_cast<QMouseEvent *>(event)->button();
+        const auto *press = static_cast<QMouseEvent *>(event);
+        lastPress_ = press->globalPosition().toPoint();
+        const auto button = press->button();
         if (button == Qt::LeftButton || button == Qt::MiddleButton) gestures_.notePress(clock_());
     } else if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -98,6 +98,8 @@ public:
     // which the user had focused (see UserGestures): a clicked link that leads out of the
     // program is followed only then. A new page forgets the inputs made before it.
     bool takeUserGesture(const QUrl &link) { return gestures_.take(link, clock_()); }
+    // Where on the screen the user last pressed a mouse button in the view (none yet: 0, 0).
+    QPoint lastPressPosition() const { return lastPress_; }
     // The clock the inputs are timed with, in milliseconds (a monotonic clock by default).
     void setInputClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
 
@@ -183,6 +185,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::function<bool(QKeyEvent *)> keyHandler_;
     UserGestures gestures_;
+    QPoint lastPress_;
     std::function<qint64()> clock_;
     std::function<bool(bool)> pageMayAct_;
     quint64 askNumber_ = 0;  // counts the asks for the input's link, and the pages
