@@ -142,7 +142,7 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
 
     // What copies cut short left in the folder goes first (or is put in place), so that the
     // rotation that may follow counts whole copies only.
-    recoverUnfinishedCopies(folder);
+    recoverUnfinishedCopies(folder, keyText(app));
     const PairCopyOutcome copied =
         copyDictionaryWithPictures(app, pictures, QDir::fromNativeSeparators(out.copyPath));
     out.result = copied.result == PairCopyOutcome::Result::Copied ? BackupOutcome::Result::Success

@@ -18,6 +18,9 @@ using platform::renameOver;
 using platform::workingName;
 using platform::workingSuffix;
 
+// True when `name` is a dictionary file's name: "x.dico", the extension in any letter case.
+bool isDictionaryName(const QString &name);
+
 // True when `name` is the working name that workingName gives a dictionary file ("x.dico") and
 // the tag, such as a copy left behind by a program that was ended during the copy.
 bool isDictionaryWorkingName(const QString &name, const QString &tag);

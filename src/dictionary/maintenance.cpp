@@ -107,7 +107,7 @@ SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
         out.folder = QDir::toNativeSeparators(targetPictures);
         return out;
     }
-    recoverUnfinishedCopies(dest.absolutePath());
+    recoverUnfinishedCopies(dest.absolutePath(), keyText(app));
     const PairCopyOutcome copied = copyDictionaryWithPictures(app, pictures, dest.absoluteFilePath());
     out.errorCode = copied.errorCode;
     out.error = copied.error;
@@ -122,6 +122,9 @@ SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
             break;
         case PairCopyOutcome::Result::PicturesFailed:
             out.result = SaveAsOutcome::Result::PicturesCopyFailed;
+            break;
+        case PairCopyOutcome::Result::PictureOfAnotherKind:
+            out.result = SaveAsOutcome::Result::PictureOfAnotherKind;
             break;
     }
     return out;

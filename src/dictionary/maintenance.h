@@ -36,20 +36,24 @@ RotationOutcome rotateBackupCopies(const QString &backupFolder, const QString &d
 
 struct SaveAsOutcome {
     enum class Result {
-        Saved,               // the file and its pictures folder (if any) were copied
-        SameFile,            // the target is the open dictionary itself
-        CopyFailed,          // the file could not be copied (`errorCode`): no copy
-        PicturesCopyFailed,  // its pictures folder could not be wholly copied: no copy
-        InsidePictures,      // the target lies in the pictures folder: nothing copied
-        PicturesRefused,     // the target's pictures name holds something that is not a plain
-                             // folder, or a folder holding the open dictionary or its pictures:
-                             // nothing copied (`folder`)
+        Saved,                 // the file and its pictures folder (if any) were copied
+        SameFile,              // the target is the open dictionary itself
+        CopyFailed,            // the file could not be copied (`errorCode`): no copy
+        PicturesCopyFailed,    // its pictures folder could not be wholly copied: no copy
+        InsidePictures,        // the target lies in the pictures folder: nothing copied
+        PicturesRefused,       // the target's pictures name holds something that is not a plain
+                               // folder, or a folder holding the open dictionary or its pictures:
+                               // nothing copied (`folder`)
+        PictureOfAnotherKind,  // an item in the target's pictures folder has the name of one of
+                               // the pictures but another kind (a folder where the copy brings a
+                               // file, ...): nothing copied (`item`)
     };
     Result result = Result::CopyFailed;
     qint64 errorCode = 0;
     QString folder;  // PicturesRefused, PicturesCopyFailed: the target's pictures folder (native)
     QString error;   // CopyFailed, PicturesCopyFailed: the system's reason, when one is known
-    QString item;    // PicturesCopyFailed: the item that could not be copied (native)
+    QString item;    // PicturesCopyFailed: the item that could not be copied (native);
+                     // PictureOfAnotherKind: the item of another kind (native)
 };
 
 // Copies the open dictionary (app.DicoPathName) to `target` under the same read lock as a

@@ -14,6 +14,13 @@ QString fileLine(const Verbaro &app, const QString &path) {
     return app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(path);
 }
 
+// Paths, one a line.
+QString nativeLines(const QStringList &paths) {
+    QStringList lines;
+    for (const QString &path : paths) lines << QDir::toNativeSeparators(path);
+    return lines.join(kLineEnd);
+}
+
 // "Erreur : <the system's reason>" and a line end, or nothing when no reason is known.
 QString reasonLine(const Verbaro &app, const QString &reason) {
     return reason.isEmpty() ? QString() : app.Str_Erreur + QStringLiteral(" : ") + reason + kLineEnd;
@@ -62,9 +69,33 @@ BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, c
 }
 
 BoxText leftCopiesBox(const Verbaro &app, const QStringList &paths) {
+    return {app.Str_Attention, app.Msg_CopieNonMiseEnPlace + kLineEnd + nativeLines(paths), 0, 300};
+}
+
+BoxText undoneCopiesBox(const Verbaro &app, const QStringList &paths) {
+    return {app.Str_Attention, app.Msg_CopieDefaite + kLineEnd + nativeLines(paths), 0, 300};
+}
+
+BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items) {
     QStringList lines;
-    for (const QString &path : paths) lines << QDir::toNativeSeparators(path);
-    return {app.Str_Attention, app.Msg_CopieNonMiseEnPlace + kLineEnd + lines.join(kLineEnd), 0, 300};
+    for (const LeftItem &item : items) {
+        QString line = QDir::toNativeSeparators(item.path);
+        switch (item.reason) {
+            case LeftItem::Reason::NotAFile:
+                line += QStringLiteral(" : ") + app.Msg_LaisseNonFichier;
+                break;
+            case LeftItem::Reason::Unproven:
+                line += QStringLiteral(" : ") + app.Msg_LaisseNonProuve;
+                break;
+            case LeftItem::Reason::Changed:
+                line += QStringLiteral(" : ") + app.Msg_LaisseChange;
+                break;
+            case LeftItem::Reason::Kept:
+                break;
+        }
+        lines << line;
+    }
+    return {app.Str_Attention, app.Msg_TravailLaisse + kLineEnd + lines.join(kLineEnd), 0, 300};
 }
 
 BoxText missingValueBox(const Verbaro &app, int index) {
@@ -133,6 +164,8 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             return unfinishedRestoreBox(app, outcome.path, outcome.error);
         case R::ThroughLink:
             return {title, app.Msg_RestaurationParLien + kLineEnd + fileLine(app, outcome.path), 0, 240};
+        case R::PicturesNotAFolder:
+            return {title, app.Msg_ImagesPasDossier + kLineEnd + fileLine(app, outcome.path), 0, 240};
         case R::DictionaryMissing:
         case R::NotADictionary:
         case R::CopyFailed:

@@ -32,6 +32,10 @@ BoxText notADictionaryBox(const Verbaro &app, const QString &path);
 BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path);
 // Unfinished copies that the opening's recovery left under their own names (native paths).
 BoxText leftCopiesBox(const Verbaro &app, const QStringList &paths);
+// Copies cut short while being put in place that the opening's recovery undid, by their targets.
+BoxText undoneCopiesBox(const Verbaro &app, const QStringList &paths);
+// The working items of restores that a recovery left under their own names, each with its reason.
+BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items);
 // The properties record lacked the value at `index`.
 BoxText missingValueBox(const Verbaro &app, int index);
 // A wrong editor password at the opening of a dictionary.

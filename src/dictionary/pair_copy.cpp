@@ -4,14 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "dictionary/backup.h"
+#include "dictionary/copy_proof.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
 #include "dictionary/maintenance.h"
@@ -73,8 +74,6 @@ platform::FileFailure copyPictures(const QString &pictures, const PairNames &n) 
     auto refused = [](std::errc code, const QString &path) {
         return platform::FileFailure{std::make_error_code(code), path};
     };
-    if (isSameOrInside(n.picturesWork, pictures))  // it would copy itself into itself
-        return refused(std::errc::invalid_argument, n.pictures);
     if (itemPresent(n.pictures) && !isPlainFolder(n.pictures))
         return refused(std::errc::not_a_directory, n.pictures);
     if (!QDir().mkpath(n.picturesWork)) return refused(std::errc::permission_denied, n.pictures);
@@ -83,9 +82,11 @@ platform::FileFailure copyPictures(const QString &pictures, const PairNames &n) 
 
 // The path a failure is told under: an item of the copy by the name it was to have.
 QString shownPath(const PairNames &n, QString path) {
-    static const QRegularExpression copySuffix(
-        QStringLiteral("\\.copy-[0-9a-f]{%1}$").arg(kWorkingSuffixLength));
-    path.remove(copySuffix);
+    // A piece of a file copy cut short ("….copy-<id>") by the name it was copying to.
+    if (const std::optional<platform::WorkingNameParts> piece =
+            platform::parseWorkingName(QFileInfo(path).fileName());
+        piece && piece->tag == QLatin1String("copy"))
+        path.chop(1 + piece->tag.size() + 1 + piece->suffix.size());
     if (path == n.copying || path == n.placing) path = n.file;
     if (path.startsWith(n.picturesWork)) path = n.pictures + path.mid(n.picturesWork.size());
     return QDir::toNativeSeparators(path);
@@ -104,144 +105,224 @@ platform::FileFailure lastError(const QString &path) {
 }
 
 // The moves made to put a copy's pictures in place, so that a copy that fails after them puts
-// everything back as it was.
-using MoveJournal = std::vector<std::pair<QString, QString>>;  // from, to
+// everything back as it was. By the paths' own bytes: a picture's name need not be valid UTF-8.
+using MoveJournal = std::vector<std::pair<fs::path, fs::path>>;  // from, to
 
-bool journalMove(const QString &from, const QString &to, MoveJournal &journal) {
-    if (platform::moveToFree(from, to)) return false;
+platform::FileFailure journalMove(const fs::path &from, const fs::path &to, MoveJournal &journal) {
+    if (const std::error_code ec = platform::moveToFree(from, to)) return {ec, platform::qPath(to)};
     journal.emplace_back(from, to);
-    return true;
+    return {};
 }
 
-// Moves every item of the working folder `from` into the pictures folder `into`, keeping what is
-// there: a sub-folder found in both is merged in turn, and an item of the same name is set aside
-// into `aside` under the same path (it is the old copy's, replaced by the new one). Made only
-// where not made yet, so that it finishes a merge cut short. The working folder, emptied, goes.
-bool mergeInto(const QString &from, const QString &into, const QString &aside, MoveJournal &journal) {
-    QStringList names;
+// The names directly in a folder, listed once.
+std::vector<fs::path> namesIn(const fs::path &folder, std::error_code &ec) {
+    std::vector<fs::path> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename());
+    return names;
+}
+
+// What an item is, a link not followed.
+enum class ItemKind { Absent, File, Folder, Link, Other };
+
+ItemKind kindOf(const fs::path &path) {
     std::error_code ec;
-    for (fs::directory_iterator it(fsPath(from), ec), end; !ec && it != end; it.increment(ec))
-        names << QFile::decodeName(it->path().filename().c_str());
-    if (ec) return false;
-    const QDir source(from), target(into), setAside(aside);
-    for (const QString &name : names) {
-        const QString item = source.filePath(name), there = target.filePath(name);
-        if (isPlainFolder(item) && isPlainFolder(there)) {
-            if (!mergeInto(item, there, setAside.filePath(name), journal)) return false;
-            continue;
-        }
-        if (itemPresent(there) &&
-            (!QDir().mkpath(aside) || !journalMove(there, setAside.filePath(name), journal)))
-            return false;
-        if (!journalMove(item, there, journal)) return false;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (!fs::exists(st)) return ItemKind::Absent;
+    if (fs::is_symlink(st)) return ItemKind::Link;
+    if (fs::is_directory(st)) return ItemKind::Folder;
+    return fs::is_regular_file(st) ? ItemKind::File : ItemKind::Other;
+}
+
+// The merge's rule for an item that the copy brings and the item of the same name in the target's
+// pictures folder: a free name is taken; two folders are merged; an item of the same kind (a file
+// over a file, a link over a link) is replaced, the old one set aside until the copy is in place;
+// anything else (a folder and a file, a file and a link, a file and a pipe) is of another kind,
+// and the copy is refused: it never removes what it did not make of another kind.
+enum class MergeRule { Take, Merge, Replace, Refuse };
+
+MergeRule mergeRule(const fs::path &item, const fs::path &there) {
+    const ItemKind brought = kindOf(item), found = kindOf(there);
+    if (found == ItemKind::Absent) return MergeRule::Take;
+    if (brought == ItemKind::Folder && found == ItemKind::Folder) return MergeRule::Merge;
+    const bool replaceable = brought == ItemKind::File || brought == ItemKind::Link;
+    return replaceable && brought == found ? MergeRule::Replace : MergeRule::Refuse;
+}
+
+// The first item of `into` that a merge of the tree `from` into it refuses (mergeRule); empty
+// when there is none.
+fs::path refusedItem(const fs::path &from, const fs::path &into) {
+    std::error_code ec;
+    for (const fs::path &name : namesIn(from, ec)) {
+        const MergeRule rule = mergeRule(from / name, into / name);
+        if (rule == MergeRule::Refuse) return into / name;
+        if (rule == MergeRule::Merge)
+            if (fs::path inner = refusedItem(from / name, into / name); !inner.empty()) return inner;
     }
-    return QDir().rmdir(from);
+    return {};
+}
+
+// Moves every item of the working folder `from` into the pictures folder `into` by mergeRule,
+// an item replaced being set aside into `aside` under the same path. Made only where not made
+// yet, so that it finishes a merge cut short. The working folder, emptied, goes.
+platform::FileFailure mergeInto(const fs::path &from, const fs::path &into, const fs::path &aside,
+                                MoveJournal &journal) {
+    std::error_code ec;
+    const std::vector<fs::path> names = namesIn(from, ec);
+    if (ec) return {ec, platform::qPath(from)};
+    for (const fs::path &name : names) {
+        const fs::path item = from / name, there = into / name;
+        switch (mergeRule(item, there)) {
+            case MergeRule::Merge:
+                if (platform::FileFailure failed = mergeInto(item, there, aside / name, journal))
+                    return failed;
+                continue;
+            case MergeRule::Refuse:  // made meanwhile: refusedItem found none before the first move
+                return {std::make_error_code(std::errc::file_exists), platform::qPath(there)};
+            case MergeRule::Replace:
+                fs::create_directories(aside, ec);
+                if (ec) return {ec, platform::qPath(aside)};
+                if (platform::FileFailure failed = journalMove(there, aside / name, journal)) return failed;
+                break;
+            case MergeRule::Take:
+                break;
+        }
+        if (platform::FileFailure failed = journalMove(item, there, journal)) return failed;
+    }
+    fs::remove(from, ec);
+    if (ec) return {ec, platform::qPath(from)};
+    return {};
 }
 
 // Puts back what the journal moved, the last move first, as far as it can.
 void undoMoves(MoveJournal &journal) {
     for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
-        QDir().mkpath(QFileInfo(it->first).absolutePath());  // a working folder emptied by the merge went
+        std::error_code ec;
+        fs::create_directories(it->first.parent_path(), ec);  // a working folder emptied by the merge went
         platform::moveToFree(it->second, it->first);
     }
     journal.clear();
 }
 
 // Removes the folders of a tree that hold nothing, deepest first; anything else stays.
-void removeEmptyFolders(const QString &folder) {
+void removeEmptyFolders(const fs::path &folder) {
     std::error_code ec;
-    for (fs::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kindError;
-        if (fs::is_directory(it->symlink_status(kindError))) removeEmptyFolders(platform::qPath(it->path()));
-    }
-    QDir().rmdir(folder);
+    for (const fs::path &name : namesIn(folder, ec))
+        if (kindOf(folder / name) == ItemKind::Folder) removeEmptyFolders(folder / name);
+    fs::remove(folder, ec);  // only when empty
 }
 
 // The record written beside a copy once both its parts are whole, before anything is put in
-// place: what the copy is (its id, the file's size and checksum, the pictures' count and bytes)
-// and what it replaces (the target as it was when the copy began). Only a copy whose record says
-// so is put in place, by the copy itself or by the recovery of one cut short.
+// place: which copy it is and how far it went, and its proof (copy_proof.h): the file's size and
+// checksum, each picture's, and the target as it was when the copy began. Only a copy whose
+// record says so is put in place, by the copy itself or by the recovery of one cut short.
 struct CopyRecord {
     enum class State { Ready, Placing };  // Placing: the pictures may have been put in place
     State state = State::Ready;
     QString id;
-    qint64 fileSize = 0;
-    QByteArray fileChecksum;
-    std::optional<platform::TreeTally> pictures;  // none: the copy has no pictures folder
-    platform::FileIdentity replaces;
+    CopyProof proof;
 };
 
-QString recordText(const CopyRecord &r) {
-    return QStringLiteral("copy=%1\nstate=%2\nfile=%3 %4\npictures=%5\nreplaces=%6\n")
-        .arg(r.id, r.state == CopyRecord::State::Ready ? QStringLiteral("ready") : QStringLiteral("placing"))
-        .arg(r.fileSize)
-        .arg(QString::fromLatin1(r.fileChecksum),
-             r.pictures ? QStringLiteral("%1 %2").arg(r.pictures->files).arg(r.pictures->bytes)
-                        : QStringLiteral("none"),
-             r.replaces.text());
-}
+const QString kRecordKind = QStringLiteral("verbaro copy record");
+const QString kCopyKey = QStringLiteral("copy");
+const QString kStateKey = QStringLiteral("state");
 
 bool writeRecord(const PairNames &n, const CopyRecord &r) {
-    // Written whole, then its folder flushed with it.
-    return platform::writeWholeFile(n.record, recordText(r).toUtf8()).ok;
+    WorkingRecord record;
+    record.kind = kRecordKind;
+    record.add(kCopyKey, r.id);
+    record.add(kStateKey,
+               r.state == CopyRecord::State::Ready ? QStringLiteral("ready") : QStringLiteral("placing"));
+    addProof(record, r.proof);
+    return writeWorkingRecord(n.record, record).ok;  // written whole, flushed with its folder
 }
 
 // The record of the copy `n`, when it is one this program wrote for that very copy.
 std::optional<CopyRecord> readRecord(const PairNames &n) {
-    if (!isPlainFile(n.record)) return {};
-    QFile file(n.record);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QHash<QString, QString> values;
-    for (const QString &line :
-         QString::fromUtf8(file.read(4096)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0 || values.contains(line.left(equals))) return {};
-        values.insert(line.left(equals), line.mid(equals + 1));
-    }
+    const RecordRead read = readWorkingRecord(n.record, kRecordKind);
+    if (read.status != RecordRead::Status::Read) return {};
+    const WorkingRecord &record = read.record;
+    const std::optional<QString> id = record.single(kCopyKey), state = record.single(kStateKey);
+    const std::optional<CopyProof> proof = proofOf(record);
+    if (!record.keysWithin(QStringList{kCopyKey, kStateKey} + proofKeys()) || id != n.id || !state || !proof)
+        return {};
     CopyRecord r;
-    r.id = values.value(QStringLiteral("copy"));
-    const QString state = values.value(QStringLiteral("state"));
-    const QStringList fileParts = values.value(QStringLiteral("file")).split(QLatin1Char(' '));
-    const QString pictures = values.value(QStringLiteral("pictures"));
-    const std::optional<platform::FileIdentity> replaces =
-        platform::FileIdentity::fromText(values.value(QStringLiteral("replaces")));
-    if (values.size() != 5 || r.id != n.id || fileParts.size() != 2 || !replaces) return {};
-    if (state == QLatin1String("ready"))
+    r.id = *id;
+    r.proof = *proof;
+    if (*state == QLatin1String("ready"))
         r.state = CopyRecord::State::Ready;
-    else if (state == QLatin1String("placing"))
+    else if (*state == QLatin1String("placing"))
         r.state = CopyRecord::State::Placing;
     else
         return {};
-    bool sizeOk = false;
-    r.fileSize = fileParts[0].toLongLong(&sizeOk);
-    r.fileChecksum = fileParts[1].toLatin1();
-    if (!sizeOk || r.fileChecksum.size() != 64) return {};
-    if (pictures != QLatin1String("none")) {
-        const QStringList parts = pictures.split(QLatin1Char(' '));
-        bool ok[2] = {};
-        if (parts.size() != 2) return {};
-        r.pictures = platform::TreeTally{parts[0].toLongLong(&ok[0]), parts[1].toLongLong(&ok[1])};
-        if (!ok[0] || !ok[1]) return {};
-    }
-    r.replaces = *replaces;
     return r;
 }
 
-// True when the working copies of `n` are those its record describes, whole, and the target is
-// as it was when the copy began. `checkFile`: the file's size and checksum too (the recovery,
-// which did not make them; the copy that just made them knows them).
-bool matchesRecord(const PairNames &n, const CopyRecord &r, bool checkFile) {
-    if (platform::fileIdentity(n.file) != r.replaces) return false;  // changed since the copy began
-    if (!isPlainFile(n.placing)) return false;
-    if (checkFile &&
-        (QFileInfo(n.placing).size() != r.fileSize || platform::fileChecksum(n.placing) != r.fileChecksum))
-        return false;
-    if (r.state == CopyRecord::State::Ready) {
-        if (!r.pictures) return !itemPresent(n.picturesWork);
-        if (!isPlainFolder(n.picturesWork) || platform::tallyTree(n.picturesWork) != *r.pictures)
+fs::path under(const fs::path &folder, const PictureProof &p) { return folder / p.name.toStdString(); }
+
+// True when `p` is in the list, as it is there.
+bool listed(const PicturesProof &proof, const PictureProof &p) {
+    const auto at =
+        std::lower_bound(proof.begin(), proof.end(), p.name,
+                         [](const PictureProof &a, const QByteArray &name) { return a.name < name; });
+    return at != proof.end() && *at == p;
+}
+
+// True when the copy's pictures, some maybe merged into the pictures folder already, are those
+// the record lists: the working folder holds nothing else, and each picture lies, proven, in it
+// or (moved) in the pictures folder.
+bool mergeProven(const PairNames &n, const PicturesProof &proof) {
+    if (itemPresent(n.picturesWork)) {
+        const std::optional<PicturesProof> left = provePictures(n.picturesWork);
+        if (!left ||
+            !std::all_of(left->begin(), left->end(), [&](const PictureProof &p) { return listed(proof, p); }))
             return false;
     }
-    return true;
+    const fs::path work = fsPath(n.picturesWork), pictures = fsPath(n.pictures);
+    return std::all_of(proof.begin(), proof.end(), [&](const PictureProof &p) {
+        return kindOf(under(work, p)) != ItemKind::Absent || pictureProven(p, under(pictures, p));
+    });
+}
+
+// True when the working copies of `n` are those its record describes, whole, and the target is
+// as it was when the copy began. `key` (the recovery, which did not make them): the file's size
+// and checksum too, and that it opens with the key as a dictionary; the copy that just made them
+// knows them.
+bool matchesRecord(const PairNames &n, const CopyRecord &r, const std::optional<QByteArray> &key) {
+    if (platform::fileIdentity(n.file) != r.proof.replacesFile) return false;  // changed since the copy began
+    if (!isPlainFile(n.placing)) return false;
+    if (!key) return true;
+    if (connectDictionary(n.placing, *key).status != Connection::Status::Connected ||
+        !fileProven(r.proof.file, n.placing))
+        return false;
+    if (r.state == CopyRecord::State::Placing) return !r.proof.pictures || mergeProven(n, *r.proof.pictures);
+    return platform::fileIdentity(n.pictures) == r.proof.replacesPictures &&
+           picturesProven(r.proof.pictures, n.picturesWork);
+}
+
+// Plays a merge cut short backwards from what the folders hold (its journal went with the program
+// that ran it): each of the copy's pictures that went into the pictures folder, proven by the
+// record, goes back into the working folder, then what was set aside under its name goes back
+// in its place. An item that is not provably the copy's stays, and so does what was set aside
+// under its name. True when nothing is left set aside. Folders the merge made stay, empty.
+bool unmerge(const PairNames &n, const CopyRecord &r) {
+    const fs::path work = fsPath(n.picturesWork), pictures = fsPath(n.pictures),
+                   aside = fsPath(n.picturesAside);
+    for (const PictureProof &p : r.proof.pictures ? *r.proof.pictures : PicturesProof{}) {
+        if (p.kind == PictureProof::Kind::Folder) continue;
+        const fs::path copied = under(work, p), there = under(pictures, p), setAside = under(aside, p);
+        std::error_code ec;
+        if (kindOf(copied) == ItemKind::Absent && pictureProven(p, there)) {
+            fs::create_directories(copied.parent_path(), ec);
+            platform::moveToFree(there, copied);
+        }
+        if (kindOf(setAside) != ItemKind::Absent && kindOf(there) == ItemKind::Absent) {
+            fs::create_directories(there.parent_path(), ec);
+            platform::moveToFree(setAside, there);
+        }
+    }
+    if (isPlainFolder(n.picturesAside)) removeEmptyFolders(aside);
+    return !itemPresent(n.picturesAside);
 }
 
 // From ReadyToPlace on, the record having been checked: the pictures folder takes its name (or
@@ -255,17 +336,26 @@ std::optional<PairCopyOutcome> finishPlacing(const PairNames &n, CopyRecord reco
         if (!writeRecord(n, record)) return failed(R::FileFailed, n, lastError(n.file));
     }
     if (isPlainFolder(n.picturesWork)) {
-        const bool placed = !itemPresent(n.pictures) ? journalMove(n.picturesWork, n.pictures, journal)
-                            : isPlainFolder(n.pictures)
-                                ? mergeInto(n.picturesWork, n.pictures, n.picturesAside, journal)
-                                : false;
-        if (!placed) return failed(R::PicturesFailed, n, lastError(n.pictures));
+        const fs::path work = fsPath(n.picturesWork), pictures = fsPath(n.pictures);
+        if (!itemPresent(n.pictures)) {
+            if (platform::FileFailure moved = journalMove(work, pictures, journal))
+                return failed(R::PicturesFailed, n, moved);
+        } else if (!isPlainFolder(n.pictures)) {
+            return failed(R::PicturesFailed, n,
+                          {std::make_error_code(std::errc::not_a_directory), n.pictures});
+        } else if (const fs::path refused = refusedItem(work, pictures); !refused.empty()) {
+            return failed(R::PictureOfAnotherKind, n,
+                          {std::make_error_code(std::errc::file_exists), platform::qPath(refused)});
+        } else if (platform::FileFailure merged =
+                       mergeInto(work, pictures, fsPath(n.picturesAside), journal)) {
+            return failed(R::PicturesFailed, n, merged);
+        }
     }
     reachedCopyStep(CopyStep::PicturesPlaced);
     if (isPlainFile(n.placing)) {
         std::error_code ec;
-        fs::rename(fsPath(n.placing), fsPath(n.file), ec);  // over a file of that name, never a folder
-        if (ec) return failed(R::FileFailed, n, {ec, n.file});
+        if (!renameOver(n.placing, n.file, &ec))  // over a file of that name, never a folder
+            return failed(R::FileFailed, n, {ec, n.file});
         platform::flushFolder(QFileInfo(n.file).absolutePath());
     }
     reachedCopyStep(CopyStep::FilePlaced);
@@ -282,7 +372,7 @@ void abandon(const PairNames &n, MoveJournal &journal) {
     for (const QString &file : {n.copying, n.placing})
         if (isPlainFile(file)) QFile::remove(file);
     if (isPlainFolder(n.picturesWork)) deleteEntireFolder(n.picturesWork, true);
-    if (isPlainFolder(n.picturesAside)) removeEmptyFolders(n.picturesAside);
+    if (isPlainFolder(n.picturesAside)) removeEmptyFolders(fsPath(n.picturesAside));
     QFile::remove(n.record);
 }
 
@@ -297,7 +387,13 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     MoveJournal journal;
     CopyRecord record;
     record.id = n.id;
-    record.replaces = platform::fileIdentity(n.file);
+    record.proof.replacesFile = platform::fileIdentity(n.file);
+    record.proof.replacesPictures = platform::fileIdentity(n.pictures);
+    if (QFileInfo(pictures).isDir() && isPlainFolder(n.pictures)) {
+        if (const fs::path refused = refusedItem(fsPath(pictures), fsPath(n.pictures)); !refused.empty())
+            return failed(R::PictureOfAnotherKind, n,
+                          {std::make_error_code(std::errc::file_exists), platform::qPath(refused)});
+    }
     platform::FileFailure failure;
     if (const qint64 code = copyDictionaryFile(app, n.copying, &failure); code != platform::kNoFileError) {
         PairCopyOutcome out = failed(R::FileFailed, n, failure);
@@ -313,24 +409,23 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     }
     reachedCopyStep(CopyStep::PicturesCopied);
     // Both parts go to the disk before the record says that they are whole.
-    record.fileSize = QFileInfo(n.copying).size();
-    record.fileChecksum = platform::fileChecksum(n.copying);
-    if (isPlainFolder(n.picturesWork)) record.pictures = platform::tallyTree(n.picturesWork);
-    if (!platform::flushFile(n.copying) || (record.pictures && !platform::flushFileSystem(n.picturesWork)) ||
-        record.fileChecksum.isEmpty() || !writeRecord(n, record)) {
+    const std::optional<FileProof> file = proveFile(n.copying);
+    if (file) record.proof.file = *file;
+    if (isPlainFolder(n.picturesWork)) record.proof.pictures = provePictures(n.picturesWork);
+    const bool proven = file && (record.proof.pictures || !isPlainFolder(n.picturesWork));
+    if (!proven || !platform::flushFile(n.copying) ||
+        (record.proof.pictures && !platform::flushFileSystem(n.picturesWork)) || !writeRecord(n, record)) {
         const platform::FileFailure flush = lastError(n.copying);
         abandon(n, journal);
         return failed(R::FileFailed, n, flush);
     }
-    std::error_code ec;
-    fs::rename(fsPath(n.copying), fsPath(n.placing), ec);
-    if (ec) {
+    if (std::error_code ec; !renameOver(n.copying, n.placing, &ec)) {
         abandon(n, journal);
         return failed(R::FileFailed, n, {ec, n.file});
     }
     platform::flushFolder(QFileInfo(n.file).absolutePath());
     reachedCopyStep(CopyStep::ReadyToPlace);
-    if (!matchesRecord(n, record, false)) {  // the target was written meanwhile
+    if (!matchesRecord(n, record, std::nullopt)) {  // the target was written meanwhile
         abandon(n, journal);
         PairCopyOutcome out =
             failed(R::FileFailed, n, {std::make_error_code(std::errc::device_or_resource_busy), n.file});
@@ -344,44 +439,86 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     return {R::Copied, 0, {}, {}};
 }
 
-CopyRecovery recoverUnfinishedCopies(const QString &folder) {
-    // "<x>.dico.copying-<id>" (and a copy of it cut short, "....copy-<id>"), "<x>.dico.placing-<id>",
-    // "<x>.dico.record-<id>"; "<x>_img.copying-<id>", "<x>_img.replaced-<id>". The id as
-    // workingSuffix writes it.
-    static const QRegularExpression fileName(
-        QStringLiteral("^(.+(?i:\\.dico))\\.(copying|placing|record)-([0-9a-f]{%1})"
-                       "(\\.copy-[0-9a-f]{%1})?$")
-            .arg(kWorkingSuffixLength));
-    static const QRegularExpression folderName(
-        QStringLiteral("^.+_img\\.(copying|replaced)-([0-9a-f]{%1})$").arg(kWorkingSuffixLength));
+namespace {
+
+// The working name of a copy's item: the target's name, the tag and the copy's id, and whether it
+// is a piece of a file copy cut short ("….copy-<id>") of it.
+struct CopyItemName {
+    platform::WorkingNameParts whole;
+    bool piece = false;
+};
+
+std::optional<CopyItemName> copyItemName(const QString &name) {
+    const std::optional<platform::WorkingNameParts> parts = platform::parseWorkingName(name);
+    if (!parts) return {};
+    if (parts->tag != QLatin1String("copy")) return CopyItemName{*parts, false};
+    const std::optional<platform::WorkingNameParts> whole = platform::parseWorkingName(parts->base);
+    if (!whole) return {};
+    return CopyItemName{*whole, true};
+}
+
+// "<x>.dico.copying-<id>" (and a piece of it, "….copy-<id>"), "<x>.dico.placing-<id>",
+// "<x>.dico.record-<id>": a copy's file items; "<x>_img.copying-<id>", "<x>_img.replaced-<id>":
+// its folders.
+bool isCopyFileItem(const CopyItemName &n) {
+    static const QStringList tags{kCopyingTag, kPlacingTag, kRecordTag};
+    return tags.contains(n.whole.tag) && isDictionaryName(n.whole.base);
+}
+
+bool isCopyFolderItem(const CopyItemName &n) {
+    return !n.piece && (n.whole.tag == kCopyingTag || n.whole.tag == kReplacedTag) &&
+           n.whole.base.size() > 4 && n.whole.base.endsWith(QStringLiteral("_img"));
+}
+
+}  // namespace
+
+CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &key) {
     CopyRecovery out;
     if (folder.trimmed().isEmpty()) return out;
     const QDir dir(folder);
+    // The whole-file writer's temporary files of records, left by a program ended while it wrote one.
+    removeWriterTemporaries(folder, [](const QString &recordName) {
+        const std::optional<CopyItemName> n = copyItemName(recordName);
+        return n && !n->piece && n->whole.tag == kRecordTag && isCopyFileItem(*n) &&
+                       !copyRunning(n->whole.suffix)
+                   ? kRecordKind
+                   : QString();
+    });
     QList<PairNames> marked;  // the copies with a placing file or a record
     QSet<QString> markedIds;
     QStringList files;
     QList<std::tuple<QString, QString, QString>> folders;  // name, tag, id
-    for (const platform::PlainItem &item : platform::listPlainItems(folder)) {
-        const QString &name = item.name;
-        if (!item.folder) {
+    for (const QString &name : platform::listItemNames(folder)) {
+        const QString path = dir.filePath(name);
+        const bool plainFile = isPlainFile(path), plainFolder = isPlainFolder(path);
+        if (!plainFile && !plainFolder) {
+            // A FIFO, a socket, a device or a link under a working name is never opened: said once.
+            const std::optional<CopyItemName> n = copyItemName(name);
+            if ((isDictionaryWorkingName(name, QStringLiteral("copy")) ||
+                 (n && (isCopyFileItem(*n) || isCopyFolderItem(*n)))) &&
+                !(n && copyRunning(n->whole.suffix)))
+                out.left << name;
+            continue;
+        }
+        if (plainFile) {
             // A single file's copy cut short ("x.dico.copy-<id>"): never this copy's own, which
             // copies to the names below.
             if (isDictionaryWorkingName(name, QStringLiteral("copy"))) {
                 files << name;
                 continue;
             }
-            const QRegularExpressionMatch m = fileName.match(name);
-            if (!m.hasMatch() || copyRunning(m.captured(3))) continue;
-            if (m.captured(2) == kCopyingTag) {
+            const std::optional<CopyItemName> n = copyItemName(name);
+            if (!n || !isCopyFileItem(*n) || copyRunning(n->whole.suffix)) continue;
+            if (n->whole.tag == kCopyingTag) {
                 files << name;
-            } else if (m.captured(4).isEmpty() && !markedIds.contains(m.captured(3))) {
-                markedIds.insert(m.captured(3));
-                marked << pairNames(dir.filePath(m.captured(1)), m.captured(3));
+            } else if (!n->piece && !markedIds.contains(n->whole.suffix)) {
+                markedIds.insert(n->whole.suffix);
+                marked << pairNames(dir.filePath(n->whole.base), n->whole.suffix);
             }
         } else {
-            const QRegularExpressionMatch m = folderName.match(name);
-            if (m.hasMatch() && !copyRunning(m.captured(2)))
-                folders.append({name, m.captured(1), m.captured(2)});
+            const std::optional<CopyItemName> n = copyItemName(name);
+            if (n && isCopyFolderItem(*n) && !copyRunning(n->whole.suffix))
+                folders.append({name, n->whole.tag, n->whole.suffix});
         }
     }
     QSet<QString> kept;      // copies left as they are, all their parts with them
@@ -389,19 +526,43 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder) {
     for (const PairNames &n : marked) {
         const std::optional<CopyRecord> record = readRecord(n);
         const bool placingFile = isPlainFile(n.placing);
-        if (record && !placingFile && record->state == CopyRecord::State::Placing) {
-            finished.insert(n.id);  // the file took its name: only the record and the aside are left
-            QFile::remove(n.record);
-        } else if (record && !placingFile) {
+        const bool placing = record && record->state == CopyRecord::State::Placing;
+        if (placing && !placingFile && fileProven(record->proof.file, n.file)) {
+            // The file under the target's name is the copy's: the placing ends as it would have,
+            // what is left of the merge made first, once proven.
+            MoveJournal journal;
+            if ((!record->proof.pictures || mergeProven(n, *record->proof.pictures)) &&
+                !finishPlacing(n, *record, journal)) {
+                finished.insert(n.id);
+                continue;
+            }
+            undoMoves(journal);
+            kept.insert(n.id);
+            out.left << QFileInfo(n.record).fileName();
+        } else if (record && !placingFile && !placing) {
             QFile::remove(n.record);  // cut short before its file was marked whole: it goes
         } else if (MoveJournal journal;
-                   record && matchesRecord(n, *record, true) && !finishPlacing(n, *record, journal)) {
+                   record && matchesRecord(n, *record, key) && !finishPlacing(n, *record, journal)) {
             out.handled << QFileInfo(n.file).fileName();
         } else {
-            // Not provably this copy, whole, of a target that is still as it was: it keeps its
-            // own names and is told.
+            // Not provably this copy, whole, of a target that is still as it was. What it moved
+            // goes back: the moves of a placing that failed here, and what a merge cut short had
+            // set aside. A copy whose file is not under its name (removed, or not the one it
+            // made) is undone, and told; anything else keeps its own names and is told.
+            undoMoves(journal);
+            const bool putBack = !placing || unmerge(n, *record);
+            if (placing && !placingFile) {
+                out.undone << QFileInfo(n.file).fileName();
+                if (putBack) {
+                    // Its working pictures folder, made again by the put-back, holds only its own.
+                    if (isPlainFolder(n.picturesWork)) deleteEntireFolder(n.picturesWork, true);
+                    QFile::remove(n.record);
+                    continue;
+                }
+            }
             kept.insert(n.id);
             out.left << QFileInfo(placingFile ? n.placing : n.record).fileName();
+            if (!putBack) out.left << QFileInfo(n.picturesAside).fileName();
         }
     }
     for (const QString &name : files)

@@ -8,6 +8,7 @@
 // still being made are removed, and one whose record proves it whole, of a target that has not
 // changed since, is put in place, by recoverUnfinishedCopies, which the opening of a dictionary
 // runs on its folder and on the backup folder, and each copy on its own folder.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -34,9 +35,12 @@ void setCopyStepHook(std::function<void(CopyStep)> hook);
 
 struct PairCopyOutcome {
     enum class Result {
-        Copied,          // the file and its pictures folder (when there is one) are in place
-        FileFailed,      // the file could not be copied or put in place (`errorCode`)
-        PicturesFailed,  // the pictures folder could not be wholly copied or put in place
+        Copied,                // the file and its pictures folder (when there is one) are in place
+        FileFailed,            // the file could not be copied or put in place (`errorCode`)
+        PicturesFailed,        // the pictures folder could not be wholly copied or put in place
+        PictureOfAnotherKind,  // an item in the target's pictures folder has the name of one of
+                               // the pictures but another kind (a folder where the copy brings a
+                               // file, ...): refused before anything moved (`path`: that item)
     };
     Result result = Result::FileFailed;
     qint64 errorCode = 0;  // FileFailed: the file-system error code (platform/file_errors.h)
@@ -45,24 +49,33 @@ struct PairCopyOutcome {
 };
 
 // Copies the open dictionary (copyDictionaryFile: under a read lock) to `target`, and the folder
-// `pictures`, when it is one, to the pictures folder beside the target (picturesFolderPath).
-// A pictures folder there already is merged into in place, keeping what it holds (a same-named
-// item is replaced); one that is not a plain folder fails the copy before anything is copied.
-// Nothing the copy did not make is deleted. On any failure nothing is left of the copy, and what
-// was under the target's names is put back as it was.
+// `pictures`, when it is one, to the pictures folder beside the target (picturesFolderPath). The
+// callers refuse a target inside `pictures` first (it would copy the folder into itself).
+// A pictures folder there already is merged into in place, keeping what it holds: folders of the
+// same name are merged, a file (or link) of the same name as one of the copy's is replaced, and
+// an item of the same name but of another kind refuses the copy before anything is copied or
+// moved; a place that is not a plain folder fails the copy before anything is copied. Nothing
+// the copy did not make is deleted but the files and links it replaces. On any failure nothing is left of the
+// copy, and what was under the target's names is put back as it was.
 PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures, const QString &target);
 
 struct CopyRecovery {
     QStringList handled;  // the names of the items removed or put in place
     QStringList left;     // working copies ready to place that are not provably whole copies of
-                          // their target as it is now: left under their own names, replacing nothing
+                          // their target as it is now: left under their own names, replacing
+                          // nothing (and pictures set aside that could not all be put back)
+    QStringList undone;   // the targets of copies cut short while being put in place whose file
+                          // is not under the target's name: what they had set aside is put back
 };
 
 // Takes up the copies cut short in `folder` (regular files and real folders of this naming only,
-// directly in it): puts in place those whose record proves both parts whole and their target
-// unchanged since the copy began, and removes the working copies of those cut short before
-// they were whole. Anything else is never renamed over a file: it keeps its own name and is
-// listed in `left`. A copy running in this program is left alone.
-CopyRecovery recoverUnfinishedCopies(const QString &folder);
+// directly in it): puts in place those whose record proves both parts whole (the file opening
+// with `key` as a dictionary, each picture by its size and checksum) and their target unchanged
+// since the copy began, and removes the working copies of those cut short before they were
+// whole. A copy counts as placed only when the file under the target's name is the one its record
+// describes; otherwise what its placing had moved goes back (`undone`). Anything else is never
+// renamed over a file: it keeps its own name and is listed in `left`. A copy running in this
+// program is left alone.
+CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &key);
 
 }  // namespace dico

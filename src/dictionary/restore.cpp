@@ -33,31 +33,47 @@ QString runningKey(const QString &dicoPath) {
            (file.isEmpty() ? QDir::cleanPath(QFileInfo(dicoPath).absoluteFilePath()) : file);
 }
 
-// Removes what restores of the dictionary copied under their working names: copies of the
-// chosen file, whole or cut short, and copies of its pictures folder (regular files and folders
-// only). Each is only ever a copy of a backup copy. The pictures folders set aside ("_img.old-")
-// stay: without the marker nothing says that they are not the only copy of the dictionary's
-// pictures.
-void removeRestoreLeftovers(const QString &dicoPath) {
+// The working items of restores of the dictionary directly beside it, whatever they are: its
+// file's working copies "<file>.restore-<id>" (and pieces of them cut short, "….copy-<id>"), its
+// pictures folder's "<pictures>.restore-<id>" and "<pictures>.old-<id>". Nothing is opened.
+QStringList restoreWorkingItems(const QString &dicoPath) {
     const QFileInfo dico(dicoPath);
     const QString fileName = dico.fileName();
     const QString picturesName = picturesFolderName(fileName);
     const QString tag = QStringLiteral("restore");
-    // A copy cut short is named after the working name of the whole copy.
-    const qsizetype workingLength =
-        (fileName + QLatin1Char('.') + tag + QLatin1Char('-')).size() + kWorkingSuffixLength;
-    platform::removePlainItems(dico.absolutePath(), [&](const platform::PlainItem &item) {
-        if (item.folder) return isWorkingNameOf(item.name, picturesName, tag);
-        const QString copy = item.name.left(workingLength);
-        return isWorkingNameOf(item.name, fileName, tag) ||
-               (isWorkingNameOf(copy, fileName, tag) &&
-                isWorkingNameOf(item.name, copy, QStringLiteral("copy")));
-    });
+    QStringList items;
+    for (const QString &name : platform::listItemNames(dico.absolutePath())) {
+        const std::optional<platform::WorkingNameParts> parts = platform::parseWorkingName(name);
+        if (!parts) continue;
+        const bool ours = parts->tag == QLatin1String("copy")
+                              ? platform::isWorkingNameOf(parts->base, fileName, tag)
+                              : (parts->base == fileName && parts->tag == tag) ||
+                                    (parts->base == picturesName &&
+                                     (parts->tag == tag || parts->tag == QLatin1String("old")));
+        if (ours) items << dico.absoluteDir().filePath(name);
+    }
+    return items;
+}
+
+// Removes the working copies that the marker of a restore cut short while copying names: its
+// file's copy (whole or pieces of it cut short) and its pictures' copy, regular files and
+// folders only. Each is only ever a copy of a backup copy.
+void removeCopies(const RestorePlan &plan) {
+    for (const QString &item : restoreWorkingItems(plan.dicoPath)) {
+        const bool ours =
+            item == plan.pictures
+                ? isPlainFolder(item)
+                : (item == plan.file ||
+                   platform::isWorkingNameOf(QFileInfo(item).fileName(), QFileInfo(plan.file).fileName(),
+                                             QStringLiteral("copy"))) &&
+                      isPlainFile(item);
+        if (ours) platform::deleteTree(item, true);
+    }
 }
 
 // The working copies go, then the marker: as if the restore had never started.
 void abandon(const RestorePlan &plan) {
-    removeRestoreLeftovers(plan.dicoPath);
+    removeCopies(plan);
     QFile::remove(restoreMarkerPath(plan.dicoPath));
 }
 
@@ -83,6 +99,9 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     // A link under the dictionary's name would be replaced, not the dictionary it leads to.
     if (QFileInfo(dicoPath).isSymLink() || QFileInfo(pictures).isSymLink())
         return {R::ThroughLink, native(QFileInfo(dicoPath).isSymLink() ? dicoPath : pictures), {}};
+    // Anything but a folder under the pictures name would be set aside and left unsaid.
+    if (itemPresent(pictures) && !isPlainFolder(pictures))
+        return {R::PicturesNotAFolder, native(pictures), {}};
     if (sameExisting(chosen, dicoPath) || sameExisting(chosenPictures, pictures))
         return {R::SameFile, native(chosen), {}};
     if (connectDictionary(chosen, keyText(app)).status != Connection::Status::Connected)
@@ -91,7 +110,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     if (QFileInfo::exists(marker)) return {R::CopyFailed, native(marker), {}};  // an earlier one's
     // A backup cut short beside the chosen copy is taken up first, so that a copy whose pictures
     // were not in place yet is restored whole.
-    recoverUnfinishedCopies(QFileInfo(chosen).absolutePath());
+    recoverUnfinishedCopies(QFileInfo(chosen).absolutePath(), keyText(app));
 
     const platform::RunningWork running(runningKey(dicoPath));
     RestorePlan plan = newRestorePlan(dicoPath, QFileInfo(chosenPictures).isDir());
@@ -122,9 +141,16 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
         if (isPlainFolder(pictures))
             platform::setPermissions(plan.pictures, platform::permissionsOf(pictures) | 0700);
     }
-    // Both copies go to the disk before the marker says that they are whole.
+    // Both copies go to the disk before the marker says that they are whole, with their proof.
     platform::flushFileSystem(plan.file);
     reachedRestoreStep(RestoreStep::PicturesCopied);
+    const std::optional<FileProof> fileProof = proveFile(plan.file);
+    if (fileProof) plan.proof.file = *fileProof;
+    if (!plan.pictures.isEmpty()) plan.proof.pictures = provePictures(plan.pictures);
+    if (!fileProof || (!plan.pictures.isEmpty() && !plan.proof.pictures)) {
+        abandon(plan);
+        return {R::CopyFailed, native(dicoPath), {}};
+    }
     plan.phase = RestorePlan::Phase::Replacing;
     if (!writeRestoreMarker(plan, &reason)) {
         abandon(plan);
@@ -147,24 +173,43 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
 
 RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath) {
     using R = RecoveryOutcome::Result;
+    using Why = LeftItem::Reason;
     const QString path = QDir::fromNativeSeparators(dicoPath);
     if (path.trimmed().isEmpty() || platform::RunningWork::isRunning(runningKey(path))) return {};
-    RecoveryOutcome out;
     const QString marker = restoreMarkerPath(path);
-    const bool marked = QFileInfo::exists(marker) || QFileInfo(marker).isSymLink();
-    if (marked) {
-        const std::optional<RestorePlan> plan = readRestoreMarker(path);
-        if (!plan) return {R::Failed, native(marker), {}};
-        out.result = R::Undone;  // while copying: its copies are removed below
-        if (plan->phase == RestorePlan::Phase::Replacing) {
-            if (const std::optional<StepFailure> failure = finishReplacing(*plan))
-                return {R::Failed, failure->path, failure->error};
-            out.result = R::Finished;
-        }
+    removeWriterTemporaries(marker, kRestoreMarkerKind);
+    RecoveryOutcome out;
+    // Everything of a restore that is not taken up stays, and is told.
+    auto leaveAll = [&](const LeftItem &why) {
+        out.result = R::Left;
+        out.left = {why};
+        for (const QString &item : QStringList{marker} + restoreWorkingItems(path))
+            if (item != why.path && (itemPresent(item))) out.left.append({item, Why::Kept});
+        return out;
+    };
+    // What is left of restores once no marker names it: nothing proves what it is.
+    auto unnamed = [&] {
+        for (const QString &item : restoreWorkingItems(path))
+            out.left.append({item, isPlainFile(item) || isPlainFolder(item) ? Why::Unproven : Why::NotAFile});
+        return out;
+    };
+    if (!itemPresent(marker)) return unnamed();
+    if (!isPlainFile(marker)) return leaveAll({marker, Why::NotAFile});
+    const std::optional<RestorePlan> plan = readRestoreMarker(path);
+    if (!plan) return leaveAll({marker, Why::Unproven});
+    const bool replacing = plan->phase == RestorePlan::Phase::Replacing;
+    if (const std::optional<LeftItem> why = replacing ? checkReplacing(*plan) : checkCopying(*plan))
+        return leaveAll(*why);
+    if (replacing) {
+        if (const std::optional<StepFailure> failure = finishReplacing(*plan))
+            return {R::Failed, failure->path, failure->error, {}};
+        out.result = R::Finished;
+    } else {
+        removeCopies(*plan);
+        out.result = R::Undone;
     }
-    removeRestoreLeftovers(path);
-    if (marked) QFile::remove(marker);
-    return out;
+    QFile::remove(marker);
+    return unnamed();
 }
 
 }  // namespace dico

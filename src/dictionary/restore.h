@@ -1,8 +1,11 @@
 #pragma once
 // Restoring a backup copy over the open dictionary, its file and its pictures folder, and
 // putting right a restore that was cut short.
+#include <QList>
 #include <QString>
 #include <functional>
+
+#include "dictionary/restore_plan.h"
 
 class Verbaro;
 
@@ -19,6 +22,8 @@ struct RestoreOutcome {
         ReplaceFailed,       // the copy could not be put in place of the file (`path`)
         ThroughLink,         // the dictionary's file or pictures folder is a symbolic link (`path`):
                              // nothing done
+        PicturesNotAFolder,  // something that is not a folder has the pictures folder's name
+                             // (`path`): nothing done
         Unfinished,          // neither finished nor undone: `path` could not be moved (`error`);
                              // the marker stays and the next opening takes the restore up again
     };
@@ -44,16 +49,23 @@ struct RecoveryOutcome {
         Undone,       // one was cut short while copying: its copies are removed
         Finished,     // one was cut short while replacing: the copies are in place
         Failed,       // it could not be taken further (`path`, `error`): both copies kept
+        Left,         // its marker, or what the marker names, does not prove itself: nothing was
+                      // moved or deleted, and `left` says what stays and why
     };
     Result result = Result::NothingToDo;
     QString path;
     QString error;
+    // Working items of restores of this dictionary that stay under their own names, each with
+    // its reason (besides Left, those that no marker names): to be told to the user once.
+    QList<LeftItem> left;
 };
 
-// Run before a dictionary file is opened: undoes or finishes a restore of it that was cut short
-// (from its marker), then removes what restores of it left beside it under their working names
-// (regular files and folders only). Without a marker this is one look at the dictionary's folder.
-// A restore running in this program at the time is left alone.
+// Run before a dictionary file is opened: undoes or finishes a restore of it that was cut short,
+// once its marker proves itself and what it names (checkCopying, checkReplacing), and takes up
+// the whole-file writer's temporary files of its marker. Nothing that does not prove itself is
+// moved or deleted: it is listed in `left`. A working name that holds no regular file or folder
+// is never opened. Without a marker this is one look at the dictionary's folder. A restore
+// running in this program at the time is left alone.
 RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath);
 
 }  // namespace dico

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <filesystem>
 
 #include "dictionary/dico_file.h"
@@ -23,6 +22,15 @@ std::function<void(RestoreStep)> &stepHook() {
 
 const QString kRestoreTag = QStringLiteral("restore");
 const QString kOldTag = QStringLiteral("old");
+
+const QString kPhaseKey = QStringLiteral("phase");
+const QString kFileKey = QStringLiteral("file");
+const QString kPicturesKey = QStringLiteral("pictures");
+const QString kOldKey = QStringLiteral("old");
+const QString kReplacesKey = QStringLiteral("replaces");
+const QString kReplacesPicturesKey = QStringLiteral("replaces-pictures");
+const QString kCopyingPhase = QStringLiteral("copying");
+const QString kReplacingPhase = QStringLiteral("replacing");
 
 QString reason(std::errc code) { return QString::fromStdString(std::make_error_code(code).message()); }
 
@@ -48,6 +56,8 @@ void reachedRestoreStep(RestoreStep step) {
     if (stepHook()) stepHook()(step);
 }
 
+const QString kRestoreMarkerKind = QStringLiteral("verbaro restore marker 2");
+
 QString restoreMarkerPath(const QString &dicoPath) { return dicoPath + QStringLiteral(".restoring"); }
 
 RestorePlan newRestorePlan(const QString &dicoPath, bool withPictures) {
@@ -57,54 +67,142 @@ RestorePlan newRestorePlan(const QString &dicoPath, bool withPictures) {
     const QString pictures = picturesFolderPath(dicoPath);
     if (withPictures) plan.pictures = workingName(pictures, kRestoreTag);
     plan.oldPictures = workingName(pictures, kOldTag);
+    plan.proof.replacesFile = platform::fileIdentity(dicoPath);
+    plan.proof.replacesPictures = platform::fileIdentity(pictures);
     return plan;
 }
 
 bool writeRestoreMarker(const RestorePlan &plan, QString *error) {
-    const QString text = QStringLiteral("phase=%1\nfile=%2\npictures=%3\nold=%4\n")
-                             .arg(plan.phase == RestorePlan::Phase::Copying ? QStringLiteral("copying")
-                                                                            : QStringLiteral("replacing"),
-                                  nameOf(plan.file), nameOf(plan.pictures), nameOf(plan.oldPictures));
-    const platform::WholeWrite written = platform::writeWholeFile(restoreMarkerPath(plan.dicoPath), text.toUtf8());
+    WorkingRecord marker;
+    marker.kind = kRestoreMarkerKind;
+    const bool replacing = plan.phase == RestorePlan::Phase::Replacing;
+    marker.add(kPhaseKey, replacing ? kReplacingPhase : kCopyingPhase);
+    marker.add(kFileKey, nameOf(plan.file));
+    marker.add(kPicturesKey, nameOf(plan.pictures));
+    marker.add(kOldKey, nameOf(plan.oldPictures));
+    if (replacing) {
+        addProof(marker, plan.proof);
+    } else {
+        marker.add(kReplacesKey, plan.proof.replacesFile.text());
+        marker.add(kReplacesPicturesKey, plan.proof.replacesPictures.text());
+    }
+    const platform::WholeWrite written = writeWorkingRecord(restoreMarkerPath(plan.dicoPath), marker);
     if (!written && error) *error = written.error;
     return written.ok;
 }
 
 std::optional<RestorePlan> readRestoreMarker(const QString &dicoPath) {
-    QFile marker(restoreMarkerPath(dicoPath));
-    if (!marker.open(QIODevice::ReadOnly)) return {};
-    const QStringList lines =
-        QString::fromUtf8(marker.read(4096)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QHash<QString, QString> values;
-    for (const QString &line : lines) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0 || values.contains(line.left(equals))) return {};
-        values.insert(line.left(equals), line.mid(equals + 1));
-    }
+    const RecordRead read = readWorkingRecord(restoreMarkerPath(dicoPath), kRestoreMarkerKind);
+    if (read.status != RecordRead::Status::Read) return {};
+    const WorkingRecord &marker = read.record;
     const QString fileName = QFileInfo(dicoPath).fileName();
     const QString picturesName = picturesFolderName(fileName);
-    const QString file = values.value(QStringLiteral("file"));
-    const QString pictures = values.value(QStringLiteral("pictures"));
-    const QString old = values.value(QStringLiteral("old"));
-    const QString phase = values.value(QStringLiteral("phase"));
+    const std::optional<QString> phase = marker.single(kPhaseKey), file = marker.single(kFileKey),
+                                 pictures = marker.single(kPicturesKey), old = marker.single(kOldKey);
     // Only names this program gives to a restore of this very dictionary.
-    if (values.size() != 4 || !isWorkingNameOf(file, fileName, kRestoreTag) ||
-        !(pictures.isEmpty() || isWorkingNameOf(pictures, picturesName, kRestoreTag)) ||
-        !isWorkingNameOf(old, picturesName, kOldTag))
+    if (!phase || !file || !pictures || !old || !isWorkingNameOf(*file, fileName, kRestoreTag) ||
+        !(pictures->isEmpty() || isWorkingNameOf(*pictures, picturesName, kRestoreTag)) ||
+        !isWorkingNameOf(*old, picturesName, kOldTag))
         return {};
     RestorePlan plan;
-    if (phase == QLatin1String("copying"))
+    const QStringList names{kPhaseKey, kFileKey, kPicturesKey, kOldKey};
+    if (*phase == kCopyingPhase) {
         plan.phase = RestorePlan::Phase::Copying;
-    else if (phase == QLatin1String("replacing"))
+        const std::optional<QString> replaces = marker.single(kReplacesKey),
+                                     replacesPictures = marker.single(kReplacesPicturesKey);
+        if (!replaces || !replacesPictures ||
+            !marker.keysWithin(names + QStringList{kReplacesKey, kReplacesPicturesKey}))
+            return {};
+        const std::optional<platform::FileIdentity> file = platform::FileIdentity::fromText(*replaces),
+                                                    folder =
+                                                        platform::FileIdentity::fromText(*replacesPictures);
+        if (!file || !folder) return {};
+        plan.proof.replacesFile = *file;
+        plan.proof.replacesPictures = *folder;
+    } else if (*phase == kReplacingPhase) {
         plan.phase = RestorePlan::Phase::Replacing;
-    else
+        std::optional<CopyProof> proof = proofOf(marker);
+        // The copy has a pictures folder exactly when the marker names one.
+        if (!proof || !marker.keysWithin(names + proofKeys()) ||
+            proof->pictures.has_value() == pictures->isEmpty())
+            return {};
+        plan.proof = std::move(*proof);
+    } else {
         return {};
+    }
     const QDir folder = QFileInfo(dicoPath).absoluteDir();
     plan.dicoPath = dicoPath;
-    plan.file = folder.filePath(file);
-    if (!pictures.isEmpty()) plan.pictures = folder.filePath(pictures);
-    plan.oldPictures = folder.filePath(old);
+    plan.file = folder.filePath(*file);
+    if (!pictures->isEmpty()) plan.pictures = folder.filePath(*pictures);
+    plan.oldPictures = folder.filePath(*old);
     return plan;
+}
+
+namespace {
+
+// The folder the restore began on: the dictionary's pictures folder as it was then.
+bool isOldPictures(const RestorePlan &plan, const QString &path) {
+    return plan.proof.replacesPictures.present && isPlainFolder(path) &&
+           platform::fileIdentity(path) == plan.proof.replacesPictures;
+}
+
+LeftItem left(const QString &path, LeftItem::Reason reason) { return {path, reason}; }
+
+// Unproven for a plain file or folder of the kind expected, NotAFile for anything else.
+LeftItem notProven(const QString &path, bool folder) {
+    const bool plain = folder ? isPlainFolder(path) : isPlainFile(path);
+    return {path, plain ? LeftItem::Reason::Unproven : LeftItem::Reason::NotAFile};
+}
+
+}  // namespace
+
+std::optional<LeftItem> checkCopying(const RestorePlan &plan) {
+    using Why = LeftItem::Reason;
+    const QString pictures = picturesFolderPath(plan.dicoPath);
+    if (platform::fileIdentity(plan.dicoPath) != plan.proof.replacesFile)
+        return left(plan.dicoPath, Why::Changed);
+    if (platform::fileIdentity(pictures) != plan.proof.replacesPictures) return left(pictures, Why::Changed);
+    if (itemPresent(plan.oldPictures))
+        return notProven(plan.oldPictures, true);  // no copying restore sets aside
+    return {};
+}
+
+std::optional<LeftItem> checkReplacing(const RestorePlan &plan) {
+    using Why = LeftItem::Reason;
+    const CopyProof &proof = plan.proof;
+    const QString pictures = picturesFolderPath(plan.dicoPath);
+    // The file: the copy still under its working name, over a dictionary that has not changed;
+    // or, once in place, the dictionary is the copy.
+    const bool fileAtWork = itemPresent(plan.file);
+    if (fileAtWork) {
+        if (!fileProven(proof.file, plan.file)) return notProven(plan.file, false);
+        if (platform::fileIdentity(plan.dicoPath) != proof.replacesFile)
+            return left(plan.dicoPath, Why::Changed);
+    } else if (!fileProven(proof.file, plan.dicoPath)) {
+        return notProven(plan.dicoPath, false);
+    }
+    // What is set aside is the pictures folder the restore began on, or nothing.
+    if (itemPresent(plan.oldPictures) && !isOldPictures(plan, plan.oldPictures))
+        return notProven(plan.oldPictures, true);
+    // The copy's pictures: under their working name, or in place under the pictures name.
+    const bool picturesAtWork = !plan.pictures.isEmpty() && itemPresent(plan.pictures);
+    if (picturesAtWork && !picturesProven(proof.pictures, plan.pictures))
+        return notProven(plan.pictures, true);
+    const bool oldInPlace = isOldPictures(plan, pictures), oldAside = isOldPictures(plan, plan.oldPictures);
+    // Before the file is in place, the old pictures are somewhere; after it, set aside at most.
+    if (fileAtWork && proof.replacesPictures.present && !oldInPlace && !oldAside)
+        return left(pictures, Why::Changed);
+    if (!fileAtWork && oldInPlace) return left(pictures, Why::Unproven);
+    if (itemPresent(pictures) && !oldInPlace) {
+        // Under the pictures name: the copy's pictures in place, or, while they wait with the
+        // old ones set aside, something in their way that the move will not replace.
+        const bool copyInPlace = proof.pictures && !picturesAtWork && picturesProven(proof.pictures, pictures);
+        const bool inTheWay = fileAtWork && oldAside && (picturesAtWork || !proof.pictures);
+        if (!copyInPlace && !inTheWay) return notProven(pictures, true);
+    }
+    if (proof.pictures && !picturesAtWork && (oldInPlace || !itemPresent(pictures)))
+        return left(plan.pictures, Why::Unproven);  // the copy's pictures are nowhere
+    return {};
 }
 
 std::optional<StepFailure> finishReplacing(const RestorePlan &plan) {
@@ -138,7 +236,8 @@ std::optional<StepFailure> finishReplacing(const RestorePlan &plan) {
     }
     reachedRestoreStep(RestoreStep::FileReplaced);
 
-    if (isPlainFolder(plan.oldPictures)) platform::deleteTree(plan.oldPictures, true);
+    // Only the pictures folder the restore began on: nothing else under that name is deleted.
+    if (isOldPictures(plan, plan.oldPictures)) platform::deleteTree(plan.oldPictures, true);
     reachedRestoreStep(RestoreStep::OldPicturesRemoved);
     return {};
 }

@@ -3,9 +3,12 @@
 // that a restore cut short (the program ended, the machine stopped) is undone or finished the
 // next time the dictionary is opened. The steps that put the copies in place are here too:
 // the restore runs them, and so does the recovery that finishes one.
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
+
+#include "dictionary/copy_proof.h"
 
 namespace dico {
 
@@ -38,21 +41,55 @@ struct RestorePlan {
     QString pictures;     // its pictures folder's working copy "<pictures>.restore-<suffix>",
                           // empty when the backup copy has no pictures folder
     QString oldPictures;  // where the dictionary's pictures folder is set aside: "<pictures>.old-<suffix>"
+    // The dictionary file and pictures folder the restore replaces, as they were when it began
+    // (replacesFile, replacesPictures); from the Replacing phase on, also what the copies are.
+    CopyProof proof;
 };
 
 // "<dictionary file>.restoring": the marker of a restore of that dictionary.
 QString restoreMarkerPath(const QString &dicoPath);
 
-// New working names for a restore of `dicoPath`, in the Copying phase.
+// The first line of a marker.
+extern const QString kRestoreMarkerKind;
+
+// New working names for a restore of `dicoPath`, in the Copying phase, with the identity of the
+// dictionary file and its pictures folder as they are now.
 RestorePlan newRestorePlan(const QString &dicoPath, bool withPictures);
 
-// Writes the plan as the dictionary's marker, atomically. False on failure, with the system's
-// reason in `error` when given.
+// Writes the plan as the dictionary's marker, whole and flushed to the disk: in the Replacing
+// phase with the copies' proof. False on failure, with the system's reason in `error` when given.
 bool writeRestoreMarker(const RestorePlan &plan, QString *error = nullptr);
 
-// The plan the dictionary's marker records, or nothing when the marker cannot be read or names
-// anything but working names of this dictionary that a restore makes.
+// The plan the dictionary's marker records, or nothing when the marker is not a regular file
+// (it is then never opened), cannot be read, is not whole, or names anything but working names
+// of this dictionary that a restore makes.
 std::optional<RestorePlan> readRestoreMarker(const QString &dicoPath);
+
+// An item a recovery leaves where it is, under its own name, and why.
+struct LeftItem {
+    enum class Reason {
+        NotAFile,  // the working name holds no regular file or folder (a FIFO, a link...): never opened
+        Unproven,  // nothing proves it this program's own, whole: the marker, a copy, what is in place
+        Changed,   // the dictionary or its pictures folder changed since the restore began
+        Kept,      // kept with the restore it belongs to, which was not taken up for the reason
+                   // given for another item
+    };
+    QString path;
+    Reason reason = Reason::Unproven;
+    bool operator==(const LeftItem &) const = default;
+};
+
+// Before anything of a restore cut short in its Replacing phase is moved: the first item that
+// keeps it from being finished, when one does. The copies must be those the marker proves (the
+// file under its working name or, once in place, under the dictionary's name; the pictures
+// under their working name or the pictures name), the dictionary file the one the restore
+// began on, and the pictures folder under the pictures name or set aside the one it began on.
+std::optional<LeftItem> checkReplacing(const RestorePlan &plan);
+
+// Before the working copies of a restore cut short in its Copying phase are removed: the first
+// item that keeps them: the dictionary or its pictures changed since (the marker is then not
+// this restore's), or a pictures folder set aside that the marker does not prove.
+std::optional<LeftItem> checkCopying(const RestorePlan &plan);
 
 // A step that could not be made: the move ("from -> to", native paths) or the item it concerns,
 // and the system's reason.
@@ -63,7 +100,8 @@ struct StepFailure {
 };
 
 // Replacing phase: moves the dictionary's pictures folder aside, the copy's pictures folder
-// and the copy into place, then removes the pictures set aside. Each step is made only when it
+// and the copy into place, then removes the pictures set aside (only when it is still the folder
+// the restore began on). Each step is made only when it
 // is not made yet, so that it finishes a restore cut short at any point of this phase. Stops at
 // the first failure, having removed nothing.
 std::optional<StepFailure> finishReplacing(const RestorePlan &plan);

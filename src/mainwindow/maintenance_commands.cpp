@@ -141,12 +141,21 @@ bool frmmain::_MISauverSous_Action() {
             infobox::ShowPrompt(app->Str_Erreur, app->Msg_DossierImagesRefuse + QLatin1Char('\n') +
                                                      app->Str_Dossier + QStringLiteral(" : ") + out.folder);
             return true;
+        case dico::SaveAsOutcome::Result::PictureOfAnotherKind:
+            infobox::ShowPrompt(app->Str_Erreur,
+                                app->Msg_ImageAutreNature + QLatin1Char('\n') + app->Str_Fichier +
+                                    QStringLiteral(" : ") + out.item,
+                                0, 0, 300);
+            return true;
         case dico::SaveAsOutcome::Result::CopyFailed:
-            infobox::ShowPrompt(app->Str_Erreur, Verbaro::AfficheErreurFolderItem(out.errorCode) +
-                                                     QStringLiteral("\nSource: ") +
-                                                     QDir::toNativeSeparators(app->DicoPathName) +
-                                                     QStringLiteral("\nDestination: ") +
-                                                     QDir::toNativeSeparators(chosen));
+            // The system's reason where one is known (a full disk), not a bare error number.
+            infobox::ShowPrompt(
+                app->Str_Erreur,
+                (out.error.isEmpty() ? Verbaro::AfficheErreurFolderItem(out.errorCode)
+                                     : app->Msg_ErreurCopie + QStringLiteral("\r\n\r\n") + app->Str_Erreur +
+                                           QStringLiteral(" : ") + out.error) +
+                    QStringLiteral("\nSource: ") + QDir::toNativeSeparators(app->DicoPathName) +
+                    QStringLiteral("\nDestination: ") + QDir::toNativeSeparators(chosen));
             return true;
         case dico::SaveAsOutcome::Result::PicturesCopyFailed:
             // Nothing was left under the chosen name: a copy is whole or absent.

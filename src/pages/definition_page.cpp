@@ -6,6 +6,7 @@
 #include "app/verbaro.h"
 #include "dictionary/entry_list.h"
 #include "pages/field_limits.h"
+#include "pages/nesting_bound.h"
 #include "pages/picture_links.h"
 #include "pages/tag_colour.h"
 #include "platform/file_url.h"
@@ -317,7 +318,12 @@ constexpr char kPagePolicy[] =
     "img-src file: data: blob:; font-src file: data:; media-src file: data: blob:; connect-src 'none'; "
     "frame-src 'none'; object-src 'none'; worker-src 'none'; base-uri 'none'";
 
-Page buildPage(const PageInput &in, const PageOptions &o) {
+Page buildPage(const PageInput &given, const PageOptions &o) {
+    // The fields reach the engine with their nesting bounded: its parser, too, takes time that
+    // grows with the square of the depth (a minute and a half for 100,000 levels).
+    PageInput in = given;
+    for (QString *field : {&in.row.def, &in.row.ref, &in.row.notes, &in.linkedDefinition})
+        *field = withNestingBounded(*field);
     const EntryRow &row = in.row;
     const PageValues &v = in.values;
     const bool properties = row.id == 1;

@@ -7,8 +7,10 @@
 #include <QSet>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "pages/nesting_bound.h"
 #include "pages/picture_links.h"
 
 namespace pages {
@@ -16,7 +18,8 @@ namespace pages {
 namespace {
 
 // One parse of the page. The parser's memory is held here and freed as a whole with the parse:
-// the parser drops some of what it allocates for tokens it ignores (a misplaced document type).
+// the parser drops some of what it allocates for tokens it ignores (a misplaced document type),
+// and its own gumbo_destroy_output frees a tree by walking it on the call stack.
 class Parse {
 public:
     explicit Parse(const QByteArray &bytes) {
@@ -147,6 +150,30 @@ bool isHex(QChar c) {
            (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
+// CSS text as the browser's tokenizer reads it: CR LF, CR and FF each end a line as LF does,
+// and NUL is U+FFFD. The judge reads this text, and the copies carry it.
+QString cssPreprocessed(QStringView css) {
+    QString out;
+    out.reserve(css.size());
+    for (qsizetype i = 0; i < css.size(); ++i) {
+        const QChar c = css.at(i);
+        if (c == u'\r') {
+            if (i + 1 < css.size() && css.at(i + 1) == u'\n') ++i;
+            out += u'\n';
+        } else if (c == u'\f') {
+            out += u'\n';
+        } else if (c.unicode() == 0) {
+            out += QChar(0xfffd);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// White space as CSS has it, once its text is read as above.
+bool isCssSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
 // Style text with every address judged: a url() or a string standing for an address (in
 // image-set(), src() and the like) that may not be fetched becomes none or an empty string;
 // @import and the functions that bring values from elsewhere into a declaration (var, env,
@@ -154,7 +181,8 @@ bool isHex(QChar c) {
 // passes for another.
 class CssJudge {
 public:
-    CssJudge(QStringView css, const CopyPlaces &places) : s_(css), places_(places) {}
+    CssJudge(QStringView css, const CopyPlaces &places)
+        : text_(cssPreprocessed(css)), s_(text_), places_(places) {}
 
     QString run() {
         while (at_ < s_.size()) step();
@@ -176,7 +204,7 @@ private:
             bool ok = false;
             const uint code = s_.mid(at_, end - at_).toString().toUInt(&ok, 16);
             at_ = end;
-            if (at_ < s_.size() && s_.at(at_).isSpace()) ++at_;
+            if (at_ < s_.size() && isCssSpace(s_.at(at_))) ++at_;
             if (!ok || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
                 return QString(QChar(0xfffd));
             const char32_t c = code;
@@ -353,6 +381,7 @@ private:
             out_ += QLatin1String("none");
     }
 
+    const QString text_;
     QStringView s_;
     const CopyPlaces &places_;
     qsizetype at_ = 0;
@@ -420,52 +449,73 @@ public:
                 out_ += QLatin1String(" SYSTEM \"") + systemId + QLatin1Char('"');
             out_ += QLatin1Char('>');
         }
-        children(d.children, false);
+        children(d.children);
     }
 
     QString result() && { return std::move(out_); }
 
 private:
-    void children(const GumboVector &list, bool foreign) {
-        for (unsigned i = 0; i < list.length; ++i)
-            node(static_cast<const GumboNode *>(list.data[i]), foreign);
-    }
+    // What is being written: the children of an element (or of the document) from `next` on,
+    // and the end tag that follows them (none for an element written as its content only).
+    struct Level {
+        const GumboVector *children;
+        unsigned next;
+        bool foreign;
+        QString endTag;
+    };
 
-    void node(const GumboNode *n, bool foreign) {
-        switch (n->type) {
-            case GUMBO_NODE_TEXT:
-            case GUMBO_NODE_WHITESPACE:
-            case GUMBO_NODE_CDATA:
-                escapeInto(out_, QString::fromUtf8(n->v.text.text), false);
-                return;
-            case GUMBO_NODE_ELEMENT:
-                element(n, foreign);
-                return;
-            default:  // comments, templates
-                return;
+    // The tree is walked with a stack of its own, so that no depth of the page can exhaust the
+    // program's; past kDeepestNesting written levels, elements are written as their content.
+    void children(const GumboVector &list) {
+        std::vector<Level> levels{{&list, 0, false, {}}};
+        while (!levels.empty()) {
+            Level &level = levels.back();
+            if (level.next >= level.children->length) {
+                if (!level.endTag.isEmpty()) {
+                    out_ += level.endTag;
+                    --writtenDepth_;
+                }
+                levels.pop_back();
+                continue;
+            }
+            const auto *n = static_cast<const GumboNode *>(level.children->data[level.next++]);
+            const bool foreign = level.foreign;
+            switch (n->type) {
+                case GUMBO_NODE_TEXT:
+                case GUMBO_NODE_WHITESPACE:
+                case GUMBO_NODE_CDATA:
+                    escapeInto(out_, QString::fromUtf8(n->v.text.text), false);
+                    break;
+                case GUMBO_NODE_ELEMENT:
+                    if (std::optional<Level> inner = element(n, foreign)) levels.push_back(std::move(*inner));
+                    break;
+                default:  // comments, templates
+                    break;
+            }
         }
     }
 
-    void element(const GumboNode *n, bool foreign) {
+    // Writes the element's start (and what it holds, when that is no tree); the level of its
+    // children when they are still to be written.
+    std::optional<Level> element(const GumboNode *n, bool foreign) {
         const GumboElement &e = n->v.element;
-        if (removedWhole(e.tag)) return;
+        if (removedWhole(e.tag)) return std::nullopt;
         foreign = foreign || e.tag_namespace != GUMBO_NAMESPACE_HTML;
         // Inside svg and math only text is kept: their styles, scripts and titles go whole.
         if (foreign) {
-            if (e.tag == GUMBO_TAG_STYLE || e.tag == GUMBO_TAG_TITLE) return;
-            children(e.children, true);
-            return;
+            if (e.tag == GUMBO_TAG_STYLE || e.tag == GUMBO_TAG_TITLE) return std::nullopt;
+            return Level{&e.children, 0, true, {}};
         }
-        if (!writtenElement(e.tag)) {
-            children(e.children, false);
-            return;
-        }
+        const bool holdsTree = !isVoid(e.tag) && e.tag != GUMBO_TAG_STYLE;
+        if (!writtenElement(e.tag) || (holdsTree && writtenDepth_ >= kDeepestNesting))
+            return Level{&e.children, 0, false, {}};
         const QString name = QString::fromLatin1(gumbo_normalized_tagname(e.tag));
         out_ += QLatin1Char('<') + name;
         attributes(e);
         out_ += QLatin1Char('>');
         if (e.tag == GUMBO_TAG_HEAD) out_ += QLatin1String("<meta charset=\"utf-8\">") + headStart_;
-        if (isVoid(e.tag)) return;
+        if (isVoid(e.tag)) return std::nullopt;
+        const QString endTag = QLatin1String("</") + name + QLatin1Char('>');
         if (e.tag == GUMBO_TAG_STYLE) {
             QString css;
             for (unsigned i = 0; i < e.children.length; ++i) {
@@ -475,18 +525,19 @@ private:
             }
             // The style's text is written as it is: nothing in it may end the element.
             out_ += judgedCss(css, places_).replace(QLatin1String("</"), QLatin1String("<\\/"));
-        } else {
-            // A line end right after the start tag of pre is dropped by a parse: one is written
-            // ahead of a text that starts with one.
-            if (e.tag == GUMBO_TAG_PRE && e.children.length > 0) {
-                const auto *first = static_cast<const GumboNode *>(e.children.data[0]);
-                if ((first->type == GUMBO_NODE_TEXT || first->type == GUMBO_NODE_WHITESPACE) &&
-                    first->v.text.text[0] == '\n')
-                    out_ += QLatin1Char('\n');
-            }
-            children(e.children, false);
+            out_ += endTag;
+            return std::nullopt;
         }
-        out_ += QLatin1String("</") + name + QLatin1Char('>');
+        // A line end right after the start tag of pre is dropped by a parse: one is written
+        // ahead of a text that starts with one.
+        if (e.tag == GUMBO_TAG_PRE && e.children.length > 0) {
+            const auto *first = static_cast<const GumboNode *>(e.children.data[0]);
+            if ((first->type == GUMBO_NODE_TEXT || first->type == GUMBO_NODE_WHITESPACE) &&
+                first->v.text.text[0] == '\n')
+                out_ += QLatin1Char('\n');
+        }
+        ++writtenDepth_;
+        return Level{&e.children, 0, false, endTag};
     }
 
     void attributes(const GumboElement &e) {
@@ -527,10 +578,13 @@ private:
     const CopyPlaces &places_;
     const QString headStart_;
     QString out_;
+    int writtenDepth_ = 0;  // elements written with their tags around the one being written
 };
 
 QString written(const QString &html, const CopyPlaces &places, const QString &headStart) {
-    const Parse parse(html.toUtf8());
+    // The parser is given the page with its nesting bounded: its time grows faster than the
+    // square of the depth.
+    const Parse parse(withNestingBounded(html).toUtf8());
     Writer writer(places, headStart);
     writer.document(parse.output()->document);
     return std::move(writer).result();

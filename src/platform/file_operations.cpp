@@ -52,9 +52,12 @@ std::error_code systemError(int code) { return {code, std::generic_category()}; 
 // Copies a regular file's bytes and permissions to the new file `dest` through the system's file
 // copy, and gives the system's own error of a failure (a full disk is ENOSPC, not the
 // "input/output error" that std::filesystem::copy_file reports for a copy cut short).
-// `sourceFailed` tells whether the failure was the source's (it could not be read).
-std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed) {
+// `sourceFailed` tells whether the failure was the source's (it could not be read), `created`
+// whether `dest` was made (and holds part of the copy).
+std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed,
+                              bool &created) {
     sourceFailed = true;
+    created = false;
     const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return systemError(errno);
     struct stat st {};
@@ -74,6 +77,7 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
         ::close(in);
         return systemError(code);
     }
+    created = true;
     int code = 0;
     for (off_t left = st.st_size; left > 0 && code == 0;) {
         const ssize_t sent = ::sendfile(out, in, nullptr, size_t(std::min<off_t>(left, off_t(1) << 30)));
@@ -90,25 +94,39 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
     return code == 0 ? std::error_code() : systemError(code);
 }
 
-// The copy to a working name beside `dest`, renamed to `dest` once whole. A failure names the
-// source when it could not be read, else the copy.
-FileFailure copyOne(const fs::path &source, const fs::path &dest) {
+// A file (a link as a link) copied to the free name `dest`; what was made of it goes again on a
+// failure. A failure names the source when it could not be read, else `shown`.
+FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::path &shown) {
     std::error_code ec;
-    const fs::path tmp = fsPath(workingName(qPath(dest), QStringLiteral("copy")));
-    bool sourceFailed = false;
-    if (fs::is_symlink(fs::symlink_status(source, ec)))
-        fs::copy_symlink(source, tmp, ec);
-    else
-        ec = copyFileBytes(source, tmp, sourceFailed);
-    if (!ec) fs::rename(tmp, dest, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(tmp, ignored);
-        return {ec, qPath(sourceFailed ? source : dest)};
+    bool sourceFailed = false, created = false;
+    if (fs::is_symlink(fs::symlink_status(source, ec))) {
+        fs::copy_symlink(source, dest, ec);
+    } else {
+        ec = copyFileBytes(source, dest, sourceFailed, created);
     }
-    return {};
+    if (!ec) return {};
+    std::error_code ignored;
+    if (created) fs::remove(dest, ignored);
+    return {ec, qPath(sourceFailed ? source : shown)};
 }
 
+// The copy to a working name beside `dest` (its bytes, whatever they are, and the mark), renamed
+// to `dest` once whole.
+FileFailure copyOne(const fs::path &source, const fs::path &dest) {
+    fs::path tmp = dest;
+    tmp += ".copy-" + workingSuffix().toStdString();
+    if (FileFailure failed = copyToFree(source, tmp, dest)) return failed;
+    std::error_code ec;
+    fs::rename(tmp, dest, ec);
+    if (!ec) return {};
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    return {ec, qPath(dest)};
+}
+
+// The items of a folder copied into `dest`. A file goes straight to its own name where that is
+// free: the folder being made carries the working name (its files keep theirs whatever their
+// length); over an item there before, through a working name (copyOne).
 FileFailure copyFolderItems(const fs::path &source, const fs::path &dest) {
     std::error_code ec;
     fs::directory_iterator it(source, ec), end;
@@ -122,8 +140,12 @@ FileFailure copyFolderItems(const fs::path &source, const fs::path &dest) {
             fs::create_directory(target, ec);
             if (ec) return {ec, qPath(target)};
             if (FileFailure inner = copyFolderItems(it->path(), target)) return inner;
-        } else if (FileFailure copied = copyOne(it->path(), target)) {
-            return copied;
+        } else {
+            std::error_code kindError;
+            const bool taken = fs::exists(fs::symlink_status(target, kindError));
+            if (FileFailure copied =
+                    taken ? copyOne(it->path(), target) : copyToFree(it->path(), target, target))
+                return copied;
         }
         handControlBack();
     }
@@ -188,14 +210,27 @@ QString workingName(const QString &path, const QString &tag) {
     return path + QLatin1Char('.') + tag + QLatin1Char('-') + workingSuffix();
 }
 
-bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag) {
-    const QString start = base + QLatin1Char('.') + tag + QLatin1Char('-');
-    if (name.size() != start.size() + kWorkingSuffixLength || !name.startsWith(start)) return false;
-    for (const QChar c : QStringView(name).mid(start.size()))
+std::optional<WorkingNameParts> parseWorkingName(const QString &name) {
+    const qsizetype dash = name.size() - kWorkingSuffixLength - 1;
+    if (dash < 3 || name[dash] != QLatin1Char('-')) return {};
+    WorkingNameParts parts;
+    parts.suffix = name.mid(dash + 1);
+    for (const QChar c : parts.suffix)
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
               (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
-            return false;
-    return true;
+            return {};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'), dash - 1);
+    if (dot < 1 || dot + 1 == dash) return {};
+    parts.tag = name.mid(dot + 1, dash - dot - 1);
+    for (const QChar c : parts.tag)
+        if (c < QLatin1Char('a') || c > QLatin1Char('z')) return {};
+    parts.base = name.left(dot);
+    return parts;
+}
+
+bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag) {
+    const std::optional<WorkingNameParts> parts = parseWorkingName(name);
+    return parts && parts->base == base && parts->tag == tag;
 }
 
 RunningWork::RunningWork(const QString &key) : key_(key) { workRunning().insert(key_); }
@@ -213,6 +248,15 @@ std::vector<PlainItem> listPlainItems(const QString &folder) {
             items.push_back({qPath(it->path().filename()), fs::is_directory(status)});
     }
     return items;
+}
+
+QStringList listItemNames(const QString &folder) {
+    QStringList names;
+    if (folder.trimmed().isEmpty()) return names;
+    std::error_code ec;
+    for (fs::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec))
+        names << qPath(it->path().filename());
+    return names;
 }
 
 QStringList removePlainItems(const QString &folder, const std::function<bool(const PlainItem &)> &pick) {
@@ -238,16 +282,21 @@ bool isSameOrInside(const QString &path, const QString &folder) {
     return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
 }
 
-bool renameOver(const QString &from, const QString &to) {
+bool renameOver(const QString &from, const QString &to, std::error_code *error) {
     std::error_code ec;
     fs::rename(fsPath(from), fsPath(to), ec);
+    if (error) *error = ec;
     return !ec;
 }
 
 std::error_code moveToFree(const QString &from, const QString &to) {
-    if (itemPresent(to)) return std::make_error_code(std::errc::file_exists);
+    return moveToFree(fsPath(from), fsPath(to));
+}
+
+std::error_code moveToFree(const fs::path &from, const fs::path &to) {
     std::error_code ec;
-    fs::rename(fsPath(from), fsPath(to), ec);
+    if (fs::exists(fs::symlink_status(to, ec))) return std::make_error_code(std::errc::file_exists);
+    fs::rename(from, to, ec);
     return ec;
 }
 
@@ -276,8 +325,12 @@ std::optional<FileIdentity> FileIdentity::fromText(const QString &text) {
 }
 
 FileIdentity fileIdentity(const QString &path) {
+    return path.isEmpty() ? FileIdentity() : fileIdentity(fsPath(path));
+}
+
+FileIdentity fileIdentity(const fs::path &path) {
     struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
     FileIdentity id;
     id.present = true;
     id.size = st.st_size;
@@ -287,13 +340,95 @@ FileIdentity fileIdentity(const QString &path) {
     return id;
 }
 
+int openPlainFile(const QString &path) {
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return openPlainFile(fsPath(path));
+}
+
+int openPlainFile(const fs::path &path) {
+    const char *name = path.c_str();
+    struct stat st {};
+    if (path.empty() || ::lstat(name, &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // Replaced by something else since the look: O_NOFOLLOW refuses a link, O_NONBLOCK keeps a
+    // FIFO from holding the open, and the second look closes anything but a regular file.
+    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+namespace {
+
+// Reads the open file `fd` to its end, handing each piece to `take`; closes it. False when a
+// read failed or `take` said stop.
+bool readAll(int fd, const std::function<bool(const char *, qint64)> &take) {
+    char buffer[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        if (!take(buffer, got)) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+PlainRead readPlainFile(const QString &path, qint64 maxBytes) {
+    PlainRead out;
+    if (!itemPresent(path)) return out;
+    const int fd = openPlainFile(path);
+    if (fd < 0) {
+        out.status =
+            errno == EINVAL || errno == ELOOP ? PlainRead::Status::NotPlain : PlainRead::Status::Failed;
+        return out;
+    }
+    bool tooLarge = false;
+    const bool read = readAll(fd, [&](const char *data, qint64 size) {
+        if (out.bytes.size() + size > maxBytes) return !(tooLarge = true);
+        out.bytes.append(data, size);
+        return true;
+    });
+    out.status = read       ? PlainRead::Status::Read
+                 : tooLarge ? PlainRead::Status::TooLarge
+                            : PlainRead::Status::Failed;
+    if (!read) out.bytes.clear();
+    return out;
+}
+
 QByteArray fileChecksum(const QString &path) {
-    if (!isPlainFile(path)) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    return path.isEmpty() ? QByteArray() : fileChecksum(fsPath(path));
+}
+
+QByteArray fileChecksum(const fs::path &path) {
+    const int fd = openPlainFile(path);
+    if (fd < 0) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
-    return hash.result().toHex();
+    const bool read = readAll(fd, [&](const char *data, qint64 size) {
+        hash.addData(QByteArrayView(data, size));
+        return true;
+    });
+    return read ? hash.result().toHex() : QByteArray();
 }
 
 TreeTally tallyTree(const QString &folder) {
@@ -339,18 +474,25 @@ bool setPermissions(const QString &path, unsigned mode) {
     return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
 }
 
-void makeOwnerWritable(const QString &path) {
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(fsPath(path), ec);
-    if (ec || fs::is_symlink(st) || !fs::exists(st)) return;
-    const bool folder = fs::is_directory(st);
-    const unsigned mode = permissionsOf(path);
-    const unsigned wanted = mode | (folder ? 0700u : 0600u);
-    if (wanted != mode) setPermissions(path, wanted);
+namespace {
+
+// By the path's own bytes, which a name that is not valid UTF-8 keeps.
+void makeOwnerWritable(const fs::path &path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+    const bool folder = S_ISDIR(st.st_mode);
+    const mode_t mode = st.st_mode & 07777;
+    const mode_t wanted = mode | (folder ? 0700 : 0600);
+    if (wanted != mode) ::chmod(path.c_str(), wanted);
     if (!folder) return;
-    for (fs::directory_iterator it(fsPath(path), ec), end; !ec && it != end; it.increment(ec))
-        makeOwnerWritable(qPath(it->path()));
+    std::error_code ec;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        makeOwnerWritable(it->path());
 }
+
+}  // namespace
+
+void makeOwnerWritable(const QString &path) { makeOwnerWritable(fsPath(path)); }
 
 void handControlBack() { QCoreApplication::processEvents(); }
 

@@ -28,6 +28,14 @@ QString workingSuffix();
 // A sibling name for work in progress: `path` + "." + tag + "-" + a random suffix.
 QString workingName(const QString &path, const QString &tag);
 
+// The parts of a name that workingName gives: "<base>.<tag>-<suffix>", the tag in small letters,
+// the suffix as workingSuffix writes it. Every test of a working name goes through it.
+struct WorkingNameParts {
+    QString base, tag, suffix;
+    bool operator==(const WorkingNameParts &) const = default;
+};
+std::optional<WorkingNameParts> parseWorkingName(const QString &name);
+
 // True when `name` is a name that workingName gives to an item named `base` with `tag`.
 bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag);
 
@@ -53,6 +61,10 @@ struct PlainItem {
 };
 std::vector<PlainItem> listPlainItems(const QString &folder);
 
+// The names of every item directly in `folder`, whatever it is (links, FIFOs, sockets and
+// devices included); nothing is opened.
+QStringList listItemNames(const QString &folder);
+
 // Removes the plain files and real folders (with their trees) directly in `folder` that `pick`
 // chooses by name and kind. The names removed.
 QStringList removePlainItems(const QString &folder, const std::function<bool(const PlainItem &)> &pick);
@@ -69,11 +81,14 @@ bool isPlainFolder(const QString &path);
 // True when `path` is the folder `folder` or lies inside it (links resolved where they exist).
 bool isSameOrInside(const QString &path, const QString &folder);
 
-// Renames `from` onto `to`, replacing a file there at once. False on failure.
-bool renameOver(const QString &from, const QString &to);
+// Renames `from` onto `to`, replacing a file there at once. False on failure, whose system error
+// goes to `error` when given.
+bool renameOver(const QString &from, const QString &to, std::error_code *error = nullptr);
 
 // Renames `from` to `to`, which must be free (EEXIST otherwise). The system's error of a failure.
+// By paths' own bytes too (a name that is not valid UTF-8 keeps them).
 std::error_code moveToFree(const QString &from, const QString &to);
+std::error_code moveToFree(const std::filesystem::path &from, const std::filesystem::path &to);
 
 // Writes a file's data, and a folder's list of names, out to the disk. False on failure.
 bool flushFile(const QString &path);
@@ -95,9 +110,32 @@ struct FileIdentity {
     static std::optional<FileIdentity> fromText(const QString &text);
 };
 FileIdentity fileIdentity(const QString &path);
+FileIdentity fileIdentity(const std::filesystem::path &path);
 
-// The SHA-256 of a regular file's bytes, in hexadecimal; empty when it cannot be read.
+// Opens the regular file `path` for reading, never anything else: a link, a FIFO, a socket or a
+// device is not opened (a FIFO would hold the reader until something writes to it). The file
+// descriptor, or -1 with errno set (EINVAL for an item that is not a regular file).
+int openPlainFile(const QString &path);
+int openPlainFile(const std::filesystem::path &path);
+
+// The bytes of the regular file `path` (openPlainFile), at most `maxBytes`.
+struct PlainRead {
+    enum class Status {
+        Read,      // `bytes` holds the whole file
+        Absent,    // nothing is at the path
+        NotPlain,  // something that is not a regular file is there: it was not opened
+        TooLarge,  // the file holds more than `maxBytes`
+        Failed,    // it could not be read
+    };
+    Status status = Status::Absent;
+    QByteArray bytes;
+};
+PlainRead readPlainFile(const QString &path, qint64 maxBytes);
+
+// The SHA-256 of a regular file's bytes (openPlainFile), in hexadecimal; empty when it cannot be
+// read or is not a regular file.
 QByteArray fileChecksum(const QString &path);
+QByteArray fileChecksum(const std::filesystem::path &path);
 
 // The number of files (links included) in a folder's tree and the sum of their sizes.
 struct TreeTally {
@@ -124,7 +162,9 @@ FileFailure copyFileWhole(const QString &source, const QString &dest);
 
 // Copies a file to `dest` (inside it when `dest` is a folder, else to that path), or every item
 // of a folder into the folder `dest`, sub-folders as sub-folders, links as links, handing control
-// back after each item. Stops at the first failure; what was copied before stays.
+// back after each item. The items of a folder go straight to their own names where those are free
+// (the folder being made carries the working mark, so that any name a file has fits), over an
+// item there through a working name. Stops at the first failure; what was copied before stays.
 FileFailure copyItem(const QString &source, const QString &dest);
 
 // Deletes `path` with everything in it (a plain file as it is; a link as an item of its own,

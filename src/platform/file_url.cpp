@@ -9,7 +9,8 @@ QString fileUrl(const QString &path) {
     if (path.isEmpty()) return {};
     return QUrl::fromLocalFile(QDir::cleanPath(QDir(QDir::fromNativeSeparators(path)).absolutePath()))
         .toString(QUrl::FullyEncoded)
-        .replace(QLatin1Char('\''), QStringLiteral("%27"));
+        .replace(QLatin1Char('\''), QStringLiteral("%27"))
+        .replace(QLatin1Char('&'), QStringLiteral("%26"));
 }
 
 QString folderUrl(const QString &folder) {

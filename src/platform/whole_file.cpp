@@ -1,6 +1,5 @@
 #include "platform/whole_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,12 +9,12 @@
 #include <cstring>
 
 #include "platform/file_errors.h"
+#include "platform/file_operations.h"
 
 namespace platform {
 
 namespace {
 
-// The folder's own entry on disk holds the rename; a failure to sync it loses nothing written.
 // The code of a failed write: a write that failed is told as one (its reason says why), never
 // guessed from the state of the path.
 qint64 writeFailureCode(const QFileDevice &file) {
@@ -23,14 +22,6 @@ qint64 writeFailureCode(const QFileDevice &file) {
         return kDeviceErrorBase + qint64(QFileDevice::WriteError);
     const qint64 code = fileErrorCode(file);
     return code ? code : kDeviceErrorBase + qint64(QFileDevice::WriteError);
-}
-
-void syncFolderOf(const QString &path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 bool commitWhole(QSaveFile &file, QString *error, qint64 *code) {
@@ -58,7 +49,8 @@ bool commitWhole(QSaveFile &file, QString *error, qint64 *code) {
         }
         return false;
     }
-    syncFolderOf(file.fileName());
+    // The folder's own entry on disk holds the rename; a failure to sync it loses nothing written.
+    flushFolder(QFileInfo(file.fileName()).absolutePath());
     return true;
 }
 

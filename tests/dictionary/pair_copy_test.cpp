@@ -10,10 +10,17 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "dictionary/backup.h"
+#include "dictionary/copy_proof.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/maintenance.h"
+#include "dictionary/restore.h"
+#include "platform/file_operations.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -152,7 +159,7 @@ TEST(CopyCutShort, WholeUnderItsNameOrWorkingNamesThatTheNextOpeningTakesUp) {
                     << "the dictionary's pictures are untouched";
 
                 // The next opening.
-                recoverUnfinishedCopies(f.copies);
+                recoverUnfinishedCopies(f.copies, keyText(f.app));
                 const bool finish = step >= CopyStep::ReadyToPlace;
                 const QStringList pair{QFileInfo(target).fileName(), QFileInfo(targetPictures).fileName()};
                 EXPECT_EQ(folderItems(f.copies), finish || replacing ? pair : QStringList{});
@@ -162,7 +169,7 @@ TEST(CopyCutShort, WholeUnderItsNameOrWorkingNamesThatTheNextOpeningTakesUp) {
                     held.sort();
                     EXPECT_EQ(held, finish ? after : before);
                 }
-                EXPECT_TRUE(recoverUnfinishedCopies(f.copies).handled.isEmpty());
+                EXPECT_TRUE(recoverUnfinishedCopies(f.copies, keyText(f.app)).handled.isEmpty());
             }
         }
     }
@@ -194,8 +201,9 @@ TEST(CopyCutShort, PicturesThatCannotBeCopiedLeaveNoCopy) {
 
 // A leftover ready to be put in place goes in place only when its record proves it this copy,
 // whole, and its target unchanged since the copy began; anything else keeps its own name, is
-// told, and replaces nothing: a text file planted under such a name, a copy whose target was
-// written since, a copy whose file or pictures are not those its record describes.
+// told, and replaces nothing: a text file planted under such a name (even with a record made for
+// it: it does not open as a dictionary), a copy whose target was written since, a copy whose file
+// or pictures are not those its record describes (a picture of the same size, other bytes).
 TEST(CopyCutShort, AReadyCopyGoesInPlaceOnlyWhenProvablyWholeAndItsTargetUnchanged) {
     struct Case {
         const char *name;
@@ -238,6 +246,30 @@ TEST(CopyCutShort, AReadyCopyGoesInPlaceOnlyWhenProvablyWholeAndItsTargetUnchang
              ASSERT_TRUE(QFile::remove(folder.filePath(work + QStringLiteral("/a.png"))));
          },
          false},
+        {"a text file, with a record made for it",
+         [&](CopyFixture &, const QString &target) {
+             const QString placing = placingOf(target);
+             testsupport::writeFile(placing, "ceci n'est pas un dico\n");
+             const QDir folder(QFileInfo(target).absolutePath());
+             const QString record =
+                 folder.filePath(folder.entryList({QStringLiteral("Copie.dico.record-*")}).value(0));
+             const std::optional<FileProof> proof = proveFile(placing);
+             ASSERT_TRUE(proof);
+             QString text = QString::fromUtf8(testsupport::fileBytes(record));
+             text.replace(QRegularExpression(QStringLiteral("\nproof-file=[^\n]*")),
+                          QStringLiteral("\nproof-file=%1 %2")
+                              .arg(proof->size)
+                              .arg(QString::fromLatin1(proof->checksum)));
+             testsupport::writeFile(record, text.toUtf8());
+         },
+         false},
+        {"a picture overwritten with as many bytes",
+         [](CopyFixture &, const QString &target) {
+             const QDir folder(QFileInfo(target).absolutePath());
+             const QString work = folder.entryList({QStringLiteral("Copie_img.copying-*")}).value(0);
+             testsupport::writeFile(folder.filePath(work + QStringLiteral("/a.png")), "A.PNG");
+         },
+         false},
         {"no record",
          [](CopyFixture &, const QString &target) {
              const QDir folder(QFileInfo(target).absolutePath());
@@ -260,13 +292,16 @@ TEST(CopyCutShort, AReadyCopyGoesInPlaceOnlyWhenProvablyWholeAndItsTargetUnchang
         c.spoil(f, target);
         const qint64 spoilt = entryCount(f.app, target);
         const QString placing = placingOf(target);
-        const CopyRecovery recovery = recoverUnfinishedCopies(f.copies);
+        const CopyRecovery recovery = recoverUnfinishedCopies(f.copies, keyText(f.app));
         EXPECT_EQ(entryCount(f.app, target), c.placed ? 2 : spoilt);
         EXPECT_EQ(QFileInfo::exists(placing), !c.placed);
         EXPECT_EQ(recovery.left, c.placed ? QStringList{} : QStringList{QFileInfo(placing).fileName()});
+        EXPECT_EQ(QDir(f.copies).entryList({QStringLiteral("Copie_img.copying-*")}, QDir::Dirs).size(),
+                  c.placed ? 0 : 1)
+            << "a copy left under its own name keeps its pictures' working folder";
         EXPECT_EQ(before, 1);
         // The next recovery does not take it either, and still says so.
-        EXPECT_EQ(recoverUnfinishedCopies(f.copies).left.size(), c.placed ? 0 : 1);
+        EXPECT_EQ(recoverUnfinishedCopies(f.copies, keyText(f.app)).left.size(), c.placed ? 0 : 1);
     }
 }
 
@@ -285,7 +320,8 @@ TEST(CopyCutShort, APlantedLeftoverReplacesNoDictionaryAndNoBackup) {
                                QStringLiteral(".copying-aaaaaaaaaaaa/x.png"),
                            "x");
 
-    EXPECT_EQ(recoverUnfinishedCopies(f.dicos).left, QStringList{QFileInfo(besideDictionary).fileName()});
+    EXPECT_EQ(recoverUnfinishedCopies(f.dicos, keyText(f.app)).left,
+              QStringList{QFileInfo(besideDictionary).fileName()});
     EXPECT_EQ(entryCount(f.app, f.path), 1);
     EXPECT_TRUE(QFileInfo::exists(besideDictionary));
 
@@ -296,7 +332,8 @@ TEST(CopyCutShort, APlantedLeftoverReplacesNoDictionaryAndNoBackup) {
     for (const QString &copy : offered(f.copies))
         EXPECT_EQ(entryCount(f.app, QDir(f.copies).filePath(copy)), 1);
     EXPECT_TRUE(QFileInfo::exists(inBackups)) << "left under its own name";
-    EXPECT_EQ(recoverUnfinishedCopies(f.copies).left, QStringList{QFileInfo(inBackups).fileName()});
+    EXPECT_EQ(recoverUnfinishedCopies(f.copies, keyText(f.app)).left,
+              QStringList{QFileInfo(inBackups).fileName()});
 }
 
 namespace {
@@ -466,7 +503,7 @@ TEST(CopyCutShort, TheRecoveryTakesItsOwnNamingOnly) {
         {"a_img", tree, false},
     };
     for (const Item &item : items) item.make(QString::fromUtf8(item.name));
-    recoverUnfinishedCopies(folder);
+    recoverUnfinishedCopies(folder, QByteArray("key"));
     for (const Item &item : items) {
         const QFileInfo info(QDir(folder).filePath(QString::fromUtf8(item.name)));
         EXPECT_EQ(!info.exists() && !info.isSymLink(), item.removed) << item.name;
@@ -483,8 +520,8 @@ TEST(CopyCutShort, AnOpeningDuringABackupLeavesItsWorkingCopiesAlone) {
     int openings = 0;
     QTimer::singleShot(0, [&] {
         ++openings;
-        during[0] = recoverUnfinishedCopies(f.copies);
-        during[1] = recoverUnfinishedCopies(f.dicos);
+        during[0] = recoverUnfinishedCopies(f.copies, keyText(f.app));
+        during[1] = recoverUnfinishedCopies(f.dicos, keyText(f.app));
     });
     const BackupOutcome out = makeBackupCopy(f.app, kWhen);
     ASSERT_EQ(openings, 1) << "the opening came during the copy";
@@ -501,4 +538,212 @@ TEST(CopyCutShort, AnOpeningDuringABackupLeavesItsWorkingCopiesAlone) {
     EXPECT_EQ(held, all);
     EXPECT_EQ(entryCount(f.app, target), 1);
     EXPECT_EQ(folderItems(f.copies).size(), 2);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every item of a folder's tree by the bytes of its path inside it: "f " and a file's bytes,
+// "d" for a folder, "l " and where a link points, "o" for anything else (a pipe is not opened).
+std::map<std::string, std::string> rawTree(const QString &folder) {
+    std::map<std::string, std::string> items;
+    const fs::path root = platform::fsPath(folder);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().lexically_relative(root).native();
+        const fs::file_status st = it->symlink_status(ec);
+        if (fs::is_symlink(st)) {
+            items[name] = "l " + fs::read_symlink(it->path(), ec).native();
+        } else if (fs::is_directory(st)) {
+            items[name] = "d";
+        } else if (fs::is_regular_file(st)) {
+            std::ifstream in(it->path(), std::ios::binary);
+            items[name] = "f " + std::string(std::istreambuf_iterator<char>(in), {});
+        } else {
+            items[name] = "o";
+        }
+    }
+    return items;
+}
+
+void writeRaw(const QString &folder, const std::string &name, const std::string &bytes) {
+    const fs::path path = platform::fsPath(folder) / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+// A save into a pictures folder that holds an item of the same name as one of the dictionary's
+// pictures but of another kind (a folder of the user's where the copy brings a file, ...): the
+// save is refused naming that item, before anything is copied or moved, and nothing there goes.
+// Also when the item is made while the pictures are being copied: the refusal comes before the
+// first move.
+TEST(SaveAsPictures, AnItemOfAnotherKindRefusesTheSaveBeforeAnythingMoves) {
+    struct Case {
+        const char *name;
+        const char *item;  // in the target's pictures folder
+        std::function<void(const QString &item, const QString &outside)> make;
+        bool duringCopy;
+    };
+    const auto folder = [](const QString &item, const QString &) {
+        testsupport::writeFile(QDir(item).filePath(QStringLiteral("garder.txt")), "garder");
+    };
+    const Case cases[] = {
+        {"a folder where the copy brings a file", "a.png", folder, false},
+        {"a file where the copy brings a folder", "sous",
+         [](const QString &item, const QString &) { testsupport::writeFile(item, "fichier"); }, false},
+        {"a file where the copy brings a folder, deeper", "sous/c.png", folder, false},
+        {"a link where the copy brings a file", "b.png",
+         [](const QString &item, const QString &outside) { ASSERT_TRUE(QFile::link(outside, item)); }, false},
+        {"a pipe where the copy brings a file", "b.png",
+         [](const QString &item, const QString &) {
+             ASSERT_EQ(mkfifo(QFile::encodeName(item).constData(), 0600), 0);
+         },
+         false},
+        {"a folder made during the copy", "a.png", folder, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        const QString target = targetOf(f, Kind::SaveAs);
+        const QString there = picturesFolderPath(target);
+        const QString outside = f.dir.file(QStringLiteral("ailleurs.png"));
+        testsupport::writeFile(outside, "ailleurs");
+        testsupport::writeFile(QDir(there).filePath(QStringLiteral("autre.txt")), "autre");
+        const QString item = QDir(there).filePath(QString::fromUtf8(c.item));
+        QDir().mkpath(QFileInfo(item).absolutePath());
+        if (c.duringCopy) {
+            setCopyStepHook([&](CopyStep step) {
+                if (step == CopyStep::PicturesCopied) c.make(item, outside);
+            });
+        } else {
+            c.make(item, outside);
+        }
+        std::map<std::string, std::string> before = rawTree(there);
+        const SaveAsOutcome out = saveDictionaryAs(f.app, target);
+        setCopyStepHook({});
+        if (c.duringCopy) before = rawTree(there);  // the folder made meanwhile
+        EXPECT_EQ(out.result, SaveAsOutcome::Result::PictureOfAnotherKind);
+        EXPECT_EQ(out.item, QDir::toNativeSeparators(item));
+        EXPECT_EQ(folderItems(f.copies), QStringList{QStringLiteral("Copie_img")}) << "nothing else is left";
+        EXPECT_EQ(rawTree(there), before);
+        EXPECT_EQ(testsupport::fileBytes(outside), "ailleurs");
+    }
+}
+
+// Pictures whose names are not valid UTF-8, or as long as a name may be (238 to 255 bytes), go
+// through a backup, a save under another name (into a new pictures folder, and into one holding
+// the same names, which are replaced) and a restore of the backup, each byte for byte: names,
+// bytes and the rest of the folder.
+TEST(CopyNames, PicturesOfAnyLegalNameAreBackedUpSavedAndRestoredByteForByte) {
+    const std::string names[] = {
+        "\xff\xfe image \xe9.png",       // not valid UTF-8
+        std::string(234, 'm') + ".png",  // 238 bytes
+        std::string(251, 'n') + ".png",  // 255 bytes
+        "sous/" + std::string(251, 'p') + ".png",
+    };
+    for (const std::string &name : names) {
+        SCOPED_TRACE(testing::Message() << name.size() << " bytes, "
+                                        << QByteArray::fromStdString(name).toHex().left(12).constData());
+        CopyFixture f;
+        writeRaw(f.pictures, name, "contenu " + name);
+        const std::map<std::string, std::string> pictures = rawTree(f.pictures);
+
+        const BackupOutcome backup = makeBackupCopy(f.app, kWhen);
+        ASSERT_TRUE(backup.ok()) << backup.error.toStdString() << " " << backup.failedItem.toStdString();
+        const QString backupPath = QDir::fromNativeSeparators(backup.copyPath);
+        EXPECT_EQ(rawTree(picturesFolderPath(backupPath)), pictures);
+
+        const QString target = targetOf(f, Kind::SaveAs), there = picturesFolderPath(target);
+        SaveAsOutcome saved = saveDictionaryAs(f.app, target);
+        ASSERT_EQ(saved.result, SaveAsOutcome::Result::Saved) << saved.error.toStdString();
+        EXPECT_EQ(rawTree(there), pictures);
+        writeRaw(there, name, "ancien");
+        writeRaw(there, "autre.txt", "autre");
+        std::map<std::string, std::string> merged = pictures;
+        merged["autre.txt"] = "f autre";
+        saved = saveDictionaryAs(f.app, target);
+        ASSERT_EQ(saved.result, SaveAsOutcome::Result::Saved) << saved.error.toStdString();
+        EXPECT_EQ(rawTree(there), merged);
+        EXPECT_EQ(folderItems(f.copies).size(), 4) << "the backup and the copy, no working name";
+
+        writeRaw(f.pictures, name, "changé");
+        const RestoreOutcome restored = restoreBackup(f.app, backupPath);
+        ASSERT_EQ(restored.result, RestoreOutcome::Result::Restored) << restored.error.toStdString();
+        EXPECT_EQ(rawTree(f.pictures), pictures);
+        EXPECT_EQ(folderItems(f.dicos),
+                  (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
+        std::error_code ec;  // by their bytes: the temporary folder's own removal goes by text
+        for (const QString &folder : {f.dicos, f.copies}) fs::remove_all(platform::fsPath(folder), ec);
+    }
+}
+
+// A save over an earlier copy, cut short once its pictures were merged in, before its file took
+// its name. Untouched, the next opening finishes it. When the user has removed the unknown
+// working file, or it is not the one the copy made, or the target was written since, the copy
+// does not count as placed: what it had set aside goes back, its own pictures go out of the
+// folder again, the earlier copy stays whole, and the opening says what it undid or left.
+TEST(CopyCutShort, ACopyCountsAsPlacedOnlyWhenItsFileIsUnderItsName) {
+    struct Case {
+        const char *name;
+        std::function<void(CopyFixture &, const QString &placing, const QString &target)> then;
+        bool finished;
+        bool placingLeft;  // the working file is there still: left under its own name, and told
+    };
+    const Case cases[] = {
+        {"untouched", [](CopyFixture &, const QString &, const QString &) {}, true, false},
+        {"the working file removed",
+         [](CopyFixture &, const QString &placing, const QString &) { ASSERT_TRUE(QFile::remove(placing)); },
+         false, false},
+        {"the working file replaced",
+         [](CopyFixture &, const QString &placing, const QString &) { testsupport::writeFile(placing, "x"); },
+         false, true},
+        {"the target written since",
+         [](CopyFixture &f, const QString &, const QString &target) {
+             const Connection c = connectDictionary(target, keyText(f.app));
+             c.db->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('depuis', 1, 1)"));
+         },
+         false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        const QString target = targetOf(f, Kind::SaveAs), there = picturesFolderPath(target);
+        ASSERT_TRUE(copyNow(f, Kind::SaveAs));
+        testsupport::writeFile(QDir(there).filePath(QStringLiteral("a.png")), "l'image de l'utilisateur");
+        testsupport::writeFile(QDir(there).filePath(QStringLiteral("avant.png")), "avant");
+        const std::map<std::string, std::string> before = rawTree(there);
+        f.app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+        testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("d.png")), "d");
+        std::map<std::string, std::string> after = rawTree(f.pictures);
+        after["avant.png"] = "f avant";
+        {
+            const StopAt stop(CopyStep::PicturesPlaced);
+            EXPECT_THROW(copyNow(f, Kind::SaveAs), Stopped);
+        }
+        f.app.DB.reset();
+        const QString placing = QDir(f.copies).filePath(
+            QDir(f.copies).entryList({QStringLiteral("Copie.dico.placing-*")}).value(0));
+        c.then(f, placing, target);
+        const qint64 entries = entryCount(f.app, target);
+
+        const CopyRecovery recovery = recoverUnfinishedCopies(f.copies, keyText(f.app));
+        if (c.finished) {
+            EXPECT_EQ(entryCount(f.app, target), 2);
+            EXPECT_EQ(rawTree(there), after);
+            EXPECT_EQ(folderItems(f.copies),
+                      (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
+            continue;
+        }
+        EXPECT_EQ(rawTree(there), before) << "what was set aside is back, and nothing of the copy's is left";
+        EXPECT_EQ(entryCount(f.app, target), entries);
+        EXPECT_EQ(recovery.undone, c.placingLeft ? QStringList{} : QStringList{QStringLiteral("Copie.dico")});
+        EXPECT_EQ(recovery.left, c.placingLeft ? QStringList{QFileInfo(placing).fileName()} : QStringList{});
+        EXPECT_EQ(folderItems(f.copies).size(), c.placingLeft ? 5 : 2)
+            << "left: the file, its record and its pictures' working folder; undone: nothing";
+        EXPECT_EQ(recoverUnfinishedCopies(f.copies, keyText(f.app)).undone, QStringList{}) << "told once";
+        EXPECT_EQ(rawTree(there), before);
+    }
 }

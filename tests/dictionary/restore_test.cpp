@@ -1,13 +1,18 @@
 #include "dictionary/restore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <future>
 
 #include "dictionary/backup.h"
 #include "dictionary/dico_file.h"
@@ -108,6 +113,71 @@ const RestoreStep kAllSteps[] = {
     RestoreStep::ReadyToReplace, RestoreStep::DictionaryClosed, RestoreStep::PicturesSetAside,
     RestoreStep::PicturesPlaced, RestoreStep::FileReplaced,     RestoreStep::OldPicturesRemoved,
 };
+
+// Every item under `folder`, each with its kind and content, so that a test sees that nothing
+// was moved, renamed, rewritten or deleted.
+QStringList snapshot(const QString &folder) {
+    QStringList items;
+    std::error_code ec;
+    const std::filesystem::path root = platform::fsPath(folder);
+    for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const QString name = platform::qPath(it->path().lexically_relative(root));
+        const std::filesystem::file_status st = it->symlink_status(ec);
+        if (std::filesystem::is_directory(st))
+            items << name + QStringLiteral("/");
+        else if (std::filesystem::is_regular_file(st))
+            items << name + QStringLiteral(" ") +
+                         QString::fromLatin1(platform::fileChecksum(platform::qPath(it->path())));
+        else
+            items << name + QStringLiteral(" (other)");
+    }
+    items.sort();
+    return items;
+}
+
+// The recovery, run aside so that one held by a FIFO fails the test instead of holding it.
+RecoveryOutcome recoverAside(const QString &path) {
+    auto recovering = std::async(std::launch::async, [&] { return recoverInterruptedRestore(path); });
+    if (recovering.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "the recovery is held";
+        // A reader held by a FIFO of the folder goes once a writer comes and goes.
+        for (const QString &name : QDir(QFileInfo(path).absolutePath()).entryList(QDir::System))
+            if (const int fd =
+                    ::open(QFile::encodeName(QFileInfo(path).absoluteDir().filePath(name)).constData(),
+                           O_WRONLY | O_NONBLOCK);
+                fd >= 0)
+                ::close(fd);
+    }
+    return recovering.get();
+}
+
+void setLeftTexts(Verbaro &app) {
+    app.Str_Attention = QStringLiteral("Attention");
+    app.Msg_TravailLaisse = QStringLiteral(
+        "Des fichiers laissés par une restauration de ce dico qui a été interrompue n'ont pas été utilisés : "
+        "rien n'a été déplacé ni effacé, et ils gardent leur propre nom :");
+    app.Msg_LaisseNonFichier = QStringLiteral("ce n'est pas un fichier ordinaire : il n'a pas été ouvert");
+    app.Msg_LaisseNonProuve =
+        QStringLiteral("rien ne prouve que c'est une copie entière faite par ce programme");
+    app.Msg_LaisseChange = QStringLiteral("modifié depuis le début de la restauration");
+}
+
+// A restore stopped at `step`, the program ended: the marker it left.
+RestorePlan stoppedAt(RestoreFixture &f, RestoreStep step) {
+    {
+        const StopAt stop(step);
+        EXPECT_THROW(restoreBackup(f.app, f.copy), Stopped);
+    }
+    f.app.DB.reset();
+    const std::optional<RestorePlan> plan = readRestoreMarker(f.path);
+    EXPECT_TRUE(plan);
+    return plan.value_or(RestorePlan{});
+}
+
+const char kPlantedMarker[] =
+    "phase=replacing\nfile=Lexique.dico.restore-0123456789ab\npictures=%1\nold=Lexique_img.old-"
+    "0123456789ab\n";
 
 }  // namespace
 
@@ -396,10 +466,12 @@ TEST(RestoreCutShort, AStepRefusedWhileReplacingPutsTheDictionaryBackOrKeepsBoth
     }
 }
 
-// Without a marker, what restores left under their working names beside the dictionary is
-// removed: copies of the chosen file, whole or cut short, and copies of its pictures folder.
-// Other names, links, and the pictures folders set aside (maybe the only copy) stay.
-TEST(RestoreCutShort, LeftoversOfItsOwnNamingGoAndNothingElse) {
+// Without a marker, nothing proves what lies under the working names of a restore beside the
+// dictionary (the program's own work removes its copies before its marker): copies of the chosen
+// file, whole or cut short, copies of its pictures folder and pictures folders set aside (maybe
+// the only copy) all stay, and are told, with links and anything else under those names. Other
+// names are neither touched nor told.
+TEST(RestoreCutShort, LeftoversThatNoMarkerNamesStayAndAreTold) {
     testsupport::TempFolder dir;
     const QString outside = QDir(dir.path()).filePath(QStringLiteral("ailleurs"));
     testsupport::writeFile(QDir(outside).filePath(QStringLiteral("image.png")), "png");
@@ -418,14 +490,14 @@ TEST(RestoreCutShort, LeftoversOfItsOwnNamingGoAndNothingElse) {
         struct Item {
             const char *name;  // %1: the dictionary's name less ".dico"
             std::function<void(const QString &)> make;
-            bool removed;
+            bool told;
         };
         const Item items[] = {
             {"%1.dico.restore-0123456789ab", file, true},
             {"%1.dico.restore-0123456789ab.copy-abcdef012345", file, true},
             {"%1.dico.restore-aaaaaaaaaaaa.copy-bbbbbbbbbbbb", file, true},
             {"%1_img.restore-0123456789ab", folder, true},
-            {"%1_img.old-0123456789ab", folder, false},
+            {"%1_img.old-0123456789ab", folder, true},
             {"%1.dico.restore-0123456789AB", file, false},
             {"%1.dico.restore-0123456789a", file, false},
             {"%1.dico.restore-0123456789abc", file, false},
@@ -436,26 +508,34 @@ TEST(RestoreCutShort, LeftoversOfItsOwnNamingGoAndNothingElse) {
             {"Autre.dico.restore-0123456789ab", file, false},
             {"x%1.dico.restore-0123456789ab", file, false},
             {"Autre_img.restore-0123456789ab", folder, false},
-            {"%1.dico.restore-111111111111", folder, false},
-            {"%1_img.restore-222222222222", file, false},
-            {"%1_img.restore-333333333333", link, false},
-            {"%1.dico.restore-444444444444", link, false},
+            {"%1.dico.restore-111111111111", folder, true},
+            {"%1_img.restore-222222222222", file, true},
+            {"%1_img.restore-333333333333", link, true},
+            {"%1.dico.restore-444444444444", link, true},
         };
         auto nameOf = [&](const Item &item) { return QString::fromUtf8(item.name).arg(base); };
         for (const Item &item : items) item.make(nameOf(item));
 
-        EXPECT_EQ(recoverInterruptedRestore(path).result, RecoveryOutcome::Result::NothingToDo);
+        const RecoveryOutcome out = recoverInterruptedRestore(path);
+        EXPECT_EQ(out.result, RecoveryOutcome::Result::NothingToDo);
+        QStringList told;
+        for (const LeftItem &left : out.left) told << QFileInfo(left.path).fileName();
         for (const Item &item : items) {
             const QFileInfo info(QDir(dicos).filePath(nameOf(item)));
-            EXPECT_EQ(!info.exists() && !info.isSymLink(), item.removed) << nameOf(item).toStdString();
+            EXPECT_TRUE(info.exists() || info.isSymLink()) << nameOf(item).toStdString();
+            EXPECT_EQ(told.contains(nameOf(item)), item.told) << nameOf(item).toStdString();
         }
+        EXPECT_TRUE(
+            out.left.contains(LeftItem{QDir(dicos).filePath(nameOf(items[0])), LeftItem::Reason::Unproven}));
+        EXPECT_TRUE(
+            out.left.contains(LeftItem{QDir(dicos).filePath(nameOf(items[17])), LeftItem::Reason::NotAFile}));
         EXPECT_EQ(folderItems(outside), QStringList{QStringLiteral("image.png")}) << "links are not followed";
         EXPECT_TRUE(QFileInfo(path).isFile());
     }
 }
 
 // A marker that cannot be read, or that names anything but this dictionary's own working
-// names, is not acted on: the opening says so and touches nothing.
+// names, is not acted on: the opening touches nothing, and says which files were left.
 TEST(RestoreCutShort, AMarkerNamingAnythingElseIsNotActedOn) {
     testsupport::TempFolder dir;
     Verbaro app;
@@ -482,17 +562,25 @@ TEST(RestoreCutShort, AMarkerNamingAnythingElseIsNotActedOn) {
         SCOPED_TRACE(marker.toStdString());
         testsupport::writeFile(restoreMarkerPath(path), marker.toUtf8());
         const RecoveryOutcome out = recoverInterruptedRestore(path);
-        EXPECT_EQ(out.result, RecoveryOutcome::Result::Failed);
-        EXPECT_EQ(out.path, QDir::toNativeSeparators(restoreMarkerPath(path)));
+        EXPECT_EQ(out.result, RecoveryOutcome::Result::Left);
+        EXPECT_EQ(
+            out.left,
+            (QList<LeftItem>{{restoreMarkerPath(path), LeftItem::Reason::Unproven},
+                             {QDir(dir.path()).filePath(QStringLiteral("Lexique.dico.restore-0123456789ab")),
+                              LeftItem::Reason::Kept}}));
         EXPECT_EQ(folderItems(dir.path()),
                   (QStringList{QStringLiteral("Autre.dico"), QStringLiteral("Lexique.dico"),
                                QStringLiteral("Lexique.dico.restore-0123456789ab"),
                                QStringLiteral("Lexique.dico.restoring")}));
         EXPECT_EQ(entryCount(app, path), 1);
         EXPECT_EQ(entryCount(app, other), 1);
-        const BoxText box = recoveryFailedBox(app, out);
-        EXPECT_TRUE(box.message.startsWith(app.Msg_RestaurationInachevee));
-        EXPECT_TRUE(box.message.endsWith(QStringLiteral("Fichier : ") + out.path)) << qPrintable(box.message);
+        setLeftTexts(app);
+        const BoxText box = leftRestoreItemsBox(app, out.left);
+        EXPECT_EQ(box.message, app.Msg_TravailLaisse + QStringLiteral("\n") +
+                                   QDir::toNativeSeparators(restoreMarkerPath(path)) + QStringLiteral(" : ") +
+                                   app.Msg_LaisseNonProuve + QStringLiteral("\n") +
+                                   QDir::toNativeSeparators(out.left[1].path))
+            << qPrintable(box.message);
     }
 }
 
@@ -577,4 +665,275 @@ TEST(Restore, ABackupCutShortBesideTheChosenCopyIsTakenUpFirst) {
     EXPECT_EQ(entryCount(f.app, f.path), 2);
     EXPECT_EQ(folderItems(f.pictures),
               (QStringList{QStringLiteral("ancienne.png"), QStringLiteral("nouvelle.png")}));
+}
+
+// Files planted beside the dictionary (a folder synced half-way, a user tidying after a crash): a
+// marker that carries no proof, or one whose copies, dictionary or pictures are not those it
+// proves. Nothing is moved, renamed or deleted; the dictionary and its pictures stay as they are
+// and the box names what was left and why. Then the dictionary opens as it was.
+TEST(RestoreCutShort, AMarkerOrCopiesThatDoNotProveThemselvesMoveNothing) {
+    using Why = LeftItem::Reason;
+    struct Case {
+        const char *what;
+        std::function<QString(RestoreFixture &)> plant;  // the item that keeps the restore, and why
+        Why why;
+    };
+    auto planted = [](RestoreFixture &f, const QString &pictures) {
+        testsupport::writeFile(restoreMarkerPath(f.path),
+                               QString::fromLatin1(kPlantedMarker).arg(pictures).toUtf8());
+        return restoreMarkerPath(f.path);
+    };
+    auto otherDictionary = [](RestoreFixture &f, const QString &at) {
+        const QString other = testsupport::makeDictionary(f.dir.path(), QStringLiteral("Autre.dico"),
+                                                          {{"un", "", "", ""}, {"deux", "", "", ""}});
+        QFile::remove(at);
+        EXPECT_TRUE(QFile::rename(other, at));
+        EXPECT_EQ(entryCount(f.app, at), 3);
+    };
+    const QString copyName = QStringLiteral("Lexique.dico.restore-0123456789ab");
+    const Case cases[] = {
+        {"(a) a planted marker and another dictionary as the copy",
+         [&](RestoreFixture &f) {
+             f.app.DB.reset();
+             otherDictionary(f, QDir(f.dicos).filePath(copyName));
+             return planted(f, {});
+         },
+         Why::Unproven},
+        {"(b) a planted marker and a text as the copy",
+         [&](RestoreFixture &f) {
+             f.app.DB.reset();
+             testsupport::writeFile(QDir(f.dicos).filePath(copyName), "un texte");
+             return planted(f, {});
+         },
+         Why::Unproven},
+        {"(c) a planted marker and an empty pictures copy that arrived part-way",
+         [&](RestoreFixture &f) {
+             f.app.DB.reset();
+             EXPECT_TRUE(QFile::copy(f.copy, QDir(f.dicos).filePath(copyName)));
+             QDir().mkpath(QDir(f.dicos).filePath(QStringLiteral("Lexique_img.restore-0123456789ab")));
+             return planted(f, QStringLiteral("Lexique_img.restore-0123456789ab"));
+         },
+         Why::Unproven},
+        {"(d) the marker alone, naming the user's only pictures set aside",
+         [&](RestoreFixture &f) {
+             f.app.DB.reset();
+             EXPECT_TRUE(QDir().rename(
+                 f.pictures, QDir(f.dicos).filePath(QStringLiteral("Lexique_img.old-0123456789ab"))));
+             return planted(f, {});
+         },
+         Why::Unproven},
+        {"a restore's own marker, its copy replaced by another dictionary",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::ReadyToReplace);
+             otherDictionary(f, plan.file);
+             return plan.file;
+         },
+         Why::Unproven},
+        {"a restore's own marker, a byte of its copy changed",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::ReadyToReplace);
+             QFile file(plan.file);
+             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+             QByteArray bytes = file.readAll();
+             file.close();
+             bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+             testsupport::writeFile(plan.file, bytes);
+             return plan.file;
+         },
+         Why::Unproven},
+        {"a restore's own marker, a picture of its copy rewritten with as many bytes",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::ReadyToReplace);
+             testsupport::writeFile(QDir(plan.pictures).filePath(QStringLiteral("ancienne.png")), "olD");
+             return plan.pictures;
+         },
+         Why::Unproven},
+        {"a restore's own marker, the dictionary written since",
+         [&](RestoreFixture &f) {
+             stoppedAt(f, RestoreStep::ReadyToReplace);
+             const Connection c = connectDictionary(f.path, keyText(f.app));
+             c.db->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('encore', 1, 1)"));
+             return f.path;
+         },
+         Why::Changed},
+        {"a restore's own marker, its copy tidied away once the pictures were swapped",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::PicturesPlaced);
+             QFile::remove(plan.file);
+             return f.path;
+         },
+         Why::Unproven},
+        {"a restore's own marker, another folder under the name for the old pictures",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::FileReplaced);
+             const QString mine = QDir(f.dir.path()).filePath(QStringLiteral("mes_images"));
+             EXPECT_TRUE(QDir().rename(plan.oldPictures, mine));
+             testsupport::writeFile(QDir(mine).filePath(QStringLiteral("seule.png")), "only");
+             EXPECT_TRUE(QDir().rename(mine, plan.oldPictures));
+             return plan.oldPictures;
+         },
+         Why::Unproven},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFixture f;
+        setLeftTexts(f.app);
+        const QString keeping = c.plant(f);
+        f.app.DB.reset();
+        const QStringList before = snapshot(f.dir.path());
+        const qint64 rows = entryCount(f.app, f.path);
+
+        const RecoveryOutcome out = recoverAside(f.path);
+        EXPECT_EQ(out.result, RecoveryOutcome::Result::Left);
+        EXPECT_EQ(snapshot(f.dir.path()), before) << "nothing moved, renamed or deleted";
+        EXPECT_EQ(entryCount(f.app, f.path), rows);
+        ASSERT_FALSE(out.left.isEmpty());
+        EXPECT_EQ(out.left.first(), (LeftItem{keeping, c.why}));
+        EXPECT_TRUE(out.left.contains(LeftItem{restoreMarkerPath(f.path), Why::Kept}) ||
+                    out.left.first().path == restoreMarkerPath(f.path));
+        const BoxText box = leftRestoreItemsBox(f.app, out.left);
+        EXPECT_TRUE(box.message.startsWith(f.app.Msg_TravailLaisse + QStringLiteral("\n")))
+            << qPrintable(box.message);
+        EXPECT_TRUE(box.message.contains(QDir::toNativeSeparators(restoreMarkerPath(f.path))));
+        EXPECT_TRUE(box.message.contains(
+            QDir::toNativeSeparators(keeping) + QStringLiteral(" : ") +
+            (c.why == Why::Changed ? f.app.Msg_LaisseChange : f.app.Msg_LaisseNonProuve)))
+            << qPrintable(box.message);
+        // A second look leaves it all as well.
+        EXPECT_EQ(recoverAside(f.path).result, RecoveryOutcome::Result::Left);
+        EXPECT_EQ(snapshot(f.dir.path()), before);
+    }
+}
+
+// A working name that holds a FIFO, a socket or a link is never opened, nor moved or deleted: it
+// is named in the box, and nothing holds the opening.
+TEST(RestoreCutShort, AWorkingNameThatIsNoFileIsNeverOpened) {
+    using Why = LeftItem::Reason;
+    auto fifo = [](const QString &path) {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    struct Case {
+        const char *what;
+        std::function<QString(RestoreFixture &)> plant;
+        RecoveryOutcome::Result result;
+    };
+    const Case cases[] = {
+        {"the marker is a FIFO",
+         [&](RestoreFixture &f) {
+             fifo(restoreMarkerPath(f.path));
+             return restoreMarkerPath(f.path);
+         },
+         RecoveryOutcome::Result::Left},
+        {"the marker is a link to a FIFO",
+         [&](RestoreFixture &f) {
+             const QString elsewhere = QDir(f.dir.path()).filePath(QStringLiteral("tube"));
+             fifo(elsewhere);
+             EXPECT_TRUE(QFile::link(elsewhere, restoreMarkerPath(f.path)));
+             return restoreMarkerPath(f.path);
+         },
+         RecoveryOutcome::Result::Left},
+        {"the copy is a FIFO, the marker ready to replace",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::ReadyToReplace);
+             fifo(plan.file);
+             return plan.file;
+         },
+         RecoveryOutcome::Result::Left},
+        {"the pictures copy is a FIFO, the marker ready to replace",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::ReadyToReplace);
+             fifo(plan.pictures);
+             return plan.pictures;
+         },
+         RecoveryOutcome::Result::Left},
+        {"the copy is a FIFO, the marker still copying",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::FileCopied);
+             fifo(plan.file);
+             return plan.file;
+         },
+         RecoveryOutcome::Result::Undone},
+        {"no marker, a FIFO under a copy's name",
+         [&](RestoreFixture &f) {
+             const QString copy = QDir(f.dicos).filePath(QStringLiteral("Lexique.dico.restore-0123456789ab"));
+             fifo(copy);
+             return copy;
+         },
+         RecoveryOutcome::Result::NothingToDo},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFixture f;
+        setLeftTexts(f.app);
+        const QString item = c.plant(f);
+        f.app.DB.reset();
+        const RecoveryOutcome out = recoverAside(f.path);
+        EXPECT_EQ(out.result, c.result);
+        EXPECT_TRUE(out.left.contains(LeftItem{item, Why::NotAFile})) << out.left.size();
+        EXPECT_TRUE(QFileInfo(item).exists() || QFileInfo(item).isSymLink()) << "it stays";
+        EXPECT_TRUE(leftRestoreItemsBox(f.app, out.left)
+                        .message.contains(QDir::toNativeSeparators(item) + QStringLiteral(" : ") +
+                                          f.app.Msg_LaisseNonFichier));
+        const qint64 rows = entryCount(f.app, f.path);
+        EXPECT_EQ(rows, c.result == RecoveryOutcome::Result::Left ||
+                                c.result == RecoveryOutcome::Result::Undone ||
+                                c.result == RecoveryOutcome::Result::NothingToDo
+                            ? 2
+                            : 1);
+        EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
+    }
+}
+
+// The whole-file writer ended while it wrote the marker leaves its temporary file where the file
+// system has no unnamed ones: the next opening takes it up. A file of that form that does not
+// begin as a marker does, or is no regular file, is the user's own and stays.
+TEST(RestoreCutShort, TheMarkerWritersTemporaryFilesAreTakenUp) {
+    RestoreFixture f;
+    f.app.DB.reset();
+    const QString marker = restoreMarkerPath(f.path);
+    const QByteArray begun = (kRestoreMarkerKind + QStringLiteral("\nphase=cop")).toUtf8();
+    const struct {
+        const char *suffix;
+        QByteArray bytes;
+        bool removed;
+    } items[] = {
+        {".Ab3dE9", begun, true},
+        {".xYz012", {}, true},
+        {".QWERTY", kRestoreMarkerKind.left(7).toUtf8(), true},
+        {".Notes1", "mes notes", false},
+        {".Ab3dE", begun, false},
+        {".Ab3dE90", begun, false},
+        {".Ab-dE9", begun, false},
+        {"x.Ab3dE9", begun, false},
+    };
+    for (const auto &item : items) testsupport::writeFile(marker + QLatin1String(item.suffix), item.bytes);
+    const QString held = marker + QStringLiteral(".FiFo12");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+
+    EXPECT_EQ(recoverAside(f.path).result, RecoveryOutcome::Result::NothingToDo);
+    for (const auto &item : items)
+        EXPECT_EQ(QFileInfo::exists(marker + QLatin1String(item.suffix)), !item.removed) << item.suffix;
+    EXPECT_TRUE(QFileInfo(held).exists());
+    EXPECT_EQ(entryCount(f.app, f.path), 2);
+}
+
+// A plain file under the pictures folder's name would be set aside by the restore and left
+// there unsaid: the restore is refused first, with a box that says why, and nothing changes.
+TEST(Restore, APlainFileUnderThePicturesNameRefusesTheRestore) {
+    RestoreFixture f;
+    f.app.Msg_ImagesPasDossier = QStringLiteral("Le nom du dossier des images de ce dico est pris.");
+    QDir(f.pictures).removeRecursively();
+    testsupport::writeFile(f.pictures, "pas un dossier");
+    const QStringList before = snapshot(f.dicos);
+    int closes = 0;
+    const RestoreOutcome out = restoreBackup(f.app, f.copy, [&] { ++closes; });
+    EXPECT_EQ(out.result, RestoreOutcome::Result::PicturesNotAFolder);
+    EXPECT_EQ(out.path, QDir::toNativeSeparators(f.pictures));
+    EXPECT_EQ(closes, 0);
+    ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
+    EXPECT_EQ(snapshot(f.dicos), before);
+    EXPECT_EQ(restoreBox(f.app, out).message, f.app.Msg_ImagesPasDossier + QStringLiteral("\nFichier : ") +
+                                                  QDir::toNativeSeparators(f.pictures));
 }

@@ -146,6 +146,32 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
     EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), "chat");
 }
 
+// A definition nested 100,000 levels deep (and one of 1,000,000 levels, too large to be laid
+// out) is shown, its copies written, and another entry shows after it.
+TEST_F(DefinitionDisplay, DeeplyNestedDefinitionsShowAndAnotherEntryShowsAfter) {
+    for (const int levels : {5'000, 100'000, 1'000'000}) {
+        const QString def = "<p>nested</p>" + QString("<div>").repeated(levels) + "deep";
+        const QString mot = QStringLiteral("zznest%1").arg(levels);
+        app.DB->execute(
+            "INSERT INTO Verbaro (mot, mot_ascii, def, ref, notes, tag, visible) "
+            "VALUES (?, ?, ?, '', '', 0, 1)",
+            {mot, mot.toUpper(), def});
+        fillList();
+        const qint64 id = idOf(mot);
+        ASSERT_TRUE(show(id)) << levels;
+        EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), mot);
+        const QString copy = QString::fromUtf8(fileBytes(tempPath("html", id)));
+        if (levels < 1'000'000) {
+            EXPECT_TRUE(js("document.getElementById('iddef').textContent").toString().endsWith("deep"))
+                << levels;
+            EXPECT_TRUE(copy.contains("deep")) << levels;
+        }
+        const qint64 chien = idOf("chien");
+        ASSERT_TRUE(show(chien)) << levels;
+        EXPECT_EQ(js("document.getElementById('iddef').textContent").toString(), "Un chien.") << levels;
+    }
+}
+
 TEST_F(DefinitionDisplay, AttachmentsAreWrittenWholeInThePrivateFolder) {
     const qint64 chien = idOf("chien");
     const QByteArray sound = testsupport::patternedBytes(2500), pdf = testsupport::patternedBytes(120 * 1000);

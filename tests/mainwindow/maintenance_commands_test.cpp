@@ -3,6 +3,8 @@
 // rights that guard them.
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "dialogs/askbox.h"
 #include "dictionary/backup.h"
@@ -10,6 +12,7 @@
 #include "list_window_fixture.h"
 #include "mainwindow/logic/close_geometry.h"
 #include "platform/database.h"
+#include "support/small_disk.h"
 
 using namespace testsupport;
 
@@ -247,6 +250,40 @@ TEST_F(Maintenance, DeletingTheFileOnlyAfterYesLeavesTheWindowWithoutADictionary
     EXPECT_FALSE(app.DB->isOpen());
     EXPECT_TRUE(app.DicoPathName.isEmpty());
     EXPECT_FALSE(app.Favoris.contains(path));
+}
+
+// A save under another name on a full disk names the system's reason, not an error number; one
+// into a pictures folder holding a folder named like one of the pictures is refused with a box
+// naming that folder, which stays with what it holds.
+TEST_F(Maintenance, TheSaveAsBoxesNameWhatStoppedTheSave) {
+    openSample();
+    const QString pictures = dico::picturesFolderPath(app.DicoPathName);
+    writeFile(QDir(pictures).filePath(QStringLiteral("article.svg")), "<svg/>");
+
+    testsupport::SmallDisk disk;
+    if (disk.mounted()) {
+        disk.fill();
+        PromptAnswers answers({disk.file(QStringLiteral("Copie.dico"))});
+        EXPECT_TRUE(w._MISauverSous_Action());
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_EQ(answers.messages[0],
+                  app.Str_Erreur + QLatin1Char('|') + app.Msg_ErreurCopie + QStringLiteral("\r\n\r\n") +
+                      app.Str_Erreur + QStringLiteral(" : ") + QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                      QStringLiteral("\nSource: ") + app.DicoPathName + QStringLiteral("\nDestination: ") +
+                      disk.file(QStringLiteral("Copie.dico")));
+    }
+
+    TempFolder elsewhere;
+    const QString kept = elsewhere.file(QStringLiteral("Copie_img/article.svg/garder.txt"));
+    writeFile(kept, "garder");
+    PromptAnswers answers({elsewhere.file(QStringLiteral("Copie.dico"))});
+    EXPECT_TRUE(w._MISauverSous_Action());
+    EXPECT_EQ(answers.messages, QStringList{app.Str_Erreur + QLatin1Char('|') + app.Msg_ImageAutreNature +
+                                            QLatin1Char('\n') + app.Str_Fichier + QStringLiteral(" : ") +
+                                            elsewhere.file(QStringLiteral("Copie_img/article.svg"))});
+    EXPECT_EQ(fileBytes(kept), "garder");
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.file(QStringLiteral("Copie.dico"))));
+    if (!disk.mounted()) GTEST_SKIP() << "the full disk needs a small file system (root)";
 }
 
 TEST_F(Maintenance, ClosingMakesTheAutomaticBackupOnlyForAChangedDictionary) {

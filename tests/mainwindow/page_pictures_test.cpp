@@ -29,8 +29,8 @@ namespace {
 
 // The sample dictionary made from its source beside its pictures folder, in a folder whose
 // name holds a blank and an accent, as a user's folder may.
-QString makeSample(const QString &parent) {
-    const QString folder = QDir(parent).filePath(QStringLiteral("Mes dicos é"));
+QString makeSample(const QString &parent, const QString &name = QStringLiteral("Mes dicos é")) {
+    const QString folder = QDir(parent).filePath(name);
     QDir().mkpath(folder + QStringLiteral("/Lexique_img"));
     const QDir source(testsupport::sourceDir() + QStringLiteral("/resources/sample"));
     const QJsonObject json =
@@ -111,6 +111,38 @@ TEST_F(SamplePictures, PictureOfTheDefinitionShowsInTheViewer) {
             << c.headword;
         EXPECT_EQ(js(w->HTMLDef(), "document.images[0].alt").toString(), QString::fromUtf8(c.alt))
             << c.headword;
+    }
+}
+
+// In a folder whose name a page would read as holding a character reference, the pictures
+// show in the viewer and in the browser copy, and the editing field goes back to the stored form.
+TEST_F(SamplePictures, PicturesShowFromFoldersNamedWithReferences) {
+    for (const QString name : {"dicos &amp; co", "&copy dicos"}) {
+        testsupport::TempFolder parent;
+        const QString sample = makeSample(parent.path(), name);
+        ASSERT_FALSE(sample.isEmpty());
+        QString box;
+        w.reset();
+        app.Session = QStringLiteral("pic%1").arg(++run);
+        w = testsupport::windowOpening(sample, &box);
+        ASSERT_TRUE(app.DB) << qPrintable(box);
+        ASSERT_TRUE(show(QStringLiteral("article"))) << qPrintable(name);
+        waitForPictures(w->HTMLDef());
+        EXPECT_GT(js(w->HTMLDef(), "document.images[0].naturalWidth").toInt(), 0) << qPrintable(name);
+        const QString stored = app.DB->scalar("SELECT def FROM Verbaro WHERE mot = 'article'").toString();
+        EXPECT_EQ(w->ImagesLocalesEnRelatif(w->ImagesLocalesEnAbsolu(stored)), stored) << qPrintable(name);
+
+        platform::HTMLViewer viewer;
+        viewer.setReadableFolders({QFileInfo(sample).absolutePath()});
+        viewer.resize(800, 600);
+        viewer.show();
+        QSignalSpy loaded(&viewer, &platform::HTMLViewer::documentComplete);
+        viewer.loadFile(
+            platform::tempFilePath(Verbaro::AssigneTempName(QStringLiteral("html"), app.CurrentID)));
+        ASSERT_TRUE(loaded.wait(20000));
+        waitForPictures(&viewer);
+        EXPECT_GT(js(&viewer, "document.images[0].naturalWidth").toInt(), 0) << qPrintable(name);
+        w.reset();
     }
 }
 

@@ -280,6 +280,25 @@ TEST(PictureLinks, AbsoluteAndRelativeRoundTrip) {
               "<img src='animaux_img/a.png'>");
 }
 
+// A folder name holding what an attribute reads as a character reference ("&amp;", "&copy"
+// followed by a blank, which a browser reads without its ";") still names that folder in the
+// page: the address written holds no "&", reads back as the folder's path, and goes back to the
+// stored form.
+TEST(DefinitionPage, PictureAddressesOfFolderNamesWithReferencesNameThoseFolders) {
+    for (const QString folder : {"/d/a &amp; b/", "/d/&copy x/", "/d/x&lt/"}) {
+        const QString stored = "<img src=\"animaux_img/a.png\"><img src='animaux_img/b c.png'>";
+        const QString local = pages::ImagesLocalesEnAbsolu(stored, "animaux_img", folder);
+        EXPECT_FALSE(local.contains('&')) << qPrintable(local);
+        const QString address = local.section('"', 1, 1);
+        EXPECT_EQ(QUrl(address).toLocalFile(), folder + "animaux_img/a.png") << qPrintable(address);
+        EXPECT_EQ(pages::ImagesLocalesEnRelatif(local, "animaux_img", folder), stored);
+        const QString prefix = pages::dictionaryPrefix(folder);
+        EXPECT_FALSE(prefix.contains('&')) << qPrintable(prefix);
+        EXPECT_EQ(QUrl(prefix + "x.png").toLocalFile(), folder + "x.png");
+        EXPECT_EQ(pages::LiensImgEnRelatif(pages::LiensImgEnAbsolu(stored, prefix), prefix), stored);
+    }
+}
+
 TEST(DefinitionPage, TagColourAndPictureAlignmentCannotLeaveTheirAttribute) {
     struct Case {
         const char *colour, *alignment;
@@ -382,11 +401,13 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
         // The word after an unquoted value does not become the address.
         {"<img src=" + beside + " " + beside + ">", {}},
         {"<img data-src='" + dico + "/secret.png'>", {}},
-        {"<img src='" + pictures + "/a.png'><img src='" + pictures + "/../secret.png'>", {pictures + "/a.png"}},
+        {"<img src='" + pictures + "/a.png'><img src='" + pictures + "/../secret.png'>",
+         {pictures + "/a.png"}},
         {"<img src='" + pictures + "/lien.png'>", {}},  // a link leading out
         {"<img src='verbaro3temp_1.jpg'><img src='../secret.png'>",
          {"verbaro3temp_1.jpg"}},  // relative: from the copy's folder
-        {"<img src='" + pictures + "/&#46;&#46;/secret.png'><img src='" + pictures + "\\..\\secret.png'>", {}},
+        {"<img src='" + pictures + "/&#46;&#46;/secret.png'><img src='" + pictures + "\\..\\secret.png'>",
+         {}},
         {"<img src='fil&#101;:///etc/passwd'>", {}},
         {"<img src='file://serveur/x.png'>", {}},
         // A picture in data: stays; a web picture would be fetched from outside.
@@ -397,7 +418,8 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
         {"<p>src</p>", {}},
         // An unquoted value ends at an ASCII blank only: other spaces are part of the address.
         {"<img src=" + inside + "\u00a0/../../secret.png alt=x>", {}},
-        {"<img src=" + inside + "\u3000/../../secret.png><img src=" + inside + "\u2003/../../secret.png>", {}},
+        {"<img src=" + inside + "\u3000/../../secret.png><img src=" + inside + "\u2003/../../secret.png>",
+         {}},
         {"<img src=" + inside + "\f/../../secret.png>", {inside}},
         {"<img src\f=\n" + beside + ">", {}},
         // The address the browser loads: dot segments, encoded or not, go before links are followed.
@@ -405,8 +427,10 @@ TEST(PictureLinks, CopiesNameNoLocalFileOutsideTheReadableFolders) {
         {"<img src='" + folder + "/%2e%2e/secret.png'><img src='" + folder + "/.%2E/secret.png'>", {}},
         {"<img src='" + folder + "/%252e%252e/secret.png'>", {folder + "/%252e%252e/secret.png"}},
         // The file the browser opens is named by the address's bytes, not by the text they make.
-        {"<img src='" + folder + "/%FF" + dico + "/secret.png'><img src='" + folder + "/%C3%28/secret.png'>", {}},
-        {"<img src=\"" + folder + "/%FF/etc/passwd\"><img src=" + folder + "/%ff" + dico + "/secret.png>", {}},
+        {"<img src='" + folder + "/%FF" + dico + "/secret.png'><img src='" + folder + "/%C3%28/secret.png'>",
+         {}},
+        {"<img src=\"" + folder + "/%FF/etc/passwd\"><img src=" + folder + "/%ff" + dico + "/secret.png>",
+         {}},
         {"<img src='../essai_img/%FF" + dico + "/secret.png'>", {}},  // relative to the copy
         {"<img src='" + folder + "/%FE.png'>", {folder + "/%FE.png"}},
         // A file that is not there cannot be judged: it is left out.

@@ -163,6 +163,14 @@ TEST_F(ClearedCopies, NoCopyHoldsAnAddressToFetchOutside) {
         "<div style=\"background:url('http:\\2f\\2f 127.0.0.1:9/z4.png')\">kept</div>",
         "<table><tr><td>kept<style>td{background:url(http://127.0.0.1:9/z5.png)}</style></td></tr></table>",
         "<xmp><img src=\"http://127.0.0.1:9/z6.png\"></xmp>kept",
+        // A string of CSS ends at a line end, and CSS reads FF, CR and CR LF as line ends.
+        "<div style=\"content:'x\f;background:url(http://127.0.0.1:9/ff1.png);\">kept</div>",
+        "<div style=\"content:'x&#12;;background:url(http://127.0.0.1:9/ff2.png);\">kept</div>",
+        "<div style=\"content:'x&#13;;background:url(http://127.0.0.1:9/cr1.png);\">kept</div>",
+        "<div style=\"content:'x&#13;&#10;;background:url(http://127.0.0.1:9/cr2.png);\">kept</div>",
+        "<style>p{content:'x\f;background:url(http://127.0.0.1:9/ff3.png);}</style>kept",
+        "<style>p{content:'x\r;background:url(http://127.0.0.1:9/cr3.png);}</style>kept",
+        "<style>p{content:\"x\f}@import 'http://127.0.0.1:9/ff4.css';</style>kept",
     };
     const QString secret = dico.file("secret.png");
     for (const char *page : pages) {

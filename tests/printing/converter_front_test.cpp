@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "app/print_qstring.h"
+#include "pages/script_free_copy.h"
 #include "platform/file_url.h"
 #include "platform/process.h"
 #include "platform/resources_folder.h"
@@ -115,6 +116,17 @@ TEST_F(ConverterFront, OneEntryGetsItsFooterAndReadsNothingOutsideTheAllowedFold
     EXPECT_FALSE(text.contains("Index"));
     EXPECT_FALSE(text.contains("SECRETKEYMATERIAL"));
     EXPECT_EQ(testsupport::pdfImageCount(j.outputPath), 1);
+}
+
+// The converted copy of a definition nested 100,000 levels deep (written nested as deep as the
+// copies go) converts, its text printed.
+TEST_F(ConverterFront, ACopyNestedAsDeepAsCopiesGoConverts) {
+    const QString page = "<p>nested</p>" + QString("<div>").repeated(100'000) + "deep text";
+    testsupport::writeFile(pages.file("verbaro3temp_pdf_s_8.htm"),
+                           pages::scriptFreeCopy(page, {{pages.path()}, pages.path()}).toUtf8());
+    const QString text = convert(job(false, "verbaro3temp_pdf_s_8.htm"));
+    EXPECT_TRUE(text.contains("nested"));
+    EXPECT_TRUE(text.contains("deep text"));
 }
 
 // A picture of the pictures folder prints whatever its name holds, and its address is read once:

@@ -95,16 +95,24 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         show(recoveryFailedBox(app, recovery));
         return false;
     }
+    // What does not prove itself stayed where it was: the dictionary opens, and the box says which
+    // files were left and why.
+    if (!recovery.left.isEmpty()) show(leftRestoreItemsBox(app, recovery.left));
     // Copies cut short (backups, saves under another name) beside it and in the backup folder
-    // are removed, or put in place when they are provably whole; what is neither is told.
-    QStringList leftCopies;
+    // are removed, or put in place when they are provably whole, or undone; what is neither is
+    // told, and so is what was undone.
+    QStringList leftCopies, undoneCopies;
     {
         const app::LongRun recovering;
-        for (const QString &folder : {QFileInfo(path).absolutePath(), backupFolder(app.BackupPath)})
-            for (const QString &name : recoverUnfinishedCopies(folder).left)
-                leftCopies << QDir(folder).filePath(name);
+        for (const QString &folder : {QFileInfo(path).absolutePath(), backupFolder(app.BackupPath)}) {
+            const CopyRecovery recovered = recoverUnfinishedCopies(folder, keyText(app));
+            for (const QString &name : recovered.left) leftCopies << QDir(folder).filePath(name);
+            for (const QString &name : recovered.undone) undoneCopies << QDir(folder).filePath(name);
+        }
     }
     leftCopies.removeDuplicates();
+    undoneCopies.removeDuplicates();
+    if (!undoneCopies.isEmpty()) show(undoneCopiesBox(app, undoneCopies));
     if (!leftCopies.isEmpty()) show(leftCopiesBox(app, leftCopies));
     if (!dictionaryFileAccessible(path)) {
         show(notAccessibleBox(app, path));

@@ -21,10 +21,17 @@ QString replaceFirst(const QString &text, const QString &find, const QString &wi
     return at < 0 ? text : text.left(at) + with + text.mid(at + find.size());
 }
 
+// What headerExpression() matches, found in one pass (the expression, run on a text with many
+// start markers and no end marker, tries every start marker to the text's end): from the first
+// start marker to the first end marker after it. No later start marker can match when the first
+// one finds no end marker after it.
 QString removeHeaderContent(const QString &text) {
-    static const QRegularExpression re(headerExpression());
-    const QRegularExpressionMatch m = re.match(text);
-    return m.hasMatch() ? text.left(m.capturedStart()) + text.mid(m.capturedEnd()) : text;
+    static const QString end = QStringLiteral("<!--fin_entete-->");
+    const qsizetype start = text.indexOf(kStartMarker, 0, Qt::CaseInsensitive);
+    if (start < 0) return text;
+    const qsizetype from = start + kStartMarker.size();
+    const qsizetype to = text.indexOf(end, from, Qt::CaseInsensitive);
+    return to < 0 ? text : text.left(from) + text.mid(to);
 }
 
 QString breaksAsLineEnds(QString text) {

@@ -1,6 +1,7 @@
 #include "dictionary/widgets/dictionary_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 
@@ -342,4 +343,85 @@ TEST_F(DictionaryCommands, OpeningLeavesAPlantedLeftoverAndSaysSo) {
     EXPECT_EQ(window.shown, 1);
     EXPECT_TRUE(QFileInfo(planted).isFile());
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 1);
+}
+
+// A restore marker planted beside a dictionary, as a text that proves nothing or as a FIFO: the
+// opening neither hangs nor moves anything, opens the dictionary as it was, and says once which
+// files were left and why.
+TEST_F(DictionaryCommands, OpeningLeavesAPlantedRestoreMarkerAndSaysSo) {
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    app.Msg_TravailLaisse = QStringLiteral("Des fichiers laissés par une restauration interrompue :");
+    app.Msg_LaisseNonProuve = QStringLiteral("rien ne le prouve");
+    app.Msg_LaisseNonFichier = QStringLiteral("pas un fichier ordinaire");
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a text");
+        const QString path = testsupport::createDictionaryIn(
+            app, dir.path(), fifo ? QStringLiteral("Tube.dico") : QStringLiteral("Lexique.dico"));
+        app.DB.reset();
+        const QString marker = restoreMarkerPath(path);
+        const QString copy = path + QStringLiteral(".restore-0123456789ab");
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(marker).constData(), 0600), 0);
+        } else {
+            testsupport::writeFile(marker,
+                                   "phase=replacing\nfile=Lexique.dico.restore-0123456789ab\npictures=\n"
+                                   "old=Lexique_img.old-0123456789ab\n");
+            testsupport::writeFile(copy, "un texte");
+        }
+
+        CountingWindow window;
+        BoxReader boxes;
+        EXPECT_TRUE(OpenThisOne(path, true, window.hooks()));
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].startsWith(app.Msg_TravailLaisse)) << qPrintable(boxes.texts[0]);
+        EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(marker) + QStringLiteral(" : ") +
+                                            (fifo ? app.Msg_LaisseNonFichier : app.Msg_LaisseNonProuve)))
+            << qPrintable(boxes.texts[0]);
+        EXPECT_EQ(window.shown, 1);
+        EXPECT_TRUE(QFileInfo::exists(marker));
+        if (!fifo) {
+            QFile left(copy);
+            EXPECT_TRUE(left.open(QIODevice::ReadOnly));
+            EXPECT_EQ(left.readAll(), QByteArray("un texte"));
+        }
+        EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 1);
+        app.DB.reset();
+    }
+}
+
+// A save as over an earlier copy holding the user's own picture, cut short once that picture was
+// set aside; the user removes the unknown working file. Opening the earlier copy puts the
+// user's picture back, leaves no working name, and says that the copy was undone, naming it.
+TEST_F(DictionaryCommands, OpeningUndoesASaveWhoseFileWasTidiedAwayAndSaysSo) {
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    app.Msg_CopieDefaite = QStringLiteral("Une copie interrompue a été défaite :");
+    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("a.dico"));
+    testsupport::writeFile(QDir(picturesFolderPath(path)).filePath(QStringLiteral("article.svg")), "<svg/>");
+    const QString target = dir.file(QStringLiteral("X.dico")), there = picturesFolderPath(target);
+    ASSERT_EQ(saveDictionaryAs(app, target).result, SaveAsOutcome::Result::Saved);
+    testsupport::writeFile(QDir(there).filePath(QStringLiteral("article.svg")), "l'article de l'utilisateur");
+    app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+    setCopyStepHook([](CopyStep step) {
+        if (step == CopyStep::PicturesPlaced) throw step;
+    });
+    EXPECT_THROW(saveDictionaryAs(app, target), CopyStep);
+    setCopyStepHook({});
+    app.DB.reset();  // the program ended
+    const QStringList placing = QDir(dir.path()).entryList({QStringLiteral("X.dico.placing-*")});
+    ASSERT_EQ(placing.size(), 1);
+    ASSERT_TRUE(QFile::remove(dir.file(placing.first())));  // the user's tidying
+
+    CountingWindow window;
+    BoxReader boxes;
+    EXPECT_TRUE(OpenThisOne(target, true, window.hooks()));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0], app.Msg_CopieDefaite + QLatin1Char('\n') + QDir::toNativeSeparators(target));
+    EXPECT_EQ(testsupport::fileBytes(QDir(there).filePath(QStringLiteral("article.svg"))),
+              "l'article de l'utilisateur");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("a.dico"), QStringLiteral("a_img"), QStringLiteral("copies"),
+                           QStringLiteral("X.dico"), QStringLiteral("X_img")}));
+    EXPECT_EQ(window.shown, 1);
 }

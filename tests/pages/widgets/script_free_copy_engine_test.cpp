@@ -97,6 +97,12 @@ const char *const kReaching[] = {
     "<object data=\"http://127.0.0.1:%1/k.png\" type=\"image/png\"></object>",
     "<embed src=\"http://127.0.0.1:%1/l.png\" type=\"image/png\">",
     "<base href=\"http://127.0.0.1:%1/\"><img src=\"m.png\">",
+    // A form feed or a CR ends a CSS string as a line feed does.
+    "<div style=\"width:88px;height:11px;content:'x\f;background:url(http://127.0.0.1:%1/n.png);\">x</div>",
+    "<div "
+    "style=\"width:88px;height:11px;content:'x&#13;;background:url(http://127.0.0.1:%1/o.png);\">x</div>",
+    "<style>div{content:'x\f;background:url(http://127.0.0.1:%1/p.png)}</style><div "
+    "style=\"height:9px\">x</div>",
 };
 
 }  // namespace

@@ -1,0 +1,176 @@
+// Definitions nested to any depth, through every walk of a page the program makes: the copies
+// for the browser, the printer and the PDF converter, the page itself, the links between
+// entries, the marks of a search and the clean-up of a field. Nothing runs out of stack, and
+// the trees the copies are parsed into stay within their bound, whatever the markup tries.
+#include <gtest/gtest.h>
+#include <gumbo.h>
+
+#include <QDir>
+#include <vector>
+
+#include "app/print_qstring.h"
+#include "editing/logic/field_cleanup.h"
+#include "links/logic/entry_links.h"
+#include "links/logic/find_marks.h"
+#include "links/logic/html_text_runs.h"
+#include "pages/definition_page.h"
+#include "pages/nesting_bound.h"
+#include "pages/printable_page.h"
+#include "pages/script_free_copy.h"
+#include "printing/logic/pdf_pages.h"
+#include "support/test_support.h"
+
+using namespace pages;
+
+namespace {
+
+QString repeated(const char *piece, int times) { return QString::fromUtf8(piece).repeated(times); }
+
+// The deepest element of the page's parse, walked with a stack of its own.
+int parsedDepth(const QString &html) {
+    const QByteArray bytes = html.toUtf8();
+    GumboOutput *out =
+        gumbo_parse_with_options(&kGumboDefaultOptions, bytes.constData(), size_t(bytes.size()));
+    int deepest = 0;
+    std::vector<std::pair<const GumboNode *, int>> nodes{{out->document, 0}};
+    while (!nodes.empty()) {
+        const auto [node, depth] = nodes.back();
+        nodes.pop_back();
+        deepest = std::max(deepest, depth);
+        const GumboVector *children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
+                                      : node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE
+                                          ? &node->v.element.children
+                                          : nullptr;
+        for (unsigned i = 0; children && i < children->length; ++i)
+            nodes.push_back({static_cast<const GumboNode *>(children->data[i]), depth + 1});
+    }
+    // The library frees the tree by walking it on the call stack: a tree far past the bound (which
+    // fails the test) is left to the process.
+    if (deepest <= 8 * kDeepestNesting) gumbo_destroy_output(&kGumboDefaultOptions, out);
+    return deepest;
+}
+
+// Markup that nests without bound, each in its own way of reaching depth past a count of
+// opened and closed tags.
+const struct Nesting {
+    const char *name, *before, *piece, *after;
+} kNestings[] = {
+    {"blocks", "<p>nested</p>", "<div>", ""},
+    {"formatting", "", "<b>", ""},
+    {"formatting, each its own", "", "<i class=x>", ""},
+    {"links", "", "<span><a href='#x'>", ""},
+    {"tables", "", "<table><tr><td>", ""},
+    {"list items in sections", "<ul>", "<li><section>", ""},
+    {"blocks closed as empty", "", "<div/>", ""},
+    {"formatting opened again after each paragraph", "", "<p><b id=1><b id=2><b id=3></p>x", ""},
+    {"formatting closed by blocks", "", "<div><u></div>", ""},
+    {"a quote that reads as part of a name", "<a =\"", "<div>", "\">"},
+    {"a tag made of what surrounds a left-out one", "", "<<div>div>", ""},
+    {"a raw text element that a select ignores", "<select><xmp><textarea></textarea>", "<div>", ""},
+    {"a style read as markup inside svg", "<svg><foreignObject><div></svg></div></foreignObject><style>",
+     "<g>", ""},
+    {"svg elements named as empty HTML ones", "<svg>", "<area>", ""},
+    {"a comment that ends at once", "<!-->", "<div>", "-->"},
+    {"end tags past a table", "<div><table>", "<div></div></table>", ""},
+};
+
+}  // namespace
+
+// The copies of a page of 100,000 and 1,000,000 levels are written whole, their text kept, and
+// read again they are no deeper than the bound.
+TEST(DeepNesting, CopiesOfAnyDepthKeepTheirTextWithinTheBound) {
+    testsupport::TempFolder folder;
+    const CopyPlaces places{{folder.path()}, folder.path()};
+    for (const int levels : {100'000, 1'000'000}) {
+        const QString page =
+            "<p>nested</p>" + repeated("<div>", levels) + "deep" + repeated("</div>", levels);
+        for (const QString &copy : {scriptFreeCopy(page, places), clearedPage(page, places)}) {
+            EXPECT_TRUE(copy.contains("<p>nested</p>")) << levels;
+            EXPECT_TRUE(copy.contains("deep")) << levels;
+            EXPECT_LE(parsedDepth(copy), kDeepestNesting + 4) << levels;
+        }
+    }
+}
+
+// Each way of nesting, given to the parser through the bound: the tree stays within a few times
+// the bound, and the copy within it.
+TEST(DeepNesting, EveryWayOfNestingStaysWithinTheBound) {
+    testsupport::TempFolder folder;
+    const CopyPlaces places{{folder.path()}, folder.path()};
+    for (const Nesting &n : kNestings) {
+        const QString page = QString::fromUtf8(n.before) + repeated(n.piece, 30'000) + "deep" + n.after;
+        const QString bounded = withNestingBounded(page);
+        EXPECT_LE(parsedDepth(bounded), 4 * kDeepestNesting) << n.name;
+        const QString copy = clearedPage(page, places);
+        EXPECT_LE(parsedDepth(copy), kDeepestNesting + 4) << n.name;
+    }
+}
+
+// Pages within the bound reach the parser as they are, however many elements they hold.
+TEST(DeepNesting, PagesWithinTheBoundAreLeftAsTheyAre) {
+    const QString pages[] = {
+        repeated("<div>", 500) + "x" + repeated("</div>", 500),
+        "<table>" + repeated("<tr><td><b>cell", 20'000) + "</table>",
+        repeated("<p>paragraph <b>left open", 3'000),
+        "<ul>" + repeated("<li><a name=x>item", 3'000) + "</ul>",
+        repeated("<p><font color=red>text</font><br><img src=x.png></p>", 3'000),
+        "<svg>" + repeated("<path d='M0 0'/>", 400) + "</svg>" + repeated("<span>x</span>", 3'000),
+        "<script>for (i = 0; i<n; i++) a<b;</script>" + repeated("<div>x</div>", 3'000),
+        "<style>p::after{content:'<div><div>'}</style><textarea><div><div></textarea>" +
+            repeated("<i>x</i>", 900),
+    };
+    for (const QString &page : pages)
+        EXPECT_TRUE(withNestingBounded(page) == page) << qPrintable(page.left(80));
+}
+
+// The other walks of a page's text, given the same pages, answer as for any page.
+TEST(DeepNesting, EveryWalkOfTheTextTakesAnyDepth) {
+    testsupport::TempFolder folder;
+    for (const int levels : {100'000, 1'000'000}) {
+        const QString def = "<p>nested</p>" + repeated("<div>", levels) + "deep word </div>";
+        const QString formatted = repeated("<b>", levels) + "deep word</b>";
+
+        for (const QString &html : {def, formatted}) {
+            const QList<links::TextRun> runs = links::textRuns(html, links::SkipLinks::Yes);
+            ASSERT_FALSE(runs.isEmpty());
+            EXPECT_EQ(html.mid(runs.last().start, runs.last().end - runs.last().start).left(4), "deep");
+            EXPECT_TRUE(
+                links::markFoundText(html, "word").contains(links::kFindMarkOpen + QString("word</span>")));
+            EXPECT_TRUE(links::insertEntryLinks(html, 1, {{2, "word", 1}}, {}).contains(">word</a>"));
+            EXPECT_EQ(editing::cleanFieldHtml(editing::CleanedField::Definition, html, {}), html);
+        }
+
+        EntryRow row;
+        row.id = 2;
+        row.mot = "zznest";
+        row.def = def;
+        PageInput in;
+        in.row = row;
+        PageOptions options;
+        in.values = pageValues(row, options);
+        const Page page = buildPage(in, options);
+        EXPECT_TRUE(page.html().contains("deep word"));
+        EXPECT_LE(parsedDepth(page.html()), 4 * kDeepestNesting);  // the viewer's engine parses it too
+        EXPECT_TRUE(scriptFreeCopy(page.browserCopy, {{folder.path()}, folder.path()}).contains("deep word"));
+
+        const QString notes = "<i>" + repeated("<b>", levels) + "deep word";
+        const QString printable =
+            HTMLforPrinting({{}, "zznest", {}, def, "ref", notes}, {"ref", "notes"}, {});
+        const QString pdf = scriptFreeCopy(printable, {{folder.path()}, folder.path()});
+        EXPECT_EQ(pdf.count("deep word"), 2);
+        EXPECT_LE(parsedDepth(pdf), kDeepestNesting + 4);
+        const QString listed = printing::entryRows(printing::listedEntry(2, "zznest", def, "ref", notes, 1),
+                                                   {"ref", "notes"}, {});
+        EXPECT_EQ(scriptFreeCopy(listed, {{folder.path()}, folder.path()}).count("deep word"), 2);
+    }
+}
+
+// A field holding many header start marks and no end mark is cleaned at once.
+TEST(DeepNesting, FieldCleanUpOfManyHeaderMarksTakesOnePass) {
+    const QString marks = repeated("<!--debut_entete-->", 200'000) + "<p>a</p>";
+    EXPECT_EQ(editing::cleanFieldHtml(editing::CleanedField::Notes, marks, {}), marks);
+    EXPECT_EQ(
+        editing::cleanFieldHtml(editing::CleanedField::Definition,
+                                "<p>x</p><!--debut_entete--><style>h{}</style><!--fin_entete--><p>a</p>", {}),
+        "<p>x</p><p>a</p>");
+}
