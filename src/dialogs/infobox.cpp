@@ -12,6 +12,7 @@ namespace infobox {
 namespace {
 
 constexpr int kDefaultWidth = 380, kDefaultHeight = 240;
+constexpr int kTitleHeight = 38;  // one line of the title font
 const QSize kMinSize(200, 100), kMaxSize(800, 600);
 
 }  // namespace
@@ -39,9 +40,13 @@ Window::Window(QWidget *parent)
 void Window::SetBoxSize(qint64 width, qint64 height) {
     const int w = std::clamp(int(width ? width : kDefaultWidth), kMinSize.width(), kMaxSize.width());
     const int h = std::clamp(int(height ? height : kDefaultHeight), kMinSize.height(), kMaxSize.height());
+    LayOut(w, h, kTitleHeight);
+}
+
+void Window::LayOut(int w, int h, int titleHeight) {
     setFixedSize(w, h);
-    infotitre->setGeometry(10, 40, w - 20, 38);
-    infomsg->setGeometry(10, 80, w - 20, h - 136);
+    infotitre->setGeometry(10, 40, w - 20, titleHeight);
+    infomsg->setGeometry(10, 42 + titleHeight, w - 20, h - 98 - titleHeight);
     CanvasVerbaro->move(int(w / 2.0 - CanvasVerbaro->width() / 2.0), 10);
     OKButton->setGeometry(int(w / 2.0 - 80 / 2.0), h - 44, 80, 36);
 }
@@ -50,6 +55,13 @@ void Window::SetTexts(const QString &title, const QString &message, qint64 align
     UseTitleFont(infotitre);
     setWindowTitle(dialogs::ExecutableName());
     infotitre->setText(title);
+    // A title longer than its line takes the lines it needs, and the box grows by as much, so
+    // that neither the title nor the message is cut.
+    const int needed = infotitre->heightForWidth(infotitre->width());
+    if (needed > infotitre->height()) {
+        const int grown = needed - infotitre->height();
+        LayOut(width(), std::min(height() + grown, kMaxSize.height()), needed);
+    }
     infomsg->setAlignment(dialogs::MessageAlignment(align));
     infomsg->setText(message);
     LinkInMsg = message.contains(QStringLiteral("www."), Qt::CaseInsensitive);
@@ -75,9 +87,9 @@ bool Window::eventFilter(QObject *watched, QEvent *event) {
 bool ShowPrompt(const QString &title, const QString &message, qint64 align, qint64 width, qint64 height) {
     Window box;
     box.SetBoxSize(width, height);
+    box.SetTexts(title, message, align);  // a long title grows the box: placed and framed after
     PositionneFenetre(&box, false);
     box.DrawFrame();
-    box.SetTexts(title, message, align);
     box.exec();
     return box.Reponse;
 }

@@ -29,6 +29,8 @@ public:
 
 protected:
     void EscapePressed() override;
+    // Sizes the box and places its controls, the title taking that height.
+    void LayOut(int width, int height, int titleHeight);
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

@@ -5,7 +5,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "app/verbaro.h"
 #include "app/widgets/line_control.h"
@@ -14,7 +19,83 @@
 
 namespace dialogs {
 
-namespace {}  // namespace
+namespace {
+
+// A label of a box whose text breaks at spaces and, for a word wider than a line (a path, a
+// file name), anywhere inside it: no part of the text is cut off at the label's edge. A text
+// whose words all fit is drawn by the label itself.
+class WrappingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override {
+        if (!hasWideWord(width)) return QLabel::heightForWidth(width);
+        QTextLayout layout;
+        const int m = contentsMargins().top() + contentsMargins().bottom();
+        return layOut(layout, width - contentsMargins().left() - contentsMargins().right()) + m;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        const QRect area = contentsRect();
+        if (!hasWideWord(area.width())) return QLabel::paintEvent(event);
+        QPainter painter(this);
+        drawFrame(&painter);
+        QTextLayout layout;
+        const int height = layOut(layout, area.width());
+        int top = area.top();
+        if (alignment() & Qt::AlignBottom)
+            top = area.bottom() - height;
+        else if (alignment() & Qt::AlignVCenter)
+            top = area.top() + (area.height() - height) / 2;
+        QList<QTextLayout::FormatRange> selection;
+        if (hasSelectedText()) {
+            QTextLayout::FormatRange range;
+            range.start = selectionStart();
+            range.length = int(selectedText().size());
+            range.format.setBackground(palette().brush(QPalette::Highlight));
+            range.format.setForeground(palette().brush(QPalette::HighlightedText));
+            selection.append(range);
+        }
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setClipRect(area);
+        layout.draw(&painter, QPointF(area.left(), top), selection);
+    }
+
+private:
+    // True when the text holds a word wider than the width, which a label would cut.
+    bool hasWideWord(int width) const {
+        if (textFormat() != Qt::PlainText || !wordWrap()) return false;
+        const QFontMetrics metrics(font());
+        const QStringList words =
+            text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        return std::any_of(words.begin(), words.end(),
+                           [&](const QString &w) { return metrics.horizontalAdvance(w) > width; });
+    }
+
+    // Lays the text out in lines of the width, breaking inside a word only where it must;
+    // returns the height of the lines.
+    int layOut(QTextLayout &layout, int width) const {
+        QString shown = text();
+        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        layout.setText(shown);
+        layout.setFont(font());
+        QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        qreal y = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return int(std::ceil(y));
+    }
+};
+
+}  // namespace
 
 Qt::Alignment MessageAlignment(qint64 align) {
     const Qt::Alignment horizontal = align == 1   ? Qt::AlignHCenter
@@ -84,7 +165,7 @@ QPushButton *PlainBox::AddButton(const QString &name, const QString &caption, co
 }
 
 QLabel *PlainBox::AddLabel(const QString &name, const QRect &geometry, const QColor &color) {
-    auto *label = new QLabel(this);
+    auto *label = new WrappingLabel(this);
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setWordWrap(true);

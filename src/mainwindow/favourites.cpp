@@ -126,7 +126,7 @@ void frmmain::AfficheFavorisDefs() {
     const qsizetype at = fixed.indexOf(menuItemNamed(QLatin1String(mainwindow::menus::kFavouriteItemsAfter)));
     QAction *before = at >= 0 && at + 1 < fixed.size() ? fixed.at(at + 1) : nullptr;
     for (const mainwindow::menus::DynamicItem &item : mainwindow::menus::favouriteItems(rows)) {
-        auto *action = new QAction(mainwindow::menus::literalCaption(item.text), menu);
+        auto *action = new QAction(mainwindow::menus::entryCaption(item.text, menu->fontMetrics()), menu);
         action->setObjectName(QLatin1String(kFavouriteItemKind));
         action->setProperty(kFavouriteItemKind, true);
         action->setData(item.tag);

@@ -40,7 +40,7 @@ void frmmain::rebuildViewedItems() {
     QAction *before = at >= 0 && at + 1 < fixed.size() ? fixed.at(at + 1) : nullptr;
     for (const mainwindow::menus::DynamicItem &item :
          mainwindow::menus::viewedEntryItems(App()->HistoriqueDefs)) {
-        auto *action = new QAction(mainwindow::menus::literalCaption(item.text), menu);
+        auto *action = new QAction(mainwindow::menus::entryCaption(item.text, menu->fontMetrics()), menu);
         action->setObjectName(QLatin1String(kViewedItemKind));
         action->setProperty(kViewedItemKind, true);
         action->setData(item.tag);

@@ -2,13 +2,15 @@
 
 #include <QToolButton>
 
+#include "mainwindow/logic/dynamic_menu_items.h"
+
 namespace mainwindow {
 
 SegmentedBar::SegmentedBar(QWidget *parent) : QWidget(parent) {}
 
 void SegmentedBar::addSegment(const QString &title, int width) {
     auto *b = new QToolButton(this);
-    b->setText(title);
+    b->setText(menus::literalCaption(title));
     b->setCheckable(true);
     b->setAutoRaise(false);
     b->setFocusPolicy(Qt::NoFocus);
@@ -18,15 +20,18 @@ void SegmentedBar::addSegment(const QString &title, int width) {
     const int index = int(segments_.size());
     connect(b, &QToolButton::clicked, this, [this, index] { click(index); });
     segments_.push_back(b);
+    titles_.push_back(title);
     b->show();
 }
 
 QString SegmentedBar::title(int index) const {
-    return index >= 0 && index < segmentCount() ? segments_[size_t(index)]->text() : QString();
+    return index >= 0 && index < segmentCount() ? titles_[size_t(index)] : QString();
 }
 
 void SegmentedBar::setTitle(int index, const QString &title) {
-    if (index >= 0 && index < segmentCount()) segments_[size_t(index)]->setText(title);
+    if (index < 0 || index >= segmentCount()) return;
+    titles_[size_t(index)] = title;
+    segments_[size_t(index)]->setText(menus::literalCaption(title));
 }
 
 void SegmentedBar::setSegmentEnabled(int index, bool enabled) {

@@ -36,6 +36,7 @@ protected:
 
 private:
     std::vector<QToolButton *> segments_;
+    std::vector<QString> titles_;  // as given; the buttons show them with "&" doubled
 };
 
 }  // namespace mainwindow

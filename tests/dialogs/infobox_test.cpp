@@ -1,11 +1,15 @@
 #include "dialogs/infobox.h"
 
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 
 #include "dialog_test_support.h"
+#include "dictionary/backup.h"
+#include "dictionary/messages.h"
+#include "i18n/language_switch.h"
 
 namespace {
 
@@ -166,4 +170,67 @@ TEST(InfoBox, MessageAndTitleAreShownAsPlainText) {
     });
     infobox::ShowPrompt(QStringLiteral("<b>Erreur</b>"),
                         QStringLiteral("no such table: <b>x</b>\n/tmp/<i>a</i>.dico"));
+}
+
+namespace {
+
+// The bands of rows of the label's drawing that hold ink: one per line of text shown.
+int inkLines(QLabel *label) {
+    const QImage drawn = label->grab().toImage();
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < drawn.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < drawn.width() && !ink; ++x) ink = qGray(drawn.pixel(x, y)) < 128;
+        if (ink && !inLine) ++lines;
+        inLine = ink;
+    }
+    return lines;
+}
+
+}  // namespace
+
+// The backup box's copy name, one word far wider than the box, is broken where it must and
+// shown whole on the lines it needs, nothing cut at the box's edge.
+TEST(InfoBox, ANameWiderThanTheBoxIsShownWholeOnItsLines) {
+    Verbaro app;
+    i18n::SwitchLanguage(app, 1);
+    dico::BackupOutcome made;
+    made.result = dico::BackupOutcome::Result::Success;
+    made.copyPath = QStringLiteral("/home/u/Sauvegardes/") + QString(60, QLatin1Char('2')) +
+                    QStringLiteral("_MonLexique_de_travail_avec_un_nom_sans_espaces.dico");
+    const dico::BoxText text = dico::backupBox(app, made);
+    WhenShown<infobox::Window> shown([&](infobox::Window *b) {
+        EXPECT_EQ(b->infomsg->text(), text.message);  // the text itself is left as it is
+        const QFontMetrics metrics(b->infomsg->font());
+        const int nameLines = metrics.horizontalAdvance(made.copyPath) / b->infomsg->width() + 1;
+        EXPECT_GE(nameLines, 3);
+        // The success line, the file caption and the name's lines, each drawn.
+        EXPECT_GE(inkLines(b->infomsg), 1 + nameLines) << qPrintable(text.message);
+        EXPECT_LE(b->infomsg->heightForWidth(b->infomsg->width()), b->infomsg->height());
+        b->OKButton->click();
+    });
+    infobox::ShowPrompt(text.title, text.message, text.align, 0, text.height);
+}
+
+// A title longer than one line, as the hyperlink notice's, is shown whole: the box grows by
+// the lines it adds, and the message keeps its room below it.
+TEST(InfoBox, ATitleLongerThanALineIsShownWhole) {
+    Verbaro app;
+    for (qint64 code : {2, 1}) {
+        i18n::SwitchLanguage(app, code);
+        const QString title = app.Str_Hyperlien;
+        WhenShown<infobox::Window> shown([&](infobox::Window *b) {
+            QLabel *t = b->infotitre;
+            EXPECT_GT(t->fontMetrics().horizontalAdvance(title), t->width()) << code;
+            EXPECT_GE(t->height(), t->heightForWidth(t->width())) << code;
+            EXPECT_EQ(inkLines(t), 2) << code;
+            EXPECT_EQ(b->height(), 360 + t->height() - 38) << code;
+            EXPECT_EQ(b->infomsg->y(), t->geometry().bottom() + 3) << code;
+            EXPECT_EQ(b->infomsg->height(), 224) << code;
+            EXPECT_EQ(b->FrameLines()[2], QLine(0, b->height(), b->width(), b->height())) << code;
+            b->OKButton->click();
+        });
+        infobox::ShowPrompt(title, app.Msg_Hyperlink, 0, 0, 360);
+    }
 }

@@ -516,4 +516,15 @@ TEST_F(CsvImport, TheSkipMarkAndTheReportFollowHowTheRunEnded) {
     EXPECT_EQ(whole.added, 1);
     EXPECT_FALSE(whole.skipMark());
     EXPECT_FALSE(whole.reportDue());
+    // A run that wrote nothing but left records out still writes its report: it tells what
+    // was left out and why.
+    target(kExisting, QStringLiteral("t%1.dico").arg(++n));
+    dico::ImportCallbacks goOn;
+    goOn.goOnAfterFailure = [](const dico::FailedRecord &) { return true; };
+    const ImportOutcome leftOut =
+        import(QStringLiteral("\"\",\"vide\",\"\",\"\",\"0\"\r\n"), DuplicatePolicy::AskMe, goOn);
+    EXPECT_EQ(leftOut.added + leftOut.replaced, 0);
+    EXPECT_EQ(leftOut.failures.size(), 1);
+    EXPECT_TRUE(leftOut.skipMark());
+    EXPECT_TRUE(leftOut.reportDue());
 }

@@ -14,7 +14,12 @@
 
 TEST(SampleDictionary, ThreeEntriesCarryAPictureASoundAndAPdf) {
     const QString built = QDir(testsupport::binaryDir()).filePath(QStringLiteral("Lexique.dico"));
-    if (!QFile::exists(built)) GTEST_SKIP() << "the sample is made with the program";
+#ifdef VERBARO_BUILD_MAKES_SAMPLE
+    // The build puts the sample back whenever a start of the program has moved it away.
+    ASSERT_TRUE(QFile::exists(built)) << "the build did not make " << qPrintable(built);
+#else
+    if (!QFile::exists(built)) GTEST_SKIP() << "a widget-free build makes no sample";
+#endif
     testsupport::TempFolder dir;
     ASSERT_TRUE(QFile::copy(built, dir.file("Lexique.dico")));
     Verbaro app;

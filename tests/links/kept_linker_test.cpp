@@ -29,6 +29,7 @@
 #include "dictionary/headword_index.h"
 #include "dictionary/maintenance.h"
 #include "links/headword_rows.h"
+#include "pages/field_limits.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"
 #include "support/process_limits.h"
@@ -577,3 +578,23 @@ TEST_F(KeptEntryLinker, ClosingOrSwitchingWhileItIsMadeIsSafe) {
 }
 
 }  // namespace
+
+// A headword too long to be shown links nothing, made from the file's rows or from the
+// headword list; one at the limit links as any other.
+TEST_F(KeptEntryLinker, AHeadwordTooLongToBeShownLinksNothing) {
+    const QString tooLong(pages::kLargestShownHeadword + 1, QLatin1Char('x'));
+    const QString atLimit(pages::kLargestShownHeadword, QLatin1Char('y'));
+    app.DB.reset();
+    path = testsupport::makeDictionary(
+        dir.path(), QStringLiteral("long.dico"),
+        {{"chat", "Le chat.", "", "", 0, 1}, {tooLong, "x", "", "", 0, 1}, {atLimit, "y", "", "", 0, 1}});
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    platform::Database &db = *app.DB;
+    const QString text =
+        QStringLiteral("<p>") + tooLong + QStringLiteral(" chat ") + atLimit + QStringLiteral("</p>");
+    const QStringList expected = {link("chat"), atLimit + "=" + QString::number(idOf(atLimit))};
+    EXPECT_EQ(linkedWords(links::insertEntryLinks(text, 0, links::readHeadwordRows(db), rules)), expected);
+    dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(linkedWords(links::linkerOfHeadwordList(*index, rules)->apply(text, 0)), expected);
+}

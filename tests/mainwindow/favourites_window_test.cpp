@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "dictionary/recent_dictionaries.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
+#include "pages/field_limits.h"
 #include "platform/database.h"
 #include "support/viewer_window.h"
 #include "support/wait_until.h"
@@ -252,4 +254,58 @@ TEST_F(FavouritesWindow, DeletingByPrefixTakesTheDeletedEntriesOutOfTheHistory) 
     // What is left is recalled as before.
     ASSERT_TRUE(waitForPage([&] { viewedItem("alpha")->trigger(); }));
     EXPECT_EQ(shownHeadword(), "alpha");
+}
+
+namespace {
+
+// A dictionary with a headword of the greatest length shown whole.
+class LongHeadwordMenus : public testsupport::ViewerWindowTest {
+protected:
+    void SetUp() override {
+        openDictionaryFile(QStringLiteral("long.dico"),
+                           {{"alpha", "Première.", "", "", 0, 1}, {longest, "Longue.", "", "", 0, 1}});
+        app.ChoixDefSansClic = true;
+        app.ShowHistoriqueDefs = true;
+        showWindow();
+        w.AfficheFavorisDefs();
+    }
+
+    // The menu, as it opens, lies within the screen.
+    void expectOnScreen(QMenu *menu) {
+        const QRect screen = menu->screen()->availableGeometry();
+        menu->popup(screen.topLeft());
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+        EXPECT_LE(menu->width(), screen.width()) << menu->objectName().toStdString();
+        EXPECT_TRUE(screen.contains(menu->geometry())) << menu->objectName().toStdString();
+        menu->hide();
+    }
+
+    const QString longest = QString(pages::kLargestShownHeadword, QLatin1Char('m'));
+};
+
+}  // namespace
+
+TEST_F(LongHeadwordMenus, BothMenusStayOnTheScreenWithTheHeadwordCut) {
+    ASSERT_TRUE(showEntry(QStringLiteral("alpha")));
+    ASSERT_TRUE(showEntry(longest));  // it joins the viewed entries
+    w._MIDefinirCommeFavori_Action();
+    QAction *favourite = nullptr, *viewed = nullptr;
+    for (QAction *a : w.MnuDefinitions()->actions())
+        if (a->property("OpenRecentFavMenuItem").toBool()) favourite = a;
+    for (QAction *a : w.MnuNavigation()->actions())
+        if (a->property("OpenRecentDefMenuItem").toBool() && a->data().toLongLong() == idOf(longest))
+            viewed = a;
+    ASSERT_TRUE(favourite && viewed);
+    for (QAction *item : {favourite, viewed}) {
+        EXPECT_TRUE(item->text().startsWith(QStringLiteral("mmm")));
+        EXPECT_TRUE(item->text().endsWith(QChar(0x2026)));
+        EXPECT_LE(item->text().size(), 200);
+    }
+    expectOnScreen(w.MnuDefinitions());
+    expectOnScreen(w.MnuNavigation());
+
+    // The cut caption still recalls its entry.
+    ASSERT_TRUE(showEntry(QStringLiteral("alpha")));
+    ASSERT_TRUE(waitForPage([&] { favourite->trigger(); }));
+    EXPECT_EQ(app.CurrentID, idOf(longest));
 }

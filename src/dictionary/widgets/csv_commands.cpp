@@ -82,11 +82,11 @@ qint64 ask(const QString &title, const QString &question, const QString &b1, con
 }
 
 // Writes a report file into the documents folder, whole or not at all.
-platform::WholeWrite writeReport(const QString &name, const QString &text) {
+platform::WholeWrite writeReport(const Verbaro &app, const QString &name, const QString &text) {
     const QString folder = platform::specialFolder(platform::SpecialFolder::Documents);
-    if (folder.isEmpty()) return {false, QStringLiteral("no documents folder"), 0};
+    if (folder.isEmpty()) return {false, app.Msg_PasDeDossierDocuments, 0};
     if (!QDir().mkpath(folder))
-        return {false, QDir::toNativeSeparators(folder) + QStringLiteral(": cannot be created"), 0};
+        return {false, app.Msg_ImpossibleCreerRepertoire + QDir::toNativeSeparators(folder), 0};
     return platform::writeWholeFile(QDir(folder).filePath(name), text.toUtf8());
 }
 
@@ -227,7 +227,7 @@ void ExportCsv(const CsvWindowHooks &w) {
     if (result.unfaithful.isEmpty()) return;
     const QDateTime now = QDateTime::currentDateTime();
     const platform::WholeWrite reported = writeReport(
-        QString::fromLatin1(kExportReportName),
+        app, QString::fromLatin1(kExportReportName),
         exportReport(app, now.date(), now.time(), QDir::toNativeSeparators(chosen), result.unfaithful));
     QString summary = exportSummary(app, result.records.size(), result.unfaithful.size(),
                                     reported ? documentsFolder() : QString());
@@ -403,7 +403,7 @@ void ImporteDefs(const CsvWindowHooks &w) {
     // A run that ended early or left records out writes its report, so that the user can see
     // where it stopped and what it left.
     platform::WholeWrite reported;
-    if (outcome.reportDue()) reported = writeReport(QString::fromLatin1(kImportReportName), report);
+    if (outcome.reportDue()) reported = writeReport(app, QString::fromLatin1(kImportReportName), report);
     if (!state.closeRequested) {
         QString summary = summaryText(app, outcome, count, reported.ok, documentsFolder());
         if (outcome.reportDue() && !reported)

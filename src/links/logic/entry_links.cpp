@@ -72,6 +72,7 @@ EntryLinker::EntryLinker(const QList<HeadwordRow> &rows, const LinkRules &rules)
     reserve(rows.size());
     std::vector<int> places(std::size_t(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (pages::headwordTooLarge(rows[i].mot)) continue;  // too long to be shown: links nothing
         add(quint32(i), rows[i].id, rows[i].mot, visibilityOf(rows[i].visible));
         places[std::size_t(i)] = int(i + 1);
     }
@@ -95,9 +96,7 @@ void EntryLinker::reserve(qsizetype rows) {
 
 void EntryLinker::add(quint32 row, qint64 id, const QString &mot, Visibility visibility) {
     remove(row);
-    if (!admits(id, visibility) || mot.isEmpty() || pages::headwordTooLarge(mot) ||
-        characterCount(mot) < rules_.minLength)
-        return;
+    if (!admits(id, visibility) || mot.isEmpty() || characterCount(mot) < rules_.minLength) return;
     // The three forms, each once: the first character in title case, all in upper case, all
     // in lower case.
     QString titled = mot;

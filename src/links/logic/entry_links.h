@@ -45,7 +45,8 @@ public:
     // Whether a row of this ID and visibility may take part: visible (or hidden in editor mode)
     // and not the properties row. Its headword decides the rest: at least minLength characters.
     bool admits(qint64 id, Visibility visibility) const;
-    // The forms of row number `row` (in place of any it had), when it takes part.
+    // The forms of row number `row` (in place of any it had), when it takes part. The caller
+    // leaves out a headword too long to be shown (pages::headwordTooLarge): it links nothing.
     void add(quint32 row, qint64 id, const QString &mot, Visibility visibility);
     // Takes out the forms of row number `row`.
     void remove(quint32 row);

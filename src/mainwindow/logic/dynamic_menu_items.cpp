@@ -10,6 +10,17 @@ QString literalCaption(const QString &text) {
     return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+QString entryCaption(const QString &headword, const QFontMetrics &metrics) {
+    // Far more characters than the width holds are not measured: the caption is cut anyway.
+    constexpr qsizetype kMeasured = 1000;
+    qsizetype n = std::min(headword.size(), kMeasured);
+    if (n < headword.size() && headword[n - 1].isHighSurrogate()) --n;
+    const QString head = headword.left(n);
+    QString shown = metrics.elidedText(head, Qt::ElideRight, kLargestEntryCaptionWidth);
+    if (n < headword.size() && shown == head) shown += QChar(0x2026);
+    return literalCaption(shown);
+}
+
 QList<DynamicItem> recentDictionaryItems(const QStringList &favoris) {
     QList<DynamicItem> items;
     for (const QString &path : favoris) {

@@ -2,6 +2,7 @@
 // The items the menus gain while the program runs: recently opened dictionaries, viewed
 // entries and favourite entries. Each list is rebuilt whole by the window from these
 // descriptions; the fixed items named below mark where each list stands.
+#include <QFontMetrics>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,13 @@ struct DynamicItem {
 // A text shown as a menu item's caption exactly as it is: each "&" doubled, so that none is
 // taken as the mark of an access key ("R&D" shows "R&D", not "RD").
 QString literalCaption(const QString &text);
+
+// The widest caption an entry's item takes in its menu, in pixels: a longer headword is cut
+// and ends with an ellipsis, so that the menu and its commands stay on the screen.
+inline constexpr int kLargestEntryCaptionWidth = 400;
+// The caption of an entry's item drawn with these metrics: the headword, cut at
+// kLargestEntryCaptionWidth with an ellipsis when it is wider, shown literally.
+QString entryCaption(const QString &headword, const QFontMetrics &metrics);
 
 // Recent dictionaries: at the top of the submenu MIHistoriqueDico, before this fixed item.
 inline constexpr const char *kRecentItemsBefore = "FavorisSeparator";

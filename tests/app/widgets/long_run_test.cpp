@@ -11,7 +11,9 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QPointer>
+#include <QSessionManager>
 #include <QTest>
 
 #include "support/wait_until.h"
@@ -132,6 +134,54 @@ TEST(LongRun, TheBoxesAndOtherWindowsOfTheRunCloseAsUsual) {
         EXPECT_FALSE(box.isVisible());
         EXPECT_FALSE(run.closeRequested());
     }
+    turns();
+    EXPECT_TRUE(w && w->isVisible());
+    delete w.data();
+}
+
+// The quit key of a quit command that is disabled does nothing, during a run as at any time:
+// it is not held to close the window once the run has ended.
+TEST(LongRun, TheKeyOfADisabledQuitCommandIsNotHeld) {
+    QPointer<QMainWindow> w = newWindow();
+    QAction *quit = w->findChild<QAction *>(QStringLiteral("quit"));
+    {
+        app::LongRun run(w);
+        quit->setEnabled(false);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        turns();
+        EXPECT_FALSE(run.closeRequested());
+    }
+    turns();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    delete w.data();
+}
+
+// A session that ends during a run reaches the run, which asks it to wait when the session
+// lets the program say so; once the run has ended, nothing answers for it. (The display's
+// session manager here lets no program interact, so the wait itself is not seen.)
+// Whether anything receives the application's signal.
+struct Receivers : QObject {
+    static bool any(const QMetaMethod &signal) { return (qApp->*(&Receivers::isSignalConnected))(signal); }
+};
+
+TEST(LongRun, ASessionThatEndsDuringTheRunIsAnsweredByTheRun) {
+    QSessionManager *session = qApp->findChild<QSessionManager *>();
+    ASSERT_NE(session, nullptr);
+    const QMetaMethod commit = QMetaMethod::fromSignal(&QGuiApplication::commitDataRequest);
+    ASSERT_FALSE(Receivers::any(commit));
+    QPointer<QMainWindow> w = newWindow();
+    {
+        app::LongRun run(w);
+        {
+            app::LongRun inner(w);
+            EXPECT_TRUE(Receivers::any(commit));
+            Q_EMIT qApp->commitDataRequest(*session);
+        }
+        EXPECT_TRUE(Receivers::any(commit));
+        EXPECT_FALSE(run.closeRequested());
+    }
+    EXPECT_FALSE(Receivers::any(commit));
     turns();
     EXPECT_TRUE(w && w->isVisible());
     delete w.data();
