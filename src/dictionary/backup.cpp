@@ -118,16 +118,23 @@ qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailu
     const QString dicoPath = app.DicoPathName;
     platform::Database *db =
         app.DB && app.DB->isOpen() && isSameFile(app.DB->path(), dicoPath) ? app.DB.get() : nullptr;
+    const auto copy = [&]() -> qint64 {
+        const platform::FileFailure copied = platform::copyFileWhole(dicoPath, dest);
+        if (failure) *failure = copied;
+        if (!copied) return platform::kNoFileError;
+        return platform::fileErrorCode(copied.error.value(), QFileInfo::exists(dicoPath) ? dest : dicoPath);
+    };
     try {
         // A read lock held for the copy: nothing can be committed to the file meanwhile, and
         // taking it fails when a transaction is open, whose half-done state must not be copied.
         std::optional<ReadLock> lock;
         if (db) lock.emplace(*db);
-        const platform::FileFailure copied = platform::copyFileWhole(dicoPath, dest);
-        if (failure) *failure = copied;
-        if (!copied) return platform::kNoFileError;
-        return platform::fileErrorCode(copied.error.value(), QFileInfo::exists(dicoPath) ? dest : dicoPath);
+        return copy();
     } catch (const platform::DatabaseError &e) {
+        // A connection that met a damaged page reads nothing more, the lock's own read included.
+        // With no transaction open nothing half-done can be copied: the copy is made as the file
+        // lies, and its check tells the damage.
+        if (db && (e.isDamage() || db->damageMet()) && !db->inTransaction()) return copy();
         if (failure) *failure = {std::make_error_code(std::errc::device_or_resource_busy), dicoPath};
         return platform::kFileInUse;
     }

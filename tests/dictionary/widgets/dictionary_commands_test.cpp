@@ -254,6 +254,14 @@ TEST_F(DictionaryCommands, ABackupOfADamagedDictionaryIsToldAsDamagedNotAsASucce
                                                       : app.Msg_AucuneCopieEntiere))
             << qPrintable(boxes.text);
     }
+    // Once the session has met the damage (a read of the damaged definition failed), the copy is
+    // still made, and told as damaged.
+    EXPECT_ANY_THROW(app.DB->scalar(QStringLiteral("SELECT def FROM Verbaro WHERE mot = 'long'")));
+    BoxReader boxes;
+    const BackupOutcome out = BackupDico(false, now.addSecs(2));
+    EXPECT_EQ(out.result, BackupOutcome::Result::Damaged);
+    EXPECT_TRUE(QFileInfo::exists(out.copyPath));
+    EXPECT_TRUE(boxes.text.contains(app.Msg_CopieEndommagee)) << qPrintable(boxes.text);
 }
 
 // The program ended in the middle of a restore; the next opening of that dictionary finishes
