@@ -1,11 +1,8 @@
 #include "dictionary/integrity.h"
 
-#include <sqlite3.h>
-
 #include <QStringList>
 
 #include "dictionary/dico_file.h"
-#include "dictionary/schema_check.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -25,28 +22,23 @@ QStringList checkFindings(platform::Database &db, const QString &pragma) {
 
 Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key) {
     using R = Wholeness::Result;
-    platform::Database db;
-    try {
-        db.open(path, key, platform::Database::Mode::FileAlone);
-    } catch (const platform::DatabaseError &e) {
-        // The first page, which the key reads first, gives no other sign of damage.
-        return {(e.code() & 0xff) == SQLITE_CORRUPT ? R::Damaged : R::NotADictionary, e.message()};
+    // Read as it lies, with the opening's own checks (the schema first, then the entry table and
+    // the properties row): nothing of a file is read before it is known to be a dictionary's.
+    Connection c = connectDictionary(path, key, platform::Database::Mode::FileAlone);
+    switch (c.status) {
+        case Connection::Status::Connected:
+            break;
+        case Connection::Status::UnexpectedSchema:
+            return {R::UnexpectedSchema, c.unexpected.join(QLatin1Char('\n'))};
+        default:
+            return {c.damaged ? R::Damaged : R::NotADictionary, c.error};
     }
     try {
-        // Nothing of a file is read before its schema is known to be a dictionary's.
-        const QList<SchemaRow> schema = readSchema(db);
-        if (!namesEntryTable(schema)) return {R::NotADictionary, QStringLiteral("no dictionary table")};
-        const QStringList unexpected = unexpectedSchemaItems(db, schema);
-        if (!unexpected.isEmpty()) return {R::UnexpectedSchema, unexpected.join(QLatin1Char('\n'))};
-        if (!hasDictionaryTable(db)) return {R::NotADictionary, QStringLiteral("no dictionary table")};
-        if (db.scalar(QStringLiteral("SELECT tag FROM Verbaro WHERE ID = ?"), {kPropertiesRowId})
-                .toLongLong() != kPropertiesRowTag)
-            return {R::NotADictionary, QStringLiteral("no properties row")};
-        QStringList findings = checkFindings(db, QStringLiteral("PRAGMA quick_check;"));
+        QStringList findings = checkFindings(*c.db, QStringLiteral("PRAGMA quick_check;"));
         // An engine without the cipher's own page check takes the pragma for an unknown one and
         // gives no row.
         if (findings.isEmpty() && !key.isEmpty())
-            findings = checkFindings(db, QStringLiteral("PRAGMA cipher_integrity_check;"));
+            findings = checkFindings(*c.db, QStringLiteral("PRAGMA cipher_integrity_check;"));
         if (!findings.isEmpty()) return {R::Damaged, findings.join(QLatin1Char('\n'))};
     } catch (const platform::DatabaseError &e) {
         return {R::Damaged, e.message()};
