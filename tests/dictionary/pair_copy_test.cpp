@@ -571,6 +571,36 @@ std::map<std::string, std::string> rawTree(const QString &folder) {
     return items;
 }
 
+// A save under another name over an earlier one, stopped once its pictures were merged into the
+// earlier one's, before its file took its name: after the earlier save the user changed a picture
+// there and added one, and the dictionary got an entry and a picture more.
+struct MergedSave {
+    QString target, there;  // the copy's names
+    std::map<std::string, std::string> before;  // what the pictures folder held before the save
+    QString placing;                            // the save's working file
+};
+
+MergedSave saveStoppedOnceMerged(CopyFixture &f) {
+    MergedSave save;
+    save.target = targetOf(f, Kind::SaveAs);
+    save.there = picturesFolderPath(save.target);
+    EXPECT_TRUE(copyNow(f, Kind::SaveAs));
+    testsupport::writeFile(QDir(save.there).filePath(QStringLiteral("a.png")), "l'image de l'utilisateur");
+    testsupport::writeFile(QDir(save.there).filePath(QStringLiteral("avant.png")), "avant");
+    save.before = rawTree(save.there);
+    f.app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+    testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("d.png")), "d");
+    {
+        const StopAt stop(CopyStep::PicturesPlaced);
+        EXPECT_THROW(copyNow(f, Kind::SaveAs), Stopped);
+    }
+    f.app.DB.reset();
+    const QStringList placing = QDir(f.copies).entryList({QStringLiteral("Copie.dico.placing-*")});
+    EXPECT_EQ(placing.size(), 1);
+    save.placing = QDir(f.copies).filePath(placing.value(0));
+    return save;
+}
+
 void writeRaw(const QString &folder, const std::string &name, const std::string &bytes) {
     const fs::path path = platform::fsPath(folder) / name;
     fs::create_directories(path.parent_path());
@@ -714,22 +744,11 @@ TEST(CopyCutShort, ACopyCountsAsPlacedOnlyWhenItsFileIsUnderItsName) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CopyFixture f;
-        const QString target = targetOf(f, Kind::SaveAs), there = picturesFolderPath(target);
-        ASSERT_TRUE(copyNow(f, Kind::SaveAs));
-        testsupport::writeFile(QDir(there).filePath(QStringLiteral("a.png")), "l'image de l'utilisateur");
-        testsupport::writeFile(QDir(there).filePath(QStringLiteral("avant.png")), "avant");
-        const std::map<std::string, std::string> before = rawTree(there);
-        f.app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
-        testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("d.png")), "d");
+        const MergedSave save = saveStoppedOnceMerged(f);
+        const QString &target = save.target, &there = save.there, &placing = save.placing;
+        const std::map<std::string, std::string> &before = save.before;
         std::map<std::string, std::string> after = rawTree(f.pictures);
         after["avant.png"] = "f avant";
-        {
-            const StopAt stop(CopyStep::PicturesPlaced);
-            EXPECT_THROW(copyNow(f, Kind::SaveAs), Stopped);
-        }
-        f.app.DB.reset();
-        const QString placing = QDir(f.copies).filePath(
-            QDir(f.copies).entryList({QStringLiteral("Copie.dico.placing-*")}).value(0));
         c.then(f, placing, target);
         const qint64 entries = entryCount(f.app, target);
 
@@ -769,21 +788,11 @@ TEST(CopyCutShort, AMergeUndoneMovesBackOnlyWhatIsProvablyTheCopys) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CopyFixture f;
-        const QString target = targetOf(f, Kind::SaveAs), there = picturesFolderPath(target);
-        ASSERT_TRUE(copyNow(f, Kind::SaveAs));
-        testsupport::writeFile(QDir(there).filePath(QStringLiteral("a.png")), "l'image de l'utilisateur");
-        std::map<std::string, std::string> expected = rawTree(there);
-        f.app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
-        testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("d.png")), "d");
-        {
-            const StopAt stop(CopyStep::PicturesPlaced);
-            EXPECT_THROW(copyNow(f, Kind::SaveAs), Stopped);
-        }
-        f.app.DB.reset();
-        const QStringList placing = QDir(f.copies).entryList({QStringLiteral("Copie.dico.placing-*")});
-        ASSERT_EQ(placing.size(), 1);
-        ASSERT_TRUE(QFile::remove(QDir(f.copies).filePath(placing[0])));
-        const QString id = placing[0].mid(placing[0].lastIndexOf(QLatin1Char('-')) + 1);
+        const MergedSave save = saveStoppedOnceMerged(f);
+        const QString &there = save.there;
+        std::map<std::string, std::string> expected = save.before;
+        ASSERT_TRUE(QFile::remove(save.placing));
+        const QString id = save.placing.mid(save.placing.lastIndexOf(QLatin1Char('-')) + 1);
         const QString aside = QStringLiteral("Copie_img.replaced-") + id;
         testsupport::writeFile(QDir(there).filePath(QString::fromUtf8(c.picture)), "le mien depuis");
         expected[c.picture] = "f le mien depuis";
