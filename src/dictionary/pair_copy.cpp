@@ -398,7 +398,8 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
                           {std::make_error_code(std::errc::file_exists), platform::qPath(refused)});
     }
     platform::FileFailure failure;
-    if (const qint64 code = copyDictionaryFile(app, n.copying, &failure, &working); code != platform::kNoFileError) {
+    if (const qint64 code = copyDictionaryFile(app, n.copying, &failure, &working);
+        code != platform::kNoFileError) {
         PairCopyOutcome out = failed(R::FileFailed, n, failure);
         out.errorCode = code;  // a transaction open on the dictionary is no file error
         return out;

@@ -54,8 +54,8 @@ std::error_code systemError(int code) { return {code, std::generic_category()}; 
 // "input/output error" that std::filesystem::copy_file reports for a copy cut short).
 // `sourceFailed` tells whether the failure was the source's (it could not be read), `created`
 // whether `dest` was made (and holds part of the copy).
-std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed,
-                              bool &created, WorkLock &lock) {
+std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed, bool &created,
+                              WorkLock &lock) {
     sourceFailed = true;
     created = false;
     const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -97,8 +97,7 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
 // A file (a link as a link) copied to the free name `dest`, a regular file holding `lock` from
 // its creation; what was made of it goes again on a failure. A failure names the source when it
 // could not be read, else `shown`.
-FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::path &shown,
-                       WorkLock &lock) {
+FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::path &shown, WorkLock &lock) {
     std::error_code ec;
     bool sourceFailed = false, created = false;
     if (fs::is_symlink(fs::symlink_status(source, ec))) {
@@ -280,7 +279,8 @@ bool removeUnlessInProgress(const QString &path) {
     struct flock range = workLockRange(F_RDLCK);
     const bool free = ::fcntl(fd, F_OFD_SETLK, &range) == 0 || !heldElsewhere(errno);
     // Still the file that was tested, under its name.
-    struct stat held {}, named {};
+    struct stat held {};
+    struct stat named {};
     const bool same = free && ::fstat(fd, &held) == 0 && ::lstat(fsPath(path).c_str(), &named) == 0 &&
                       held.st_dev == named.st_dev && held.st_ino == named.st_ino;
     const bool removed = same && ::unlink(fsPath(path).c_str()) == 0;

@@ -39,7 +39,7 @@ std::optional<WorkingNameParts> parseWorkingName(const QString &name);
 // True when `name` is a name that workingName gives to an item named `base` with `tag`.
 bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag);
 
-// Marks a piece of work (a copy, a restore) as running in this program while it lives, under a
+// Marks a piece of work (a restore) as running in this program while it lives, under a
 // key of its own: the sweeps of working names leave what it is making alone.
 class RunningWork {
 public:

@@ -11,8 +11,8 @@
 #include <QFile>
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -246,7 +246,8 @@ TEST(CopyProof, AFileWrittenWhileItIsReadHasNoProof) {
         std::function<void(const QString &file)> write;  // none: untouched
     } cases[] = {
         {"untouched", {}},
-        {"other bytes, the same size", [](const QString &f) { testsupport::writeFile(f, "SQLite format 4"); }},
+        {"other bytes, the same size",
+         [](const QString &f) { testsupport::writeFile(f, "SQLite format 4"); }},
         {"a byte more",
          [](const QString &f) {
              QFile out(f);
@@ -291,7 +292,8 @@ TEST(CopyProof, APictureIsProvenByItsBytesAndKindNotItsSize) {
     const std::optional<PicturesProof> proof = provePictures(pictures);
     ASSERT_TRUE(proof);
     const auto proofOfItem = [&](const QByteArray &name) {
-        return *std::find_if(proof->begin(), proof->end(), [&](const PictureProof &p) { return p.name == name; });
+        return *std::find_if(proof->begin(), proof->end(),
+                             [&](const PictureProof &p) { return p.name == name; });
     };
     const PictureProof file = proofOfItem("article.svg"), link = proofOfItem("lien.svg"),
                        folder = proofOfItem("vide");
@@ -299,24 +301,23 @@ TEST(CopyProof, APictureIsProvenByItsBytesAndKindNotItsSize) {
     QDir().mkpath(other);
     testsupport::writeFile(QDir(other).filePath(QStringLiteral("meme-taille.svg")), "<svG/>");
     testsupport::writeFile(QDir(other).filePath(QStringLiteral("memes-octets.svg")), "<svg/>");
-    ASSERT_TRUE(QFile::link(QStringLiteral("articlE.svg"), QDir(other).filePath(QStringLiteral("lien-meme-longueur"))));
-    ASSERT_TRUE(QFile::link(QStringLiteral("article.svg"), QDir(other).filePath(QStringLiteral("lien-meme-cible"))));
-    ASSERT_TRUE(QFile::link(QStringLiteral("ailleurs"), QDir(other).filePath(QStringLiteral("lien-vers-dossier"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("articlE.svg"),
+                            QDir(other).filePath(QStringLiteral("lien-meme-longueur"))));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("article.svg"), QDir(other).filePath(QStringLiteral("lien-meme-cible"))));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("ailleurs"), QDir(other).filePath(QStringLiteral("lien-vers-dossier"))));
     QDir().mkpath(QDir(other).filePath(QStringLiteral("dossier")));
     const struct {
         const PictureProof &proof;
         const char *item;
         bool proven;
     } cases[] = {
-        {file, "memes-octets.svg", true},
-        {file, "meme-taille.svg", false},
+        {file, "memes-octets.svg", true},     {file, "meme-taille.svg", false},
         {file, "lien-meme-cible", false},  // a link to the very file is no file
-        {link, "lien-meme-cible", true},
-        {link, "lien-meme-longueur", false},
-        {link, "memes-octets.svg", false},
-        {folder, "dossier", true},
-        {folder, "lien-vers-dossier", false},
-        {file, "absent", false},
+        {link, "lien-meme-cible", true},      {link, "lien-meme-longueur", false},
+        {link, "memes-octets.svg", false},    {folder, "dossier", true},
+        {folder, "lien-vers-dossier", false}, {file, "absent", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);

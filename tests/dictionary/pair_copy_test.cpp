@@ -575,7 +575,7 @@ std::map<std::string, std::string> rawTree(const QString &folder) {
 // earlier one's, before its file took its name: after the earlier save the user changed a picture
 // there and added one, and the dictionary got an entry and a picture more.
 struct MergedSave {
-    QString target, there;  // the copy's names
+    QString target, there;                      // the copy's names
     std::map<std::string, std::string> before;  // what the pictures folder held before the save
     QString placing;                            // the save's working file
 };
@@ -823,8 +823,8 @@ TEST(CopyCutShort, ALeftoverIsCheckedBeforeItIsOpenedAndOpenedOnlyToRead) {
         const StopAt stop(CopyStep::ReadyToPlace);
         EXPECT_THROW(copyNow(f, Kind::SaveAs), Stopped);
     }
-    const QString placing = QDir(f.copies).filePath(
-        QDir(f.copies).entryList({QStringLiteral("Copie.dico.placing-*")}).value(0));
+    const QString placing =
+        QDir(f.copies).filePath(QDir(f.copies).entryList({QStringLiteral("Copie.dico.placing-*")}).value(0));
     ASSERT_TRUE(QFileInfo(placing).isFile());
     // The leftover written since: one entry more, then a journal of another file beside it.
     {
@@ -902,7 +902,8 @@ TEST(CopyCutShort, ABackupStoppedInAnotherProcessKeepsItsWorkingItemsAndEndsWhol
         ::kill(pid, SIGCONT);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with " << status;
-        const QString copy = QDir(f.copies).filePath(backupCopyPrefix(other, f.path) + QStringLiteral("Lexique.dico"));
+        const QString copy =
+            QDir(f.copies).filePath(backupCopyPrefix(other, f.path) + QStringLiteral("Lexique.dico"));
         EXPECT_EQ(entryCount(f.app, copy), 1);
         QStringList held = treeFiles(picturesFolderPath(copy)), all = treeFiles(f.pictures);
         held.sort();
