@@ -6,6 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/widgets/boxes.h"
+#include "platform/database.h"
 #include "mainwindow/frmmain.h"
 
 bool frmmain::_MIRedacteur_Action() {
@@ -15,6 +16,8 @@ bool frmmain::_MIRedacteur_Action() {
     if (!app->DB) return false;
     if (app->Redacteur) {
         Verbaro::EnModeAdmin(false);
+    } else if (dico::refusedForDamage(*app, Verbaro::EnleveEsperluette(app->Str_ModeRedacteur))) {
+        return true;  // nothing is written to a damaged file
     } else if (app->Dico_Libre) {
         Verbaro::EnModeAdmin(true);
     } else {
