@@ -24,15 +24,15 @@ namespace platform {
 
 class DatabaseError : public std::runtime_error {
 public:
-    // `damaged`: the engine's page check found that a page of the file fails it, whatever code
-    // the failing statement gave.
+    // `damaged`: a page of the file failed its check, whatever code the failing statement gave
+    // (the cipher's "out of memory", or the engine's plain error after it).
     DatabaseError(const QString &message, int code = 1, bool damaged = false);
     QString message() const { return message_; }
     int code() const { return code_; }
     // Whether the statement was stopped before its end (by a work bound).
     bool interrupted() const;
     // True when a page of the file failed its check: the engine's code says so (a damaged file,
-    // or one the key does not read as a database), or its page check found it.
+    // or one the key does not read as a database), or the cipher's way of saying it.
     bool isDamage() const;
 
 private:

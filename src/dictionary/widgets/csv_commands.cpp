@@ -244,6 +244,7 @@ void ImportCsvCommand(const CsvWindowHooks &w) {
         box(importCaption, app.Msg_FermerEditionDef, 210);
         return;
     }
+    if (refusedForDamage(app, importCaption)) return;
     if (!app.Redacteur && !app.Dico_Ajouter) {
         box(importCaption, app.Msg_FonctionInterdite);
         return;
