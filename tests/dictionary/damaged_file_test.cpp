@@ -166,3 +166,34 @@ TEST_F(DamagedFile, TheCsvExportWritesWhatIsIntactAndNamesWhatItCouldNotRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listing the headword list cannot answer (a search in the definitions) lists, in its order,
+// every intact entry it finds; the damaged one is left out.
+TEST_F(DamagedFile, ASearchInTheDefinitionsListsTheIntactEntriesItFinds) {
+    const qint64 lost = damagedId();
+    dico::SearchFields fields;
+    fields.definitions = true;
+    const auto clause = dico::textSearchClause(dico::SearchMode::Containing, fields, QStringLiteral("e"), 1);
+    ASSERT_TRUE(clause);
+    const dico::ListedRows found = dico::listRows(db(), QString(), *clause, true);
+    ASSERT_FALSE(found.fromMemory());
+    // The same search with the damaged row left out of the statement's own reading.
+    QString sql = dico::listStatement(QString(), *clause);
+    sql.replace(QStringLiteral("FROM Verbaro"), QStringLiteral("FROM (SELECT * FROM Verbaro WHERE ID <> %1) AS Verbaro").arg(lost));
+    platform::Database other;
+    other.open(path, dico::keyText(app), platform::Database::Mode::ReadOnly);
+    dico::registerFieldTextFunction(other);
+    platform::Statement st = other.prepare(sql);
+    st.bindAll(clause->args);
+    QList<qint64> expected;
+    while (st.step()) expected << st.int64(0);
+    QList<qint64> listed;
+    for (int i = 0; i < found.size(); ++i) listed << found.row(i).id;
+    EXPECT_GT(expected.size(), 10);
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(db().damageMet());
+}
+
+}  // namespace
