@@ -1,9 +1,9 @@
 #include "dictionary/csv_export.h"
 
+#include <vector>
+
 #include "dictionary/csv_exchange.h"
 #include "platform/database.h"
-
-#include <vector>
 
 namespace dico {
 

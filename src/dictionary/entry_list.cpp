@@ -187,7 +187,6 @@ void bindList(platform::Statement &st, int first, const QString &prefix, const L
 }
 
 Listing readListing(platform::Statement &st, const QString &prefix, bool editorMode) {
-
     static const QString propertiesTag = QString::number(kPropertiesTag);
     Listing listing;
     bool first = true;
@@ -232,8 +231,8 @@ Listing queryReadableRows(platform::Database &db, const QString &prefix, const L
         }
     }
     platform::Statement st = db.prepare(listStatementOver(
-        QStringLiteral("(SELECT * FROM Verbaro WHERE ID IN (SELECT value FROM json_each(?))) AS Verbaro"), prefix,
-        clause));
+        QStringLiteral("(SELECT * FROM Verbaro WHERE ID IN (SELECT value FROM json_each(?))) AS Verbaro"),
+        prefix, clause));
     st.bind(1, QLatin1Char('[') + readable.join(QLatin1Char(',')) + QLatin1Char(']'));
     bindList(st, 1, prefix, clause);
     return readListing(st, prefix, editorMode);

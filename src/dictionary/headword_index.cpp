@@ -526,7 +526,8 @@ bool HeadwordIndex::loadRowByRow(platform::Database &db) {
         // Its headword lies before the definition in the row, and may still read.
         UnreadableRow lost{id, {}};
         try {
-            lost.headword = db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {id}).toString();
+            lost.headword =
+                db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {id}).toString();
         } catch (const platform::DatabaseError &e) {
             if (!e.isDamage()) throw;
         }

@@ -80,7 +80,8 @@ BoxText damagedDictionaryBox(const Verbaro &app, const QString &path) {
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost) {
     BoxText box = damagedDictionaryBox(app, path);
     if (!lost.isEmpty())
-        box.message += kLineEnd + app.Msg_EntreesIlisibles + QLatin1Char(' ') + lost.join(QStringLiteral(", "));
+        box.message +=
+            kLineEnd + app.Msg_EntreesIlisibles + QLatin1Char(' ') + lost.join(QStringLiteral(", "));
     return box;
 }
 

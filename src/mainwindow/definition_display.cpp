@@ -116,7 +116,8 @@ void frmmain::AfficheDef() {
         shown.emplace();
         shown->entry.id = id;
         shown->entry.mot = listedName;
-        shown->entry.def = QStringLiteral("<p>") + App()->Msg_DicoEndommage.toHtmlEscaped() + QStringLiteral("</p>");
+        shown->entry.def =
+            QStringLiteral("<p>") + App()->Msg_DicoEndommage.toHtmlEscaped() + QStringLiteral("</p>");
     }
     if (!shown) {
         // Deleted meanwhile: the list is brought up to date and the entry shown before stays.

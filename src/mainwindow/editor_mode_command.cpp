@@ -6,8 +6,8 @@
 
 #include "app/verbaro.h"
 #include "dictionary/widgets/boxes.h"
-#include "platform/database.h"
 #include "mainwindow/frmmain.h"
+#include "platform/database.h"
 
 bool frmmain::_MIRedacteur_Action() {
     traceHandler(__func__);

@@ -433,8 +433,8 @@ DatabaseError Database::failure(const QString &message, int code, bool compiling
     // more precise was said (a function's error, an overflow, a pattern too complex say more).
     const bool plainWords = db_ && std::strcmp(sqlite3_errmsg(db_), sqlite3_errstr(code)) == 0;
     const bool pageRefused =
-        keyed_ && (primary == SQLITE_NOMEM ||
-                   (primary == SQLITE_ERROR && !compiling && cipherStopped_ && plainWords));
+        keyed_ &&
+        (primary == SQLITE_NOMEM || (primary == SQLITE_ERROR && !compiling && cipherStopped_ && plainWords));
     DatabaseError error(message, code, pageRefused);
     if (error.isDamage()) damageMet_ = cipherStopped_ = true;
     return error;
@@ -447,7 +447,8 @@ void Database::reconnectIfStopped() {
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);
     if (rc == SQLITE_OK && keyed_) {
         rc = sqlite3_key(fresh, key_.constData(), int(key_.size()));
-        if (rc == SQLITE_OK) rc = sqlite3_exec(fresh, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(fresh, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) rc = applySafeguards(fresh);
     if (rc != SQLITE_OK) {
@@ -457,7 +458,7 @@ void Database::reconnectIfStopped() {
     changesBefore_ += sqlite3_total_changes(db_);
     sqlite3_update_hook(db_, nullptr, nullptr);
     sqlite3_progress_handler(db_, 0, nullptr, nullptr);
-    sqlite3_close(db_);
+    sqlite3_close_v2(db_);  // gone once a BLOB handle still open on it is closed
     db_ = fresh;
     cipherStopped_ = false;
     if (observer_) sqlite3_update_hook(db_, rowChangedHook, observer_.get());

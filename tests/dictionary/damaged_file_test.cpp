@@ -92,7 +92,8 @@ TEST_F(DamagedFile, DamageIsToldByWhatTheEngineSaysNotByWhatCameBefore) {
     EXPECT_FALSE(failureOf(overflow)->isDamage());
     {
         platform::Transaction tx(db());
-        const auto damaged = failureOf(QStringLiteral("SELECT mot_ascii FROM Verbaro WHERE ID = %1").arg(lost));
+        const auto damaged =
+            failureOf(QStringLiteral("SELECT mot_ascii FROM Verbaro WHERE ID = %1").arg(lost));
         ASSERT_TRUE(damaged);
         EXPECT_TRUE(damaged->isDamage()) << damaged->code();
         const auto later = failureOf(QStringLiteral("SELECT * FROM Verbaro WHERE ID = 2"));
@@ -124,14 +125,16 @@ TEST_F(DamagedFile, DamageIsToldByWhatTheEngineSaysNotByWhatCameBefore) {
 TEST(DamagedOpening, AFailingPageOfTheEntryTableIsDamageNotNoDictionary) {
     testsupport::TempFolder dir;
     Verbaro app;
-    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"),
-                                                     {{QStringLiteral("alpha"), QStringLiteral("<p>a</p>"), {}, {}}});
+    const QString path =
+        testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"),
+                                    {{QStringLiteral("alpha"), QStringLiteral("<p>a</p>"), {}, {}}});
     qint64 at = 0;
     {
         platform::Database db;
         db.open(path, dico::keyText(app), platform::Database::Mode::ReadOnly);
         const qint64 root =
-            db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Verbaro'")).toLongLong();
+            db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Verbaro'"))
+                .toLongLong();
         at = (root - 1) * db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong() + 500;
     }
     QFile file(path);
@@ -181,7 +184,8 @@ TEST_F(DamagedFile, ASearchInTheDefinitionsListsTheIntactEntriesItFinds) {
     ASSERT_FALSE(found.fromMemory());
     // The same search with the damaged row left out of the statement's own reading.
     QString sql = dico::listStatement(QString(), *clause);
-    sql.replace(QStringLiteral("FROM Verbaro"), QStringLiteral("FROM (SELECT * FROM Verbaro WHERE ID <> %1) AS Verbaro").arg(lost));
+    sql.replace(QStringLiteral("FROM Verbaro"),
+                QStringLiteral("FROM (SELECT * FROM Verbaro WHERE ID <> %1) AS Verbaro").arg(lost));
     platform::Database other;
     other.open(path, dico::keyText(app), platform::Database::Mode::ReadOnly);
     dico::registerFieldTextFunction(other);

@@ -41,15 +41,18 @@ TEST_F(DamagedDictionaryWindow, EveryIntactEntryIsListedTheDamagedOneMarkedAndTh
     // Every row but the hidden entries, outside editor mode; the damaged entry among them.
     const qint64 lost = app.DB->scalar(QStringLiteral("SELECT max(ID) FROM Verbaro")).toLongLong();
     const qint64 rows =
-        app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro WHERE ID = ? OR tag IS 2147483647 OR visible = 1"),
-                       {lost})
+        app.DB
+            ->scalar(QStringLiteral(
+                         "SELECT count(*) FROM Verbaro WHERE ID = ? OR tag IS 2147483647 OR visible = 1"),
+                     {lost})
             .toLongLong();
     ASSERT_EQ(w.listModel()->rowCount(), rows);
     const QString damaged = QString::fromLatin1(testsupport::kDamagedHeadword);
     int marked = 0;
     for (int r = 0; r < rows; ++r) {
         const QString shown =
-            w.listModel()->data(w.listModel()->index(r, mainwindow::EntryListModel::HeadwordColumn), Qt::DisplayRole)
+            w.listModel()
+                ->data(w.listModel()->index(r, mainwindow::EntryListModel::HeadwordColumn), Qt::DisplayRole)
                 .toString();
         if (shown.startsWith(QChar(0x26A0))) {
             ++marked;

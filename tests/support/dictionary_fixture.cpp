@@ -101,7 +101,8 @@ bool onlyTheLongRowFails(const QString &path) {
         return false;
     }
     try {
-        platform::Statement all = db.prepare(QStringLiteral("SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro"));
+        platform::Statement all =
+            db.prepare(QStringLiteral("SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro"));
         while (all.step()) {
         }
     } catch (const platform::DatabaseError &e) {
@@ -122,7 +123,9 @@ QString damagedSampleOnce() {
             std::vector<dico::EntryValues> entries;
             for (int i = 0; i < 50; ++i)
                 entries.push_back({QStringLiteral("mot%1").arg(i, 2, 10, QLatin1Char('0')),
-                                   QStringLiteral("<p>définition %1</p>").arg(i), {}, {}});
+                                   QStringLiteral("<p>définition %1</p>").arg(i),
+                                   {},
+                                   {}});
             if (makeDictionary(dir.path(), QStringLiteral("made.dico"), entries).isEmpty()) return QString();
         }
         const QByteArray before = fileBytes(path);
@@ -131,8 +134,8 @@ QString damagedSampleOnce() {
             platform::Database db;
             try {
                 db.open(path, dico::keyText(scratch));
-                dico::insertEntries(db, {{QString::fromLatin1(kDamagedHeadword), damagedSampleDefinition(), {}, {}}},
-                                    1);
+                dico::insertEntries(
+                    db, {{QString::fromLatin1(kDamagedHeadword), damagedSampleDefinition(), {}, {}}}, 1);
             } catch (const platform::DatabaseError &e) {
                 ADD_FAILURE() << e.message().toStdString();
                 return QString();
