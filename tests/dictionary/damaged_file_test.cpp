@@ -178,7 +178,7 @@ TEST_F(DamagedFile, ASearchInTheDefinitionsListsTheIntactEntriesItFinds) {
     const qint64 lost = damagedId();
     dico::SearchFields fields;
     fields.definitions = true;
-    const auto clause = dico::textSearchClause(dico::SearchMode::Containing, fields, QStringLiteral("e"), 1);
+    const auto clause = dico::textSearchClause(dico::SearchMode::Containing, fields, QStringLiteral("i"), 1);
     ASSERT_TRUE(clause);
     const dico::ListedRows found = dico::listRows(db(), QString(), *clause, true);
     ASSERT_FALSE(found.fromMemory());
