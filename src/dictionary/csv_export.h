@@ -28,6 +28,9 @@ struct ExportResult {
     bool stopped = false;
     QStringList records;     // one record text per entry, without line end, in ID order
     QStringList unfaithful;  // headwords of the entries an import would not give back exactly
+    // In a damaged file, the entries that could not be read: their headwords, or "#ID" when
+    // that could not be read either. The others are exported.
+    QStringList unreadable;
 };
 
 // Reads the entries (`expected` of them, from exportCount) and makes their records. Throws

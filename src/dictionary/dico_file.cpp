@@ -39,6 +39,7 @@ QString pageSizeStatement() { return QStringLiteral("PRAGMA page_size = 8192;");
 void prepareConnection(platform::Database &db) {
     dico::registerFieldTextFunction(db);
     db.execute(QStringLiteral("PRAGMA cache_size = -65536;"));
+    db.setConnectionSetup(prepareConnection);
 }
 
 QString propertiesRowSelection() { return QStringLiteral("SELECT * FROM Verbaro WHERE ID ='1'"); }

@@ -167,8 +167,11 @@ ListClause visibilityClause(bool hidden, qint64 dicoLangue) {
             test};
 }
 
-QString listStatement(const QString &prefix, const ListClause &clause) {
-    QString sql = QStringLiteral("SELECT ID, mot, tag, visible FROM Verbaro ");
+namespace {
+
+// The list statement over `rows` (the entry table, or a selection of its rows named Verbaro).
+QString listStatementOver(const QString &rows, const QString &prefix, const ListClause &clause) {
+    QString sql = QStringLiteral("SELECT ID, mot, tag, visible FROM ") + rows + QLatin1Char(' ');
     if (prefix == QLatin1String("!"))
         sql += QStringLiteral("WHERE mot LIKE ? ESCAPE '\\' ");
     else if (!prefix.isEmpty())
@@ -176,12 +179,14 @@ QString listStatement(const QString &prefix, const ListClause &clause) {
     return sql + clause.sql;
 }
 
-Listing queryRows(platform::Database &db, const QString &prefix, const ListClause &clause, bool editorMode) {
-    platform::Statement st = db.prepare(listStatement(prefix, clause));
-    int index = 1;
+// Binds the prefix and the clause's values after `first` values already bound.
+void bindList(platform::Statement &st, int first, const QString &prefix, const ListClause &clause) {
+    int index = first + 1;
     if (!prefix.isEmpty()) st.bind(index++, escapeLike(prefix) + QLatin1Char('%'));
     for (const QVariant &v : clause.args) st.bind(index++, v);
+}
 
+Listing readListing(platform::Statement &st, const QString &prefix, bool editorMode) {
     static const QString propertiesTag = QString::number(kPropertiesTag);
     Listing listing;
     bool first = true;
@@ -200,6 +205,54 @@ Listing queryRows(platform::Database &db, const QString &prefix, const ListClaus
         listing.rows.push_back({st.int64(0), st.text(1), st.int64(2), visible});
     }
     return listing;
+}
+
+// A damaged file: each row by its ID (which needs no row's payload) through the same statement;
+// the rows it lists that can be read are then listed together, in its order, and those that
+// cannot be read are left out.
+Listing queryReadableRows(platform::Database &db, const QString &prefix, const ListClause &clause,
+                          bool editorMode) {
+    std::vector<qint64> ids;
+    {
+        platform::Statement st = db.prepare(QStringLiteral("SELECT ID FROM Verbaro ORDER BY ID"));
+        while (st.step()) ids.push_back(st.int64(0));
+    }
+    const QString one =
+        listStatementOver(QStringLiteral("(SELECT * FROM Verbaro WHERE ID = ?) AS Verbaro"), prefix, clause);
+    QStringList readable;
+    for (const qint64 id : ids) {
+        try {
+            platform::Statement st = db.prepare(one);
+            st.bind(1, id);
+            bindList(st, 1, prefix, clause);
+            if (st.step()) readable << QString::number(id);
+        } catch (const platform::DatabaseError &e) {
+            if (!e.isDamage()) throw;
+        }
+    }
+    platform::Statement st = db.prepare(listStatementOver(
+        QStringLiteral("(SELECT * FROM Verbaro WHERE ID IN (SELECT value FROM json_each(?))) AS Verbaro"),
+        prefix, clause));
+    st.bind(1, QLatin1Char('[') + readable.join(QLatin1Char(',')) + QLatin1Char(']'));
+    bindList(st, 1, prefix, clause);
+    return readListing(st, prefix, editorMode);
+}
+
+}  // namespace
+
+QString listStatement(const QString &prefix, const ListClause &clause) {
+    return listStatementOver(QStringLiteral("Verbaro"), prefix, clause);
+}
+
+Listing queryRows(platform::Database &db, const QString &prefix, const ListClause &clause, bool editorMode) {
+    try {
+        platform::Statement st = db.prepare(listStatement(prefix, clause));
+        bindList(st, 0, prefix, clause);
+        return readListing(st, prefix, editorMode);
+    } catch (const platform::DatabaseError &e) {
+        if (!e.isDamage()) throw;
+    }
+    return queryReadableRows(db, prefix, clause, editorMode);
 }
 
 QString countHeading(int rowCount, int skip, bool narrowed, qint64 wholeListCount, const QString &strEntree,

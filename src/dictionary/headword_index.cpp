@@ -437,10 +437,11 @@ bool HeadwordIndex::readRow(platform::Statement &st, Slot s) {
     return true;
 }
 
-bool HeadwordIndex::load(platform::Database &db) {
+void HeadwordIndex::resetStore() {
     static std::atomic<quint64> readings{0};
     reading_ = ++readings;
     rewritten_.clear();
+    unreadableRows_.clear();
     totalChanges_ = -1;  // until the reading is complete: a failure reads everything next time
     store_ = std::make_shared<HeadwordStore>();
     byId_.clear();
@@ -449,6 +450,10 @@ bool HeadwordIndex::load(platform::Database &db) {
     changed_.clear();
     exact_ = true;
     textWithNul_ = false;
+}
+
+bool HeadwordIndex::load(platform::Database &db) {
+    resetStore();
     HeadwordStore &store = *store_;
     const SmallPageCache smallCache(db);
     {
@@ -473,20 +478,76 @@ bool HeadwordIndex::load(platform::Database &db) {
             roomMadeForRows_ = 0;
         }
     }
-    platform::Statement st = db.prepare(QString::fromLatin1(kReadAll));
-    bool ordered = true;
-    while (st.step()) {
+    try {
+        platform::Statement st = db.prepare(QString::fromLatin1(kReadAll));
+        while (st.step()) {
+            const Slot s = Slot(store.ids_.size());
+            store.ids_.push_back(0);
+            store.tags_.push_back(0);
+            store.texts_.emplace_back();
+            store.flags_.push_back(0);
+            if (!readRow(st, s)) {
+                store_ = std::make_shared<HeadwordStore>();
+                return false;
+            }
+        }
+    } catch (const platform::DatabaseError &e) {
+        if (!e.isDamage()) throw;
+        return loadRowByRow(db);
+    }
+    finishLoad(db);
+    return true;
+}
+
+bool HeadwordIndex::loadRowByRow(platform::Database &db) {
+    resetStore();
+    HeadwordStore &store = *store_;
+    std::vector<qint64> ids;
+    {
+        platform::Statement st = db.prepare(QStringLiteral("SELECT ID FROM Verbaro ORDER BY ID"));
+        while (st.step()) ids.push_back(st.int64(0));
+    }
+    for (const qint64 id : ids) {
         const Slot s = Slot(store.ids_.size());
-        store.ids_.push_back(0);
+        store.ids_.push_back(id);
         store.tags_.push_back(0);
         store.texts_.emplace_back();
         store.flags_.push_back(0);
-        if (!readRow(st, s)) {
-            store_ = std::make_shared<HeadwordStore>();
-            return false;
+        try {
+            platform::Statement st = db.prepare(QString::fromLatin1(kReadOne));
+            st.bind(1, id);
+            if (st.step() && !readRow(st, s)) {
+                store_ = std::make_shared<HeadwordStore>();
+                return false;
+            }
+            continue;
+        } catch (const platform::DatabaseError &e) {
+            if (!e.isDamage()) throw;
         }
-        if (s > 0 && store.ids_[s] <= store.ids_[s - 1]) ordered = false;
+        // Its headword lies before the definition in the row, and may still read.
+        UnreadableRow lost{id, {}};
+        try {
+            lost.headword =
+                db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {id}).toString();
+        } catch (const platform::DatabaseError &e) {
+            if (!e.isDamage()) throw;
+        }
+        const QByteArray mot = lost.headword.toUtf8();
+        store.texts_[s].mot = store.append(mot);
+        store.texts_[s].key = store.append(mot);
+        store.flags_[s] = HeadwordStore::kVisible | HeadwordStore::kTagNull;
+        store.unreadable_.push_back(s);
+        unreadableRows_.push_back(std::move(lost));
     }
+    finishLoad(db);
+    return true;
+}
+
+void HeadwordIndex::finishLoad(platform::Database &db) {
+    HeadwordStore &store = *store_;
+    bool ordered = true;
+    for (Slot s = 1; s < store.ids_.size(); ++s)
+        if (store.ids_[s] <= store.ids_[s - 1]) ordered = false;
     byId_.resize(store.ids_.size());
     for (Slot s = 0; s < byId_.size(); ++s) byId_[s] = s;
     if (!ordered)
@@ -499,7 +560,6 @@ bool HeadwordIndex::load(platform::Database &db) {
     byKey_ = sorted(Column::MotAscii);
     reported_ = 0;
     totalChanges_ = db.totalChanges();
-    return true;
 }
 
 bool HeadwordIndex::sync(platform::Database &db) {

@@ -42,6 +42,10 @@ public:
         return !(flags_[s] & kVisible) && !std::binary_search(oddVisible_.begin(), oddVisible_.end(), s);
     }
     bool isPropertiesRow(Slot s) const { return flags_[s] & kPropertiesTagged; }
+    // A row of a damaged file whose columns could not all be read: listed by its headword when
+    // that could be read (empty otherwise), sorted by it, untagged and shown.
+    bool unreadable(Slot s) const { return std::binary_search(unreadable_.begin(), unreadable_.end(), s); }
+    bool anyUnreadable() const { return !unreadable_.empty(); }
 
     Row row(Slot s, bool shortened = false) const;
 
@@ -76,6 +80,7 @@ private:
     std::vector<Texts> texts_;
     std::vector<unsigned char> flags_;
     std::vector<Slot> oddVisible_;  // the rows whose visible flag is neither 1, 0 nor NULL, by slot
+    std::vector<Slot> unreadable_;  // by slot
     QByteArray text_;
     qsizetype unusedText_ = 0;  // bytes of texts replaced or deleted
 };
@@ -106,6 +111,13 @@ public:
     quint64 reading() const { return reading_; }
     const std::vector<Slot> &rewritten() const { return rewritten_; }
     std::optional<Slot> slotOf(qint64 id) const;
+    // The rows the last whole reading could not read (a damaged file): ID and headword (empty
+    // when it could not be read either), by ID.
+    struct UnreadableRow {
+        qint64 id = 0;
+        QString headword;
+    };
+    const std::vector<UnreadableRow> &unreadableRows() const { return unreadableRows_; }
     // Whether the list statement lists the row outside the first place (as listedRow).
     bool lists(Slot s, const HeadwordTest &test, const QString &prefix, bool editorMode) const;
     // Whether row a comes before row b in the test's order.
@@ -123,6 +135,11 @@ private:
     class SlotBits;
     HeadwordIndex() = default;
     bool load(platform::Database &db);
+    // The reading of a damaged file: the IDs (which need no row's payload), then each row by its
+    // ID; a row that cannot be read is kept as unreadable.
+    bool loadRowByRow(platform::Database &db);
+    void resetStore();
+    void finishLoad(platform::Database &db);
     bool sync(platform::Database &db);
     bool readRow(platform::Statement &st, Slot s);
     void refresh(platform::Database &db, const std::vector<qint64> &ids);
@@ -151,6 +168,7 @@ private:
     quint64 reading_ = 0;
     std::size_t roomMadeForRows_ = 0;
     std::vector<Slot> rewritten_;
+    std::vector<UnreadableRow> unreadableRows_;
 };
 
 // The rows a list statement lists: from the headword list when the clause has a form for it,

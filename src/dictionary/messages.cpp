@@ -77,6 +77,14 @@ BoxText damagedDictionaryBox(const Verbaro &app, const QString &path) {
     return {app.Msg_ErreurDB, app.Msg_DicoEndommage + kLineEnd + fileLine(app, path), 0, 240};
 }
 
+BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost) {
+    BoxText box = damagedDictionaryBox(app, path);
+    if (!lost.isEmpty())
+        box.message +=
+            kLineEnd + app.Msg_EntreesIlisibles + QLatin1Char(' ') + lost.join(QStringLiteral(", "));
+    return box;
+}
+
 BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files) {
     QStringList lines;
     for (const platform::SetAsideFile &file : files) lines << file.from + QStringLiteral(" -> ") + file.to;

@@ -34,6 +34,9 @@ BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &erro
                          const QString &statement = {});
 // The file `path` is damaged (a page failed its check): a backup is to be restored.
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path);
+// The same, naming the entries that could not be read (their headwords, or "#ID" for one whose
+// headword could not be read either).
+BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost);
 // Files that lay beside the dictionary under the engine's journal names and were moved aside
 // unused, each "name -> new name".
 BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files);

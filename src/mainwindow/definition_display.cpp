@@ -107,8 +107,17 @@ void frmmain::AfficheDef() {
         shown = readShownRow(*App()->DB, id);
     } catch (const platform::DatabaseError &e) {
         cursor.release();
-        dico::showBox(dico::databaseErrorBox(*App(), e));
-        return;
+        if (!e.isDamage()) {
+            dico::showBox(dico::databaseErrorBox(*App(), e));
+            return;
+        }
+        // Its row cannot be read: a page that says so, under the headword the list shows.
+        dico::tellDamageOnce(*App());
+        shown.emplace();
+        shown->entry.id = id;
+        shown->entry.mot = listedName;
+        shown->entry.def =
+            QStringLiteral("<p>") + App()->Msg_DicoEndommage.toHtmlEscaped() + QStringLiteral("</p>");
     }
     if (!shown) {
         // Deleted meanwhile: the list is brought up to date and the entry shown before stays.

@@ -7,6 +7,7 @@
 #include "app/verbaro.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
+#include "platform/database.h"
 
 bool frmmain::_MIRedacteur_Action() {
     traceHandler(__func__);
@@ -15,6 +16,8 @@ bool frmmain::_MIRedacteur_Action() {
     if (!app->DB) return false;
     if (app->Redacteur) {
         Verbaro::EnModeAdmin(false);
+    } else if (dico::refusedForDamage(*app, Verbaro::EnleveEsperluette(app->Str_ModeRedacteur))) {
+        return true;  // nothing is written to a damaged file
     } else if (app->Dico_Libre) {
         Verbaro::EnModeAdmin(true);
     } else {

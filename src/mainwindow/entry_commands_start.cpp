@@ -4,6 +4,7 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
+#include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"
 #include "pages/field_limits.h"
@@ -15,9 +16,10 @@ using mainwindow::entrycommands::Refusal;
 // Shows a refusal in the message box titled with the command's menu caption; true when the
 // command is refused.
 bool refused(Refusal refusal, const QAction *command) {
-    if (refusal == Refusal::None) return false;
     const Verbaro &app = *App();
     const QString title = Verbaro::EnleveEsperluette(command ? command->text() : QString());
+    if (dico::refusedForDamage(app, title)) return true;
+    if (refusal == Refusal::None) return false;
     infobox::ShowPrompt(
         title, refusal == Refusal::NotAllowed ? app.Msg_FonctionInterdite : app.Msg_DefReservee, 0, 0, 0);
     return true;

@@ -50,8 +50,7 @@ QString frmmain::HyperLiens(const QString &definition, qint64 entryId) {
         linksPending_ = !linker;
         if (!linker) return definition;
     } catch (const platform::DatabaseError &e) {
-        const dico::BoxText box = dico::databaseErrorBox(*app, e, 0, links::headwordRowsStatement());
-        infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height);
+        dico::showDatabaseErrorBox(*app, e, 0, links::headwordRowsStatement());
         return definition;
     }
     return linker->apply(definition, entryId);

@@ -17,6 +17,15 @@ namespace {
 
 void clearListClause(Verbaro &app) { app.LastRequete.clear(); }
 
+// The entries of a damaged file the headword list could not read.
+QStringList lostEntries(platform::Database &db) {
+    QStringList lost;
+    if (const auto *index = dynamic_cast<const dico::HeadwordIndex *>(db.rowObserver()))
+        for (const dico::HeadwordIndex::UnreadableRow &row : index->unreadableRows())
+            lost << (row.headword.isEmpty() ? QStringLiteral("#") + QString::number(row.id) : row.headword);
+    return lost;
+}
+
 }  // namespace
 
 // Lists the entries the clause selects (after those already listed unless emptyFirst) and
@@ -31,7 +40,7 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
         listing = dico::listRows(*app->DB, prefix, listClause, app->Redacteur);
     } catch (const platform::DatabaseError &e) {
         wait.release();
-        dico::showBox(dico::databaseErrorBox(*app, e, 0, dico::listStatement(prefix, listClause)));
+        dico::showDatabaseErrorBox(*app, e, 0, dico::listStatement(prefix, listClause));
         return;
     }
 
@@ -72,6 +81,8 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
 
     if (app->LastRequete.isEmpty() && !BarreABCisON()) app->NombreEntrees = listModel_->rowCount() - skip;
     TotalListe(skip);
+    wait.release();
+    dico::tellDamageOnce(*app, lostEntries(*app->DB));
 }
 
 void frmmain::RemplitFullListe() {
@@ -153,6 +164,8 @@ bool frmmain::_AfficheInvisibles_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
     if (!app || !app->DB) return true;
+    if (!app->Redacteur && dico::refusedForDamage(*app, Verbaro::EnleveEsperluette(app->Str_ModeRedacteur)))
+        return true;
     if (!app->Redacteur) {
         if (app->Dico_Libre) {
             Verbaro::EnModeAdmin(true);

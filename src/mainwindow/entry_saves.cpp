@@ -253,6 +253,7 @@ bool frmmain::UpdateDef() {
 void frmmain::SupprimeDef() {
     Verbaro &app = *App();
     const QString title = Verbaro::EnleveEsperluette(MIDelete() ? MIDelete()->text() : QString());
+    if (dico::refusedForDamage(app, title)) return;
     if (!app.Redacteur && !app.Dico_Supprimer) {
         infobox::ShowPrompt(title, app.Msg_FonctionInterdite, 0, 0, 0);
         return;

@@ -47,6 +47,7 @@ bool frmmain::_MIDefinirCommeFavori_Action() {
         return true;
     }
     if (!app->DB || app->CurrentID <= 1) return true;
+    if (dico::refusedForDamage(*app, Verbaro::EnleveEsperluette(MIDefinirCommeFavori()->text()))) return true;
     const qint64 id = app->CurrentID;
     const QString headword = app->CurrentNom;
     try {
@@ -88,6 +89,7 @@ bool frmmain::_MIEffacerFavoris_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
     const QString title = MIEffacerFavoris()->text() + app->Str_Interrogation;
+    if (dico::refusedForDamage(*app, Verbaro::EnleveEsperluette(title))) return true;
     if (askbox::ShowPrompt(title, app->Msg_InfoViderFavs, app->Str_Oui, app->Str_Non, QString(), QString(), 0,
                            210) != 1)
         return true;

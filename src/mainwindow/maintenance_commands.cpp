@@ -185,6 +185,7 @@ bool frmmain::_MIDeleteMore_Action() {
     Verbaro *app = App();
     // The boxes show their titles as they are: the accelerator mark goes.
     const QString plain = Verbaro::EnleveEsperluette(MIDeleteMore()->text());
+    if (dico::refusedForDamage(*app, plain)) return true;
     if (!app->Redacteur && !app->Dico_Supprimer) {
         infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
         return true;
@@ -244,6 +245,7 @@ bool frmmain::_MIViderDico_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
     const QString title = Verbaro::EnleveEsperluette(app->Str_ViderDico) + app->Str_Interrogation;
+    if (dico::refusedForDamage(*app, title)) return false;
     if (!mayDestroy()) {
         infobox::ShowPrompt(title, app->Msg_FonctionInterdite);
         return false;
@@ -275,6 +277,7 @@ bool frmmain::_MIOptimisation_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
     const QString caption = Verbaro::EnleveEsperluette(app->Str_OptimisationDuDico);
+    if (dico::refusedForDamage(*app, caption)) return true;
     const dico::DictionaryMark dictionary = dico::markOfOpenDictionary(*app);
     InitialiseProgressionBox(3, caption, false);
     const qint64 answer = askbox::ShowPrompt(caption + app->Str_Interrogation, app->Msg_OptimisationDuDico,

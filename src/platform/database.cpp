@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <atomic>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -266,6 +267,9 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     }
     db_ = db;
     path_ = path;
+    key_ = key;
+    openedFile_ = file;
+    openFlags_ = flags;
     // Written before anything can be: a journal a crash leaves from now on is this program's own.
     if (mode == Mode::ReadWrite || mode == Mode::ReadWriteCreate)
         openForWriting_ = std::make_unique<OpenForWriting>(path);
@@ -353,8 +357,13 @@ void Database::close() {
     }
     openForWriting_.reset();  // once the connection is gone: it can leave no journal any more
     damageMet_ = false;
-    pagesChecked_ = false;
+    cipherStopped_ = false;
     keyed_ = false;
+    key_.fill('\0');
+    key_.clear();
+    openedFile_.clear();
+    changesBefore_ = 0;
+    setup_ = nullptr;
     failed_ = 0;
     observer_.reset();
     waiting_.reset();
@@ -365,7 +374,7 @@ void Database::close() {
     connection_ = 0;
 }
 
-qint64 Database::totalChanges() const { return db_ ? sqlite3_total_changes(db_) : 0; }
+qint64 Database::totalChanges() const { return db_ ? changesBefore_ + sqlite3_total_changes(db_) : 0; }
 
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
@@ -428,24 +437,52 @@ void Database::fail(int rc, const QString &context) const {
 DatabaseError Database::failure(const QString &message, int code, bool compiling) const {
     ++failed_;
     const int primary = code & 0xff;
-    // A statement that does not compile names a table or column the file lacks: no page in it.
-    const bool hidden = primary == SQLITE_NOMEM || (primary == SQLITE_ERROR && !compiling);
-    if (!damageMet_ && !pagesChecked_ && keyed_ && db_ && hidden) {
-        pagesChecked_ = true;
-        sqlite3_stmt *check = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA cipher_integrity_check;", -1, &check, nullptr) == SQLITE_OK) {
-            // A row names a page that fails its check.
-            damageMet_ = sqlite3_step(check) == SQLITE_ROW;
-        }
-        sqlite3_finalize(check);
-    }
-    DatabaseError error(message, code, damageMet_ && hidden);
-    if (error.isDamage()) damageMet_ = true;
+    // The engine's own words for a failure are its plain text for the code only when nothing
+    // more precise was said (a function's error, an overflow, a pattern too complex say more).
+    const bool plainWords = db_ && std::strcmp(sqlite3_errmsg(db_), sqlite3_errstr(code)) == 0;
+    const bool pageRefused =
+        keyed_ &&
+        (primary == SQLITE_NOMEM || (primary == SQLITE_ERROR && !compiling && cipherStopped_ && plainWords));
+    DatabaseError error(message, code, pageRefused);
+    if (error.isDamage()) damageMet_ = cipherStopped_ = true;
     return error;
+}
+
+void Database::reconnectIfStopped() {
+    if (!cipherStopped_ || !db_ || inTransaction() || sqlite3_next_stmt(db_, nullptr)) return;
+    sqlite3 *fresh = nullptr;
+    int rc = sqlite3_open_v2(openedFile_.constData(), &fresh, openFlags_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);
+    if (rc == SQLITE_OK && keyed_) {
+        rc = sqlite3_key(fresh, key_.constData(), int(key_.size()));
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(fresh, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = applySafeguards(fresh);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(fresh);
+        return;  // the stopped connection answers, and says its damage
+    }
+    changesBefore_ += sqlite3_total_changes(db_);
+    sqlite3_update_hook(db_, nullptr, nullptr);
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    sqlite3_close_v2(db_);  // gone once a BLOB handle still open on it is closed
+    db_ = fresh;
+    cipherStopped_ = false;
+    if (observer_) sqlite3_update_hook(db_, rowChangedHook, observer_.get());
+    if (workBound_ > 0) sqlite3_progress_handler(db_, kStepsPerCall, countWork, this);
+    if (setup_) {
+        try {
+            setup_(*this);
+        } catch (const DatabaseError &) {
+            // Told by the statement that needs it.
+        }
+    }
 }
 
 void Database::execute(const QString &sql) {
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
+    reconnectIfStopped();
     char *err = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     statementRan();
@@ -466,6 +503,7 @@ int Database::execute(const QString &sql, const QVariantList &params) {
 
 Statement Database::prepare(const QString &sql) {
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
+    reconnectIfStopped();
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
@@ -495,6 +533,7 @@ struct BlobHandle {
 void Database::writeBlob(const QString &table, const QString &column, qint64 rowid, const QByteArray &data,
                          int chunkSize) {
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
+    reconnectIfStopped();
     if (chunkSize <= 0) chunkSize = 1000;
     BlobHandle h;
     int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 1,
@@ -514,6 +553,7 @@ void Database::writeBlob(const QString &table, const QString &column, qint64 row
 
 int Database::blobSize(const QString &table, const QString &column, qint64 rowid) {
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
+    reconnectIfStopped();
     BlobHandle h;
     const int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(),
                                      rowid, 0, &h.blob);
@@ -523,6 +563,7 @@ int Database::blobSize(const QString &table, const QString &column, qint64 rowid
 
 QByteArray Database::readBlob(const QString &table, const QString &column, qint64 rowid) {
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
+    reconnectIfStopped();
     BlobHandle h;
     int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 0,
                                &h.blob);

@@ -24,15 +24,15 @@ namespace platform {
 
 class DatabaseError : public std::runtime_error {
 public:
-    // `damaged`: the engine's page check found that a page of the file fails it, whatever code
-    // the failing statement gave.
+    // `damaged`: a page of the file failed its check, whatever code the failing statement gave
+    // (the cipher's "out of memory", or the engine's plain error after it).
     DatabaseError(const QString &message, int code = 1, bool damaged = false);
     QString message() const { return message_; }
     int code() const { return code_; }
     // Whether the statement was stopped before its end (by a work bound).
     bool interrupted() const;
     // True when a page of the file failed its check: the engine's code says so (a damaged file,
-    // or one the key does not read as a database), or its page check found it.
+    // or one the key does not read as a database), or the cipher's way of saying it.
     bool isDamage() const;
 
 private:
@@ -121,8 +121,15 @@ public:
     // The files the last opening moved aside from beside the file, unused (kept after a failed
     // opening too, until the next).
     const std::vector<SetAsideFile> &setAsideFiles() const { return setAside_; }
-    // True once a statement of this connection met a page that failed its check.
+    // True once a statement of this connection met a page that failed its check (for the life
+    // of the opening, across the reconnections below).
     bool damageMet() const { return damageMet_; }
+    // Once a page failed its check the cipher reads no page more through that engine
+    // connection: the next statement prepared outside a transaction, with no other statement of
+    // the connection left, runs on a new engine connection to the same file, set up again by
+    // `setup` (functions and settings of the connection). The opening, its number and its row
+    // observer stay.
+    void setConnectionSetup(std::function<void(Database &)> setup) { setup_ = std::move(setup); }
     // The statements of this connection that failed since it opened.
     int failedStatements() const { return failed_; }
 
@@ -178,10 +185,13 @@ private:
     static int countWork(void *database);
     // The message of a failed call: the engine's, or the work bound's reason when it stopped it.
     QString engineMessage(int rc, const char *message) const;
-    // Counts a failure of a statement of this connection, and returns it. A failure whose code
-    // may hide a page that failed its check (the cipher reports one as "out of memory", and the
-    // statements after it as a plain error) has the cipher check every page, once per connection.
+    // Counts a failure of a statement of this connection, and returns it. The cipher tells a
+    // page that fails its check as "out of memory"; after it, within the same transaction, the
+    // engine answers a read with its plain error and none of its own words. Any other failure
+    // is what its code says.
     DatabaseError failure(const QString &message, int code, bool compiling = false) const;
+    // A new engine connection in place of one whose cipher stopped (setConnectionSetup).
+    void reconnectIfStopped();
 
     sqlite3 *db_ = nullptr;
     QString path_;
@@ -191,8 +201,13 @@ private:
     std::vector<SetAsideFile> setAside_;
     std::unique_ptr<OpenForWriting> openForWriting_;
     mutable bool damageMet_ = false;
-    mutable bool pagesChecked_ = false;  // the page check ran once on this connection
+    mutable bool cipherStopped_ = false;  // a page failed its check on the engine connection
     bool keyed_ = false;
+    QByteArray key_;
+    QByteArray openedFile_;
+    int openFlags_ = 0;
+    qint64 changesBefore_ = 0;  // rows changed through the engine connections before this one
+    std::function<void(Database &)> setup_;
     mutable int failed_ = 0;
     qint64 workBound_ = 0;
     qint64 workDone_ = 0;

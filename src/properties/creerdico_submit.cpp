@@ -151,6 +151,7 @@ bool creerdico::CreeLeDico() {
 bool creerdico::mayStillWrite() {
     const Verbaro *app = App();
     if (!dico::stillOpenOrSay(opened_)) return false;
+    if (dico::refusedForDamage(*app, app->Str_Attention)) return false;
     if (!keepsItsRights(state_, formState(stateInputs(creating())))) {
         infobox::ShowPrompt(app->Str_Attention, app->Msg_FonctionInterdite, 0, 0, 180);
         return false;

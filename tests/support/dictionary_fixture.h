@@ -36,6 +36,16 @@ QString makeDamagedDictionary(const QString &folder, const QString &fileName);
 // Flips one byte in the middle of the file's last page. Fails the test on error.
 void flipByteInLastPage(const QString &path);
 
+// The headword and definition (6,007 characters) of the damaged entry of makeDamagedSample.
+inline const char kDamagedHeadword[] = "zzlong";
+QString damagedSampleDefinition();
+
+// folder/fileName: the sample dictionary the build makes (without it, a dictionary of 50 short
+// entries) plus the entry kDamagedHeadword, with one byte flipped in the overflow page that
+// holds the end of that entry's row: every other row reads whole, and the whole list's reading
+// fails at that row. Returns the file's path; fails the test on error.
+QString makeDamagedSample(const QString &folder, const QString &fileName);
+
 // Opens the dictionary into app (app.DB and the options), as the program does before it fills
 // its window. Returns false when the file does not open as a dictionary.
 bool openDictionary(Verbaro &app, const QString &path);

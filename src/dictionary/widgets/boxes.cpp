@@ -3,10 +3,41 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/editor_password.h"
+#include "platform/database.h"
 
 namespace dico {
 
 void showBox(const BoxText &box) { infobox::ShowPrompt(box.title, box.message, box.align, 0, box.height); }
+
+namespace {
+
+// The opening (its connection's number) whose damage was told.
+quint64 damageToldFor = 0;
+
+}  // namespace
+
+void tellDamageOnce(const Verbaro &app, const QStringList &lost) {
+    if (!app.DB || !app.DB->damageMet() || damageToldFor == app.DB->connectionNumber()) return;
+    damageToldFor = app.DB->connectionNumber();
+    showBox(damagedDictionaryBox(app, app.DicoPathName, lost));
+}
+
+void showDatabaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height,
+                          const QString &statement) {
+    if (error.isDamage() && app.DB && app.DB->damageMet()) {
+        tellDamageOnce(app);
+        return;
+    }
+    showBox(databaseErrorBox(app, error, height, statement));
+}
+
+bool refusedForDamage(const Verbaro &app, const QString &title) {
+    if (!app.DB || !app.DB->damageMet()) return false;
+    BoxText box = damagedDictionaryBox(app, app.DicoPathName);
+    if (!title.isEmpty()) box.title = title;
+    showBox(box);
+    return true;
+}
 
 bool stillOpenOrSay(const DictionaryMark &mark) {
     if (isStillOpen(*App(), mark)) return true;

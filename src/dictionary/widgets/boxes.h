@@ -8,11 +8,25 @@
 #include "dictionary/open_state.h"
 
 class Verbaro;
+namespace platform {
+class DatabaseError;
+}
 
 namespace dico {
 
 // Shows the message box with the box's texts, alignment and height (the default width).
 void showBox(const BoxText &box);
+
+// The box of a failure of the open dictionary's database (databaseErrorBox); its damage is told
+// once per opening of the dictionary, and not again by a later failure.
+void showDatabaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height = 210,
+                          const QString &statement = {});
+// Tells once per opening that the open dictionary is damaged, when a statement of its
+// connection met a page that fails its check, naming the entries that could not be read.
+void tellDamageOnce(const Verbaro &app, const QStringList &lost = {});
+// True, after showing the damage as the reason, when the open dictionary is damaged: nothing
+// is written to it then.
+bool refusedForDamage(const Verbaro &app, const QString &title = {});
 
 // True while the dictionary a window was opened for, or a command was confirmed for, is still
 // the one open (dico::isStillOpen); otherwise shows so (dictionaryGoneBox) and gives false, and

@@ -224,6 +224,8 @@ void ExportCsv(const CsvWindowHooks &w) {
                                 QStringLiteral("\n") + written.error);
         return;
     }
+    // A damaged dictionary: what could not be read is named; the rest was written.
+    if (!result.unreadable.isEmpty()) showBox(damagedDictionaryBox(app, app.DicoPathName, result.unreadable));
     if (result.unfaithful.isEmpty()) return;
     const QDateTime now = QDateTime::currentDateTime();
     const platform::WholeWrite reported = writeReport(
@@ -242,6 +244,7 @@ void ImportCsvCommand(const CsvWindowHooks &w) {
         box(importCaption, app.Msg_FermerEditionDef, 210);
         return;
     }
+    if (refusedForDamage(app, importCaption)) return;
     if (!app.Redacteur && !app.Dico_Ajouter) {
         box(importCaption, app.Msg_FonctionInterdite);
         return;

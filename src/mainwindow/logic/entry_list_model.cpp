@@ -286,6 +286,8 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const {
                 if (index.column() == IdColumn) return QString::number(store_->id(slot));
                 // A headword too long to lay out is shown by its first characters, of which
                 // only those are decoded.
+                if (store_->unreadable(slot))  // a row of a damaged file: marked
+                    return QStringLiteral("\u26A0 ") + pages::shownHeadword(store_->motBytes(slot));
                 return row == 0 && shortenedFirst_ ? pages::shownHeadword(store_->headword(slot).mid(2))
                        : store_->motNull(slot)     ? QString()
                                                    : pages::shownHeadword(store_->motBytes(slot));
