@@ -34,6 +34,9 @@ BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &erro
                          const QString &statement = {});
 // The file `path` is damaged (a page failed its check): a backup is to be restored.
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path);
+// The dictionary was opened read-only: the record that it is open for writing could not be
+// written in `folder`, for the system's `reason`.
+BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &reason);
 // Files that lay beside the dictionary under the engine's journal names and were moved aside
 // unused, each "name -> new name".
 BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files);

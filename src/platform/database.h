@@ -117,6 +117,11 @@ public:
     // The files the last opening moved aside from beside the file, unused (kept after a failed
     // opening too, until the next).
     const std::vector<SetAsideFile> &setAsideFiles() const { return setAside_; }
+    // When the last opening for writing could not write the record that the file is open for
+    // writing (own_journal.h), the connection is read-only: the records' folder and the system's
+    // reason. Empty otherwise.
+    QString noRecordFolder() const { return noRecordFolder_; }
+    QString noRecordReason() const { return noRecordReason_; }
     // True once a statement of this connection met a page that failed its check.
     bool damageMet() const { return damageMet_; }
     // The statements of this connection that failed since it opened.
@@ -186,6 +191,7 @@ private:
     std::shared_ptr<TransactionEndWait> waiting_;
     std::vector<SetAsideFile> setAside_;
     std::unique_ptr<OpenForWriting> openForWriting_;
+    QString noRecordFolder_, noRecordReason_;
     mutable bool damageMet_ = false;
     mutable bool pagesChecked_ = false;  // the page check ran once on this connection
     bool keyed_ = false;
