@@ -349,7 +349,11 @@ void Database::setWorkBound(qint64 steps, const QString &reason) {
 
 QString Database::engineMessage(int rc, const char *message) const {
     if ((rc & 0xff) == SQLITE_INTERRUPT && workBoundHit_) return workBoundReason_;
-    return message ? QString::fromUtf8(message) : lastError();
+    const QString engine = message ? QString::fromUtf8(message) : lastError();
+    // Read-only for want of the record of its opening for writing: where, and why.
+    if ((rc & 0xff) == SQLITE_READONLY && !noRecordFolder_.isEmpty())
+        return engine + QLatin1Char('\n') + noRecordFolder_ + QStringLiteral(": ") + noRecordReason_;
+    return engine;
 }
 
 WorkBound::WorkBound(Database &db, qint64 steps, const QString &reason) : db_(db) {

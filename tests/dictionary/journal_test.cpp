@@ -423,9 +423,16 @@ TEST_F(Journals, WithoutItsRecordTheDictionaryIsNotWritten) {
         EXPECT_TRUE(opened.db->isReadOnly());
         EXPECT_EQ(opened.db->noRecordFolder(), QDir::toNativeSeparators(records));
         EXPECT_EQ(opened.db->noRecordReason(), reason(fullDisk ? ENOSPC : ENOTDIR));
-        EXPECT_THROW(opened.db->execute(QStringLiteral(
-                         "INSERT INTO Verbaro (ID, mot, tag, visible) VALUES (1000, 'zzkill', 0, 1);")),
-                     platform::DatabaseError);
+        // A write is refused, naming the folder and the reason too.
+        try {
+            opened.db->execute(
+                QStringLiteral("INSERT INTO Verbaro (ID, mot, tag, visible) VALUES (1000, 'zzkill', 0, 1);"));
+            ADD_FAILURE() << "written without a record";
+        } catch (const platform::DatabaseError &e) {
+            EXPECT_TRUE(e.message().endsWith(QLatin1Char('\n') + QDir::toNativeSeparators(records) +
+                                             QStringLiteral(": ") + reason(fullDisk ? ENOSPC : ENOTDIR)))
+                << e.message().toStdString();
+        }
         const BoxText box = noRecordBox(app, opened.db->noRecordFolder(), opened.db->noRecordReason());
         EXPECT_EQ(box.message, app.Msg_SansRegistreEcriture + QStringLiteral("\nDossier : ") +
                                    QDir::toNativeSeparators(records) + QLatin1Char('\n') +
