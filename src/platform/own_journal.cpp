@@ -158,7 +158,10 @@ QStringList recordedNames(const QString &path) {
     if (folder.isEmpty() || id.isEmpty()) return {};
     const QString wantedId = QStringLiteral("identity=%1").arg(id);
     QStringList names;
-    for (const QString &name : QDir(folder).entryList({recordPrefix(id) + QLatin1Char('*')}, QDir::Files)) {
+    // (Records written before they were named by the file's identity are named by its path.)
+    const QStringList patterns{recordPrefix(id) + QLatin1Char('*'),
+                               recordPrefix(fileKey(path)) + QLatin1Char('*')};
+    for (const QString &name : QDir(folder).entryList(patterns, QDir::Files)) {
         const PlainRead record = readPlainFile(QDir(folder).filePath(name), 65536);
         if (record.status != PlainRead::Status::Read) continue;
         const QStringList lines =
@@ -343,7 +346,8 @@ void OpenForWriting::forgetEarlierRuns() const {
     for (const QString &base : {QFileInfo(path_).absoluteFilePath(), canonical})
         if (!base.isEmpty() && journalState(journalOf(base), path_) == JournalState::Hot) return;
     const QDir folder(recordFolder());
-    for (const QString &name : folder.entryList({prefix_ + QLatin1Char('*')}, QDir::Files)) {
+    const QStringList patterns{prefix_ + QLatin1Char('*'), recordPrefix(fileKey(path_)) + QLatin1Char('*')};
+    for (const QString &name : folder.entryList(patterns, QDir::Files)) {
         // Another process of this program may hold the file open (its pid is alive): its record stays.
         const qint64 pid = name.mid(prefix_.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
         const bool otherRunning = pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) == 0;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -494,6 +495,29 @@ TEST_F(Journals, AnEarlierRunsRecordProvesOnlyItsOwnJournal) {
     EXPECT_EQ(c.setAside.size(), size_t(1));
     EXPECT_EQ(count(c, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
     c.db.reset();
+    EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
+}
+
+// A record left by an earlier version of the program, named by the file's path, still proves
+// the journal of its crash the program's own.
+TEST_F(Journals, ARecordNamedByThePathStillProvesTheJournal) {
+    const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
+    crashMidTransaction(path);
+    const QStringList records = recordsOf(path);
+    ASSERT_EQ(records.size(), 1);
+    const QString byPath =
+        QString::fromLatin1(
+            QCryptographicHash::hash(QFileInfo(path).canonicalFilePath().toUtf8(), QCryptographicHash::Sha256)
+                .toHex()
+                .left(32)) +
+        records[0].mid(32);
+    ASSERT_TRUE(QDir(recordFolder()).rename(records[0], byPath));
+    Connection c = connectDictionary(path, key());
+    ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
+    EXPECT_TRUE(c.setAside.empty());
+    EXPECT_EQ(count(c, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
+    c.db.reset();
+    EXPECT_TRUE(recordsOf(path).isEmpty());
     EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
 }
 
