@@ -71,6 +71,10 @@ Connection connectDictionary(const QString &path, const QByteArray &key, platfor
         prepareConnection(*db);
     } catch (const platform::DatabaseError &e) {
         c.setAside = db->setAsideFiles();
+        if (const auto *refusal = dynamic_cast<const platform::JournalRefusal *>(&e)) {
+            c.journalRefusal = refusal->why();
+            c.refusalPath = refusal->path();
+        }
         // A first page that the key does not read says nothing of damage: a wrong key, or no
         // database at all, gives the same code.
         return failed(e, (e.code() & 0xff) == SQLITE_CORRUPT);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "platform/database.h"
 #include "platform/own_journal.h"
@@ -48,6 +49,10 @@ struct Connection {
     bool damaged = false;    // the engine's code said that a page of the file failed its check
     // What lay beside the file under the engine's journal names and was moved aside unused.
     std::vector<platform::SetAsideFile> setAside;
+    // When the journals beside the file kept it from being opened: why, and the path that says it
+    // (the journal in use, or the other name of the file whose journal is its own).
+    std::optional<platform::JournalRefusal::Why> journalRefusal;
+    QString refusalPath;
     std::unique_ptr<platform::Database> db;
     QString notes;        // the stored properties record
     QString description;  // the `def` column of the properties row

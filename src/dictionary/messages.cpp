@@ -110,7 +110,21 @@ BoxText openingStoppedBox(const Verbaro &app, const QString &path) {
             0, 240};
 }
 
+BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &reason) {
+    return {app.Str_Attention,
+            app.Msg_SansRegistreEcriture + kLineEnd + app.Str_Dossier + QStringLiteral(" : ") +
+                QDir::toNativeSeparators(folder) + kLineEnd + reason,
+            0, 300};
+}
+
 BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, const QString &path) {
+    if (connection.journalRefusal)
+        return {
+            app.Str_Attention,
+            (*connection.journalRefusal == platform::JournalRefusal::Why::InUse ? app.Msg_DicoEnUsage
+                                                                                : app.Msg_JournalAutreNom) +
+                kLineEnd + fileLine(app, connection.refusalPath),
+            0, 300};
     if (connection.damaged) return damagedDictionaryBox(app, path);
     switch (connection.status) {
         case Connection::Status::ConnectionError:

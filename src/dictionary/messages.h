@@ -37,6 +37,9 @@ BoxText damagedDictionaryBox(const Verbaro &app, const QString &path);
 // The same, naming the entries that could not be read (their headwords, or "#ID" for one whose
 // headword could not be read either).
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost);
+// The dictionary was opened read-only: the record that it is open for writing could not be
+// written in `folder`, for the system's `reason`.
+BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &reason);
 // Files that lay beside the dictionary under the engine's journal names and were moved aside
 // unused, each "name -> new name".
 BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files);

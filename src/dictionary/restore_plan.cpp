@@ -7,6 +7,7 @@
 
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
+#include "platform/own_journal.h"
 #include "platform/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -227,7 +228,15 @@ std::optional<StepFailure> finishReplacing(const RestorePlan &plan) {
         if (!isPlainFile(plan.file))
             return StepFailure{RestoreStep::FileReplaced, QDir::toNativeSeparators(plan.file),
                                reason(std::errc::invalid_argument)};
-        QFile::remove(plan.dicoPath + QStringLiteral("-journal"));  // belongs to the file being replaced
+        // What lies beside the file under the journals' names belongs to the file being replaced
+        // and must never be replayed into the copy: it goes by the opening's rule (a journal in
+        // use keeps the file in place, one the program cannot prove its own is set aside).
+        try {
+            platform::clearJournalsForReplacing(plan.dicoPath);
+        } catch (const platform::DatabaseError &e) {
+            return StepFailure{RestoreStep::FileReplaced, QDir::toNativeSeparators(plan.dicoPath),
+                               e.message()};
+        }
         std::error_code ec;
         fs::rename(fsPath(plan.file), fsPath(plan.dicoPath), ec);
         if (ec)

@@ -256,23 +256,45 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     if ((info.exists() || info.isSymLink()) && !info.isFile())
         throw DatabaseError(QStringLiteral("not a regular file"), SQLITE_CANTOPEN);
     setAside_.clear();
+    noRecordFolder_.clear();
+    noRecordReason_.clear();
     if (mode != Mode::FileAlone) setAside_ = setAsideForeignJournals(path);
-    sqlite3 *db = nullptr;
+    const bool existed = info.exists();
     const QByteArray file = mode == Mode::FileAlone ? fileAloneUri(path) : QFile::encodeName(path);
-    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-        sqlite3_close(db);
-        throw DatabaseError(msg, rc);
-    }
-    db_ = db;
-    path_ = path;
-    key_ = key;
-    openedFile_ = file;
-    openFlags_ = flags;
+    const auto connect = [&](int openFlags) {
+        sqlite3 *db = nullptr;
+        const int opened = sqlite3_open_v2(file.constData(), &db, openFlags, nullptr);
+        if (opened != SQLITE_OK) {
+            const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+            sqlite3_close(db);
+            throw DatabaseError(msg, opened);
+        }
+        db_ = db;
+        path_ = path;
+        key_ = key;
+        openedFile_ = file;
+        openFlags_ = openFlags;  // a new engine connection after damage opens the file alike
+    };
+    connect(flags);
     // Written before anything can be: a journal a crash leaves from now on is this program's own.
-    if (mode == Mode::ReadWrite || mode == Mode::ReadWriteCreate)
+    // Without it nothing is written to the file: it is read only, or not made.
+    // (A database in memory leaves no journal.)
+    const bool inMemory = path.isEmpty() || path == QLatin1String(":memory:");
+    if ((mode == Mode::ReadWrite || mode == Mode::ReadWriteCreate) && !inMemory) {
         openForWriting_ = std::make_unique<OpenForWriting>(path);
+        if (!openForWriting_->written()) {
+            const RecordFailure failure = openForWriting_->failure();
+            close();
+            if (mode == Mode::ReadWriteCreate) {
+                if (!existed) QFile::remove(path);  // the engine's empty file
+                throw DatabaseError(failure.folder + QStringLiteral(": ") + failure.reason, SQLITE_CANTOPEN);
+            }
+            noRecordFolder_ = failure.folder;
+            noRecordReason_ = failure.reason;
+            connect((flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY);
+        }
+    }
+    int rc = SQLITE_OK;
     static std::atomic<quint64> connections{0};
     connection_ = ++connections;
     sqlite3_extended_result_codes(db_, 1);
@@ -339,7 +361,11 @@ void Database::setWorkBound(qint64 steps, const QString &reason) {
 
 QString Database::engineMessage(int rc, const char *message) const {
     if ((rc & 0xff) == SQLITE_INTERRUPT && workBoundHit_) return workBoundReason_;
-    return message ? QString::fromUtf8(message) : lastError();
+    const QString engine = message ? QString::fromUtf8(message) : lastError();
+    // Read-only for want of the record of its opening for writing: where, and why.
+    if ((rc & 0xff) == SQLITE_READONLY && !noRecordFolder_.isEmpty())
+        return engine + QLatin1Char('\n') + noRecordFolder_ + QStringLiteral(": ") + noRecordReason_;
+    return engine;
 }
 
 WorkBound::WorkBound(Database &db, qint64 steps, const QString &reason) : db_(db) {

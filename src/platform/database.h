@@ -121,6 +121,11 @@ public:
     // The files the last opening moved aside from beside the file, unused (kept after a failed
     // opening too, until the next).
     const std::vector<SetAsideFile> &setAsideFiles() const { return setAside_; }
+    // When the last opening for writing could not write the record that the file is open for
+    // writing (own_journal.h), the connection is read-only: the records' folder and the system's
+    // reason. Empty otherwise.
+    QString noRecordFolder() const { return noRecordFolder_; }
+    QString noRecordReason() const { return noRecordReason_; }
     // True once a statement of this connection met a page that failed its check (for the life
     // of the opening, across the reconnections below).
     bool damageMet() const { return damageMet_; }
@@ -200,6 +205,7 @@ private:
     std::shared_ptr<TransactionEndWait> waiting_;
     std::vector<SetAsideFile> setAside_;
     std::unique_ptr<OpenForWriting> openForWriting_;
+    QString noRecordFolder_, noRecordReason_;
     mutable bool damageMet_ = false;
     mutable bool cipherStopped_ = false;  // a page failed its check on the engine connection
     bool keyed_ = false;

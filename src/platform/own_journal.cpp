@@ -1,6 +1,8 @@
 #include "platform/own_journal.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -10,10 +12,11 @@
 #include <QMutex>
 #include <QSet>
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 
-#include "platform/database.h"
 #include "platform/file_operations.h"
 #include "platform/special_folders.h"
 #include "platform/whole_file.h"
@@ -21,6 +24,91 @@
 namespace platform {
 
 namespace {
+
+QString systemReason(int error) { return QString::fromLocal8Bit(strerror(error)); }
+
+// ---- The engine's locks ----------------------------------------------------------------
+
+// The engine's handle on a database file, nothing read, under the engine's shared lock while
+// it lives: no process can then roll a journal back or begin to commit. It tells whether a
+// writer lives, as the engine asks before it replays a journal (the reserved and pending lock
+// bytes of the file, and the locks of this process's own connections, which the system does not
+// report to the process that holds them).
+class EngineLocks {
+public:
+    explicit EngineLocks(const QString &path) {
+        if (!QFileInfo(path).isFile()) return;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK)
+            return;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK || !file_ ||
+            !file_->pMethods) {
+            file_ = nullptr;
+            return;
+        }
+        const int rc = file_->pMethods->xLock(file_, SQLITE_LOCK_SHARED);
+        if ((rc & 0xff) == SQLITE_BUSY) writerLives_ = true;  // a writer commits, or rolls back
+        if (rc != SQLITE_OK) return;
+        shared_ = true;
+        int reserved = 0;
+        if (file_->pMethods->xCheckReservedLock(file_, &reserved) == SQLITE_OK && reserved)
+            writerLives_ = true;
+    }
+    ~EngineLocks() {
+        if (shared_) file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
+        sqlite3_close(db_);
+    }
+    EngineLocks(const EngineLocks &) = delete;
+    EngineLocks &operator=(const EngineLocks &) = delete;
+
+    bool writerLives() const { return writerLives_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+    sqlite3_file *file_ = nullptr;
+    bool shared_ = false;
+    bool writerLives_ = false;
+};
+
+// Every connection to a database in WAL mode holds a read lock on this byte of its "-shm" for
+// as long as it is open (the engine's "DMS" lock, after the index's own lock bytes).
+constexpr off_t kWalIndexOpenByte = (22 + 8) * 4 + 8;
+
+// True when a live process has the WAL index `shm` open.
+bool walIndexInUse(const QString &shm) {
+    const int fd = openPlainFile(shm);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kWalIndexOpenByte;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// What lies under a "-journal" name, as the engine sees it once no writer lives.
+enum class JournalState {
+    Absent,
+    NotPlain,  // not a regular file: never opened
+    Cold,      // its header was never written (or the database is empty): the engine ignores it
+    Hot,       // the engine would replay it
+};
+
+JournalState journalState(const QString &journal, const QString &database) {
+    if (!itemPresent(journal)) return JournalState::Absent;
+    if (!isPlainFile(journal)) return JournalState::NotPlain;
+    if (QFileInfo(database).size() == 0) return JournalState::Cold;
+    const int fd = openPlainFile(journal);
+    if (fd < 0) return JournalState::Hot;  // the engine, too, takes one it cannot read for hot
+    char first = 0;
+    const ssize_t n = ::pread(fd, &first, 1, 0);
+    ::close(fd);
+    return n == 1 && first != 0 ? JournalState::Hot : JournalState::Cold;
+}
+
+// ---- The records -----------------------------------------------------------------------
 
 // The records live here, private to the user.
 QString recordFolder() {
@@ -33,18 +121,18 @@ QString fileKey(const QString &path) {
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
-// Every record of one file starts with the hash of its path.
-QString recordPrefix(const QString &key) {
-    return QString::fromLatin1(
-               QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(32)) +
-           QLatin1Char('-');
-}
-
 // "device inode" of the file itself (a link followed), or empty when it cannot be read: what a
-// replacement of the file under the same name changes.
+// replacement of the file under the same name changes, and what all its names share.
 QString identity(const QString &path) {
     const FileIdentity id = fileIdentity(fileKey(path));
     return id.present ? QStringLiteral("%1 %2").arg(id.device).arg(id.inode) : QString();
+}
+
+// Every record of one file starts with the hash of its identity, whichever name it was open under.
+QString recordPrefix(const QString &id) {
+    return QString::fromLatin1(
+               QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex().left(32)) +
+           QLatin1Char('-');
 }
 
 QString recordText(const QString &key, const QString &id) {
@@ -63,63 +151,183 @@ bool isLive(const QString &name) {
     return liveRecords().contains(name);
 }
 
-// True when a record says that this program had this very file open for writing.
-bool recordedOpenForWriting(const QString &path) {
+// The names under which records say that this program had this very file open for writing.
+QStringList recordedNames(const QString &path) {
     const QString folder = recordFolder();
-    const QString key = fileKey(path);
     const QString id = identity(path);
-    if (folder.isEmpty() || id.isEmpty()) return false;
-    const QString wanted = recordText(key, id);
-    const QStringList names = QDir(folder).entryList({recordPrefix(key) + QLatin1Char('*')}, QDir::Files);
-    for (const QString &name : names) {
-        QFile record(QDir(folder).filePath(name));
-        if (record.open(QIODevice::ReadOnly) && QString::fromUtf8(record.read(65536)) == wanted) return true;
+    if (folder.isEmpty() || id.isEmpty()) return {};
+    const QString wantedId = QStringLiteral("identity=%1").arg(id);
+    QStringList names;
+    // (Records written before they were named by the file's identity are named by its path.)
+    const QStringList patterns{recordPrefix(id) + QLatin1Char('*'),
+                               recordPrefix(fileKey(path)) + QLatin1Char('*')};
+    for (const QString &name : QDir(folder).entryList(patterns, QDir::Files)) {
+        const PlainRead record = readPlainFile(QDir(folder).filePath(name), 65536);
+        if (record.status != PlainRead::Status::Read) continue;
+        const QStringList lines =
+            QString::fromUtf8(record.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (lines.size() != 2 || lines[1] != wantedId || !lines[0].startsWith(QLatin1String("path=")))
+            continue;
+        const QString key = lines[0].mid(5);
+        if (!names.contains(key)) names << key;
     }
-    return false;
+    return names;
 }
 
-}  // namespace
+// ---- Setting aside ---------------------------------------------------------------------
 
-std::vector<SetAsideFile> setAsideForeignJournals(const QString &path) {
-    std::vector<SetAsideFile> setAside;
+QString journalOf(const QString &base) { return base + QStringLiteral("-journal"); }
+
+// A name of its own for `beside` in its folder, that fits the folder's bound on names: the
+// working name, or, when that is too long, the working name of a shortened name.
+QString setAsideName(const QString &beside) {
+    const QString to = workingName(beside, QStringLiteral("set-aside"));
+    const QFileInfo info(beside);
+    const long bound = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype limit = bound > 0 ? bound : NAME_MAX;
+    const QString tail = to.mid(beside.size());  // ".set-aside-<suffix>"
+    QString head = info.fileName();
+    while (!head.isEmpty() && QFile::encodeName(head + tail).size() > limit)
+        head.chop(head.size() > 1 && head.back().isLowSurrogate() ? 2 : 1);
+    return info.dir().filePath(head + tail);
+}
+
+SetAsideFile setAside(const QString &beside) {
+    const QString to = setAsideName(beside);
+    if (::rename(QFile::encodeName(beside).constData(), QFile::encodeName(to).constData()) != 0)
+        throw DatabaseError(QDir::toNativeSeparators(beside) + QStringLiteral(": ") + systemReason(errno),
+                            SQLITE_CANTOPEN);
+    return {QDir::toNativeSeparators(beside), QDir::toNativeSeparators(to)};
+}
+
+// What is to be done with each file beside a database, judged before anything is done.
+struct Judgement {
+    QStringList foreign;  // to set aside
+    QStringList own;      // the program's own hot journals, and cold ones
+};
+
+// Why the journals beside a file are judged.
+enum class Purpose {
+    Opening,    // the file is to be read: its own journal is to be replayed
+    Replacing,  // the file goes: its own journal goes with it
+};
+
+// Judges what lies beside `path`; throws when the file must not be opened (setAsideForeignJournals)
+// or replaced.
+Judgement judge(const QString &path, Purpose purpose) {
+    // Under the engine's shared lock: no journal can be rolled back, nor a commit begin, meanwhile.
+    const EngineLocks locks(path);
     // Beside the name given and beside the file it leads to, when that is a link.
     QStringList bases{QFileInfo(path).absoluteFilePath()};
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty() && !bases.contains(canonical)) bases << canonical;
-    bool ownChecked = false;
-    bool own = false;
     for (const QString &base : bases) {
-        for (const char *suffix : {"-journal", "-wal", "-shm"}) {
-            const QString beside = base + QLatin1String(suffix);
-            if (!itemPresent(beside)) continue;
-            if (qstrcmp(suffix, "-journal") == 0 && isPlainFile(beside)) {
-                if (!ownChecked) own = recordedOpenForWriting(path);
-                ownChecked = true;
-                if (own) continue;  // the engine rolls it back, as it should
-            }
-            const QString to = workingName(beside, QStringLiteral("set-aside"));
-            if (::rename(QFile::encodeName(beside).constData(), QFile::encodeName(to).constData()) != 0)
-                throw DatabaseError(QDir::toNativeSeparators(beside) + QStringLiteral(": ") +
-                                        QString::fromLocal8Bit(strerror(errno)),
-                                    SQLITE_CANTOPEN);
-            setAside.push_back({QDir::toNativeSeparators(beside), QDir::toNativeSeparators(to)});
-        }
+        if (locks.writerLives() && itemPresent(journalOf(base)))
+            throw JournalRefusal(JournalRefusal::Why::InUse, journalOf(base));
+        if (walIndexInUse(base + QStringLiteral("-shm")))
+            throw JournalRefusal(JournalRefusal::Why::InUse, base + QStringLiteral("-wal"));
     }
-    return setAside;
+    const QStringList recorded = recordedNames(path);
+    const bool ownHere = recorded.contains(fileKey(path));
+    if (!ownHere && purpose == Purpose::Opening) {
+        // The program was ended while it wrote the file under another of its names: the change
+        // is rolled back through that name only.
+        for (const QString &other : recorded)
+            if (journalState(journalOf(other), other) == JournalState::Hot &&
+                identity(other) == identity(path))
+                throw JournalRefusal(JournalRefusal::Why::JournalElsewhere, other);
+    }
+    Judgement j;
+    for (const QString &base : bases) {
+        const QString journal = journalOf(base);
+        switch (journalState(journal, path)) {
+            case JournalState::Absent:
+                break;
+            case JournalState::Cold:
+                j.own << journal;
+                break;
+            case JournalState::Hot:
+                if (!ownHere) {
+                    j.foreign << journal;
+                    break;
+                }
+                j.own << journal;
+                if (purpose == Purpose::Replacing) break;
+                // The engine deletes the journal once it has rolled it back.
+                for (const QString &needed : {QFileInfo(journal).absolutePath(), journal})
+                    if (::access(QFile::encodeName(needed).constData(), W_OK) != 0)
+                        throw DatabaseError(
+                            QDir::toNativeSeparators(journal) + QStringLiteral(": ") + systemReason(errno),
+                            SQLITE_CANTOPEN);
+                break;
+            case JournalState::NotPlain:
+                j.foreign << journal;
+                break;
+        }
+        for (const char *suffix : {"-wal", "-shm"})
+            if (itemPresent(base + QLatin1String(suffix))) j.foreign << base + QLatin1String(suffix);
+    }
+    return j;
 }
 
-OpenForWriting::OpenForWriting(const QString &path) {
+}  // namespace
+
+JournalRefusal::JournalRefusal(Why why, const QString &path)
+    : DatabaseError(QDir::toNativeSeparators(path) +
+                        (why == Why::InUse ? QStringLiteral(": in use by another program")
+                                           : QStringLiteral(": unfinished change of this file")),
+                    why == Why::InUse ? SQLITE_BUSY : SQLITE_CANTOPEN),
+      why_(why),
+      path_(QDir::toNativeSeparators(path)) {}
+
+std::vector<SetAsideFile> setAsideForeignJournals(const QString &path) {
+    std::vector<SetAsideFile> moved;
+    for (const QString &beside : judge(path, Purpose::Opening).foreign) moved.push_back(setAside(beside));
+    return moved;
+}
+
+std::vector<SetAsideFile> clearJournalsForReplacing(const QString &path) {
+    const Judgement j = judge(path, Purpose::Replacing);
+    std::vector<SetAsideFile> moved;
+    for (const QString &beside : j.foreign) moved.push_back(setAside(beside));
+    for (const QString &journal : j.own)
+        if (::unlink(QFile::encodeName(journal).constData()) != 0 && errno != ENOENT)
+            throw DatabaseError(
+                QDir::toNativeSeparators(journal) + QStringLiteral(": ") + systemReason(errno),
+                SQLITE_CANTOPEN);
+    return moved;
+}
+
+OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     const QString folder = recordFolder();
+    failure_.folder = QDir::toNativeSeparators(folder);
     const QString id = identity(path);
-    if (folder.isEmpty() || id.isEmpty() || !QDir().mkpath(folder)) return;
+    if (folder.isEmpty() || id.isEmpty()) {
+        failure_.reason = systemReason(ENOENT);
+        return;
+    }
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        failure_.reason = systemReason(errno);
+        return;
+    }
+    if (!isPlainFolder(folder)) {
+        failure_.reason = systemReason(ENOTDIR);
+        return;
+    }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString key = fileKey(path);
-    prefix_ = recordPrefix(key);
+    prefix_ = recordPrefix(id);
     static std::atomic<quint64> records{0};
     const QString name = prefix_ + QStringLiteral("%1-%2").arg(::getpid()).arg(++records);
     const QString record = QDir(folder).filePath(name);
-    if (!writeWholeFile(record, recordText(key, id).toUtf8())) return;
+    const WholeWrite written = writeWholeFile(record, recordText(key, id).toUtf8());
+    if (!written) {
+        failure_.reason = written.error;
+        return;
+    }
     record_ = record;
+    failure_ = {};
     const QMutexLocker lock(&liveMutex);
     liveRecords().insert(name);
 }
@@ -133,8 +341,13 @@ OpenForWriting::~OpenForWriting() {
 
 void OpenForWriting::forgetEarlierRuns() const {
     if (record_.isEmpty()) return;
+    // A journal the engine did not roll back is still the earlier run's to prove.
+    const QString canonical = QFileInfo(path_).canonicalFilePath();
+    for (const QString &base : {QFileInfo(path_).absoluteFilePath(), canonical})
+        if (!base.isEmpty() && journalState(journalOf(base), path_) == JournalState::Hot) return;
     const QDir folder(recordFolder());
-    for (const QString &name : folder.entryList({prefix_ + QLatin1Char('*')}, QDir::Files)) {
+    const QStringList patterns{prefix_ + QLatin1Char('*'), recordPrefix(fileKey(path_)) + QLatin1Char('*')};
+    for (const QString &name : folder.entryList(patterns, QDir::Files)) {
         // Another process of this program may hold the file open (its pid is alive): its record stays.
         const qint64 pid = name.mid(prefix_.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
         const bool otherRunning = pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) == 0;

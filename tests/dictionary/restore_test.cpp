@@ -950,3 +950,25 @@ TEST(Restore, APlainFileUnderThePicturesNameRefusesTheRestore) {
     EXPECT_EQ(restoreBox(f.app, out).message, f.app.Msg_ImagesPasDossier + QStringLiteral("\nFichier : ") +
                                                   QDir::toNativeSeparators(f.pictures));
 }
+
+namespace {
+
+// A journal beside the dictionary that a restore cut short replaces belongs to the file that
+// goes: one the program cannot prove its own is set aside, never deleted, and never replayed
+// into the copy.
+TEST(RestoreCutShort, AJournalBesideTheReplacedFileIsSetAsideUnlessProvenOwn) {
+    RestoreFixture f;
+    stoppedAt(f, RestoreStep::PicturesPlaced);
+    const QString journal = f.path + QStringLiteral("-journal");
+    testsupport::writeFile(journal, "a journal of another copy");
+    const RecoveryOutcome out = recoverInterruptedRestore(f.path);
+    EXPECT_EQ(out.result, RecoveryOutcome::Result::Finished) << out.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    const QStringList aside =
+        QDir(f.dicos).entryList({QStringLiteral("Lexique.dico-journal.set-aside-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(testsupport::fileBytes(QDir(f.dicos).filePath(aside[0])), "a journal of another copy");
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
+}
+
+}  // namespace

@@ -33,6 +33,12 @@ public:
     QString path() const { return folder_.path(); }
     QString file(const QString &name) const { return QDir(folder_.path()).filePath(name); }
 
+    // Makes the file system read-only, for the superuser too. False when it cannot.
+    bool makeReadOnly() {
+        return mounted_ && ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs",
+                                   MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+
     // Takes the space that is left, so that the next write of any size fails for want of it.
     void fill() {
         QFile filler(file(QStringLiteral(".filler")));

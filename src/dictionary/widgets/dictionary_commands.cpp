@@ -162,6 +162,10 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         return false;
     }
 
+    // Without the record of its opening for writing the file was opened read-only: said at once.
+    if (!connection.db->noRecordFolder().isEmpty())
+        show(noRecordBox(app, connection.db->noRecordFolder(), connection.db->noRecordReason()));
+
     // The rest of the opening (the record, the list, the first page) is bounded as the
     // connection's checks were; the bound is lifted once the dictionary is shown.
     connection.db->setWorkBound(kOpeningWorkBound, app.Msg_OuvertureArretee);
