@@ -29,8 +29,11 @@ QString converterCause(const platform::ProcessResult &run) {
 }
 
 bool ranOutOfMemory(const platform::ProcessResult &run) {
+    // Short of memory, the front's Python and the libraries it loads fail in their own words: an
+    // allocation, a thread's stack, a library that cannot be mapped.
     static const QRegularExpression said(
-        QStringLiteral("MemoryError|out of memory|Cannot allocate memory|bad_alloc|failed to allocate"),
+        QStringLiteral("MemoryError|out of memory|Cannot allocate memory|bad_alloc|failed to allocate|"
+                       "can't start new thread|cannot load library|cannot get parse buffer"),
         QRegularExpression::CaseInsensitiveOption);
     return run.started && !run.stopped && !run.timedOut && !(run.finished && run.exitCode == 0) &&
            said.match(QString::fromLocal8Bit(run.errors + '\n' + run.output)).hasMatch();
