@@ -176,6 +176,21 @@ TEST_F(DicoOpening, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
     }
 }
 
+namespace {
+
+// The plan for a record that keeps the window's size and place, with these values.
+WindowGeometryPlan keptGeometry(Verbaro &app, qint64 width, qint64 height, qint64 left, qint64 top,
+                                const QList<QRect> &screens) {
+    app.Dico_SaveSize = true;
+    app.Dico_Width = width;
+    app.Dico_Height = height;
+    app.Dico_Left = left;
+    app.Dico_Top = top;
+    return planWindowGeometry(app, screens);
+}
+
+}  // namespace
+
 TEST_F(DicoOpening, AStoredPlaceOnASecondScreenStaysOnThatScreen) {
     const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024)};
     const struct {
@@ -191,12 +206,7 @@ TEST_F(DicoOpening, AStoredPlaceOnASecondScreenStaysOnThatScreen) {
     };
     for (const auto &c : cases) {
         Verbaro app;
-        app.Dico_SaveSize = true;
-        app.Dico_Width = c.width;
-        app.Dico_Height = c.height;
-        app.Dico_Left = c.left;
-        app.Dico_Top = c.top;
-        const WindowGeometryPlan plan = planWindowGeometry(app, screens);
+        const WindowGeometryPlan plan = keptGeometry(app, c.width, c.height, c.left, c.top, screens);
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
         EXPECT_EQ(plan.left, c.left2);
         EXPECT_EQ(plan.top, c.top2);
@@ -229,12 +239,7 @@ TEST_F(DicoOpening, AnyStoredSizeAndPlaceKeepTheWindowWhollyOnAScreen) {
     };
     for (const auto &c : cases) {
         Verbaro app;
-        app.Dico_SaveSize = true;
-        app.Dico_Width = c.width;
-        app.Dico_Height = c.height;
-        app.Dico_Left = c.left;
-        app.Dico_Top = c.top;
-        const WindowGeometryPlan plan = planWindowGeometry(app, screens);
+        const WindowGeometryPlan plan = keptGeometry(app, c.width, c.height, c.left, c.top, screens);
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.left << "," << c.top);
         EXPECT_TRUE(plan.apply);
         EXPECT_EQ(plan.width, c.planWidth);
