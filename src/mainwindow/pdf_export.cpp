@@ -71,9 +71,11 @@ QString logoFile() {
 // A page for the converter is written out from its parse like the other copies: no script, and
 // no local file outside the folders a converted page may read nor anything to fetch from
 // elsewhere; its relative names are those of the temporary folder it is written in.
-QString convertible(const QString &page) {
-    return pages::scriptFreeCopy(page, {editing::pdfReadableFolders(*App()), platform::privateTempFolder()});
+pages::CopyPlaces convertedPlaces() {
+    return {editing::pdfReadableFolders(*App()), platform::privateTempFolder()};
 }
+
+QString convertible(const QString &page) { return pages::scriptFreeCopy(page, convertedPlaces()); }
 
 // A file is asked about before it is written over.
 bool mayWrite(const QString &path, const QString &title) {
@@ -347,7 +349,7 @@ void frmmain::RunFullExportPDF() {
     };
     // Each entry is written out on its own from its parse, bounded as every page is, and counted:
     // the list as a whole stays within what the converter can lay out.
-    const pages::CopyPlaces places{editing::pdfReadableFolders(*app), platform::privateTempFolder()};
+    const pages::CopyPlaces places = convertedPlaces();
     printing::ListBudget budget;
     {
         mainwindow::ProgressRun run(*this, 1, caption, startCount);
