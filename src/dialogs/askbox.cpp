@@ -108,11 +108,12 @@ void Window::HoldAnswers(qint64 holdMs) {
     }
 }
 
-void Window::KeepYesAwayFrom(const QPoint &point) {
-    const QScreen *on = QGuiApplication::screenAt(point);
+void Window::KeepYesAwayFrom(const QList<QPoint> &points) {
+    // The screen the box stands on.
+    const QScreen *on = QGuiApplication::screenAt(geometry().center());
     if (!on) on = screen();
     const QRect area = on ? on->availableGeometry() : QRect(pos(), size());
-    move(dialogs::clearOfPoint(QRect(pos(), size()), YesButton->geometry(), point, area, kClearMargin));
+    move(dialogs::clearOfPoints(QRect(pos(), size()), YesButton->geometry(), points, area, kClearMargin));
 }
 
 void Window::showEvent(QShowEvent *event) {

@@ -1,5 +1,6 @@
 #pragma once
 // The question box: a title, a question and up to four answer buttons.
+#include <QList>
 #include <QPoint>
 #include <array>
 #include <functional>
@@ -33,9 +34,9 @@ public:
     void HoldAnswers(qint64 holdMs);
     // False while the buttons hold their answers.
     bool AcceptsAnswers() const { return !holding_; }
-    // Moves the box, placed already, so that the screen point `point` is neither on its Yes
-    // button nor near it, the box staying on its screen.
-    void KeepYesAwayFrom(const QPoint &point);
+    // Moves the box, placed already, so that none of the screen points is on its Yes button or
+    // near it, the box staying on its screen.
+    void KeepYesAwayFrom(const QList<QPoint> &points);
     // The clock that times the holds of every question box, in milliseconds (a monotonic clock
     // by default; an empty clock brings it back).
     static void SetHoldClock(std::function<qint64()> clock);

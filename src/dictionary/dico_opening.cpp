@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
 
 #include "app/verbaro.h"
@@ -27,6 +28,21 @@ bool nameLeavesRoomForJournal(const QString &path) {
     return journalName <= (limit > 0 ? limit : NAME_MAX);
 }
 
+namespace {
+
+// A stored coordinate placed on a screen's span [origin, origin + room) for a window `extent`
+// long (at most `room`): before the span it comes to its start (one pixel before it is kept, as
+// windows closed at the edge are stored), past it the window ends at the span's end. No
+// arithmetic on the stored value, which may be any number.
+qint64 placedOn(qint64 stored, int origin, int room, int extent) {
+    const qint64 first = qint64(origin), last = qint64(origin) + qMax(room - extent, 0);
+    if (stored < first - 1) return first;
+    if (stored > last) return last;
+    return stored;
+}
+
+}  // namespace
+
 WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens) {
     WindowGeometryPlan plan;
     if (!app.Dico_SaveSize) return plan;
@@ -35,8 +51,6 @@ WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens)
         plan.maximise = true;
         return plan;
     }
-    if (app.Dico_Width >= 800) plan.width = int(qMin<qint64>(app.Dico_Width, INT_MAX));
-    if (app.Dico_Height >= 430) plan.height = int(qMin<qint64>(app.Dico_Height, INT_MAX));
     QRect screen = screens.value(0);
     for (const QRect &s : screens)
         if (app.Dico_Left >= s.left() && app.Dico_Left <= s.right() && app.Dico_Top >= s.top() &&
@@ -44,14 +58,14 @@ WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens)
             screen = s;
             break;
         }
-    // Within the screen, as if it started at 0, 0.
-    qint64 left = app.Dico_Left - screen.x(), top = app.Dico_Top - screen.y();
-    if (left < -1) left = 0;
-    if (top < -1) top = 0;
-    if (left > screen.width() - app.Dico_Width) left = screen.width() - app.Dico_Width;
-    if (top > screen.height() - app.Dico_Height) top = screen.height() - app.Dico_Height;
-    app.Dico_Left = screen.x() + left;
-    app.Dico_Top = screen.y() + top;
+    // The size first, no larger than the screen, then the place, so that the window stands on it
+    // whole.
+    const int width = int(std::clamp<qint64>(app.Dico_Width, 0, screen.width()));
+    const int height = int(std::clamp<qint64>(app.Dico_Height, 0, screen.height()));
+    if (app.Dico_Width >= 800) plan.width = width;
+    if (app.Dico_Height >= 430) plan.height = height;
+    app.Dico_Left = placedOn(app.Dico_Left, screen.x(), screen.width(), width);
+    app.Dico_Top = placedOn(app.Dico_Top, screen.y(), screen.height(), height);
     plan.left = app.Dico_Left;
     plan.top = app.Dico_Top;
     return plan;

@@ -31,9 +31,11 @@ struct WindowGeometryPlan {
     qint64 top = 0;
 };
 
-// The window geometry the options ask for. The stored place is kept on the screen that holds
-// its top left corner (the first of `screens`, the primary one, when none does): Dico_Left and
-// Dico_Top are corrected into that screen and keep the corrected values.
+// The window geometry the options ask for, on `screens` (the parts of the screens windows may
+// take). The screen is the one that holds the stored top left corner (the first of `screens`,
+// the primary one, when none does); the size is kept no larger than that screen, and the place
+// corrected so that the window of that size stands wholly on it (Dico_Left and Dico_Top keep the
+// corrected values), whatever numbers the dictionary stored.
 WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens);
 
 struct OpenedDictionary {

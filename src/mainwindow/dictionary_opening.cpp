@@ -2,6 +2,7 @@
 // dictionary, a backup copy and the close of the dictionary. The commands themselves live in
 // dictionary/widgets/dictionary_commands; the window hands them its own methods as hooks.
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -118,7 +119,11 @@ void frmmain::applyDictionaryGeometry(const dico::WindowGeometryPlan &plan) {
     }
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
     const int menuHeight = menuBarHeight();
-    resize(plan.width >= 0 ? plan.width : width(), plan.height >= 0 ? plan.height + menuHeight : height());
+    int h = plan.height >= 0 ? plan.height + menuHeight : height();
+    // The menu bar comes on top of the planned height: the window still ends on its screen.
+    if (const QScreen *on = QGuiApplication::screenAt(QPoint(int(plan.left), int(plan.top))))
+        h = qMin(h, qMax(on->availableGeometry().bottom() + 1 - int(plan.top), minimumHeight()));
+    resize(plan.width >= 0 ? plan.width : width(), h);
     move(int(plan.left), int(plan.top));
 }
 

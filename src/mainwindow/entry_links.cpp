@@ -1,11 +1,14 @@
 // Links between entries in the definition viewer: the links made in the shown definition and
 // their colours, following a clicked link (another entry, or an outside address for the
 // browser), Esc and the reload button, and the find in the shown definition.
+#include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -28,6 +31,9 @@
 #include "platform/desktop.h"
 
 namespace {
+
+// How often a question that waits for another box looks whether that box is gone.
+constexpr int kQuestionWaitTickMs = 50;
 
 links::LinkRules linkRulesOf(const Verbaro &app) {
     links::LinkRules rules;
@@ -153,21 +159,39 @@ bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &url) {
     rememberLink(url);  // the link the user's own input was on
     if (app->HyperLInk_ID >= 0) return true;
     // The address asked about is the one opened, whatever the page does meanwhile.
-    const QUrl address(URL_externe);
-    QString error;
     if (!links::isBrowserAddress(URL_externe)) {
-        error = QStringLiteral("not a web address: ") + URL_externe;
-    } else if (!userAgreesToOpen(address) || !pageMayAct()) {
-        rememberLink(QString());
+        appui::showBrowserFailure(QStringLiteral("not a web address: ") + URL_externe, 300);
         return true;
-    } else if (platform::openWithDefaultApplication(address, &error)) {
+    }
+    openOutsideAddress(QUrl(URL_externe), app->CurrentID);
+    return true;
+}
+
+void frmmain::openOutsideAddress(const QUrl &address, qint64 entryId) {
+    // Another box is up (a question raised by a key pressed just after the click, a message):
+    // the question never covers it, and waits. Whatever else the page hands over meanwhile is
+    // dropped.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        askingToOpen_ = true;
+        QTimer::singleShot(kQuestionWaitTickMs, this, [this, address, entryId] {
+            askingToOpen_ = false;
+            if (App()->CurrentID == entryId && pageMayAct()) openOutsideAddress(address, entryId);
+        });
+        return;
+    }
+    Verbaro *app = App();
+    QString error;
+    if (!userAgreesToOpen(address) || !pageMayAct()) {
+        rememberLink(QString());
+        return;
+    }
+    if (platform::openWithDefaultApplication(address, &error)) {
         URL_externe.clear();
         app->HyperLInk_ID = 0;
         AfficheDef();
-        return true;
+        return;
     }
     appui::showBrowserFailure(error, 300);
-    return true;
 }
 
 bool frmmain::userAgreesToOpen(const QUrl &address) {
@@ -195,9 +219,10 @@ bool frmmain::userAgreesToOpen(const QUrl &address) {
     box.NoButton->setFocus();
     // A page knows where the box shows and can ask for a double-click on a link placed where Yes
     // will be: the buttons take no press or key for a while after the box shows, and Yes never
-    // lies where the press on the link was.
+    // lies where the press on the link was, nor where the pointer rests (the question raised from
+    // the keyboard).
     box.HoldAnswers(links::kQuestionHoldMs);
-    box.KeepYesAwayFrom(HTMLDef()->lastPressPosition());
+    box.KeepYesAwayFrom({HTMLDef()->lastPressPosition(), QCursor::pos()});
     box.exec();  // closed without a button: No
     // The window the question came from takes the keyboard back, as it had it before.
     if (isVisible()) activateWindow();

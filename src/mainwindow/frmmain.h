@@ -805,6 +805,9 @@ private:
     // Whether the user agrees to hand this outside address to the desktop's browser: asked in
     // a question box naming it, unless the user said Yes to its host since the dictionary opened.
     bool userAgreesToOpen(const QUrl &address);
+    // Asks about the address and hands it to the browser on Yes; while another box is up, the
+    // question waits for it to close (and is dropped if the entry shown changed meanwhile).
+    void openOutsideAddress(const QUrl &address, qint64 entryId);
     void recallEntry(const QString &tag, const QString &viewedCaption);
     void setFavouritesGroupEnabled(bool enabled);
     void rebuildViewedItems();
@@ -818,7 +821,7 @@ private:
     bool linksPending_ = false;     // the last HyperLiens found no linker ready
     std::function<void()> relinkShownPage_;
     links::RememberedHosts agreedHosts_;  // outside hosts the user said Yes to, this opening
-    bool askingToOpen_ = false;           // the question about an outside address is shown
+    bool askingToOpen_ = false;           // the question about an outside address is shown or waits
 
 public:
     links::KeptLinker &entryLinker() { return keptLinker_; }

@@ -29,6 +29,7 @@
 #include "platform/widgets/builtin_pictures.h"
 #include "printing/logic/pdf_converter.h"
 #include "printing/logic/pdf_failure.h"
+#include "printing/logic/pdf_list_budget.h"
 #include "printing/logic/pdf_output.h"
 #include "printing/logic/pdf_pages.h"
 
@@ -70,9 +71,11 @@ QString logoFile() {
 // A page for the converter is written out from its parse like the other copies: no script, and
 // no local file outside the folders a converted page may read nor anything to fetch from
 // elsewhere; its relative names are those of the temporary folder it is written in.
-QString convertible(const QString &page) {
-    return pages::scriptFreeCopy(page, {editing::pdfReadableFolders(*App()), platform::privateTempFolder()});
+pages::CopyPlaces convertedPlaces() {
+    return {editing::pdfReadableFolders(*App()), platform::privateTempFolder()};
 }
+
+QString convertible(const QString &page) { return pages::scriptFreeCopy(page, convertedPlaces()); }
 
 // A file is asked about before it is written over.
 bool mayWrite(const QString &path, const QString &title) {
@@ -175,21 +178,33 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     const QString pdfPath = job.outputPath;
     job.outputPath = printing::workingPdfPath(pdfPath);
     platform::ProcessResult run;
+    bool closing = false;
     {
-        const app::LongRun busy(this);  // the window repaints, its commands and its close wait
-        run = platform::runProcessResponsive(program, printing::converterArguments(job));
+        // The window repaints and its commands wait; Esc, and a request to close the window or
+        // quit, stop the converter (the window then closes). The converter runs within its memory
+        // and time.
+        app::LongRun busy(this);
+        run =
+            platform::runProcessResponsive(program, printing::converterArguments(job), QString(),
+                                           [&busy] { return busy.escapePressed() || busy.closeRequested(); },
+                                           printing::kConversionTimeMs, {printing::kConverterAddressSpace});
+        closing = busy.closeRequested();
     }
     const bool ended = printing::conversionEnded(run);
     const bool made = printing::keepConvertedPdf(job.outputPath, pdfPath, ended);
     if (!ended) {
         standardPointer();
-        infobox::ShowPrompt(title, printing::conversionFailureText(*app, run), 0, 0, 330);
+        if (!closing) infobox::ShowPrompt(title, printing::conversionFailureText(*app, run), 0, 0, 330);
         return;
     }
     standardPointer();
     if (made) {
-        if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(pdfPath)))
-            infobox::ShowPrompt(title, app->Str_CheminFichier + QLatin1Char(' ') + pdfPath, 0, 0, 210);
+        // Where the file was saved is told whenever the desktop did not show it (no opener, or
+        // nothing on the machine to open a PDF with).
+        platform::showFileWithDefaultApplication(pdfPath, [title, pdfPath](bool shown) {
+            if (!shown)
+                infobox::ShowPrompt(title, App()->Str_CheminFichier + QLatin1Char(' ') + pdfPath, 0, 0, 210);
+        });
     } else {
         infobox::ShowPrompt(app->Str_Erreur, printing::pdfMissingText(*app, pdfPath));
     }
@@ -327,6 +342,15 @@ void frmmain::RunFullExportPDF() {
     const QString caption = menuTitle(ExporterPDF());
     const qint64 startCount = listModel_->rowCount();
     bool stopped = false;
+    const auto headwordAt = [this](qint64 row) {
+        return listModel_
+            ->data(listModel_->index(int(row), mainwindow::EntryListModel::HeadwordColumn), Qt::DisplayRole)
+            .toString();
+    };
+    // Each entry is written out on its own from its parse, bounded as every page is, and counted:
+    // the list as a whole stays within what the converter can lay out.
+    const pages::CopyPlaces places = convertedPlaces();
+    printing::ListBudget budget;
     {
         mainwindow::ProgressRun run(*this, 1, caption, startCount);
         for (qint64 i = 0; i < listModel_->rowCount(); ++i) {
@@ -350,17 +374,21 @@ void frmmain::RunFullExportPDF() {
             run.show(i);
             const QString rows = InsereDefDico(id, i);
             if (rows == QLatin1String("STOP")) {
-                const QString headword =
-                    listModel_
-                        ->data(listModel_->index(int(i), mainwindow::EntryListModel::HeadwordColumn),
-                               Qt::DisplayRole)
-                        .toString();
                 infobox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ExporterPDF),
                                     app->Msg_OperationImpossible + QLatin1Char('\n') + app->Str_Erreur +
-                                        QStringLiteral(" -> ") + headword);
+                                        QStringLiteral(" -> ") + headwordAt(i));
                 break;
             }
-            body += rows;
+            const QString written =
+                printing::writtenBody(pages::clearedPage(printing::entryTable(rows), places));
+            if (!budget.take(written)) {
+                stopped = true;
+                run.hideFrame();
+                standardPointer();
+                infobox::ShowPrompt(caption, printing::listTooLargeText(*app, headwordAt(i)), 0, 0, 300);
+                break;
+            }
+            body += written;
         }
         if (!stopped) {
             body += printing::listBodyEnd();

@@ -257,7 +257,7 @@ QString cellRules(const PageOptions &o) {
         const FieldStyle *style;
         const char *start, *weight, *end;
     } rules[] = {
-        {&o.mot, "td#idmot {vertical-align: middle; background-color: ",
+        {&o.mot, "td#idmot {vertical-align: middle; overflow-wrap: anywhere; background-color: ",
          ",Arial,Helvetica,sans-serif; font-weight: bold; font-size:", "px;}"},
         {&o.def, "td#iddef {padding: 5px 5px 5px 5px; vertical-align: top; background-color: ",
          ",Arial,Helvetica,sans-serif; font-weight: normal; font-size:", "px;}"},

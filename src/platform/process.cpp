@@ -7,6 +7,7 @@
 #if defined(Q_OS_LINUX)
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -18,22 +19,31 @@ namespace {
 // started it ends, however the program ended (even killed). That thread is the one waiting in
 // runProcess or runProcessResponsive, which it leaves only once the program has ended, so the
 // signal never comes early. A program already orphaned before the request took effect ends at once.
-void endWithTheProgram(QProcess &process) {
+// It starts within its limits (or not at all).
+void endWithTheProgram(QProcess &process, const ProcessLimits &limits) {
 #if defined(Q_OS_LINUX)
     const pid_t parent = ::getpid();
-    process.setChildProcessModifier([parent] {
+    const rlim_t addressSpace = limits.addressSpace > 0 ? rlim_t(limits.addressSpace) : RLIM_INFINITY;
+    process.setChildProcessModifier([parent, addressSpace] {
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
+        rlimit limit{};
+        if (addressSpace != RLIM_INFINITY && ::getrlimit(RLIMIT_AS, &limit) == 0) {
+            if (limit.rlim_max == RLIM_INFINITY || addressSpace < limit.rlim_max)
+                limit.rlim_cur = addressSpace;
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
+        }
     });
 #else
     Q_UNUSED(process);
+    Q_UNUSED(limits);
 #endif
 }
 
 // Starts the program with its arguments and no input; false (with the reason) when it did not start.
 bool startReadOnly(QProcess &process, const QString &program, const QStringList &arguments,
-                   const QString &workingFolder, ProcessResult &result) {
+                   const QString &workingFolder, ProcessResult &result, const ProcessLimits &limits = {}) {
     if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
-    endWithTheProgram(process);
+    endWithTheProgram(process, limits);
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted()) {
         result.errorText = process.errorString();
@@ -77,17 +87,18 @@ ProcessResult runProcess(const QString &program, const QStringList &arguments, i
 
 ProcessResult runProcessResponsive(const QString &program, const QStringList &arguments,
                                    const QString &workingFolder, const std::function<bool()> &shouldStop,
-                                   int timeoutMs) {
+                                   int timeoutMs, const ProcessLimits &limits) {
     ProcessResult result;
     QProcess process;
-    if (!startReadOnly(process, program, arguments, workingFolder, result)) return result;
+    if (!startReadOnly(process, program, arguments, workingFolder, result, limits)) return result;
     QElapsedTimer clock;
     clock.start();
     while (process.state() != QProcess::NotRunning) {
         if (process.waitForFinished(25)) break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
         result.stopped = shouldStop && shouldStop();
-        if (result.stopped || (timeoutMs >= 0 && clock.hasExpired(timeoutMs))) {
+        result.timedOut = !result.stopped && timeoutMs >= 0 && clock.hasExpired(timeoutMs);
+        if (result.stopped || result.timedOut) {
             result.errorText = result.stopped ? QStringLiteral("stopped") : QStringLiteral("timed out");
             process.kill();
             process.waitForFinished();

@@ -2,8 +2,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "dialog_test_support.h"
+#include "support/held_answers.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -126,4 +129,45 @@ TEST(AskBox, TitleAndQuestionAreShownAsPlainText) {
     });
     askbox::ShowPrompt(QStringLiteral("<b>Nouveau</b> dico"), QStringLiteral("/home/u/<b>x</b>.dico ?"),
                        QStringLiteral("Oui"), QStringLiteral("Non"), {}, {});
+}
+
+// A point near Yes, within its margin but off the button, moves the box: a press that lands a
+// little beside where it was meant still misses Yes. The box stays on its screen.
+TEST(AskBox, YesIsKeptAwayFromPointsNearItAndTheBoxStaysOnItsScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    askbox::Window box;
+    box.SetBoxHeight(1);
+    box.move(screen.center() - QPoint(box.width() / 2, box.height() / 2));
+    const QRect yes(box.mapToGlobal(box.YesButton->pos()), box.YesButton->size());
+    const QList<QPoint> points = {yes.topRight() + QPoint(12, 0), yes.bottomLeft() + QPoint(-10, 8)};
+    for (const QPoint &p : points) ASSERT_FALSE(yes.contains(p));
+    box.KeepYesAwayFrom(points);
+    const QRect moved(box.mapToGlobal(box.YesButton->pos()), box.YesButton->size());
+    EXPECT_NE(moved, yes) << "a point beside Yes left it where it was";
+    for (const QPoint &p : points)
+        EXPECT_FALSE(moved.adjusted(-20, -20, 20, 20).contains(p)) << p.x() << "," << p.y();
+    EXPECT_TRUE(screen.contains(box.geometry()));
+}
+
+// The buttons take nothing while the box holds its answers; once it takes them, the default
+// button (here No) has the keyboard again, as it had before: Return answers No.
+TEST(AskBox, TheDefaultButtonTakesTheKeyboardBackAfterTheHold) {
+    testsupport::HoldClock clock;
+    askbox::Window box;
+    box.SetTexts(QStringLiteral("T"), QStringLiteral("Q"),
+                 {QStringLiteral("Yes"), QStringLiteral("No"), {}, {}}, 0);
+    box.YesButton->setDefault(false);
+    box.NoButton->setDefault(true);
+    box.NoButton->setFocus();
+    box.HoldAnswers(1000);
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_FALSE(box.AcceptsAnswers());
+    EXPECT_FALSE(box.NoButton->isEnabled());
+    clock.step(1000);
+    ASSERT_TRUE(waitUntil([&] { return box.AcceptsAnswers(); }));
+    EXPECT_EQ(box.focusWidget(), box.NoButton);
+    QTest::keyClick(FocusIn(&box), Qt::Key_Return);
+    EXPECT_EQ(box.Reponse, 2);
 }

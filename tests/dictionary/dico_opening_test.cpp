@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <algorithm>
+#include <limits>
 
 #include "dictionary/display_fonts.h"
 #include "dictionary/messages.h"
@@ -67,8 +69,7 @@ TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
         const BoxText box = refusedConnectionBox(app, connection, c.path);
         if (c.status == Connection::Status::ConnectionError) {
             EXPECT_EQ(box.title, QStringLiteral("Problème de base de données"));
-            EXPECT_EQ(box.message, app.Msg_OperationImpossible +
-                                       QStringLiteral("\nfile is not a database"));
+            EXPECT_EQ(box.message, app.Msg_OperationImpossible + QStringLiteral("\nfile is not a database"));
             EXPECT_EQ(box.height, 210);
         } else if (c.status == Connection::Status::NotADictionary) {
             EXPECT_EQ(box.title, QStringLiteral("Ouvrir ce dico par défaut"));
@@ -150,7 +151,7 @@ TEST_F(DicoOpening, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
         {true, false, 900, 600, -2, -2, true, false, 900, 600, 0, 0},
         {true, false, 900, 600, 1500, 700, true, false, 900, 600, 1020, 480},
         {true, false, 700, 600, 1300, 0, true, false, -1, 600, 1220, 0},
-        {true, false, 2400, 600, 0, 0, true, false, 2400, 600, -480, 0},
+        {true, false, 2400, 600, 0, 0, true, false, 1920, 600, 0, 0},
     };
     for (const Case &c : cases) {
         Verbaro app;
@@ -175,6 +176,21 @@ TEST_F(DicoOpening, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
     }
 }
 
+namespace {
+
+// The plan for a record that keeps the window's size and place, with these values.
+WindowGeometryPlan keptGeometry(Verbaro &app, qint64 width, qint64 height, qint64 left, qint64 top,
+                                const QList<QRect> &screens) {
+    app.Dico_SaveSize = true;
+    app.Dico_Width = width;
+    app.Dico_Height = height;
+    app.Dico_Left = left;
+    app.Dico_Top = top;
+    return planWindowGeometry(app, screens);
+}
+
+}  // namespace
+
 TEST_F(DicoOpening, AStoredPlaceOnASecondScreenStaysOnThatScreen) {
     const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024)};
     const struct {
@@ -190,17 +206,53 @@ TEST_F(DicoOpening, AStoredPlaceOnASecondScreenStaysOnThatScreen) {
     };
     for (const auto &c : cases) {
         Verbaro app;
-        app.Dico_SaveSize = true;
-        app.Dico_Width = c.width;
-        app.Dico_Height = c.height;
-        app.Dico_Left = c.left;
-        app.Dico_Top = c.top;
-        const WindowGeometryPlan plan = planWindowGeometry(app, screens);
+        const WindowGeometryPlan plan = keptGeometry(app, c.width, c.height, c.left, c.top, screens);
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
         EXPECT_EQ(plan.left, c.left2);
         EXPECT_EQ(plan.top, c.top2);
         EXPECT_EQ(app.Dico_Left, c.left2);
         EXPECT_EQ(app.Dico_Top, c.top2);
+    }
+}
+
+// Whatever numbers the record holds, the window is no larger than the screen it is placed on
+// and stands on it whole.
+TEST_F(DicoOpening, AnyStoredSizeAndPlaceKeepTheWindowWhollyOnAScreen) {
+    constexpr qint64 k31 = qint64(1) << 31, kMax = std::numeric_limits<qint64>::max(),
+                     kMin = std::numeric_limits<qint64>::min();
+    const QList<QRect> screens = {QRect(0, 0, 1400, 900), QRect(1400, -100, 1280, 1024)};
+    const struct {
+        qint64 width, height, left, top;
+        int planWidth, planHeight;
+        qint64 left2, top2;
+    } cases[] = {
+        {100'000, 100'000, 32472, 0, 1400, 900, 0, 0},
+        {100'000, 600, 50, 50, 1400, 600, 0, 50},
+        {k31 - 1, k31 - 1, k31 - 1, k31 - 1, 1400, 900, 0, 0},
+        {-5, -5, -5, -5, -1, -1, 0, 0},
+        {900, 600, -k31, -k31, 900, 600, 0, 0},
+        {900, 600, k31, k31, 900, 600, 500, 300},
+        {900, 600, kMax, kMax, 900, 600, 500, 300},
+        {kMax, kMax, kMin, kMin, 1400, 900, 0, 0},
+        {kMax, kMax, 2000, 0, 1280, 1024, 1400, -100},  // on the second screen, as large as it
+        {900, 600, 2000, 900, 900, 600, 1780, 324},
+    };
+    for (const auto &c : cases) {
+        Verbaro app;
+        const WindowGeometryPlan plan = keptGeometry(app, c.width, c.height, c.left, c.top, screens);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.left << "," << c.top);
+        EXPECT_TRUE(plan.apply);
+        EXPECT_EQ(plan.width, c.planWidth);
+        EXPECT_EQ(plan.height, c.planHeight);
+        EXPECT_EQ(plan.left, c.left2);
+        EXPECT_EQ(plan.top, c.top2);
+        EXPECT_EQ(app.Dico_Left, c.left2);
+        EXPECT_EQ(app.Dico_Top, c.top2);
+        if (plan.width >= 0 && plan.height >= 0) {
+            const QRect placed(int(plan.left), int(plan.top), plan.width, plan.height);
+            EXPECT_TRUE(std::any_of(screens.begin(), screens.end(),
+                                    [&](const QRect &s) { return s.contains(placed); }));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // reload button rebuild the page, the find marks a word, and entry links take their colours.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -16,6 +17,7 @@
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/askbox.h"
+#include "dialogs/infobox.h"
 #include "dictionary/entry_rows.h"
 #include "dictionary/entry_save.h"
 #include "links/kept_linker.h"
@@ -1010,4 +1012,80 @@ TEST_F(EntryLinksWindow, FindMarksTheWordUntilThePageIsRebuilt) {
     EXPECT_EQ(js(marks).toString(), "Le|le|Le");
     ASSERT_TRUE(waitForPage([&] { button("BoutonRechargerDef")->click(); }));
     EXPECT_EQ(js(marks).toString(), "");
+}
+
+// The question raised from the keyboard (Tab to the link, Return) with the pointer resting where
+// Yes would show: Yes is placed away from the pointer too, so a click that does not move it
+// answers nothing.
+TEST_F(EntryLinksWindow, YesIsNeverWhereThePointerRests) {
+    app.LienExterne = true;
+    askbox::Window probe;
+    probe.SetBoxHeight(1);
+    PositionneFenetre(&probe, false);
+    const QPoint yesSpot = probe.pos() + probe.YesButton->geometry().center();
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'",
+                    {QStringLiteral("<p><a id=\"y\" href=\"https://example.org/tab\">un lien</a></p>")});
+    ASSERT_TRUE(showEntry("souris"));
+    QCursor::setPos(yesSpot);
+    ASSERT_EQ(QCursor::pos(), yesSpot);
+    ASSERT_FALSE(QRect(w.HTMLDef()->lastPressPosition() - QPoint(50, 50), QSize(100, 100)).contains(yesSpot))
+        << "no press was made there";
+    int asked = 0;
+    using testsupport::Script;
+    Script script({Script::on<askbox::Window>([&](askbox::Window *box) {
+        ++asked;
+        const QRect yes(box->mapToGlobal(box->YesButton->pos()), box->YesButton->size());
+        EXPECT_FALSE(yes.adjusted(-20, -20, 20, 20).contains(QCursor::pos())) << "Yes is under the pointer";
+        hold.step(links::kQuestionHoldMs);
+        ASSERT_TRUE(waitUntil([&] { return box->AcceptsAnswers(); }));
+        box->NoButton->click();
+    })});
+    w.HTMLDef()->setFocus();
+    keyInViewer(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return js("document.activeElement.id").toString() == "y"; }));
+    whenHandedOver([&] { keyInViewer(Qt::Key_Return); });
+    ASSERT_TRUE(waitUntil([&] { return asked == 1 && script.done(); }));
+}
+
+// A click on an outside link, then at once another box (here a message, as a key pressed just
+// after the click raises a question): the page hands the address over while that box is up. The
+// address question never covers it; it waits for it to close, then asks.
+TEST_F(EntryLinksWindow, TheAddressQuestionWaitsWhileAnotherBoxIsUp) {
+    BrowserCatcher browser;
+    app.LienExterne = true;
+    app.DB->execute(
+        "UPDATE Verbaro SET def = ? WHERE mot = 'souris'",
+        {QStringLiteral("<p><a id=\"o\" href=\"https://example.org/late\" style=\"font-size:30px\">"
+                        "ailleurs</a></p>")});
+    ASSERT_TRUE(showEntry("souris"));
+    QSignalSpy handed(w.HTMLDef(), &platform::HTMLViewer::linkClicked);
+    QStringList order;
+    using testsupport::Script;
+    Script script({
+        Script::on<infobox::Window>([&](infobox::Window *box) {
+            order << "message";
+            // The page hands the address over while the message is up: no question comes over it.
+            ASSERT_TRUE(waitUntil([&] { return !handed.isEmpty(); }));
+            QCoreApplication::sendPostedEvents();
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::activeModalWidget(), box);
+            EXPECT_EQ(order, QStringList{"message"});
+            box->OKButton->click();
+        }),
+        Script::on<askbox::Window>([&](askbox::Window *box) {
+            order << "question";
+            EXPECT_TRUE(box->questionmsg->text().contains("example.org"))
+                << qPrintable(box->questionmsg->text());
+            hold.step(links::kQuestionHoldMs);
+            ASSERT_TRUE(waitUntil([&] { return box->AcceptsAnswers(); }));
+            box->YesButton->click();
+        }),
+    });
+    pressAt(centreOf("#o"));
+    ASSERT_TRUE(handed.isEmpty()) << "handed over before the box could show";
+    infobox::ShowPrompt(QStringLiteral("Titre"), QStringLiteral("Un message."));
+    ASSERT_TRUE(waitUntil([&] { return script.done() && !browser.opened.isEmpty(); }))
+        << qPrintable(order.join(','));
+    EXPECT_EQ(order, (QStringList{"message", "question"}));
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl("https://example.org/late")});
 }

@@ -54,13 +54,12 @@ TEST_F(HeldPage, AnEndlessScriptGivesWayToTheNextEntryShown) {
 // A definition whose script loops as its page is left: the entry shown next is shown the first
 // time it is asked for.
 TEST_F(HeldPage, AnEntryThatLoopsAsItIsLeftGivesWayToTheNextEntryShown) {
-    openDictionaryFile(
-        "depart.dico",
-        {{"départ",
-          "<p>départ</p><script>addEventListener(\"pagehide\",function(){for(;;){}});"
-          "addEventListener(\"unload\",function(){for(;;){}})</script>",
-          "", "", 0, 1},
-         {"article", "<p>un article</p>", "", "", 0, 1}});
+    openDictionaryFile("depart.dico",
+                       {{"départ",
+                         "<p>départ</p><script>addEventListener(\"pagehide\",function(){for(;;){}});"
+                         "addEventListener(\"unload\",function(){for(;;){}})</script>",
+                         "", "", 0, 1},
+                        {"article", "<p>un article</p>", "", "", 0, 1}});
     showWindow();
     w.HTMLDef()->setGiveWayMs(300);
     ASSERT_TRUE(showEntry("départ"));
@@ -207,6 +206,10 @@ TEST_F(LargeEntry, AHeadwordPastTheLimitIsShownShortenedAndKeptWhole) {
     EXPECT_TRUE(js(QStringLiteral("document.getElementById('iddef').innerText")).toString().contains(told));
     EXPECT_LE(js(QStringLiteral("document.getElementById('idmot').textContent.length")).toInt(),
               pages::kShortenedHeadword + 1);
+    // The cut headword, one word with no break, breaks within the view: the page, its message
+    // included, is no wider than the view.
+    EXPECT_LE(js(QStringLiteral("document.documentElement.scrollWidth")).toInt(),
+              js(QStringLiteral("window.innerWidth")).toInt());
     EXPECT_LE(w.ChampMot()->text().size(), pages::kShortenedHeadword + 1);
     EXPECT_LE(app.CurrentNom.size(), pages::kShortenedHeadword + 1);
     for (QAction *item : w.MnuNavigation()->actions())

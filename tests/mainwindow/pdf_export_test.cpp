@@ -11,10 +11,12 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -38,9 +40,11 @@
 #include "support/byte_names.h"
 #include "support/dictionary_fixture.h"
 #include "support/pdf_reading.h"
+#include "support/process_limits.h"
 #include "support/prompt_answers.h"
 #include "support/test_support.h"
 #include "support/viewer_window.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -433,4 +437,110 @@ TEST_F(PdfExport, APdfThatCannotBeWrittenWholeLeavesThePdfMadeBefore) {
         EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()}) << k.what;
         QFile::remove(pdf);
     }
+}
+
+namespace {
+
+// The converters this test process started that still run (their process ids).
+QList<pid_t> runningConverters() {
+    QList<pid_t> found;
+    const QString self = QString::number(getpid());
+    for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = pid_t(name.toInt(&number));
+        if (!number) continue;
+        const QString stat = testsupport::fileText("/proc/" + name + "/stat");
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const QStringList rest = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (rest.value(1) != self) continue;
+        if (testsupport::fileBytes("/proc/" + name + "/cmdline").contains("verbaro-pdf")) found << pid;
+    }
+    return found;
+}
+
+bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+// The list of 2,000 entries whose unclosed formatting the parser would reopen in every later
+// paragraph (ten million elements once joined) is written entry by entry within the list's
+// budget: the export stops in plain words naming the entry it stopped at, no PDF, and the
+// program's memory stays within a few hundred megabytes of its size all along.
+TEST_F(PdfExport, AListPastItsBudgetIsRefusedInPlainWordsNamingTheEntry) {
+    QString formatting;
+    for (int i = 0; i < 50; ++i) formatting += QStringLiteral("<b id=%1>").arg(i);
+    const QString definition =
+        "<p>top</p><p>" + formatting + "x" + QStringLiteral("<p>x").repeated(100) + "deep";
+    std::vector<dico::EntryValues> entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.push_back(
+            {QStringLiteral("entree%1").arg(i, 4, 10, QLatin1Char('0')), definition, "", "", 0, 1});
+    testsupport::TempFolder large;
+    ASSERT_TRUE(
+        testsupport::openDictionary(app, testsupport::makeDictionary(large.path(), "grand.dico", entries)));
+    app.Redacteur = true;
+    w.DicoRead();
+    w.RefreshDico(1);
+    ASSERT_EQ(w.listModel()->rowCount(), 2001);
+    const QString pdf = QDir(documents).filePath(printing::pdfFileName(app.Dico_Titre));
+    {
+        const testsupport::AddressSpaceLimit limit(qint64(1536) << 20);
+        w.RunFullExportPDF();
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
+    EXPECT_TRUE(messages[0].startsWith(app.Msg_PdfListeTropGrande)) << qPrintable(messages[0]);
+    // Some entries fit, not all: the list stopped at one of them, named.
+    const QRegularExpression named("\\n\\nentree(\\d{4})$");
+    const QRegularExpressionMatch stoppedAt = named.match(messages[0]);
+    ASSERT_TRUE(stoppedAt.hasMatch()) << qPrintable(messages[0]);
+    EXPECT_GT(stoppedAt.captured(1).toInt(), 0);
+    EXPECT_LT(stoppedAt.captured(1).toInt(), 1999);
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+    EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_cover*"}).isEmpty());
+}
+
+// Esc while the converter lays out a long list stops it at once: the converter is gone, the PDF
+// made before under that name stays, and the stop is told in plain words.
+TEST_F(PdfExport, EscStopsALongConversionAndKeepsThePdfMadeBefore) {
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE ID <> 1", {QStringLiteral("<p>x</p>").repeated(600)});
+    select("chien");
+    const QString pdf = QDir(documents).filePath(printing::pdfFileName(app.Dico_Titre));
+    QDir().mkpath(documents);
+    testsupport::writeFile(pdf, "%PDF-1.4 the PDF made before\n%%EOF\n");
+    testsupport::PromptAnswers answers({QStringLiteral("1")});  // write over it: yes
+    QList<pid_t> converters;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (!converters.isEmpty()) return;
+        converters = runningConverters();
+        if (!converters.isEmpty()) QTest::keyClick(w.ListeMots(), Qt::Key_Escape);
+    });
+    escape.start(20);
+    w.RunFullExportPDF();
+    escape.stop();
+    ASSERT_FALSE(converters.isEmpty()) << "the converter never ran";
+    for (const pid_t pid : converters) EXPECT_TRUE(processGone(pid)) << pid;
+    EXPECT_EQ(testsupport::fileBytes(pdf), QByteArray("%PDF-1.4 the PDF made before\n%%EOF\n"));
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()});
+    ASSERT_EQ(answers.messages.size(), 1) << qPrintable(answers.messages.join('\n'));
+    EXPECT_TRUE(answers.messages[0].endsWith(app.Msg_ConversionArretee)) << qPrintable(answers.messages[0]);
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+}
+
+// Where the PDF was saved is told whenever the desktop's opener did not show it: here the opener
+// ends with an error, as it does when nothing on the machine opens PDF files.
+TEST_F(PdfExport, WhereThePdfWasSavedIsToldWhenTheOpenerDidNotShowIt) {
+    select("chien");
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    const QString opener = outside.file("bin/xdg-open");
+    testsupport::writeFile(opener, "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFileInfo(opener).absolutePath().toLocal8Bit() + ':' + path);
+    const QString pdf = QDir(documents).filePath("chien.pdf");
+    w._MIDefPDF_Action();
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
+    ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages, QStringList{app.Str_CheminFichier + ' ' + pdf});
 }

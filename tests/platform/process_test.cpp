@@ -121,3 +121,26 @@ TEST(Process, AProgramWaitedForEndsWithTheProgramThatStartedIt) {
         if (!ended) ::kill(program, SIGKILL);
     }
 }
+
+// A program run within an address space gets no memory past it; one past its time is ended and
+// said to be so, and one stopped by the caller is said to be stopped.
+TEST(Process, AProgramRunsWithinItsMemoryAndTime) {
+    const QStringList allocate = {"-c", "b = bytearray(800 * 1024 * 1024); print(len(b))"};
+    const auto free = platform::runProcessResponsive("python3", allocate);
+    ASSERT_TRUE(free.finished);
+    EXPECT_EQ(free.exitCode, 0) << free.errors.constData();
+    const auto limited =
+        platform::runProcessResponsive("python3", allocate, {}, {}, -1, {qint64(400) * 1024 * 1024});
+    ASSERT_TRUE(limited.started);
+    EXPECT_NE(limited.exitCode, 0);
+    EXPECT_TRUE(limited.errors.contains("MemoryError")) << limited.errors.constData();
+    EXPECT_FALSE(limited.timedOut);
+
+    const auto late = platform::runProcessResponsive("sleep", {"30"}, {}, {}, 100);
+    EXPECT_FALSE(late.finished);
+    EXPECT_TRUE(late.timedOut);
+    EXPECT_FALSE(late.stopped);
+    const auto stopped = platform::runProcessResponsive("sleep", {"30"}, {}, [] { return true; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.timedOut);
+}

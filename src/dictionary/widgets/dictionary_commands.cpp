@@ -47,10 +47,10 @@ void forgetStartupDictionary(Verbaro &app, const DictionaryWindowHooks &window) 
     call(window.saveSettings);
 }
 
-// The screens' places on the desktop, the primary screen first.
+// The parts of the screens that windows may take, the primary screen first.
 QList<QRect> screenPlaces() {
     QList<QRect> places;
-    for (const QScreen *screen : QGuiApplication::screens()) places << screen->geometry();
+    for (const QScreen *screen : QGuiApplication::screens()) places << screen->availableGeometry();
     return places;
 }
 

@@ -35,6 +35,12 @@ QString converterFront();
 std::optional<QString> programToRun(const QString &converter, const CheckRun &run);
 QString programToRun(const QString &converter);
 
+// What one conversion may take: the converter is stopped past this time, and gets no more
+// memory than this address space (the front's Python, WeasyPrint and the layout thread's stack
+// take about 1 GB of it to start; the list's budget keeps a whole list well below the rest).
+inline constexpr int kConversionTimeMs = 10 * 60 * 1000;
+inline constexpr qint64 kConverterAddressSpace = qint64(4) << 30;
+
 struct PdfJob {
     bool wholeList = false;
     QString coverPage;   // full path; empty or missing: no cover

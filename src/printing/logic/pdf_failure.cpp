@@ -28,7 +28,23 @@ QString converterCause(const platform::ProcessResult &run) {
     return said.join(QLatin1Char('\n'));
 }
 
+bool ranOutOfMemory(const platform::ProcessResult &run) {
+    // Short of memory, the front's Python and the libraries it loads fail in their own words: an
+    // allocation, a thread's stack, a library that cannot be mapped.
+    static const QRegularExpression said(
+        QStringLiteral("MemoryError|out of memory|Cannot allocate memory|bad_alloc|failed to allocate|"
+                       "can't start new thread|cannot load library|cannot get parse buffer"),
+        QRegularExpression::CaseInsensitiveOption);
+    return run.started && !run.stopped && !run.timedOut && !(run.finished && run.exitCode == 0) &&
+           said.match(QString::fromLocal8Bit(run.errors + '\n' + run.output)).hasMatch();
+}
+
 QString conversionFailureText(const Verbaro &app, const platform::ProcessResult &run) {
+    // A converter stopped, or ended by its limits or a crash, is told in the user's words.
+    if (run.started && run.stopped) return app.Msg_ConversionArretee;
+    if (run.started && run.timedOut) return app.Msg_ConversionTropLongue;
+    if (ranOutOfMemory(run)) return app.Msg_ConversionMemoire;
+    if (run.started && !run.finished) return app.Msg_ConvertisseurInterrompu;
     const QString code = app.Str_Erreur + QStringLiteral(" : ") +
                          QString::number(run.started ? run.exitCode : kCommandNotFound);
     if (!run.started)
@@ -39,6 +55,10 @@ QString conversionFailureText(const Verbaro &app, const platform::ProcessResult 
     if (run.finished && run.exitCode == kCommandNotFound)
         text += QStringLiteral("\n\n") + app.Msg_wkhtmltopdf_127;
     return text;
+}
+
+QString listTooLargeText(const Verbaro &app, const QString &headword) {
+    return app.Msg_PdfListeTropGrande + QStringLiteral("\n\n") + headword;
 }
 
 QString converterMissingText(const Verbaro &app) {

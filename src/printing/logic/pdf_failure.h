@@ -14,8 +14,16 @@ namespace printing {
 // last line (the lines before are its progress).
 QString converterCause(const platform::ProcessResult &run);
 
-// The box of a conversion that did not end well.
+// True when the converter ended for want of memory (past the memory it may use), as it says.
+bool ranOutOfMemory(const platform::ProcessResult &run);
+
+// The box of a conversion that did not end well: stopped by the user, past its time, out of
+// memory or crashed, in plain words; otherwise with the converter's own words.
 QString conversionFailureText(const Verbaro &app, const platform::ProcessResult &run);
+
+// The box when the listed entries are more than one PDF may hold: the list stopped at the
+// entry of that headword.
+QString listTooLargeText(const Verbaro &app, const QString &headword);
 
 // The box when no converter is found on this machine.
 QString converterMissingText(const Verbaro &app);

@@ -82,11 +82,14 @@ EntryPieces listedEntry(qint64 id, const QString &headword, const QString &defin
 }
 
 QString listBodyStart(const pages::PageOptions &options) {
-    return pages::CSSforPrinting(options, QStringLiteral("right"), true) +
-           QStringLiteral("<table width='100%'>");
+    return pages::CSSforPrinting(options, QStringLiteral("right"), true);
 }
 
-QString listBodyEnd() { return QStringLiteral("</table></body></html>"); }
+QString entryTable(const QString &rows) {
+    return QStringLiteral("<table width='100%'>") + rows + QStringLiteral("</table>");
+}
+
+QString listBodyEnd() { return QStringLiteral("</body></html>"); }
 
 QString entryRows(const EntryPieces &e, const RowCaptions &captions, const QString &dicoPrefix) {
     auto linkPictures = [&dicoPrefix](const QString &html) {

@@ -40,9 +40,11 @@ EntryPieces listedEntry(qint64 id, const QString &headword, const QString &defin
 using pages::RowCaptions;
 using pages::rowCaptions;
 
-// The body page: from "<!DOCTYPE html>" to the opening of the entries' table, and the end of
-// the table and of the page.
+// The body page: from "<!DOCTYPE html>" to the start of its body, and the end of the page.
+// Each entry's rows stand in a table of their own between them (entryTable), so that each
+// entry can be written out from its own parse.
 QString listBodyStart(const pages::PageOptions &options);
+QString entryTable(const QString &rows);
 QString listBodyEnd();
 
 // One entry's rows of the body table. The fields' relative picture links become absolute under

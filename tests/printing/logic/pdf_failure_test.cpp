@@ -71,3 +71,43 @@ TEST(PdfFailure, AConverterThatIsNotThereIsNamedWithTheAdviceToGetIt) {
     EXPECT_EQ(said, app.Msg_OperationImpossible + "\n\n" + app.Str_Erreur +
                         " : 127\nverbaro-pdf: weasyprint: not found" + "\n\n" + app.Msg_wkhtmltopdf_127);
 }
+
+// A converter ended by its limits, stopped or crashed is told in plain words, never by a code:
+// this machine's converter given too little memory, or too little time; one stopped; one that
+// crashes.
+TEST(PdfFailure, AConverterEndedByItsLimitsOrACrashIsToldInPlainWords) {
+    Verbaro app;
+    i18n::SwitchLanguage(app, 2);
+    platform::setResourcesFolder(testsupport::binaryDir());  // the converter front
+    const QString program = programToRun(locateConverter(QString()));
+    platform::setResourcesFolder({});
+    ASSERT_FALSE(program.isEmpty());
+    testsupport::TempFolder pages;
+    testsupport::writeFile(pages.file("page.htm"), "<html><body><p>Une page.</p></body></html>");
+    PdfJob job;
+    job.inputPage = pages.file("page.htm");
+    job.outputPath = pages.file("page.pdf");
+    job.allowedFolders = {pages.path()};
+    const QStringList arguments = converterArguments(job);
+    const struct {
+        const char *name;
+        platform::ProcessResult run;
+        QString told;
+    } cases[] = {
+        {"too little memory",
+         platform::runProcessResponsive(program, arguments, {}, {}, -1, {qint64(600) << 20}),
+         app.Msg_ConversionMemoire},
+        {"too little time", platform::runProcessResponsive(program, arguments, {}, {}, 1),
+         app.Msg_ConversionTropLongue},
+        {"stopped", platform::runProcessResponsive(program, arguments, {}, [] { return true; }),
+         app.Msg_ConversionArretee},
+        {"crashed", platform::runProcessResponsive("sh", {"-c", "kill -SEGV $$"}),
+         app.Msg_ConvertisseurInterrompu},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(conversionEnded(c.run)) << c.run.errors.constData();
+        EXPECT_EQ(conversionFailureText(app, c.run), c.told) << c.run.errors.constData();
+    }
+    EXPECT_FALSE(QFileInfo::exists(job.outputPath));
+}

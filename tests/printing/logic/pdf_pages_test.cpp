@@ -118,10 +118,10 @@ TEST(PdfPages, AListedEntryTakesItsHeadingPictureSideAndWebLinksFromItsRow) {
     }
 }
 
-TEST(PdfPages, TheBodyPageOpensTheEntriesTableAfterThePdfStyleSheetAndClosesBoth) {
+TEST(PdfPages, TheBodyPageHoldsEachEntryInATableOfItsOwnAfterThePdfStyleSheet) {
     const pages::PageOptions o = dictionaryOptions();
     const QString start = listBodyStart(o);
-    EXPECT_EQ(start, pages::CSSforPrinting(o, "right", true) + "<table width='100%'>");
+    EXPECT_EQ(start, pages::CSSforPrinting(o, "right", true));
     // The entries' headings at the dictionary's headword size, their cells by class.
     EXPECT_TRUE(start.contains("h1 {font-size:12px;}"));
     EXPECT_TRUE(
@@ -129,10 +129,11 @@ TEST(PdfPages, TheBodyPageOpensTheEntriesTableAfterThePdfStyleSheetAndClosesBoth
                        "black; font-family: Verdana,Arial,Helvetica,sans-serif; font-weight: normal; "
                        "font-size:11px; }"));
     const QString page =
-        start + entryRows(listedEntry(2, "chat", "d", "", "", 0), {"R", "N"}, "") + listBodyEnd();
+        start + entryTable(entryRows(listedEntry(2, "chat", "d", "", "", 0), {"R", "N"}, "")) +
+        entryTable(entryRows(listedEntry(3, "chien", "e", "", "", 1), {"R", "N"}, "")) + listBodyEnd();
     EXPECT_TRUE(page.endsWith("</td></tr></table></body></html>"));
-    EXPECT_EQ(page.count("<table"), 1);
-    EXPECT_EQ(page.count("</table>"), 1);
+    EXPECT_EQ(page.count("<table width='100%'><tr><td class='idref'>"), 2);
+    EXPECT_EQ(page.count("</table>"), 2);
 }
 
 TEST(PdfPages, CoverBodyTakesAuthorTitleAndRightsAsText) {
