@@ -160,7 +160,7 @@ bool frmmain::HTMLDef_CancelLoad(platform::HTMLViewer *, const QString &url) {
     if (app->HyperLInk_ID >= 0) return true;
     // The address asked about is the one opened, whatever the page does meanwhile.
     if (!links::isBrowserAddress(URL_externe)) {
-        appui::showBrowserFailure(QStringLiteral("not a web address: ") + URL_externe, 300);
+        appui::showBrowserFailure(app->Msg_RaisonPasAdresseWeb + URL_externe, 300);
         return true;
     }
     openOutsideAddress(QUrl(URL_externe), app->CurrentID);
