@@ -1,8 +1,12 @@
 #include "dialogs/infobox.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
@@ -14,6 +18,13 @@ namespace {
 constexpr int kDefaultWidth = 380, kDefaultHeight = 240;
 constexpr int kTitleHeight = 38;  // one line of the title font
 const QSize kMinSize(200, 100), kMaxSize(800, 600);
+constexpr int kScreenMargin = 40;  // room left above and below a box grown to the screen
+
+// The tallest box the screen shows whole.
+int screenHeightLimit(int atLeast) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return std::max(atLeast, screen ? screen->availableGeometry().height() - kScreenMargin : kMaxSize.height());
+}
 
 }  // namespace
 
@@ -46,7 +57,14 @@ void Window::SetBoxSize(qint64 width, qint64 height) {
 void Window::LayOut(int w, int h, int titleHeight) {
     setFixedSize(w, h);
     infotitre->setGeometry(10, 40, w - 20, titleHeight);
-    infomsg->setGeometry(10, 42 + titleHeight, w - 20, h - 98 - titleHeight);
+    const QRect message(10, 42 + titleHeight, w - 20, h - 98 - titleHeight);
+    if (infoscroll) {
+        infoscroll->setGeometry(message);
+        const int inner = message.width() - infoscroll->verticalScrollBar()->sizeHint().width();
+        infomsg->resize(inner, infomsg->heightForWidth(inner));
+    } else {
+        infomsg->setGeometry(message);
+    }
     CanvasVerbaro->move(int(w / 2.0 - CanvasVerbaro->width() / 2.0), 10);
     OKButton->setGeometry(int(w / 2.0 - 80 / 2.0), h - 44, 80, 36);
 }
@@ -64,11 +82,32 @@ void Window::SetTexts(const QString &title, const QString &message, qint64 align
     }
     infomsg->setAlignment(dialogs::MessageAlignment(align));
     infomsg->setText(message);
+    FitMessage();
     LinkInMsg = message.contains(QStringLiteral("www."), Qt::CaseInsensitive);
     if (LinkInMsg) {
         infomsg->setTextInteractionFlags(Qt::NoTextInteraction);
         infomsg->setCursor(Qt::PointingHandCursor);
     }
+}
+
+void Window::FitMessage() {
+    const int needed = infomsg->heightForWidth(infomsg->width());
+    if (needed <= infomsg->height()) return;
+    // A message longer than its room grows the box by the lines it adds, up to the screen's
+    // height; what the screen cannot hold scrolls inside the box.
+    const int titleHeight = infotitre->height();
+    const int grown = std::min(height() + needed - infomsg->height(), screenHeightLimit(height()));
+    LayOut(width(), grown, titleHeight);
+    if (needed <= infomsg->height()) return;
+    infoscroll = new QScrollArea(this);
+    infoscroll->setObjectName(QStringLiteral("infoscroll"));
+    infoscroll->setFrameShape(QFrame::NoFrame);
+    infoscroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    infoscroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    infoscroll->viewport()->setAutoFillBackground(false);
+    infoscroll->setWidget(infomsg);  // the label keeps its name, font and colours
+    infoscroll->show();
+    LayOut(width(), height(), titleHeight);
 }
 
 void Window::EscapePressed() { OKButton->click(); }

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace infobox {
 
@@ -26,11 +27,14 @@ public:
     QLabel *infomsg;
     QPushButton *OKButton;
     QLabel *CanvasVerbaro;
+    QScrollArea *infoscroll = nullptr;  // holds the message once it is taller than the screen allows
 
 protected:
     void EscapePressed() override;
     // Sizes the box and places its controls, the title taking that height.
     void LayOut(int width, int height, int titleHeight);
+    // Grows the box to show the whole message, then scrolls what the screen cannot hold.
+    void FitMessage();
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

@@ -31,7 +31,7 @@ bool isJpegName(const QString &name) {
 
 // Copies source onto destination through the whole-file writer.
 platform::WholeWrite copyWhole(const QString &source, const QString &destination) {
-    if (destination.isEmpty()) return {false, QStringLiteral("no file name"), platform::kInvalidName};
+    if (destination.isEmpty()) return {false, App()->Msg_RaisonSansNomFichier, platform::kInvalidName};
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return {false, in.errorString(), platform::fileErrorCode(in)};
     return platform::writeWholeFile(destination, [&in](QFileDevice &out, platform::WholeWrite &failure) {
@@ -52,7 +52,7 @@ platform::WholeWrite copyWhole(const QString &source, const QString &destination
 }
 
 platform::WholeWrite savePictureWhole(const QImage &picture, const QString &destination, const char *format) {
-    if (destination.isEmpty()) return {false, QStringLiteral("no file name"), platform::kInvalidName};
+    if (destination.isEmpty()) return {false, App()->Msg_RaisonSansNomFichier, platform::kInvalidName};
     return platform::writeWholeFile(
         destination, [&](QFileDevice &out, platform::WholeWrite &) { return picture.save(&out, format); });
 }

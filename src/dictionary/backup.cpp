@@ -114,12 +114,13 @@ bool copyPicturesFolder(const QString &picturesFolder, const QString &folder, co
     return CopyFileOrFolder(picturesFolder, target);
 }
 
-qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailure *failure) {
+qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailure *failure,
+                          platform::WorkLock *kept) {
     const QString dicoPath = app.DicoPathName;
     platform::Database *db =
         app.DB && app.DB->isOpen() && isSameFile(app.DB->path(), dicoPath) ? app.DB.get() : nullptr;
     const auto copy = [&]() -> qint64 {
-        const platform::FileFailure copied = platform::copyFileWhole(dicoPath, dest);
+        const platform::FileFailure copied = platform::copyFileWhole(dicoPath, dest, kept);
         if (failure) *failure = copied;
         if (!copied) return platform::kNoFileError;
         return platform::fileErrorCode(copied.error.value(), QFileInfo::exists(dicoPath) ? dest : dicoPath);

@@ -79,8 +79,10 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when = QDateTime::cu
 
 // Copies the open dictionary's file to `dest` under the same read lock as a backup copy (an
 // open transaction refuses it). 0, or the file-system error code of the failed copy, whose
-// system error and item go to `failure` when given.
-qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailure *failure = nullptr);
+// system error and item go to `failure` when given. With `kept`, the copy's working mark
+// (platform::WorkLock) goes on to the caller, held on the file under `dest`.
+qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailure *failure = nullptr,
+                          platform::WorkLock *kept = nullptr);
 
 // Copies a pictures folder into `folder`/`name` (created when missing). False when the folder
 // was not wholly copied, and at once, without copying, when `folder`/`name` lies inside it.

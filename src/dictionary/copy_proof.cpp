@@ -96,6 +96,11 @@ std::optional<PictureProof> pictureFrom(const QString &text) {
     return p;
 }
 
+std::function<void(const fs::path &)> &proofReadHook() {
+    static std::function<void(const fs::path &)> hook;
+    return hook;
+}
+
 QByteArray sha256(const QByteArray &bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
@@ -220,11 +225,14 @@ std::optional<FileProof> proveFile(const fs::path &path) {
     const platform::FileIdentity before = platform::fileIdentity(path);
     FileProof proof;
     proof.checksum = platform::fileChecksum(path);
+    if (proofReadHook()) proofReadHook()(path);
     // Written while it was read: no proof of either state.
     if (proof.checksum.isEmpty() || platform::fileIdentity(path) != before) return {};
     proof.size = before.size;
     return proof;
 }
+
+void setProofReadHook(std::function<void(const fs::path &)> hook) { proofReadHook() = std::move(hook); }
 
 std::optional<PicturesProof> provePictures(const QString &folder) {
     if (!platform::isPlainFolder(folder)) return {};

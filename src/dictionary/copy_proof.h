@@ -98,9 +98,14 @@ struct CopyProof {
     bool operator==(const CopyProof &) const = default;
 };
 
-// The proof of the regular file `path`; nothing when it cannot be read.
+// The proof of the regular file `path`; nothing when it cannot be read, or was written while it
+// was read (its identity, platform::FileIdentity, is not the same after the reading as before).
 std::optional<FileProof> proveFile(const QString &path);
 std::optional<FileProof> proveFile(const std::filesystem::path &path);
+
+// Called by proveFile once the file's bytes are read, before its identity is looked at again.
+// Tests write the file there, as another program could meanwhile. Empty by default.
+void setProofReadHook(std::function<void(const std::filesystem::path &)> hook);
 
 // The proof of the folder `folder`'s tree (links as links, never followed); nothing when it is
 // not a plain folder, cannot be read, or holds an item that is neither a file, a folder nor a link.

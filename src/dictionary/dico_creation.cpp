@@ -88,7 +88,7 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
     }
     const QFileInfo target(out.path);
     if (target.isDir()) {
-        out.error = QStringLiteral("%1: is a folder").arg(QDir::toNativeSeparators(out.path));
+        out.error = QDir::toNativeSeparators(out.path) + QStringLiteral(": ") + app.Msg_RaisonEstUnDossier;
         return out;
     }
     if (target.exists() && !replaceExisting) {
@@ -111,7 +111,7 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
     QFile::remove(out.path + QStringLiteral("-journal"));  // belongs to the file being replaced
     if (!renameOver(building, out.path)) {
         removeDatabaseFiles(building);
-        out.error = QStringLiteral("%1: cannot be replaced").arg(QDir::toNativeSeparators(out.path));
+        out.error = QDir::toNativeSeparators(out.path) + QStringLiteral(": ") + app.Msg_RaisonNonRemplace;
         return out;
     }
     auto db = std::make_unique<platform::Database>();

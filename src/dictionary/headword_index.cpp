@@ -9,6 +9,7 @@
 #include <new>
 
 #include "dictionary/sqlite_text.h"
+#include "platform/database.h"
 
 namespace dico {
 
@@ -347,7 +348,7 @@ private:
 
 QString HeadwordStore::headword(Slot s) const {
     const QByteArrayView bytes = motBytes(s);
-    return motNull(s) ? QString() : QString::fromUtf8(bytes.data(), bytes.size());
+    return motNull(s) ? QString() : platform::utf8Text(bytes);
 }
 
 Row HeadwordStore::row(Slot s, bool shortened) const {

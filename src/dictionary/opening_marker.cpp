@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/config_folder.h"
+#include "platform/file_operations.h"
 #include "platform/whole_file.h"
 
 namespace dico {
@@ -14,10 +15,10 @@ bool writeOpeningMarker(const QString &dictionaryPath) {
 }
 
 QString leftOpeningMarker() {
-    QFile file(openingMarkerPath());
-    // A marker is a few hundred bytes; anything larger is not one.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 65536) return QString();
-    return QString::fromUtf8(file.readAll());
+    // A marker is a few hundred bytes in a regular file; anything larger or else (a FIFO would
+    // hold the start) is not one.
+    const platform::PlainRead read = platform::readPlainFile(openingMarkerPath(), 65536);
+    return read.status == platform::PlainRead::Status::Read ? QString::fromUtf8(read.bytes) : QString();
 }
 
 void removeOpeningMarker() { QFile::remove(openingMarkerPath()); }

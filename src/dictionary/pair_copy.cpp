@@ -40,11 +40,6 @@ const QString kPlacingTag = QStringLiteral("placing");
 const QString kReplacedTag = QStringLiteral("replaced");
 const QString kRecordTag = QStringLiteral("record");
 
-// The key under which a copy runs (platform::RunningWork): a folder copy hands control back to
-// the event loop, so an opening may come meanwhile, and the recovery leaves the copy alone.
-QString runningKey(const QString &id) { return QStringLiteral("pair copy ") + id; }
-bool copyRunning(const QString &id) { return platform::RunningWork::isRunning(runningKey(id)); }
-
 // The names of one copy, all in the target's folder.
 struct PairNames {
     QString id;
@@ -66,6 +61,14 @@ PairNames pairNames(const QString &target, const QString &id) {
     n.picturesWork = named(n.pictures, kCopyingTag);
     n.picturesAside = named(n.pictures, kReplacedTag);
     return n;
+}
+
+// True while the copy `n` runs, in this program or another: its file holds the work lock
+// (platform::WorkLock) from its creation to the copy's end, under whichever name it has reached,
+// the target's own last. Tested in the order of the renames, so that a rename meanwhile is seen.
+bool copyLive(const PairNames &n) {
+    return platform::workInProgress(n.copying) || platform::workInProgress(n.placing) ||
+           platform::workInProgress(n.file);
 }
 
 // The dictionary's pictures copied to their working name. A pictures folder under the target's
@@ -292,9 +295,8 @@ bool matchesRecord(const PairNames &n, const CopyRecord &r, const std::optional<
     if (platform::fileIdentity(n.file) != r.proof.replacesFile) return false;  // changed since the copy began
     if (!isPlainFile(n.placing)) return false;
     if (!key) return true;
-    if (connectDictionary(n.placing, *key).status != Connection::Status::Connected ||
-        !fileProven(r.proof.file, n.placing))
-        return false;
+    // The bytes first, then the file read as it lies: nothing beside it is replayed or moved.
+    if (!fileProven(r.proof.file, n.placing) || !opensAsDictionary(n.placing, *key)) return false;
     if (r.state == CopyRecord::State::Placing) return !r.proof.pictures || mergeProven(n, *r.proof.pictures);
     return platform::fileIdentity(n.pictures) == r.proof.replacesPictures &&
            picturesProven(r.proof.pictures, n.picturesWork);
@@ -366,14 +368,15 @@ std::optional<PairCopyOutcome> finishPlacing(const PairNames &n, CopyRecord reco
 
 // A copy that failed: what it moved goes back, then its working copies go. Pictures set aside
 // that could not be put back stay where they are, under their working name, which without the
-// record no recovery removes.
+// record no recovery removes. The copy's file goes last: its work lock keeps any recovery away
+// from the rest meanwhile.
 void abandon(const PairNames &n, MoveJournal &journal) {
     undoMoves(journal);
-    for (const QString &file : {n.copying, n.placing})
-        if (isPlainFile(file)) QFile::remove(file);
     if (isPlainFolder(n.picturesWork)) deleteEntireFolder(n.picturesWork, true);
     if (isPlainFolder(n.picturesAside)) removeEmptyFolders(fsPath(n.picturesAside));
     QFile::remove(n.record);
+    for (const QString &file : {n.copying, n.placing})
+        if (isPlainFile(file)) QFile::remove(file);
 }
 
 }  // namespace
@@ -383,7 +386,7 @@ void setCopyStepHook(std::function<void(CopyStep)> hook) { stepHook() = std::mov
 PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures, const QString &target) {
     using R = PairCopyOutcome::Result;
     const PairNames n = pairNames(target, workingSuffix());
-    const platform::RunningWork running(runningKey(n.id));
+    platform::WorkLock working;  // on the copy's file from its creation to the end of the copy
     MoveJournal journal;
     CopyRecord record;
     record.id = n.id;
@@ -395,7 +398,8 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
                           {std::make_error_code(std::errc::file_exists), platform::qPath(refused)});
     }
     platform::FileFailure failure;
-    if (const qint64 code = copyDictionaryFile(app, n.copying, &failure); code != platform::kNoFileError) {
+    if (const qint64 code = copyDictionaryFile(app, n.copying, &failure, &working);
+        code != platform::kNoFileError) {
         PairCopyOutcome out = failed(R::FileFailed, n, failure);
         out.errorCode = code;  // a transaction open on the dictionary is no file error
         return out;
@@ -476,11 +480,27 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
     CopyRecovery out;
     if (folder.trimmed().isEmpty()) return out;
     const QDir dir(folder);
+    const QStringList names = platform::listItemNames(folder);
+    // Each copy's target, by the names of its file's items: while a copy runs, one of them is
+    // there (its pictures' working folder is made after its file, and its record is removed
+    // last), and its file holds the work lock. A copy running, in this program or another, is
+    // left alone.
+    QHash<QString, QString> targets;
+    for (const QString &name : names)
+        if (const std::optional<CopyItemName> n = copyItemName(name); n && isCopyFileItem(*n))
+            targets.insert(n->whole.suffix, dir.filePath(n->whole.base));
+    QHash<QString, bool> liveCopies;
+    const auto live = [&](const QString &id) {
+        if (!targets.contains(id)) return false;
+        const auto known = liveCopies.constFind(id);
+        if (known != liveCopies.constEnd()) return *known;
+        return liveCopies[id] = copyLive(pairNames(targets.value(id), id));
+    };
     // The whole-file writer's temporary files of records, left by a program ended while it wrote one.
-    removeWriterTemporaries(folder, [](const QString &recordName) {
+    removeWriterTemporaries(folder, [&](const QString &recordName) {
         const std::optional<CopyItemName> n = copyItemName(recordName);
         return n && !n->piece && n->whole.tag == kRecordTag && isCopyFileItem(*n) &&
-                       !copyRunning(n->whole.suffix)
+                       !copyLive(pairNames(dir.filePath(n->whole.base), n->whole.suffix))
                    ? kRecordKind
                    : QString();
     });
@@ -488,7 +508,7 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
     QSet<QString> markedIds;
     QStringList files;
     QList<std::tuple<QString, QString, QString>> folders;  // name, tag, id
-    for (const QString &name : platform::listItemNames(folder)) {
+    for (const QString &name : names) {
         const QString path = dir.filePath(name);
         const bool plainFile = isPlainFile(path), plainFolder = isPlainFolder(path);
         if (!plainFile && !plainFolder) {
@@ -496,7 +516,7 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
             const std::optional<CopyItemName> n = copyItemName(name);
             if ((isDictionaryWorkingName(name, QStringLiteral("copy")) ||
                  (n && (isCopyFileItem(*n) || isCopyFolderItem(*n)))) &&
-                !(n && copyRunning(n->whole.suffix)))
+                !(n && live(n->whole.suffix)))
                 out.left << name;
             continue;
         }
@@ -508,7 +528,7 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
                 continue;
             }
             const std::optional<CopyItemName> n = copyItemName(name);
-            if (!n || !isCopyFileItem(*n) || copyRunning(n->whole.suffix)) continue;
+            if (!n || !isCopyFileItem(*n) || live(n->whole.suffix)) continue;
             if (n->whole.tag == kCopyingTag) {
                 files << name;
             } else if (!n->piece && !markedIds.contains(n->whole.suffix)) {
@@ -517,7 +537,7 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
             }
         } else {
             const std::optional<CopyItemName> n = copyItemName(name);
-            if (n && isCopyFolderItem(*n) && !copyRunning(n->whole.suffix))
+            if (n && isCopyFolderItem(*n) && !live(n->whole.suffix))
                 folders.append({name, n->whole.tag, n->whole.suffix});
         }
     }
@@ -565,8 +585,9 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
             if (!putBack) out.left << QFileInfo(n.picturesAside).fileName();
         }
     }
+    // A working file goes only when no one holds it, tested as it is removed.
     for (const QString &name : files)
-        if (isPlainFile(dir.filePath(name)) && QFile::remove(dir.filePath(name))) out.handled << name;
+        if (platform::removeUnlessInProgress(dir.filePath(name))) out.handled << name;
     for (const auto &[name, tag, id] : folders) {
         const QString path = dir.filePath(name);
         // A folder set aside is the target's former pictures: it goes only once the copy that

@@ -74,8 +74,9 @@ struct CopyRecovery {
 // since the copy began, and removes the working copies of those cut short before they were
 // whole. A copy counts as placed only when the file under the target's name is the one its record
 // describes; otherwise what its placing had moved goes back (`undone`). Anything else is never
-// renamed over a file: it keeps its own name and is listed in `left`. A copy running in this
-// program is left alone.
+// renamed over a file: it keeps its own name and is listed in `left`. A copy still running, in
+// this program or another, is left alone: its file holds the work lock (platform::WorkLock) from
+// its creation to the copy's end, whatever name it has reached.
 CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &key);
 
 }  // namespace dico

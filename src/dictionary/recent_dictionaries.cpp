@@ -95,18 +95,18 @@ bool holdsLineEnd(const QString &path) {
 }
 
 bool writeRecentFile(const QString &filePath, const QStringList &paths, QString *error) {
+    const Verbaro *app = App();
     if (filePath.isEmpty()) {
-        setError(error, QStringLiteral("No configuration folder"));
+        setError(error, app->Msg_RaisonSansDossierConfig);
         return false;
     }
     const QFileInfo info(filePath);
     if (info.isDir()) {
-        setError(error, QDir::toNativeSeparators(filePath) + QStringLiteral(": is a folder"));
+        setError(error, QDir::toNativeSeparators(filePath) + QStringLiteral(": ") + app->Msg_RaisonEstUnDossier);
         return false;
     }
     if (!QDir().mkpath(info.absolutePath())) {
-        setError(error,
-                 QDir::toNativeSeparators(info.absolutePath()) + QStringLiteral(": cannot be created"));
+        setError(error, QDir::toNativeSeparators(info.absolutePath()) + QStringLiteral(": ") + app->Msg_RaisonNonCree);
         return false;
     }
     QByteArray bytes;

@@ -39,7 +39,7 @@ void showDatabaseError(const platform::DatabaseError &error) {
 bool connectionUsable() {
     const Verbaro *app = App();
     if (app->DB && app->DB->isOpen()) return true;
-    showDatabaseError(app->DB ? app->DB->lastError() : QStringLiteral("no database is open"));
+    showDatabaseError(app->Msg_RaisonAucunDico);
     return false;
 }
 

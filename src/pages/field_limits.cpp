@@ -4,6 +4,7 @@
 
 #include "app/verbaro.h"
 #include "pages/definition_page.h"
+#include "platform/database.h"
 
 namespace pages {
 
@@ -29,15 +30,15 @@ bool headwordTooLarge(QByteArrayView utf8) {
     // bytes are decoded, so that the answer is the decoded text's, malformed bytes included.
     if (utf8.size() <= kLargestShownHeadword) return false;
     if (utf8.size() > 4 * kLargestShownHeadword) return true;
-    return QString::fromUtf8(utf8).size() > kLargestShownHeadword;
+    return platform::utf8Text(utf8).size() > kLargestShownHeadword;
 }
 
 QString shownHeadword(const QString &mot) { return headwordTooLarge(mot) ? shortened(mot) : mot; }
 
 QString shownHeadword(QByteArrayView utf8) {
-    if (!headwordTooLarge(utf8)) return QString::fromUtf8(utf8);
+    if (!headwordTooLarge(utf8)) return platform::utf8Text(utf8);
     // Four bytes a unit at most decode to at least as many units as are shown.
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const QString head = decoder(utf8.first(std::min(utf8.size(), 4 * kShortenedHeadword + 4)));
     return shortened(head);
 }

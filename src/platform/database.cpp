@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -142,10 +143,17 @@ QVariant Statement::value(const QString &name) const { return value(requireColum
 
 qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
 
+QString utf8Text(QByteArrayView bytes) {
+    if (!bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
 QString Statement::text(int column) const {
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
     const int n = sqlite3_column_bytes(stmt_, column);
-    return p ? QString::fromUtf8(p, n) : QString();
+    return p ? utf8Text(QByteArrayView(p, n)) : QString();
 }
 
 Statement::Type Statement::type(int column) const {

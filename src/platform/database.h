@@ -71,6 +71,10 @@ public:
     virtual void writesEnded() = 0;
 };
 
+// The text of UTF-8 bytes as the engine holds them: a leading byte order mark is kept as
+// U+FEFF (QString::fromUtf8 drops it), malformed bytes become U+FFFD.
+QString utf8Text(QByteArrayView bytes);
+
 // A prepared statement. Parameters are numbered from 1 as in SQLite; columns from 0.
 class Statement {
 public:

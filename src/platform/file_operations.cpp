@@ -54,8 +54,8 @@ std::error_code systemError(int code) { return {code, std::generic_category()}; 
 // "input/output error" that std::filesystem::copy_file reports for a copy cut short).
 // `sourceFailed` tells whether the failure was the source's (it could not be read), `created`
 // whether `dest` was made (and holds part of the copy).
-std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed,
-                              bool &created) {
+std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed, bool &created,
+                              WorkLock &lock) {
     sourceFailed = true;
     created = false;
     const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -78,7 +78,7 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
         return systemError(code);
     }
     created = true;
-    int code = 0;
+    int code = lock.take(out) ? 0 : errno;
     for (off_t left = st.st_size; left > 0 && code == 0;) {
         const ssize_t sent = ::sendfile(out, in, nullptr, size_t(std::min<off_t>(left, off_t(1) << 30)));
         if (sent < 0 && errno != EINTR) code = errno;
@@ -94,31 +94,42 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
     return code == 0 ? std::error_code() : systemError(code);
 }
 
-// A file (a link as a link) copied to the free name `dest`; what was made of it goes again on a
-// failure. A failure names the source when it could not be read, else `shown`.
-FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::path &shown) {
+// A file (a link as a link) copied to the free name `dest`, a regular file holding `lock` from
+// its creation; what was made of it goes again on a failure. A failure names the source when it
+// could not be read, else `shown`.
+FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::path &shown, WorkLock &lock) {
     std::error_code ec;
     bool sourceFailed = false, created = false;
     if (fs::is_symlink(fs::symlink_status(source, ec))) {
         fs::copy_symlink(source, dest, ec);
     } else {
-        ec = copyFileBytes(source, dest, sourceFailed, created);
+        ec = copyFileBytes(source, dest, sourceFailed, created, lock);
     }
     if (!ec) return {};
     std::error_code ignored;
     if (created) fs::remove(dest, ignored);
+    lock.release();
     return {ec, qPath(sourceFailed ? source : shown)};
 }
 
+FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::path &shown) {
+    WorkLock lock;
+    return copyToFree(source, dest, shown, lock);
+}
+
 // The copy to a working name beside `dest` (its bytes, whatever they are, and the mark), renamed
-// to `dest` once whole.
-FileFailure copyOne(const fs::path &source, const fs::path &dest) {
+// to `dest` once whole. The working file holds the work lock until then, or on in `kept`.
+FileFailure copyOne(const fs::path &source, const fs::path &dest, WorkLock *kept = nullptr) {
     fs::path tmp = dest;
     tmp += ".copy-" + workingSuffix().toStdString();
-    if (FileFailure failed = copyToFree(source, tmp, dest)) return failed;
+    WorkLock lock;
+    if (FileFailure failed = copyToFree(source, tmp, dest, lock)) return failed;
     std::error_code ec;
     fs::rename(tmp, dest, ec);
-    if (!ec) return {};
+    if (!ec) {
+        if (kept) *kept = std::move(lock);
+        return {};
+    }
     std::error_code ignored;
     fs::remove(tmp, ignored);
     return {ec, qPath(dest)};
@@ -194,12 +205,88 @@ FileFailure deleteAll(const fs::path &path, bool continueOnError) {
     return {};
 }
 
+// The byte that marks a working file as work in progress: far beyond any file's end, apart from
+// the bytes from 1 GiB on that the database engine locks in a dictionary file.
+constexpr off_t kWorkLockByte = off_t(1) << 40;
+
+struct flock workLockRange(short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = kWorkLockByte;
+    range.l_len = 1;
+    return range;
+}
+
+// A lock that cannot be taken because someone holds it (not because locks are not kept there).
+bool heldElsewhere(int error) { return error == EAGAIN || error == EACCES; }
+
 QSet<QString> &workRunning() {
     static QSet<QString> keys;
     return keys;
 }
 
 }  // namespace
+
+WorkLock &WorkLock::operator=(WorkLock &&other) noexcept {
+    if (this != &other) {
+        release();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+bool WorkLock::take(int fd) {
+    release();
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return false;
+    struct flock range = workLockRange(F_WRLCK);
+    if (::fcntl(own, F_OFD_SETLK, &range) != 0) {
+        const int code = errno;
+        ::close(own);
+        errno = heldElsewhere(code) ? EBUSY : code;
+        return !heldElsewhere(code);  // a file system that keeps no locks: unmarked
+    }
+    // A sweep that found the file before it was marked may have removed it meanwhile.
+    struct stat st {};
+    if (::fstat(own, &st) != 0 || st.st_nlink == 0) {
+        ::close(own);
+        errno = ENOENT;
+        return false;
+    }
+    fd_ = own;
+    return true;
+}
+
+void WorkLock::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool workInProgress(const QString &path) {
+    const int fd = openPlainFile(path);
+    if (fd < 0) return false;
+    struct flock range = workLockRange(F_WRLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+bool removeUnlessInProgress(const QString &path) {
+    const int fd = openPlainFile(path);
+    if (fd < 0) return false;
+    struct flock range = workLockRange(F_RDLCK);
+    const bool free = ::fcntl(fd, F_OFD_SETLK, &range) == 0 || !heldElsewhere(errno);
+    // Still the file that was tested, under its name.
+    struct stat held {};
+    struct stat named {};
+    const bool same = free && ::fstat(fd, &held) == 0 && ::lstat(fsPath(path).c_str(), &named) == 0 &&
+                      held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    const bool removed = same && ::unlink(fsPath(path).c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
 
 fs::path fsPath(const QString &path) { return fs::path(QFile::encodeName(path).toStdString()); }
 QString qPath(const fs::path &path) { return QFile::decodeName(path.c_str()); }
@@ -448,8 +535,8 @@ QString FileFailure::reason() const {
     return error ? QString::fromLocal8Bit(error.message().c_str()) : QString();
 }
 
-FileFailure copyFileWhole(const QString &source, const QString &dest) {
-    return copyOne(fsPath(source), fsPath(dest));
+FileFailure copyFileWhole(const QString &source, const QString &dest, WorkLock *kept) {
+    return copyOne(fsPath(source), fsPath(dest), kept);
 }
 
 FileFailure copyItem(const QString &source, const QString &dest) {

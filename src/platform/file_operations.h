@@ -39,7 +39,7 @@ std::optional<WorkingNameParts> parseWorkingName(const QString &name);
 // True when `name` is a name that workingName gives to an item named `base` with `tag`.
 bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag);
 
-// Marks a piece of work (a copy, a restore) as running in this program while it lives, under a
+// Marks a piece of work (a restore) as running in this program while it lives, under a
 // key of its own: the sweeps of working names leave what it is making alone.
 class RunningWork {
 public:
@@ -52,6 +52,41 @@ public:
 private:
     QString key_;
 };
+
+// The mark of a working file that live work is writing: a lock on one byte of it, apart from
+// the bytes the database engine locks, held by a descriptor of the file (an open-file-description
+// lock: it follows the file through its renames, holds against every other descriptor, of this
+// process as of others, and goes when the descriptor is closed or its process ends). The work
+// takes it as it creates the file and holds it until it is done with the file (renamed into
+// place, or removed); a sweep of leftovers removes a working file only when no one holds it.
+class WorkLock {
+public:
+    WorkLock() = default;
+    ~WorkLock() { release(); }
+    WorkLock(WorkLock &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    WorkLock &operator=(WorkLock &&other) noexcept;
+    WorkLock(const WorkLock &) = delete;
+    WorkLock &operator=(const WorkLock &) = delete;
+
+    // Marks the file open for writing `fd`, just created, as work in progress (a descriptor of
+    // its own is kept: `fd` may be closed). False, with errno set, when a sweep holds the file
+    // or has removed it meanwhile (EBUSY, ENOENT) or the lock could not be taken; a file system
+    // that keeps no locks leaves the file unmarked, which is no failure.
+    bool take(int fd);
+    bool held() const { return fd_ >= 0; }
+    void release();
+
+private:
+    int fd_ = -1;
+};
+
+// True when live work (of any process, this one included) holds the regular file at `path`.
+bool workInProgress(const QString &path);
+
+// Removes the regular file at `path` unless live work holds it: the sweep holds the file's mark
+// itself while it removes it, so that work cannot take up a file that is going. True when the
+// file was removed.
+bool removeUnlessInProgress(const QString &path);
 
 // The plain files and real folders directly in `folder` (links and anything else left out),
 // listed once.
@@ -157,8 +192,9 @@ struct FileFailure {
 
 // Copies a regular file (a link as a link) to `dest` through a working name beside it, renamed
 // over a file there only once whole. The copy keeps the source's permissions. The system's own
-// error of a failure: a full disk is ENOSPC.
-FileFailure copyFileWhole(const QString &source, const QString &dest);
+// error of a failure: a full disk is ENOSPC. The working file holds the work lock (WorkLock) from
+// its creation; with `kept`, the lock goes on to the caller, held on the file now under `dest`.
+FileFailure copyFileWhole(const QString &source, const QString &dest, WorkLock *kept = nullptr);
 
 // Copies a file to `dest` (inside it when `dest` is a folder, else to that path), or every item
 // of a folder into the folder `dest`, sub-folders as sub-folders, links as links, handing control

@@ -1,6 +1,10 @@
 #include "dialogs/infobox.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +12,7 @@
 
 #include "dialog_test_support.h"
 #include "dictionary/backup.h"
+#include "dictionary/maintenance.h"
 #include "dictionary/messages.h"
 #include "i18n/language_switch.h"
 
@@ -232,5 +237,41 @@ TEST(InfoBox, ATitleLongerThanALineIsShownWhole) {
             b->OKButton->click();
         });
         infobox::ShowPrompt(title, app.Msg_Hyperlink, 0, 0, 360);
+    }
+}
+
+// A message longer than its room, as the long-name box's path or the future-dated copies' list,
+// grows the box by the lines it needs, up to the screen, and scrolls what the screen cannot hold:
+// every line can be seen, none cut at the box's edge.
+TEST(InfoBox, AMessageLongerThanItsRoomIsShownWhole) {
+    Verbaro app;
+    const QString longName = QStringLiteral("/home/utilisateur/Documents/Dictionnaires/") + QString(200, QLatin1Char('l')) +
+                             QStringLiteral("_fin.dico");
+    dico::RotationOutcome rotation;
+    for (int i = 0; i < 11; ++i)
+        rotation.futureDated << QStringLiteral("2099-01-%1_12-00-00_Lexique_du_travail.dico").arg(i + 10);
+    rotation.removed = rotation.futureDated;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (qint64 code : {3, 9}) {
+        i18n::SwitchLanguage(app, code);
+        for (const dico::BoxText &text : {dico::nameTooLongBox(app, longName), dico::rotationBox(app, rotation)}) {
+            WhenShown<infobox::Window> shown([&](infobox::Window *b) {
+                QLabel *m = b->infomsg;
+                EXPECT_EQ(m->text(), text.message);
+                EXPECT_LE(b->height(), screen.height()) << code;
+                // The label holds every line of the message.
+                EXPECT_GE(m->height(), m->heightForWidth(m->width())) << code;
+                if (b->infoscroll) {
+                    // Taller than the screen: the box fills it and scrolls to the message's end.
+                    EXPECT_EQ(b->infoscroll->widget(), m);
+                    EXPECT_LE(b->infoscroll->geometry().bottom(), b->OKButton->y()) << code;
+                    EXPECT_GE(b->infoscroll->verticalScrollBar()->maximum(), m->height() - b->infoscroll->height() - 1);
+                } else {
+                    EXPECT_LE(m->geometry().bottom(), b->OKButton->y()) << code;
+                }
+                b->OKButton->click();
+            });
+            infobox::ShowPrompt(text.title, text.message, text.align, 0, text.height);
+        }
     }
 }

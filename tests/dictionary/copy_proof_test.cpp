@@ -9,8 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -234,4 +236,92 @@ TEST(CopyProof, ARecordCutShortBeginsAsARecord) {
         EXPECT_TRUE(beginsWorkingRecord(bytes.left(cut), kKind)) << cut;
     EXPECT_FALSE(beginsWorkingRecord("verbaro test", QStringLiteral("verbaro other")));
     EXPECT_FALSE(beginsWorkingRecord("phase=ready\n", kKind));
+}
+
+// A file written while its proof reads it has no proof, of either state: the same size with
+// other bytes, a byte more, another file renamed over it. Read untouched, it is proven.
+TEST(CopyProof, AFileWrittenWhileItIsReadHasNoProof) {
+    const struct {
+        const char *what;
+        std::function<void(const QString &file)> write;  // none: untouched
+    } cases[] = {
+        {"untouched", {}},
+        {"other bytes, the same size",
+         [](const QString &f) { testsupport::writeFile(f, "SQLite format 4"); }},
+        {"a byte more",
+         [](const QString &f) {
+             QFile out(f);
+             ASSERT_TRUE(out.open(QIODevice::Append));
+             out.write("!");
+         }},
+        {"another file over it",
+         [](const QString &f) {
+             testsupport::writeFile(f + QStringLiteral(".new"), "SQLite format 3");
+             ASSERT_TRUE(platform::renameOver(f + QStringLiteral(".new"), f));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProofFolder dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("Lexique.dico"));
+        testsupport::writeFile(file, "SQLite format 3");
+        // Written an hour ago, as a file being proven was, so that a write now shows in its time.
+        const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), anHourAgo, 0), 0);
+        int reads = 0;
+        setProofReadHook([&](const std::filesystem::path &read) {
+            EXPECT_EQ(read, platform::fsPath(file));
+            ++reads;
+            if (c.write) c.write(file);
+        });
+        const std::optional<FileProof> proof = proveFile(file);
+        setProofReadHook({});
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(bool(proof), !c.write);
+        if (proof) {
+            EXPECT_EQ(proof->size, 15);
+        }
+    }
+}
+
+// A picture is proven by what it is as a whole: a file by its bytes, a link by where it points,
+// each of the kind the proof says; the same size or the same length of target is no proof.
+TEST(CopyProof, APictureIsProvenByItsBytesAndKindNotItsSize) {
+    ProofFolder dir;
+    const QString pictures = makePictures(dir.path());
+    const std::optional<PicturesProof> proof = provePictures(pictures);
+    ASSERT_TRUE(proof);
+    const auto proofOfItem = [&](const QByteArray &name) {
+        return *std::find_if(proof->begin(), proof->end(),
+                             [&](const PictureProof &p) { return p.name == name; });
+    };
+    const PictureProof file = proofOfItem("article.svg"), link = proofOfItem("lien.svg"),
+                       folder = proofOfItem("vide");
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("autres"));
+    QDir().mkpath(other);
+    testsupport::writeFile(QDir(other).filePath(QStringLiteral("meme-taille.svg")), "<svG/>");
+    testsupport::writeFile(QDir(other).filePath(QStringLiteral("memes-octets.svg")), "<svg/>");
+    ASSERT_TRUE(QFile::link(QStringLiteral("articlE.svg"),
+                            QDir(other).filePath(QStringLiteral("lien-meme-longueur"))));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("article.svg"), QDir(other).filePath(QStringLiteral("lien-meme-cible"))));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("ailleurs"), QDir(other).filePath(QStringLiteral("lien-vers-dossier"))));
+    QDir().mkpath(QDir(other).filePath(QStringLiteral("dossier")));
+    const struct {
+        const PictureProof &proof;
+        const char *item;
+        bool proven;
+    } cases[] = {
+        {file, "memes-octets.svg", true},     {file, "meme-taille.svg", false},
+        {file, "lien-meme-cible", false},  // a link to the very file is no file
+        {link, "lien-meme-cible", true},      {link, "lien-meme-longueur", false},
+        {link, "memes-octets.svg", false},    {folder, "dossier", true},
+        {folder, "lien-vers-dossier", false}, {file, "absent", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(pictureProven(c.proof, platform::fsPath(QDir(other).filePath(QString::fromUtf8(c.item)))),
+                  c.proven);
+    }
 }

@@ -136,6 +136,30 @@ TEST_F(CsvImport, RoundTripOfTheSampleAndOfAGeneratedDictionaryGivesIdenticalEnt
     }
 }
 
+// A field that begins with a byte order mark (text pasted from some files carries one) keeps it
+// when it is read, exported and imported again.
+TEST_F(CsvImport, AFieldBeginningWithAByteOrderMarkKeepsIt) {
+    const QString bom(QChar(0xFEFF));
+    const std::vector<dico::EntryValues> source = {
+        {bom + "mot", bom + "<p>déf</p>", bom + "réf", bom + "notes", 2, 1},
+        {"second", "<p>x</p>", "", bom, 0, 1},
+    };
+    testsupport::TempFolder folder;
+    Verbaro from;
+    ASSERT_TRUE(testsupport::openDictionary(from, testsupport::makeDictionary(folder.path(), "from.dico", source)));
+    const auto stored = entries(*from.DB);
+    ASSERT_EQ(stored.count(bom + "mot"), 1u);
+    EXPECT_EQ(stored.at(bom + "mot"), (Stored{bom + "<p>déf</p>", bom + "réf", bom + "notes", qint64(2)}));
+    EXPECT_EQ(stored.at("second").notes, bom);
+
+    const QString text = exportText(*from.DB);
+    EXPECT_TRUE(text.contains("\"" + bom + "mot\"")) << qPrintable(text);
+    target({});
+    const ImportOutcome out = import(text, DuplicatePolicy::NeverReplace);
+    EXPECT_EQ(out.end, ImportOutcome::End::Finished);
+    EXPECT_TRUE(entries(*app.DB) == stored);
+}
+
 TEST_F(CsvImport, PoliciesDecideWhatHappensToExistingHeadwords) {
     const QString file = QStringLiteral(
         "\"chat\",\"<p>nouveau</p>\",\"\",\" \",\"7.9\"\r\n"

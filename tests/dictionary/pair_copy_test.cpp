@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -568,6 +571,36 @@ std::map<std::string, std::string> rawTree(const QString &folder) {
     return items;
 }
 
+// A save under another name over an earlier one, stopped once its pictures were merged into the
+// earlier one's, before its file took its name: after the earlier save the user changed a picture
+// there and added one, and the dictionary got an entry and a picture more.
+struct MergedSave {
+    QString target, there;                      // the copy's names
+    std::map<std::string, std::string> before;  // what the pictures folder held before the save
+    QString placing;                            // the save's working file
+};
+
+MergedSave saveStoppedOnceMerged(CopyFixture &f) {
+    MergedSave save;
+    save.target = targetOf(f, Kind::SaveAs);
+    save.there = picturesFolderPath(save.target);
+    EXPECT_TRUE(copyNow(f, Kind::SaveAs));
+    testsupport::writeFile(QDir(save.there).filePath(QStringLiteral("a.png")), "l'image de l'utilisateur");
+    testsupport::writeFile(QDir(save.there).filePath(QStringLiteral("avant.png")), "avant");
+    save.before = rawTree(save.there);
+    f.app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+    testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("d.png")), "d");
+    {
+        const StopAt stop(CopyStep::PicturesPlaced);
+        EXPECT_THROW(copyNow(f, Kind::SaveAs), Stopped);
+    }
+    f.app.DB.reset();
+    const QStringList placing = QDir(f.copies).entryList({QStringLiteral("Copie.dico.placing-*")});
+    EXPECT_EQ(placing.size(), 1);
+    save.placing = QDir(f.copies).filePath(placing.value(0));
+    return save;
+}
+
 void writeRaw(const QString &folder, const std::string &name, const std::string &bytes) {
     const fs::path path = platform::fsPath(folder) / name;
     fs::create_directories(path.parent_path());
@@ -711,22 +744,11 @@ TEST(CopyCutShort, ACopyCountsAsPlacedOnlyWhenItsFileIsUnderItsName) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CopyFixture f;
-        const QString target = targetOf(f, Kind::SaveAs), there = picturesFolderPath(target);
-        ASSERT_TRUE(copyNow(f, Kind::SaveAs));
-        testsupport::writeFile(QDir(there).filePath(QStringLiteral("a.png")), "l'image de l'utilisateur");
-        testsupport::writeFile(QDir(there).filePath(QStringLiteral("avant.png")), "avant");
-        const std::map<std::string, std::string> before = rawTree(there);
-        f.app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
-        testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("d.png")), "d");
+        const MergedSave save = saveStoppedOnceMerged(f);
+        const QString &target = save.target, &there = save.there, &placing = save.placing;
+        const std::map<std::string, std::string> &before = save.before;
         std::map<std::string, std::string> after = rawTree(f.pictures);
         after["avant.png"] = "f avant";
-        {
-            const StopAt stop(CopyStep::PicturesPlaced);
-            EXPECT_THROW(copyNow(f, Kind::SaveAs), Stopped);
-        }
-        f.app.DB.reset();
-        const QString placing = QDir(f.copies).filePath(
-            QDir(f.copies).entryList({QStringLiteral("Copie.dico.placing-*")}).value(0));
         c.then(f, placing, target);
         const qint64 entries = entryCount(f.app, target);
 
@@ -746,5 +768,147 @@ TEST(CopyCutShort, ACopyCountsAsPlacedOnlyWhenItsFileIsUnderItsName) {
             << "left: the file, its record and its pictures' working folder; undone: nothing";
         EXPECT_EQ(recoverUnfinishedCopies(f.copies, keyText(f.app)).undone, QStringList{}) << "told once";
         EXPECT_EQ(rawTree(there), before);
+    }
+}
+
+// The same save cut short once its pictures were merged in, its working file then removed, so
+// that the next opening undoes it; but the user has written a picture the copy brought in since.
+// The undo moves back only what is provably the copy's: the user's picture stays where it is,
+// and so does what was set aside under its name, which the opening names as left.
+TEST(CopyCutShort, AMergeUndoneMovesBackOnlyWhatIsProvablyTheCopys) {
+    struct Case {
+        const char *name;
+        const char *picture;  // the copy's picture the user wrote over
+        bool setAside;        // the copy had set aside an earlier picture of that name
+    };
+    const Case cases[] = {
+        {"a picture the copy added", "d.png", false},
+        {"a picture the copy replaced", "a.png", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        const MergedSave save = saveStoppedOnceMerged(f);
+        const QString &there = save.there;
+        std::map<std::string, std::string> expected = save.before;
+        ASSERT_TRUE(QFile::remove(save.placing));
+        const QString id = save.placing.mid(save.placing.lastIndexOf(QLatin1Char('-')) + 1);
+        const QString aside = QStringLiteral("Copie_img.replaced-") + id;
+        testsupport::writeFile(QDir(there).filePath(QString::fromUtf8(c.picture)), "le mien depuis");
+        expected[c.picture] = "f le mien depuis";
+
+        const CopyRecovery recovery = recoverUnfinishedCopies(f.copies, keyText(f.app));
+        EXPECT_EQ(rawTree(there), expected) << "the user's picture stays, the rest is as before the save";
+        EXPECT_EQ(recovery.undone, QStringList{QStringLiteral("Copie.dico")});
+        if (!c.setAside) {
+            EXPECT_EQ(recovery.left, QStringList{});
+            EXPECT_EQ(folderItems(f.copies),
+                      (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Copie_img")}));
+            continue;
+        }
+        EXPECT_EQ(recovery.left, (QStringList{QStringLiteral("Copie.dico.record-") + id, aside}));
+        EXPECT_EQ(rawTree(QDir(f.copies).filePath(aside)),
+                  (std::map<std::string, std::string>{{"a.png", "f l'image de l'utilisateur"}}))
+            << "what was set aside stays, and is told";
+    }
+}
+
+// A leftover ready to be put in place whose bytes are not those its record proves is never
+// opened for writing: a journal planted beside it is neither replayed nor moved, and nothing
+// of it changes.
+TEST(CopyCutShort, ALeftoverIsCheckedBeforeItIsOpenedAndOpenedOnlyToRead) {
+    CopyFixture f;
+    const QString target = targetOf(f, Kind::SaveAs);
+    {
+        const StopAt stop(CopyStep::ReadyToPlace);
+        EXPECT_THROW(copyNow(f, Kind::SaveAs), Stopped);
+    }
+    const QString placing =
+        QDir(f.copies).filePath(QDir(f.copies).entryList({QStringLiteral("Copie.dico.placing-*")}).value(0));
+    ASSERT_TRUE(QFileInfo(placing).isFile());
+    // The leftover written since: one entry more, then a journal of another file beside it.
+    {
+        const Connection c = connectDictionary(placing, keyText(f.app));
+        ASSERT_TRUE(c.db);
+        c.db->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('depuis', 1, 1)"));
+    }
+    const QString journal = placing + QStringLiteral("-journal");
+    testsupport::writeFile(journal, QByteArray(4096, 'j'));
+    const QStringList before = folderItems(f.copies);
+    const QByteArray bytes = testsupport::fileBytes(placing);
+
+    const CopyRecovery recovery = recoverUnfinishedCopies(f.copies, keyText(f.app));
+    EXPECT_EQ(recovery.left, QStringList{QFileInfo(placing).fileName()});
+    EXPECT_EQ(folderItems(f.copies), before);
+    EXPECT_EQ(testsupport::fileBytes(placing), bytes);
+    EXPECT_EQ(testsupport::fileBytes(journal), QByteArray(4096, 'j'));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// Another instance's backup into the same folder, stopped while it writes its copy (at each step,
+// and amid its pictures' copy): a backup made meanwhile here clears what copies cut short left,
+// but none of the working items of the copy that is still running; once that instance goes on,
+// its copy ends whole.
+TEST(CopyCutShort, ABackupStoppedInAnotherProcessKeepsItsWorkingItemsAndEndsWhole) {
+    struct Case {
+        const char *name;
+        CopyStep step;
+        bool amidPictures;  // stopped at the first item of the pictures' copy after that step
+    };
+    const Case cases[] = {
+        {"its file copied", CopyStep::FileCopied, false},
+        {"amid its pictures", CopyStep::FileCopied, true},
+        {"its pictures copied", CopyStep::PicturesCopied, false},
+        {"ready to place", CopyStep::ReadyToPlace, false},
+        {"its pictures placed", CopyStep::PicturesPlaced, false},
+        {"its file placed", CopyStep::FilePlaced, false},
+    };
+    const QDateTime other = kWhen.addSecs(60);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyFixture f;
+        for (int i = 0; i < 20; ++i)  // pictures enough that the copy hands control back amid them
+            testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("plus/%1.png").arg(i)), "p");
+        f.app.DB.reset();  // each process opens the dictionary on its own
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!testsupport::openDictionary(f.app, f.path)) ::_exit(6);
+            setCopyStepHook([&c](CopyStep reached) {
+                if (reached != c.step) return;
+                if (!c.amidPictures) {
+                    ::raise(SIGSTOP);
+                    return;
+                }
+                QTimer::singleShot(0, [] { ::raise(SIGSTOP); });
+            });
+            const BackupOutcome out = makeBackupCopy(f.app, other);
+            ::_exit(out.ok() ? 0 : 7);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "child ended with " << status;
+        const std::map<std::string, std::string> during = rawTree(f.copies);
+        ASSERT_FALSE(during.empty());
+
+        ASSERT_TRUE(testsupport::openDictionary(f.app, f.path));
+        const BackupOutcome mine = makeBackupCopy(f.app, kWhen);
+        EXPECT_TRUE(mine.ok());
+        std::map<std::string, std::string> after = rawTree(f.copies);
+        const std::string own = backupCopyPrefix(kWhen, f.path).toStdString();
+        std::erase_if(after, [&](const auto &item) { return item.first.rfind(own, 0) == 0; });
+        EXPECT_EQ(after, during) << "the running copy's items are all as it left them";
+
+        ::kill(pid, SIGCONT);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with " << status;
+        const QString copy =
+            QDir(f.copies).filePath(backupCopyPrefix(other, f.path) + QStringLiteral("Lexique.dico"));
+        EXPECT_EQ(entryCount(f.app, copy), 1);
+        QStringList held = treeFiles(picturesFolderPath(copy)), all = treeFiles(f.pictures);
+        held.sort();
+        all.sort();
+        EXPECT_EQ(held, all);
+        EXPECT_EQ(folderItems(f.copies).size(), 4) << "two copies with their pictures, nothing else";
     }
 }

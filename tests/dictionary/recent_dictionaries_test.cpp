@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/verbaro.h"
+#include "i18n/language_switch.h"
 #include "support/small_disk.h"
 #include "support/test_support.h"
 
@@ -108,11 +109,13 @@ TEST_F(RecentDictionaries, OnlyAFileCanBeOpenedFromTheList) {
 }
 
 TEST_F(RecentDictionaries, WriteFailuresAreReportedAndLoseNothing) {
-    // A folder where the file should be: the list changes, the folder stays, the caller is told.
+    // A folder where the file should be: the list changes, the folder stays, the caller is told,
+    // in the interface's language.
+    i18n::SwitchLanguage(app, 3);
     QDir().mkpath(file());
     QString error;
     EXPECT_FALSE(Verbaro::UpdateFavoris(dicos[0], dicos[0], &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, QDir::toNativeSeparators(file()) + ": ist ein Ordner");
     EXPECT_EQ(app.Favoris, QStringList{dicos[0]});
     EXPECT_TRUE(QFileInfo(file()).isDir());
 
@@ -123,7 +126,7 @@ TEST_F(RecentDictionaries, WriteFailuresAreReportedAndLoseNothing) {
     QFile::rename(QDir(folder).absolutePath() + "_", folder);
     error.clear();
     EXPECT_FALSE(writeRecentFile(file(), {dicos[0]}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, QDir::toNativeSeparators(folder) + ": kann nicht erstellt werden");
     EXPECT_TRUE(QFileInfo(folder).isFile());
     QFile::remove(folder);
 }

@@ -216,7 +216,7 @@ TEST_F(Maintenance, EmptyingAndOptimisingReportAClosedConnectionBeforeChangingAn
         EXPECT_TRUE((w.*c.command)()) << c.name;
         ASSERT_EQ(answers.messages.size(), 1) << c.name;
         EXPECT_EQ(answers.messages[0],
-                  app.Msg_ErreurDB + "|" + app.Msg_OperationImpossible + "\nno database is open")
+                  app.Msg_ErreurDB + "|" + app.Msg_OperationImpossible + "\n" + app.Msg_RaisonAucunDico)
             << c.name;
         // The window was left as it was: no refill, no selection moved, nothing marked.
         EXPECT_EQ(w.listModel()->rowCount(), listed) << c.name;

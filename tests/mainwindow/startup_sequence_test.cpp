@@ -39,9 +39,11 @@ struct BoxAnswers {
     qint64 answer = 0;
     QStringList shown;
     QString lastMessage;
+    std::function<void()> onBox;  // called as each box shows, before it is answered
     testsupport::ModalWatch watch{[this](QWidget *modal) { return answerModal(modal); }};
 
     testsupport::ModalWatch::Answer answerModal(QWidget *modal) {
+        if (onBox) onBox();
         if (qobject_cast<inputlangue::Window *>(modal)) {
             shown << QStringLiteral("inputlangue");
             return [this](QWidget *window) {
@@ -286,6 +288,25 @@ TEST_F(Startup, AStartDictionaryWhoseOpeningEndedTheLastStartIsReopenedOnlyWhenT
         EXPECT_EQ(QFileInfo::exists(dico::openingMarkerPath()), !c.opened);
         EXPECT_TRUE(app->OpenThisDico);
     }
+}
+
+// While the start opens its start dictionary, the marker names it (here when the opening tells
+// that the file is no dictionary); once the opening has ended, whatever its outcome, it is gone.
+TEST_F(Startup, TheStartDictionarysOpeningIsMarkedWhileItRuns) {
+    const QString path = QDir(documents).filePath(QStringLiteral("pas-un-dico.dico"));
+    testsupport::writeFile(path, "ceci n'est pas un dico");
+    writeSettings([&](Verbaro &a) {
+        a.OpenThisDico = true;
+        a.ThisDicoPath = path;
+    });
+    QStringList marked;
+    boxes.onBox = [&] { marked << dico::leftOpeningMarker(); };
+    ASSERT_NE(start(), nullptr);
+    boxes.onBox = {};
+    ASSERT_FALSE(boxes.shown.isEmpty());
+    EXPECT_EQ(marked.value(0), path) << "the marker names the file while it is being opened";
+    EXPECT_FALSE(app->DB);
+    EXPECT_FALSE(QFileInfo::exists(dico::openingMarkerPath()));
 }
 
 TEST_F(Startup, RecentDictionariesThatLeadNowhereAreDropped) {

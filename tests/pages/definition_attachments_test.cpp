@@ -156,6 +156,40 @@ TEST(DefinitionAttachments, AStoredPictureTooLargeToDecodeWholeIsReadScaled) {
     EXPECT_LE(centre.red(), 8);
 }
 
+// A picture too large to decode whole is shown from its screen copy in the temporary folder
+// only when that copy has the shown size: the file under the copy's name may since have been
+// written at another size (Save picture writes the picture whole there), and is then not taken.
+TEST(DefinitionAttachments, AShownPictureTakesOnlyAScreenCopyOfItsShownSize) {
+    const QByteArray photo = testsupport::pictureBytes(8000, 6000, Qt::darkCyan, "JPG");
+    const QSize bound(1920, 1080), shown(1440, 1080);
+    const QString name = QStringLiteral("verbaro3temp_shown_copy_test.jpg");
+    const QString path = platform::tempFilePath(name);
+    ASSERT_FALSE(path.isEmpty());
+    const struct {
+        const char *what;
+        QSize copy;  // empty: no file under the copy's name
+        bool taken;
+    } cases[] = {
+        {"no copy", {}, false},
+        {"a copy of the shown size", shown, true},
+        {"a file of another size", {2000, 1500}, false},
+        {"a file smaller than shown", {300, 225}, false},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(path);
+        if (!c.copy.isEmpty()) {
+            QImage copy(c.copy, QImage::Format_RGB32);
+            copy.fill(Qt::red);
+            ASSERT_TRUE(copy.save(path, "JPG")) << c.what;
+        }
+        const QImage read = dico::readShownPicture(photo, bound, name);
+        EXPECT_EQ(read.size(), shown) << c.what;
+        const QColor centre = read.pixelColor(shown.width() / 2, shown.height() / 2);
+        EXPECT_EQ(centre.red() > 200 && centre.green() < 60, c.taken) << c.what;
+    }
+    QFile::remove(path);
+}
+
 // A folder that stands where an entry's copy goes is no copy: the copy fails and the folder stays.
 TEST(DefinitionAttachments, AFolderInTheCopysPlaceIsNoCopy) {
     Verbaro app;

@@ -10,15 +10,55 @@ QString literalCaption(const QString &text) {
     return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+QString oneLineText(QString text) {
+    for (QChar &c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+namespace {
+
+bool turnsDirection(const QString &text) {
+    for (const QChar c : text) {
+        switch (c.direction()) {
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirLRE:
+            case QChar::DirLRO:
+            case QChar::DirPDF:
+            case QChar::DirRLI:
+            case QChar::DirLRI:
+            case QChar::DirFSI:
+            case QChar::DirPDI:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 QString entryCaption(const QString &headword, const QFontMetrics &metrics) {
     // Far more characters than the width holds are not measured: the caption is cut anyway.
     constexpr qsizetype kMeasured = 1000;
     qsizetype n = std::min(headword.size(), kMeasured);
     if (n < headword.size() && headword[n - 1].isHighSurrogate()) --n;
-    const QString head = headword.left(n);
+    const QString head = oneLineText(headword.left(n));
     QString shown = metrics.elidedText(head, Qt::ElideRight, kLargestEntryCaptionWidth);
     if (n < headword.size() && shown == head) shown += QChar(0x2026);
-    return literalCaption(shown);
+    // A headword written right to left, or holding direction marks, is isolated: its marks act
+    // inside it only, never on the item around it.
+    constexpr QChar kFirstStrongIsolate(0x2068), kPopDirectionalIsolate(0x2069);
+    if (!turnsDirection(shown)) return literalCaption(shown);
+    return kFirstStrongIsolate + literalCaption(shown) + kPopDirectionalIsolate;
 }
 
 QList<DynamicItem> recentDictionaryItems(const QStringList &favoris) {

@@ -23,8 +23,12 @@ QString literalCaption(const QString &text);
 // The widest caption an entry's item takes in its menu, in pixels: a longer headword is cut
 // and ends with an ellipsis, so that the menu and its commands stay on the screen.
 inline constexpr int kLargestEntryCaptionWidth = 400;
-// The caption of an entry's item drawn with these metrics: the headword, cut at
-// kLargestEntryCaptionWidth with an ellipsis when it is wider, shown literally.
+// The text as one line: control characters (a TAB would be read as the start of the item's
+// shortcut) and line and paragraph separators become spaces.
+QString oneLineText(QString text);
+// The caption of an entry's item drawn with these metrics: the headword as one line, cut at
+// kLargestEntryCaptionWidth with an ellipsis when it is wider, shown literally, and, when it
+// is written right to left or holds direction marks, isolated so that it turns nothing around it.
 QString entryCaption(const QString &headword, const QFontMetrics &metrics);
 
 // Recent dictionaries: at the top of the submenu MIHistoriqueDico, before this fixed item.

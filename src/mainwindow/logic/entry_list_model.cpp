@@ -20,7 +20,7 @@ char32_t firstCharacter(QByteArrayView bytes) {
     if (lead >= 0xc2 && lead <= 0xdf && continuation(1)) return char32_t(lead & 0x1f) << 6 | (byte(1) & 0x3f);
     if (lead >= 0xe0 && lead <= 0xef && continuation(1) && continuation(2)) {
         const char32_t c = char32_t(lead & 0x0f) << 12 | char32_t(byte(1) & 0x3f) << 6 | (byte(2) & 0x3f);
-        if (c < 0x800 || (c >= 0xd800 && c <= 0xdfff) || c == 0xfeff) return 0;
+        if (c < 0x800 || (c >= 0xd800 && c <= 0xdfff)) return 0;
         return c;
     }
     return 0;
@@ -204,10 +204,10 @@ int EntryListModel::firstRowStartingWith(QStringView typed) const {
         return -1;
     }
     // A headword is passed over when its first character, plainly encoded in one to three
-    // bytes (and not a byte order mark, which QString::fromUtf8 drops), is not the typed
-    // one's, case folded; it is compared byte for byte when the typed text and its first n
-    // bytes are ASCII; any other has its first characters decoded as QString::fromUtf8 decodes
-    // them (a character takes at most four bytes: the first n lie in the first 4n + 7).
+    // bytes, is not the typed one's, case folded; it is compared byte for byte when the typed
+    // text and its first n bytes are ASCII; any other has its first characters decoded as the
+    // shown headword is (a leading byte order mark kept; a character takes at most four bytes:
+    // the first n lie in the first 4n + 7).
     const char16_t firstFolded = n > 0 ? typed[0].toCaseFolded().unicode() : 0;
     QByteArray typedAscii;
     for (const QChar c : typed) {
@@ -217,7 +217,8 @@ int EntryListModel::firstRowStartingWith(QStringView typed) const {
         }
         typedAscii += char(c.unicode() >= 'A' && c.unicode() <= 'Z' ? c.unicode() + 32 : c.unicode());
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QVarLengthArray<QChar, 256> decoded;
     const auto slotStarts = [&](quint32 slot) {
         const QByteArrayView bytes = store_->motNull(slot) ? QByteArrayView() : store_->motBytes(slot);

@@ -71,6 +71,34 @@ TEST(DynamicMenuItems, AHeadwordPastTheShownLimitGivesAShortenedCaption) {
     }
 }
 
+// A headword an author chose is shown as one line of its own: no TAB that the menu takes for
+// a shortcut, no separator that splits the item, no direction mark that turns what follows.
+TEST(DynamicMenuItems, AHeadwordIsCaptionedAsOneIsolatedLine) {
+    const QFont font(QStringLiteral("Liberation Sans"), 10);
+    const QFontMetrics metrics(font);
+    const QString isolate(QChar(0x2068)), popIsolate(QChar(0x2069));
+    const struct {
+        QString headword, caption;
+    } cases[] = {
+        {QStringLiteral("mot\tCtrl+Q"), QStringLiteral("mot Ctrl+Q")},
+        {QStringLiteral("deux") + QChar(0x2028) + QStringLiteral("lignes"), QStringLiteral("deux lignes")},
+        {QStringLiteral("par") + QChar(0x2029) + QStringLiteral("agraphe"), QStringLiteral("par agraphe")},
+        {QStringLiteral("a\r\nb") + QChar(0x0085) + QChar(0x001B) + QStringLiteral("c"), QStringLiteral("a  b  c")},
+        {QChar(0x202E) + QStringLiteral("txet"), isolate + QChar(0x202E) + QStringLiteral("txet") + popIsolate},
+        {QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD"), isolate + QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD") + popIsolate},
+        {QStringLiteral("R&D"), QStringLiteral("R&&D")},
+    };
+    for (const auto &c : cases) {
+        const QString caption = entryCaption(c.headword, metrics);
+        EXPECT_EQ(caption, c.caption) << qPrintable(c.headword);
+        for (const QChar ch : caption) {
+            EXPECT_NE(ch.category(), QChar::Other_Control) << qPrintable(c.headword);
+            EXPECT_NE(ch.category(), QChar::Separator_Line);
+            EXPECT_NE(ch.category(), QChar::Separator_Paragraph);
+        }
+    }
+}
+
 TEST(DynamicMenuItems, AnchorsAreFixedItemsOfTheirMenus) {
     EXPECT_STREQ(findMenuEntry(QString::fromLatin1(kRecentItemsBefore))->parent, "MIHistoriqueDico");
     EXPECT_STREQ(findMenuEntry(QString::fromLatin1(kViewedItemsAfter))->parent, "MnuNavigation");

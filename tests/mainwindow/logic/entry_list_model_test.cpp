@@ -120,7 +120,7 @@ int firstShownStartingWith(const QStringList &shown, const QString &typed) {
 // The type-ahead's answer, from the headword list's bytes and from read rows, is the first row
 // whose shown headword begins with the typed text as QString compares it: letter case folded
 // beyond ASCII (the Kelvin sign, long s, final sigma), characters outside the first plane,
-// bytes that are not UTF-8 and a byte order mark read as QString::fromUtf8 reads them.
+// bytes that are not UTF-8, and a leading byte order mark kept as a character of the headword.
 TEST_F(EntryListModelOfHeadwordList, TypeAheadFindsTheRowTheShownHeadwordsGive) {
     std::mt19937 rng(5);
     std::vector<dico::EntryValues> entries = testsupport::randomEntries(rng, 300);
