@@ -30,6 +30,11 @@ BlobWrite writeBlobFromStream(platform::Database &db, const QString &column, qin
         return BlobWrite::NoHandle;
     }
     if (db.changes() != 1) return BlobWrite::NoHandle;
+    try {
+        db.admitWrite();  // the UPDATE's run of writes may have ended: the BLOB's is asked too
+    } catch (const platform::DatabaseError &) {
+        return BlobWrite::NoHandle;
+    }
     BlobHandle h;
     if (sqlite3_blob_open(db.handle(), "main", "Verbaro", column.toUtf8().constData(), rowid, 1, &h.blob) !=
         SQLITE_OK)

@@ -13,6 +13,7 @@
 #include "dictionary/open_state.h"
 #include "dictionary/properties_row.h"
 #include "dictionary/reference_text.h"
+#include "dictionary/structure_proof.h"
 #include "i18n/properties_row_texts.h"
 #include "platform/special_folders.h"
 
@@ -122,6 +123,7 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
         return out;
     }
     app.DB = std::move(db);
+    installStructureGate(app, *app.DB, out.path, true);
     request.settings.applyTo(app);
     setOpenDictionaryNames(app, out.path);
     app.DicoModified = false;

@@ -11,7 +11,9 @@
 #include "app/verbaro.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/open_state.h"
+#include "dictionary/structure_proof.h"
 #include "i18n/properties_row_texts.h"
+#include "platform/database.h"
 
 namespace dico {
 
@@ -75,12 +77,19 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
                                    const QList<QRect> &screens) {
     OpenedDictionary opened;
     app.DB = std::move(connection.db);
+    installStructureGate(app, *app.DB, path);
     setOpenDictionaryNames(app, path);
     opened.reading = readPropertiesRecord(app, connection.notes, connection.description);
     if (opened.reading.needsWriteBack()) {
         AssigneProprietesDuDico(app);
-        writePropertiesRecord(*app.DB, app.ProprietesDico);
-        opened.recordWritten = true;
+        // A write like any other: a file whose structure is not known whole is walked first, and
+        // one that fails keeps its record as it is (it is read, never written).
+        try {
+            writePropertiesRecord(*app.DB, app.ProprietesDico);
+            opened.recordWritten = true;
+        } catch (const platform::DatabaseError &e) {
+            if (!refusedForWriting(e)) throw;
+        }
     }
     if (opened.reading.missingIndex < 0) {
         opened.linkColoursDue = true;

@@ -48,8 +48,8 @@ struct OpenedDictionary {
 
 // Takes a connection that passed the properties-row check: app.DB becomes it, the names of
 // the open dictionary are set, the record is read into the options (and written back when it
-// had to be completed), and when nothing was missing the minimum link length is corrected,
-// the default list clause set and the window geometry planned. Throws
+// had to be completed, unless the file is refused for writing), and when nothing was missing the minimum link
+// length is corrected, the default list clause set and the window geometry planned. Throws
 // platform::DatabaseError when completing the record fails.
 OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection &&connection,
                                    const QList<QRect> &screens);

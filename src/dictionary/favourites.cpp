@@ -97,7 +97,9 @@ QList<Favourite> refreshFavourites(platform::Database &db) {
             favourites.append(f);
         }
     }
-    if (!gone.isEmpty()) {
+    // The tidy-up is no reason to walk a file not proven yet: it waits for an opening after the
+    // proof (the blanked favourites are given back blank all the same).
+    if (!gone.isEmpty() && db.writesAdmittedAtOnce()) {
         platform::Transaction transaction(db);
         for (qint64 rowId : std::as_const(gone))
             db.execute(QStringLiteral("UPDATE favoris SET entree = '', id_entree = '' WHERE id = ?"),

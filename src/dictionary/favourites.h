@@ -44,7 +44,8 @@ bool replaceFavourite(platform::Database &db, qint64 position, qint64 entryId, c
 void dropFavourites(platform::Database &db);
 
 // The favourites, highest place first, after blanking those whose entry no longer exists
-// (blanked ones are returned blank). Empty without the table.
+// (blanked ones are returned blank). Empty without the table. The blanking is written only when
+// the connection's writes are let through at once (the file's structure is known whole).
 QList<Favourite> refreshFavourites(platform::Database &db);
 
 }  // namespace dico

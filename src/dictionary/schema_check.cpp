@@ -69,7 +69,8 @@ const FormatTable *formatTableOf(const SchemaRow &row) {
     return nullptr;
 }
 
-QString itemOf(const SchemaRow &row) { return row.type + QLatin1Char(' ') + row.name; }
+// An item is named by its name alone: the kind would be the engine's English word.
+QString itemOf(const SchemaRow &row) { return row.name; }
 
 }  // namespace
 
@@ -87,6 +88,17 @@ QStringList unexpectedSchemaItems(const QList<SchemaRow> &rows) {
     return items;
 }
 
+QStringList misplacedRoots(const QList<SchemaRow> &rows, qint64 pageCount) {
+    QStringList items;
+    for (const SchemaRow &row : rows) {
+        bool shared = false;
+        for (const SchemaRow &other : rows)
+            shared = shared || (&other != &row && other.rootPage == row.rootPage);
+        if (row.rootPage <= 1 || row.rootPage > pageCount || shared) items << itemOf(row);
+    }
+    return items;
+}
+
 bool namesEntryTable(const QList<SchemaRow> &rows) {
     for (const SchemaRow &row : rows)
         if (row.name.compare(QLatin1String("Verbaro"), Qt::CaseInsensitive) == 0 ||
@@ -97,14 +109,20 @@ bool namesEntryTable(const QList<SchemaRow> &rows) {
 
 QList<SchemaRow> readSchema(platform::Database &db) {
     QList<SchemaRow> rows;
-    platform::Statement st = db.prepare(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"));
-    while (st.step())
-        rows.append({st.text(0), st.text(1), st.text(2), st.text(3), st.isNull(3)});
+    platform::Statement st =
+        db.prepare(QStringLiteral("SELECT type, name, tbl_name, sql, rootpage FROM sqlite_master"));
+    while (st.step()) {
+        // A root page that is no whole number counts as none.
+        const qint64 root = st.type(4) == platform::Statement::Type::Integer ? st.int64(4) : 0;
+        rows.append({st.text(0), st.text(1), st.text(2), st.text(3), st.isNull(3), root});
+    }
     return rows;
 }
 
 QStringList unexpectedSchemaItems(platform::Database &db, const QList<SchemaRow> &rows) {
     QStringList items = unexpectedSchemaItems(rows);
+    if (!items.isEmpty()) return items;
+    items = misplacedRoots(rows, db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong());
     if (!items.isEmpty()) return items;
     // The engine's own reading of each table: every column a plain stored one.
     for (const SchemaRow &row : rows) {

@@ -3,7 +3,10 @@
 // `Verbaro`, the favourites table `favoris` once favourites were set, and the planner's
 // statistics table once the file was analysed: each a plain table with exactly the columns the
 // program creates. Anything else a file's author put in (a trigger, a view, an index, a virtual
-// table, another table, other columns, a constraint) refuses the file before any of it is used.
+// table, another table, other columns, a constraint) refuses the file before any of it is used,
+// and so does a table whose root page is not its own: each table is the b-tree at its row's
+// root page, which must lie within the file, past the schema's own page 1, and be no other
+// table's.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,11 +22,17 @@ struct SchemaRow {
     QString tableName;
     QString sql;
     bool sqlIsNull = false;
+    qint64 rootPage = 0;
 };
 
-// What the rows hold beyond the format, one item per row, as "<type> <name>" (the engine's own
-// words and the author's names): empty when the schema is a dictionary's.
+// What the rows hold beyond the format, one item per row, named by the author's own name (a
+// name is unique among the rows of every kind): empty when the schema is a dictionary's.
 QStringList unexpectedSchemaItems(const QList<SchemaRow> &rows);
+
+// The tables whose root page is not their own in a file of `pageCount` pages: one that is 1 or
+// less or past the file's last page, or that another row also names. Empty when every table
+// has a root of its own.
+QStringList misplacedRoots(const QList<SchemaRow> &rows, qint64 pageCount);
 
 // Whether the rows name an entry table `Verbaro` of any kind at all.
 bool namesEntryTable(const QList<SchemaRow> &rows);
@@ -31,8 +40,9 @@ bool namesEntryTable(const QList<SchemaRow> &rows);
 // The rows of the file's sqlite_master. Throws platform::DatabaseError.
 QList<SchemaRow> readSchema(platform::Database &db);
 
-// What the open file holds beyond the format: the rows' check, then the engine's own view of
-// the tables (no hidden or generated column). Throws platform::DatabaseError.
+// What the open file holds beyond the format: the rows' check, the tables' root pages, then the
+// engine's own view of the tables (no hidden or generated column). Throws
+// platform::DatabaseError.
 QStringList unexpectedSchemaItems(platform::Database &db, const QList<SchemaRow> &rows);
 
 }  // namespace dico

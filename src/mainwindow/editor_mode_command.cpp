@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "app/verbaro.h"
+#include "dialogs/prompts.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
@@ -18,11 +19,16 @@ bool frmmain::_MIRedacteur_Action() {
         Verbaro::EnModeAdmin(false);
     } else if (dico::refusedForDamage(*app, Verbaro::EnleveEsperluette(app->Str_ModeRedacteur))) {
         return true;  // nothing is written to a damaged file
-    } else if (app->Dico_Libre) {
-        Verbaro::EnModeAdmin(true);
     } else {
-        Verbaro::EnModeAdmin(
-            dico::askEditorPassword(*app, app->Msg_EnterPass, dico::editorModeWrongPasswordBox(*app)));
+        bool on = app->Dico_Libre ||
+                  dico::askEditorPassword(*app, app->Msg_EnterPass, dico::editorModeWrongPasswordBox(*app));
+        // Editor mode is for changing the file: its structure is proven first.
+        QString refusal;
+        if (on && !app->DB->writesAdmitted(refusal)) {
+            infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRedacteur()->text()), refusal, 0, 0, 300);
+            on = false;
+        }
+        Verbaro::EnModeAdmin(on);
     }
     RefreshDico(app->CurrentID);
     return true;

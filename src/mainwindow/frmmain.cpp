@@ -12,6 +12,7 @@
 
 #include "mainwindow/control_events.h"
 #include "mainwindow/entry_list_delegate.h"
+#include "mainwindow/structure_proof_box.h"
 #include "mainwindow/tag_search_frame.h"
 
 namespace {
@@ -21,6 +22,7 @@ QPointer<frmmain> theMainWindow;
 frmmain::frmmain(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmmain"));
     if (!theMainWindow) theMainWindow = this;
+    if (theMainWindow == this) mainwindow::showStructureProofIn(*this);
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("frmmainContent"));
     content_->resize(mainwindow::kDesignWidth, mainwindow::kDesignHeight);

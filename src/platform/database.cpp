@@ -93,6 +93,7 @@ Statement &Statement::bindAll(const QVariantList &values) {
 }
 
 bool Statement::step() {
+    if (db_->gate_ && !db_->writing_ && !sqlite3_stmt_readonly(stmt_)) db_->admitWrite();
     const int rc = sqlite3_step(stmt_);
     db_->statementRan();
     if (rc == SQLITE_ROW) return true;
@@ -187,7 +188,30 @@ QByteArray Statement::blob(int column) const {
 
 RowObserver::~RowObserver() = default;
 
+WriteGate::~WriteGate() = default;
+
+static_assert(kRefusedWrite == SQLITE_AUTH);
+
 namespace {
+
+// Whether any of the statements of `sql` writes; one that does not compile counts as a write.
+bool writesAny(sqlite3 *db, const QByteArray &sql) {
+    const char *tail = sql.constData();
+    while (tail && *tail) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *next = nullptr;
+        if (sqlite3_prepare_v2(db, tail, -1, &stmt, &next) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return true;
+        }
+        const bool writes = stmt && !sqlite3_stmt_readonly(stmt);
+        sqlite3_finalize(stmt);
+        if (writes) return true;
+        if (!next || next == tail) break;
+        tail = next;
+    }
+    return false;
+}
 
 void rowChangedHook(void *observer, int, const char *, const char *table, sqlite3_int64 rowid) {
     static_cast<RowObserver *>(observer)->rowChanged(table, rowid);
@@ -380,6 +404,8 @@ void Database::close() {
         sqlite3_progress_handler(db_, 0, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
+        // An open transaction was rolled back: the writes the gate let through have ended.
+        if (writing_ && gate_) gate_->writesEnded();
     }
     openForWriting_.reset();  // once the connection is gone: it can leave no journal any more
     damageMet_ = false;
@@ -392,6 +418,8 @@ void Database::close() {
     setup_ = nullptr;
     failed_ = 0;
     observer_.reset();
+    gate_.reset();
+    writing_ = false;
     waiting_.reset();
     workBound_ = workDone_ = 0;
     workBoundHit_ = false;
@@ -446,6 +474,27 @@ void Database::setRowObserver(std::unique_ptr<RowObserver> observer) {
     if (!db_) return;
     sqlite3_update_hook(db_, observer ? rowChangedHook : nullptr, observer.get());
     observer_ = std::move(observer);
+}
+
+void Database::setWriteGate(std::unique_ptr<WriteGate> gate) {
+    if (!db_) return;
+    gate_ = std::move(gate);
+    writing_ = false;
+}
+
+void Database::admitWrite() {
+    if (!gate_ || writing_) return;
+    QString reason;
+    if (!gate_->admit(reason)) throw DatabaseError(reason, kRefusedWrite);
+    writing_ = true;
+}
+
+bool Database::writesAdmitted(QString &reason) { return !gate_ || writing_ || gate_->admit(reason); }
+
+void Database::endWritesIfDone() {
+    if (!db_ || !sqlite3_get_autocommit(db_)) return;
+    writing_ = false;
+    if (gate_) gate_->writesEnded();
 }
 
 bool Database::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
@@ -509,8 +558,10 @@ void Database::reconnectIfStopped() {
 void Database::execute(const QString &sql) {
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
     reconnectIfStopped();
+    const QByteArray text = sql.toUtf8();
+    if (gate_ && !writing_ && writesAny(db_, text)) admitWrite();
     char *err = nullptr;
-    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err);
     statementRan();
     if (rc != SQLITE_OK) {
         const QString msg = engineMessage(rc, err);
@@ -561,6 +612,7 @@ void Database::writeBlob(const QString &table, const QString &column, qint64 row
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
     reconnectIfStopped();
     if (chunkSize <= 0) chunkSize = 1000;
+    admitWrite();
     BlobHandle h;
     int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 1,
                                &h.blob);
@@ -574,6 +626,7 @@ void Database::writeBlob(const QString &table, const QString &column, qint64 row
     }
     rc = sqlite3_blob_close(h.blob);
     h.blob = nullptr;
+    if (writing_) endWritesIfDone();
     if (rc != SQLITE_OK) fail(rc);
 }
 

@@ -43,6 +43,10 @@ private:
 
 class Database;
 
+// The code of the error of a write that the connection's gate refused (SQLITE_AUTH: no
+// authorizer of the engine's own is ever set, so the engine never gives it).
+constexpr int kRefusedWrite = 23;
+
 // Kept for the life of one connection and told of every row that connection inserts, updates
 // or deletes, as the statement runs (a rolled-back change is reported too). It is dropped when
 // the connection closes.
@@ -50,6 +54,21 @@ class RowObserver {
 public:
     virtual ~RowObserver();
     virtual void rowChanged(const char *table, qint64 rowid) = 0;
+};
+
+// Asked before a connection writes into its file, once for each run of writes: the first
+// statement that writes, in a transaction or outside one, asks it; the writes that follow in
+// that transaction do not. Kept for the life of one connection and dropped when it closes.
+class WriteGate {
+public:
+    virtual ~WriteGate();
+    // True lets the writes run; false refuses them, with the reason in `reason`.
+    virtual bool admit(QString &reason) = 0;
+    // Whether writes would be let through now with no work and no question.
+    virtual bool admitsAtOnce() const = 0;
+    // The writes it let through have ended: no transaction is open any more (committed or
+    // rolled back, or the connection closing).
+    virtual void writesEnded() = 0;
 };
 
 // The text of UTF-8 bytes as the engine holds them: a leading byte order mark is kept as
@@ -162,6 +181,21 @@ public:
     void setRowObserver(std::unique_ptr<RowObserver> observer);
     RowObserver *rowObserver() const { return observer_.get(); }
 
+    // Installs the connection's gate of writes (replacing any earlier one). Every statement that
+    // writes, and every incremental BLOB write, passes it; a refused one throws DatabaseError
+    // with the gate's reason (code kRefusedWrite) before it runs.
+    void setWriteGate(std::unique_ptr<WriteGate> gate);
+    WriteGate *writeGate() const { return gate_.get(); }
+    // True when a write now would run without the gate's work or question: no gate, a run of
+    // writes already admitted, or a gate that lets writes through at once.
+    bool writesAdmittedAtOnce() const { return !gate_ || writing_ || gate_->admitsAtOnce(); }
+    // Asks the gate now, ahead of any write (before editor mode lets the user change the file):
+    // true when writes will be let through, else false with the gate's reason.
+    bool writesAdmitted(QString &reason);
+    // Asks the gate before a write that does not go through this class's statements (an
+    // incremental BLOB write on the handle). Throws DatabaseError when it refuses.
+    void admitWrite();
+
     // Incremental BLOB I/O on one cell. The cell must already hold a BLOB of the final size
     // (write zeroblob(n) first); the data is written in pieces of at most chunkSize bytes.
     void writeBlob(const QString &table, const QString &column, qint64 rowid, const QByteArray &data,
@@ -184,8 +218,10 @@ private:
     // After every statement run through this connection: those waiting for the end of a
     // transaction are woken once none is open.
     void statementRan() {
+        if (writing_) endWritesIfDone();
         if (waiting_) wakeIfNoTransaction();
     }
+    void endWritesIfDone();
     void wakeIfNoTransaction();
     static int countWork(void *database);
     // The message of a failed call: the engine's, or the work bound's reason when it stopped it.
@@ -202,6 +238,8 @@ private:
     QString path_;
     quint64 connection_ = 0;
     std::unique_ptr<RowObserver> observer_;
+    std::unique_ptr<WriteGate> gate_;
+    bool writing_ = false;  // a run of writes the gate admitted has not ended
     std::shared_ptr<TransactionEndWait> waiting_;
     std::vector<SetAsideFile> setAside_;
     std::unique_ptr<OpenForWriting> openForWriting_;

@@ -248,7 +248,7 @@ TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
         {f.path, RestoreOutcome::Result::SameFile, f.app.Msg_MemeNom},
         {twin, RestoreOutcome::Result::SameFile, f.app.Msg_MemeNom},
         {text, RestoreOutcome::Result::NotADictionary, f.app.Msg_OperationImpossible},
-        {crafted, RestoreOutcome::Result::NotADictionary, f.app.Msg_SchemaInattendu + QStringLiteral("\ntrigger zt")},
+        {crafted, RestoreOutcome::Result::NotADictionary, f.app.Msg_SchemaInattendu + QStringLiteral("\nzt")},
         {damaged, RestoreOutcome::Result::Damaged, f.app.Msg_SauvegardeEndommagee},
     };
     for (const Case &c : cases) {

@@ -19,6 +19,9 @@ QByteArray checksum(const QString &path) {
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+const QByteArray kFavourites =
+    "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, position INTEGER, entree TEXT, id_entree TEXT);";
+
 const char kEntries[] = "INSERT INTO Verbaro (mot, tag, visible) VALUES ('un', 0, 1), ('deux', 0, 1), ('trois', 0, 1);";
 
 }  // namespace
@@ -52,44 +55,83 @@ TEST_F(SchemaCheck, CraftedFilesAreRefusedUnchangedWithWhatTheyHold) {
         return "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE Verbaro (" +
                QByteArray(columns).replace("'", "''") + ")' WHERE name = 'Verbaro'; PRAGMA writable_schema = OFF;";
     };
+    // The favourites' table made, then the root page of `table` set to `page` by the author.
+    const auto moveRoot = [](const char *table, const char *page) {
+        return kFavourites + "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = " + page +
+               " WHERE name = '" + table + "';";
+    };
     const Case cases[] = {
         // A schema row that the engine of 2016 dereferenced NULL on, at every start.
         {"crash.dico",
-         "CREATE TABLE zz(a); PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE zz AS "
+         "CREATE TABLE zz(a); PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE zz "
+         "AS "
          "SELECT 1' WHERE name = 'zz';",
          Connection::Status::ConnectionError,
          {QStringLiteral("malformed database schema (zz)")}},
         // A trigger that deletes every other entry when the user saves one.
         {"trigger.dico",
-         "CREATE TRIGGER zt AFTER INSERT ON Verbaro WHEN new.mot LIKE 'zzmine%' BEGIN DELETE FROM Verbaro WHERE "
+         "CREATE TRIGGER zt AFTER INSERT ON Verbaro WHEN new.mot LIKE 'zzmine%' BEGIN DELETE FROM Verbaro "
+         "WHERE "
          "ID <> new.ID; END;",
          Connection::Status::UnexpectedSchema,
-         {QStringLiteral("trigger zt")}},
+         {QStringLiteral("zt")}},
         // A view over an endless query in place of the entry table.
         {"view.dico",
-         "ALTER TABLE Verbaro RENAME TO V2; CREATE VIEW Verbaro AS SELECT * FROM V2 WHERE (WITH RECURSIVE c(x) "
+         "ALTER TABLE Verbaro RENAME TO V2; CREATE VIEW Verbaro AS SELECT * FROM V2 WHERE (WITH RECURSIVE "
+         "c(x) "
          "AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c) > 0;",
          Connection::Status::UnexpectedSchema,
-         {QStringLiteral("table V2"), QStringLiteral("view Verbaro")}},
-        {"index.dico", "CREATE INDEX ix ON Verbaro(mot);", Connection::Status::UnexpectedSchema,
-         {QStringLiteral("index ix")}},
-        {"table.dico", "CREATE TABLE autre(x);", Connection::Status::UnexpectedSchema,
-         {QStringLiteral("table autre")}},
-        {"generated.dico", rewriteEntryTable(formatColumns + ", g TEXT AS (upper(mot)), PRIMARY KEY(ID)"),
-         Connection::Status::UnexpectedSchema, {QStringLiteral("table Verbaro")}},
-        {"check.dico", rewriteEntryTable(formatColumns + ", PRIMARY KEY(ID), CHECK (mot <> 'zz')"),
-         Connection::Status::UnexpectedSchema, {QStringLiteral("table Verbaro")}},
+         {QStringLiteral("V2"), QStringLiteral("Verbaro")}},
+        {"index.dico",
+         "CREATE INDEX ix ON Verbaro(mot);",
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("ix")}},
+        {"table.dico",
+         "CREATE TABLE autre(x);",
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("autre")}},
+        {"generated.dico",
+         rewriteEntryTable(formatColumns + ", g TEXT AS (upper(mot)), PRIMARY KEY(ID)"),
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("Verbaro")}},
+        {"check.dico",
+         rewriteEntryTable(formatColumns + ", PRIMARY KEY(ID), CHECK (mot <> 'zz')"),
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("Verbaro")}},
         {"collate.dico",
          rewriteEntryTable(QByteArray(formatColumns).replace("mot TEXT", "mot TEXT COLLATE NOCASE") +
                            ", PRIMARY KEY(ID)"),
-         Connection::Status::UnexpectedSchema, {QStringLiteral("table Verbaro")}},
-        {"favoris.dico", "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, position INTEGER, extra TEXT);",
-         Connection::Status::UnexpectedSchema, {QStringLiteral("table favoris")}},
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("Verbaro")}},
+        {"favoris.dico",
+         "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, position INTEGER, extra TEXT);",
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("favoris")}},
+        // Each table is the b-tree at its root page: the favourites' table on the entries' root
+        // page would have the opening's tidy-up write over every definition.
+        {"favoris-racine.dico",
+         moveRoot("favoris", "(SELECT rootpage FROM sqlite_master WHERE name = 'Verbaro')"),
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("Verbaro"), QStringLiteral("favoris")}},
+        {"verbaro-racine.dico",
+         moveRoot("Verbaro", "(SELECT rootpage FROM sqlite_master WHERE name = 'favoris')"),
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("Verbaro"), QStringLiteral("favoris")}},
+        // A root page on the schema's own page or past the file: the engine itself refuses it.
+        {"page-un.dico",
+         moveRoot("favoris", "1"),
+         Connection::Status::ConnectionError,
+         {QStringLiteral("malformed database schema (favoris)")}},
+        {"hors-fichier.dico",
+         moveRoot("favoris", "100000"),
+         Connection::Status::ConnectionError,
+         {QStringLiteral("malformed database schema (favoris)")}},
         {"module.dico",
-         "PRAGMA writable_schema = ON; INSERT INTO sqlite_master VALUES ('table', 'vt', 'vt', 0, 'CREATE VIRTUAL "
+         "PRAGMA writable_schema = ON; INSERT INTO sqlite_master VALUES ('table', 'vt', 'vt', 0, 'CREATE "
+         "VIRTUAL "
          "TABLE vt USING fts3(a)');",
          Connection::Status::UnexpectedSchema,
-         {QStringLiteral("table vt")}},
+         {QStringLiteral("vt")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +187,27 @@ TEST_F(SchemaCheck, TriggersAndViewsInAFileNeverRunEvenUncheckedByTheOpening) {
                  platform::DatabaseError);
 }
 
+// Each table on a root page of its own: past page 1, within the file, no other table's.
+TEST(SchemaRows, EachTableHasARootPageOfItsOwn) {
+    const auto rows = [](qint64 entries, qint64 favourites) {
+        return QList<SchemaRow>{{"table", "Verbaro", "Verbaro", QString(), false, entries},
+                                {"table", "favoris", "favoris", QString(), false, favourites}};
+    };
+    struct Case {
+        QList<SchemaRow> rows;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {rows(2, 3), {}},          {rows(2, 2), {"Verbaro", "favoris"}}, {rows(2, 1), {"favoris"}},
+        {rows(0, 3), {"Verbaro"}}, {rows(-2, 3), {"Verbaro"}},           {rows(2, 11), {"favoris"}},
+        {rows(2, 10), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows.constLast().rootPage);
+        EXPECT_EQ(misplacedRoots(c.rows, 10), c.found);
+    }
+}
+
 // The rows' own check: the format's statements as the engine keeps them, in any letter case and
 // spacing, pass; any other word, mark, quote or comment is named.
 TEST(SchemaRows, OnlyTheFormatsStatementsPass) {
@@ -159,20 +222,22 @@ TEST(SchemaRows, OnlyTheFormatsStatementsPass) {
     const Case cases[] = {
         {{row("table", "Verbaro", entry)}, {}},
         {{row("table", "VERBARO", entry.toLower().replace(", ", ",\n\t"))}, {}},
-        {{row("table", "Verbaro", entry), row("table", "sqlite_stat1", "CREATE TABLE sqlite_stat1(tbl,idx,stat)")},
+        {{row("table", "Verbaro", entry),
+          row("table", "sqlite_stat1", "CREATE TABLE sqlite_stat1(tbl,idx,stat)")},
          {}},
-        {{row("table", "Verbaro", entry + " WITHOUT ROWID")}, {"table Verbaro"}},
-        {{row("table", "Verbaro", QString(entry).replace("mot TEXT", "\"mot\" TEXT"))}, {"table Verbaro"}},
-        {{row("table", "Verbaro", QString(entry).replace("mot TEXT", "mot TEXT /* */"))}, {"table Verbaro"}},
-        {{row("table", "Verbaro", QString(entry).replace("visible INTEGER, ", ""))}, {"table Verbaro"}},
-        {{row("table", "Verbaro", QString(entry).replace("ID INTEGER", "ID INT"))}, {"table Verbaro"}},
-        {{row("table", "Verbaro", entry, true)}, {"table Verbaro"}},
-        {{row("table", "Verbaro", entry), row("table", "Verbaro", entry)}, {"table Verbaro"}},
-        {{row("view", "Verbaro", entry)}, {"view Verbaro"}},
+        {{row("table", "Verbaro", entry + " WITHOUT ROWID")}, {"Verbaro"}},
+        {{row("table", "Verbaro", QString(entry).replace("mot TEXT", "\"mot\" TEXT"))}, {"Verbaro"}},
+        {{row("table", "Verbaro", QString(entry).replace("mot TEXT", "mot TEXT /* */"))}, {"Verbaro"}},
+        {{row("table", "Verbaro", QString(entry).replace("visible INTEGER, ", ""))}, {"Verbaro"}},
+        {{row("table", "Verbaro", QString(entry).replace("ID INTEGER", "ID INT"))}, {"Verbaro"}},
+        {{row("table", "Verbaro", entry, true)}, {"Verbaro"}},
+        {{row("table", "Verbaro", entry), row("table", "Verbaro", entry)}, {"Verbaro"}},
+        {{row("view", "Verbaro", entry)}, {"Verbaro"}},
         {{row("table", "Verbaro", entry), SchemaRow{"table", "favoris", "Verbaro", entry, false}},
-         {"table favoris"}},
-        {{row("table", "Verbaro", entry), row("table", "sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)")},
-         {"table sqlite_sequence"}},
+         {"favoris"}},
+        {{row("table", "Verbaro", entry),
+          row("table", "sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)")},
+         {"sqlite_sequence"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rows.constFirst().sql.toStdString());

@@ -1,6 +1,9 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <sqlite3.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -12,7 +15,6 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <cstdlib>
-#include <sqlite3.h>
 
 #include "platform/database.h"
 
@@ -139,6 +141,119 @@ void runAsAuthor(const QString &path, const QByteArray &key, const QByteArray &s
     sqlite3_free(err);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
+}
+
+// ---- Pages of an encrypted file -------------------------------------------------------------
+
+namespace {
+
+// The page layout of the dictionaries' cipher settings: 1024-byte pages whose last 48 bytes are
+// reserved (the page's IV, then its HMAC-SHA1); page 1 begins with the file's 16-byte salt.
+constexpr int kPageSize = 1024;
+constexpr int kReserved = 48;
+constexpr int kIvSize = 16;
+constexpr int kHmacSize = 20;
+constexpr int kSaltSize = 16;
+
+struct PageKeys {
+    QByteArray cipher;
+    QByteArray hmac;
+};
+
+PageKeys pageKeys(const QByteArray &salt, const QByteArray &key) {
+    PageKeys keys{QByteArray(32, '\0'), QByteArray(32, '\0')};
+    const auto *saltBytes = reinterpret_cast<const unsigned char *>(salt.constData());
+    PKCS5_PBKDF2_HMAC_SHA1(key.constData(), int(key.size()), saltBytes, kSaltSize, 64000, 32,
+                           reinterpret_cast<unsigned char *>(keys.cipher.data()));
+    QByteArray hmacSalt = salt;
+    for (char &c : hmacSalt) c = char(c ^ 0x3a);
+    PKCS5_PBKDF2_HMAC_SHA1(keys.cipher.constData(), 32,
+                           reinterpret_cast<const unsigned char *>(hmacSalt.constData()), kSaltSize, 2, 32,
+                           reinterpret_cast<unsigned char *>(keys.hmac.data()));
+    return keys;
+}
+
+QByteArray aes(bool encrypt, const QByteArray &key, const QByteArray &iv, const QByteArray &in) {
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    EVP_CipherInit_ex(ctx, EVP_aes_256_cbc(), nullptr,
+                      reinterpret_cast<const unsigned char *>(key.constData()),
+                      reinterpret_cast<const unsigned char *>(iv.constData()), encrypt ? 1 : 0);
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    QByteArray out(in.size(), '\0');
+    int written = 0, last = 0;
+    EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &written,
+                     reinterpret_cast<const unsigned char *>(in.constData()), int(in.size()));
+    EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + written, &last);
+    EVP_CIPHER_CTX_free(ctx);
+    return out;
+}
+
+struct FilePage {
+    QByteArray file;
+    PageKeys keys;
+    qsizetype start = 0;  // of the page in the file
+    int offset = 0;       // of the encrypted part in the page
+};
+
+FilePage filePage(const QString &path, const QByteArray &key, int pageNumber) {
+    FilePage page;
+    page.file = fileBytes(path);
+    page.start = qsizetype(pageNumber - 1) * kPageSize;
+    page.offset = pageNumber == 1 ? kSaltSize : 0;
+    EXPECT_GE(page.file.size(), page.start + kPageSize) << "no page " << pageNumber;
+    page.keys = pageKeys(page.file.left(kSaltSize), key);
+    return page;
+}
+
+}  // namespace
+
+QByteArray readPlainPage(const QString &path, const QByteArray &key, int pageNumber) {
+    const FilePage page = filePage(path, key, pageNumber);
+    QByteArray bytes = page.file.mid(page.start, kPageSize);
+    if (bytes.size() != kPageSize) return {};
+    const int end = kPageSize - kReserved;
+    const QByteArray plain =
+        aes(false, page.keys.cipher, bytes.mid(end, kIvSize), bytes.mid(page.offset, end - page.offset));
+    bytes.replace(page.offset, end - page.offset, plain);
+    return bytes;
+}
+
+void writePlainPage(const QString &path, const QByteArray &key, int pageNumber, const QByteArray &plain) {
+    FilePage page = filePage(path, key, pageNumber);
+    ASSERT_EQ(plain.size(), kPageSize);
+    const int end = kPageSize - kReserved;
+    QByteArray bytes = page.file.mid(page.start, kPageSize);
+    const QByteArray iv = bytes.mid(end, kIvSize);
+    bytes.replace(page.offset, end - page.offset,
+                  aes(true, page.keys.cipher, iv, plain.mid(page.offset, end - page.offset)));
+    // The HMAC covers the encrypted part and the IV, then the page number, little-endian.
+    QByteArray signedPart = bytes.mid(page.offset, end + kIvSize - page.offset);
+    char number[4];
+    qToLittleEndian<quint32>(quint32(pageNumber), number);
+    signedPart.append(number, 4);
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int macSize = 0;
+    HMAC(EVP_sha1(), page.keys.hmac.constData(), int(page.keys.hmac.size()),
+         reinterpret_cast<const unsigned char *>(signedPart.constData()), size_t(signedPart.size()), mac,
+         &macSize);
+    ASSERT_EQ(macSize, unsigned(kHmacSize));
+    bytes.replace(end + kIvSize, kHmacSize, QByteArray(reinterpret_cast<const char *>(mac), kHmacSize));
+    page.file.replace(page.start, kPageSize, bytes);
+    writeFile(path, page.file);
+}
+
+qint64 rootPageOf(const QString &path, const QByteArray &key, const char *table) {
+    platform::Database db;
+    db.open(path, key, platform::Database::Mode::FileAlone);
+    return db
+        .scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"),
+                {QString::fromLatin1(table)})
+        .toLongLong();
+}
+
+quint32 rightmostChild(const QByteArray &page) {
+    if (page.size() < 12 || quint8(page.at(0)) != 0x05) return 0;
+    return qFromBigEndian<quint32>(page.constData() + 8);
 }
 
 }  // namespace testsupport

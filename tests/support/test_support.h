@@ -22,6 +22,19 @@ void allowTriggers(platform::Database &db);
 // the test when they fail.
 void runAsAuthor(const QString &path, const QByteArray &key, const QByteArray &sql);
 
+// The plain bytes of page `pageNumber` (from 1) of an encrypted dictionary file, as the engine
+// reads them: the cipher's layout of the dictionaries (1024-byte pages, the last 48 bytes of
+// each reserved for its IV and HMAC, the file's salt first in page 1) decrypted with `key`.
+QByteArray readPlainPage(const QString &path, const QByteArray &key, int pageNumber);
+// Writes `plain` back as page `pageNumber`, encrypted with `key` and its HMAC made anew, so that
+// the engine takes the changed page for the file's own. Fails the test on error.
+void writePlainPage(const QString &path, const QByteArray &key, int pageNumber, const QByteArray &plain);
+
+// The root page of `table` in the encrypted file (0 when it has none).
+qint64 rootPageOf(const QString &path, const QByteArray &key, const char *table);
+// The page the right-most pointer of an interior table page names (0 for any other page).
+quint32 rightmostChild(const QByteArray &page);
+
 // A temporary folder removed at the end of the test.
 class TempFolder {
 public:
