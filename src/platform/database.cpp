@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/own_journal.h"
+#include "platform/work_tick.h"
 
 namespace platform {
 
@@ -258,6 +259,7 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     }
     db_ = db;
     path_ = path;
+    checkedAlone_ = mode == Mode::FileAlone;
     // Written before anything can be: a journal a crash leaves from now on is this program's own.
     if (mode == Mode::ReadWrite || mode == Mode::ReadWriteCreate)
         openForWriting_ = std::make_unique<OpenForWriting>(path);
@@ -310,6 +312,9 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
 
 int Database::countWork(void *database) {
     auto *self = static_cast<Database *>(database);
+    // A file opened alone is read for its check: the long work shows it as it goes.
+    if (self->checkedAlone_) workTick(WorkStep::Checking, self->path_);
+    if (self->workBound_ <= 0) return 0;
     self->workDone_ += kStepsPerCall;
     if (self->workDone_ <= self->workBound_) return 0;
     self->workBoundHit_ = true;
@@ -322,7 +327,8 @@ void Database::setWorkBound(qint64 steps, const QString &reason) {
     workDone_ = 0;
     workBoundHit_ = false;
     workBoundReason_ = reason;
-    sqlite3_progress_handler(db_, steps > 0 ? kStepsPerCall : 0, steps > 0 ? countWork : nullptr, this);
+    const bool counted = steps > 0 || checkedAlone_;
+    sqlite3_progress_handler(db_, counted ? kStepsPerCall : 0, counted ? countWork : nullptr, this);
 }
 
 QString Database::engineMessage(int rc, const char *message) const {
@@ -344,6 +350,7 @@ void Database::close() {
         db_ = nullptr;
     }
     openForWriting_.reset();  // once the connection is gone: it can leave no journal any more
+    checkedAlone_ = false;
     damageMet_ = false;
     pagesChecked_ = false;
     keyed_ = false;

@@ -190,6 +190,7 @@ private:
     mutable bool pagesChecked_ = false;  // the page check ran once on this connection
     bool keyed_ = false;
     mutable int failed_ = 0;
+    bool checkedAlone_ = false;  // opened alone (Mode::FileAlone): its steps tick the long work
     qint64 workBound_ = 0;
     qint64 workDone_ = 0;
     bool workBoundHit_ = false;

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/work_tick.h"
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -54,8 +56,8 @@ std::error_code systemError(int code) { return {code, std::generic_category()}; 
 // "input/output error" that std::filesystem::copy_file reports for a copy cut short).
 // `sourceFailed` tells whether the failure was the source's (it could not be read), `created`
 // whether `dest` was made (and holds part of the copy).
-std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed,
-                              bool &created) {
+std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed, bool &created,
+                              const fs::path &shown) {
     sourceFailed = true;
     created = false;
     const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -80,7 +82,8 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
     created = true;
     int code = 0;
     for (off_t left = st.st_size; left > 0 && code == 0;) {
-        const ssize_t sent = ::sendfile(out, in, nullptr, size_t(std::min<off_t>(left, off_t(1) << 30)));
+        workTick(WorkStep::Copying, shown);  // in pieces, so that the long work is seen as it goes
+        const ssize_t sent = ::sendfile(out, in, nullptr, size_t(std::min<off_t>(left, off_t(1) << 24)));
         if (sent < 0 && errno != EINTR) code = errno;
         if (sent == 0) {
             code = EIO;  // the file became shorter while it was copied
@@ -102,7 +105,7 @@ FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::p
     if (fs::is_symlink(fs::symlink_status(source, ec))) {
         fs::copy_symlink(source, dest, ec);
     } else {
-        ec = copyFileBytes(source, dest, sourceFailed, created);
+        ec = copyFileBytes(source, dest, sourceFailed, created, shown);
     }
     if (!ec) return {};
     std::error_code ignored;
@@ -425,6 +428,7 @@ QByteArray fileChecksum(const fs::path &path) {
     if (fd < 0) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const bool read = readAll(fd, [&](const char *data, qint64 size) {
+        workTick(WorkStep::Checking, path);
         hash.addData(QByteArrayView(data, size));
         return true;
     });
