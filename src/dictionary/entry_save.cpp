@@ -8,6 +8,7 @@
 #include "dictionary/blob_stream.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/entry_rows.h"
+#include "dictionary/headword_index.h"
 #include "dictionary/sortkey.h"
 #include "platform/database.h"
 #include "platform/file_url.h"
@@ -144,6 +145,9 @@ SaveCheck checkEntry(const SaveCheckInput &in, const std::function<bool(const QS
 }
 
 bool headwordExists(platform::Database &db, const QString &headword) {
+    // The headword list held in memory answers without reading the table, which has no index.
+    if (HeadwordIndex *index = HeadwordIndex::of(db))
+        if (const std::optional<bool> held = index->holdsHeadword(headword, kPropertiesRowId)) return *held;
     return db
         .scalar(QStringLiteral("SELECT 1 FROM Verbaro WHERE mot = ? AND ID <> ? LIMIT 1"),
                 {headword, kPropertiesRowId})

@@ -64,7 +64,8 @@ struct SaveCheckInput {
 SaveCheck checkEntry(const SaveCheckInput &in, const std::function<bool(const QString &)> &headwordExists);
 
 // True when an entry other than the properties row has exactly this headword (letter case
-// counts). Throws platform::DatabaseError.
+// counts), as the headword list held in memory tells (the table has no index to ask), or the
+// statement where the list cannot tell. Throws platform::DatabaseError.
 bool headwordExists(platform::Database &db, const QString &headword);
 
 // What a save does with one of the entry's attachments.

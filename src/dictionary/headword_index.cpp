@@ -454,6 +454,12 @@ void HeadwordIndex::resetStore() {
 
 bool HeadwordIndex::load(platform::Database &db) {
     resetStore();
+    // A collation named anywhere in the table's definition (only another program writes one)
+    // leaves the headword lookups to the statements.
+    bytewiseEquality_ = !db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
+                                                  "name = 'Verbaro' COLLATE NOCASE"))
+                             .toString()
+                             .contains(QLatin1String("collate"), Qt::CaseInsensitive);
     HeadwordStore &store = *store_;
     const SmallPageCache smallCache(db);
     {
@@ -501,6 +507,7 @@ bool HeadwordIndex::load(platform::Database &db) {
 
 bool HeadwordIndex::loadRowByRow(platform::Database &db) {
     resetStore();
+    bytewiseEquality_ = false;  // a damaged file: its lookups are left to the statements
     HeadwordStore &store = *store_;
     std::vector<qint64> ids;
     {
@@ -608,6 +615,23 @@ void HeadwordIndex::refresh(platform::Database &db, const std::vector<qint64> &i
         place(s);
     }
     compactText();
+}
+
+std::optional<bool> HeadwordIndex::holdsHeadword(const QString &mot, qint64 exceptId) const {
+    if (!bytewiseEquality_) return std::nullopt;
+    // The bytes the statement binds (the same conversion of the text).
+    const QByteArray wanted = mot.toUtf8();
+    const HeadwordStore &store = *store_;
+    const auto size = quint32(wanted.size());
+    for (Slot s = 0; s < Slot(store.ids_.size()); ++s) {
+        const HeadwordStore::Span span = store.texts_[s].mot;
+        if (span.size != size || (store.flags_[s] & (HeadwordStore::kDead | HeadwordStore::kMotNull)))
+            continue;
+        if (std::memcmp(store.text_.constData() + span.offset, wanted.constData(), size) == 0 &&
+            store.ids_[s] != exceptId)
+            return true;
+    }
+    return false;
 }
 
 std::optional<HeadwordIndex::Slot> HeadwordIndex::slotOf(qint64 id) const {

@@ -122,6 +122,10 @@ public:
     bool lists(Slot s, const HeadwordTest &test, const QString &prefix, bool editorMode) const;
     // Whether row a comes before row b in the test's order.
     bool before(Slot a, Slot b, HeadwordTest::Column order) const;
+    // Whether a live row other than the one of ID `exceptId` has the headword `mot`, compared as
+    // the statement `mot = ?` compares it: byte for byte, letter case and accents counting.
+    // nullopt when the table's definition names a collation, which the statement would follow.
+    std::optional<bool> holdsHeadword(const QString &mot, qint64 exceptId) const;
 
     std::size_t memoryBytes() const;
     // The rows its last whole reading made room for before it read them (given back once read):
@@ -161,6 +165,7 @@ private:
     std::vector<Slot> byKey_;                 // live slots in sort-key order
     std::optional<std::vector<Slot>> byMot_;  // live slots in headword order, made when first asked
     bool textWithNul_ = false;                // a text holds a NUL byte: no range is looked up by prefix
+    bool bytewiseEquality_ = false;           // the table names no collation: `mot = ?` compares bytes
     std::vector<qint64> changed_;             // rows written since the last update
     qint64 reported_ = 0;                     // changes reported since the last update
     qint64 totalChanges_ = 0;                 // the connection's count at the last update

@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QWindowStateChangeEvent>
 
+#include "app/widgets/long_run.h"
 #include "mainwindow/control_events.h"
 #include "mainwindow/entry_list_delegate.h"
 #include "mainwindow/structure_proof_box.h"
@@ -34,6 +35,7 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent) {
     applyTabOrder();
     ListeMots_Open(ListeMots());
     keptLinker_.setReadyHandler([this] { entryLinksReady(); });
+    if (theMainWindow == this) showWorkInProgressBox();
     laidOut_ = true;
     relayout(content_);
     for (const QString &name : std::as_const(controlOrder_)) relayout(controls_.value(name));
@@ -43,6 +45,7 @@ frmmain::~frmmain() {
     // The controls are destroyed after this part of the window: nothing they report on their
     // way out may reach it.
     laidOut_ = false;
+    if (theMainWindow == this) app::setWorkDisplay({});
     for (QObject *o : findChildren<QObject *>()) {
         QObject::disconnect(o, nullptr, this, nullptr);
         o->removeEventFilter(this);

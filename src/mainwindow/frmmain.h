@@ -566,6 +566,8 @@ private:
 
     // Places the progress box's frame, of that size, in the middle of the window.
     void placeProgressFrame(const QSize &frameSize);
+    // Makes the progress box the one that shows long work as it goes (app::ShownWork).
+    void showWorkInProgressBox();
     // What a tool window opened by the command of that menu item takes from this window.
     dialogs::FeatureOpening toolWindowOpening(const QAction *item) const;
     // Shows the find-and-replace dialog on the field (2, 3 or 4), opening it when none is open.

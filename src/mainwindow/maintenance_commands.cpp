@@ -78,11 +78,13 @@ void frmmain::SaveSizeDico() {
 void frmmain::BackupleDico() {
     Verbaro *app = App();
     if (!app->BackupAuto || Verbaro::TestePath(app->BackupPath).isEmpty() || !app->DicoModified) return;
-    const dico::BackupOutcome made = BackupDico(true);
-    const bool copied = made.ok() || made.result == dico::BackupOutcome::Result::Damaged;
     dico::RotationOutcome out;
     {
-        const app::LongRun deleting(this);
+        // The copy, its check and the rotation's are seen as they go; a close asked meanwhile
+        // waits for their end (the closing already under way carries it out).
+        const app::ShownWork closing(this);
+        const dico::BackupOutcome made = BackupDico(true);
+        const bool copied = made.ok() || made.result == dico::BackupOutcome::Result::Damaged;
         out = dico::rotateBackupCopies(
             {app->BackupPath, app->DicoPathName, dico::keyText(*app), int(app->NombreCopies),
              copied ? QFileInfo(made.copyPath).fileName() : QString(), made.ok(), QDateTime()});
@@ -127,7 +129,7 @@ bool frmmain::_MISauverSous_Action() {
     dico::SaveAsOutcome out;
     bool quitAsked = false;
     {
-        const app::LongRun copying(this);
+        const app::ShownWork copying(this);
         platform::WaitCursor wait;
         out = dico::saveDictionaryAs(*app, chosen);
         quitAsked = copying.closeRequested();

@@ -28,6 +28,23 @@ void frmmain::placeProgressFrame(const QSize &frameSize) {
     PlaceControl(QStringLiteral("GroupBoxProgression"), QRect(QPoint(left, top), frameSize));
 }
 
+void frmmain::showWorkInProgressBox() {
+    app::setWorkDisplay({[this](const QString &caption) {
+                             QGroupBox *box = GroupBoxProgression();
+                             if (!box->isVisible() || !ProgressSansPourcentage()->isVisible()) {
+                                 InitialiseProgressionBox(3, caption, false);
+                                 return;
+                             }
+                             box->setTitle(caption);
+                             box->repaint();
+                         },
+                         [this] {
+                             GroupBoxProgression()->hide();
+                             ProgressSansPourcentage()->hide();
+                             update();
+                         }});
+}
+
 bool frmmain::InitialiseProgressionBox(qint64 mode, const QString &caption, bool yieldFirst) {
     if (yieldFirst) handOver();
     QGroupBox *box = GroupBoxProgression();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/own_journal.h"
+#include "platform/work_tick.h"
 
 namespace platform {
 
@@ -298,6 +299,7 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
         key_ = key;
         openedFile_ = file;
         openFlags_ = openFlags;  // a new engine connection after damage opens the file alike
+        checkedAlone_ = mode == Mode::FileAlone;
     };
     connect(flags);
     // Written before anything can be: a journal a crash leaves from now on is this program's own.
@@ -368,6 +370,9 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
 
 int Database::countWork(void *database) {
     auto *self = static_cast<Database *>(database);
+    // A file opened alone is read for its check: the long work shows it as it goes.
+    if (self->checkedAlone_) workTick(WorkStep::Checking, self->path_);
+    if (self->workBound_ <= 0) return 0;
     self->workDone_ += kStepsPerCall;
     if (self->workDone_ <= self->workBound_) return 0;
     self->workBoundHit_ = true;
@@ -380,7 +385,8 @@ void Database::setWorkBound(qint64 steps, const QString &reason) {
     workDone_ = 0;
     workBoundHit_ = false;
     workBoundReason_ = reason;
-    sqlite3_progress_handler(db_, steps > 0 ? kStepsPerCall : 0, steps > 0 ? countWork : nullptr, this);
+    const bool counted = steps > 0 || checkedAlone_;
+    sqlite3_progress_handler(db_, counted ? kStepsPerCall : 0, counted ? countWork : nullptr, this);
 }
 
 QString Database::engineMessage(int rc, const char *message) const {
@@ -408,6 +414,7 @@ void Database::close() {
         if (writing_ && gate_) gate_->writesEnded();
     }
     openForWriting_.reset();  // once the connection is gone: it can leave no journal any more
+    checkedAlone_ = false;
     damageMet_ = false;
     cipherStopped_ = false;
     keyed_ = false;

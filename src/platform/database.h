@@ -253,6 +253,7 @@ private:
     qint64 changesBefore_ = 0;  // rows changed through the engine connections before this one
     std::function<void(Database &)> setup_;
     mutable int failed_ = 0;
+    bool checkedAlone_ = false;  // opened alone (Mode::FileAlone): its steps tick the long work
     qint64 workBound_ = 0;
     qint64 workDone_ = 0;
     bool workBoundHit_ = false;

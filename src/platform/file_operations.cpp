@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/work_tick.h"
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -55,7 +57,7 @@ std::error_code systemError(int code) { return {code, std::generic_category()}; 
 // `sourceFailed` tells whether the failure was the source's (it could not be read), `created`
 // whether `dest` was made (and holds part of the copy).
 std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed, bool &created,
-                              WorkLock &lock) {
+                              WorkLock &lock, const fs::path &shown) {
     sourceFailed = true;
     created = false;
     const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -80,7 +82,8 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
     created = true;
     int code = lock.take(out) ? 0 : errno;
     for (off_t left = st.st_size; left > 0 && code == 0;) {
-        const ssize_t sent = ::sendfile(out, in, nullptr, size_t(std::min<off_t>(left, off_t(1) << 30)));
+        workTick(WorkStep::Copying, shown);  // in pieces, so that the long work is seen as it goes
+        const ssize_t sent = ::sendfile(out, in, nullptr, size_t(std::min<off_t>(left, off_t(1) << 24)));
         if (sent < 0 && errno != EINTR) code = errno;
         if (sent == 0) {
             code = EIO;  // the file became shorter while it was copied
@@ -103,7 +106,7 @@ FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::p
     if (fs::is_symlink(fs::symlink_status(source, ec))) {
         fs::copy_symlink(source, dest, ec);
     } else {
-        ec = copyFileBytes(source, dest, sourceFailed, created, lock);
+        ec = copyFileBytes(source, dest, sourceFailed, created, lock, shown);
     }
     if (!ec) return {};
     std::error_code ignored;
@@ -512,6 +515,7 @@ QByteArray fileChecksum(const fs::path &path) {
     if (fd < 0) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const bool read = readAll(fd, [&](const char *data, qint64 size) {
+        workTick(WorkStep::Checking, path);
         hash.addData(QByteArrayView(data, size));
         return true;
     });

@@ -16,6 +16,7 @@
 #include "dictionary/dico_file.h"
 #include "dictionary/entry_save.h"
 #include "dictionary/maintenance.h"
+#include "dictionary/sortkey.h"
 #include "dictionary/sqlite_text.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"
@@ -66,6 +67,32 @@ std::vector<std::pair<QString, ListClause>> clauseTable(qint64 langue) {
     for (const bool hidden : {false, true})
         out.push_back({QString(), dico::visibilityClause(hidden, langue)});
     return out;
+}
+
+// The duplicate check of a save (dico::headwordExists) answers from the memory, and as the
+// statement does, for every headword of the table, other cases and accents of it, spaces around
+// it, the properties row's and headwords no row has.
+void expectDuplicateChecksAgree(platform::Database &db) {
+    dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
+    ASSERT_NE(index, nullptr);
+    QStringList candidates = {QString(), QStringLiteral(" "), QStringLiteral("zzzq"),
+                              QStringLiteral("\uFFFD")};
+    platform::Statement st = db.prepare(QStringLiteral("SELECT mot FROM Verbaro"));
+    while (st.step()) {
+        const QString mot = st.text(0);
+        candidates << mot << mot.toUpper() << mot.toLower() << mot + QLatin1Char(' ')
+                   << QLatin1Char(' ') + mot << dico::Assigne_ASCII(mot, 1)
+                   << mot.normalized(QString::NormalizationForm_D);
+    }
+    for (const QString &h : candidates) {
+        SCOPED_TRACE(h.toStdString());
+        ASSERT_TRUE(index->holdsHeadword(h, dico::kPropertiesRowId).has_value());
+        const bool bySql =
+            db.scalar(QStringLiteral("SELECT 1 FROM Verbaro WHERE mot = ? AND ID <> ? LIMIT 1"),
+                      {h, dico::kPropertiesRowId})
+                .isValid();
+        EXPECT_EQ(dico::headwordExists(db, h), bySql);
+    }
 }
 
 class HeadwordIndex : public testsupport::DictionaryTest {
@@ -131,6 +158,37 @@ TEST_F(HeadwordIndex, EveryListingEqualsItsStatementOnGeneratedDictionaries) {
     }
 }
 
+TEST_F(HeadwordIndex, DuplicateCheckAgreesWithTheTableOnGeneratedDictionaries) {
+    for (const unsigned seed : {31u, 32u, 33u}) {
+        SCOPED_TRACE(seed);
+        open(seed, 300);
+        // A NUL byte inside a headword, and bytes that are not UTF-8.
+        app.DB->execute(QStringLiteral("UPDATE Verbaro SET mot = 'b' || char(0) || 'a' WHERE ID = 20"), {});
+        app.DB->execute(QStringLiteral("UPDATE Verbaro SET mot = CAST(X'61C3' AS TEXT) WHERE ID = 21"), {});
+        expectDuplicateChecksAgree(*app.DB);
+        app.DB.reset();
+    }
+}
+
+// A table whose headword column names a collation (as another program may write it) is asked
+// by the statement, which follows the collation.
+TEST(HeadwordDuplicates, ATableNamingACollationIsAskedByItsStatement) {
+    platform::Database db;
+    db.open(QStringLiteral(":memory:"), {}, platform::Database::Mode::ReadWriteCreate);
+    db.execute(
+        QStringLiteral("CREATE TABLE Verbaro (ID INTEGER PRIMARY KEY, mot TEXT COLLATE NOCASE, "
+                       "mot_ascii TEXT, tag INTEGER, visible INTEGER)"));
+    db.execute(
+        QStringLiteral("INSERT INTO Verbaro VALUES (1, 'props', 'PROPS', 2147483647, 1), "
+                       "(2, 'Abc', 'ABC', 0, 1)"));
+    dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
+    ASSERT_NE(index, nullptr);
+    EXPECT_FALSE(index->holdsHeadword(QStringLiteral("abc"), dico::kPropertiesRowId).has_value());
+    EXPECT_TRUE(dico::headwordExists(db, QStringLiteral("abc")));
+    EXPECT_TRUE(dico::headwordExists(db, QStringLiteral("ABC")));
+    EXPECT_FALSE(dico::headwordExists(db, QStringLiteral("props")));
+}
+
 TEST_F(HeadwordIndex, FollowsEveryWriteOfTheProgram) {
     open(7, 300);
     platform::Database &db = *app.DB;
@@ -173,7 +231,9 @@ TEST_F(HeadwordIndex, FollowsEveryWriteOfTheProgram) {
             }
         }
         expectListingsAgree();
+        if (step % 8 == 0) expectDuplicateChecksAgree(db);
     }
+    expectDuplicateChecksAgree(db);
     // One-row writes changed the list in place: it was never read again whole.
     EXPECT_EQ(dico::HeadwordIndex::of(db), index);
     EXPECT_EQ(index->store().get(), store);
@@ -245,8 +305,9 @@ TEST_F(HeadwordIndex, ClosedAndReopenedDictionaryIsReadAgain) {
 TEST_F(HeadwordIndex, ReadingWholeLeavesTheConnectionAsItWas) {
     open(19, 200);
     platform::Database &db = *app.DB;
-    db.execute(QStringLiteral("INSERT INTO Verbaro (ID, mot, mot_ascii, tag, visible) "
-                              "VALUES (3000000, 'loin', 'LOIN', 0, 1)"));
+    db.execute(
+        QStringLiteral("INSERT INTO Verbaro (ID, mot, mot_ascii, tag, visible) "
+                       "VALUES (3000000, 'loin', 'LOIN', 0, 1)"));
     const QVariant cacheSize = db.scalar(QStringLiteral("PRAGMA cache_size"));
     ASSERT_EQ(cacheSize.toLongLong(), -65536);
     expectListingsAgree();
@@ -374,10 +435,9 @@ TEST(SqliteText, LikeAndNocaseOrderAgreeWithTheEngine) {
                                      QByteArray("a\0b", 3),
                                      QByteArray("a\0c", 3),
                                      "\\%\xc3\x80"};
-    std::vector<QByteArray> patterns = {"",    "%",   "_",         "a",         "A%",
-                                        "%b%", "a_c", "\\%",       "\\_%",      "\\\\%",
-                                        "%\\", "_%_", "\xc3\xa9%", "%\xd0\x96", "\xef\xbf\xbd%",
-                                        "a\\", "%%a", "%_",        "\x80%",     "%\xc3",
+    std::vector<QByteArray> patterns = {"", "%", "_", "a", "A%", "%b%", "a_c", "\\%", "\\_%", "\\\\%", "%\\",
+                                        "_%_", "\xc3\xa9%", "%\xd0\x96", "\xef\xbf\xbd%", "a\\", "%%a", "%_",
+                                        "\x80%", "%\xc3",
                                         // After "%", a lone continuation byte is a character of
                                         // its own, not a byte to find inside another one.
                                         "_%\x80"};

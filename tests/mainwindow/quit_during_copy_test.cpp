@@ -1,20 +1,26 @@
 // Asking to close the main window or to quit while a save under another name or a backup copies
 // the pictures, in the real main window (deleted once closed, as the program's is) over a real
 // dictionary with many pictures. The request comes at a known moment of the copy: once the file
-// is copied, it waits in the event queue for the first turn the pictures' copy gives.
+// is copied, it waits in the event queue for the first turn the pictures' copy gives. And the
+// copies seen as they go: the progress box shows the step and the copy's name at the copy's
+// first turn, and a close or the quit key asked then during the closing's backup waits for it.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QGroupBox>
 #include <QPointer>
 #include <QTest>
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
 #include "dictionary/dico_file.h"
+#include "dictionary/integrity.h"
 #include "dictionary/pair_copy.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
+#include "platform/work_tick.h"
 #include "support/dictionary_fixture.h"
 #include "support/prompt_answers.h"
 #include "support/test_support.h"
@@ -78,6 +84,41 @@ protected:
     }
 
     static int filesIn(const QString &folder) { return int(QDir(folder).entryList(QDir::Files).size()); }
+
+    // The dictionary files in the backup folder.
+    QStringList copies() const {
+        QStringList out;
+        QDirIterator it(backups.path(), {QStringLiteral("*.dico")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) out << it.next();
+        return out;
+    }
+
+    // What the window showed at the first turn a copy gave (its first tick), where `during` ran.
+    struct Seen {
+        bool looked = false, boxShown = false, going = false, openAfterRequests = false;
+        QString title;
+    };
+    // Looks at every turn of the event loop until the first copy's tick.
+    void watchFirstCopyTick(QPointer<frmmain> w, std::function<void()> during) {
+        seen = {};
+        auto look = std::make_shared<std::function<void()>>();
+        *look = [this, w, during, look] {
+            if (!w || seen.looked) return;
+            if (!platform::workTicking()) {  // not in the copy yet: look again at the next turn
+                QMetaObject::invokeMethod(qApp, *look, Qt::QueuedConnection);
+                return;
+            }
+            seen.looked = true;
+            seen.boxShown = w->GroupBoxProgression()->isVisible();
+            seen.title = w->GroupBoxProgression()->title();
+            seen.going = app::LongRun::going();
+            if (during) during();
+            seen.openAfterRequests = w && w->isVisible();
+        };
+        QMetaObject::invokeMethod(qApp, *look, Qt::QueuedConnection);
+    }
+    Seen seen;
 
     TempFolder dir, backups;
     Verbaro app;
@@ -149,6 +190,53 @@ TEST_F(QuitDuringCopy, WithoutARunTheWindowClosesAtOnce) {
         EXPECT_FALSE(w && w->isVisible());
         ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
     }
+}
+
+TEST_F(QuitDuringCopy, BackUpShowsTheCopysNameWhileItCopies) {
+    QPointer<frmmain> w = openWindow();
+    watchFirstCopyTick(w, {});
+    {
+        PromptAnswers answers;  // the box telling the copy made is closed with OK
+        w->_MIBackup_Action();
+    }
+    ASSERT_EQ(copies().size(), 1);
+    EXPECT_TRUE(seen.looked);
+    EXPECT_TRUE(seen.boxShown);
+    EXPECT_TRUE(seen.going);
+    // The copy's own name, not its working name.
+    EXPECT_EQ(seen.title.toStdString(),
+              (app.Str_Copier + QStringLiteral(": ") + QFileInfo(copies().first()).fileName()).toStdString());
+    // The box goes with the run.
+    EXPECT_FALSE(w->GroupBoxProgression()->isVisible());
+    EXPECT_FALSE(platform::workTicking());
+    w->close();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+}
+
+TEST_F(QuitDuringCopy, CloseAndQuitKeyDuringTheClosingsBackupWaitForItsEnd) {
+    app.BackupAuto = true;
+    app.NombreCopies = 3;
+    QPointer<frmmain> w = openWindow();
+    app.DicoModified = true;
+    watchFirstCopyTick(w, [&] {
+        w->close();
+        QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        w->MIQuit()->trigger();
+    });
+    {
+        PromptAnswers answers;  // the closing's copy is silent
+        w->close();
+    }
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_TRUE(seen.looked);
+    EXPECT_TRUE(seen.boxShown);
+    EXPECT_TRUE(seen.openAfterRequests);  // the requests waited
+    ASSERT_EQ(copies().size(), 1);        // one closing, one copy
+    EXPECT_TRUE(seen.title.endsWith(QFileInfo(copies().first()).fileName())) << qPrintable(seen.title);
+    EXPECT_FALSE(app::LongRun::going());
+    const QByteArray key = dico::keyText(app);
+    EXPECT_TRUE(dico::checkDictionaryWhole(path, key).whole());
+    EXPECT_TRUE(dico::checkDictionaryWhole(copies().first(), key).whole());
 }
 
 }  // namespace

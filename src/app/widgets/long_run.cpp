@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -11,6 +12,9 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "app/verbaro.h"
+#include "platform/file_operations.h"
 
 namespace app {
 
@@ -140,6 +144,59 @@ bool LongRun::eventFilter(QObject *watched, QEvent *event) {
         default:
             return false;
     }
+}
+
+namespace {
+
+struct Shown {
+    WorkDisplay display;
+    int runs = 0;     // ShownWork runs held
+    QString caption;  // what the box shows, empty while it is not shown
+};
+
+Shown &shown() {
+    static Shown s;
+    return s;
+}
+
+}  // namespace
+
+void setWorkDisplay(WorkDisplay display) {
+    shown().display = std::move(display);
+    shown().caption.clear();
+}
+
+ShownWork::ShownWork(QWidget *window)
+    : LongRun(window), ticks_([this](platform::WorkStep step, const QString &file) { tick(step, file); }) {
+    ++shown().runs;
+}
+
+ShownWork::~ShownWork() {
+    Shown &s = shown();
+    if (--s.runs > 0 || s.caption.isEmpty()) return;
+    s.caption.clear();
+    if (s.display.hide) s.display.hide();
+}
+
+void ShownWork::tick(platform::WorkStep step, const QString &file) {
+    Shown &s = shown();
+    const Verbaro *app = App();
+    // The copy's own name, not the working name it has until it is whole.
+    QString name = QFileInfo(file).fileName();
+    if (const std::optional<platform::WorkingNameParts> parts = platform::parseWorkingName(name))
+        name = parts->base;
+    QString caption = name;
+    if (app)
+        caption.prepend(step == platform::WorkStep::Copying ? app->Str_Copier + QStringLiteral(": ")
+                                                            : app->Str_Verifier);
+    if (s.display.show && caption != s.caption) {
+        s.caption = caption;
+        s.display.show(caption);
+    }
+    // No timer of the program runs meanwhile: the work may be inside a statement of the engine,
+    // or hold a read lock of the open dictionary's connection that a timer's statement would
+    // join. The windows repaint, and a close or a key is met by the run.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
 }
 
 }  // namespace app

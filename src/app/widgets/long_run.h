@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "platform/widgets/input_guard.h"
+#include "platform/work_tick.h"
 
 class QWidget;
 
@@ -51,6 +52,30 @@ private:
     QPointer<QWidget> window_;
     std::function<void()> onClose_;
     bool closeRequested_ = false;
+};
+
+// What shows the work of a ShownWork: the main window's progress box, given by that window
+// while it lives. `show` shows the box with the caption (or puts the new caption in it) and
+// repaints it; `hide` takes it away.
+struct WorkDisplay {
+    std::function<void(const QString &caption)> show;
+    std::function<void()> hide;
+};
+void setWorkDisplay(WorkDisplay display);
+
+// A long run whose work is seen as it goes: at each tick of the work (platform::workTick: the
+// whole-file copy, the reading of a checksum, the engine's check of a file opened alone) the
+// progress box shows the step and the file's name, and the windows repaint. The box goes when
+// the outermost such run ends. No timer of the program runs at a tick.
+class ShownWork : public LongRun {
+public:
+    explicit ShownWork(QWidget *window = nullptr);
+    ~ShownWork() override;
+
+private:
+    void tick(platform::WorkStep step, const QString &file);
+
+    platform::WorkTicks ticks_;
 };
 
 }  // namespace app

@@ -81,7 +81,7 @@ void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWind
     const bool shown = call(window.isDictionaryShown);
     RestoreOutcome out;
     {
-        const app::LongRun copying;
+        const app::ShownWork copying;
         out = restoreBackup(
             app, chosen,
             [&] {
@@ -238,7 +238,7 @@ BackupOutcome BackupDico(bool silent, const QDateTime &when) {
     showCursor(true);
     BackupOutcome out;
     {
-        const app::LongRun copying;
+        const app::ShownWork copying;
         out = makeBackupCopy(app, when);
     }
     showCursor(false);

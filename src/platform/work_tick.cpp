@@ -1,0 +1,56 @@
+#include "platform/work_tick.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <thread>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+struct Ticking {
+    WorkTick tick;
+    std::thread::id thread;
+    QElapsedTimer since;  // invalid until the first tick
+};
+
+Ticking &ticking() {
+    static Ticking t;
+    return t;
+}
+
+}  // namespace
+
+WorkTicks::WorkTicks(WorkTick tick) {
+    Ticking &t = ticking();
+    previous_ = std::exchange(t.tick, std::move(tick));
+    t.thread = std::this_thread::get_id();
+    t.since.invalidate();
+}
+
+WorkTicks::~WorkTicks() {
+    Ticking &t = ticking();
+    t.tick = std::move(previous_);
+    t.since.invalidate();
+}
+
+bool workTicking() {
+    const Ticking &t = ticking();
+    return t.tick && t.thread == std::this_thread::get_id();
+}
+
+void workTick(WorkStep step, const QString &file) {
+    if (!workTicking()) return;
+    Ticking &t = ticking();
+    if (t.since.isValid() && t.since.elapsed() < kTickMilliseconds) return;
+    const WorkTick tick = t.tick;  // it may install or end another meanwhile
+    tick(step, file);
+    t.since.start();
+}
+
+void workTick(WorkStep step, const std::filesystem::path &file) {
+    if (workTicking()) workTick(step, QFile::decodeName(file.c_str()));
+}
+
+}  // namespace platform

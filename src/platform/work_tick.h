@@ -1,0 +1,39 @@
+#pragma once
+// Long work on the interface thread hands control back as it goes: the whole-file copy loop,
+// the file reads of a checksum and the engine's steps on a file opened alone for its check call
+// workTick(), which runs the tick its caller installed (WorkTicks: the window repainted, the
+// step and the file shown) at most every kTickMilliseconds. One thread: the tick runs only on
+// the thread that installed it; work on another thread never calls it.
+#include <QString>
+#include <filesystem>
+#include <functional>
+
+namespace platform {
+
+enum class WorkStep { Copying, Checking };
+
+inline constexpr int kTickMilliseconds = 50;
+
+// The tick: the step, and the file it works on.
+using WorkTick = std::function<void(WorkStep step, const QString &file)>;
+
+// Installs a tick while it lives (the one installed before is back after it).
+class WorkTicks {
+public:
+    explicit WorkTicks(WorkTick tick);
+    ~WorkTicks();
+    WorkTicks(const WorkTicks &) = delete;
+    WorkTicks &operator=(const WorkTicks &) = delete;
+
+private:
+    WorkTick previous_;
+};
+
+// Whether a tick is installed for this thread.
+bool workTicking();
+// Runs the installed tick when kTickMilliseconds have passed since the last one (the first at
+// once).
+void workTick(WorkStep step, const QString &file);
+void workTick(WorkStep step, const std::filesystem::path &file);
+
+}  // namespace platform
