@@ -91,7 +91,8 @@ TEST_F(DamagedFile, DamageIsToldByWhatTheEngineSaysNotByWhatCameBefore) {
     ASSERT_TRUE(failureOf(overflow));
     EXPECT_FALSE(failureOf(overflow)->isDamage());
     {
-        platform::Transaction tx(db());
+        // A reading transaction: a write would first be refused, the file's pages not proven whole.
+        db().execute(QStringLiteral("BEGIN;"));
         const auto damaged =
             failureOf(QStringLiteral("SELECT mot_ascii FROM Verbaro WHERE ID = %1").arg(lost));
         ASSERT_TRUE(damaged);
@@ -103,6 +104,7 @@ TEST_F(DamagedFile, DamageIsToldByWhatTheEngineSaysNotByWhatCameBefore) {
         const auto ordinary = failureOf(overflow);
         ASSERT_TRUE(ordinary);
         EXPECT_FALSE(ordinary->isDamage()) << ordinary->message().toStdString();
+        db().execute(QStringLiteral("ROLLBACK;"));
     }
     {  // While a statement of the connection is left, the stopped cipher says "out of memory".
         platform::Statement held = db().prepare(QStringLiteral("SELECT 1"));
