@@ -136,42 +136,37 @@ private:
     };
 
     void children(const GumboVector &list) {
-        std::vector<Level> levels{{&list, 0, false, {}}};
-        while (!levels.empty()) {
-            Level &level = levels.back();
-            if (level.next >= level.children->length) {
-                if (!level.endTag.isEmpty()) {
-                    out_ += level.endTag;
-                    --depth_;
+        walkTree(
+            Level{&list, 0, false, {}},
+            [this](const GumboNode *n, const Level &level) -> std::optional<Level> {
+                switch (n->type) {
+                    case GUMBO_NODE_TEXT:
+                    case GUMBO_NODE_WHITESPACE:
+                        if (level.raw)
+                            out_ += QString::fromUtf8(n->v.text.text);
+                        else
+                            escapeInto(out_, n->v.text.text, false);
+                        return std::nullopt;
+                    case GUMBO_NODE_CDATA:
+                        out_ += QLatin1String("<![CDATA[") + QString::fromUtf8(n->v.text.text) +
+                                QLatin1String("]]>");
+                        return std::nullopt;
+                    case GUMBO_NODE_COMMENT:
+                        out_ +=
+                            QLatin1String("<!--") + QString::fromUtf8(n->v.text.text) + QLatin1String("-->");
+                        return std::nullopt;
+                    case GUMBO_NODE_ELEMENT:
+                    case GUMBO_NODE_TEMPLATE:
+                        return element(n, level.raw);
+                    default:
+                        return std::nullopt;
                 }
-                levels.pop_back();
-                continue;
-            }
-            const GumboNode *n = nodeAt(*level.children, level.next++);
-            switch (n->type) {
-                case GUMBO_NODE_TEXT:
-                case GUMBO_NODE_WHITESPACE:
-                    if (level.raw)
-                        out_ += QString::fromUtf8(n->v.text.text);
-                    else
-                        escapeInto(out_, n->v.text.text, false);
-                    break;
-                case GUMBO_NODE_CDATA:
-                    out_ +=
-                        QLatin1String("<![CDATA[") + QString::fromUtf8(n->v.text.text) + QLatin1String("]]>");
-                    break;
-                case GUMBO_NODE_COMMENT:
-                    out_ += QLatin1String("<!--") + QString::fromUtf8(n->v.text.text) + QLatin1String("-->");
-                    break;
-                case GUMBO_NODE_ELEMENT:
-                case GUMBO_NODE_TEMPLATE:
-                    if (std::optional<Level> inner = element(n, level.raw))
-                        levels.push_back(std::move(*inner));
-                    break;
-                default:
-                    break;
-            }
-        }
+            },
+            [this](const Level &level) {
+                if (level.endTag.isEmpty()) return;
+                out_ += level.endTag;
+                --depth_;
+            });
     }
 
     std::optional<Level> element(const GumboNode *n, bool inRaw) {

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 namespace pages {
 
@@ -49,5 +51,25 @@ struct TreeSize {
     qsizetype elements = 0;
 };
 TreeSize treeSize(const GumboNode *root);
+
+// Writes out a parse's nodes with a stack of its own, so that no depth of the tree exhausts the
+// program's: `top` is the first level (children, and the next of them to visit); `visit(node,
+// level)` may give the level of the node's own children, which are visited next; `leave(level)`
+// is called once a level's children are all visited.
+template <class Level, class Visit, class Leave>
+void walkTree(Level top, Visit visit, Leave leave) {
+    std::vector<Level> levels;
+    levels.push_back(std::move(top));
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next >= level.children->length) {
+            leave(level);
+            levels.pop_back();
+            continue;
+        }
+        const auto *node = static_cast<const GumboNode *>(level.children->data[level.next++]);
+        if (std::optional<Level> inner = visit(node, level)) levels.push_back(std::move(*inner));
+    }
+}
 
 }  // namespace pages

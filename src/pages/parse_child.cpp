@@ -38,9 +38,12 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
     if (child == 0) {
         // The child does its work and leaves at once, running nothing of the program's at exit.
         ::close(fds[0]);
-        const qint64 seconds = deadline.remainingTime() / 1000 + 2;
-        const rlimit cpu{rlim_t(seconds), rlim_t(seconds + 1)};
-        ::setrlimit(RLIMIT_CPU, &cpu);
+        // Past its deadline, should the parent not be there to end it, it ends itself.
+        if (!deadline.isForever()) {
+            const qint64 seconds = deadline.remainingTime() / 1000 + 2;
+            const rlimit cpu{rlim_t(seconds), rlim_t(seconds + 1)};
+            ::setrlimit(RLIMIT_CPU, &cpu);
+        }
         const QByteArray answer = work();
         ::_exit(writeAll(fds[1], answer.constData(), answer.size()) ? 0 : 1);
     }

@@ -439,32 +439,26 @@ private:
     // The tree is walked with a stack of its own, so that no depth of the page can exhaust the
     // program's; past kDeepestNesting written levels, elements are written as their content.
     void children(const GumboVector &list) {
-        std::vector<Level> levels{{&list, 0, false, {}}};
-        while (!levels.empty()) {
-            Level &level = levels.back();
-            if (level.next >= level.children->length) {
-                if (!level.endTag.isEmpty()) {
-                    out_ += level.endTag;
-                    --writtenDepth_;
+        walkTree(
+            Level{&list, 0, false, {}},
+            [this](const GumboNode *n, const Level &level) -> std::optional<Level> {
+                switch (n->type) {
+                    case GUMBO_NODE_TEXT:
+                    case GUMBO_NODE_WHITESPACE:
+                    case GUMBO_NODE_CDATA:
+                        escapeInto(out_, QString::fromUtf8(n->v.text.text), false);
+                        return std::nullopt;
+                    case GUMBO_NODE_ELEMENT:
+                        return element(n, level.foreign);
+                    default:  // comments, templates
+                        return std::nullopt;
                 }
-                levels.pop_back();
-                continue;
-            }
-            const auto *n = static_cast<const GumboNode *>(level.children->data[level.next++]);
-            const bool foreign = level.foreign;
-            switch (n->type) {
-                case GUMBO_NODE_TEXT:
-                case GUMBO_NODE_WHITESPACE:
-                case GUMBO_NODE_CDATA:
-                    escapeInto(out_, QString::fromUtf8(n->v.text.text), false);
-                    break;
-                case GUMBO_NODE_ELEMENT:
-                    if (std::optional<Level> inner = element(n, foreign)) levels.push_back(std::move(*inner));
-                    break;
-                default:  // comments, templates
-                    break;
-            }
-        }
+            },
+            [this](const Level &level) {
+                if (level.endTag.isEmpty()) return;
+                out_ += level.endTag;
+                --writtenDepth_;
+            });
     }
 
     // Writes the element's start (and what it holds, when that is no tree); the level of its

@@ -128,7 +128,8 @@ TEST(DeepNesting, PagesWithinTheBoundAreLeftAsTheyAre) {
             repeated("<i>x</i>", 900),
     };
     for (const QString &page : pages)
-        EXPECT_TRUE(boundedDefinition(page).html == page) << qPrintable(page.left(80));
+        EXPECT_TRUE(boundedDefinition(page, {}, QDeadlineTimer::Forever).html == page)
+            << qPrintable(page.left(80));
 }
 
 // The other walks of a page's text, given the same pages, answer as for any page.
@@ -235,7 +236,8 @@ TEST(PageBound, ElementsLeftOutGoWithTheirEndTags) {
     const QString many = QString("<span>x</span>").repeated(200'000);
     for (const QString &inner : {deep, many}) {
         const QString html = "<div id=a><p>top</p>" + inner + "<i>after</i></div><p id=z>z</p>";
-        const BoundedHtml bounded = boundedDefinition(html);
+        // (with no deadline: the test is about what is left out, not about a machine's speed)
+        const BoundedHtml bounded = boundedDefinition(html, {}, QDeadlineTimer::Forever);
         EXPECT_GT(bounded.leftOut, 0);
         EXPECT_FALSE(bounded.asText);
         for (const char *name : {"div", "span", "p", "i"})
