@@ -136,7 +136,7 @@ private:
     };
 
     void children(const GumboVector &list) {
-        walkTree(
+        writeTree(
             Level{&list, 0, false, {}},
             [this](const GumboNode *n, const Level &level) -> std::optional<Level> {
                 switch (n->type) {
@@ -162,11 +162,7 @@ private:
                         return std::nullopt;
                 }
             },
-            [this](const Level &level) {
-                if (level.endTag.isEmpty()) return;
-                out_ += level.endTag;
-                --depth_;
-            });
+            out_, depth_);
     }
 
     std::optional<Level> element(const GumboNode *n, bool inRaw) {

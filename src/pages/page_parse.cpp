@@ -64,7 +64,7 @@ void PageParse::release(void *self, void *pointer) {
 }
 
 PageParse::PageParse(const QByteArray &bytes, QDeadlineTimer deadline, std::size_t memory)
-    : memory_(memory), deadline_(deadline) {
+    : bytes_(bytes), memory_(memory), deadline_(deadline) {
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &PageParse::allocate;
     options.deallocator = &PageParse::release;
@@ -73,7 +73,7 @@ PageParse::PageParse(const QByteArray &bytes, QDeadlineTimer deadline, std::size
     Stop stop;
     stop_ = &stop;
     out_ = deadline_.hasExpired() ? nullptr
-                                  : parseOrStop(&stop, &options, bytes.constData(), size_t(bytes.size()));
+                                  : parseOrStop(&stop, &options, bytes_.constData(), size_t(bytes_.size()));
     stop_ = nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QString>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -36,6 +37,7 @@ private:
     static void *allocate(void *self, std::size_t size);
     static void release(void *self, void *block);
 
+    const QByteArray bytes_;   // the page parsed: the tree points into it
     Block *blocks_ = nullptr;  // every block not yet freed, the last first
     std::size_t held_ = 0, peak_ = 0, memory_;
     QDeadlineTimer deadline_;
@@ -54,16 +56,20 @@ TreeSize treeSize(const GumboNode *root);
 
 // Writes out a parse's nodes with a stack of its own, so that no depth of the tree exhausts the
 // program's: `top` is the first level (children, and the next of them to visit); `visit(node,
-// level)` may give the level of the node's own children, which are visited next; `leave(level)`
-// is called once a level's children are all visited.
-template <class Level, class Visit, class Leave>
-void walkTree(Level top, Visit visit, Leave leave) {
+// level)` writes the node's start and may give the level of its own children, which are written
+// next; once a level's children are all written, its end tag (none for an element written as
+// its content) goes into `out`, one level of `depth` less.
+template <class Level, class Visit>
+void writeTree(Level top, Visit visit, QString &out, int &depth) {
     std::vector<Level> levels;
     levels.push_back(std::move(top));
     while (!levels.empty()) {
         Level &level = levels.back();
         if (level.next >= level.children->length) {
-            leave(level);
+            if (!level.endTag.isEmpty()) {
+                out += level.endTag;
+                --depth;
+            }
             levels.pop_back();
             continue;
         }

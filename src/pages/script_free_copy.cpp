@@ -439,7 +439,7 @@ private:
     // The tree is walked with a stack of its own, so that no depth of the page can exhaust the
     // program's; past kDeepestNesting written levels, elements are written as their content.
     void children(const GumboVector &list) {
-        walkTree(
+        writeTree(
             Level{&list, 0, false, {}},
             [this](const GumboNode *n, const Level &level) -> std::optional<Level> {
                 switch (n->type) {
@@ -454,11 +454,7 @@ private:
                         return std::nullopt;
                 }
             },
-            [this](const Level &level) {
-                if (level.endTag.isEmpty()) return;
-                out_ += level.endTag;
-                --writtenDepth_;
-            });
+            out_, writtenDepth_);
     }
 
     // Writes the element's start (and what it holds, when that is no tree); the level of its
