@@ -209,6 +209,7 @@ void frmmain::AfficheDef() {
     pagesupport::installZoomFiles();
     // Of the dictionary's folder, the page reads its pictures folder only.
     HTMLDef()->setReadableFolders({editing::readablePicturesFolder(*App())});
+    HTMLDef()->setEndedText(App()->Msg_EntreeNonAffichee);
     HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 

@@ -318,12 +318,9 @@ constexpr char kPagePolicy[] =
     "img-src file: data: blob:; font-src file: data:; media-src file: data: blob:; connect-src 'none'; "
     "frame-src 'none'; object-src 'none'; worker-src 'none'; base-uri 'none'";
 
-Page buildPage(const PageInput &given, const PageOptions &o) {
-    // The fields reach the engine with their nesting bounded: its parser, too, takes time that
-    // grows with the square of the depth (a minute and a half for 100,000 levels).
-    PageInput in = given;
-    for (QString *field : {&in.row.def, &in.row.ref, &in.row.notes, &in.linkedDefinition})
-        *field = withNestingBounded(*field);
+namespace {
+
+Page assembledPage(const PageInput &in, const PageOptions &o) {
     const EntryRow &row = in.row;
     const PageValues &v = in.values;
     const bool properties = row.id == 1;
@@ -414,6 +411,28 @@ Page buildPage(const PageInput &given, const PageOptions &o) {
         page.browserCopy = w + QStringLiteral("</table>") + o.footer;
     }
     return page;
+}
+
+}  // namespace
+
+Page buildPage(const PageInput &given, const PageOptions &o) {
+    // The page reaches the engine within the bound of its parser's tree: its parser, too, takes
+    // time that grows with the depth, and memory with the elements. A page past it has its
+    // fields written out from their own trees, bounded (markup written so reads the same in the
+    // page's cell as alone); should the page still not keep within the bound, or its parses not
+    // within their time, the fields show as their text.
+    const QDeadlineTimer deadline(kParseMs);
+    Page page = assembledPage(given, o);
+    if (pageWithinBound(page.html(), {}, deadline)) return page;
+    PageInput in = given;
+    const auto fields = [&in] {
+        return std::array<QString *, 4>{&in.row.def, &in.row.ref, &in.row.notes, &in.linkedDefinition};
+    };
+    for (QString *field : fields()) *field = boundedDefinition(*field, {}, deadline, true).html;
+    page = assembledPage(in, o);
+    if (pageWithinBound(page.html())) return page;
+    for (QString *field : fields()) *field = textOfPage(*field);
+    return assembledPage(in, o);
 }
 
 // ---- History --------------------------------------------------------------------------------

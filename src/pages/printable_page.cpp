@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "app/verbaro.h"
+#include "pages/nesting_bound.h"
 #include "pages/picture_links.h"
 
 namespace pages {
@@ -77,7 +78,11 @@ RowCaptions rowCaptions(const Verbaro &app) {
 }
 
 QString HTMLforPrinting(const PrintableEntry &e, const RowCaptions &captions, const QString &dicoPrefix) {
-    auto linked = [&dicoPrefix](const QString &html) { return LiensImgEnAbsolu(html, dicoPrefix); };
+    // Each field within the bound of its parse (the parses of one entry within one time budget).
+    const QDeadlineTimer deadline(kParseMs);
+    auto linked = [&dicoPrefix, &deadline](const QString &html) {
+        return LiensImgEnAbsolu(boundedDefinition(html, {}, deadline).html, dicoPrefix);
+    };
     QString s = QStringLiteral("<table width='100%' height='100%'><tr><td id='idmot'>") +
                 escapeHtml(e.headword) + QStringLiteral("<hr /></td></tr><tr><td id='iddef'><p>");
     if (!e.pictureFile.isEmpty())

@@ -11,40 +11,12 @@
 #include <vector>
 
 #include "pages/nesting_bound.h"
+#include "pages/parse_child.h"
 #include "pages/picture_links.h"
 
 namespace pages {
 
 namespace {
-
-// One parse of the page. The parser's memory is held here and freed as a whole with the parse:
-// the parser drops some of what it allocates for tokens it ignores (a misplaced document type),
-// and its own gumbo_destroy_output frees a tree by walking it on the call stack.
-class Parse {
-public:
-    explicit Parse(const QByteArray &bytes) {
-        GumboOptions options = kGumboDefaultOptions;
-        options.allocator = [](void *self, size_t size) {
-            void *block = std::malloc(size);
-            if (block) static_cast<Parse *>(self)->blocks_.push_back(block);
-            return block;
-        };
-        options.deallocator = [](void *, void *) {};
-        options.userdata = this;
-        out_ = gumbo_parse_with_options(&options, bytes.constData(), size_t(bytes.size()));
-    }
-    ~Parse() {
-        for (void *block : blocks_) std::free(block);
-    }
-    Parse(const Parse &) = delete;
-    Parse &operator=(const Parse &) = delete;
-
-    const GumboOutput *output() const { return out_; }
-
-private:
-    std::vector<void *> blocks_;
-    GumboOutput *out_ = nullptr;
-};
 
 // The elements a definition page needs, written with their tags.
 bool writtenElement(GumboTag tag) {
@@ -467,32 +439,22 @@ private:
     // The tree is walked with a stack of its own, so that no depth of the page can exhaust the
     // program's; past kDeepestNesting written levels, elements are written as their content.
     void children(const GumboVector &list) {
-        std::vector<Level> levels{{&list, 0, false, {}}};
-        while (!levels.empty()) {
-            Level &level = levels.back();
-            if (level.next >= level.children->length) {
-                if (!level.endTag.isEmpty()) {
-                    out_ += level.endTag;
-                    --writtenDepth_;
+        writeTree(
+            Level{&list, 0, false, {}},
+            [this](const GumboNode *n, const Level &level) -> std::optional<Level> {
+                switch (n->type) {
+                    case GUMBO_NODE_TEXT:
+                    case GUMBO_NODE_WHITESPACE:
+                    case GUMBO_NODE_CDATA:
+                        escapeInto(out_, QString::fromUtf8(n->v.text.text), false);
+                        return std::nullopt;
+                    case GUMBO_NODE_ELEMENT:
+                        return element(n, level.foreign);
+                    default:  // comments, templates
+                        return std::nullopt;
                 }
-                levels.pop_back();
-                continue;
-            }
-            const auto *n = static_cast<const GumboNode *>(level.children->data[level.next++]);
-            const bool foreign = level.foreign;
-            switch (n->type) {
-                case GUMBO_NODE_TEXT:
-                case GUMBO_NODE_WHITESPACE:
-                case GUMBO_NODE_CDATA:
-                    escapeInto(out_, QString::fromUtf8(n->v.text.text), false);
-                    break;
-                case GUMBO_NODE_ELEMENT:
-                    if (std::optional<Level> inner = element(n, foreign)) levels.push_back(std::move(*inner));
-                    break;
-                default:  // comments, templates
-                    break;
-            }
-        }
+            },
+            out_, writtenDepth_);
     }
 
     // Writes the element's start (and what it holds, when that is no tree); the level of its
@@ -507,8 +469,10 @@ private:
             return Level{&e.children, 0, true, {}};
         }
         const bool holdsTree = !isVoid(e.tag) && e.tag != GUMBO_TAG_STYLE;
-        if (!writtenElement(e.tag) || (holdsTree && writtenDepth_ >= kDeepestNesting))
+        if (!writtenElement(e.tag) || (holdsTree && writtenDepth_ >= kDeepestNesting) ||
+            writtenElements_ >= kMostElements)
             return Level{&e.children, 0, false, {}};
+        ++writtenElements_;
         const QString name = QString::fromLatin1(gumbo_normalized_tagname(e.tag));
         out_ += QLatin1Char('<') + name;
         attributes(e);
@@ -579,14 +543,19 @@ private:
     const QString headStart_;
     QString out_;
     int writtenDepth_ = 0;  // elements written with their tags around the one being written
+    qsizetype writtenElements_ = 0;
 };
 
 QString written(const QString &html, const CopyPlaces &places, const QString &headStart) {
-    // The parser is given the page with its nesting bounded: its time grows faster than the
-    // square of the depth.
-    const Parse parse(withNestingBounded(html).toUtf8());
+    // The copy is written from the parser's own tree, within the bound of depth and elements;
+    // a page whose parse passes its budget is written from its text.
+    // A large page is bounded first where its parse can be ended (see boundedDefinition); what
+    // comes back parses within the bound, in a moment.
+    const QString page = html.size() > kParsedInProcess ? boundedDefinition(html).html : html;
+    std::optional<PageParse> parse(std::in_place, page.toUtf8());
+    if (!parse->output()) parse.emplace(textOfPage(html).toUtf8(), QDeadlineTimer::Forever);
     Writer writer(places, headStart);
-    writer.document(parse.output()->document);
+    if (parse->output()) writer.document(parse->output()->document);
     return std::move(writer).result();
 }
 

@@ -14,18 +14,21 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <csignal>
 
 #include "app/verbaro.h"
 #include "dictionary/entry_rows.h"
 #include "editing/logic/pictures_folder.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
+#include "pages/nesting_bound.h"
 #include "pages/script_free_copy.h"
 #include "platform/database.h"
 #include "platform/file_url.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/pathological_pages.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/viewer_window.h"
@@ -169,6 +172,74 @@ TEST_F(DefinitionDisplay, DeeplyNestedDefinitionsShowAndAnotherEntryShowsAfter) 
         const qint64 chien = idOf("chien");
         ASSERT_TRUE(show(chien)) << levels;
         EXPECT_EQ(js("document.getElementById('iddef').textContent").toString(), "Un chien.") << levels;
+    }
+}
+
+// Every shape of markup that nests without end or builds millions of elements, 100,000 times
+// over, shows with its first and last text, within the bound of depth and elements in the
+// viewer, its copies written, the program's memory grown by no more than a few hundred MB; and
+// another entry shows after it.
+TEST_F(DefinitionDisplay, DefinitionsOfEveryShapeShowBoundedAndAnotherEntryShowsAfter) {
+    int n = 0;
+    for (const pathological::Definition &d : pathological::definitions()) {
+        const QString mot = QStringLiteral("zzshape%1").arg(++n);
+        app.DB->execute(
+            "INSERT INTO Verbaro (mot, mot_ascii, def, ref, notes, tag, visible) "
+            "VALUES (?, ?, ?, '', '', 0, 1)",
+            {mot, mot.toUpper(), d.html});
+        fillList();
+        const qint64 id = idOf(mot);
+        ASSERT_TRUE(pathological::resetPeakMemory());
+        const qint64 before = pathological::memoryKb("VmRSS");
+        ASSERT_TRUE(show(id)) << d.name;
+        EXPECT_LE(pathological::memoryKb("VmHWM") - before, 600 * 1024) << d.name;
+        EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), mot) << d.name;
+        const QString text = js("document.getElementById('iddef').textContent").toString();
+        EXPECT_TRUE(text.startsWith("top")) << d.name << qPrintable(text.left(100));
+        const bool deepShown = pathological::lastTextShown(d);
+        EXPECT_TRUE(text.endsWith("deep") || !deepShown) << d.name;
+        EXPECT_LE(js("document.getElementsByTagName('*').length").toInt(), pages::kMostElements + 64)
+            << d.name;
+        const int deepest =
+            js("(function () { var w = document.createTreeWalker(document.documentElement, 1), "
+               "most = 0; while (w.nextNode()) { var k = 0; for (var e = w.currentNode; e; "
+               "e = e.parentElement) ++k; if (k > most) most = k; } return most; })()")
+                .toInt();
+        EXPECT_GT(deepest, 3) << d.name;
+        EXPECT_LE(deepest, pages::kDeepestNesting + 8) << d.name;
+        EXPECT_TRUE(QString::fromUtf8(fileBytes(tempPath("html", id))).contains("deep") || !deepShown)
+            << d.name;
+        EXPECT_TRUE(
+            QString::fromUtf8(fileBytes(platform::tempFilePath(Verbaro::AssigneTempHtmlPdf("htm", id))))
+                .contains("top"))
+            << d.name;
+        ASSERT_TRUE(show(idOf("chien"))) << d.name;
+        EXPECT_EQ(js("document.getElementById('iddef').textContent").toString(), "Un chien.") << d.name;
+    }
+}
+
+// The viewer's own process ends under the entry shown (out of memory, a crash): the viewer says
+// the entry could not be shown, and the next entry shows.
+TEST_F(DefinitionDisplay, AnEntryWhoseViewerProcessEndsIsSaidNotShownAndTheNextShows) {
+    i18n::SwitchLanguage(app, 3);
+    ASSERT_FALSE(app.Msg_EntreeNonAffichee.isEmpty());
+    for (const char *next : {"chien", "chat"}) {
+        ASSERT_TRUE(show(idOf("mot1")));
+        QSignalSpy ended(w->HTMLDef(), &platform::HTMLViewer::pageEnded);
+        const qint64 renderer = w->HTMLDef()->page()->renderProcessPid();
+        ASSERT_GT(renderer, 0);
+        ::kill(pid_t(renderer), SIGKILL);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return testsupport::scriptAnswer(w->HTMLDef(), "document.body.textContent", 200)
+                           .value_or(QVariant())
+                           .toString() == app.Msg_EntreeNonAffichee;
+            },
+            kSlowWaitMs))
+            << next;
+        EXPECT_EQ(ended.size(), 1);
+        ASSERT_TRUE(show(idOf(next))) << next;
+        EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), next);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "pages/printable_page.h"
 #include "pages/script_free_copy.h"
 #include "printing/logic/pdf_pages.h"
+#include "support/pathological_pages.h"
 #include "support/test_support.h"
 
 using namespace pages;
@@ -25,6 +26,12 @@ using namespace pages;
 namespace {
 
 QString repeated(const char *piece, int times) { return QString::fromUtf8(piece).repeated(times); }
+
+// The size of the page's parse, its errors not recorded.
+TreeSize parsedSize(const QString &html) {
+    const PageParse parse(html.toUtf8(), QDeadlineTimer::Forever);
+    return parse.output() ? treeSize(parse.output()->document) : TreeSize{-1, -1};
+}
 
 // The deepest element of the page's parse, walked with a stack of its own.
 int parsedDepth(const QString &html) {
@@ -85,7 +92,7 @@ TEST(DeepNesting, CopiesOfAnyDepthKeepTheirTextWithinTheBound) {
         const QString page =
             "<p>nested</p>" + repeated("<div>", levels) + "deep" + repeated("</div>", levels);
         for (const QString &copy : {scriptFreeCopy(page, places), clearedPage(page, places)}) {
-            EXPECT_TRUE(copy.contains("<p>nested</p>")) << levels;
+            EXPECT_TRUE(copy.contains("nested")) << levels;
             EXPECT_TRUE(copy.contains("deep")) << levels;
             EXPECT_LE(parsedDepth(copy), kDeepestNesting + 4) << levels;
         }
@@ -99,8 +106,9 @@ TEST(DeepNesting, EveryWayOfNestingStaysWithinTheBound) {
     const CopyPlaces places{{folder.path()}, folder.path()};
     for (const Nesting &n : kNestings) {
         const QString page = QString::fromUtf8(n.before) + repeated(n.piece, 30'000) + "deep" + n.after;
-        const QString bounded = withNestingBounded(page);
-        EXPECT_LE(parsedDepth(bounded), 4 * kDeepestNesting) << n.name;
+        const QString bounded = boundedDefinition(page).html;
+        EXPECT_LE(parsedDepth(bounded), kDeepestNesting) << n.name;
+        EXPECT_TRUE(bounded.contains("deep")) << n.name;
         const QString copy = clearedPage(page, places);
         EXPECT_LE(parsedDepth(copy), kDeepestNesting + 4) << n.name;
     }
@@ -109,7 +117,7 @@ TEST(DeepNesting, EveryWayOfNestingStaysWithinTheBound) {
 // Pages within the bound reach the parser as they are, however many elements they hold.
 TEST(DeepNesting, PagesWithinTheBoundAreLeftAsTheyAre) {
     const QString pages[] = {
-        repeated("<div>", 500) + "x" + repeated("</div>", 500),
+        repeated("<div>", 480) + "x" + repeated("</div>", 480),
         "<table>" + repeated("<tr><td><b>cell", 20'000) + "</table>",
         repeated("<p>paragraph <b>left open", 3'000),
         "<ul>" + repeated("<li><a name=x>item", 3'000) + "</ul>",
@@ -120,7 +128,8 @@ TEST(DeepNesting, PagesWithinTheBoundAreLeftAsTheyAre) {
             repeated("<i>x</i>", 900),
     };
     for (const QString &page : pages)
-        EXPECT_TRUE(withNestingBounded(page) == page) << qPrintable(page.left(80));
+        EXPECT_TRUE(boundedDefinition(page, {}, QDeadlineTimer::Forever).html == page)
+            << qPrintable(page.left(80));
 }
 
 // The other walks of a page's text, given the same pages, answer as for any page.
@@ -173,4 +182,113 @@ TEST(DeepNesting, FieldCleanUpOfManyHeaderMarksTakesOnePass) {
         editing::cleanFieldHtml(editing::CleanedField::Definition,
                                 "<p>x</p><!--debut_entete--><style>h{}</style><!--fin_entete--><p>a</p>", {}),
         "<p>x</p><p>a</p>");
+}
+
+// Every shape of the markup that nests without end or builds millions of elements, 100,000 times
+// over: the definition bounded, the page shown and its copies stay within the bound of depth and
+// elements as the parser itself reads them, their first and last text kept, and the program's
+// memory grows by no more than a few hundred MB.
+TEST(PageBound, EveryShapeStaysWithinTheBoundOfTheParsersOwnTree) {
+    testsupport::TempFolder folder;
+    const CopyPlaces places{{folder.path()}, folder.path()};
+    for (const pathological::Definition &d : pathological::definitions()) {
+        ASSERT_TRUE(pathological::resetPeakMemory());
+        const qint64 before = pathological::memoryKb("VmRSS");
+
+        const BoundedHtml bounded = boundedDefinition(d.html);
+        EXPECT_TRUE(bounded.cut()) << d.name;
+        const TreeSize size = parsedSize(bounded.html);
+        EXPECT_LE(size.deepest, kDeepestNesting) << d.name;
+        EXPECT_LE(size.elements, kMostElements) << d.name;
+        EXPECT_TRUE(bounded.html.contains("top") && bounded.html.contains("deep")) << d.name;
+
+        EntryRow row;
+        row.id = 2;
+        row.mot = "zzbound";
+        row.def = d.html;
+        row.notes = d.html;
+        PageInput in;
+        in.row = row;
+        PageOptions options;
+        in.values = pageValues(row, options);
+        const Page page = buildPage(in, options);
+        const QString printable =
+            HTMLforPrinting({{}, "zzbound", {}, d.html, {}, d.html}, {"ref", "notes"}, {});
+        for (const QString &shown : {page.html(), scriptFreeCopy(page.browserCopy, places),
+                                     scriptFreeCopy(printable, places), clearedPage(d.html, places)}) {
+            const TreeSize shownSize = parsedSize(shown);
+            EXPECT_GT(shownSize.elements, 0) << d.name;
+            EXPECT_LE(shownSize.deepest, kDeepestNesting + 8) << d.name;
+            EXPECT_LE(shownSize.elements, kMostElements + 64) << d.name;
+            // (the copies leave out form fields with their text)
+            if (shown == page.html() || !d.html.contains("<optgroup>")) {
+                EXPECT_TRUE(shown.contains("deep")) << d.name;
+            }
+        }
+        EXPECT_LE(pathological::memoryKb("VmHWM") - before, 600 * 1024) << d.name;
+    }
+}
+
+// Elements past the bound go with both their tags: their text stays where the deepest written
+// element holds it, and what follows their end tags stands where it stood.
+TEST(PageBound, ElementsLeftOutGoWithTheirEndTags) {
+    const QString deep = QString("<div>").repeated(2'000) + "deep" + QString("</div>").repeated(2'000);
+    const QString many = QString("<span>x</span>").repeated(200'000);
+    for (const QString &inner : {deep, many}) {
+        const QString html = "<div id=a><p>top</p>" + inner + "<i>after</i></div><p id=z>z</p>";
+        // (with no deadline: the test is about what is left out, not about a machine's speed)
+        const BoundedHtml bounded = boundedDefinition(html, {}, QDeadlineTimer::Forever);
+        EXPECT_GT(bounded.leftOut, 0);
+        EXPECT_FALSE(bounded.asText);
+        for (const char *name : {"div", "span", "p", "i"})
+            EXPECT_EQ(bounded.html.count(QString("<%1").arg(name)),
+                      bounded.html.count(QString("</%1>").arg(name)))
+                << name;
+        EXPECT_TRUE(
+            bounded.html.endsWith(inner == deep ? "<i>after</i></div><p id=\"z\">z</p>" : "xafter</div>z"))
+            << qPrintable(bounded.html.right(80));
+        EXPECT_TRUE(bounded.html.contains("deep") || inner == many);
+        const TreeSize size = parsedSize(bounded.html);
+        EXPECT_LE(size.deepest, kDeepestNesting);
+        EXPECT_LE(size.elements, kMostElements);
+    }
+}
+
+// Markup that nests nothing alone but builds rows of the page's own table in its cell: the page
+// keeps within the bound all the same.
+TEST(PageBound, AFieldReadInThePagesCellKeepsWithinTheBound) {
+    for (const char *piece : {"<tr>", "<td>", "</td><td>", "</table><div>"}) {
+        EntryRow row;
+        row.id = 2;
+        row.mot = "zzcell";
+        row.def = "top" + QString::fromLatin1(piece).repeated(150'000) + "deep";
+        PageInput in;
+        in.row = row;
+        PageOptions options;
+        in.values = pageValues(row, options);
+        const Page page = buildPage(in, options);
+        const TreeSize size = parsedSize(page.html());
+        EXPECT_LE(size.elements, kMostElements) << piece;
+        EXPECT_LE(size.deepest, kDeepestNesting) << piece;
+        EXPECT_TRUE(page.html().contains("deep")) << piece;
+    }
+}
+
+// A parse past its budget of memory or time gives no tree, and holds no more than its budget;
+// the definition then keeps its text.
+TEST(PageBound, AParsePastItsBudgetGivesNoTreeAndTheTextStays) {
+    const QByteArray reopened = pathological::reopenedFormatting().toUtf8();
+    const PageParse capped(reopened, QDeadlineTimer::Forever, std::size_t(32) << 20);
+    EXPECT_EQ(capped.output(), nullptr);
+    EXPECT_LE(capped.peakBytes(), std::size_t(32) << 20);
+    const PageParse late(reopened, QDeadlineTimer(0));
+    EXPECT_EQ(late.output(), nullptr);
+    const PageParse small(QByteArrayLiteral("<p>a<b>b</b></p>"));
+    ASSERT_NE(small.output(), nullptr);
+    EXPECT_EQ(treeSize(small.output()->document).elements, 5);  // html, head, body, p, b
+
+    const BoundedHtml text =
+        boundedDefinition("<p>top</p><b>a &amp; b</b> < c<!-- x -->", {}, QDeadlineTimer(0));
+    EXPECT_TRUE(text.asText);
+    EXPECT_EQ(text.html, "topa &amp; b &lt; c");
 }

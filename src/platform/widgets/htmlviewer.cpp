@@ -204,7 +204,31 @@ void HTMLViewer::makeEnginePage() {
     page_->setDialogAllowed([this] { return pageActionAllowed(); });
     // A window only at the user's own input, one for each.
     page_->setWindowAllowed([this] { return gestures_.takeWindow(clock_()); });
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+            [this, page = page_](QWebEnginePage::RenderProcessTerminationStatus, int) {
+                if (page == page_) rendererEnded(page);
+            });
     pageAsked_ = false;
+}
+
+void HTMLViewer::rendererEnded(LinkRoutingPage *ended) {
+    // Whatever was asked of the page that ended is dropped: it may be what ended it.
+    giveWay_->stop();
+    newDocumentAsk_->stop();
+    asked_ = nullptr;
+    ++answerAwaited_;
+    newPage();
+    largePage_.reset();
+    makeEnginePage();
+    // The page goes once its signal is over.
+    ended->deleteLater();
+    if (!endedText_.isEmpty()) {
+        pageAsked_ = true;
+        page_->setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'></head><body><p>") +
+                       endedText_.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")) +
+                       QStringLiteral("</p></body></html>"));
+    }
+    Q_EMIT pageEnded();
 }
 
 void HTMLViewer::setScriptsEnabled(bool enabled) {
@@ -285,6 +309,7 @@ void HTMLViewer::releasePage() {
     asked_ = nullptr;
     ++answerAwaited_;
     blockSignals(true);
+    disconnect(page_, nullptr, this, nullptr);
     setPage(nullptr);
     delete page_;
     page_ = nullptr;

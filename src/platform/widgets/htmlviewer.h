@@ -116,6 +116,10 @@ public:
     // Prints the page on the given printer, which must outlive the printFinished signal.
     void printOn(QPrinter *printer);
 
+    // The text shown in place of a page whose renderer ended under it (out of memory, a crash);
+    // without one, the viewer stays blank then. The next page asked shows as any other.
+    void setEndedText(const QString &text) { endedText_ = text; }
+
     // The bound kGiveWayMs, for this viewer (tests make it short).
     void setGiveWayMs(int ms) { giveWayMs_ = ms; }
     // Runs no script of the pages it loads, not even the program's own (a copy made to be printed
@@ -140,6 +144,8 @@ Q_SIGNALS:
     // The page shown did not give way to the page asked for within the bound: its renderer was
     // stopped, and the page asked for is being loaded in a new one.
     void pageStopped();
+    // The renderer of the page shown ended under it: the ended text is shown in a new one.
+    void pageEnded();
 
 protected:
     bool event(QEvent *event) override;
@@ -166,6 +172,8 @@ private:
     void pageGaveWay();
     // The page shown did not give way: a new engine page takes its place and gets the page asked.
     void stopShownPage();
+    // The renderer of the page shown ended: a new engine page shows the ended text.
+    void rendererEnded(LinkRoutingPage *ended);
     void handOver(const QUrl &url);
     void tellInputLink(const QString &link);
     void noteInput(QEvent *event);
@@ -192,6 +200,7 @@ private:
     bool askingInputLink_ = false;
     QTimer inputLinkWait_;
     QList<QUrl> held_;  // links handed over while the link of the user's input was asked for
+    QString endedText_;
 };
 
 }  // namespace platform

@@ -1,0 +1,77 @@
+#include "pages/parse_child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pages {
+
+namespace {
+
+bool writeAll(int fd, const char *data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, QDeadlineTimer deadline) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        // The child does its work and leaves at once, running nothing of the program's at exit.
+        ::close(fds[0]);
+        // Past its deadline, should the parent not be there to end it, it ends itself.
+        if (!deadline.isForever()) {
+            const qint64 seconds = deadline.remainingTime() / 1000 + 2;
+            const rlimit cpu{rlim_t(seconds), rlim_t(seconds + 1)};
+            ::setrlimit(RLIMIT_CPU, &cpu);
+        }
+        const QByteArray answer = work();
+        ::_exit(writeAll(fds[1], answer.constData(), answer.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QByteArray answer;
+    bool ended = false;
+    char buffer[65536];
+    while (!ended) {
+        pollfd p{fds[0], POLLIN, 0};
+        const qint64 wait = deadline.remainingTime();
+        const int ready = ::poll(&p, 1, wait < 0 ? -1 : int(wait));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;  // past the deadline
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ended = true;
+            break;
+        }
+        answer.append(buffer, qsizetype(n));
+    }
+    ::close(fds[0]);
+    if (!ended) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return answer;
+}
+
+}  // namespace pages
