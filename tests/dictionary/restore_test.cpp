@@ -776,6 +776,16 @@ TEST(RestoreCutShort, AMarkerOrCopiesThatDoNotProveThemselvesMoveNothing) {
              return f.path;
          },
          Why::Unproven},
+        {"a restore's own marker, the file in place and the old pictures back under their name",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::FileReplaced);
+             const QString pictures = picturesFolderPath(f.path);
+             EXPECT_TRUE(
+                 QDir().rename(pictures, QDir(f.dir.path()).filePath(QStringLiteral("copied_pictures"))));
+             EXPECT_TRUE(QDir().rename(plan.oldPictures, pictures));
+             return pictures;
+         },
+         Why::Unproven},
         {"a restore's own marker, another folder under the name for the old pictures",
          [&](RestoreFixture &f) {
              const RestorePlan plan = stoppedAt(f, RestoreStep::FileReplaced);

@@ -10,6 +10,7 @@
 #include "app/widgets/long_run.h"
 #include "dialogs/askbox.h"
 #include "dialogs/prompts.h"
+#include "dictionary/database_copy.h"
 #include "dictionary/dico_opening.h"
 #include "dictionary/messages.h"
 #include "dictionary/pair_copy.h"
@@ -160,6 +161,18 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         show(refusedConnectionBox(app, connection, path));
         if (connection.status == Connection::Status::NotADictionary) forgetStartupDictionary(app, window);
         return false;
+    }
+
+    // A file longer than its database: what lies past its last page is no part of it, and is
+    // neither read nor copied; the user may have it cut off.
+    if (bytesPastDatabase(path, *connection.db, !keyText(app).isEmpty()) > 0) {
+        const BoxText box = pastDatabaseBox(app, path);
+        if (askbox::ShowPrompt(box.title, box.message, app.Str_Oui, app.Str_Non, QString(), QString(), 0,
+                               box.height) == 1) {
+            QString error;
+            if (!cutToDatabase(path, *connection.db, !keyText(app).isEmpty(), &error))
+                show(databaseErrorBox(app, error));
+        }
     }
 
     // The rest of the opening (the record, the list, the first page) is bounded as the
