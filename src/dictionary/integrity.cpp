@@ -68,7 +68,7 @@ Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key) {
     } catch (const platform::DatabaseError &e) {
         return {R::Damaged, e.message()};
     }
-    return {R::Whole, {}};
+    return {R::Whole, {}, databaseLength(*c.db, !key.isEmpty()).value_or(-1)};
 }
 
 }  // namespace dico
