@@ -1,10 +1,10 @@
 #include "dictionary/database_copy.h"
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -37,6 +37,27 @@ std::optional<LastCopy> &lastCopy() {
     return last;
 }
 
+// SHA-256 through the cipher's own library, which uses the processor's instructions for it.
+class Sha256 {
+public:
+    Sha256() : ctx_(EVP_MD_CTX_new()) { ok_ = ctx_ && EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr) == 1; }
+    ~Sha256() { EVP_MD_CTX_free(ctx_); }
+    Sha256(const Sha256 &) = delete;
+    Sha256 &operator=(const Sha256 &) = delete;
+    void add(const char *data, qint64 size) { ok_ = ok_ && EVP_DigestUpdate(ctx_, data, size_t(size)) == 1; }
+    // The hexadecimal digest; empty when the library failed.
+    QByteArray hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!ok_ || EVP_DigestFinal_ex(ctx_, digest, &length) != 1) return {};
+        return QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex();
+    }
+
+private:
+    EVP_MD_CTX *ctx_;
+    bool ok_ = false;
+};
+
 // Writes all of `size` bytes; the system's error code, 0 when written.
 int writeAll(int fd, const char *data, qint64 size) {
     while (size > 0) {
@@ -51,7 +72,7 @@ int writeAll(int fd, const char *data, qint64 size) {
 
 // Copies `length` bytes (all when negative) of `in` to `out`, hashing them. The system's error
 // code, 0 when copied; `sourceFailed` tells that the source could not be read.
-int copyBytes(int in, int out, qint64 length, QCryptographicHash &hash, qint64 &written, bool &sourceFailed) {
+int copyBytes(int in, int out, qint64 length, Sha256 &hash, qint64 &written, bool &sourceFailed) {
     std::vector<char> buffer(std::size_t(1) << 20);
     written = 0;
     while (length < 0 || written < length) {
@@ -69,7 +90,7 @@ int copyBytes(int in, int out, qint64 length, QCryptographicHash &hash, qint64 &
             sourceFailed = true;
             return EIO;  // the file became shorter while it was copied
         }
-        hash.addData(QByteArrayView(buffer.data(), n));
+        hash.add(buffer.data(), n);
         if (const int code = writeAll(out, buffer.data(), n)) return code;
         written += n;
     }
@@ -143,7 +164,7 @@ platform::FileFailure copyDatabaseBytes(const QString &source, const QString &de
         ::close(in);
         return {systemError(code), dest};
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     qint64 written = 0;
     bool sourceFailed = false;
     int code = copyBytes(in, out, length, hash, written, sourceFailed);
@@ -157,7 +178,8 @@ platform::FileFailure copyDatabaseBytes(const QString &source, const QString &de
         fs::remove(tmp, ignored);
         return {code != 0 ? systemError(code) : ec, sourceFailed ? source : dest};
     }
-    const FileProof made{written, hash.result().toHex()};
+    const FileProof made{written, hash.hex()};
+    if (made.checksum.isEmpty()) return {};  // no digest: the copy is proven by reading it
     if (proof) *proof = made;
     const std::lock_guard<std::mutex> guard(lastCopyMutex());
     lastCopy() = LastCopy{platform::fileIdentity(dst), made};

@@ -33,8 +33,9 @@ bool cutToDatabase(const QString &path, platform::Database &db, bool encrypted, 
 // Copies the first `length` bytes of the regular file `source` (all of it when `length` is
 // negative or beyond its end) to `dest`, through a working name beside it renamed over a file
 // there only once whole and flushed to the disk; the copy keeps the source's permissions.
-// `proof` receives the size and SHA-256 of the bytes written. The system's own error of a
-// failure (a full disk is ENOSPC), naming the source when it could not be read.
+// `proof` receives the size and SHA-256 of the bytes written (left as it is when no digest could
+// be made). The system's own error of a failure (a full disk is ENOSPC), naming the source when
+// it could not be read.
 platform::FileFailure copyDatabaseBytes(const QString &source, const QString &dest, qint64 length,
                                         FileProof *proof = nullptr);
 

@@ -17,7 +17,7 @@ struct Wholeness {
                            // a line); nothing of it was read
     };
     Result result = Result::NotADictionary;
-    QString reason;  // the engine's message, or what the check found, when not whole
+    QString reason;      // the engine's message, or what the check found, when not whole
     qint64 length = -1;  // Whole: the length of the database in bytes (what lies past it is no part of it)
     bool whole() const { return result == Result::Whole; }
 };
