@@ -83,11 +83,16 @@ QString backupCopyPrefix(const QDateTime &when, const QString &dicoPath) {
     return backupPrefix(when) + backupFolderTag(dicoPath) + QLatin1Char('_');
 }
 
+BackupCopyNames::BackupCopyNames(const QString &dicoPath)
+    : fileName_(QFileInfo(dicoPath).fileName()),
+      tagged_(backupFolderTag(dicoPath) + QLatin1Char('_') + fileName_) {}
+
+bool BackupCopyNames::matches(const QString &name) const {
+    return isBackupCopyName(name, fileName_) || isBackupCopyName(name, tagged_);
+}
+
 bool isBackupCopyOf(const QString &name, const QString &dicoPath) {
-    const QString fileName = QFileInfo(dicoPath).fileName();
-    if (isBackupCopyName(name, fileName)) return true;
-    const QString tagged = backupFolderTag(dicoPath) + QLatin1Char('_') + fileName;
-    return isBackupCopyName(name, tagged);
+    return BackupCopyNames(dicoPath).matches(name);
 }
 
 QString backupFolder(const QString &backupPathSetting) {

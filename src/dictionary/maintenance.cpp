@@ -61,15 +61,16 @@ namespace {
 std::vector<CopyFound> listCopies(const QString &backupFolder, const QString &dicoPath,
                                   const QString &justMade, const QDateTime &now, std::error_code &ec) {
     std::vector<CopyFound> copies;
+    const BackupCopyNames named(dicoPath);
     fs::directory_iterator it(fsPath(backupFolder), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
         if (!fs::is_regular_file(it->symlink_status(kindError))) continue;
         const QString name = qPath(it->path().filename());
-        if (!isBackupCopyOf(name, dicoPath)) continue;
+        if (!named.matches(name)) continue;
         const QDateTime modified = QFileInfo(qPath(it->path())).lastModified();
-        const QDateTime named = backupCopyDate(name);
-        const int rank = name == justMade ? 0 : modified > now || (named.isValid() && named > now) ? 2 : 1;
+        const QDateTime dated = backupCopyDate(name);
+        const int rank = name == justMade ? 0 : modified > now || (dated.isValid() && dated > now) ? 2 : 1;
         copies.push_back({name, modified, rank});
     }
     std::sort(copies.begin(), copies.end(), [](const CopyFound &a, const CopyFound &b) {
