@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "app/verbaro.h"
+#include "dictionary/copy_records.h"
+#include "dictionary/database_copy.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
 #include "dictionary/integrity.h"
@@ -81,11 +83,16 @@ QString backupCopyPrefix(const QDateTime &when, const QString &dicoPath) {
     return backupPrefix(when) + backupFolderTag(dicoPath) + QLatin1Char('_');
 }
 
+BackupCopyNames::BackupCopyNames(const QString &dicoPath)
+    : fileName_(QFileInfo(dicoPath).fileName()),
+      tagged_(backupFolderTag(dicoPath) + QLatin1Char('_') + fileName_) {}
+
+bool BackupCopyNames::matches(const QString &name) const {
+    return isBackupCopyName(name, fileName_) || isBackupCopyName(name, tagged_);
+}
+
 bool isBackupCopyOf(const QString &name, const QString &dicoPath) {
-    const QString fileName = QFileInfo(dicoPath).fileName();
-    if (isBackupCopyName(name, fileName)) return true;
-    const QString tagged = backupFolderTag(dicoPath) + QLatin1Char('_') + fileName;
-    return isBackupCopyName(name, tagged);
+    return BackupCopyNames(dicoPath).matches(name);
 }
 
 QString backupFolder(const QString &backupPathSetting) {
@@ -114,13 +121,31 @@ bool copyPicturesFolder(const QString &picturesFolder, const QString &folder, co
     return CopyFileOrFolder(picturesFolder, target);
 }
 
+namespace {
+
+// The length of the database in the file `path` that no connection of the program holds open,
+// read through a connection of its own; nothing when it cannot be told.
+std::optional<qint64> closedDatabaseLength(const QString &path, const QByteArray &key) {
+    try {
+        platform::Database db;
+        db.open(path, key, platform::Database::Mode::FileAlone);
+        return databaseLength(db, !key.isEmpty());
+    } catch (const platform::DatabaseError &) {
+        return {};
+    }
+}
+
+}  // namespace
+
 qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailure *failure,
                           platform::WorkLock *kept) {
     const QString dicoPath = app.DicoPathName;
+    const QByteArray key = keyText(app);
     platform::Database *db =
         app.DB && app.DB->isOpen() && isSameFile(app.DB->path(), dicoPath) ? app.DB.get() : nullptr;
-    const auto copy = [&]() -> qint64 {
-        const platform::FileFailure copied = platform::copyFileWhole(dicoPath, dest, kept);
+    // The database's pages only: whatever lies past its last page is no part of it.
+    const auto copy = [&](std::optional<qint64> length) -> qint64 {
+        const platform::FileFailure copied = copyDatabaseBytes(dicoPath, dest, length.value_or(-1), nullptr, kept);
         if (failure) *failure = copied;
         if (!copied) return platform::kNoFileError;
         return platform::fileErrorCode(copied.error.value(), QFileInfo::exists(dicoPath) ? dest : dicoPath);
@@ -130,12 +155,12 @@ qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailu
         // taking it fails when a transaction is open, whose half-done state must not be copied.
         std::optional<ReadLock> lock;
         if (db) lock.emplace(*db);
-        return copy();
+        return copy(db ? databaseLength(*db, !key.isEmpty()) : closedDatabaseLength(dicoPath, key));
     } catch (const platform::DatabaseError &e) {
         // A connection that met a damaged page reads nothing more, the lock's own read included.
         // With no transaction open nothing half-done can be copied: the copy is made as the file
         // lies, and its check tells the damage.
-        if (db && (e.isDamage() || db->damageMet()) && !db->inTransaction()) return copy();
+        if (db && (e.isDamage() || db->damageMet()) && !db->inTransaction()) return copy(std::nullopt);
         if (failure) *failure = {std::make_error_code(std::errc::device_or_resource_busy), dicoPath};
         return platform::kFileInUse;
     }
@@ -159,6 +184,17 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
     // What copies cut short left in the folder goes first (or is put in place), so that the
     // rotation that may follow counts whole copies only.
     recoverUnfinishedCopies(folder, keyText(app));
+    CopyRecords records(folder, dicoPath);
+    const platform::FileIdentity source = platform::fileIdentity(dicoPath);
+    // A dictionary found damaged and unchanged since: the copy that showed it stands for a new
+    // one, so that damaged copies do not pile up.
+    if (const QString earlier = records.damagedCopyOf(source); !earlier.isEmpty()) {
+        out.result = BackupOutcome::Result::Damaged;
+        out.copyPath = QDir::toNativeSeparators(QDir(folder).filePath(earlier));
+        out.newestWhole = newestWholeBackup(records, folder, dicoPath, keyText(app), earlier, when);
+        records.save();
+        return out;
+    }
     const PairCopyOutcome copied =
         copyDictionaryWithPictures(app, pictures, QDir::fromNativeSeparators(out.copyPath));
     out.result = copied.result == PairCopyOutcome::Result::Copied ? BackupOutcome::Result::Success
@@ -166,14 +202,24 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
     out.error = copied.error;
     out.failedItem = copied.path;
     if (!out.ok()) return out;
-    // A copy of a damaged dictionary is damaged too: it is no backup, and the user is told which
-    // copy is the newest whole one.
+    // The copy's one whole check: a copy of a damaged dictionary is damaged too, it is no backup,
+    // and the user is told which copy is the newest whole one. What the check found is recorded,
+    // with the copy's checksum taken as it was written, so that no rotation reads it again.
     const QString copy = QDir::fromNativeSeparators(out.copyPath);
+    const QString name = QFileInfo(copy).fileName();
     const Wholeness read = checkDictionaryWhole(copy, keyText(app));
-    if (read.whole()) return out;
+    const std::optional<FileProof> proof = copiedFileProof(copy);
+    records.note(name, read.whole() ? CopyVerdict::Whole : CopyVerdict::Damaged,
+                 proof ? proof->checksum : QByteArray());
+    if (read.whole()) {
+        records.save();
+        return out;
+    }
+    records.noteDamagedDictionary(source, name);
     out.result = BackupOutcome::Result::Damaged;
     out.error = read.reason;
-    out.newestWhole = newestWholeBackup(folder, dicoPath, keyText(app), QFileInfo(copy).fileName(), when);
+    out.newestWhole = newestWholeBackup(records, folder, dicoPath, keyText(app), name, when);
+    records.save();
     return out;
 }
 

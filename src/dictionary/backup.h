@@ -36,6 +36,16 @@ QString backupCopyPrefix(const QDateTime &when, const QString &dicoPath);
 // which folder it came from.
 bool isBackupCopyOf(const QString &name, const QString &dicoPath);
 
+// The same test for many names: the dictionary's folder tag taken once.
+class BackupCopyNames {
+public:
+    explicit BackupCopyNames(const QString &dicoPath);
+    bool matches(const QString &name) const;
+
+private:
+    QString fileName_, tagged_;
+};
+
 // The folder the copies go to: the backup folder setting when it names an existing folder,
 // else the documents folder, else the desktop.
 QString backupFolder(const QString &backupPathSetting);

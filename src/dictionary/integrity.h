@@ -1,6 +1,7 @@
 #pragma once
-// Whether a dictionary file reads whole: every page passes its check under the key. The check
-// reads the file as it lies (no journal or WAL beside it is replayed) and writes nothing.
+// Whether a dictionary file reads whole: every page of its database passes its check under the
+// key. The check reads the file as it lies (no journal or WAL beside it is replayed), reads each
+// page of the database once and nothing past its last page, and writes nothing.
 #include <QByteArray>
 #include <QString>
 
@@ -8,21 +9,22 @@ namespace dico {
 
 struct Wholeness {
     enum class Result {
-        Whole,           // every page reads and passes its check
-        Damaged,         // a dictionary, but a page fails its check (`reason`: the engine's words)
-        NotADictionary,  // not a regular file, the key does not read it, no dictionary table or
-                         // no properties row
+        Whole,             // every page reads and passes its check
+        Damaged,           // a dictionary, but a page fails its check (`reason`: the engine's words)
+        NotADictionary,    // not a regular file, the key does not read it, no dictionary table or
+                           // no properties row
         UnexpectedSchema,  // its schema holds what no dictionary holds (`reason`: the items, one
                            // a line); nothing of it was read
     };
     Result result = Result::NotADictionary;
-    QString reason;  // the engine's message, or what the check found, when not whole
+    QString reason;      // the engine's message, or what the check found, when not whole
+    qint64 length = -1;  // Whole: the length of the database in bytes (what lies past it is no part of it)
     bool whole() const { return result == Result::Whole; }
 };
 
 // Checks the file `path` with the dictionary key `key` (keyText): opens it read-only, alone,
-// then runs the engine's page checks (quick_check, and the cipher's page check where the engine
-// has it). Never throws.
+// then walks every b-tree once (quick_check, every page decrypted and proven by the cipher on
+// the way), with a page cache that holds the database. Never throws.
 Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key);
 
 }  // namespace dico

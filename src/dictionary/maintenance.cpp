@@ -9,6 +9,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/backup.h"
+#include "dictionary/copy_records.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/entry_list.h"
 #include "dictionary/file_copy.h"
@@ -60,15 +61,16 @@ namespace {
 std::vector<CopyFound> listCopies(const QString &backupFolder, const QString &dicoPath,
                                   const QString &justMade, const QDateTime &now, std::error_code &ec) {
     std::vector<CopyFound> copies;
+    const BackupCopyNames named(dicoPath);
     fs::directory_iterator it(fsPath(backupFolder), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
         if (!fs::is_regular_file(it->symlink_status(kindError))) continue;
         const QString name = qPath(it->path().filename());
-        if (!isBackupCopyOf(name, dicoPath)) continue;
+        if (!named.matches(name)) continue;
         const QDateTime modified = QFileInfo(qPath(it->path())).lastModified();
-        const QDateTime named = backupCopyDate(name);
-        const int rank = name == justMade ? 0 : modified > now || (named.isValid() && named > now) ? 2 : 1;
+        const QDateTime dated = backupCopyDate(name);
+        const int rank = name == justMade ? 0 : modified > now || (dated.isValid() && dated > now) ? 2 : 1;
         copies.push_back({name, modified, rank});
     }
     std::sort(copies.begin(), copies.end(), [](const CopyFound &a, const CopyFound &b) {
@@ -93,34 +95,47 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
         out.errorText = QString::fromLocal8Bit(ec.message().c_str());
         return out;
     }
+    CopyRecords records(request.backupFolder, request.dicoPath);
     const QDir dir(request.backupFolder);
+    // A copy's verdict: the one recorded while the copy is the file recorded, else the copy is
+    // read (whole, or only opened when `whole` is false) and what it proved to be is recorded.
+    const auto verdictOf = [&](const CopyFound &found, bool whole) {
+        if (found.rank == 0) return request.justMadeWhole ? CopyVerdict::Whole : CopyVerdict::Damaged;
+        if (const std::optional<CopyVerdict> known = records.verdictOf(found.name)) return *known;
+        const CopyVerdict judged = judgeCopy(dir.filePath(found.name), request.key, whole);
+        if (whole || judged == CopyVerdict::NotACopy) records.note(found.name, judged);
+        platform::handControlBack();
+        return judged;
+    };
     const int keep = std::max(request.keep, 1);
     int whole = 0;
     for (const CopyFound &found : copies) {
+        // One copy judged: where progress is told.
         const QString copy = dir.filePath(found.name);
         if (whole < keep) {
-            // Until `keep` whole copies are found, each copy is read whole or not counted: a
-            // damaged one never counts as a backup, so it never pushes a whole one out, and it is
-            // kept. A file only named like a copy (a text, a copy under another key) counts for
-            // nothing and is never touched.
-            const Wholeness::Result verdict =
-                found.rank == 0
-                    ? (request.justMadeWhole ? Wholeness::Result::Whole : Wholeness::Result::Damaged)
-                    : checkDictionaryWhole(copy, request.key).result;
-            if (verdict == Wholeness::Result::Damaged) {
-                out.damaged << found.name;
-                if (found.rank == 0) out.justMadeDamaged = true;
-            } else if (verdict == Wholeness::Result::Whole) {
+            // Until `keep` whole copies are found, each copy is judged whole or not counted: a
+            // damaged one never counts as a backup, so it never pushes a whole one out; the
+            // newest of them is kept, any other goes. A file only named like a copy (a text, a
+            // copy under another key) counts for nothing and is never touched.
+            const CopyVerdict verdict = verdictOf(found, true);
+            if (verdict == CopyVerdict::NotACopy) continue;
+            if (verdict == CopyVerdict::Whole) {
                 if (out.newestWhole.isEmpty()) out.newestWhole = found.name;
                 ++whole;
+                continue;
             }
-            continue;
+            if (out.damaged.isEmpty() || found.rank == 0) {
+                out.damaged << found.name;
+                if (found.rank == 0) out.justMadeDamaged = true;
+                continue;
+            }
+        } else if (verdictOf(found, false) == CopyVerdict::NotACopy) {
+            continue;  // older than the kept whole copies, but none of this dictionary's copies
         }
-        // Older than the kept whole copies: deleted when it is one of this dictionary's copies.
-        if (!opensAsDictionary(copy, request.key)) continue;
         // The copy goes first: once it is gone nothing offers it as a backup, even when some of
         // its pictures cannot be deleted (those are told) or the rotation is cut short.
         if (!QFile::remove(copy)) continue;
+        records.forget(found.name);
         out.removed << found.name;
         const QString pictures = picturesFolderPath(copy);
         const qint64 picturesError = deleteEntireFolder(pictures, true);
@@ -131,19 +146,33 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
         }
         platform::handControlBack();
     }
+    records.save();
     return out;
 }
 
-QString newestWholeBackup(const QString &backupFolder, const QString &dicoPath, const QByteArray &key,
-                          const QString &besides, const QDateTime &now) {
+QString newestWholeBackup(CopyRecords &records, const QString &backupFolder, const QString &dicoPath,
+                          const QByteArray &key, const QString &besides, const QDateTime &now) {
     std::error_code ec;
     const QDir dir(backupFolder);
     for (const CopyFound &found : listCopies(backupFolder, dicoPath, QString(), nowOr(now), ec)) {
         if (found.name == besides) continue;
-        if (checkDictionaryWhole(dir.filePath(found.name), key).whole()) return found.name;
-        platform::handControlBack();
+        std::optional<CopyVerdict> verdict = records.verdictOf(found.name);
+        if (!verdict) {
+            verdict = judgeCopy(dir.filePath(found.name), key, true);
+            records.note(found.name, *verdict);
+            platform::handControlBack();
+        }
+        if (*verdict == CopyVerdict::Whole) return found.name;
     }
     return {};
+}
+
+QString newestWholeBackup(const QString &backupFolder, const QString &dicoPath, const QByteArray &key,
+                          const QString &besides, const QDateTime &now) {
+    CopyRecords records(backupFolder, dicoPath);
+    const QString found = newestWholeBackup(records, backupFolder, dicoPath, key, besides, now);
+    records.save();
+    return found;
 }
 
 SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {

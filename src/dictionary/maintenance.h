@@ -15,6 +15,8 @@ class Database;
 
 namespace dico {
 
+class CopyRecords;
+
 // Deletes `folder` with everything in it (a plain file is deleted as it is). A symbolic link is
 // deleted as an item of its own, never followed, so nothing outside `folder` is touched.
 // Returns 0 when there was nothing to delete or everything went; otherwise the file-system
@@ -52,17 +54,22 @@ struct RotationOutcome {
 // named as one (isBackupCopyOf) that opens with the key as a dictionary; nothing else is counted
 // or touched. The copy just made comes first and is never deleted; the others are ranked by
 // modification time, newest first, then the later name, except that a copy dated after `now`
-// (by its name or its modification time) counts as the oldest. Copies are read whole
+// (by its name or its modification time) counts as the oldest. Copies are judged whole
 // (checkDictionaryWhole) until `keep` whole ones are found: one that is damaged counts for
-// nothing and stays, so that it never pushes a whole one out. The copy goes first, then its
-// pictures folder, so that no copy stays offered as a backup without all its pictures; a
-// pictures folder that could only partly be deleted is told (`picturesLeft`).
+// nothing, so that it never pushes a whole one out; the newest damaged one stays, any other goes.
+// Each file is judged once: what it proved to be is kept in the folder's record of the copies
+// (copy_records.h) and taken from there while the file is the one recorded. The copy goes
+// first, then its pictures folder, so that no copy stays offered as a backup without all its
+// pictures; a pictures folder that could only partly be deleted is told (`picturesLeft`).
 RotationOutcome rotateBackupCopies(const RotationRequest &request);
 
 // The newest backup copy of the dictionary in the folder, in the rotation's order, that reads
-// whole, other than `besides`; empty when there is none.
+// whole, other than `besides`; empty when there is none. The copies are judged as the rotation
+// judges them, through `records` when given.
 QString newestWholeBackup(const QString &backupFolder, const QString &dicoPath, const QByteArray &key,
                           const QString &besides, const QDateTime &now = QDateTime());
+QString newestWholeBackup(CopyRecords &records, const QString &backupFolder, const QString &dicoPath,
+                          const QByteArray &key, const QString &besides, const QDateTime &now);
 
 struct SaveAsOutcome {
     enum class Result {

@@ -256,6 +256,11 @@ BoxText nameTooLongBox(const Verbaro &app, const QString &path) {
             app.Msg_NomDicoTropLong + kLineEnd + fileLine(app, path), 0, 240};
 }
 
+BoxText pastDatabaseBox(const Verbaro &app, const QString &path) {
+    return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
+            app.Msg_FichierPlusLongQueSaBase + kLineEnd + fileLine(app, path), 0, 260};
+}
+
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
     const QString title = Verbaro::EnleveEsperluette(app.Str_Recuperer);
     using R = RestoreOutcome::Result;

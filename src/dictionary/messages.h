@@ -89,6 +89,9 @@ BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome);
 BoxText recentListBox(const Verbaro &app, const QString &path, const QString &error);
 // A dictionary whose file name leaves no room for the database engine's working names beside it.
 BoxText nameTooLongBox(const Verbaro &app, const QString &path);
+
+// Asked at opening: the file holds bytes past its database's last page; cut them off?
+BoxText pastDatabaseBox(const Verbaro &app, const QString &path);
 // A restore cut short that the opening of its dictionary could not take further (Failed).
 BoxText recoveryFailedBox(const Verbaro &app, const RecoveryOutcome &outcome);
 

@@ -13,6 +13,7 @@
 
 #include "dictionary/backup.h"
 #include "dictionary/copy_proof.h"
+#include "dictionary/database_copy.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
 #include "dictionary/maintenance.h"
@@ -413,7 +414,7 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
     }
     reachedCopyStep(CopyStep::PicturesCopied);
     // Both parts go to the disk before the record says that they are whole.
-    const std::optional<FileProof> file = proveFile(n.copying);
+    const std::optional<FileProof> file = copiedFileProof(n.copying);  // hashed as it was written
     if (file) record.proof.file = *file;
     if (isPlainFolder(n.picturesWork)) record.proof.pictures = provePictures(n.picturesWork);
     const bool proven = file && (record.proof.pictures || !isPlainFolder(n.picturesWork));

@@ -6,6 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/backup.h"
+#include "dictionary/database_copy.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/file_copy.h"
 #include "dictionary/integrity.h"
@@ -125,9 +126,10 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     QString reason;
     if (!writeRestoreMarker(plan, &reason)) return {R::CopyFailed, native(dicoPath), reason};
     reachedRestoreStep(RestoreStep::MarkerWritten);
-    if (const std::error_code ec = copyFileOrFolderError(chosen, plan.file)) {
+    // The copy's database only, hashed as it is copied: what lies past its last page is no part of it.
+    if (const platform::FileFailure copied = copyDatabaseBytes(chosen, plan.file, checked.length)) {
         abandon(plan);
-        return {R::CopyFailed, native(dicoPath), QString::fromStdString(ec.message())};
+        return {R::CopyFailed, native(dicoPath), QString::fromStdString(copied.error.message())};
     }
     // The restored file takes the permissions of the file it replaces, not those of the copy
     // (read-only media), and can be written to by its owner.
@@ -151,7 +153,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     // Both copies go to the disk before the marker says that they are whole, with their proof.
     platform::flushFileSystem(plan.file);
     reachedRestoreStep(RestoreStep::PicturesCopied);
-    const std::optional<FileProof> fileProof = proveFile(plan.file);
+    const std::optional<FileProof> fileProof = copiedFileProof(plan.file);
     if (fileProof) plan.proof.file = *fileProof;
     if (!plan.pictures.isEmpty()) plan.proof.pictures = provePictures(plan.pictures);
     if (!fileProof || (!plan.pictures.isEmpty() && !plan.proof.pictures)) {

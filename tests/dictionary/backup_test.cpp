@@ -5,10 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cstring>
 
+#include "dictionary/copy_records.h"
+#include "dictionary/database_copy.h"
 #include "dictionary/dico_file.h"
+#include "dictionary/integrity.h"
+#include "dictionary/maintenance.h"
 #include "dictionary/messages.h"
 #include "support/dictionary_fixture.h"
 
@@ -177,8 +182,10 @@ TEST_F(Backup, PicturesThatCannotBeCopiedLeaveNoBackup) {
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(QDir(picturesFolderPath(again.copyPath)).entryList(QDir::Files),
               QStringList({"a.png", "b.png"}));
+    // The copy, its pictures and the record of the copies' verdicts.
     EXPECT_EQ(QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
-              2);
+              3);
+    EXPECT_TRUE(QFileInfo(QDir(app.BackupPath).filePath(copyRecordsName(app.DicoPathName))).isFile());
 }
 
 // A copies' folder inside the pictures folder would copy that folder into itself, level after
@@ -211,4 +218,104 @@ TEST_F(Backup, ACopiesFolderInsideThePicturesFolderIsRefusedBeforeCopying) {
     app.BackupPath = dir.file(QStringLiteral("c_img2"));
     QDir().mkpath(app.BackupPath);
     EXPECT_TRUE(makeBackupCopy(app, kWhen).ok());
+}
+
+namespace {
+
+// Appends `bytes` zero bytes to the file.
+void appendZeros(const QString &path, qint64 bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write(QByteArray(bytes, '\0')), bytes);
+}
+
+// The backup copies of `dicoPath` in `folder`.
+QStringList copiesIn(const QString &folder, const QString &dicoPath) {
+    QStringList copies;
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        if (isBackupCopyOf(name, dicoPath)) copies << name;
+    return copies;
+}
+
+}  // namespace
+
+// A file is what its database holds: ten megabytes of zeros past the last page are neither
+// copied nor read, and neither the file nor its copy is called damaged for them.
+TEST_F(Backup, ACopyHoldsTheDatabasesPagesAndNothingPastThem) {
+    const QString dicos = QDir(dir.path()).filePath(QStringLiteral("dicos"));
+    QDir().mkpath(dicos);
+    const QString path = testsupport::makeDictionary(
+        dicos, QStringLiteral("Lexique.dico"), {{"chat", "<p>un chat</p>", "", ""}, {"chien", "", "", ""}});
+    const qint64 databaseSize = QFileInfo(path).size();
+    appendZeros(path, 10 * 1024 * 1024);
+    EXPECT_TRUE(checkDictionaryWhole(path, keyText(app)).whole());
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    app.BackupPath = QDir(dir.path()).filePath(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+
+    const BackupOutcome out = makeBackupCopy(app, kWhen);
+    ASSERT_EQ(out.result, BackupOutcome::Result::Success) << out.error.toStdString();
+    EXPECT_EQ(QFileInfo(out.copyPath).size(), databaseSize);
+    EXPECT_TRUE(checkDictionaryWhole(out.copyPath, keyText(app)).whole());
+    const Connection c = connectDictionary(out.copyPath, keyText(app));
+    ASSERT_EQ(c.status, Connection::Status::Connected);
+    EXPECT_EQ(c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 3);
+
+    // What lies past the database is told at opening, and cut off when the user says so.
+    EXPECT_EQ(bytesPastDatabase(path, *app.DB, true), 10 * 1024 * 1024);
+    QString error;
+    ASSERT_TRUE(cutToDatabase(path, *app.DB, true, &error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), databaseSize);
+    EXPECT_EQ(bytesPastDatabase(path, *app.DB, true), 0);
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 3);
+    EXPECT_TRUE(checkDictionaryWhole(path, keyText(app)).whole());
+}
+
+// Six closings of a damaged dictionary, three whole copies kept from before: the whole copies
+// stay, and beside them one damaged copy at most, whether the file changed between the closings
+// or not; an unchanged damaged file makes no new copy.
+TEST_F(Backup, ClosingsOfADamagedDictionaryLeaveTheWholeCopiesAndOneDamagedCopy) {
+    const QString dicos = QDir(dir.path()).filePath(QStringLiteral("dicos"));
+    QDir().mkpath(dicos);
+    const QString path =
+        testsupport::makeDictionary(dicos, QStringLiteral("Lexique.dico"),
+                                    {{QStringLiteral("alpha"), QStringLiteral("<p>a</p>"), {}, {}},
+                                     {QStringLiteral("long"), testsupport::longDefinition(), {}, {}}});
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    app.BackupPath = QDir(dir.path()).filePath(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    QStringList whole;
+    for (int i = 0; i < 3; ++i) {
+        const BackupOutcome out = makeBackupCopy(app, kWhen.addSecs(i));
+        ASSERT_TRUE(out.ok());
+        whole << QFileInfo(out.copyPath).fileName();
+    }
+    app.DB.reset();
+    testsupport::flipByteInLastPage(path);
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+
+    for (int closing = 0; closing < 6; ++closing) {
+        SCOPED_TRACE(closing);
+        if (closing % 3 == 2) {  // the file changed since the last closing (its time, here)
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(closing),
+                                         QFileDevice::FileModificationTime));
+        }
+        const QStringList before = copiesIn(app.BackupPath, path);
+        const BackupOutcome made = makeBackupCopy(app, kWhen.addSecs(100 + closing));
+        ASSERT_EQ(made.result, BackupOutcome::Result::Damaged);
+        EXPECT_EQ(made.newestWhole, whole.last());
+        const RotationOutcome out = rotateBackupCopies(
+            {app.BackupPath, path, keyText(app), 3, QFileInfo(made.copyPath).fileName(), false, {}});
+        EXPECT_TRUE(out.justMadeDamaged);
+        EXPECT_EQ(out.newestWhole, whole.last());
+        EXPECT_EQ(out.damaged, QStringList{QFileInfo(made.copyPath).fileName()});
+        const QStringList after = copiesIn(app.BackupPath, path);
+        for (const QString &name : whole) EXPECT_TRUE(after.contains(name)) << name.toStdString();
+        EXPECT_EQ(after.size(), whole.size() + 1) << after.join(QLatin1Char(' ')).toStdString();
+        if (closing % 3 != 2 && closing > 0) {
+            EXPECT_EQ(after, before) << "no new copy of an unchanged file";
+        }
+    }
 }

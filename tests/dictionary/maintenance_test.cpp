@@ -16,8 +16,10 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "dictionary/backup.h"
+#include "dictionary/copy_records.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/messages.h"
 #include "platform/database.h"
@@ -577,8 +579,9 @@ TEST_F(Maintenance, DeletingADictionaryTakesItsFileAndPicturesOnly) {
 }  // namespace
 
 // A damaged dictionary closed three times, three whole older copies kept, 3 copies: each closing's
-// copy is damaged, counts for nothing and stays; no whole copy is pushed out, and the newest
-// whole one is named. Damaged copies older than the kept whole ones go like any other.
+// copy is damaged, counts for nothing and stays in place of the damaged copy before it; no whole
+// copy is pushed out, and the newest whole one is named. Damaged copies older than the kept
+// whole ones go like any other.
 TEST_F(RotationTest, ADamagedCopyNeverCountsAndNeverPushesAWholeOneOut) {
     QStringList whole;
     for (int i = 1; i <= 3; ++i) whole << plant(copyName(at(i)), i, true);
@@ -591,10 +594,12 @@ TEST_F(RotationTest, ADamagedCopyNeverCountsAndNeverPushesAWholeOneOut) {
             rotateBackupCopies({backups, mine, keyText(app), 3, sessions.last(), false, at(100)});
         EXPECT_TRUE(out.justMadeDamaged);
         EXPECT_EQ(out.newestWhole, whole[2]);
-        EXPECT_EQ(out.damaged, QList<QString>(sessions.rbegin(), sessions.rend()));
-        EXPECT_EQ(out.removed, session == 0 ? QStringList{oldDamaged} : QStringList());
-        for (const QString &name : whole + sessions)
+        EXPECT_EQ(out.damaged, QStringList{sessions.last()});
+        EXPECT_EQ(out.removed, session == 0 ? QStringList{oldDamaged} : QStringList{sessions[session - 1]});
+        for (const QString &name : whole + QStringList{sessions.last()})
             EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
+        for (const QString &name : sessions.mid(0, session))
+            EXPECT_FALSE(QFileInfo::exists(inBackups(name))) << name.toStdString();
         const BoxText box = rotationBox(app, out);
         EXPECT_TRUE(box.message.startsWith(app.Msg_CopieEndommagee + '\n' + app.Msg_DerniereCopieEntiere +
                                            '\n' + whole[2]))
@@ -666,4 +671,72 @@ TEST_F(Maintenance, ASaveWhosePicturesDoNotFitNamesTheTargetAndThePicture) {
     EXPECT_EQ(out.item, QDir::toNativeSeparators(QDir(other).filePath(QStringLiteral("b_img/grande.png"))));
     EXPECT_EQ(out.error, QString::fromLocal8Bit(strerror(EFBIG)));
     EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+namespace {
+
+// Counts the files the rotation opens, by name, while it lives.
+class ReadCount {
+public:
+    ReadCount() {
+        setCopyReadHook([this](const QString &path) { ++reads_[QFileInfo(path).fileName()]; });
+    }
+    ~ReadCount() { setCopyReadHook({}); }
+    ReadCount(const ReadCount &) = delete;
+    ReadCount &operator=(const ReadCount &) = delete;
+    // The reads since the last call.
+    std::map<QString, int> take() { return std::exchange(reads_, {}); }
+
+private:
+    std::map<QString, int> reads_;
+};
+
+}  // namespace
+
+// Each file named like a copy is read once: a kept copy unchanged since its record is not read
+// again, a copy changed since is read again and judged anew, and a text named like a copy is
+// opened once only, whatever the number of rotations.
+TEST_F(RotationTest, EachFileNamedLikeACopyIsReadOnceUntilItChanges) {
+    ReadCount count;
+    QStringList whole;
+    for (int i = 1; i <= 3; ++i) whole << plant(copyName(at(i)), i, false);
+    const QString text = plant(copyName(at(4).addSecs(1)), at(4), false, true);
+    const QString older = plant(copyName(at(0)), 0, true);
+
+    RotationOutcome out = rotate(mine, 3);
+    EXPECT_EQ(out.removed, QStringList{older});
+    EXPECT_EQ(count.take(),
+              (std::map<QString, int>{{text, 1}, {whole[0], 1}, {whole[1], 1}, {whole[2], 1}, {older, 1}}));
+    for (int again = 0; again < 3; ++again) {
+        out = rotate(mine, 3);
+        EXPECT_TRUE(out.removed.isEmpty());
+        EXPECT_EQ(out.newestWhole, whole[2]);
+        EXPECT_TRUE(count.take().empty()) << "nothing is read again";
+    }
+    EXPECT_EQ(newestWholeBackup(backups, mine, keyText(app), QString(), at(100)), whole[2]);
+    EXPECT_TRUE(count.take().empty());
+
+    // A kept copy replaced under its name (another file, the same time) is read again and judged.
+    QFile::remove(inBackups(whole[1]));
+    plantDamaged(whole[1], at(2));
+    out = rotate(mine, 3);
+    EXPECT_EQ(count.take(), (std::map<QString, int>{{whole[1], 1}}));
+    EXPECT_EQ(out.damaged, QStringList{whole[1]});
+    EXPECT_TRUE(out.removed.isEmpty());
+    out = rotate(mine, 3);
+    EXPECT_TRUE(count.take().empty());
+    EXPECT_EQ(out.damaged, QStringList{whole[1]});
+    for (const QString &name : whole + QStringList{text}) EXPECT_TRUE(QFileInfo::exists(inBackups(name)));
+}
+
+// A copy whose name is dated after now counts as the oldest even when its file time is current:
+// it is not ranked by its file time.
+TEST_F(RotationTest, ACopyNamedInTheFutureCountsAsTheOldestWhateverItsFileTime) {
+    const QString ahead = plant(copyName(QDateTime(QDate(2030, 1, 1), QTime(10, 0, 0))), 50, false);
+    const QString a = plant(copyName(at(1)), 1, false), b = plant(copyName(at(2)), 2, false);
+    const RotationOutcome out = rotate(mine, 2);
+    EXPECT_EQ(out.removed, QStringList{ahead});
+    EXPECT_EQ(out.futureDated, QStringList{ahead});
+    EXPECT_TRUE(QFileInfo::exists(inBackups(a)));
+    EXPECT_TRUE(QFileInfo::exists(inBackups(b)));
 }

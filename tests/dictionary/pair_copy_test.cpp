@@ -20,6 +20,7 @@
 
 #include "dictionary/backup.h"
 #include "dictionary/copy_proof.h"
+#include "dictionary/copy_records.h"
 #include "dictionary/dico_file.h"
 #include "dictionary/maintenance.h"
 #include "dictionary/restore.h"
@@ -50,9 +51,12 @@ public:
 const CopyStep kAllSteps[] = {CopyStep::FileCopied, CopyStep::PicturesCopied, CopyStep::ReadyToPlace,
                               CopyStep::PicturesPlaced, CopyStep::FilePlaced};
 
+// The items of a folder, but the record of the backup copies' verdicts kept there.
 QStringList folderItems(const QString &folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                  QDir::Name);
+    QStringList items = QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    items.removeIf([](const QString &name) { return isCopyRecordsName(name); });
+    return items;
 }
 
 // Every file of a folder's tree, by its path inside it.

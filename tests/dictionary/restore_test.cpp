@@ -200,6 +200,21 @@ TEST(Restore, BackupCopyReplacesTheOpenDictionaryAndItsPictures) {
     EXPECT_EQ(restoreBox(f.app, out).align, 1);
 }
 
+// A copy longer than its database (an older backup copied byte for byte): the restored file
+// holds the database alone.
+TEST(Restore, ARestoredFileHoldsTheCopysDatabaseAlone) {
+    RestoreFixture f;
+    const qint64 databaseSize = QFileInfo(f.copy).size();
+    {
+        QFile copy(f.copy);
+        ASSERT_TRUE(copy.open(QIODevice::Append));
+        ASSERT_EQ(copy.write(QByteArray(1024 * 1024, '\0')), 1024 * 1024);
+    }
+    ASSERT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+    EXPECT_EQ(QFileInfo(f.path).size(), databaseSize);
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
+}
+
 TEST(Restore, CopyWithoutPicturesLeavesTheDictionaryNone) {
     RestoreFixture f;
     QDir(picturesFolderPath(f.copy)).removeRecursively();
@@ -774,6 +789,16 @@ TEST(RestoreCutShort, AMarkerOrCopiesThatDoNotProveThemselvesMoveNothing) {
              const RestorePlan plan = stoppedAt(f, RestoreStep::PicturesPlaced);
              QFile::remove(plan.file);
              return f.path;
+         },
+         Why::Unproven},
+        {"a restore's own marker, the file in place and the old pictures back under their name",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::FileReplaced);
+             const QString pictures = picturesFolderPath(f.path);
+             EXPECT_TRUE(
+                 QDir().rename(pictures, QDir(f.dir.path()).filePath(QStringLiteral("copied_pictures"))));
+             EXPECT_TRUE(QDir().rename(plan.oldPictures, pictures));
+             return pictures;
          },
          Why::Unproven},
         {"a restore's own marker, another folder under the name for the old pictures",

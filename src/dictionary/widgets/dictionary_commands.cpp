@@ -10,6 +10,7 @@
 #include "app/widgets/long_run.h"
 #include "dialogs/askbox.h"
 #include "dialogs/prompts.h"
+#include "dictionary/database_copy.h"
 #include "dictionary/dico_opening.h"
 #include "dictionary/messages.h"
 #include "dictionary/pair_copy.h"
@@ -165,6 +166,18 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     // Without the record of its opening for writing the file was opened read-only: said at once.
     if (!connection.db->noRecordFolder().isEmpty())
         show(noRecordBox(app, connection.db->noRecordFolder(), connection.db->noRecordReason()));
+
+    // A file longer than its database: what lies past its last page is no part of it, and is
+    // neither read nor copied; the user may have it cut off.
+    if (bytesPastDatabase(path, *connection.db, !keyText(app).isEmpty()) > 0) {
+        const BoxText box = pastDatabaseBox(app, path);
+        if (askbox::ShowPrompt(box.title, box.message, app.Str_Oui, app.Str_Non, QString(), QString(), 0,
+                               box.height) == 1) {
+            QString error;
+            if (!cutToDatabase(path, *connection.db, !keyText(app).isEmpty(), &error))
+                show(databaseErrorBox(app, error));
+        }
+    }
 
     // The rest of the opening (the record, the list, the first page) is bounded as the
     // connection's checks were; the bound is lifted once the dictionary is shown.

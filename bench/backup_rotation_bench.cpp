@@ -1,0 +1,175 @@
+// A closing's backup against its floor, on the generated dictionary of 100,000 entries (and
+// 1,000,000 with VERBARO_BENCH_LARGE=1): the copy of the open dictionary, its check and the
+// rotation keeping 3 copies with three older copies in the folder (the steady state of later
+// closings, and once over copies made before their record existed), beside `cp` + fsync of the
+// file and the sqlcipher shell's quick_check of the copy. Then later closings with 2,000 copies
+// under another key and 1,000 texts named like copies in the folder (VERBARO_BENCH_NAMED sets
+// both counts' thousand), beside the same closing with none; and one whole check against the
+// shell's quick_check of the same file, beside the check of before (quick_check with the
+// connection's cache, then the cipher's check of every page). Three runs each, in milliseconds.
+//   build/bench/backup_rotation_bench
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "bench_dictionary.h"
+#include "dictionary/backup.h"
+#include "dictionary/dico_file.h"
+#include "dictionary/dico_opening.h"
+#include "dictionary/integrity.h"
+#include "dictionary/maintenance.h"
+
+namespace {
+
+constexpr int kRuns = 3;
+
+struct Open {
+    Verbaro app;
+    explicit Open(const QString &path) {
+        app.Session = QStringLiteral("bench");
+        app.DicoKey = QStringLiteral("bench");
+        dico::Connection c = dico::connectDictionary(path, dico::keyText(app));
+        if (c.status != dico::Connection::Status::Connected) std::abort();
+        dico::installDictionary(app, path, std::move(c), QList<QRect>{QRect(0, 0, 1920, 1080)});
+    }
+};
+
+QDateTime closingTime(int n) { return QDateTime(QDate(2026, 1, 1), QTime(8, 0, 0)).addSecs(60 * n); }
+
+// One closing's backup and rotation (keep 3); its milliseconds.
+double closingMs(Verbaro &app, int n) {
+    QElapsedTimer t;
+    t.start();
+    const dico::BackupOutcome made = dico::makeBackupCopy(app, closingTime(n));
+    if (!made.ok()) std::fprintf(stderr, "backup failed\n");
+    dico::rotateBackupCopies({app.BackupPath, app.DicoPathName, dico::keyText(app), 3,
+                              QFileInfo(made.copyPath).fileName(), made.ok(), QDateTime()});
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double runMs(const QString &program, const QStringList &args) {
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(-1);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// cp + fsync of the file, then the shell's quick_check of the copy.
+double floorMs(const QString &path, const QString &folder) {
+    const QString copy = QDir(folder).filePath(QStringLiteral("floor.dico"));
+    QFile::remove(copy);
+    const double cp =
+        runMs(QStringLiteral("sh"),
+              {QStringLiteral("-c"), QStringLiteral("cp \"$0\" \"$1\" && sync \"$1\""), path, copy});
+    const double check = bench::shellMs(copy, QStringLiteral("PRAGMA quick_check;"), 1);
+    QFile::remove(copy);
+    return cp + check;
+}
+
+void printRow(const char *what, const double (&ms)[kRuns], const double (&floor)[kRuns]) {
+    std::printf("%-58s", what);
+    for (int i = 0; i < kRuns; ++i) std::printf(" %9.0f/%-7.0f", ms[i], floor[i]);
+    double a = 0, b = 0;
+    for (int i = 0; i < kRuns; ++i) a += ms[i], b += floor[i];
+    std::printf(" %6.2fx\n", b > 0 ? a / b : 0.0);
+}
+
+void measureClosings(const QString &path, int entries) {
+    Open open(path);
+    QTemporaryDir folder;
+    open.app.BackupPath = folder.path();
+    open.app.BackupAuto = true;
+    std::printf("\n%d entries, %.0f MB: ms per run (program/floor), then the ratio\n", entries,
+                double(QFileInfo(path).size()) / 1e6);
+    int n = 0;
+    // Three older copies made before their record existed: the first closing reads them once.
+    for (int i = 0; i < 3; ++i)
+        QFile::copy(
+            path, QDir(folder.path())
+                      .filePath(dico::backupCopyPrefix(closingTime(n++), path) + QFileInfo(path).fileName()));
+    double floors[kRuns] = {}, steady[kRuns] = {};
+    const double one[kRuns] = {closingMs(open.app, n++), 0, 0};
+    for (int i = 0; i < kRuns; ++i) {
+        steady[i] = closingMs(open.app, n++);
+        floors[i] = floorMs(path, folder.path());
+    }
+    const double oneFloor[kRuns] = {floors[0], 0, 0};
+    printRow("first closing over three unrecorded older copies (keep 3)", one, oneFloor);
+    printRow("closing's backup, keep 3, three older copies", steady, floors);
+
+    // Files named like copies: 2,000 copies under another key, 1,000 texts.
+    const int thousands = qEnvironmentVariableIsSet("VERBARO_BENCH_NAMED")
+                              ? qEnvironmentVariableIntValue("VERBARO_BENCH_NAMED")
+                              : 1;
+    double none[kRuns] = {}, named[kRuns] = {};
+    for (int i = 0; i < kRuns; ++i) none[i] = closingMs(open.app, n++);
+    {
+        Verbaro other;
+        other.DicoKey = QStringLiteral("another key");
+        QTemporaryDir small;
+        platform::Database db;
+        const QString tiny = QDir(small.path()).filePath(QStringLiteral("tiny.dico"));
+        bench::createEntryFile(db, tiny, dico::keyText(other));
+        db.execute(QStringLiteral("INSERT INTO Verbaro (ID, mot) VALUES (1, 'p')"));
+        db.close();
+        const QString name = QFileInfo(path).fileName();
+        for (int i = 0; i < 2000 * thousands; ++i)
+            QFile::copy(
+                tiny,
+                QDir(folder.path()).filePath(dico::backupCopyPrefix(closingTime(-10000 - i), path) + name));
+        for (int i = 0; i < 1000 * thousands; ++i) {
+            QFile text(
+                QDir(folder.path()).filePath(dico::backupCopyPrefix(closingTime(-30000 - i), path) + name));
+            text.open(QIODevice::WriteOnly);
+            text.write("not a dictionary");
+        }
+    }
+    const double judging[kRuns] = {closingMs(open.app, n++), 0, 0};
+    for (int i = 0; i < kRuns; ++i) named[i] = closingMs(open.app, n++);
+    printRow("first closing judging the files named like copies", judging, none);
+    printRow("later closings with them, against the same with none", named, none);
+    open.app.DB.reset();
+}
+
+void measureCheck(const QString &path) {
+    double ms[kRuns] = {}, before[kRuns] = {}, shell[kRuns] = {};
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!dico::checkDictionaryWhole(path, bench::kKey).whole()) std::fprintf(stderr, "not whole\n");
+        ms[i] = double(t.nsecsElapsed()) / 1e6;
+        shell[i] = bench::shellMs(path, QStringLiteral("PRAGMA quick_check;"), 1);
+        t.restart();
+        platform::Database db;
+        db.open(path, bench::kKey, platform::Database::Mode::FileAlone);
+        db.execute(QStringLiteral("PRAGMA cache_size = -65536;"));
+        for (const char *pragma : {"PRAGMA quick_check;", "PRAGMA cipher_integrity_check;"}) {
+            platform::Statement st = db.prepare(QString::fromLatin1(pragma));
+            while (st.step()) {
+            }
+        }
+        before[i] = double(t.nsecsElapsed()) / 1e6;
+    }
+    printRow("whole check, against the shell's quick_check", ms, shell);
+    printRow("the check of before (quick_check, then the cipher's check)", before, shell);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<int> sizes{100000};
+    if (qEnvironmentVariableIntValue("VERBARO_BENCH_LARGE") == 1) sizes.push_back(1000000);
+    for (const int n : sizes) {
+        const QString path = bench::dictionaryPath(n);
+        measureClosings(path, n);
+        measureCheck(path);
+    }
+    return 0;
+}

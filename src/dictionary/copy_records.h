@@ -1,0 +1,75 @@
+#pragma once
+// What the program knows of the files named like backup copies of one dictionary in a backup
+// folder, so that a copy is read whole once: each file by its name and identity (device, inode,
+// size, modification time) with its verdict (a whole copy, a damaged one, or no copy of the
+// dictionary at all) and, when known, its SHA-256; and the dictionary file last found damaged,
+// by its identity, with the copy that showed it. The record is one file of the backup folder per
+// dictionary, written whole (platform::writeWholeFile). A file whose identity is no longer the
+// one recorded is judged anew; a record that cannot be read is as good as none.
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "platform/file_operations.h"
+
+namespace dico {
+
+enum class CopyVerdict { Whole, Damaged, NotACopy };
+
+class CopyRecords {
+public:
+    // The record of the copies of `dicoPath` in `backupFolder`, as it lies (none: empty).
+    CopyRecords(const QString &backupFolder, const QString &dicoPath);
+
+    // The record file's path.
+    QString path() const { return path_; }
+
+    // The verdict recorded for the file `name` of the folder when the file is still the one
+    // recorded; nothing otherwise.
+    std::optional<CopyVerdict> verdictOf(const QString &name) const;
+    // The SHA-256 recorded with it (empty when none was).
+    QByteArray checksumOf(const QString &name) const;
+
+    // Records the verdict of the file `name` as it is now (by its identity now, or by `identity`).
+    void note(const QString &name, CopyVerdict verdict, const QByteArray &checksum = {},
+              const std::optional<platform::FileIdentity> &identity = std::nullopt);
+    void forget(const QString &name);
+
+    // The copy that showed the dictionary file damaged when that file is still the one it was
+    // (`dicoFile`, its identity now) and the copy is still the one recorded damaged; else empty.
+    QString damagedCopyOf(const platform::FileIdentity &dicoFile) const;
+    void noteDamagedDictionary(const platform::FileIdentity &dicoFile, const QString &copyName);
+
+    // Writes the record when something was noted, with only the files still in the folder.
+    // False when it could not be written (nothing is lost but the time of reading them again).
+    bool save();
+
+private:
+    struct Entry {
+        platform::FileIdentity identity;
+        CopyVerdict verdict = CopyVerdict::NotACopy;
+        QByteArray checksum;
+    };
+    QString folder_, path_;
+    QMap<QString, Entry> entries_;
+    platform::FileIdentity damagedDictionary_;
+    QString damagedCopy_;
+    bool changed_ = false;
+};
+
+// The record file's name for the dictionary `dicoPath`: never a copy's name.
+QString copyRecordsName(const QString &dicoPath);
+// True when `name` is such a record file's name.
+bool isCopyRecordsName(const QString &name);
+
+// Judges the file `path` as a copy under `key`: read whole (checkDictionaryWhole) when `whole`,
+// else only opened as a dictionary (a Whole verdict then says no more than that it is one).
+CopyVerdict judgeCopy(const QString &path, const QByteArray &key, bool whole);
+
+// Called with the path of every file judgeCopy opens. Tests count the reads with it. Empty by
+// default.
+void setCopyReadHook(std::function<void(const QString &path)> hook);
+
+}  // namespace dico
