@@ -900,7 +900,10 @@ TEST(CopyCutShort, ABackupStoppedInAnotherProcessKeepsItsWorkingItemsAndEndsWhol
         EXPECT_TRUE(mine.ok());
         std::map<std::string, std::string> after = rawTree(f.copies);
         const std::string own = backupCopyPrefix(kWhen, f.path).toStdString();
-        std::erase_if(after, [&](const auto &item) { return item.first.rfind(own, 0) == 0; });
+        // Its own copy and the record of the folder's copies, which notes it, are the parent's.
+        std::erase_if(after, [&](const auto &item) {
+            return item.first.rfind(own, 0) == 0 || item.first.rfind(".verbaro-copies-", 0) == 0;
+        });
         EXPECT_EQ(after, during) << "the running copy's items are all as it left them";
 
         ::kill(pid, SIGCONT);
