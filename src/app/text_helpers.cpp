@@ -85,3 +85,22 @@ bool Verbaro::FontAvailable(const QString &fontName) const {
         if (family.compare(fontName, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
+
+QString Verbaro::OpenRefusalText(platform::OpenRefusal refusal, const QUrl &url) const {
+    switch (refusal) {
+        case platform::OpenRefusal::InvalidAddress:
+            return Msg_RaisonAdresseInvalide;
+        case platform::OpenRefusal::FileNotFound:
+            return Msg_RaisonFichierIntrouvable + url.toLocalFile();
+        case platform::OpenRefusal::NoApplication:
+            break;
+    }
+    return Msg_RaisonAucuneApplication + url.toString();
+}
+
+bool Verbaro::OpenOnDesktop(const QUrl &url, QString *error) const {
+    platform::OpenRefusal refusal{};
+    if (platform::openWithDefaultApplication(url, &refusal)) return true;
+    if (error) *error = OpenRefusalText(refusal, url);
+    return false;
+}

@@ -13,6 +13,7 @@
 
 #include "dictionary/list_clause.h"
 #include "platform/database.h"
+#include "platform/desktop.h"
 
 class QDateTime;
 class QIODevice;
@@ -187,6 +188,10 @@ public:
     // Text helpers.
     static QString RetourneValeurPath(const QString &path);  // empty path: "Nil"
     static QString EnleveEsperluette(const QString &text);
+    // Why the desktop did not open `url`, in the interface's language, naming it.
+    QString OpenRefusalText(platform::OpenRefusal refusal, const QUrl &url) const;
+    // Opens `url` with the desktop's default application; false, with the reason in `error`.
+    bool OpenOnDesktop(const QUrl &url, QString *error) const;
     static QString Tip(const QString &text);
     static QString Minuscules(const QString &text);
     static QString TitleCaseFirstWord(const QString &text);

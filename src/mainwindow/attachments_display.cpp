@@ -312,7 +312,7 @@ void frmmain::ShowPDF(bool editing) {
         return;
     }
     QString error;
-    if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(path), &error)) {
+    if (!App()->OpenOnDesktop(QUrl::fromLocalFile(path), &error)) {
         App()->pdfFileName.clear();
         infobox::ShowPrompt(app.Str_Erreur, app.Msg_OperationImpossible + QStringLiteral("\n\n") + error);
     }

@@ -185,7 +185,7 @@ void frmmain::openOutsideAddress(const QUrl &address, qint64 entryId) {
         rememberLink(QString());
         return;
     }
-    if (platform::openWithDefaultApplication(address, &error)) {
+    if (app->OpenOnDesktop(address, &error)) {
         URL_externe.clear();
         app->HyperLInk_ID = 0;
         AfficheDef();

@@ -28,8 +28,7 @@ bool mayPrint() { return App()->Redacteur || App()->Dico_Imprimer; }
 void openMakerPage(const char *page) {
     const Verbaro *app = App();
     QString error;
-    if (platform::openWithDefaultApplication(
-            mainwindow::menus::makerPageUrl(app->Langue, QString::fromLatin1(page)), &error))
+    if (app->OpenOnDesktop(mainwindow::menus::makerPageUrl(app->Langue, QString::fromLatin1(page)), &error))
         return;
     infobox::ShowPrompt(app->Str_Attention, app->Msg_ErreurBrowser + QStringLiteral("\n\n") +
                                                 app->Str_Erreur + QStringLiteral(" : ") + error);

@@ -32,7 +32,7 @@ void openCopyInBrowser(const QString &fileName, QAction *titleItem) {
         return;
     }
     QString error;
-    if (!platform::openWithDefaultApplication(QUrl::fromLocalFile(path), &error))
+    if (!App()->OpenOnDesktop(QUrl::fromLocalFile(path), &error))
         infobox::ShowPrompt(title,
                             App()->Msg_ErreurBrowser + QStringLiteral("\n\n") + App()->Str_Erreur +
                                 QStringLiteral(" : ") + error,

@@ -7,16 +7,14 @@
 
 namespace platform {
 
-bool openWithDefaultApplication(const QUrl &url, QString *error) {
-    auto fail = [error](const QString &why) {
-        if (error) *error = why;
+bool openWithDefaultApplication(const QUrl &url, OpenRefusal *refusal) {
+    auto fail = [refusal](OpenRefusal why) {
+        if (refusal) *refusal = why;
         return false;
     };
-    if (!url.isValid() || url.isEmpty()) return fail(QStringLiteral("invalid address"));
-    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
-        return fail(QStringLiteral("file not found: %1").arg(url.toLocalFile()));
-    if (!QDesktopServices::openUrl(url))
-        return fail(QStringLiteral("no application opens %1").arg(url.toString()));
+    if (!url.isValid() || url.isEmpty()) return fail(OpenRefusal::InvalidAddress);
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return fail(OpenRefusal::FileNotFound);
+    if (!QDesktopServices::openUrl(url)) return fail(OpenRefusal::NoApplication);
     return true;
 }
 

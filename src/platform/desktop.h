@@ -6,9 +6,12 @@
 
 namespace platform {
 
-// True when the desktop accepted the address. A local file that does not exist is refused
-// with error set to the reason.
-bool openWithDefaultApplication(const QUrl &url, QString *error = nullptr);
+// Why the desktop did not take an address.
+enum class OpenRefusal { InvalidAddress, FileNotFound, NoApplication };
+
+// True when the desktop accepted the address. A local file that does not exist is refused,
+// and `refusal` tells why it was not taken.
+bool openWithDefaultApplication(const QUrl &url, OpenRefusal *refusal = nullptr);
 
 // Shows a local file with the desktop's opener (xdg-open) and tells `done` whether it did:
 // false when there is no opener, the file is missing or the opener ended with another code than

@@ -415,7 +415,7 @@ void creerdico::AfficheLicencePDF_Action() {
                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     QString error;
     if (!copyWhole(pending, shown) ||
-        !platform::openWithDefaultApplication(QUrl::fromLocalFile(shown), &error))
+        !app->OpenOnDesktop(QUrl::fromLocalFile(shown), &error))
         infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QStringLiteral("\n\n") + error);
 }
 

@@ -6,6 +6,7 @@
 #include "app/modules.h"
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
+#include "i18n/language_switch.h"
 #include "support/test_support.h"
 
 TEST(TextHelpers, CaptionsAndTooltips) {
@@ -96,4 +97,25 @@ TEST(Modules, MakeFolderTellsWhetherTheFolderExists) {
     EXPECT_FALSE(Modules::MakeFolder(dir.file("file")));
     EXPECT_FALSE(Modules::MakeFolder(dir.file("file/below")));
     EXPECT_FALSE(Modules::MakeFolder(""));
+}
+
+// What the desktop would not open is told in the interface's language, naming what was asked.
+TEST(TextHelpers, WhatTheDesktopCannotOpenIsToldInTheInterfacesLanguage) {
+    Verbaro app;
+    i18n::SwitchLanguage(app, 3);
+    testsupport::TempFolder folder;
+    const struct {
+        QUrl url;
+        QString error;
+    } cases[] = {
+        {QUrl(), QStringLiteral("ungültige Adresse")},
+        {QUrl::fromLocalFile(folder.file("absent.pdf")), "Datei nicht gefunden: " + folder.file("absent.pdf")},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        EXPECT_FALSE(app.OpenOnDesktop(c.url, &error)) << qPrintable(c.url.toString());
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(app.OpenRefusalText(platform::OpenRefusal::NoApplication, QUrl("smb://serveur/x")),
+              QStringLiteral("keine Anwendung öffnet smb://serveur/x"));
 }

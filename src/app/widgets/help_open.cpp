@@ -20,10 +20,10 @@ using appui::showBrowserFailure;
 
 void Verbaro::AfficheAide(const QString &, const QString &page) {
     QString error;
-    if (!platform::openWithDefaultApplication(HelpPageUrl(page), &error)) showBrowserFailure(error, 270);
+    if (!App()->OpenOnDesktop(HelpPageUrl(page), &error)) showBrowserFailure(error, 270);
 }
 
 void Verbaro::ContactEnLigne() {
     QString error;
-    if (!platform::openWithDefaultApplication(ContactPageUrl(), &error)) showBrowserFailure(error, 0);
+    if (!App()->OpenOnDesktop(ContactPageUrl(), &error)) showBrowserFailure(error, 0);
 }
