@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/verbaro.h"
-#include "dictionary/backup.h"
-#include "dictionary/copy_records.h"
-#include "dictionary/dico_file.h"
-#include "dictionary/entry_list.h"
-#include "dictionary/file_copy.h"
-#include "dictionary/integrity.h"
-#include "dictionary/pair_copy.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/copies/copy_records.h"
+#include "dictionary/copies/file_copy.h"
+#include "dictionary/copies/pair_copy.h"
+#include "dictionary/entries/entry_list.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/file/integrity.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
 

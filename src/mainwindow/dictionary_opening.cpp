@@ -8,10 +8,10 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/backup.h"
-#include "dictionary/dico_opening.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/file/dico_opening.h"
+#include "dictionary/file/properties_record.h"
 #include "dictionary/messages.h"
-#include "dictionary/properties_record.h"
 #include "dictionary/widgets/boxes.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "editing/logic/pictures_folder.h"

@@ -18,9 +18,9 @@
 #include <filesystem>
 #include <map>
 
-#include "dictionary/backup.h"
-#include "dictionary/copy_records.h"
-#include "dictionary/dico_file.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/copies/copy_records.h"
+#include "dictionary/file/dico_file.h"
 #include "dictionary/messages.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
