@@ -9,6 +9,7 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/copies/backup.h"
+#include "dictionary/copies/file_copy.h"
 #include "dictionary/file/dico_opening.h"
 #include "dictionary/file/properties_record.h"
 #include "dictionary/messages.h"

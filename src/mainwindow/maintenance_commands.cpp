@@ -13,6 +13,8 @@
 #include "app/widgets/long_run.h"
 #include "dialogs/prompts.h"
 #include "dictionary/copies/backup.h"
+#include "dictionary/copies/file_copy.h"
+#include "dictionary/copies/save_as.h"
 #include "dictionary/file/properties_record.h"
 #include "dictionary/maintenance.h"
 #include "dictionary/messages.h"

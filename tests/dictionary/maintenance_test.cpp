@@ -20,6 +20,8 @@
 
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/copy_records.h"
+#include "dictionary/copies/file_copy.h"
+#include "dictionary/copies/save_as.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/messages.h"
 #include "platform/database.h"

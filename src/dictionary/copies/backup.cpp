@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "app/verbaro.h"
 #include "dictionary/copies/copy_records.h"
@@ -13,45 +16,12 @@
 #include "dictionary/copies/pair_copy.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
-#include "dictionary/maintenance.h"
 #include "platform/file_errors.h"
 #include "platform/special_folders.h"
 
+namespace fs = std::filesystem;
+
 namespace dico {
-
-namespace {
-
-// A read transaction on an open database, ended when it goes out of scope.
-class ReadLock {
-public:
-    explicit ReadLock(platform::Database &db) : db_(db) {
-        db_.execute(QStringLiteral("BEGIN;"));
-        try {
-            db_.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        } catch (...) {
-            db_.execute(QStringLiteral("ROLLBACK;"));
-            throw;
-        }
-    }
-    ~ReadLock() {
-        try {
-            db_.execute(QStringLiteral("ROLLBACK;"));
-        } catch (const platform::DatabaseError &) {
-        }
-    }
-    ReadLock(const ReadLock &) = delete;
-    ReadLock &operator=(const ReadLock &) = delete;
-
-private:
-    platform::Database &db_;
-};
-
-bool isSameFile(const QString &a, const QString &b) {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
-}  // namespace
 
 QString backupPrefix(const QDateTime &when) {
     return QStringLiteral("copie_du_") + when.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("_a_") +
@@ -101,69 +71,137 @@ QString backupFolder(const QString &backupPathSetting) {
     return QDir::fromNativeSeparators(platform::documentsOrDesktop());
 }
 
-std::error_code copyFileOrFolderError(const QString &source, const QString &dest) {
-    return copyFileOrFolderFailure(source, dest).error;
-}
-
-platform::FileFailure copyFileOrFolderFailure(const QString &source, const QString &dest) {
-    return platform::copyItem(source, dest);
-}
-
-bool CopyFileOrFolder(const QString &source, const QString &dest) {
-    return !copyFileOrFolderError(source, dest);
-}
-
-bool copyPicturesFolder(const QString &picturesFolder, const QString &folder, const QString &name) {
-    if (folder.isEmpty()) return false;
-    const QString target = QDir(folder).filePath(name);
-    if (isSameOrInside(target, picturesFolder)) return false;  // it would copy itself into itself
-    if (!QDir().mkpath(target)) return false;
-    return CopyFileOrFolder(picturesFolder, target);
-}
-
 namespace {
 
-// The length of the database in the file `path` that no connection of the program holds open,
-// read through a connection of its own; nothing when it cannot be told.
-std::optional<qint64> closedDatabaseLength(const QString &path, const QByteArray &key) {
-    try {
-        platform::Database db;
-        db.open(path, key, platform::Database::Mode::FileAlone);
-        return databaseLength(db, !key.isEmpty());
-    } catch (const platform::DatabaseError &) {
-        return {};
-    }
+QString qPath(const fs::path &p) { return QFile::decodeName(p.c_str()); }
+
+qint64 codeOf(const std::error_code &ec, const fs::path &p) {
+    return ec ? platform::fileErrorCode(ec.value(), qPath(p)) : platform::kNoFileError;
 }
+
+struct CopyFound {
+    QString name;
+    QDateTime modified;
+    int rank = 0;  // 0 the copy just made, 1 the others, 2 those dated after now
+};
+
+// The files of the backup folder named as copies of the dictionary, in the rotation's order: the
+// copy just made, then the others newest first (then the later name), those dated after `now` last.
+std::vector<CopyFound> listCopies(const QString &backupFolder, const QString &dicoPath,
+                                  const QString &justMade, const QDateTime &now, std::error_code &ec) {
+    std::vector<CopyFound> copies;
+    const BackupCopyNames named(dicoPath);
+    fs::directory_iterator it(fsPath(backupFolder), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (!fs::is_regular_file(it->symlink_status(kindError))) continue;
+        const QString name = qPath(it->path().filename());
+        if (!named.matches(name)) continue;
+        const QDateTime modified = QFileInfo(qPath(it->path())).lastModified();
+        const QDateTime dated = backupCopyDate(name);
+        const int rank = name == justMade ? 0 : modified > now || (dated.isValid() && dated > now) ? 2 : 1;
+        copies.push_back({name, modified, rank});
+    }
+    std::sort(copies.begin(), copies.end(), [](const CopyFound &a, const CopyFound &b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.modified != b.modified ? a.modified > b.modified : a.name > b.name;
+    });
+    return copies;
+}
+
+QDateTime nowOr(const QDateTime &now) { return now.isValid() ? now : QDateTime::currentDateTime(); }
 
 }  // namespace
 
-qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailure *failure,
-                          platform::WorkLock *kept) {
-    const QString dicoPath = app.DicoPathName;
-    const QByteArray key = keyText(app);
-    platform::Database *db =
-        app.DB && app.DB->isOpen() && isSameFile(app.DB->path(), dicoPath) ? app.DB.get() : nullptr;
-    // The database's pages only: whatever lies past its last page is no part of it.
-    const auto copy = [&](std::optional<qint64> length) -> qint64 {
-        const platform::FileFailure copied = copyDatabaseBytes(dicoPath, dest, length.value_or(-1), nullptr, kept);
-        if (failure) *failure = copied;
-        if (!copied) return platform::kNoFileError;
-        return platform::fileErrorCode(copied.error.value(), QFileInfo::exists(dicoPath) ? dest : dicoPath);
-    };
-    try {
-        // A read lock held for the copy: nothing can be committed to the file meanwhile, and
-        // taking it fails when a transaction is open, whose half-done state must not be copied.
-        std::optional<ReadLock> lock;
-        if (db) lock.emplace(*db);
-        return copy(db ? databaseLength(*db, !key.isEmpty()) : closedDatabaseLength(dicoPath, key));
-    } catch (const platform::DatabaseError &e) {
-        // A connection that met a damaged page reads nothing more, the lock's own read included.
-        // With no transaction open nothing half-done can be copied: the copy is made as the file
-        // lies, and its check tells the damage.
-        if (db && (e.isDamage() || db->damageMet()) && !db->inTransaction()) return copy(std::nullopt);
-        if (failure) *failure = {std::make_error_code(std::errc::device_or_resource_busy), dicoPath};
-        return platform::kFileInUse;
+RotationOutcome rotateBackupCopies(const RotationRequest &request) {
+    RotationOutcome out;
+    std::error_code ec;
+    const std::vector<CopyFound> copies =
+        listCopies(request.backupFolder, request.dicoPath, request.justMade, nowOr(request.now), ec);
+    if (ec) {
+        out.listed = false;
+        out.errorCode = codeOf(ec, fsPath(request.backupFolder));
+        out.errorText = QString::fromLocal8Bit(ec.message().c_str());
+        return out;
     }
+    CopyRecords records(request.backupFolder, request.dicoPath);
+    const QDir dir(request.backupFolder);
+    // A copy's verdict: the one recorded while the copy is the file recorded, else the copy is
+    // read (whole, or only opened when `whole` is false) and what it proved to be is recorded.
+    const auto verdictOf = [&](const CopyFound &found, bool whole) {
+        if (found.rank == 0) return request.justMadeWhole ? CopyVerdict::Whole : CopyVerdict::Damaged;
+        if (const std::optional<CopyVerdict> known = records.verdictOf(found.name)) return *known;
+        const CopyVerdict judged = judgeCopy(dir.filePath(found.name), request.key, whole);
+        if (whole || judged == CopyVerdict::NotACopy) records.note(found.name, judged);
+        platform::handControlBack();
+        return judged;
+    };
+    const int keep = std::max(request.keep, 1);
+    int whole = 0;
+    for (const CopyFound &found : copies) {
+        // One copy judged: where progress is told.
+        const QString copy = dir.filePath(found.name);
+        if (whole < keep) {
+            // Until `keep` whole copies are found, each copy is judged whole or not counted: a
+            // damaged one never counts as a backup, so it never pushes a whole one out; the
+            // newest of them is kept, any other goes. A file only named like a copy (a text, a
+            // copy under another key) counts for nothing and is never touched.
+            const CopyVerdict verdict = verdictOf(found, true);
+            if (verdict == CopyVerdict::NotACopy) continue;
+            if (verdict == CopyVerdict::Whole) {
+                if (out.newestWhole.isEmpty()) out.newestWhole = found.name;
+                ++whole;
+                continue;
+            }
+            if (out.damaged.isEmpty() || found.rank == 0) {
+                out.damaged << found.name;
+                if (found.rank == 0) out.justMadeDamaged = true;
+                continue;
+            }
+        } else if (verdictOf(found, false) == CopyVerdict::NotACopy) {
+            continue;  // older than the kept whole copies, but none of this dictionary's copies
+        }
+        // The copy goes first: once it is gone nothing offers it as a backup, even when some of
+        // its pictures cannot be deleted (those are told) or the rotation is cut short.
+        if (!QFile::remove(copy)) continue;
+        records.forget(found.name);
+        out.removed << found.name;
+        const QString pictures = picturesFolderPath(copy);
+        const qint64 picturesError = deleteEntireFolder(pictures, true);
+        if (found.rank == 2) out.futureDated << found.name;
+        if (picturesError != platform::kNoFileError) {
+            if (out.picturesLeft.isEmpty()) out.picturesError = picturesError;
+            out.picturesLeft << QDir::toNativeSeparators(pictures);
+        }
+        platform::handControlBack();
+    }
+    records.save();
+    return out;
+}
+
+QString newestWholeBackup(CopyRecords &records, const QString &backupFolder, const QString &dicoPath,
+                          const QByteArray &key, const QString &besides, const QDateTime &now) {
+    std::error_code ec;
+    const QDir dir(backupFolder);
+    for (const CopyFound &found : listCopies(backupFolder, dicoPath, QString(), nowOr(now), ec)) {
+        if (found.name == besides) continue;
+        std::optional<CopyVerdict> verdict = records.verdictOf(found.name);
+        if (!verdict) {
+            verdict = judgeCopy(dir.filePath(found.name), key, true);
+            records.note(found.name, *verdict);
+            platform::handControlBack();
+        }
+        if (*verdict == CopyVerdict::Whole) return found.name;
+    }
+    return {};
+}
+
+QString newestWholeBackup(const QString &backupFolder, const QString &dicoPath, const QByteArray &key,
+                          const QString &besides, const QDateTime &now) {
+    CopyRecords records(backupFolder, dicoPath);
+    const QString found = newestWholeBackup(records, backupFolder, dicoPath, key, besides, now);
+    records.save();
+    return found;
 }
 
 BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {

@@ -1,8 +1,10 @@
 #pragma once
-// Backup copies of a dictionary file with its pictures folder, and the copy of files and
-// folders they are made with.
+// Backup copies of a dictionary file with its pictures folder: their names, their making and
+// their rotation.
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <system_error>
 
 #include "platform/file_operations.h"
@@ -10,6 +12,8 @@
 class Verbaro;
 
 namespace dico {
+
+class CopyRecords;
 
 // "copie_du_" + dd-MM-yyyy + "_a_" + HH "h" mm "min" ss "s_": the 34-character prefix.
 QString backupPrefix(const QDateTime &when);
@@ -50,15 +54,51 @@ private:
 // else the documents folder, else the desktop.
 QString backupFolder(const QString &backupPathSetting);
 
-// Copies a file to `dest` (inside it when `dest` is a folder, else to that path, replacing a
-// file there only once the copy is whole), or every item of a folder into the folder `dest`,
-// sub-folders as sub-folders. Symbolic links are copied as links. False at the first failure;
-// what was copied before stays.
-bool CopyFileOrFolder(const QString &source, const QString &dest);
-// The same, giving the system's error of the first failure (none when all was copied), and the
-// item it concerns.
-std::error_code copyFileOrFolderError(const QString &source, const QString &dest);
-platform::FileFailure copyFileOrFolderFailure(const QString &source, const QString &dest);
+struct RotationRequest {
+    QString backupFolder;       // the folder the copies are in
+    QString dicoPath;           // the dictionary whose copies are rotated
+    QByteArray key;             // its key: only files that open with it as a dictionary are its copies
+    int keep = 1;               // how many whole copies stay (at least one)
+    QString justMade;           // the file name of the copy made just before, never deleted (or empty)
+    bool justMadeWhole = true;  // that copy was read whole when it was made
+    QDateTime now;              // copies dated after it count as the oldest (invalid: the current time)
+};
+
+struct RotationOutcome {
+    bool listed = true;            // false: the backup folder could not be listed, nothing was deleted
+    qint64 errorCode = 0;          // when !listed
+    QString errorText;             // when !listed
+    QStringList removed;           // names of the copies deleted
+    QStringList futureDated;       // of those, the copies dated after now
+    QStringList picturesLeft;      // pictures folders (native paths) of deleted copies that could only
+                                   // partly be deleted
+    qint64 picturesError = 0;      // the file-system error code of the first of them
+    QStringList damaged;           // copies met that do not read whole: not counted, kept
+    bool justMadeDamaged = false;  // the copy just made is one of them: the dictionary is damaged
+    QString newestWhole;           // the newest copy that reads whole (empty: none was found)
+};
+
+// Keeps the newest `keep` whole backup copies of the dictionary found directly in the backup
+// folder and deletes the older ones, each with its pictures folder. A copy is a regular file
+// named as one (isBackupCopyOf) that opens with the key as a dictionary; nothing else is counted
+// or touched. The copy just made comes first and is never deleted; the others are ranked by
+// modification time, newest first, then the later name, except that a copy dated after `now`
+// (by its name or its modification time) counts as the oldest. Copies are judged whole
+// (checkDictionaryWhole) until `keep` whole ones are found: one that is damaged counts for
+// nothing, so that it never pushes a whole one out; the newest damaged one stays, any other goes.
+// Each file is judged once: what it proved to be is kept in the folder's record of the copies
+// (copy_records.h) and taken from there while the file is the one recorded. The copy goes
+// first, then its pictures folder, so that no copy stays offered as a backup without all its
+// pictures; a pictures folder that could only partly be deleted is told (`picturesLeft`).
+RotationOutcome rotateBackupCopies(const RotationRequest &request);
+
+// The newest backup copy of the dictionary in the folder, in the rotation's order, that reads
+// whole, other than `besides`; empty when there is none. The copies are judged as the rotation
+// judges them, through `records` when given.
+QString newestWholeBackup(const QString &backupFolder, const QString &dicoPath, const QByteArray &key,
+                          const QString &besides, const QDateTime &now = QDateTime());
+QString newestWholeBackup(CopyRecords &records, const QString &backupFolder, const QString &dicoPath,
+                          const QByteArray &key, const QString &besides, const QDateTime &now);
 
 struct BackupOutcome {
     enum class Result {
@@ -86,16 +126,5 @@ struct BackupOutcome {
 // copied consistently: never while a transaction is open on it, and under a read lock so that nothing writes
 // to it during the copy.
 BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when = QDateTime::currentDateTime());
-
-// Copies the open dictionary's file to `dest` under the same read lock as a backup copy (an
-// open transaction refuses it). 0, or the file-system error code of the failed copy, whose
-// system error and item go to `failure` when given. With `kept`, the copy's working mark
-// (platform::WorkLock) goes on to the caller, held on the file under `dest`.
-qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailure *failure = nullptr,
-                          platform::WorkLock *kept = nullptr);
-
-// Copies a pictures folder into `folder`/`name` (created when missing). False when the folder
-// was not wholly copied, and at once, without copying, when `folder`/`name` lies inside it.
-bool copyPicturesFolder(const QString &picturesFolder, const QString &folder, const QString &name);
 
 }  // namespace dico

@@ -11,12 +11,11 @@
 #include <optional>
 #include <vector>
 
-#include "dictionary/copies/backup.h"
 #include "dictionary/copies/copy_proof.h"
 #include "dictionary/copies/database_copy.h"
 #include "dictionary/copies/file_copy.h"
+#include "dictionary/copies/picture_merge.h"
 #include "dictionary/file/dico_file.h"
-#include "dictionary/maintenance.h"
 #include "platform/file_errors.h"
 #include "platform/file_operations.h"
 #include "platform/whole_file.h"
@@ -108,114 +107,6 @@ platform::FileFailure lastError(const QString &path) {
     return {std::error_code(errno, std::generic_category()), path};
 }
 
-// The moves made to put a copy's pictures in place, so that a copy that fails after them puts
-// everything back as it was. By the paths' own bytes: a picture's name need not be valid UTF-8.
-using MoveJournal = std::vector<std::pair<fs::path, fs::path>>;  // from, to
-
-platform::FileFailure journalMove(const fs::path &from, const fs::path &to, MoveJournal &journal) {
-    if (const std::error_code ec = platform::moveToFree(from, to)) return {ec, platform::qPath(to)};
-    journal.emplace_back(from, to);
-    return {};
-}
-
-// The names directly in a folder, listed once.
-std::vector<fs::path> namesIn(const fs::path &folder, std::error_code &ec) {
-    std::vector<fs::path> names;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename());
-    return names;
-}
-
-// What an item is, a link not followed.
-enum class ItemKind { Absent, File, Folder, Link, Other };
-
-ItemKind kindOf(const fs::path &path) {
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(path, ec);
-    if (!fs::exists(st)) return ItemKind::Absent;
-    if (fs::is_symlink(st)) return ItemKind::Link;
-    if (fs::is_directory(st)) return ItemKind::Folder;
-    return fs::is_regular_file(st) ? ItemKind::File : ItemKind::Other;
-}
-
-// The merge's rule for an item that the copy brings and the item of the same name in the target's
-// pictures folder: a free name is taken; two folders are merged; an item of the same kind (a file
-// over a file, a link over a link) is replaced, the old one set aside until the copy is in place;
-// anything else (a folder and a file, a file and a link, a file and a pipe) is of another kind,
-// and the copy is refused: it never removes what it did not make of another kind.
-enum class MergeRule { Take, Merge, Replace, Refuse };
-
-MergeRule mergeRule(const fs::path &item, const fs::path &there) {
-    const ItemKind brought = kindOf(item), found = kindOf(there);
-    if (found == ItemKind::Absent) return MergeRule::Take;
-    if (brought == ItemKind::Folder && found == ItemKind::Folder) return MergeRule::Merge;
-    const bool replaceable = brought == ItemKind::File || brought == ItemKind::Link;
-    return replaceable && brought == found ? MergeRule::Replace : MergeRule::Refuse;
-}
-
-// The first item of `into` that a merge of the tree `from` into it refuses (mergeRule); empty
-// when there is none.
-fs::path refusedItem(const fs::path &from, const fs::path &into) {
-    std::error_code ec;
-    for (const fs::path &name : namesIn(from, ec)) {
-        const MergeRule rule = mergeRule(from / name, into / name);
-        if (rule == MergeRule::Refuse) return into / name;
-        if (rule == MergeRule::Merge)
-            if (fs::path inner = refusedItem(from / name, into / name); !inner.empty()) return inner;
-    }
-    return {};
-}
-
-// Moves every item of the working folder `from` into the pictures folder `into` by mergeRule,
-// an item replaced being set aside into `aside` under the same path. Made only where not made
-// yet, so that it finishes a merge cut short. The working folder, emptied, goes.
-platform::FileFailure mergeInto(const fs::path &from, const fs::path &into, const fs::path &aside,
-                                MoveJournal &journal) {
-    std::error_code ec;
-    const std::vector<fs::path> names = namesIn(from, ec);
-    if (ec) return {ec, platform::qPath(from)};
-    for (const fs::path &name : names) {
-        const fs::path item = from / name, there = into / name;
-        switch (mergeRule(item, there)) {
-            case MergeRule::Merge:
-                if (platform::FileFailure failed = mergeInto(item, there, aside / name, journal))
-                    return failed;
-                continue;
-            case MergeRule::Refuse:  // made meanwhile: refusedItem found none before the first move
-                return {std::make_error_code(std::errc::file_exists), platform::qPath(there)};
-            case MergeRule::Replace:
-                fs::create_directories(aside, ec);
-                if (ec) return {ec, platform::qPath(aside)};
-                if (platform::FileFailure failed = journalMove(there, aside / name, journal)) return failed;
-                break;
-            case MergeRule::Take:
-                break;
-        }
-        if (platform::FileFailure failed = journalMove(item, there, journal)) return failed;
-    }
-    fs::remove(from, ec);
-    if (ec) return {ec, platform::qPath(from)};
-    return {};
-}
-
-// Puts back what the journal moved, the last move first, as far as it can.
-void undoMoves(MoveJournal &journal) {
-    for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
-        std::error_code ec;
-        fs::create_directories(it->first.parent_path(), ec);  // a working folder emptied by the merge went
-        platform::moveToFree(it->second, it->first);
-    }
-    journal.clear();
-}
-
-// Removes the folders of a tree that hold nothing, deepest first; anything else stays.
-void removeEmptyFolders(const fs::path &folder) {
-    std::error_code ec;
-    for (const fs::path &name : namesIn(folder, ec))
-        if (kindOf(folder / name) == ItemKind::Folder) removeEmptyFolders(folder / name);
-    fs::remove(folder, ec);  // only when empty
-}
-
 // The record written beside a copy once both its parts are whole, before anything is put in
 // place: which copy it is and how far it went, and its proof (copy_proof.h): the file's size and
 // checksum, each picture's, and the target as it was when the copy began. Only a copy whose
@@ -262,32 +153,6 @@ std::optional<CopyRecord> readRecord(const PairNames &n) {
     return r;
 }
 
-fs::path under(const fs::path &folder, const PictureProof &p) { return folder / p.name.toStdString(); }
-
-// True when `p` is in the list, as it is there.
-bool listed(const PicturesProof &proof, const PictureProof &p) {
-    const auto at =
-        std::lower_bound(proof.begin(), proof.end(), p.name,
-                         [](const PictureProof &a, const QByteArray &name) { return a.name < name; });
-    return at != proof.end() && *at == p;
-}
-
-// True when the copy's pictures, some maybe merged into the pictures folder already, are those
-// the record lists: the working folder holds nothing else, and each picture lies, proven, in it
-// or (moved) in the pictures folder.
-bool mergeProven(const PairNames &n, const PicturesProof &proof) {
-    if (itemPresent(n.picturesWork)) {
-        const std::optional<PicturesProof> left = provePictures(n.picturesWork);
-        if (!left ||
-            !std::all_of(left->begin(), left->end(), [&](const PictureProof &p) { return listed(proof, p); }))
-            return false;
-    }
-    const fs::path work = fsPath(n.picturesWork), pictures = fsPath(n.pictures);
-    return std::all_of(proof.begin(), proof.end(), [&](const PictureProof &p) {
-        return kindOf(under(work, p)) != ItemKind::Absent || pictureProven(p, under(pictures, p));
-    });
-}
-
 // True when the working copies of `n` are those its record describes, whole, and the target is
 // as it was when the copy began. `key` (the recovery, which did not make them): the file's size
 // and checksum too, and that it opens with the key as a dictionary; the copy that just made them
@@ -298,34 +163,10 @@ bool matchesRecord(const PairNames &n, const CopyRecord &r, const std::optional<
     if (!key) return true;
     // The bytes first, then the file read as it lies: nothing beside it is replayed or moved.
     if (!fileProven(r.proof.file, n.placing) || !opensAsDictionary(n.placing, *key)) return false;
-    if (r.state == CopyRecord::State::Placing) return !r.proof.pictures || mergeProven(n, *r.proof.pictures);
+    if (r.state == CopyRecord::State::Placing)
+        return !r.proof.pictures || mergeProven(n.picturesWork, n.pictures, *r.proof.pictures);
     return platform::fileIdentity(n.pictures) == r.proof.replacesPictures &&
            picturesProven(r.proof.pictures, n.picturesWork);
-}
-
-// Plays a merge cut short backwards from what the folders hold (its journal went with the program
-// that ran it): each of the copy's pictures that went into the pictures folder, proven by the
-// record, goes back into the working folder, then what was set aside under its name goes back
-// in its place. An item that is not provably the copy's stays, and so does what was set aside
-// under its name. True when nothing is left set aside. Folders the merge made stay, empty.
-bool unmerge(const PairNames &n, const CopyRecord &r) {
-    const fs::path work = fsPath(n.picturesWork), pictures = fsPath(n.pictures),
-                   aside = fsPath(n.picturesAside);
-    for (const PictureProof &p : r.proof.pictures ? *r.proof.pictures : PicturesProof{}) {
-        if (p.kind == PictureProof::Kind::Folder) continue;
-        const fs::path copied = under(work, p), there = under(pictures, p), setAside = under(aside, p);
-        std::error_code ec;
-        if (kindOf(copied) == ItemKind::Absent && pictureProven(p, there)) {
-            fs::create_directories(copied.parent_path(), ec);
-            platform::moveToFree(there, copied);
-        }
-        if (kindOf(setAside) != ItemKind::Absent && kindOf(there) == ItemKind::Absent) {
-            fs::create_directories(there.parent_path(), ec);
-            platform::moveToFree(setAside, there);
-        }
-    }
-    if (isPlainFolder(n.picturesAside)) removeEmptyFolders(aside);
-    return !itemPresent(n.picturesAside);
 }
 
 // From ReadyToPlace on, the record having been checked: the pictures folder takes its name (or
@@ -552,7 +393,8 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
             // The file under the target's name is the copy's: the placing ends as it would have,
             // what is left of the merge made first, once proven.
             MoveJournal journal;
-            if ((!record->proof.pictures || mergeProven(n, *record->proof.pictures)) &&
+            if ((!record->proof.pictures ||
+                 mergeProven(n.picturesWork, n.pictures, *record->proof.pictures)) &&
                 !finishPlacing(n, *record, journal)) {
                 finished.insert(n.id);
                 continue;
@@ -571,7 +413,8 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
             // set aside. A copy whose file is not under its name (removed, or not the one it
             // made) is undone, and told; anything else keeps its own names and is told.
             undoMoves(journal);
-            const bool putBack = !placing || unmerge(n, *record);
+            const bool putBack =
+                !placing || unmerge(n.picturesWork, n.pictures, n.picturesAside, record->proof.pictures);
             if (placing && !placingFile) {
                 out.undone << QFileInfo(n.file).fileName();
                 if (putBack) {

@@ -6,6 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/copies/backup.h"
+#include "dictionary/copies/file_copy.h"
 #include "platform/whole_file.h"
 
 namespace dico {

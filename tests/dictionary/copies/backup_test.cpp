@@ -11,6 +11,7 @@
 
 #include "dictionary/copies/copy_records.h"
 #include "dictionary/copies/database_copy.h"
+#include "dictionary/copies/file_copy.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
 #include "dictionary/maintenance.h"

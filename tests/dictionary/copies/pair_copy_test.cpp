@@ -22,6 +22,7 @@
 #include "dictionary/copies/copy_proof.h"
 #include "dictionary/copies/copy_records.h"
 #include "dictionary/copies/restore.h"
+#include "dictionary/copies/save_as.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/maintenance.h"
 #include "platform/file_operations.h"

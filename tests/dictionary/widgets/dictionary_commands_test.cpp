@@ -9,6 +9,7 @@
 #include "dictionary/copies/pair_copy.h"
 #include "dictionary/copies/restore.h"
 #include "dictionary/copies/restore_plan.h"
+#include "dictionary/copies/save_as.h"
 #include "dictionary/maintenance.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
