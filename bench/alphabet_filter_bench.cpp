@@ -12,7 +12,7 @@
 #include <array>
 
 #include "bench_dictionary.h"
-#include "dictionary/sortkey.h"
+#include "dictionary/entries/sortkey.h"
 #include "mainwindow/logic/alphabet_filter.h"
 #include "platform/database.h"
 

@@ -17,10 +17,10 @@
 #include <cstdio>
 
 #include "bench_dictionary.h"
-#include "dictionary/backup.h"
-#include "dictionary/dico_file.h"
-#include "dictionary/dico_opening.h"
-#include "dictionary/integrity.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/file/dico_opening.h"
+#include "dictionary/file/integrity.h"
 #include "dictionary/maintenance.h"
 
 namespace {

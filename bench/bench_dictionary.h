@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 
 #include "app/verbaro.h"
-#include "dictionary/sortkey.h"
+#include "dictionary/entries/sortkey.h"
 #include "platform/database.h"
 
 namespace bench {

@@ -9,13 +9,13 @@
 #include <QTemporaryDir>
 
 #include "app/verbaro.h"
-#include "dictionary/csv_exchange.h"
-#include "dictionary/csv_export.h"
-#include "dictionary/csv_import.h"
-#include "dictionary/dico_creation.h"
-#include "dictionary/dico_file.h"
-#include "dictionary/entry_rows.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/csv/csv_exchange.h"
+#include "dictionary/csv/csv_export.h"
+#include "dictionary/csv/csv_import.h"
+#include "dictionary/entries/entry_rows.h"
+#include "dictionary/file/dico_creation.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/file/properties_record.h"
 
 namespace {
 

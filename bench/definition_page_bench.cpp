@@ -14,7 +14,7 @@
 
 #include "app/verbaro.h"
 #include "bench_dictionary.h"
-#include "dictionary/attachment_files.h"
+#include "dictionary/attachments/attachment_files.h"
 #include "pages/definition_page.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"

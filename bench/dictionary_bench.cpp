@@ -9,11 +9,11 @@
 #include <QTemporaryDir>
 
 #include "app/verbaro.h"
-#include "dictionary/backup.h"
-#include "dictionary/dico_creation.h"
-#include "dictionary/dico_file.h"
-#include "dictionary/dico_opening.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/file/dico_creation.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/file/dico_opening.h"
+#include "dictionary/file/properties_record.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <QRandomGenerator>
 
 #include "bench_dictionary.h"
-#include "dictionary/entry_save.h"
-#include "dictionary/headword_index.h"
+#include "dictionary/entries/entry_save.h"
+#include "dictionary/entries/headword_index.h"
 #include "links/headword_rows.h"
 #include "links/kept_linker.h"
 #include "links/logic/entry_links.h"

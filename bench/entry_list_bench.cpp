@@ -14,8 +14,8 @@
 #include <map>
 
 #include "bench_dictionary.h"
-#include "dictionary/dico_file.h"
-#include "dictionary/entry_list.h"
+#include "dictionary/entries/entry_list.h"
+#include "dictionary/file/dico_file.h"
 #include "platform/database.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <QRandomGenerator>
 
 #include "bench_dictionary.h"
-#include "dictionary/entry_list.h"
-#include "dictionary/entry_save.h"
-#include "dictionary/headword_index.h"
-#include "dictionary/list_row.h"
-#include "dictionary/sortkey.h"
+#include "dictionary/entries/entry_list.h"
+#include "dictionary/entries/entry_save.h"
+#include "dictionary/entries/headword_index.h"
+#include "dictionary/entries/list_row.h"
+#include "dictionary/entries/sortkey.h"
 #include "platform/database.h"
 
 namespace {

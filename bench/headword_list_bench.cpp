@@ -15,9 +15,9 @@
 #include <map>
 
 #include "bench_dictionary.h"
-#include "dictionary/dico_file.h"
-#include "dictionary/entry_list.h"
-#include "dictionary/headword_index.h"
+#include "dictionary/entries/entry_list.h"
+#include "dictionary/entries/headword_index.h"
+#include "dictionary/file/dico_file.h"
 #include "links/kept_linker.h"
 #include "links/logic/entry_links.h"
 #include "mainwindow/logic/alphabet_filter.h"

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "bench_dictionary.h"
-#include "dictionary/integrity.h"
+#include "dictionary/file/integrity.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <map>
 
 #include "bench_dictionary.h"
-#include "dictionary/dico_file.h"
-#include "dictionary/entry_list.h"
-#include "dictionary/entry_save.h"
-#include "dictionary/headword_index.h"
+#include "dictionary/entries/entry_list.h"
+#include "dictionary/entries/entry_save.h"
+#include "dictionary/entries/headword_index.h"
+#include "dictionary/file/dico_file.h"
 #include "platform/database.h"
 
 namespace {

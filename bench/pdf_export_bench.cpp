@@ -15,7 +15,7 @@
 
 #include "app/verbaro.h"
 #include "bench_dictionary.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/file/properties_record.h"
 #include "pages/definition_page.h"
 #include "pages/picture_links.h"
 #include "pages/printable_page.h"

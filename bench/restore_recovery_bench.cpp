@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "dictionary/restore.h"
+#include "dictionary/copies/restore.h"
 
 namespace {
 

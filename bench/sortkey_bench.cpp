@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <array>
 
-#include "dictionary/sortkey.h"
+#include "dictionary/entries/sortkey.h"
 
 namespace {
 

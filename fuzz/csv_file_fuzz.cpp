@@ -1,6 +1,6 @@
 // The CSV exchange reader on any file: decoding, cutting into records and fields, and the
 // headword and tag rules an import applies to each record.
-#include "dictionary/csv_exchange.h"
+#include "dictionary/csv/csv_exchange.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

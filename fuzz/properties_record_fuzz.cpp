@@ -1,7 +1,7 @@
 // The properties-record reader on any stored record; the input's first line stands for the
 // description (`def` of the properties row), the rest for the record.
 #include "app/verbaro.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/file/properties_record.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

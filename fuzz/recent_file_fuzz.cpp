@@ -1,6 +1,6 @@
 // The recent-dictionaries reader on any file content.
 #include "app/verbaro.h"
-#include "dictionary/recent_dictionaries.h"
+#include "dictionary/file/recent_dictionaries.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

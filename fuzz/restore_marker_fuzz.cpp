@@ -1,5 +1,5 @@
 // The restore marker's reader (the working record and the proof it carries) on any file content.
-#include "dictionary/restore_plan.h"
+#include "dictionary/copies/restore_plan.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

@@ -1,6 +1,6 @@
 // The schema check on crafted sqlite_master rows: one row a line, its fields (type, name,
 // table name, statement) separated by tabs; a line of fewer than four fields has no statement.
-#include "dictionary/schema_check.h"
+#include "dictionary/file/schema_check.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

@@ -13,9 +13,9 @@
 #include <cstdio>
 
 #include "app/verbaro.h"
-#include "dictionary/dico_creation.h"
-#include "dictionary/entry_rows.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/entries/entry_rows.h"
+#include "dictionary/file/dico_creation.h"
+#include "dictionary/file/properties_record.h"
 #include "i18n/language_switch.h"
 #include "platform/database.h"
 #include "sample_attachments.h"

@@ -9,7 +9,7 @@
 #include <QtEndian>
 #include <cmath>
 
-#include "dictionary/entry_save.h"
+#include "dictionary/entries/entry_save.h"
 #include "platform/database.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "dictionary/entry_rows.h"
+#include "dictionary/entries/entry_rows.h"
 
 namespace platform {
 class Database;

@@ -2,7 +2,7 @@
 #include <QDateTime>
 
 #include "app/verbaro.h"
-#include "dictionary/entry_list.h"
+#include "dictionary/entries/entry_list.h"
 #include "platform/temp_folder.h"
 #include "platform/whole_file.h"
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <memory>
 
-#include "dictionary/list_clause.h"
+#include "dictionary/entries/list_clause.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 

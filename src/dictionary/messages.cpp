@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/verbaro.h"
+#include "dictionary/copies/backup.h"
 
 namespace dico {
 

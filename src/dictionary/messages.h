@@ -4,10 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "dictionary/backup.h"
-#include "dictionary/dico_file.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/copies/restore.h"
+#include "dictionary/file/dico_file.h"
 #include "dictionary/maintenance.h"
-#include "dictionary/restore.h"
 
 class Verbaro;
 

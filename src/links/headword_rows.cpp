@@ -1,6 +1,6 @@
 #include "links/headword_rows.h"
 
-#include "dictionary/headword_index.h"
+#include "dictionary/entries/headword_index.h"
 #include "pages/field_limits.h"
 #include "platform/database.h"
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "dictionary/headword_index.h"
+#include "dictionary/entries/headword_index.h"
 #include "links/headword_rows.h"
 #include "platform/database.h"
 

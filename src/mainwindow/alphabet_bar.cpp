@@ -6,8 +6,8 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/entry_list.h"
-#include "dictionary/sortkey.h"
+#include "dictionary/entries/entry_list.h"
+#include "dictionary/entries/sortkey.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/alphabet_filter.h"
 #include "mainwindow/logic/alphabet_listing.h"

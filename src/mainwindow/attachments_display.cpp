@@ -13,9 +13,9 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/attachment_choice.h"
-#include "dictionary/attachment_files.h"
-#include "dictionary/pending_attachments.h"
+#include "dictionary/attachments/attachment_choice.h"
+#include "dictionary/attachments/attachment_files.h"
+#include "dictionary/attachments/pending_attachments.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/attachment_row.h"
 #include "mainwindow/progress_run.h"

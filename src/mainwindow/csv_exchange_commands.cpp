@@ -5,7 +5,7 @@
 #include <QPalette>
 
 #include "app/verbaro.h"
-#include "dictionary/csv_texts.h"
+#include "dictionary/csv/csv_texts.h"
 #include "dictionary/widgets/csv_commands.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"

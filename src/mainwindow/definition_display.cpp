@@ -11,7 +11,7 @@
 #include "app/page_support.h"
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/entry_list.h"
+#include "dictionary/entries/entry_list.h"
 #include "dictionary/widgets/boxes.h"
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"

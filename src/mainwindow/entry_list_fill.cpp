@@ -6,8 +6,8 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/entry_list.h"
-#include "dictionary/headword_index.h"
+#include "dictionary/entries/entry_list.h"
+#include "dictionary/entries/headword_index.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"

@@ -4,8 +4,8 @@
 #include <QAction>
 
 #include "app/verbaro.h"
-#include "dictionary/headword_index.h"
-#include "dictionary/list_row.h"
+#include "dictionary/entries/headword_index.h"
+#include "dictionary/entries/list_row.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/alphabet_bar.h"
 #include "mainwindow/logic/alphabet_filter.h"

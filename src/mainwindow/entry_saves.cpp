@@ -8,9 +8,9 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/entry_save.h"
+#include "dictionary/attachments/pending_attachments.h"
+#include "dictionary/entries/entry_save.h"
 #include "dictionary/messages.h"
-#include "dictionary/pending_attachments.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"

@@ -11,8 +11,8 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
+#include "dictionary/file/recent_dictionaries.h"
 #include "dictionary/messages.h"
-#include "dictionary/recent_dictionaries.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/dynamic_menu_items.h"

@@ -9,9 +9,9 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/attachment_choice.h"
-#include "dictionary/attachment_files.h"
-#include "dictionary/pending_attachments.h"
+#include "dictionary/attachments/attachment_choice.h"
+#include "dictionary/attachments/attachment_files.h"
+#include "dictionary/attachments/pending_attachments.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/file_types.h"
 #include "platform/database.h"

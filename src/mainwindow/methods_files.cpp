@@ -2,8 +2,8 @@
 // closing, preferences. Filled in by those subsystems.
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
+#include "dictionary/file/properties_record.h"
 #include "dictionary/messages.h"
-#include "dictionary/properties_record.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
 

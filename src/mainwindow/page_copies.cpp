@@ -6,7 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/attachment_files.h"
+#include "dictionary/attachments/attachment_files.h"
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
 #include "pages/printable_page.h"

@@ -12,7 +12,7 @@
 #include "app/widgets/long_run.h"
 #include "dialogs/exportpdf.h"
 #include "dialogs/prompts.h"
-#include "dictionary/attachment_files.h"
+#include "dictionary/attachments/attachment_files.h"
 #include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"
 #include "editing/logic/pictures_folder.h"

@@ -1,6 +1,6 @@
 // The entry editor's pending attachment files, in the private temporary folder.
 #include "app/verbaro.h"
-#include "dictionary/pending_attachments.h"
+#include "dictionary/attachments/pending_attachments.h"
 #include "mainwindow/frmmain.h"
 
 void frmmain::SupprimeBasicTempFiles() { dico::removePending(); }

@@ -4,7 +4,7 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/recent_dictionaries.h"
+#include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/dynamic_menu_items.h"
 #include "mainwindow/menu_items.h"

@@ -4,7 +4,7 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/entry_list.h"
+#include "dictionary/entries/entry_list.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/frmmain_make.h"

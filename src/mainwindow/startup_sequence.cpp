@@ -10,14 +10,14 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/opening_marker.h"
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
 #include "app/widgets/settings_ui.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
-#include "dictionary/delivered_dictionary.h"
-#include "dictionary/opening_marker.h"
-#include "dictionary/recent_dictionaries.h"
+#include "dictionary/file/delivered_dictionary.h"
+#include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
 

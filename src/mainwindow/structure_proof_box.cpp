@@ -5,7 +5,7 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/structure_proof.h"
+#include "dictionary/file/structure_proof.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
 

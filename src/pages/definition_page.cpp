@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "app/verbaro.h"
-#include "dictionary/entry_list.h"
+#include "dictionary/entries/entry_list.h"
 #include "pages/field_limits.h"
 #include "pages/nesting_bound.h"
 #include "pages/picture_links.h"

@@ -24,7 +24,7 @@
 #include "app/widgets/window_helpers.h"
 #include "dialogs/language_choosers.h"
 #include "dialogs/prompts.h"
-#include "dictionary/dico_settings.h"
+#include "dictionary/file/dico_settings.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/updown_arrows.h"
 #include "platform/database.h"

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "controls/pane_content_wait.h"
-#include "dictionary/open_state.h"
+#include "dictionary/file/open_state.h"
 #include "dictionary/window_hooks.h"
 #include "properties/logic/form_state.h"
 #include "properties/logic/form_store.h"

@@ -24,7 +24,7 @@
 #include "app/widgets/window_helpers.h"
 #include "controls/quillet.h"
 #include "dialogs/prompts.h"
-#include "dictionary/file_copy.h"
+#include "dictionary/copies/file_copy.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/logic/menu_table.h"
 #include "platform/desktop.h"

@@ -11,7 +11,7 @@
 #include <QUrl>
 
 #include "dialog_test_support.h"
-#include "dictionary/backup.h"
+#include "dictionary/copies/backup.h"
 #include "dictionary/maintenance.h"
 #include "dictionary/messages.h"
 #include "i18n/language_switch.h"

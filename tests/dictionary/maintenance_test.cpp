@@ -18,9 +18,11 @@
 #include <filesystem>
 #include <map>
 
-#include "dictionary/backup.h"
-#include "dictionary/copy_records.h"
-#include "dictionary/dico_file.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/copies/copy_records.h"
+#include "dictionary/copies/file_copy.h"
+#include "dictionary/copies/save_as.h"
+#include "dictionary/file/dico_file.h"
 #include "dictionary/messages.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/verbaro.h"
-#include "dictionary/alphabet_tables.h"
-#include "dictionary/entry_list.h"
+#include "dictionary/entries/alphabet_tables.h"
+#include "dictionary/entries/entry_list.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/alphabet_listing.h"
 #include "support/dictionary_fixture.h"

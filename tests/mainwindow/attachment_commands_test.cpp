@@ -24,7 +24,7 @@
 #include "app/verbaro.h"
 #include "controls/quillet.h"
 #include "controls/quilletvw.h"
-#include "dictionary/attachment_files.h"
+#include "dictionary/attachments/attachment_files.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/attachment_row.h"

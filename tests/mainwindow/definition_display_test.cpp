@@ -17,7 +17,7 @@
 #include <csignal>
 
 #include "app/verbaro.h"
-#include "dictionary/entry_rows.h"
+#include "dictionary/entries/entry_rows.h"
 #include "editing/logic/pictures_folder.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"

@@ -12,8 +12,8 @@
 
 #include "dialogs/exportpdf.h"
 #include "dialogs/inputbox.h"
-#include "dictionary/dico_opening.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/file/dico_opening.h"
+#include "dictionary/file/properties_record.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/list_window_fixture.h"
 #include "platform/database.h"

@@ -8,7 +8,7 @@
 
 #include <QFileInfo>
 
-#include "dictionary/attachment_files.h"
+#include "dictionary/attachments/attachment_files.h"
 #include "platform/temp_folder.h"
 #include "platform/whole_file.h"
 #include "support/viewer_window.h"

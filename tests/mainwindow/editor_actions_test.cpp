@@ -14,7 +14,7 @@
 #include <QToolButton>
 
 #include "app/verbaro.h"
-#include "dictionary/pending_attachments.h"
+#include "dictionary/attachments/pending_attachments.h"
 #include "mainwindow/editor_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/list_window_fixture.h"

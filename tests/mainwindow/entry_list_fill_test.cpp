@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QHeaderView>
 
-#include "dictionary/properties_record.h"
+#include "dictionary/file/properties_record.h"
 #include "list_window_fixture.h"
 #include "platform/database.h"
 #include "properties/creerdico.h"

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "app/verbaro.h"
-#include "dictionary/entry_save.h"
+#include "dictionary/entries/entry_save.h"
 #include "i18n/language_switch.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"

@@ -11,7 +11,7 @@
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
-#include "dictionary/recent_dictionaries.h"
+#include "dictionary/file/recent_dictionaries.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
 #include "pages/field_limits.h"

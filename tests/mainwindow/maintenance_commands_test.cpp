@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "dialogs/askbox.h"
-#include "dictionary/backup.h"
-#include "dictionary/dico_file.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/file/dico_file.h"
 #include "list_window_fixture.h"
 #include "mainwindow/logic/close_geometry.h"
 #include "platform/database.h"

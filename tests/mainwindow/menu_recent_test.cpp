@@ -9,7 +9,7 @@
 
 #include "app/verbaro.h"
 #include "dialogs/infobox.h"
-#include "dictionary/recent_dictionaries.h"
+#include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/recent_menu.h"
 #include "support/box_reader.h"

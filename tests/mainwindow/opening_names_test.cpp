@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "dictionary/recent_dictionaries.h"
+#include "dictionary/file/recent_dictionaries.h"
 #include "list_window_fixture.h"
 #include "platform/database.h"
 

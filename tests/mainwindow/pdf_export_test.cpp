@@ -26,7 +26,7 @@
 #include "dialogs/askbox.h"
 #include "dialogs/exportpdf.h"
 #include "dialogs/infobox.h"
-#include "dictionary/entry_rows.h"
+#include "dictionary/entries/entry_rows.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/snippet_popup.h"

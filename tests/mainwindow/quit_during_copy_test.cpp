@@ -15,9 +15,9 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "dictionary/dico_file.h"
-#include "dictionary/integrity.h"
-#include "dictionary/pair_copy.h"
+#include "dictionary/copies/pair_copy.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/file/integrity.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "platform/work_tick.h"

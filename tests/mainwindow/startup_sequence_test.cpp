@@ -15,13 +15,13 @@
 #include <functional>
 #include <optional>
 
+#include "app/opening_marker.h"
 #include "app/verbaro.h"
 #include "dialogs/askbox.h"
 #include "dialogs/infobox.h"
 #include "dialogs/inputlangue.h"
-#include "dictionary/delivered_dictionary.h"
-#include "dictionary/opening_marker.h"
-#include "dictionary/recent_dictionaries.h"
+#include "dictionary/file/delivered_dictionary.h"
+#include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
 #include "support/dictionary_fixture.h"

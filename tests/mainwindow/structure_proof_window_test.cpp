@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/verbaro.h"
-#include "dictionary/dico_file.h"
-#include "dictionary/structure_proof.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/file/structure_proof.h"
 #include "mainwindow/frmmain.h"
 #include "support/box_reader.h"
 #include "support/viewer_window.h"

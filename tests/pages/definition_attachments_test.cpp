@@ -11,8 +11,8 @@
 #include <cstdlib>
 
 #include "app/verbaro.h"
-#include "dictionary/attachment_files.h"
-#include "dictionary/pending_attachments.h"
+#include "dictionary/attachments/attachment_files.h"
+#include "dictionary/attachments/pending_attachments.h"
 #include "pages/definition_page.h"
 #include "pages/printable_page.h"
 #include "platform/database.h"

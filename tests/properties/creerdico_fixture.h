@@ -5,8 +5,8 @@
 
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
-#include "dictionary/dico_settings.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/file/dico_settings.h"
+#include "dictionary/file/properties_record.h"
 #include "i18n/language_switch.h"
 #include "platform/database.h"
 #include "properties/creerdico.h"

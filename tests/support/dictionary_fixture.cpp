@@ -6,9 +6,9 @@
 #include <QSize>
 
 #include "app/verbaro.h"
-#include "dictionary/dico_creation.h"
-#include "dictionary/dico_opening.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/file/dico_creation.h"
+#include "dictionary/file/dico_opening.h"
+#include "dictionary/file/properties_record.h"
 #include "i18n/language_switch.h"
 #include "platform/database.h"
 #include "support/test_support.h"

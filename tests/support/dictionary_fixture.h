@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/verbaro.h"
-#include "dictionary/dico_creation.h"
-#include "dictionary/dico_file.h"
-#include "dictionary/entry_rows.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/entries/entry_rows.h"
+#include "dictionary/file/dico_creation.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/file/properties_record.h"
 #include "support/test_support.h"
 
 namespace testsupport {

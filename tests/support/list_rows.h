@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/verbaro.h"
-#include "dictionary/entry_list.h"
+#include "dictionary/entries/entry_list.h"
 #include "mainwindow/logic/entry_list_model.h"
 #include "platform/database.h"
 

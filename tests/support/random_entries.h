@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "dictionary/entry_rows.h"
-#include "dictionary/headword_index.h"
+#include "dictionary/entries/entry_rows.h"
+#include "dictionary/entries/headword_index.h"
 #include "platform/database.h"
 
 namespace testsupport {

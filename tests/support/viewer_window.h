@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/verbaro.h"
-#include "dictionary/entry_rows.h"
+#include "dictionary/entries/entry_rows.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"

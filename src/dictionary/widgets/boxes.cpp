@@ -2,7 +2,7 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
-#include "dictionary/editor_password.h"
+#include "dictionary/file/editor_password.h"
 #include "platform/database.h"
 
 namespace dico {

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "dictionary/file/open_state.h"
 #include "dictionary/messages.h"
-#include "dictionary/open_state.h"
 
 class Verbaro;
 namespace platform {

@@ -10,10 +10,10 @@
 #include "app/widgets/long_run.h"
 #include "dialogs/askbox.h"
 #include "dialogs/prompts.h"
-#include "dictionary/database_copy.h"
-#include "dictionary/dico_opening.h"
+#include "dictionary/copies/database_copy.h"
+#include "dictionary/copies/pair_copy.h"
+#include "dictionary/file/dico_opening.h"
 #include "dictionary/messages.h"
-#include "dictionary/pair_copy.h"
 #include "dictionary/widgets/boxes.h"
 
 namespace dico {

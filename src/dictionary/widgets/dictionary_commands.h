@@ -4,9 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
-#include "dictionary/backup.h"
-#include "dictionary/dico_creation.h"
-#include "dictionary/properties_row.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/file/dico_creation.h"
+#include "dictionary/file/properties_row.h"
 #include "dictionary/window_hooks.h"
 
 namespace dico {

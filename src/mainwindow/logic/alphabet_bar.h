@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "dictionary/alphabet_tables.h"
+#include "dictionary/entries/alphabet_tables.h"
 
 namespace mainwindow::alphabet {
 

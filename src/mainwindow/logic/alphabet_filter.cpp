@@ -1,7 +1,7 @@
 #include "mainwindow/logic/alphabet_filter.h"
 
-#include "dictionary/alphabet_tables.h"
-#include "dictionary/entry_list.h"
+#include "dictionary/entries/alphabet_tables.h"
+#include "dictionary/entries/entry_list.h"
 #include "mainwindow/logic/alphabet_bar.h"
 
 namespace mainwindow::alphabet {

@@ -4,8 +4,8 @@
 // listed kana by kana. Each group is one list clause with bound values, in listing order.
 #include <vector>
 
-#include "dictionary/alphabet_tables.h"
-#include "dictionary/entry_list.h"
+#include "dictionary/entries/alphabet_tables.h"
+#include "dictionary/entries/entry_list.h"
 
 namespace mainwindow::alphabet {
 

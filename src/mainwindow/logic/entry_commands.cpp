@@ -1,6 +1,6 @@
 #include "mainwindow/logic/entry_commands.h"
 
-#include "dictionary/entry_list.h"
+#include "dictionary/entries/entry_list.h"
 
 namespace mainwindow::entrycommands {
 

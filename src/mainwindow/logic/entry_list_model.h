@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "dictionary/headword_index.h"
+#include "dictionary/entries/headword_index.h"
 
 namespace mainwindow {
 

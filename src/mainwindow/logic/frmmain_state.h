@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "dictionary/entry_save.h"
+#include "dictionary/entries/entry_save.h"
 #include "editing/logic/undo_stack.h"
 
 namespace mainwindow {

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <algorithm>
 
-#include "dictionary/file_copy.h"
+#include "dictionary/copies/file_copy.h"
 
 namespace printing {
 

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "dictionary/field_css_header.h"
+#include "dictionary/entries/field_css_header.h"
 
 namespace properties {
 

@@ -2,7 +2,7 @@
 
 #include "app/modules.h"
 #include "app/verbaro.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/file/properties_record.h"
 #include "properties/logic/form_check.h"
 
 namespace properties {

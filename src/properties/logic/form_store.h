@@ -5,7 +5,7 @@
 #include <QString>
 #include <array>
 
-#include "dictionary/dico_settings.h"
+#include "dictionary/file/dico_settings.h"
 #include "properties/logic/form_state.h"
 #include "properties/logic/properties_form.h"
 

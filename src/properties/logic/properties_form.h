@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-#include "dictionary/dico_settings.h"
+#include "dictionary/file/dico_settings.h"
 
 class Verbaro;
 

@@ -5,11 +5,12 @@
 
 #include <QFile>
 
-#include "dictionary/backup.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/copies/pair_copy.h"
+#include "dictionary/copies/restore.h"
+#include "dictionary/copies/restore_plan.h"
+#include "dictionary/copies/save_as.h"
 #include "dictionary/maintenance.h"
-#include "dictionary/pair_copy.h"
-#include "dictionary/restore.h"
-#include "dictionary/restore_plan.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/prompt_answers.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "dictionary/sortkey.h"
+#include "dictionary/entries/sortkey.h"
 #include "mainwindow/logic/alphabet_bar.h"
 #include "platform/database.h"
 #include "support/test_support.h"

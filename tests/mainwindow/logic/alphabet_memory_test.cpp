@@ -5,7 +5,7 @@
 #include <random>
 
 #include "app/verbaro.h"
-#include "dictionary/headword_index.h"
+#include "dictionary/entries/headword_index.h"
 #include "mainwindow/logic/alphabet_bar.h"
 #include "mainwindow/logic/alphabet_filter.h"
 #include "mainwindow/logic/alphabet_listing.h"

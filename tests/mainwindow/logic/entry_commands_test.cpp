@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "app/verbaro.h"
-#include "dictionary/pending_attachments.h"
+#include "dictionary/attachments/pending_attachments.h"
 #include "platform/temp_folder.h"
 #include "support/test_support.h"
 

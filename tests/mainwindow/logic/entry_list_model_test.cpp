@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "dictionary/entry_list.h"
-#include "dictionary/headword_index.h"
+#include "dictionary/entries/entry_list.h"
+#include "dictionary/entries/headword_index.h"
 #include "mainwindow/logic/alphabet_listing.h"
 #include "pages/field_limits.h"
 #include "platform/database.h"

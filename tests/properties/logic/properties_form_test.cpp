@@ -8,7 +8,7 @@
 
 #include "app/modules.h"
 #include "app/verbaro.h"
-#include "dictionary/properties_record.h"
+#include "dictionary/file/properties_record.h"
 #include "i18n/language_switch.h"
 #include "properties/logic/form_check.h"
 #include "properties/logic/form_state.h"

@@ -1,0 +1,264 @@
+#include "dictionary/copies/backup.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "app/verbaro.h"
+#include "dictionary/copies/copy_records.h"
+#include "dictionary/copies/database_copy.h"
+#include "dictionary/copies/file_copy.h"
+#include "dictionary/copies/pair_copy.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/file/integrity.h"
+#include "platform/file_errors.h"
+#include "platform/special_folders.h"
+
+namespace fs = std::filesystem;
+
+namespace dico {
+
+QString backupPrefix(const QDateTime &when) {
+    return QStringLiteral("copie_du_") + when.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral("_a_") +
+           when.toString(QStringLiteral("HH'h'mm'min'ss's_'"));
+}
+
+QDateTime backupCopyDate(const QString &name) {
+    static const QString form = QStringLiteral("'copie_du_'dd-MM-yyyy'_a_'HH'h'mm'min'ss's_'");
+    static const int length = int(backupPrefix(QDateTime(QDate(2000, 1, 1), QTime(0, 0))).size());
+    return QDateTime::fromString(name.left(length), form);
+}
+
+bool isBackupCopyName(const QString &name, const QString &dicoFileName) {
+    static const QRegularExpression prefix(
+        QStringLiteral("^copie_du_\\d\\d-\\d\\d-\\d{4}_a_\\d\\dh\\d\\dmin\\d\\ds_"));
+    const auto m = prefix.match(name);
+    return m.hasMatch() && name.mid(m.capturedLength()) == dicoFileName;
+}
+
+QString backupFolderTag(const QString &dicoPath) {
+    const QFileInfo info(QFileInfo(dicoPath).absolutePath());
+    const QString folder =
+        info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+}
+
+QString backupCopyPrefix(const QDateTime &when, const QString &dicoPath) {
+    return backupPrefix(when) + backupFolderTag(dicoPath) + QLatin1Char('_');
+}
+
+BackupCopyNames::BackupCopyNames(const QString &dicoPath)
+    : fileName_(QFileInfo(dicoPath).fileName()),
+      tagged_(backupFolderTag(dicoPath) + QLatin1Char('_') + fileName_) {}
+
+bool BackupCopyNames::matches(const QString &name) const {
+    return isBackupCopyName(name, fileName_) || isBackupCopyName(name, tagged_);
+}
+
+bool isBackupCopyOf(const QString &name, const QString &dicoPath) {
+    return BackupCopyNames(dicoPath).matches(name);
+}
+
+QString backupFolder(const QString &backupPathSetting) {
+    if (!backupPathSetting.trimmed().isEmpty() && QFileInfo(backupPathSetting).isDir())
+        return backupPathSetting;
+    return QDir::fromNativeSeparators(platform::documentsOrDesktop());
+}
+
+namespace {
+
+QString qPath(const fs::path &p) { return QFile::decodeName(p.c_str()); }
+
+qint64 codeOf(const std::error_code &ec, const fs::path &p) {
+    return ec ? platform::fileErrorCode(ec.value(), qPath(p)) : platform::kNoFileError;
+}
+
+struct CopyFound {
+    QString name;
+    QDateTime modified;
+    int rank = 0;  // 0 the copy just made, 1 the others, 2 those dated after now
+};
+
+// The files of the backup folder named as copies of the dictionary, in the rotation's order: the
+// copy just made, then the others newest first (then the later name), those dated after `now` last.
+std::vector<CopyFound> listCopies(const QString &backupFolder, const QString &dicoPath,
+                                  const QString &justMade, const QDateTime &now, std::error_code &ec) {
+    std::vector<CopyFound> copies;
+    const BackupCopyNames named(dicoPath);
+    fs::directory_iterator it(fsPath(backupFolder), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (!fs::is_regular_file(it->symlink_status(kindError))) continue;
+        const QString name = qPath(it->path().filename());
+        if (!named.matches(name)) continue;
+        const QDateTime modified = QFileInfo(qPath(it->path())).lastModified();
+        const QDateTime dated = backupCopyDate(name);
+        const int rank = name == justMade ? 0 : modified > now || (dated.isValid() && dated > now) ? 2 : 1;
+        copies.push_back({name, modified, rank});
+    }
+    std::sort(copies.begin(), copies.end(), [](const CopyFound &a, const CopyFound &b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.modified != b.modified ? a.modified > b.modified : a.name > b.name;
+    });
+    return copies;
+}
+
+QDateTime nowOr(const QDateTime &now) { return now.isValid() ? now : QDateTime::currentDateTime(); }
+
+}  // namespace
+
+RotationOutcome rotateBackupCopies(const RotationRequest &request) {
+    RotationOutcome out;
+    std::error_code ec;
+    const std::vector<CopyFound> copies =
+        listCopies(request.backupFolder, request.dicoPath, request.justMade, nowOr(request.now), ec);
+    if (ec) {
+        out.listed = false;
+        out.errorCode = codeOf(ec, fsPath(request.backupFolder));
+        out.errorText = QString::fromLocal8Bit(ec.message().c_str());
+        return out;
+    }
+    CopyRecords records(request.backupFolder, request.dicoPath);
+    const QDir dir(request.backupFolder);
+    // A copy's verdict: the one recorded while the copy is the file recorded, else the copy is
+    // read (whole, or only opened when `whole` is false) and what it proved to be is recorded.
+    const auto verdictOf = [&](const CopyFound &found, bool whole) {
+        if (found.rank == 0) return request.justMadeWhole ? CopyVerdict::Whole : CopyVerdict::Damaged;
+        if (const std::optional<CopyVerdict> known = records.verdictOf(found.name)) return *known;
+        const CopyVerdict judged = judgeCopy(dir.filePath(found.name), request.key, whole);
+        if (whole || judged == CopyVerdict::NotACopy) records.note(found.name, judged);
+        platform::handControlBack();
+        return judged;
+    };
+    const int keep = std::max(request.keep, 1);
+    int whole = 0;
+    for (const CopyFound &found : copies) {
+        // One copy judged: where progress is told.
+        const QString copy = dir.filePath(found.name);
+        if (whole < keep) {
+            // Until `keep` whole copies are found, each copy is judged whole or not counted: a
+            // damaged one never counts as a backup, so it never pushes a whole one out; the
+            // newest of them is kept, any other goes. A file only named like a copy (a text, a
+            // copy under another key) counts for nothing and is never touched.
+            const CopyVerdict verdict = verdictOf(found, true);
+            if (verdict == CopyVerdict::NotACopy) continue;
+            if (verdict == CopyVerdict::Whole) {
+                if (out.newestWhole.isEmpty()) out.newestWhole = found.name;
+                ++whole;
+                continue;
+            }
+            if (out.damaged.isEmpty() || found.rank == 0) {
+                out.damaged << found.name;
+                if (found.rank == 0) out.justMadeDamaged = true;
+                continue;
+            }
+        } else if (verdictOf(found, false) == CopyVerdict::NotACopy) {
+            continue;  // older than the kept whole copies, but none of this dictionary's copies
+        }
+        // The copy goes first: once it is gone nothing offers it as a backup, even when some of
+        // its pictures cannot be deleted (those are told) or the rotation is cut short.
+        if (!QFile::remove(copy)) continue;
+        records.forget(found.name);
+        out.removed << found.name;
+        const QString pictures = picturesFolderPath(copy);
+        const qint64 picturesError = deleteEntireFolder(pictures, true);
+        if (found.rank == 2) out.futureDated << found.name;
+        if (picturesError != platform::kNoFileError) {
+            if (out.picturesLeft.isEmpty()) out.picturesError = picturesError;
+            out.picturesLeft << QDir::toNativeSeparators(pictures);
+        }
+        platform::handControlBack();
+    }
+    records.save();
+    return out;
+}
+
+QString newestWholeBackup(CopyRecords &records, const QString &backupFolder, const QString &dicoPath,
+                          const QByteArray &key, const QString &besides, const QDateTime &now) {
+    std::error_code ec;
+    const QDir dir(backupFolder);
+    for (const CopyFound &found : listCopies(backupFolder, dicoPath, QString(), nowOr(now), ec)) {
+        if (found.name == besides) continue;
+        std::optional<CopyVerdict> verdict = records.verdictOf(found.name);
+        if (!verdict) {
+            verdict = judgeCopy(dir.filePath(found.name), key, true);
+            records.note(found.name, *verdict);
+            platform::handControlBack();
+        }
+        if (*verdict == CopyVerdict::Whole) return found.name;
+    }
+    return {};
+}
+
+QString newestWholeBackup(const QString &backupFolder, const QString &dicoPath, const QByteArray &key,
+                          const QString &besides, const QDateTime &now) {
+    CopyRecords records(backupFolder, dicoPath);
+    const QString found = newestWholeBackup(records, backupFolder, dicoPath, key, besides, now);
+    records.save();
+    return found;
+}
+
+BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
+    BackupOutcome out;
+    const QString dicoPath = app.DicoPathName;
+    const QString prefix = backupCopyPrefix(when, dicoPath);
+    const QString folder = backupFolder(app.BackupPath);
+    if (!folder.isEmpty())
+        out.copyPath = QDir::toNativeSeparators(QDir(folder).filePath(prefix + app.DicoFileName));
+    if (folder.isEmpty() || !QFileInfo(dicoPath).isFile()) return out;
+    const QString pictures = picturesFolderPath(dicoPath);
+    if (QFileInfo(pictures).isDir() && isSameOrInside(folder, pictures)) {
+        out.result = BackupOutcome::Result::InsidePictures;
+        out.copyPath = QDir::toNativeSeparators(folder);
+        return out;
+    }
+
+    // What copies cut short left in the folder goes first (or is put in place), so that the
+    // rotation that may follow counts whole copies only.
+    recoverUnfinishedCopies(folder, keyText(app));
+    CopyRecords records(folder, dicoPath);
+    const platform::FileIdentity source = platform::fileIdentity(dicoPath);
+    // A dictionary found damaged and unchanged since: the copy that showed it stands for a new
+    // one, so that damaged copies do not pile up.
+    if (const QString earlier = records.damagedCopyOf(source); !earlier.isEmpty()) {
+        out.result = BackupOutcome::Result::Damaged;
+        out.copyPath = QDir::toNativeSeparators(QDir(folder).filePath(earlier));
+        out.newestWhole = newestWholeBackup(records, folder, dicoPath, keyText(app), earlier, when);
+        records.save();
+        return out;
+    }
+    const PairCopyOutcome copied =
+        copyDictionaryWithPictures(app, pictures, QDir::fromNativeSeparators(out.copyPath));
+    out.result = copied.result == PairCopyOutcome::Result::Copied ? BackupOutcome::Result::Success
+                                                                  : BackupOutcome::Result::CopyFailed;
+    out.error = copied.error;
+    out.failedItem = copied.path;
+    if (!out.ok()) return out;
+    // The copy's one whole check: a copy of a damaged dictionary is damaged too, it is no backup,
+    // and the user is told which copy is the newest whole one. What the check found is recorded,
+    // with the copy's checksum taken as it was written, so that no rotation reads it again.
+    const QString copy = QDir::fromNativeSeparators(out.copyPath);
+    const QString name = QFileInfo(copy).fileName();
+    const Wholeness read = checkDictionaryWhole(copy, keyText(app));
+    const std::optional<FileProof> proof = copiedFileProof(copy);
+    records.note(name, read.whole() ? CopyVerdict::Whole : CopyVerdict::Damaged,
+                 proof ? proof->checksum : QByteArray());
+    if (read.whole()) {
+        records.save();
+        return out;
+    }
+    records.noteDamagedDictionary(source, name);
+    out.result = BackupOutcome::Result::Damaged;
+    out.error = read.reason;
+    out.newestWhole = newestWholeBackup(records, folder, dicoPath, keyText(app), name, when);
+    records.save();
+    return out;
+}
+
+}  // namespace dico

@@ -1,0 +1,162 @@
+#include "dictionary/copies/copy_records.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+#include "dictionary/copies/copy_proof.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/file/integrity.h"
+
+namespace dico {
+
+namespace {
+
+const QString kKind = QStringLiteral("verbaro backup copies 1");
+const QString kCopyKey = QStringLiteral("copy");
+const QString kDamagedKey = QStringLiteral("damaged-dictionary");
+
+std::function<void(const QString &)> &readHook() {
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+QString verdictText(CopyVerdict v) {
+    switch (v) {
+        case CopyVerdict::Whole:
+            return QStringLiteral("whole");
+        case CopyVerdict::Damaged:
+            return QStringLiteral("damaged");
+        case CopyVerdict::NotACopy:
+            break;
+    }
+    return QStringLiteral("none");
+}
+
+std::optional<CopyVerdict> verdictFrom(const QString &text) {
+    if (text == QLatin1String("whole")) return CopyVerdict::Whole;
+    if (text == QLatin1String("damaged")) return CopyVerdict::Damaged;
+    if (text == QLatin1String("none")) return CopyVerdict::NotACopy;
+    return {};
+}
+
+QString encodedName(const QString &name) {
+    return QString::fromLatin1(QFile::encodeName(name).toPercentEncoding());
+}
+QString decodedName(const QString &text) {
+    return QFile::decodeName(QByteArray::fromPercentEncoding(text.toLatin1()));
+}
+
+// "<size> <modified> <device> <inode>" from the first four of `parts` at `from`.
+std::optional<platform::FileIdentity> identityFrom(const QStringList &parts, int from) {
+    if (parts.size() < from + 4) return {};
+    return platform::FileIdentity::fromText(parts.mid(from, 4).join(QLatin1Char(' ')));
+}
+
+const QString kRecordsPrefix = QStringLiteral(".verbaro-copies-");
+
+}  // namespace
+
+bool isCopyRecordsName(const QString &name) { return name.startsWith(kRecordsPrefix); }
+
+QString copyRecordsName(const QString &dicoPath) {
+    const QFileInfo info(dicoPath);
+    const QString canonical =
+        info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    return kRecordsPrefix +
+           QString::fromLatin1(
+               QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
+    : folder_(backupFolder), path_(QDir(backupFolder).filePath(copyRecordsName(dicoPath))) {
+    const RecordRead read = readWorkingRecord(path_, kKind);
+    if (read.status != RecordRead::Status::Read) return;
+    for (const QString &value : read.record.all(kCopyKey)) {
+        // "<verdict> <checksum or -> <size> <modified> <device> <inode> <name, percent-encoded>"
+        const QStringList parts = value.split(QLatin1Char(' '));
+        const std::optional<CopyVerdict> verdict = parts.size() == 7 ? verdictFrom(parts[0]) : std::nullopt;
+        const std::optional<platform::FileIdentity> identity = identityFrom(parts, 2);
+        if (!verdict || !identity || !identity->present) continue;
+        entries_.insert(
+            decodedName(parts[6]),
+            {*identity, *verdict, parts[1] == QLatin1String("-") ? QByteArray() : parts[1].toLatin1()});
+    }
+    if (const std::optional<QString> damaged = read.record.single(kDamagedKey)) {
+        // "<size> <modified> <device> <inode> <copy's name, percent-encoded>"
+        const QStringList parts = damaged->split(QLatin1Char(' '));
+        const std::optional<platform::FileIdentity> identity = identityFrom(parts, 0);
+        if (parts.size() == 5 && identity && identity->present) {
+            damagedDictionary_ = *identity;
+            damagedCopy_ = decodedName(parts[4]);
+        }
+    }
+}
+
+std::optional<CopyVerdict> CopyRecords::verdictOf(const QString &name) const {
+    const auto at = entries_.constFind(name);
+    if (at == entries_.constEnd()) return {};
+    if (platform::fileIdentity(QDir(folder_).filePath(name)) != at->identity) return {};
+    return at->verdict;
+}
+
+QByteArray CopyRecords::checksumOf(const QString &name) const { return entries_.value(name).checksum; }
+
+void CopyRecords::note(const QString &name, CopyVerdict verdict, const QByteArray &checksum,
+                       const std::optional<platform::FileIdentity> &identity) {
+    const platform::FileIdentity id =
+        identity ? *identity : platform::fileIdentity(QDir(folder_).filePath(name));
+    if (!id.present) return forget(name);
+    entries_.insert(name, {id, verdict, checksum});
+    changed_ = true;
+}
+
+void CopyRecords::forget(const QString &name) { changed_ = entries_.remove(name) > 0 || changed_; }
+
+QString CopyRecords::damagedCopyOf(const platform::FileIdentity &dicoFile) const {
+    if (damagedCopy_.isEmpty() || !dicoFile.present || dicoFile != damagedDictionary_) return {};
+    return verdictOf(damagedCopy_) == CopyVerdict::Damaged ? damagedCopy_ : QString();
+}
+
+void CopyRecords::noteDamagedDictionary(const platform::FileIdentity &dicoFile, const QString &copyName) {
+    damagedDictionary_ = dicoFile;
+    damagedCopy_ = copyName;
+    changed_ = true;
+}
+
+bool CopyRecords::save() {
+    if (!changed_) return true;
+    WorkingRecord record;
+    record.kind = kKind;
+    const QDir dir(folder_);
+    for (auto it = entries_.cbegin(); it != entries_.cend(); ++it) {
+        if (!platform::fileIdentity(dir.filePath(it.key())).present) continue;  // gone since
+        record.add(kCopyKey,
+                   QStringLiteral("%1 %2 %3 %4")
+                       .arg(verdictText(it->verdict),
+                            it->checksum.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(it->checksum),
+                            it->identity.text(), encodedName(it.key())));
+    }
+    if (!damagedCopy_.isEmpty() && damagedDictionary_.present)
+        record.add(kDamagedKey, damagedDictionary_.text() + QLatin1Char(' ') + encodedName(damagedCopy_));
+    if (!writeWorkingRecord(path_, record)) return false;
+    changed_ = false;
+    return true;
+}
+
+CopyVerdict judgeCopy(const QString &path, const QByteArray &key, bool whole) {
+    if (readHook()) readHook()(path);
+    if (!whole) return opensAsDictionary(path, key) ? CopyVerdict::Whole : CopyVerdict::NotACopy;
+    switch (checkDictionaryWhole(path, key).result) {
+        case Wholeness::Result::Whole:
+            return CopyVerdict::Whole;
+        case Wholeness::Result::Damaged:
+            return CopyVerdict::Damaged;
+        default:
+            return CopyVerdict::NotACopy;
+    }
+}
+
+void setCopyReadHook(std::function<void(const QString &path)> hook) { readHook() = std::move(hook); }
+
+}  // namespace dico

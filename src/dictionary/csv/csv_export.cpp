@@ -1,0 +1,114 @@
+#include "dictionary/csv/csv_export.h"
+
+#include <vector>
+
+#include "dictionary/csv/csv_exchange.h"
+#include "platform/database.h"
+
+namespace dico {
+
+namespace {
+
+// Rows with a NULL tag are entries too: "IS NOT" keeps them where "<>" would drop them.
+QString exportCondition(bool withHidden) {
+    return withHidden ? QStringLiteral(" WHERE tag IS NOT 2147483647")
+                      : QStringLiteral(" WHERE tag IS NOT 2147483647 AND visible = 1");
+}
+
+}  // namespace
+
+qint64 exportCount(platform::Database &db, bool withHidden) {
+    try {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro") + exportCondition(withHidden))
+            .toLongLong();
+    } catch (const platform::DatabaseError &e) {
+        if (!e.isDamage()) throw;
+        // The rows, which needs none of their columns.
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro")).toLongLong();
+    }
+}
+
+namespace {
+
+class Exporter {
+public:
+    Exporter(bool withHidden, qint64 expected, const ExportCallbacks &callbacks)
+        : withHidden_(withHidden), total_(qMax<qint64>(expected, 1)), callbacks_(callbacks) {}
+
+    // False when the user stopped the export.
+    bool add(const platform::Statement &st) {
+        if (callbacks_.escPressed && callbacks_.escPressed() && callbacks_.confirmStop &&
+            callbacks_.confirmStop(result.records.size())) {
+            result.stopped = true;
+            return false;
+        }
+        const csvx::Entry entry{st.text(0), st.text(1), st.text(2), st.text(3), st.int64(4)};
+        result.records << csvx::recordText(entry);
+        if (!csvx::readsBack(entry)) result.unfaithful << entry.mot;
+        progress(result.records.size() + result.unreadable.size());
+        return true;
+    }
+    void progress(qint64 done) {
+        const int percent = int(qMin<qint64>(100, done * 100 / total_));
+        if (percent > shown_) {
+            shown_ = percent;
+            if (callbacks_.progress) callbacks_.progress(percent);
+        }
+    }
+    bool withHidden() const { return withHidden_; }
+    ExportResult result;
+
+private:
+    bool withHidden_;
+    qint64 total_;
+    const ExportCallbacks &callbacks_;
+    int shown_ = 0;
+};
+
+const QString kColumns = QStringLiteral("SELECT mot, def, ref, notes, tag FROM Verbaro");
+
+// A damaged file, row by row: the IDs (which need no row's payload), then each row by its ID.
+void exportRowByRow(platform::Database &db, Exporter &exporter) {
+    std::vector<qint64> ids;
+    {
+        platform::Statement st = db.prepare(QStringLiteral("SELECT ID FROM Verbaro ORDER BY ID"));
+        while (st.step()) ids.push_back(st.int64(0));
+    }
+    const QString one = kColumns + exportCondition(exporter.withHidden()) + QStringLiteral(" AND ID = ?");
+    for (const qint64 id : ids) {
+        try {
+            platform::Statement st = db.prepare(one);
+            st.bind(1, id);
+            if (st.step() && !exporter.add(st)) return;
+            continue;
+        } catch (const platform::DatabaseError &e) {
+            if (!e.isDamage()) throw;
+        }
+        QString name;
+        try {
+            name = db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {id}).toString();
+        } catch (const platform::DatabaseError &e) {
+            if (!e.isDamage()) throw;
+        }
+        exporter.result.unreadable << (name.isEmpty() ? QStringLiteral("#") + QString::number(id) : name);
+    }
+}
+
+}  // namespace
+
+ExportResult exportEntries(platform::Database &db, bool withHidden, qint64 expected,
+                           const ExportCallbacks &callbacks) {
+    Exporter exporter(withHidden, expected, callbacks);
+    try {
+        auto st = db.prepare(kColumns + exportCondition(withHidden) + QStringLiteral(" ORDER BY ID"));
+        while (st.step())
+            if (!exporter.add(st)) return exporter.result;
+    } catch (const platform::DatabaseError &e) {
+        if (!e.isDamage()) throw;
+        exporter.result = ExportResult{};
+        exportRowByRow(db, exporter);
+    }
+    return exporter.result;
+}
+
+}  // namespace dico

@@ -1,0 +1,913 @@
+#include "dictionary/entries/headword_index.h"
+
+#include <QFileInfo>
+#include <QtAlgorithms>
+#include <QtEndian>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+
+#include "dictionary/entries/sqlite_text.h"
+#include "platform/database.h"
+
+namespace dico {
+
+namespace {
+
+using Column = HeadwordTest::Column;
+
+const char kReadAll[] = "SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro";
+const char kReadOne[] = "SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro WHERE ID = ?";
+
+// A listing keeps at most 1 / kFewDivisor of the rows as a list to sort; more are marked in
+// bits and taken by walking the order, which costs about as much as sorting that many. The
+// constant, and never fewer than kFewAtLeast.
+constexpr std::size_t kFewDivisor = 256;
+constexpr std::size_t kFewAtLeast = 64;
+
+// The room made before the whole list is read: rows at most, and text bytes for each; and the
+// fewest bytes of the file a row takes (its cell, the record's header of fourteen columns, a
+// headword and a sort key of a letter or two).
+constexpr qint64 kReserveAtMost = 4 * 1000 * 1000;
+constexpr qsizetype kTextBytesPerRow = 24;
+constexpr qint64 kFileBytesPerRowAtLeast = 24;
+
+// Beyond this many rows written at once the list is read again whole.
+constexpr std::size_t kRefreshLimit = 20000;
+
+// The first eight bytes of a text with A to Z folded, up to its first NUL, as one number that
+// orders as the engine's NOCASE comparison does whenever two of them differ.
+quint64 orderPrefix(QByteArrayView text) {
+    quint64 out = 0;
+    for (int i = 0; i < 8; ++i) {
+        unsigned c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+        if (c == 0) break;  // the bytes left stay 0
+        if (c >= 'A' && c <= 'Z') c += 32;
+        out |= quint64(c) << (8 * (7 - i));
+    }
+    return out;
+}
+
+enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Never };
+
+Comparison comparisonOf(const QString &op) {
+    if (op == QLatin1String("=")) return Comparison::Equal;
+    if (op == QLatin1String("<>")) return Comparison::NotEqual;
+    if (op == QLatin1String("<")) return Comparison::Less;
+    if (op == QLatin1String("<=")) return Comparison::LessOrEqual;
+    if (op == QLatin1String(">")) return Comparison::Greater;
+    if (op == QLatin1String(">=")) return Comparison::GreaterOrEqual;
+    return Comparison::Never;
+}
+
+bool compares(Comparison op, qint64 a, qint64 b) {
+    switch (op) {
+        case Comparison::Equal:
+            return a == b;
+        case Comparison::NotEqual:
+            return a != b;
+        case Comparison::Less:
+            return a < b;
+        case Comparison::LessOrEqual:
+            return a <= b;
+        case Comparison::Greater:
+            return a > b;
+        case Comparison::GreaterOrEqual:
+            return a >= b;
+        case Comparison::Never:
+            break;
+    }
+    return false;
+}
+
+// A test with its patterns turned into the bytes the engine compares.
+struct PreparedTest {
+    struct Like {
+        Column column;
+        QByteArray pattern;
+        // For a pattern "text%" or "text" whose text is ASCII without wildcards: that text with A
+        // to Z in small letters. The rows it matches are then among those whose text begins with
+        // it, letter case aside, which stand together in the column's order.
+        std::optional<QByteArray> prefix;
+        // The pattern's answer by comparing bytes, for the rows whose text is plain.
+        std::optional<LiteralLike> literal;
+    };
+    std::optional<Like> prefix;
+    std::vector<Like> anyOf;
+    const HeadwordTest *test;
+    Comparison tagComparison;
+};
+
+std::optional<QByteArray> literalPrefix(const QByteArray &pattern) {
+    QByteArray out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(pattern[i]);
+        if (c == '%') {
+            if (i + 1 != pattern.size() || out.isEmpty()) return std::nullopt;
+            return out;
+        }
+        if (c == '_') return std::nullopt;
+        if (c == '\\') {
+            if (++i == pattern.size()) return std::nullopt;
+            c = static_cast<unsigned char>(pattern[i]);
+        }
+        if (c == 0 || c >= 0x80) return std::nullopt;
+        out += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    // No wildcard at all: the rows equal to the text, among those that begin with it.
+    if (out.isEmpty()) return std::nullopt;
+    return out;
+}
+
+PreparedTest::Like preparedLike(Column column, const QByteArray &pattern) {
+    return {column, pattern, literalPrefix(pattern), LiteralLike::of(pattern)};
+}
+
+PreparedTest prepare(const HeadwordTest &test, const QString &prefix) {
+    PreparedTest out{{}, {}, &test, test.tag ? comparisonOf(test.tag->op) : Comparison::Never};
+    if (!prefix.isEmpty())
+        out.prefix = preparedLike(prefix == QLatin1String("!") ? Column::Mot : Column::MotAscii,
+                                  (escapeLike(prefix) + QLatin1Char('%')).toUtf8());
+    for (const HeadwordTest::Like &like : test.anyOf)
+        out.anyOf.push_back(preparedLike(like.column, like.pattern.toUtf8()));
+    return out;
+}
+
+// While the whole table is read, the connection's page cache is kept small: every page passes
+// through it once, and a small cache takes its room back from the pages read before, where a
+// large one takes new memory for each page up to its size (a reading of 100,000 entries took
+// 2.6 times as long). Its size is given back afterwards.
+class SmallPageCache {
+public:
+    explicit SmallPageCache(platform::Database &db) : db_(db) {
+        try {
+            size_ = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
+            // Negative: kibibytes; positive: pages, of a kibibyte at least.
+            if (size_ < -kKibibytes || size_ > kKibibytes)
+                db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kKibibytes));
+            else
+                size_ = 0;
+        } catch (const platform::DatabaseError &) {
+            size_ = 0;
+        }
+    }
+    ~SmallPageCache() {
+        if (!size_) return;
+        try {
+            db_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(size_));
+        } catch (const platform::DatabaseError &) {
+            // The cache stays small: slower pages, nothing lost.
+        }
+    }
+    SmallPageCache(const SmallPageCache &) = delete;
+    SmallPageCache &operator=(const SmallPageCache &) = delete;
+
+private:
+    static constexpr qint64 kKibibytes = 2048;
+    platform::Database &db_;
+    qint64 size_ = 0;  // the size to give back, 0 when it was left as it was
+};
+
+}  // namespace
+
+// Whether the statement's WHERE keeps a row, asked of many rows in turn: the columns read
+// straight from the store's arrays.
+class HeadwordIndex::Selection {
+public:
+    Selection(const HeadwordStore &store, const PreparedTest &prepared)
+        : store_(store),
+          p_(prepared),
+          ids_(store.ids_.data()),
+          tags_(store.tags_.data()),
+          flags_(store.flags_.data()),
+          idTest_(prepared.test->id),
+          shown_(prepared.test->shown),
+          tagValue_(prepared.test->tag ? prepared.test->tag->value : 0),
+          hasTag_(prepared.test->tag.has_value()),
+          textTest_(prepared.prefix || !prepared.anyOf.empty()) {}
+
+    bool hasTextTest() const { return textTest_; }
+
+    Q_ALWAYS_INLINE bool operator()(Slot s) const {
+        return passesColumns(s) && (!textTest_ || passesText(s));
+    }
+
+    // 1 for every row kept, 0 for the others (and for deleted rows): each test run over the
+    // column it reads, the texts tested only on the rows the other tests keep.
+    std::vector<unsigned char> marks() const {
+        const std::size_t total = store_.ids_.size();
+        const unsigned char *flags = flags_;
+        std::vector<unsigned char> out(total);
+        unsigned char *keep = out.data();
+        for (std::size_t s = 0; s < total; ++s) keep[s] = !(flags[s] & HeadwordStore::kDead);
+        if (hasTag_) {
+            const auto tagTest = [&](auto holds) {
+                for (std::size_t s = 0; s < total; ++s)
+                    keep[s] &= !(flags[s] & HeadwordStore::kTagNull) & holds(tags_[s], tagValue_);
+            };
+            switch (p_.tagComparison) {
+                case Comparison::Equal:
+                    tagTest(std::equal_to<>());
+                    break;
+                case Comparison::NotEqual:
+                    tagTest(std::not_equal_to<>());
+                    break;
+                case Comparison::Less:
+                    tagTest(std::less<>());
+                    break;
+                case Comparison::LessOrEqual:
+                    tagTest(std::less_equal<>());
+                    break;
+                case Comparison::Greater:
+                    tagTest(std::greater<>());
+                    break;
+                case Comparison::GreaterOrEqual:
+                    tagTest(std::greater_equal<>());
+                    break;
+                case Comparison::Never:
+                    std::fill(out.begin(), out.end(), 0);
+                    break;
+            }
+        }
+        if (shown_ != HeadwordTest::Shown::Any) {
+            // Not the properties row's tag; visible, or not.
+            const unsigned char want = shown_ == HeadwordTest::Shown::Visible ? HeadwordStore::kVisible : 0;
+            const unsigned char mask = HeadwordStore::kPropertiesTagged | HeadwordStore::kVisible;
+            for (std::size_t s = 0; s < total; ++s) keep[s] &= (flags[s] & mask) == want;
+        }
+        if (idTest_ != HeadwordTest::Id::Any) {
+            const bool only = idTest_ == HeadwordTest::Id::OnlyProperties;
+            for (std::size_t s = 0; s < total; ++s) keep[s] &= (ids_[s] == 1) == only;
+        }
+        if (textTest_)
+            for (std::size_t s = 0; s < total; ++s)
+                if (keep[s]) keep[s] = passesText(Slot(s));
+        return out;
+    }
+
+private:
+    // The tests of ID, tag and visible flag.
+    Q_ALWAYS_INLINE bool passesColumns(Slot s) const {
+        const unsigned char flags = flags_[s];
+        if (idTest_ != HeadwordTest::Id::Any &&
+            (ids_[s] == 1) != (idTest_ == HeadwordTest::Id::OnlyProperties))
+            return false;
+        if (hasTag_ &&
+            ((flags & HeadwordStore::kTagNull) || !compares(p_.tagComparison, tags_[s], tagValue_)))
+            return false;
+        if (shown_ != HeadwordTest::Shown::Any) {
+            if (flags & HeadwordStore::kPropertiesTagged) return false;
+            if (bool(flags & HeadwordStore::kVisible) != (shown_ == HeadwordTest::Shown::Visible))
+                return false;
+        }
+        return true;
+    }
+
+    bool passesText(Slot s) const {
+        const unsigned char flags = flags_[s];
+        if (p_.prefix && !like(s, flags, *p_.prefix)) return false;
+        if (p_.anyOf.empty()) return true;
+        for (const PreparedTest::Like &l : p_.anyOf)
+            if (like(s, flags, l)) return true;
+        return false;
+    }
+
+    bool like(Slot s, unsigned char flags, const PreparedTest::Like &l) const {
+        const bool mot = l.column == Column::Mot;
+        if (flags & (mot ? HeadwordStore::kMotNull : HeadwordStore::kKeyNull)) return false;
+        const QByteArrayView text = mot ? store_.motBytes(s) : store_.keyBytes(s);
+        if (l.literal && (flags & (mot ? HeadwordStore::kMotPlain : HeadwordStore::kKeyPlain)))
+            return l.literal->matches(text);
+        return sqlLike(l.pattern, text);
+    }
+
+    const HeadwordStore &store_;
+    const PreparedTest &p_;
+    const qint64 *ids_;
+    const qint64 *tags_;
+    const unsigned char *flags_;
+    HeadwordTest::Id idTest_;
+    HeadwordTest::Shown shown_;
+    qint64 tagValue_;
+    bool hasTag_;
+    bool textTest_;
+};
+
+// One bit per slot.
+class HeadwordIndex::SlotBits {
+public:
+    // A bit for every slot whose mark (0 or 1) is 1; with `flags`, only for the slots listed
+    // (the properties row's tag left out, and the hidden rows outside editor mode).
+    explicit SlotBits(const std::vector<unsigned char> &marks, const unsigned char *flags = nullptr,
+                      bool editorMode = false)
+        : words_((marks.size() + 63) / 64) {
+        // Eight marks at a time: byte i of a little-endian word is slot 8k + i.
+        constexpr quint64 kOnes = 0x0101010101010101;
+        static_assert(HeadwordStore::kVisible == 1 && HeadwordStore::kPropertiesTagged == 32);
+        const std::size_t whole = marks.size() / 8;
+        for (std::size_t k = 0; k < whole; ++k) {
+            quint64 x = qFromLittleEndian<quint64>(marks.data() + 8 * k);
+            if (flags) {
+                const quint64 f = qFromLittleEndian<quint64>(flags + 8 * k);
+                x &= ~(f >> 5) & (editorMode ? kOnes : f);
+            }
+            // The low bit of each byte gathered into the top byte.
+            const quint64 bits = ((x & kOnes) * 0x0102040810204080) >> 56;
+            words_[k / 8] |= bits << (8 * (k % 8));
+        }
+        for (std::size_t s = whole * 8; s < marks.size(); ++s) {
+            bool on = marks[s];
+            if (flags)
+                on = on && !(flags[s] & HeadwordStore::kPropertiesTagged) &&
+                     (editorMode || (flags[s] & HeadwordStore::kVisible));
+            if (on) words_[s >> 6] |= quint64(1) << (s & 63);
+        }
+    }
+    // The slots of the bits, in their order.
+    std::vector<quint32> members() const {
+        std::vector<quint32> out;
+        out.reserve(count());
+        for (std::size_t w = 0; w < words_.size(); ++w)
+            for (quint64 word = words_[w]; word; word &= word - 1)
+                out.push_back(quint32(w * 64 + std::size_t(qCountTrailingZeroBits(word))));
+        return out;
+    }
+    bool test(quint32 s) const { return (words_[s >> 6] >> (s & 63)) & 1; }
+    std::size_t count() const {
+        std::size_t n = 0;
+        for (const quint64 w : words_) n += std::size_t(qPopulationCount(w));
+        return n;
+    }
+
+private:
+    std::vector<quint64> words_;
+};
+
+// ---- HeadwordStore ----------------------------------------------------------------------
+
+QString HeadwordStore::headword(Slot s) const {
+    const QByteArrayView bytes = motBytes(s);
+    return motNull(s) ? QString() : platform::utf8Text(bytes);
+}
+
+Row HeadwordStore::row(Slot s, bool shortened) const {
+    QString mot = headword(s);
+    if (shortened) mot = mot.mid(2);
+    return {id(s), mot, tag(s), visible(s)};
+}
+
+HeadwordStore::Span HeadwordStore::append(QByteArrayView bytes) {
+    const Span span{quint32(text_.size()), quint32(bytes.size())};
+    text_.append(bytes);
+    return span;
+}
+
+void HeadwordStore::setOddVisible(Slot s, bool odd) {
+    const auto at = std::lower_bound(oddVisible_.begin(), oddVisible_.end(), s);
+    const bool listed = at != oddVisible_.end() && *at == s;
+    if (odd && !listed)
+        oddVisible_.insert(at, s);
+    else if (!odd && listed)
+        oddVisible_.erase(at);
+}
+
+std::size_t HeadwordStore::memoryBytes() const {
+    return ids_.capacity() * sizeof(qint64) + tags_.capacity() * sizeof(qint64) +
+           texts_.capacity() * sizeof(Texts) + flags_.capacity() + oddVisible_.capacity() * sizeof(Slot) +
+           std::size_t(text_.capacity());
+}
+
+// ---- HeadwordIndex ----------------------------------------------------------------------
+
+HeadwordIndex *HeadwordIndex::of(platform::Database &db) {
+    if (!db.isOpen() || db.inTransaction()) return nullptr;
+    auto *index = dynamic_cast<HeadwordIndex *>(db.rowObserver());
+    if (!index) {
+        // Read before it is installed: a failed reading leaves nothing behind.
+        std::unique_ptr<HeadwordIndex> made(new HeadwordIndex);
+        made->load(db);
+        index = made.get();
+        db.setRowObserver(std::move(made));
+        return index->exact_ ? index : nullptr;
+    }
+    if (!index->exact_) return nullptr;
+    return index->sync(db) ? index : nullptr;
+}
+
+void HeadwordIndex::rowChanged(const char *table, qint64 rowid) {
+    ++reported_;
+    if (qstricmp(table, "Verbaro") == 0) changed_.push_back(rowid);
+}
+
+bool HeadwordIndex::readRow(platform::Statement &st, Slot s) {
+    using Type = platform::Statement::Type;
+    HeadwordStore &store = *store_;
+    const Type mot = st.type(1), key = st.type(2), tag = st.type(3), visible = st.type(4);
+    // Texts and whole numbers are kept; anything else is left to the statements.
+    if ((mot != Type::Text && mot != Type::Null) || (key != Type::Text && key != Type::Null) ||
+        (tag != Type::Integer && tag != Type::Null) || (visible != Type::Integer && visible != Type::Null)) {
+        exact_ = false;
+        return false;
+    }
+    unsigned char flags = 0;
+    HeadwordStore::Texts texts;
+    if (mot == Type::Null)
+        flags |= HeadwordStore::kMotNull;
+    else
+        texts.mot = store.append(st.utf8(1));
+    if (key == Type::Null)
+        flags |= HeadwordStore::kKeyNull;
+    else
+        texts.key = store.append(st.utf8(2));
+    for (const QByteArrayView text : {st.utf8(1), st.utf8(2)})
+        if (text.contains('\0')) textWithNul_ = true;
+    if (tag == Type::Null)
+        flags |= HeadwordStore::kTagNull;
+    else if (st.int64(3) == kPropertiesTag)
+        flags |= HeadwordStore::kPropertiesTagged;
+    if (visible == Type::Integer && st.int64(4) == 1) flags |= HeadwordStore::kVisible;
+    store.setOddVisible(s, visible == Type::Integer && st.int64(4) != 1 && st.int64(4) != 0);
+    if (mot == Type::Text && isPlainText(st.utf8(1))) flags |= HeadwordStore::kMotPlain;
+    if (key == Type::Text && isPlainText(st.utf8(2))) flags |= HeadwordStore::kKeyPlain;
+    store.ids_[s] = st.int64(0);
+    store.tags_[s] = tag == Type::Null ? 0 : st.int64(3);
+    store.texts_[s] = texts;
+    store.flags_[s] = flags;
+    return true;
+}
+
+void HeadwordIndex::resetStore() {
+    static std::atomic<quint64> readings{0};
+    reading_ = ++readings;
+    rewritten_.clear();
+    unreadableRows_.clear();
+    totalChanges_ = -1;  // until the reading is complete: a failure reads everything next time
+    store_ = std::make_shared<HeadwordStore>();
+    byId_.clear();
+    byKey_.clear();
+    byMot_.reset();
+    changed_.clear();
+    exact_ = true;
+    textWithNul_ = false;
+}
+
+bool HeadwordIndex::load(platform::Database &db) {
+    resetStore();
+    // A collation named anywhere in the table's definition (only another program writes one)
+    // leaves the headword lookups to the statements.
+    bytewiseEquality_ = !db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
+                                                  "name = 'Verbaro' COLLATE NOCASE"))
+                             .toString()
+                             .contains(QLatin1String("collate"), Qt::CaseInsensitive);
+    HeadwordStore &store = *store_;
+    const SmallPageCache smallCache(db);
+    {
+        // Room for the rows before they are read, so that the arrays are not copied as they grow
+        // (which made the reading a fifth slower): as many as the last ID (found at once; IDs
+        // mostly follow each other), but no more than the file has room for, so that a row of a
+        // far ID makes no room for the IDs below it. The room is a guess: without the memory for
+        // it, the arrays grow as the rows come.
+        const qint64 lastId = db.scalar(QStringLiteral("SELECT max(ID) FROM Verbaro")).toLongLong();
+        const qint64 fileRows = QFileInfo(db.path()).size() / kFileBytesPerRowAtLeast;
+        const std::size_t rows =
+            std::size_t(std::clamp<qint64>(std::min(lastId, fileRows), 0, kReserveAtMost));
+        try {
+            store.ids_.reserve(rows);
+            store.tags_.reserve(rows);
+            store.texts_.reserve(rows);
+            store.flags_.reserve(rows);
+            store.text_.reserve(qsizetype(rows) * kTextBytesPerRow);
+            roomMadeForRows_ = rows;
+        } catch (const std::bad_alloc &) {
+            // Read without it.
+            roomMadeForRows_ = 0;
+        }
+    }
+    try {
+        platform::Statement st = db.prepare(QString::fromLatin1(kReadAll));
+        while (st.step()) {
+            const Slot s = Slot(store.ids_.size());
+            store.ids_.push_back(0);
+            store.tags_.push_back(0);
+            store.texts_.emplace_back();
+            store.flags_.push_back(0);
+            if (!readRow(st, s)) {
+                store_ = std::make_shared<HeadwordStore>();
+                return false;
+            }
+        }
+    } catch (const platform::DatabaseError &e) {
+        if (!e.isDamage()) throw;
+        return loadRowByRow(db);
+    }
+    finishLoad(db);
+    return true;
+}
+
+bool HeadwordIndex::loadRowByRow(platform::Database &db) {
+    resetStore();
+    bytewiseEquality_ = false;  // a damaged file: its lookups are left to the statements
+    HeadwordStore &store = *store_;
+    std::vector<qint64> ids;
+    {
+        platform::Statement st = db.prepare(QStringLiteral("SELECT ID FROM Verbaro ORDER BY ID"));
+        while (st.step()) ids.push_back(st.int64(0));
+    }
+    for (const qint64 id : ids) {
+        const Slot s = Slot(store.ids_.size());
+        store.ids_.push_back(id);
+        store.tags_.push_back(0);
+        store.texts_.emplace_back();
+        store.flags_.push_back(0);
+        try {
+            platform::Statement st = db.prepare(QString::fromLatin1(kReadOne));
+            st.bind(1, id);
+            if (st.step() && !readRow(st, s)) {
+                store_ = std::make_shared<HeadwordStore>();
+                return false;
+            }
+            continue;
+        } catch (const platform::DatabaseError &e) {
+            if (!e.isDamage()) throw;
+        }
+        // Its headword lies before the definition in the row, and may still read.
+        UnreadableRow lost{id, {}};
+        try {
+            lost.headword =
+                db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {id}).toString();
+        } catch (const platform::DatabaseError &e) {
+            if (!e.isDamage()) throw;
+        }
+        const QByteArray mot = lost.headword.toUtf8();
+        store.texts_[s].mot = store.append(mot);
+        store.texts_[s].key = store.append(mot);
+        store.flags_[s] = HeadwordStore::kVisible | HeadwordStore::kTagNull;
+        store.unreadable_.push_back(s);
+        unreadableRows_.push_back(std::move(lost));
+    }
+    finishLoad(db);
+    return true;
+}
+
+void HeadwordIndex::finishLoad(platform::Database &db) {
+    HeadwordStore &store = *store_;
+    bool ordered = true;
+    for (Slot s = 1; s < store.ids_.size(); ++s)
+        if (store.ids_[s] <= store.ids_[s - 1]) ordered = false;
+    byId_.resize(store.ids_.size());
+    for (Slot s = 0; s < byId_.size(); ++s) byId_[s] = s;
+    if (!ordered)
+        std::sort(byId_.begin(), byId_.end(), [&](Slot a, Slot b) { return store.ids_[a] < store.ids_[b]; });
+    store.ids_.shrink_to_fit();
+    store.tags_.shrink_to_fit();
+    store.texts_.shrink_to_fit();
+    store.flags_.shrink_to_fit();
+    store.text_.squeeze();
+    byKey_ = sorted(Column::MotAscii);
+    reported_ = 0;
+    totalChanges_ = db.totalChanges();
+}
+
+bool HeadwordIndex::sync(platform::Database &db) {
+    const qint64 total = db.totalChanges();
+    if (total == totalChanges_ && reported_ == 0) return exact_;
+    std::vector<qint64> ids;
+    ids.swap(changed_);
+    // Rows changed without being reported (a table emptied at once): read everything again.
+    const bool whole = total - totalChanges_ != reported_ || ids.size() > kRefreshLimit;
+    reported_ = 0;
+    if (whole) {
+        load(db);
+    } else {
+        totalChanges_ = -1;  // until the rows are read: a failure reads everything next time
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        refresh(db, ids);
+        totalChanges_ = total;
+    }
+    return exact_;
+}
+
+void HeadwordIndex::refresh(platform::Database &db, const std::vector<qint64> &ids) {
+    HeadwordStore &store = *store_;
+    platform::Statement st = db.prepare(QString::fromLatin1(kReadOne));
+    for (const qint64 id : ids) {
+        const std::optional<Slot> old = slotOf(id);
+        if (old) {
+            rewritten_.push_back(*old);
+            unplace(*old);
+            store.flags_[*old] |= HeadwordStore::kDead;
+            store.unusedText_ += store.texts_[*old].mot.size + store.texts_[*old].key.size;
+        }
+        st.reset();
+        st.bind(1, id);
+        if (!st.step()) continue;
+        const Slot s = old ? *old : Slot(store.ids_.size());
+        if (!old) {
+            rewritten_.push_back(s);
+            store.ids_.push_back(0);
+            store.tags_.push_back(0);
+            store.texts_.emplace_back();
+            store.flags_.push_back(0);
+        }
+        if (!readRow(st, s)) return;
+        place(s);
+    }
+    compactText();
+}
+
+std::optional<bool> HeadwordIndex::holdsHeadword(const QString &mot, qint64 exceptId) const {
+    if (!bytewiseEquality_) return std::nullopt;
+    // The bytes the statement binds (the same conversion of the text).
+    const QByteArray wanted = mot.toUtf8();
+    const HeadwordStore &store = *store_;
+    const auto size = quint32(wanted.size());
+    for (Slot s = 0; s < Slot(store.ids_.size()); ++s) {
+        const HeadwordStore::Span span = store.texts_[s].mot;
+        if (span.size != size || (store.flags_[s] & (HeadwordStore::kDead | HeadwordStore::kMotNull)))
+            continue;
+        if (std::memcmp(store.text_.constData() + span.offset, wanted.constData(), size) == 0 &&
+            store.ids_[s] != exceptId)
+            return true;
+    }
+    return false;
+}
+
+std::optional<HeadwordIndex::Slot> HeadwordIndex::slotOf(qint64 id) const {
+    const auto &ids = store_->ids_;
+    const auto it =
+        std::lower_bound(byId_.begin(), byId_.end(), id, [&](Slot s, qint64 v) { return ids[s] < v; });
+    if (it == byId_.end() || ids[*it] != id) return std::nullopt;
+    return *it;
+}
+
+bool HeadwordIndex::before(Slot a, Slot b, Column column) const {
+    const HeadwordStore &store = *store_;
+    const bool nullA = column == Column::Mot ? store.motNull(a) : store.keyNull(a);
+    const bool nullB = column == Column::Mot ? store.motNull(b) : store.keyNull(b);
+    if (nullA != nullB) return nullA;
+    if (!nullA) {
+        const int c = column == Column::Mot ? sqlNocaseCompare(store.motBytes(a), store.motBytes(b))
+                                            : sqlNocaseCompare(store.keyBytes(a), store.keyBytes(b));
+        if (c != 0) return c < 0;
+    }
+    return store.id(a) < store.id(b);
+}
+
+std::vector<HeadwordIndex::Slot> HeadwordIndex::sorted(Column column) const {
+    const HeadwordStore &store = *store_;
+    struct Item {
+        quint64 prefix;
+        Slot slot;
+        bool null;
+    };
+    std::vector<Item> items;
+    items.reserve(byId_.size());
+    for (const Slot s : byId_) {
+        const bool null = column == Column::Mot ? store.motNull(s) : store.keyNull(s);
+        const QByteArrayView text = column == Column::Mot ? store.motBytes(s) : store.keyBytes(s);
+        items.push_back({null ? 0 : orderPrefix(text), s, null});
+    }
+    std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) {
+        if (a.null != b.null) return a.null;
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return before(a.slot, b.slot, column);
+    });
+    std::vector<Slot> out;
+    out.reserve(items.size());
+    for (const Item &item : items) out.push_back(item.slot);
+    return out;
+}
+
+const std::vector<HeadwordIndex::Slot> &HeadwordIndex::order(Column column) {
+    if (column == Column::MotAscii) return byKey_;
+    if (!byMot_) byMot_ = sorted(Column::Mot);
+    return *byMot_;
+}
+
+void HeadwordIndex::place(Slot s) {
+    const auto &ids = store_->ids_;
+    const qint64 id = ids[s];
+    byId_.insert(
+        std::lower_bound(byId_.begin(), byId_.end(), id, [&](Slot x, qint64 v) { return ids[x] < v; }), s);
+    byKey_.insert(std::lower_bound(byKey_.begin(), byKey_.end(), s,
+                                   [&](Slot x, Slot y) { return before(x, y, Column::MotAscii); }),
+                  s);
+    if (byMot_)
+        byMot_->insert(std::lower_bound(byMot_->begin(), byMot_->end(), s,
+                                        [&](Slot x, Slot y) { return before(x, y, Column::Mot); }),
+                       s);
+}
+
+void HeadwordIndex::unplace(Slot s) {
+    const auto &ids = store_->ids_;
+    const qint64 id = ids[s];
+    const auto inId =
+        std::lower_bound(byId_.begin(), byId_.end(), id, [&](Slot x, qint64 v) { return ids[x] < v; });
+    if (inId != byId_.end() && *inId == s) byId_.erase(inId);
+    const auto drop = [&](std::vector<Slot> &order, Column column) {
+        const auto it = std::lower_bound(order.begin(), order.end(), s,
+                                         [&](Slot x, Slot y) { return before(x, y, column); });
+        if (it != order.end() && *it == s) order.erase(it);
+    };
+    drop(byKey_, Column::MotAscii);
+    if (byMot_) drop(*byMot_, Column::Mot);
+}
+
+void HeadwordIndex::compactText() {
+    HeadwordStore &store = *store_;
+    if (store.unusedText_ < (1 << 20) || store.unusedText_ < store.text_.size() / 2) return;
+    QByteArray text;
+    text.reserve(store.text_.size() - store.unusedText_);
+    for (std::size_t s = 0; s < store.texts_.size(); ++s) {
+        HeadwordStore::Texts &t = store.texts_[s];
+        if (store.flags_[s] & HeadwordStore::kDead) {
+            t = {};
+            continue;
+        }
+        for (HeadwordStore::Span *span : {&t.mot, &t.key}) {
+            const quint32 at = quint32(text.size());
+            text.append(store.text_.constData() + span->offset, span->size);
+            span->offset = at;
+        }
+    }
+    store.text_ = std::move(text);
+    store.unusedText_ = 0;
+}
+
+std::pair<std::size_t, std::size_t> HeadwordIndex::range(Column column, const QByteArray &lowered) {
+    const HeadwordStore &store = *store_;
+    // -1, 0 or 1 as the row's text, cut to the prefix's length and in small letters, compares
+    // with the prefix; NULL comes first.
+    const auto compare = [&](Slot s) {
+        if (column == Column::Mot ? store.motNull(s) : store.keyNull(s)) return -1;
+        const QByteArrayView text = column == Column::Mot ? store.motBytes(s) : store.keyBytes(s);
+        for (qsizetype i = 0; i < lowered.size(); ++i) {
+            if (i >= text.size()) return -1;
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c >= 'A' && c <= 'Z') c += 32;
+            const unsigned char p = static_cast<unsigned char>(lowered[i]);
+            if (c != p) return c < p ? -1 : 1;
+        }
+        return 0;
+    };
+    const std::vector<Slot> &sequence = order(column);
+    const auto low =
+        std::partition_point(sequence.begin(), sequence.end(), [&](Slot s) { return compare(s) < 0; });
+    const auto high = std::partition_point(low, sequence.end(), [&](Slot s) { return compare(s) == 0; });
+    return {std::size_t(low - sequence.begin()), std::size_t(high - sequence.begin())};
+}
+
+HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QString &prefix, bool editorMode) {
+    const HeadwordStore &store = *store_;
+    const PreparedTest prepared = prepare(test, prefix);
+    const Selection selects(store, prepared);
+
+    Answer answer;
+    answer.store = store_;
+    // The rows the statement lists among those its WHERE keeps, given in its order: only the
+    // first may be the properties row (shortened, when no prefix narrows the list).
+    const bool propertiesFirst = prefix.isEmpty();
+    const auto listed = [&](Slot s) {
+        const unsigned char flags = store.flags_[s];
+        return !(flags & HeadwordStore::kPropertiesTagged) &&
+               (editorMode || (flags & HeadwordStore::kVisible));
+    };
+    const auto takeInOrder = [&](const std::vector<Slot> &kept) {
+        answer.listed.reserve(kept.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const Slot s = kept[i];
+            if (i == 0 && propertiesFirst && store.isPropertiesRow(s)) {
+                answer.listed.push_back(s);
+                answer.propertiesRowListed = true;
+            } else if (listed(s)) {
+                answer.listed.push_back(s);
+            }
+        }
+    };
+
+    // A prefix, or patterns that all name the start of the text, narrow the rows to ranges of
+    // a column's order.
+    std::vector<Slot> candidates;
+    bool ranged = false, ordered = false;
+    const auto addRange = [&](const PreparedTest::Like &like) {
+        const auto [low, high] = range(like.column, *like.prefix);
+        const std::vector<Slot> &sequence = order(like.column);
+        candidates.insert(candidates.end(), sequence.begin() + qsizetype(low),
+                          sequence.begin() + qsizetype(high));
+        return like.column == test.order;
+    };
+    const bool anyOfRanged = !prepared.anyOf.empty() &&
+                             std::all_of(prepared.anyOf.begin(), prepared.anyOf.end(),
+                                         [](const PreparedTest::Like &l) { return l.prefix.has_value(); });
+    if (!textWithNul_ && prepared.prefix && prepared.prefix->prefix) {
+        ranged = true;
+        ordered = addRange(*prepared.prefix);
+    } else if (!textWithNul_ && anyOfRanged) {
+        ranged = true;
+        // Patterns that differ only in letter case ("b%" or "B%") look up one range.
+        std::vector<const PreparedTest::Like *> distinct;
+        for (const PreparedTest::Like &like : prepared.anyOf)
+            if (std::none_of(distinct.begin(), distinct.end(), [&](const PreparedTest::Like *d) {
+                    return d->column == like.column && *d->prefix == *like.prefix;
+                }))
+                distinct.push_back(&like);
+        for (const PreparedTest::Like *like : distinct) ordered = addRange(*like);
+        if (distinct.size() > 1) {
+            ordered = false;
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        }
+    }
+
+    // The rows the WHERE keeps: as a list (in slot order unless `ordered`) while they are few,
+    // else marked one byte per slot and taken by walking the column's order.
+    const std::size_t slotTotal = store.ids_.size();
+    const std::size_t few = std::max(slotTotal / kFewDivisor, kFewAtLeast);
+    std::vector<Slot> kept;
+    std::vector<unsigned char> marks;
+    if (ranged) {
+        kept.reserve(candidates.size());
+        for (const Slot s : candidates)
+            if (selects(s)) kept.push_back(s);
+        if (!ordered && kept.size() > few) {
+            marks.assign(slotTotal, 0);
+            for (const Slot s : kept) marks[s] = 1;
+        }
+    } else {
+        marks = selects.marks();
+        const SlotBits keptBits(marks);
+        if (keptBits.count() > few) {
+            walk(answer, test.order, keptBits, SlotBits(marks, store.flags_.data(), editorMode),
+                 propertiesFirst);
+            return answer;
+        }
+        kept = keptBits.members();
+        marks = {};
+    }
+    if (!marks.empty()) {
+        walk(answer, test.order, SlotBits(marks), SlotBits(marks, store.flags_.data(), editorMode),
+             propertiesFirst);
+        return answer;
+    }
+    if (!ordered) {
+        const Column column = test.order;
+        std::sort(kept.begin(), kept.end(), [&](Slot a, Slot b) { return before(a, b, column); });
+    }
+    takeInOrder(kept);
+    return answer;
+}
+
+void HeadwordIndex::walk(Answer &answer, Column column, const SlotBits &kept, const SlotBits &listed,
+                         bool propertiesFirst) {
+    const std::vector<Slot> &sequence = order(column);
+    answer.listed.reserve(listed.count() + 1);
+    auto it = sequence.begin();
+    for (; it != sequence.end(); ++it) {
+        if (!kept.test(*it)) continue;
+        if (propertiesFirst && store_->isPropertiesRow(*it)) {
+            answer.listed.push_back(*it);
+            answer.propertiesRowListed = true;
+            ++it;
+        }
+        break;
+    }
+    for (; it != sequence.end(); ++it)
+        if (listed.test(*it)) answer.listed.push_back(*it);
+}
+
+bool HeadwordIndex::lists(Slot s, const HeadwordTest &test, const QString &prefix, bool editorMode) const {
+    const HeadwordStore &store = *store_;
+    if (!store.live(s) || store.isPropertiesRow(s) || (!editorMode && !store.visible(s))) return false;
+    const PreparedTest prepared = prepare(test, prefix);
+    return Selection(store, prepared)(s);
+}
+
+std::size_t HeadwordIndex::memoryBytes() const {
+    return store_->memoryBytes() + (byId_.capacity() + byKey_.capacity() + (byMot_ ? byMot_->capacity() : 0) +
+                                    rewritten_.capacity()) *
+                                       sizeof(Slot);
+}
+
+// ---- Listing ----------------------------------------------------------------------------
+
+Row ListedRows::row(int i) const {
+    if (!fromMemory()) return sql.rows[std::size_t(i)];
+    return memory.store->row(memory.listed[std::size_t(i)], i == 0 && memory.propertiesRowListed);
+}
+
+ListedRows listRows(platform::Database &db, const QString &prefix, const ListClause &clause,
+                    bool editorMode) {
+    ListedRows out;
+    if (clause.headwords) {
+        if (HeadwordIndex *index = HeadwordIndex::of(db)) {
+            out.memory = index->list(*clause.headwords, prefix, editorMode);
+            return out;
+        }
+    }
+    out.sql = queryRows(db, prefix, clause, editorMode);
+    return out;
+}
+
+}  // namespace dico

@@ -1,0 +1,193 @@
+#pragma once
+// The headword list held in memory: for every row of an open dictionary its ID, headword, sort
+// key, tag and visible flag, read once when the list is first filled and kept up to date with
+// every row the connection writes. Every listing that tests only those columns is answered from
+// it with the rows and the order its SQL gives (ORDER BY ... COLLATE NOCASE ASC, ID), so
+// alphabet, headword and tag listings no longer read the encrypted file.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "dictionary/entries/entry_list.h"
+#include "dictionary/entries/headword_test.h"
+#include "platform/database.h"
+
+namespace dico {
+
+// The columns, one array each, the texts in one block of UTF-8 bytes. A row keeps its slot
+// for the store's life; a deleted row's slot stays, marked dead.
+class HeadwordStore {
+public:
+    using Slot = quint32;
+
+    int slotCount() const { return int(ids_.size()); }
+    bool live(Slot s) const { return !(flags_[s] & kDead); }
+    qint64 id(Slot s) const { return ids_[s]; }
+    // The headword as listed (the properties row listed first shows it less two characters).
+    QString headword(Slot s) const;
+    QByteArrayView motBytes(Slot s) const { return view(texts_[s].mot); }
+    QByteArrayView keyBytes(Slot s) const { return view(texts_[s].key); }
+    bool motNull(Slot s) const { return flags_[s] & kMotNull; }
+    bool keyNull(Slot s) const { return flags_[s] & kKeyNull; }
+    bool tagNull(Slot s) const { return flags_[s] & kTagNull; }
+    qint64 tag(Slot s) const { return tags_[s]; }  // 0 when NULL, as a listed row reads it
+    bool visible(Slot s) const { return flags_[s] & kVisible; }
+    // Whether the visible flag hides the row: 0 or NULL. (1 shows it; any other number, which
+    // only another program writes, does neither.)
+    bool hidden(Slot s) const {
+        return !(flags_[s] & kVisible) && !std::binary_search(oddVisible_.begin(), oddVisible_.end(), s);
+    }
+    bool isPropertiesRow(Slot s) const { return flags_[s] & kPropertiesTagged; }
+    // A row of a damaged file whose columns could not all be read: listed by its headword when
+    // that could be read (empty otherwise), sorted by it, untagged and shown.
+    bool unreadable(Slot s) const { return std::binary_search(unreadable_.begin(), unreadable_.end(), s); }
+    bool anyUnreadable() const { return !unreadable_.empty(); }
+
+    Row row(Slot s, bool shortened = false) const;
+
+    // Bytes held for the rows (the arrays and the text block).
+    std::size_t memoryBytes() const;
+
+private:
+    friend class HeadwordIndex;
+    struct Span {
+        quint32 offset = 0;
+        quint32 size = 0;
+    };
+    struct Texts {
+        Span mot, key;
+    };
+    enum : unsigned char {
+        kVisible = 1,
+        kMotNull = 2,
+        kKeyNull = 4,
+        kTagNull = 8,
+        kDead = 16,
+        kPropertiesTagged = 32,  // the tag is the properties row's
+        kMotPlain = 64,          // the texts are plain (isPlainText): LIKE compares their bytes
+        kKeyPlain = 128,
+    };
+    QByteArrayView view(Span s) const { return QByteArrayView(text_.constData() + s.offset, s.size); }
+    Span append(QByteArrayView bytes);
+    void setOddVisible(Slot s, bool odd);
+
+    std::vector<qint64> ids_;
+    std::vector<qint64> tags_;
+    std::vector<Texts> texts_;
+    std::vector<unsigned char> flags_;
+    std::vector<Slot> oddVisible_;  // the rows whose visible flag is neither 1, 0 nor NULL, by slot
+    std::vector<Slot> unreadable_;  // by slot
+    QByteArray text_;
+    qsizetype unusedText_ = 0;  // bytes of texts replaced or deleted
+};
+
+class HeadwordIndex final : public platform::RowObserver {
+public:
+    using Slot = HeadwordStore::Slot;
+
+    // The connection's list, read from the file at its first use and brought up to date with
+    // what the connection wrote since. nullptr when the list cannot answer right now (inside an
+    // open transaction) or at all (a column holds a value of a type the list does not keep, as
+    // another program may write): the listing then runs its SQL. Throws platform::DatabaseError.
+    static HeadwordIndex *of(platform::Database &db);
+
+    struct Answer {
+        std::shared_ptr<const HeadwordStore> store;
+        std::vector<Slot> listed;
+        bool propertiesRowListed = false;  // listed[0] is the properties row, listed shortened
+    };
+    // The rows the list statement (prefix, test, editor mode) lists, in its order; as queryRows.
+    Answer list(const HeadwordTest &test, const QString &prefix, bool editorMode);
+
+    const std::shared_ptr<HeadwordStore> &store() const { return store_; }
+    // The live rows in the default order: sort key with letter case ignored, then ID.
+    const std::vector<Slot> &defaultOrder() const { return byKey_; }
+    // A number given to each whole reading of a list, never twice in the process; and the
+    // slots of the rows rewritten one by one since (added, changed or deleted), oldest first.
+    quint64 reading() const { return reading_; }
+    const std::vector<Slot> &rewritten() const { return rewritten_; }
+    std::optional<Slot> slotOf(qint64 id) const;
+    // The rows the last whole reading could not read (a damaged file): ID and headword (empty
+    // when it could not be read either), by ID.
+    struct UnreadableRow {
+        qint64 id = 0;
+        QString headword;
+    };
+    const std::vector<UnreadableRow> &unreadableRows() const { return unreadableRows_; }
+    // Whether the list statement lists the row outside the first place (as listedRow).
+    bool lists(Slot s, const HeadwordTest &test, const QString &prefix, bool editorMode) const;
+    // Whether row a comes before row b in the test's order.
+    bool before(Slot a, Slot b, HeadwordTest::Column order) const;
+    // Whether a live row other than the one of ID `exceptId` has the headword `mot`, compared as
+    // the statement `mot = ?` compares it: byte for byte, letter case and accents counting.
+    // nullopt when the table's definition names a collation, which the statement would follow.
+    std::optional<bool> holdsHeadword(const QString &mot, qint64 exceptId) const;
+
+    std::size_t memoryBytes() const;
+    // The rows its last whole reading made room for before it read them (given back once read):
+    // 0 when there was no memory for it.
+    std::size_t roomMadeForRows() const { return roomMadeForRows_; }
+
+    void rowChanged(const char *table, qint64 rowid) override;
+
+private:
+    class Selection;
+    class SlotBits;
+    HeadwordIndex() = default;
+    bool load(platform::Database &db);
+    // The reading of a damaged file: the IDs (which need no row's payload), then each row by its
+    // ID; a row that cannot be read is kept as unreadable.
+    bool loadRowByRow(platform::Database &db);
+    void resetStore();
+    void finishLoad(platform::Database &db);
+    bool sync(platform::Database &db);
+    bool readRow(platform::Statement &st, Slot s);
+    void refresh(platform::Database &db, const std::vector<qint64> &ids);
+    const std::vector<Slot> &order(HeadwordTest::Column column);
+    // Adds to the answer, in the column's order, the first kept row when it is the properties
+    // row listed first, and every listed row.
+    void walk(Answer &answer, HeadwordTest::Column column, const SlotBits &kept, const SlotBits &listed,
+              bool propertiesFirst);
+    // The live slots whose text in the column begins with `lowered` (A to Z in small letters),
+    // in the column's order.
+    std::pair<std::size_t, std::size_t> range(HeadwordTest::Column column, const QByteArray &lowered);
+    std::vector<Slot> sorted(HeadwordTest::Column column) const;
+    void place(Slot s);
+    void unplace(Slot s);
+    void compactText();
+
+    std::shared_ptr<HeadwordStore> store_;
+    std::vector<Slot> byId_;                  // live slots by ID
+    std::vector<Slot> byKey_;                 // live slots in sort-key order
+    std::optional<std::vector<Slot>> byMot_;  // live slots in headword order, made when first asked
+    bool textWithNul_ = false;                // a text holds a NUL byte: no range is looked up by prefix
+    bool bytewiseEquality_ = false;           // the table names no collation: `mot = ?` compares bytes
+    std::vector<qint64> changed_;             // rows written since the last update
+    qint64 reported_ = 0;                     // changes reported since the last update
+    qint64 totalChanges_ = 0;                 // the connection's count at the last update
+    bool exact_ = true;
+    quint64 reading_ = 0;
+    std::size_t roomMadeForRows_ = 0;
+    std::vector<Slot> rewritten_;
+    std::vector<UnreadableRow> unreadableRows_;
+};
+
+// The rows a list statement lists: from the headword list when the clause has a form for it,
+// else by running the statement. Throws platform::DatabaseError.
+struct ListedRows {
+    Listing sql;                   // rows read by the statement (store empty)
+    HeadwordIndex::Answer memory;  // rows of the headword list (when store is set)
+    bool fromMemory() const { return bool(memory.store); }
+    int size() const { return fromMemory() ? int(memory.listed.size()) : int(sql.rows.size()); }
+    bool propertiesRowListed() const {
+        return fromMemory() ? memory.propertiesRowListed : sql.propertiesRowListed;
+    }
+    Row row(int i) const;
+};
+ListedRows listRows(platform::Database &db, const QString &prefix, const ListClause &clause, bool editorMode);
+
+}  // namespace dico

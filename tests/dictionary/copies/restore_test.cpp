@@ -1,0 +1,999 @@
+#include "dictionary/copies/restore.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <future>
+
+#include "dictionary/copies/backup.h"
+#include "dictionary/copies/pair_copy.h"
+#include "dictionary/copies/restore_plan.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/messages.h"
+#include "support/dictionary_fixture.h"
+
+using namespace dico;
+
+namespace {
+
+qint64 entryCount(Verbaro &app, const QString &path) {
+    const Connection c = connectDictionary(path, keyText(app));
+    return c.db ? c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong() : -1;
+}
+
+QStringList folderItems(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+}
+
+// An open dictionary "Lexique.dico" with one picture, and a backup copy of it taken before
+// an entry and a second picture were added.
+struct RestoreFixture {
+    testsupport::TempFolder dir;
+    Verbaro app;
+    QString dicos, path, pictures, copy;
+
+    // The pictures either side may lack.
+    enum class Pictures { Both, NoneInCopy, NoneInDictionary };
+    explicit RestoreFixture(Pictures which) : RestoreFixture() {
+        if (which == Pictures::NoneInCopy) QDir(picturesFolderPath(copy)).removeRecursively();
+        if (which == Pictures::NoneInDictionary) QDir(pictures).removeRecursively();
+    }
+
+    // The dictionary's folder holds the dictionary and exactly the pictures given (no folder
+    // for none), and nothing else; the file is the backup copy (one row) or the dictionary as
+    // it was (two).
+    void expectDictionary(qint64 rows, const QStringList &pictureNames) {
+        EXPECT_EQ(entryCount(app, path), rows);
+        EXPECT_EQ(folderItems(pictures), pictureNames);
+        QStringList whole{QStringLiteral("Lexique.dico")};
+        if (!pictureNames.isEmpty()) whole << QStringLiteral("Lexique_img");
+        EXPECT_EQ(folderItems(dicos), whole);
+    }
+
+    RestoreFixture() {
+        testsupport::setFrenchTexts(app);
+        dicos = QDir(dir.path()).filePath(QStringLiteral("dicos"));
+        QDir().mkpath(dicos);
+        path = testsupport::createDictionaryIn(app, dicos, QStringLiteral("Lexique.dico"));
+        pictures = picturesFolderPath(path);
+        testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("ancienne.png")), "old");
+        app.BackupPath = QDir(dir.path()).filePath(QStringLiteral("copies"));
+        QDir().mkpath(app.BackupPath);
+        const BackupOutcome out = makeBackupCopy(app, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)));
+        EXPECT_TRUE(out.ok());
+        copy = out.copyPath;
+        app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('nouveau', 1, 1)"));
+        QFile::remove(QDir(pictures).filePath(QStringLiteral("ancienne.png")));
+        testsupport::writeFile(QDir(pictures).filePath(QStringLiteral("nouvelle.png")), "new");
+    }
+};
+
+// Thrown by the step hook: the restore stops there, as when the program is ended.
+struct Stopped {};
+
+// Stops the restore (or recovery) at one step while it lives, first running `atStop`.
+class StopAt {
+public:
+    explicit StopAt(RestoreStep step, std::function<void()> atStop = {}) {
+        setRestoreStepHook([step, atStop](RestoreStep reached) {
+            if (reached != step) return;
+            if (atStop) atStop();
+            throw Stopped{};
+        });
+    }
+    ~StopAt() { setRestoreStepHook({}); }
+    StopAt(const StopAt &) = delete;
+    StopAt &operator=(const StopAt &) = delete;
+};
+
+// Runs `atStep` when the restore reaches `step`, and lets it go on.
+class AtStep {
+public:
+    AtStep(RestoreStep step, std::function<void()> atStep) {
+        setRestoreStepHook([step, atStep](RestoreStep reached) {
+            if (reached == step) atStep();
+        });
+    }
+    ~AtStep() { setRestoreStepHook({}); }
+    AtStep(const AtStep &) = delete;
+    AtStep &operator=(const AtStep &) = delete;
+};
+
+const RestoreStep kAllSteps[] = {
+    RestoreStep::MarkerWritten,  RestoreStep::FileCopied,       RestoreStep::PicturesCopied,
+    RestoreStep::ReadyToReplace, RestoreStep::DictionaryClosed, RestoreStep::PicturesSetAside,
+    RestoreStep::PicturesPlaced, RestoreStep::FileReplaced,     RestoreStep::OldPicturesRemoved,
+};
+
+// Every item under `folder`, each with its kind and content, so that a test sees that nothing
+// was moved, renamed, rewritten or deleted.
+QStringList snapshot(const QString &folder) {
+    QStringList items;
+    std::error_code ec;
+    const std::filesystem::path root = platform::fsPath(folder);
+    for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const QString name = platform::qPath(it->path().lexically_relative(root));
+        const std::filesystem::file_status st = it->symlink_status(ec);
+        if (std::filesystem::is_directory(st))
+            items << name + QStringLiteral("/");
+        else if (std::filesystem::is_regular_file(st))
+            items << name + QStringLiteral(" ") +
+                         QString::fromLatin1(platform::fileChecksum(platform::qPath(it->path())));
+        else
+            items << name + QStringLiteral(" (other)");
+    }
+    items.sort();
+    return items;
+}
+
+// The recovery, run aside so that one held by a FIFO fails the test instead of holding it.
+RecoveryOutcome recoverAside(const QString &path) {
+    auto recovering = std::async(std::launch::async, [&] { return recoverInterruptedRestore(path); });
+    if (recovering.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "the recovery is held";
+        // A reader held by a FIFO of the folder goes once a writer comes and goes.
+        for (const QString &name : QDir(QFileInfo(path).absolutePath()).entryList(QDir::System))
+            if (const int fd =
+                    ::open(QFile::encodeName(QFileInfo(path).absoluteDir().filePath(name)).constData(),
+                           O_WRONLY | O_NONBLOCK);
+                fd >= 0)
+                ::close(fd);
+    }
+    return recovering.get();
+}
+
+void setLeftTexts(Verbaro &app) {
+    app.Str_Attention = QStringLiteral("Attention");
+    app.Msg_TravailLaisse = QStringLiteral(
+        "Des fichiers laissés par une restauration de ce dico qui a été interrompue n'ont pas été utilisés : "
+        "rien n'a été déplacé ni effacé, et ils gardent leur propre nom :");
+    app.Msg_LaisseNonFichier = QStringLiteral("ce n'est pas un fichier ordinaire : il n'a pas été ouvert");
+    app.Msg_LaisseNonProuve =
+        QStringLiteral("rien ne prouve que c'est une copie entière faite par ce programme");
+    app.Msg_LaisseChange = QStringLiteral("modifié depuis le début de la restauration");
+}
+
+// A restore stopped at `step`, the program ended: the marker it left.
+RestorePlan stoppedAt(RestoreFixture &f, RestoreStep step) {
+    {
+        const StopAt stop(step);
+        EXPECT_THROW(restoreBackup(f.app, f.copy), Stopped);
+    }
+    f.app.DB.reset();
+    const std::optional<RestorePlan> plan = readRestoreMarker(f.path);
+    EXPECT_TRUE(plan);
+    return plan.value_or(RestorePlan{});
+}
+
+const char kPlantedMarker[] =
+    "phase=replacing\nfile=Lexique.dico.restore-0123456789ab\npictures=%1\nold=Lexique_img.old-"
+    "0123456789ab\n";
+
+}  // namespace
+
+TEST(Restore, BackupCopyReplacesTheOpenDictionaryAndItsPictures) {
+    RestoreFixture f;
+    int closes = 0;
+    const RestoreOutcome out = restoreBackup(f.app, f.copy, [&] {
+        ++closes;
+        EXPECT_FALSE(f.app.DB) << "the connection is closed before the window forgets the dictionary";
+    });
+    ASSERT_EQ(out.result, RestoreOutcome::Result::Restored);
+    EXPECT_EQ(out.path, QDir::toNativeSeparators(f.path));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
+    EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("ancienne.png")});
+    EXPECT_EQ(folderItems(f.dicos),
+              (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
+    EXPECT_TRUE(QFileInfo(f.copy).isFile()) << "the backup copy stays";
+    EXPECT_EQ(restoreBox(f.app, out).message, QStringLiteral("Opération réussie."));
+    EXPECT_EQ(restoreBox(f.app, out).align, 1);
+}
+
+// A copy longer than its database (an older backup copied byte for byte): the restored file
+// holds the database alone.
+TEST(Restore, ARestoredFileHoldsTheCopysDatabaseAlone) {
+    RestoreFixture f;
+    const qint64 databaseSize = QFileInfo(f.copy).size();
+    {
+        QFile copy(f.copy);
+        ASSERT_TRUE(copy.open(QIODevice::Append));
+        ASSERT_EQ(copy.write(QByteArray(1024 * 1024, '\0')), 1024 * 1024);
+    }
+    ASSERT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+    EXPECT_EQ(QFileInfo(f.path).size(), databaseSize);
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
+}
+
+TEST(Restore, CopyWithoutPicturesLeavesTheDictionaryNone) {
+    RestoreFixture f;
+    QDir(picturesFolderPath(f.copy)).removeRecursively();
+    ASSERT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+    EXPECT_FALSE(QFileInfo::exists(f.pictures));
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
+}
+
+TEST(Restore, PicturesAreMadeWhenTheDictionaryHadNone) {
+    RestoreFixture f;
+    QDir(f.pictures).removeRecursively();
+    ASSERT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+    EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("ancienne.png")});
+}
+
+TEST(Restore, RefusalsLeaveTheOpenDictionaryWholeAndOpen) {
+    RestoreFixture f;
+    const QString text = QDir(f.dir.path()).filePath(QStringLiteral("texte.dico"));
+    testsupport::writeFile(text, "pas un dico");
+    // Another copy whose pictures folder is the dictionary's own.
+    const QString twin = QDir(f.dir.path()).filePath(QStringLiteral("jumeau/Lexique.dico"));
+    QDir().mkpath(QFileInfo(twin).absolutePath());
+    ASSERT_TRUE(QFile::copy(f.copy, twin));
+    ASSERT_TRUE(QFile::link(f.pictures, picturesFolderPath(twin)));
+
+    // A copy whose author put a trigger in it.
+    const QString crafted = QDir(f.dir.path()).filePath(QStringLiteral("piege.dico"));
+    ASSERT_TRUE(QFile::copy(f.copy, crafted));
+    testsupport::runAsAuthor(crafted, keyText(f.app),
+                             "CREATE TRIGGER zt AFTER INSERT ON Verbaro BEGIN DELETE FROM Verbaro; END;");
+    // A copy named like the program's own, one page of a long definition damaged.
+    const QString damaged = testsupport::makeDamagedDictionary(
+        f.app.BackupPath, QStringLiteral("copie_du_05-03-2026_a_09h07min04s_Lexique.dico"));
+
+    f.app.Msg_MemeNom = QStringLiteral(
+        "Vous ne pouvez pas copier ce fichier sur lui-même. Changez de nom et/ou de répertoire.");
+    f.app.Msg_SchemaInattendu = QStringLiteral("Ce fichier contient ce qu'aucun dico ne contient. Trouvé :");
+    f.app.Msg_SauvegardeEndommagee =
+        QStringLiteral("Cette sauvegarde est endommagée : une partie ne se lit plus.");
+    struct Case {
+        QString chosen;
+        RestoreOutcome::Result result;
+        QString boxStart;
+    };
+    const Case cases[] = {
+        {f.path, RestoreOutcome::Result::SameFile, f.app.Msg_MemeNom},
+        {twin, RestoreOutcome::Result::SameFile, f.app.Msg_MemeNom},
+        {text, RestoreOutcome::Result::NotADictionary, f.app.Msg_OperationImpossible},
+        {crafted, RestoreOutcome::Result::NotADictionary, f.app.Msg_SchemaInattendu + QStringLiteral("\nzt")},
+        {damaged, RestoreOutcome::Result::Damaged, f.app.Msg_SauvegardeEndommagee},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        int closes = 0;
+        const RestoreOutcome out = restoreBackup(f.app, c.chosen, [&] { ++closes; });
+        EXPECT_EQ(out.result, c.result);
+        EXPECT_EQ(closes, 0);
+        ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
+        EXPECT_EQ(f.app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 2);
+        EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
+        EXPECT_EQ(folderItems(f.dicos),
+                  (QStringList{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")}));
+        // The chosen copy that is the dictionary itself is refused with the words made for it.
+        const QString box = restoreBox(f.app, out).message;
+        EXPECT_TRUE(box.startsWith(c.boxStart)) << qPrintable(box);
+        EXPECT_TRUE(box.endsWith(QStringLiteral("Fichier : ") + QDir::toNativeSeparators(c.chosen)))
+            << qPrintable(box);
+    }
+
+    const QString open = f.app.DicoPathName;
+    f.app.DicoPathName = QDir(f.dicos).filePath(QStringLiteral("absent.dico"));
+    EXPECT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::DictionaryMissing);
+    f.app.DicoPathName = open;
+}
+
+TEST(Restore, AnEarlierRestoresMarkerRefusesANewOne) {
+    RestoreFixture f;
+    testsupport::writeFile(restoreMarkerPath(f.path), "phase=replacing\n");
+    int closes = 0;
+    const RestoreOutcome out = restoreBackup(f.app, f.copy, [&] { ++closes; });
+    EXPECT_EQ(out.result, RestoreOutcome::Result::CopyFailed);
+    EXPECT_EQ(out.path, QDir::toNativeSeparators(restoreMarkerPath(f.path)));
+    EXPECT_EQ(closes, 0);
+    ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
+    EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
+}
+
+// The program ended after each step of a restore, then started again: opening the dictionary
+// undoes a restore stopped while it copied and finishes one stopped while it replaced, and
+// leaves nothing of its working copies behind.
+TEST(RestoreCutShort, TheNextOpeningUndoesOrFinishesItAfterEveryStep) {
+    using P = RestoreFixture::Pictures;
+    struct Variant {
+        P pictures;
+        QStringList before, after;  // the pictures as they were, and as the copy has them
+    };
+    const QStringList oldPictures{QStringLiteral("nouvelle.png")},
+        copyPictures{QStringLiteral("ancienne.png")};
+    const Variant variants[] = {
+        {P::Both, oldPictures, copyPictures},
+        {P::NoneInCopy, oldPictures, {}},
+        {P::NoneInDictionary, {}, copyPictures},
+    };
+    for (const Variant &v : variants) {
+        for (const RestoreStep step : kAllSteps) {
+            SCOPED_TRACE(testing::Message() << "pictures " << int(v.pictures) << ", step " << int(step));
+            RestoreFixture f(v.pictures);
+            {
+                // Where the program may be ended inside a step: a copy of the file cut short,
+                // a copy of the pictures folder cut short.
+                const StopAt stop(step, [&] {
+                    const std::optional<RestorePlan> plan = readRestoreMarker(f.path);
+                    ASSERT_TRUE(plan);
+                    if (step == RestoreStep::MarkerWritten)
+                        testsupport::writeFile(plan->file + QStringLiteral(".copy-0123456789ab"), "SQLite");
+                    if (step == RestoreStep::FileCopied && !plan->pictures.isEmpty())
+                        testsupport::writeFile(
+                            QDir(plan->pictures).filePath(QStringLiteral("a.png.copy-00aa11bb22cc")), "png");
+                });
+                EXPECT_THROW(restoreBackup(f.app, f.copy), Stopped);
+            }
+            EXPECT_TRUE(QFileInfo::exists(restoreMarkerPath(f.path)));
+            f.app.DB.reset();  // the program ended
+
+            const bool finish = step >= RestoreStep::ReadyToReplace;
+            const RecoveryOutcome out = recoverInterruptedRestore(f.path);
+            EXPECT_EQ(out.result,
+                      finish ? RecoveryOutcome::Result::Finished : RecoveryOutcome::Result::Undone);
+            f.expectDictionary(finish ? 1 : 2, finish ? v.after : v.before);
+            EXPECT_TRUE(QFileInfo(f.copy).isFile()) << "the backup copy stays";
+            EXPECT_EQ(recoverInterruptedRestore(f.path).result, RecoveryOutcome::Result::NothingToDo);
+        }
+    }
+}
+
+TEST(RestoreCutShort, ARecoveryCutShortIsTakenUpAgain) {
+    RestoreFixture f;
+    {
+        const StopAt stop(RestoreStep::DictionaryClosed);
+        EXPECT_THROW(restoreBackup(f.app, f.copy), Stopped);
+    }
+    f.app.DB.reset();
+    {
+        const StopAt stop(RestoreStep::PicturesPlaced);
+        EXPECT_THROW(recoverInterruptedRestore(f.path), Stopped);
+    }
+    EXPECT_EQ(recoverInterruptedRestore(f.path).result, RecoveryOutcome::Result::Finished);
+    f.expectDictionary(1, {QStringLiteral("ancienne.png")});
+}
+
+// The copies hand control back to the event loop: an opening of the dictionary meanwhile
+// leaves the restore's work alone.
+// The dictionary is known however its path is spelled: through a link to its folder too.
+TEST(RestoreCutShort, AnOpeningWhileItRunsLeavesItAlone) {
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "by its path");
+        RestoreFixture f;
+        const QString link = QDir(f.dir.path()).filePath(QStringLiteral("lien"));
+        ASSERT_TRUE(QFile::link(f.dicos, link));
+        const QString opened = throughLink ? QDir(link).filePath(QStringLiteral("Lexique.dico")) : f.path;
+        RecoveryOutcome during;
+        RestoreOutcome out;
+        {
+            const AtStep at(RestoreStep::PicturesCopied, [&] { during = recoverInterruptedRestore(opened); });
+            out = restoreBackup(f.app, f.copy);
+        }
+        EXPECT_EQ(during.result, RecoveryOutcome::Result::NothingToDo);
+        EXPECT_EQ(out.result, RestoreOutcome::Result::Restored);
+        f.expectDictionary(1, {QStringLiteral("ancienne.png")});
+    }
+}
+
+// A disk that fills up while the restore writes (here a file-size limit) is named in the box
+// with the system's words, before the dictionary's file; the marker, an inner file, is not named.
+// The dictionary stays open and whole, and nothing is left beside it.
+TEST(Restore, AFullDiskIsSaidInTheBox) {
+    const struct {
+        const char *what;
+        rlim_t limit;
+    } cases[] = {{"the marker cannot be written", 0}, {"the copy cannot be written", 1024}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFixture f;
+        RestoreOutcome out;
+        {
+            rlimit limit{}, small{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+            small = limit;
+            small.rlim_cur = c.limit;
+            auto *previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            out = restoreBackup(f.app, f.copy);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, previous);
+        }
+        EXPECT_EQ(out.result, RestoreOutcome::Result::CopyFailed);
+        const QString box = restoreBox(f.app, out).message;
+        EXPECT_EQ(box, f.app.Msg_OperationImpossible + QStringLiteral("\nErreur : ") +
+                           QString::fromLocal8Bit(strerror(EFBIG)) + QStringLiteral("\nFichier : ") +
+                           QDir::toNativeSeparators(f.path))
+            << qPrintable(box);
+        ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
+        f.expectDictionary(2, {QStringLiteral("nouvelle.png")});
+    }
+}
+
+// A step of the swap that the file system refuses: the pictures folder goes back and the
+// dictionary stays as it was; when even that cannot be done, both copies are kept, the box says
+// so, and the next opening finishes the restore once the way is free.
+TEST(RestoreCutShort, AStepRefusedWhileReplacingPutsTheDictionaryBackOrKeepsBoth) {
+    struct Case {
+        const char *what;
+        RestoreStep step;  // where the obstacle is made
+        std::function<void(RestoreFixture &, const RestorePlan &)> obstacle;
+        RestoreOutcome::Result result;
+    };
+    auto fillFolder = [](const QString &folder) {
+        testsupport::writeFile(QDir(folder).filePath(QStringLiteral("autre.txt")), "autre");
+    };
+    const Case cases[] = {
+        {"the name for the old pictures is taken", RestoreStep::DictionaryClosed,
+         [&](RestoreFixture &, const RestorePlan &plan) { fillFolder(plan.oldPictures); },
+         RestoreOutcome::Result::PicturesCopyFailed},
+        {"the working copy is no longer a file", RestoreStep::PicturesPlaced,
+         [](RestoreFixture &, const RestorePlan &plan) {
+             QFile::remove(plan.file);
+             QDir().mkpath(plan.file);
+         },
+         RestoreOutcome::Result::ReplaceFailed},
+        {"the pictures folder's name is taken once the old one is aside", RestoreStep::PicturesSetAside,
+         [&](RestoreFixture &f, const RestorePlan &) { fillFolder(f.pictures); },
+         RestoreOutcome::Result::Unfinished},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFixture f;
+        std::optional<RestorePlan> plan;
+        RestoreOutcome out;
+        {
+            const AtStep at(c.step, [&] {
+                plan = readRestoreMarker(f.path);
+                ASSERT_TRUE(plan);
+                c.obstacle(f, *plan);
+            });
+            out = restoreBackup(f.app, f.copy);
+        }
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(out.result, c.result);
+        EXPECT_FALSE(f.app.DB) << "the dictionary was closed for the swap";
+        EXPECT_EQ(entryCount(f.app, f.path), 2) << "the file is the dictionary as it was";
+        if (c.result != RestoreOutcome::Result::Unfinished) {
+            EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
+            EXPECT_FALSE(QFileInfo::exists(restoreMarkerPath(f.path)));
+            EXPECT_FALSE(QFileInfo::exists(plan->pictures)) << "the copies are removed";
+            continue;
+        }
+        // Both copies are kept and the box says that the restore is unfinished.
+        EXPECT_EQ(folderItems(plan->oldPictures), QStringList{QStringLiteral("nouvelle.png")});
+        EXPECT_EQ(folderItems(plan->pictures), QStringList{QStringLiteral("ancienne.png")});
+        EXPECT_EQ(entryCount(f.app, plan->file), 1);
+        const BoxText box = restoreBox(f.app, out);
+        EXPECT_TRUE(box.message.startsWith(f.app.Msg_RestaurationInachevee)) << qPrintable(box.message);
+        EXPECT_TRUE(box.message.contains(QStringLiteral("Fichier : ") + out.path)) << qPrintable(box.message);
+
+        // The next opening cannot go further while the obstacle is there, and keeps everything.
+        const RecoveryOutcome blocked = recoverInterruptedRestore(f.path);
+        EXPECT_EQ(blocked.result, RecoveryOutcome::Result::Failed);
+        EXPECT_FALSE(blocked.error.isEmpty());
+        EXPECT_EQ(folderItems(plan->oldPictures), QStringList{QStringLiteral("nouvelle.png")});
+        EXPECT_EQ(folderItems(plan->pictures), QStringList{QStringLiteral("ancienne.png")});
+        EXPECT_EQ(entryCount(f.app, f.path), 2);
+        EXPECT_TRUE(recoveryFailedBox(f.app, blocked).message.contains(blocked.error));
+
+        QDir(f.pictures).removeRecursively();
+        EXPECT_EQ(recoverInterruptedRestore(f.path).result, RecoveryOutcome::Result::Finished);
+        f.expectDictionary(1, {QStringLiteral("ancienne.png")});
+    }
+}
+
+// Without a marker, nothing proves what lies under the working names of a restore beside the
+// dictionary (the program's own work removes its copies before its marker): copies of the chosen
+// file, whole or cut short, copies of its pictures folder and pictures folders set aside (maybe
+// the only copy) all stay, and are told, with links and anything else under those names. Other
+// names are neither touched nor told.
+TEST(RestoreCutShort, LeftoversThatNoMarkerNamesStayAndAreTold) {
+    testsupport::TempFolder dir;
+    const QString outside = QDir(dir.path()).filePath(QStringLiteral("ailleurs"));
+    testsupport::writeFile(QDir(outside).filePath(QStringLiteral("image.png")), "png");
+    for (const QString &base : {QStringLiteral("Lexique"), QStringLiteral("Éléments")}) {
+        SCOPED_TRACE(base.toStdString());
+        const QString dicos = QDir(dir.path()).filePath(base);
+        QDir().mkpath(dicos);
+        const QString path = testsupport::makeDictionary(dicos, base + QStringLiteral(".dico"), {});
+        auto file = [&](const QString &name) { testsupport::writeFile(QDir(dicos).filePath(name), "x"); };
+        auto folder = [&](const QString &name) {
+            testsupport::writeFile(QDir(dicos).filePath(name + QStringLiteral("/image.png")), "png");
+        };
+        auto link = [&](const QString &name) {
+            ASSERT_TRUE(QFile::link(outside, QDir(dicos).filePath(name)));
+        };
+        struct Item {
+            const char *name;  // %1: the dictionary's name less ".dico"
+            std::function<void(const QString &)> make;
+            bool told;
+        };
+        const Item items[] = {
+            {"%1.dico.restore-0123456789ab", file, true},
+            {"%1.dico.restore-0123456789ab.copy-abcdef012345", file, true},
+            {"%1.dico.restore-aaaaaaaaaaaa.copy-bbbbbbbbbbbb", file, true},
+            {"%1_img.restore-0123456789ab", folder, true},
+            {"%1_img.old-0123456789ab", folder, true},
+            {"%1.dico.restore-0123456789AB", file, false},
+            {"%1.dico.restore-0123456789a", file, false},
+            {"%1.dico.restore-0123456789abc", file, false},
+            {"%1.dico.restore-0123456789ab.copy-abc", file, false},
+            {"%1.dico.restore-0123456789ab.bak", file, false},
+            {"%1.dico.restore-notmine12345", file, false},
+            {"%1.dico.copy-0123456789ab", file, false},
+            {"Autre.dico.restore-0123456789ab", file, false},
+            {"x%1.dico.restore-0123456789ab", file, false},
+            {"Autre_img.restore-0123456789ab", folder, false},
+            {"%1.dico.restore-111111111111", folder, true},
+            {"%1_img.restore-222222222222", file, true},
+            {"%1_img.restore-333333333333", link, true},
+            {"%1.dico.restore-444444444444", link, true},
+        };
+        auto nameOf = [&](const Item &item) { return QString::fromUtf8(item.name).arg(base); };
+        for (const Item &item : items) item.make(nameOf(item));
+
+        const RecoveryOutcome out = recoverInterruptedRestore(path);
+        EXPECT_EQ(out.result, RecoveryOutcome::Result::NothingToDo);
+        QStringList told;
+        for (const LeftItem &left : out.left) told << QFileInfo(left.path).fileName();
+        for (const Item &item : items) {
+            const QFileInfo info(QDir(dicos).filePath(nameOf(item)));
+            EXPECT_TRUE(info.exists() || info.isSymLink()) << nameOf(item).toStdString();
+            EXPECT_EQ(told.contains(nameOf(item)), item.told) << nameOf(item).toStdString();
+        }
+        EXPECT_TRUE(
+            out.left.contains(LeftItem{QDir(dicos).filePath(nameOf(items[0])), LeftItem::Reason::Unproven}));
+        EXPECT_TRUE(
+            out.left.contains(LeftItem{QDir(dicos).filePath(nameOf(items[17])), LeftItem::Reason::NotAFile}));
+        EXPECT_EQ(folderItems(outside), QStringList{QStringLiteral("image.png")}) << "links are not followed";
+        EXPECT_TRUE(QFileInfo(path).isFile());
+    }
+}
+
+// A marker that cannot be read, or that names anything but this dictionary's own working
+// names, is not acted on: the opening touches nothing, and says which files were left.
+TEST(RestoreCutShort, AMarkerNamingAnythingElseIsNotActedOn) {
+    testsupport::TempFolder dir;
+    Verbaro app;
+    testsupport::setFrenchTexts(app);
+    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("Lexique.dico"), {});
+    const QString other = testsupport::makeDictionary(dir.path(), QStringLiteral("Autre.dico"), {});
+    const QString ours = QStringLiteral("file=Lexique.dico.restore-0123456789ab\n");
+    const QString old = QStringLiteral("old=Lexique_img.old-0123456789ab\n");
+    const QString pictures = QStringLiteral("pictures=\n");
+    const QString replacing = QStringLiteral("phase=replacing\n");
+    const QString markers[] = {
+        replacing + QStringLiteral("file=Autre.dico\n") + pictures + old,
+        replacing + QStringLiteral("file=../Lexique.dico.restore-0123456789ab\n") + pictures + old,
+        replacing + ours + QStringLiteral("pictures=Autre_img.restore-0123456789ab\n") + old,
+        replacing + ours + pictures + QStringLiteral("old=Autre_img\n"),
+        QStringLiteral("phase=later\n") + ours + pictures + old,
+        replacing + ours + ours + pictures + old,
+        replacing + ours + pictures,
+        QStringLiteral("\x01\x02 pas un marqueur"),
+    };
+    testsupport::writeFile(QDir(dir.path()).filePath(QStringLiteral("Lexique.dico.restore-0123456789ab")),
+                           "x");
+    for (const QString &marker : markers) {
+        SCOPED_TRACE(marker.toStdString());
+        testsupport::writeFile(restoreMarkerPath(path), marker.toUtf8());
+        const RecoveryOutcome out = recoverInterruptedRestore(path);
+        EXPECT_EQ(out.result, RecoveryOutcome::Result::Left);
+        EXPECT_EQ(
+            out.left,
+            (QList<LeftItem>{{restoreMarkerPath(path), LeftItem::Reason::Unproven},
+                             {QDir(dir.path()).filePath(QStringLiteral("Lexique.dico.restore-0123456789ab")),
+                              LeftItem::Reason::Kept}}));
+        EXPECT_EQ(folderItems(dir.path()),
+                  (QStringList{QStringLiteral("Autre.dico"), QStringLiteral("Lexique.dico"),
+                               QStringLiteral("Lexique.dico.restore-0123456789ab"),
+                               QStringLiteral("Lexique.dico.restoring")}));
+        EXPECT_EQ(entryCount(app, path), 1);
+        EXPECT_EQ(entryCount(app, other), 1);
+        setLeftTexts(app);
+        const BoxText box = leftRestoreItemsBox(app, out.left);
+        EXPECT_EQ(box.message, app.Msg_TravailLaisse + QStringLiteral("\n") +
+                                   QDir::toNativeSeparators(restoreMarkerPath(path)) + QStringLiteral(" : ") +
+                                   app.Msg_LaisseNonProuve + QStringLiteral("\n") +
+                                   QDir::toNativeSeparators(out.left[1].path))
+            << qPrintable(box.message);
+    }
+}
+
+namespace {
+
+unsigned modeOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
+}
+
+}  // namespace
+
+// A backup on read-only media (its file and pictures read-only): the restored file takes the
+// permissions of the file it replaces, and the restored pictures can be written by their owner.
+// The backup copy keeps its own.
+TEST(Restore, ARestoredDictionaryTakesThePermissionsOfWhatItReplaces) {
+    RestoreFixture f;
+    const QString copyPictures = picturesFolderPath(f.copy);
+    ASSERT_EQ(::chmod(QFile::encodeName(f.path).constData(), 0640), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(f.copy).constData(), 0444), 0);
+    ASSERT_EQ(
+        ::chmod(QFile::encodeName(QDir(copyPictures).filePath(QStringLiteral("ancienne.png"))).constData(),
+                0444),
+        0);
+    ASSERT_EQ(::chmod(QFile::encodeName(copyPictures).constData(), 0555), 0);
+    const unsigned picturesMode = modeOf(f.pictures);
+
+    ASSERT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+    EXPECT_EQ(modeOf(f.path), 0640u);
+    EXPECT_EQ(modeOf(f.pictures), picturesMode);
+    EXPECT_EQ(modeOf(QDir(f.pictures).filePath(QStringLiteral("ancienne.png"))) & 0600u, 0600u);
+    EXPECT_EQ(modeOf(f.copy), 0444u);
+    ::chmod(QFile::encodeName(copyPictures).constData(), 0755);
+}
+
+// A dictionary opened through a symbolic link (its file, or its pictures folder, is a link): the
+// restore would replace the link, not the dictionary, and leave a link set aside for good. It
+// is refused, with a box that says why, and nothing changes.
+TEST(Restore, ThroughASymbolicLinkIsRefused) {
+    for (const bool pictures : {false, true}) {
+        SCOPED_TRACE(pictures ? "the pictures folder is a link" : "the file is a link");
+        RestoreFixture f;
+        const QString elsewhere = QDir(f.dir.path()).filePath(QStringLiteral("ailleurs"));
+        QDir().mkpath(elsewhere);
+        QString linked;
+        if (pictures) {
+            const QString real = QDir(elsewhere).filePath(QStringLiteral("images"));
+            ASSERT_TRUE(QDir().rename(f.pictures, real));
+            ASSERT_TRUE(QFile::link(real, f.pictures));
+            linked = f.pictures;
+        } else {
+            linked = QDir(elsewhere).filePath(QStringLiteral("Lexique.dico"));
+            ASSERT_TRUE(QFile::link(f.path, linked));
+            f.app.DicoPathName = QDir::toNativeSeparators(linked);
+        }
+        const QStringList before = folderItems(elsewhere), dicos = folderItems(f.dicos);
+        const RestoreOutcome out = restoreBackup(f.app, f.copy);
+        EXPECT_EQ(out.result, RestoreOutcome::Result::ThroughLink);
+        EXPECT_EQ(out.path, QDir::toNativeSeparators(linked));
+        EXPECT_TRUE(QFileInfo(linked).isSymLink());
+        EXPECT_EQ(folderItems(elsewhere), before);
+        EXPECT_EQ(folderItems(f.dicos), dicos);
+        EXPECT_EQ(entryCount(f.app, f.path), 2);
+        ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
+        EXPECT_TRUE(restoreBox(f.app, out).message.startsWith(f.app.Msg_RestaurationParLien));
+    }
+}
+
+// A backup copy made over one of the same name and cut short while its parts were being put in
+// place: the restore takes it up first, so it restores the copy whole, file and pictures.
+TEST(Restore, ABackupCutShortBesideTheChosenCopyIsTakenUpFirst) {
+    RestoreFixture f;  // the copy: one entry, "ancienne.png"; the dictionary: two, "nouvelle.png"
+    {
+        setCopyStepHook([](CopyStep step) {
+            if (step == CopyStep::PicturesPlaced) throw Stopped{};
+        });
+        EXPECT_THROW(makeBackupCopy(f.app, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))), Stopped);
+        setCopyStepHook({});
+    }
+    ASSERT_EQ(entryCount(f.app, f.copy), 1) << "the file under the copy's name is the earlier one";
+    ASSERT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+    EXPECT_EQ(entryCount(f.app, f.path), 2);
+    EXPECT_EQ(folderItems(f.pictures),
+              (QStringList{QStringLiteral("ancienne.png"), QStringLiteral("nouvelle.png")}));
+}
+
+// Files planted beside the dictionary (a folder synced half-way, a user tidying after a crash): a
+// marker that carries no proof, or one whose copies, dictionary or pictures are not those it
+// proves. Nothing is moved, renamed or deleted; the dictionary and its pictures stay as they are
+// and the box names what was left and why. Then the dictionary opens as it was.
+TEST(RestoreCutShort, AMarkerOrCopiesThatDoNotProveThemselvesMoveNothing) {
+    using Why = LeftItem::Reason;
+    struct Case {
+        const char *what;
+        std::function<QString(RestoreFixture &)> plant;  // the item that keeps the restore, and why
+        Why why;
+    };
+    auto planted = [](RestoreFixture &f, const QString &pictures) {
+        testsupport::writeFile(restoreMarkerPath(f.path),
+                               QString::fromLatin1(kPlantedMarker).arg(pictures).toUtf8());
+        return restoreMarkerPath(f.path);
+    };
+    auto otherDictionary = [](RestoreFixture &f, const QString &at) {
+        const QString other = testsupport::makeDictionary(f.dir.path(), QStringLiteral("Autre.dico"),
+                                                          {{"un", "", "", ""}, {"deux", "", "", ""}});
+        QFile::remove(at);
+        EXPECT_TRUE(QFile::rename(other, at));
+        EXPECT_EQ(entryCount(f.app, at), 3);
+    };
+    const QString copyName = QStringLiteral("Lexique.dico.restore-0123456789ab");
+    const Case cases[] = {
+        {"(a) a planted marker and another dictionary as the copy",
+         [&](RestoreFixture &f) {
+             f.app.DB.reset();
+             otherDictionary(f, QDir(f.dicos).filePath(copyName));
+             return planted(f, {});
+         },
+         Why::Unproven},
+        {"(b) a planted marker and a text as the copy",
+         [&](RestoreFixture &f) {
+             f.app.DB.reset();
+             testsupport::writeFile(QDir(f.dicos).filePath(copyName), "un texte");
+             return planted(f, {});
+         },
+         Why::Unproven},
+        {"(c) a planted marker and an empty pictures copy that arrived part-way",
+         [&](RestoreFixture &f) {
+             f.app.DB.reset();
+             EXPECT_TRUE(QFile::copy(f.copy, QDir(f.dicos).filePath(copyName)));
+             QDir().mkpath(QDir(f.dicos).filePath(QStringLiteral("Lexique_img.restore-0123456789ab")));
+             return planted(f, QStringLiteral("Lexique_img.restore-0123456789ab"));
+         },
+         Why::Unproven},
+        {"(d) the marker alone, naming the user's only pictures set aside",
+         [&](RestoreFixture &f) {
+             f.app.DB.reset();
+             EXPECT_TRUE(QDir().rename(
+                 f.pictures, QDir(f.dicos).filePath(QStringLiteral("Lexique_img.old-0123456789ab"))));
+             return planted(f, {});
+         },
+         Why::Unproven},
+        {"a restore's own marker, its copy replaced by another dictionary",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::ReadyToReplace);
+             otherDictionary(f, plan.file);
+             return plan.file;
+         },
+         Why::Unproven},
+        {"a restore's own marker, a byte of its copy changed",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::ReadyToReplace);
+             QFile file(plan.file);
+             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+             QByteArray bytes = file.readAll();
+             file.close();
+             bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+             testsupport::writeFile(plan.file, bytes);
+             return plan.file;
+         },
+         Why::Unproven},
+        {"a restore's own marker, a picture of its copy rewritten with as many bytes",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::ReadyToReplace);
+             testsupport::writeFile(QDir(plan.pictures).filePath(QStringLiteral("ancienne.png")), "olD");
+             return plan.pictures;
+         },
+         Why::Unproven},
+        {"a restore's own marker, the dictionary written since",
+         [&](RestoreFixture &f) {
+             stoppedAt(f, RestoreStep::ReadyToReplace);
+             const Connection c = connectDictionary(f.path, keyText(f.app));
+             c.db->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('encore', 1, 1)"));
+             return f.path;
+         },
+         Why::Changed},
+        {"a restore's own marker, its copy tidied away once the pictures were swapped",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::PicturesPlaced);
+             QFile::remove(plan.file);
+             return f.path;
+         },
+         Why::Unproven},
+        {"a restore's own marker, the file in place and the old pictures back under their name",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::FileReplaced);
+             const QString pictures = picturesFolderPath(f.path);
+             EXPECT_TRUE(
+                 QDir().rename(pictures, QDir(f.dir.path()).filePath(QStringLiteral("copied_pictures"))));
+             EXPECT_TRUE(QDir().rename(plan.oldPictures, pictures));
+             return pictures;
+         },
+         Why::Unproven},
+        {"a restore's own marker, another folder under the name for the old pictures",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::FileReplaced);
+             const QString mine = QDir(f.dir.path()).filePath(QStringLiteral("mes_images"));
+             EXPECT_TRUE(QDir().rename(plan.oldPictures, mine));
+             testsupport::writeFile(QDir(mine).filePath(QStringLiteral("seule.png")), "only");
+             EXPECT_TRUE(QDir().rename(mine, plan.oldPictures));
+             return plan.oldPictures;
+         },
+         Why::Unproven},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFixture f;
+        setLeftTexts(f.app);
+        const QString keeping = c.plant(f);
+        f.app.DB.reset();
+        const QStringList before = snapshot(f.dir.path());
+        const qint64 rows = entryCount(f.app, f.path);
+
+        const RecoveryOutcome out = recoverAside(f.path);
+        EXPECT_EQ(out.result, RecoveryOutcome::Result::Left);
+        EXPECT_EQ(snapshot(f.dir.path()), before) << "nothing moved, renamed or deleted";
+        EXPECT_EQ(entryCount(f.app, f.path), rows);
+        ASSERT_FALSE(out.left.isEmpty());
+        EXPECT_EQ(out.left.first(), (LeftItem{keeping, c.why}));
+        EXPECT_TRUE(out.left.contains(LeftItem{restoreMarkerPath(f.path), Why::Kept}) ||
+                    out.left.first().path == restoreMarkerPath(f.path));
+        const BoxText box = leftRestoreItemsBox(f.app, out.left);
+        EXPECT_TRUE(box.message.startsWith(f.app.Msg_TravailLaisse + QStringLiteral("\n")))
+            << qPrintable(box.message);
+        EXPECT_TRUE(box.message.contains(QDir::toNativeSeparators(restoreMarkerPath(f.path))));
+        EXPECT_TRUE(box.message.contains(
+            QDir::toNativeSeparators(keeping) + QStringLiteral(" : ") +
+            (c.why == Why::Changed ? f.app.Msg_LaisseChange : f.app.Msg_LaisseNonProuve)))
+            << qPrintable(box.message);
+        // A second look leaves it all as well.
+        EXPECT_EQ(recoverAside(f.path).result, RecoveryOutcome::Result::Left);
+        EXPECT_EQ(snapshot(f.dir.path()), before);
+    }
+}
+
+// A working name that holds a FIFO, a socket or a link is never opened, nor moved or deleted: it
+// is named in the box, and nothing holds the opening.
+TEST(RestoreCutShort, AWorkingNameThatIsNoFileIsNeverOpened) {
+    using Why = LeftItem::Reason;
+    auto fifo = [](const QString &path) {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    struct Case {
+        const char *what;
+        std::function<QString(RestoreFixture &)> plant;
+        RecoveryOutcome::Result result;
+    };
+    const Case cases[] = {
+        {"the marker is a FIFO",
+         [&](RestoreFixture &f) {
+             fifo(restoreMarkerPath(f.path));
+             return restoreMarkerPath(f.path);
+         },
+         RecoveryOutcome::Result::Left},
+        {"the marker is a link to a FIFO",
+         [&](RestoreFixture &f) {
+             const QString elsewhere = QDir(f.dir.path()).filePath(QStringLiteral("tube"));
+             fifo(elsewhere);
+             EXPECT_TRUE(QFile::link(elsewhere, restoreMarkerPath(f.path)));
+             return restoreMarkerPath(f.path);
+         },
+         RecoveryOutcome::Result::Left},
+        {"the copy is a FIFO, the marker ready to replace",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::ReadyToReplace);
+             fifo(plan.file);
+             return plan.file;
+         },
+         RecoveryOutcome::Result::Left},
+        {"the pictures copy is a FIFO, the marker ready to replace",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::ReadyToReplace);
+             fifo(plan.pictures);
+             return plan.pictures;
+         },
+         RecoveryOutcome::Result::Left},
+        {"the copy is a FIFO, the marker still copying",
+         [&](RestoreFixture &f) {
+             const RestorePlan plan = stoppedAt(f, RestoreStep::FileCopied);
+             fifo(plan.file);
+             return plan.file;
+         },
+         RecoveryOutcome::Result::Undone},
+        {"no marker, a FIFO under a copy's name",
+         [&](RestoreFixture &f) {
+             const QString copy = QDir(f.dicos).filePath(QStringLiteral("Lexique.dico.restore-0123456789ab"));
+             fifo(copy);
+             return copy;
+         },
+         RecoveryOutcome::Result::NothingToDo},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFixture f;
+        setLeftTexts(f.app);
+        const QString item = c.plant(f);
+        f.app.DB.reset();
+        const RecoveryOutcome out = recoverAside(f.path);
+        EXPECT_EQ(out.result, c.result);
+        EXPECT_TRUE(out.left.contains(LeftItem{item, Why::NotAFile})) << out.left.size();
+        EXPECT_TRUE(QFileInfo(item).exists() || QFileInfo(item).isSymLink()) << "it stays";
+        EXPECT_TRUE(leftRestoreItemsBox(f.app, out.left)
+                        .message.contains(QDir::toNativeSeparators(item) + QStringLiteral(" : ") +
+                                          f.app.Msg_LaisseNonFichier));
+        const qint64 rows = entryCount(f.app, f.path);
+        EXPECT_EQ(rows, c.result == RecoveryOutcome::Result::Left ||
+                                c.result == RecoveryOutcome::Result::Undone ||
+                                c.result == RecoveryOutcome::Result::NothingToDo
+                            ? 2
+                            : 1);
+        EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
+    }
+}
+
+// The whole-file writer ended while it wrote the marker leaves its temporary file where the file
+// system has no unnamed ones: the next opening takes it up. A file of that form that does not
+// begin as a marker does, or is no regular file, is the user's own and stays.
+TEST(RestoreCutShort, TheMarkerWritersTemporaryFilesAreTakenUp) {
+    RestoreFixture f;
+    f.app.DB.reset();
+    const QString marker = restoreMarkerPath(f.path);
+    const QByteArray begun = (kRestoreMarkerKind + QStringLiteral("\nphase=cop")).toUtf8();
+    const struct {
+        const char *suffix;
+        QByteArray bytes;
+        bool removed;
+    } items[] = {
+        {".Ab3dE9", begun, true},
+        {".xYz012", {}, true},
+        {".QWERTY", kRestoreMarkerKind.left(7).toUtf8(), true},
+        {".Notes1", "mes notes", false},
+        {".Ab3dE", begun, false},
+        {".Ab3dE90", begun, false},
+        {".Ab-dE9", begun, false},
+        {"x.Ab3dE9", begun, false},
+    };
+    for (const auto &item : items) testsupport::writeFile(marker + QLatin1String(item.suffix), item.bytes);
+    const QString held = marker + QStringLiteral(".FiFo12");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+
+    EXPECT_EQ(recoverAside(f.path).result, RecoveryOutcome::Result::NothingToDo);
+    for (const auto &item : items)
+        EXPECT_EQ(QFileInfo::exists(marker + QLatin1String(item.suffix)), !item.removed) << item.suffix;
+    EXPECT_TRUE(QFileInfo(held).exists());
+    EXPECT_EQ(entryCount(f.app, f.path), 2);
+}
+
+// A plain file under the pictures folder's name would be set aside by the restore and left
+// there unsaid: the restore is refused first, with a box that says why, and nothing changes.
+TEST(Restore, APlainFileUnderThePicturesNameRefusesTheRestore) {
+    RestoreFixture f;
+    f.app.Msg_ImagesPasDossier = QStringLiteral("Le nom du dossier des images de ce dico est pris.");
+    QDir(f.pictures).removeRecursively();
+    testsupport::writeFile(f.pictures, "pas un dossier");
+    const QStringList before = snapshot(f.dicos);
+    int closes = 0;
+    const RestoreOutcome out = restoreBackup(f.app, f.copy, [&] { ++closes; });
+    EXPECT_EQ(out.result, RestoreOutcome::Result::PicturesNotAFolder);
+    EXPECT_EQ(out.path, QDir::toNativeSeparators(f.pictures));
+    EXPECT_EQ(closes, 0);
+    ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
+    EXPECT_EQ(snapshot(f.dicos), before);
+    EXPECT_EQ(restoreBox(f.app, out).message, f.app.Msg_ImagesPasDossier + QStringLiteral("\nFichier : ") +
+                                                  QDir::toNativeSeparators(f.pictures));
+}
+
+namespace {
+
+// A journal beside the dictionary that a restore cut short replaces belongs to the file that
+// goes: one the program cannot prove its own is set aside, never deleted, and never replayed
+// into the copy.
+TEST(RestoreCutShort, AJournalBesideTheReplacedFileIsSetAsideUnlessProvenOwn) {
+    RestoreFixture f;
+    stoppedAt(f, RestoreStep::PicturesPlaced);
+    const QString journal = f.path + QStringLiteral("-journal");
+    testsupport::writeFile(journal, "a journal of another copy");
+    const RecoveryOutcome out = recoverInterruptedRestore(f.path);
+    EXPECT_EQ(out.result, RecoveryOutcome::Result::Finished) << out.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    const QStringList aside =
+        QDir(f.dicos).entryList({QStringLiteral("Lexique.dico-journal.set-aside-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(testsupport::fileBytes(QDir(f.dicos).filePath(aside[0])), "a journal of another copy");
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
+}
+
+}  // namespace
