@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/sha256.h"
 #include "platform/work_tick.h"
 
 namespace fs = std::filesystem;
@@ -513,13 +513,13 @@ QByteArray fileChecksum(const QString &path) {
 QByteArray fileChecksum(const fs::path &path) {
     const int fd = openPlainFile(path);
     if (fd < 0) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     const bool read = readAll(fd, [&](const char *data, qint64 size) {
         workTick(WorkStep::Checking, path);
-        hash.addData(QByteArrayView(data, size));
+        hash.add(data, size);
         return true;
     });
-    return read ? hash.result().toHex() : QByteArray();
+    return read ? hash.hex() : QByteArray();
 }
 
 TreeTally tallyTree(const QString &folder) {

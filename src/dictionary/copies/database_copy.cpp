@@ -1,7 +1,6 @@
 #include "dictionary/copies/database_copy.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/sha256.h"
 #include "platform/work_tick.h"
 
 namespace fs = std::filesystem;
@@ -38,27 +38,6 @@ std::optional<LastCopy> &lastCopy() {
     return last;
 }
 
-// SHA-256 through the cipher's own library, which uses the processor's instructions for it.
-class Sha256 {
-public:
-    Sha256() : ctx_(EVP_MD_CTX_new()) { ok_ = ctx_ && EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr) == 1; }
-    ~Sha256() { EVP_MD_CTX_free(ctx_); }
-    Sha256(const Sha256 &) = delete;
-    Sha256 &operator=(const Sha256 &) = delete;
-    void add(const char *data, qint64 size) { ok_ = ok_ && EVP_DigestUpdate(ctx_, data, size_t(size)) == 1; }
-    // The hexadecimal digest; empty when the library failed.
-    QByteArray hex() {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        if (!ok_ || EVP_DigestFinal_ex(ctx_, digest, &length) != 1) return {};
-        return QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex();
-    }
-
-private:
-    EVP_MD_CTX *ctx_;
-    bool ok_ = false;
-};
-
 // Writes all of `size` bytes; the system's error code, 0 when written.
 int writeAll(int fd, const char *data, qint64 size) {
     while (size > 0) {
@@ -73,7 +52,7 @@ int writeAll(int fd, const char *data, qint64 size) {
 
 // Copies `length` bytes (all when negative) of `in` to `out`, hashing them. The system's error
 // code, 0 when copied; `sourceFailed` tells that the source could not be read.
-int copyBytes(int in, int out, qint64 length, Sha256 &hash, qint64 &written, bool &sourceFailed,
+int copyBytes(int in, int out, qint64 length, platform::Sha256 &hash, qint64 &written, bool &sourceFailed,
               const fs::path &shown) {
     std::vector<char> buffer(std::size_t(1) << 20);
     written = 0;
@@ -169,7 +148,7 @@ platform::FileFailure copyDatabaseBytes(const QString &source, const QString &de
     // Work in progress from its making: a sweep of copies cut short leaves it alone.
     platform::WorkLock lock;
     int code = lock.take(out) ? 0 : errno;
-    Sha256 hash;
+    platform::Sha256 hash;
     qint64 written = 0;
     bool sourceFailed = false;
     if (code == 0) code = copyBytes(in, out, length, hash, written, sourceFailed, dst);

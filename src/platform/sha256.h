@@ -1,0 +1,26 @@
+#pragma once
+// SHA-256 of bytes given in pieces, through the cipher's own library, which uses the processor's
+// instructions for it: the checksums of whole files and of the copies made of them.
+#include <QByteArray>
+#include <QtGlobal>
+
+struct evp_md_ctx_st;
+
+namespace platform {
+
+class Sha256 {
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256 &) = delete;
+    Sha256 &operator=(const Sha256 &) = delete;
+    void add(const char *data, qint64 size);
+    // The hexadecimal digest of what was added; empty when the library failed.
+    QByteArray hex();
+
+private:
+    evp_md_ctx_st *ctx_;
+    bool ok_ = false;
+};
+
+}  // namespace platform
