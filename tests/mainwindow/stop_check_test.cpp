@@ -28,6 +28,7 @@
 #include "dictionary/file/dico_file.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/live_main_window.h"
 #include "platform/work_tick.h"
 #include "support/dated_file.h"
 #include "support/dictionary_fixture.h"
@@ -70,18 +71,17 @@ protected:
         return out;
     }
 
-    // The main window as the program makes it: deleted once closed.
-    QPointer<frmmain> openWindow() {
-        auto *w = new frmmain;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->NoDico();
-        EXPECT_TRUE(openDictionary(app, path));
-        app.Redacteur = true;
-        w->DicoRead();
-        w->resize(900, 600);
-        w->show();
-        w->RefreshDico(1);
-        QApplication::setActiveWindow(w);
+    // One round of a test: the backup folder empty (unless told), nothing seen yet, the main
+    // window open on the dictionary, changed.
+    QPointer<frmmain> startRound(bool emptyBackups = true) {
+        if (emptyBackups) {
+            QDir(backups.path()).removeRecursively();
+            QDir().mkpath(backups.path());
+        }
+        checked.clear();
+        questions.clear();
+        QPointer<frmmain> w = openLiveMainWindow(app, path);
+        app.DicoModified = true;
         return w;
     }
 
@@ -205,12 +205,7 @@ protected:
 TEST_F(StopCheck, EscDuringTheCheckOfABackupAsksAndLeavesEveryFileWhole) {
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        QDir(backups.path()).removeRecursively();
-        QDir().mkpath(backups.path());
-        checked.clear();
-        questions.clear();
-        QPointer<frmmain> w = openWindow();
-        app.DicoModified = true;
+        QPointer<frmmain> w = startRound();
         atCheckOf(w, isBackupCopy, [&] { sendEscapeAndAnswer(w, yes); });
         QStringList told;
         {
@@ -257,10 +252,7 @@ TEST_F(StopCheck, EscDuringTheCheckOfAKeptCopyAtTheClosingKeepsItUnrecorded) {
         const QDateTime before = QDateTime::currentDateTime().addDays(-1);
         const QString kept = dico::backupCopyPrefix(before, path) + QStringLiteral("t.dico");
         plantDatedFile(path, inBackups(kept), before);
-        checked.clear();
-        questions.clear();
-        QPointer<frmmain> w = openWindow();
-        app.DicoModified = true;
+        QPointer<frmmain> w = startRound(false);
         atCheckOf(
             w, [&](const QString &name) { return name == kept; }, [&] { sendEscapeAndAnswer(w, yes); });
         QStringList told;
@@ -303,12 +295,7 @@ TEST_F(StopCheck, ACloseDuringTheClosingsCheckAsksOnceAndTheWindowClosesOnce) {
     app.BackupAuto = true;
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        QDir(backups.path()).removeRecursively();
-        QDir().mkpath(backups.path());
-        checked.clear();
-        questions.clear();
-        QPointer<frmmain> w = openWindow();
-        app.DicoModified = true;
+        QPointer<frmmain> w = startRound();
         atCheckOf(w, isBackupCopy, [&] {
             closeBox(w);
             answerStop(yes, [&] {
@@ -352,9 +339,7 @@ TEST_F(StopCheck, EscDuringTheCheckOfTheCopyToRestore) {
     ASSERT_NE(chosenBytes, original);
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        checked.clear();
-        questions.clear();
-        QPointer<frmmain> w = openWindow();
+        QPointer<frmmain> w = startRound(false);
         atCheckOf(
             w, [](const QString &name) { return name == QLatin1String("autre.dico"); },
             [&] { sendEscapeAndAnswer(w, yes); });
