@@ -142,14 +142,40 @@ void Window::EscapePressed() {
     reject();
 }
 
-qint64 ShowPrompt(const QString &title, const QString &question, const QString &yes, const QString &no,
-                  const QString &alt, const QString &cancel, qint64 align, qint64 height) {
-    Window box;
+namespace {
+
+void prepare(Window &box, const QString &title, const QString &question,
+             const std::array<QString, 4> &captions, qint64 align, qint64 height) {
     box.SetBoxHeight(height);
     PositionneFenetre(&box, false);
     box.DrawFrame();
-    box.SetTexts(title, question, {yes, no, alt, cancel}, align);
+    box.SetTexts(title, question, captions, align);
+}
+
+}  // namespace
+
+qint64 ShowPrompt(const QString &title, const QString &question, const QString &yes, const QString &no,
+                  const QString &alt, const QString &cancel, qint64 align, qint64 height) {
+    Window box;
+    prepare(box, title, question, {yes, no, alt, cancel}, align, height);
     box.exec();
+    return box.Reponse;
+}
+
+qint64 ShowPromptWithoutTimers(const QString &title, const QString &question, const QString &yes,
+                               const QString &no, const QString &alt, const QString &cancel, qint64 align,
+                               qint64 height) {
+    Window box;
+    prepare(box, title, question, {yes, no, alt, cancel}, align, height);
+    // The pointer the user answers with, over the work's busy one.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.setModal(true);
+    box.show();
+    box.activateWindow();
+    while (box.isVisible())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers |
+                                        QEventLoop::WaitForMoreEvents);
+    QGuiApplication::restoreOverrideCursor();
     return box.Reponse;
 }
 

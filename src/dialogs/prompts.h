@@ -14,6 +14,11 @@ namespace askbox {
 // button pressed, 0 when closed otherwise.
 qint64 ShowPrompt(const QString &title, const QString &question, const QString &yes, const QString &no,
                   const QString &alt, const QString &cancel, qint64 align = 0, qint64 height = 0);
+// The same box asked from inside long work (a tick of app::ShownWork, which may be inside a
+// statement of the engine): it is shown and answered while no timer of the program runs.
+qint64 ShowPromptWithoutTimers(const QString &title, const QString &question, const QString &yes,
+                               const QString &no, const QString &alt, const QString &cancel, qint64 align = 0,
+                               qint64 height = 0);
 }  // namespace askbox
 
 namespace inputbox {

@@ -103,12 +103,13 @@ BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
 
 BoxText unexpectedSchemaBox(const Verbaro &app, const QStringList &found, const QString &path) {
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
-            app.Msg_SchemaInattendu + kLineEnd + found.join(kLineEnd) + kLineEnd + fileLine(app, path), 0, 300};
+            app.Msg_SchemaInattendu + kLineEnd + found.join(kLineEnd) + kLineEnd + fileLine(app, path), 0,
+            300};
 }
 
 BoxText openingStoppedBox(const Verbaro &app, const QString &path) {
-    return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico), app.Msg_OuvertureArretee + kLineEnd + fileLine(app, path),
-            0, 240};
+    return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
+            app.Msg_OuvertureArretee + kLineEnd + fileLine(app, path), 0, 240};
 }
 
 BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &reason) {
@@ -206,6 +207,8 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
         case R::Damaged:
             return {title, damagedText(app, outcome.newestWhole) + kLineEnd + fileLine(app, outcome.copyPath),
                     0, 300};
+        case R::NotChecked:
+            return {title, app.Msg_CopieNonVerifiee + kLineEnd + fileLine(app, outcome.copyPath), 0, 240};
         case R::NoAccess:
             break;
     }
@@ -235,6 +238,8 @@ BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome) {
     }
     QStringList parts;
     if (outcome.justMadeDamaged) parts << damagedText(app, outcome.newestWhole);
+    if (!outcome.unchecked.isEmpty())
+        parts << app.Msg_CopieNonVerifiee + kLineEnd + outcome.unchecked.join(kLineEnd);
     if (!outcome.futureDated.isEmpty())
         parts << app.Msg_CopiesDateesFutur + kLineEnd + outcome.futureDated.join(kLineEnd);
     if (!outcome.picturesLeft.isEmpty())
@@ -277,6 +282,8 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             return {title, app.Msg_SauvegardeEndommagee + kLineEnd + fileLine(app, outcome.path), 0, 240};
         case R::SameFile:
             return {title, app.Msg_MemeNom + kLineEnd + fileLine(app, outcome.path), 0, 210};
+        case R::NotChecked:
+            return {title, app.Msg_RestaurationNonFaite + kLineEnd + fileLine(app, outcome.path), 0, 240};
         case R::ReplaceFailed:
             return {title, app.Msg_OperationImpossible + kLineEnd + fileLine(app, outcome.path), 0, 300};
         case R::Unfinished:
@@ -287,7 +294,8 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             return {title, app.Msg_ImagesPasDossier + kLineEnd + fileLine(app, outcome.path), 0, 240};
         case R::NotADictionary:
             if (outcome.error.isEmpty()) break;
-            return {title, unexpectedSchemaBox(app, outcome.error.split(kLineEnd), outcome.path).message, 0, 300};
+            return {title, unexpectedSchemaBox(app, outcome.error.split(kLineEnd), outcome.path).message, 0,
+                    300};
         case R::Cancelled:  // never shown
         case R::DictionaryMissing:
         case R::CopyFailed:

@@ -80,8 +80,8 @@ BoxText copyWithoutPicturesQuestion(const Verbaro &app, const QString &chosen);
 BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome);
 // What the rotation after an automatic backup has to tell: a folder it could not list, a copy
 // just made that does not read whole (the dictionary is damaged) with the newest whole backup,
-// copies dated after now that it deleted as the oldest, pictures folders it could only partly
-// delete.
+// copies whose check the user stopped (kept, not yet checked), copies dated after now that it
+// deleted as the oldest, pictures folders it could only partly delete.
 // An empty message when there is nothing to tell.
 BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome);
 // The list of recent dictionaries could not take the dictionary `path` (its file could not be

@@ -83,13 +83,17 @@ void frmmain::BackupleDico() {
     dico::RotationOutcome out;
     {
         // The copy, its check and the rotation's are seen as they go; a close asked meanwhile
-        // waits for their end (the closing already under way carries it out).
-        const app::ShownWork closing(this);
+        // waits for their end (the closing already under way carries it out). Esc or a close
+        // during a check asks whether to stop the checks: a copy not checked is kept, uncounted.
+        app::ShownWork closing(this);
+        closing.askToStopChecks(app->Str_SauvegardeAuto, app->Msg_ArreterVerification, true);
         const dico::BackupOutcome made = BackupDico(true);
-        const bool copied = made.ok() || made.result == dico::BackupOutcome::Result::Damaged;
+        using Result = dico::BackupOutcome::Result;
+        const bool checked = made.result != Result::NotChecked;
+        const bool copied = made.ok() || made.result == Result::Damaged || !checked;
         out = dico::rotateBackupCopies(
             {app->BackupPath, app->DicoPathName, dico::keyText(*app), int(app->NombreCopies),
-             copied ? QFileInfo(made.copyPath).fileName() : QString(), made.ok(), QDateTime()});
+             copied ? QFileInfo(made.copyPath).fileName() : QString(), made.ok(), QDateTime(), checked});
     }
     const dico::BoxText box = dico::rotationBox(*app, out);
     if (!box.message.isEmpty()) dico::showBox(box);

@@ -147,8 +147,8 @@ qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, c
 
 QString utf8Text(QByteArrayView bytes) {
     if (!bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return decoder(bytes);
 }
 
@@ -226,15 +226,13 @@ void rowChangedHook(void *observer, int, const char *, const char *table, sqlite
 // costs a tenth of the reading of a dictionary's list.)
 int applySafeguards(sqlite3 *db) {
     int rc = SQLITE_OK;
-    for (const auto &[option, value] : {std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
-                                        std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0},
-                                        std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1},
-                                        std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}}) {
+    for (const auto &[option, value] :
+         {std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+          std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}}) {
         rc = sqlite3_db_config(db, option, value, static_cast<int *>(nullptr));
         if (rc != SQLITE_OK) return rc;
     }
-    rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA mmap_size = 0;",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA mmap_size = 0;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1000000);
     sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 100);
@@ -371,7 +369,10 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
 int Database::countWork(void *database) {
     auto *self = static_cast<Database *>(database);
     // A file opened alone is read for its check: the long work shows it as it goes.
-    if (self->checkedAlone_) workTick(WorkStep::Checking, self->path_);
+    if (self->checkedAlone_) {
+        workTick(WorkStep::Checking, self->path_);
+        if (self->stoppedWithChecks_ && checksStopped()) return 1;  // the user stopped the check
+    }
     if (self->workBound_ <= 0) return 0;
     self->workDone_ += kStepsPerCall;
     if (self->workDone_ <= self->workBound_) return 0;
@@ -415,6 +416,7 @@ void Database::close() {
     }
     openForWriting_.reset();  // once the connection is gone: it can leave no journal any more
     checkedAlone_ = false;
+    stoppedWithChecks_ = false;
     damageMet_ = false;
     cipherStopped_ = false;
     keyed_ = false;

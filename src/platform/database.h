@@ -207,6 +207,10 @@ public:
     // of the engine from now on: the statement then fails with `reason` as its message. 0 lifts
     // the bound. See WorkBound.
     void setWorkBound(qint64 steps, const QString &reason);
+    // While on, the statements of a file opened alone (Mode::FileAlone) stop at their next step
+    // once the checks of the long work were stopped (platform::stopChecks): they fail as
+    // interrupted (DatabaseError::interrupted).
+    void setStoppedWithChecks(bool on) { stoppedWithChecks_ = on; }
 
     sqlite3 *handle() const { return db_; }
     [[noreturn]] void fail(int rc, const QString &context = {}) const;
@@ -254,6 +258,7 @@ private:
     std::function<void(Database &)> setup_;
     mutable int failed_ = 0;
     bool checkedAlone_ = false;  // opened alone (Mode::FileAlone): its steps tick the long work
+    bool stoppedWithChecks_ = false;
     qint64 workBound_ = 0;
     qint64 workDone_ = 0;
     bool workBoundHit_ = false;

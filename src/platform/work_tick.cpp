@@ -12,7 +12,9 @@ namespace {
 struct Ticking {
     WorkTick tick;
     std::thread::id thread;
-    QElapsedTimer since;  // invalid until the first tick
+    QElapsedTimer since;   // invalid until the first tick
+    int stoppable = 0;     // StoppableCheck alive
+    bool stopped = false;  // the checks were stopped (stopChecks)
 };
 
 Ticking &ticking() {
@@ -33,6 +35,7 @@ WorkTicks::~WorkTicks() {
     Ticking &t = ticking();
     t.tick = std::move(previous_);
     t.since.invalidate();
+    if (!t.tick) t.stopped = false;  // the outermost work has ended
 }
 
 bool workTicking() {
@@ -52,5 +55,23 @@ void workTick(WorkStep step, const QString &file) {
 void workTick(WorkStep step, const std::filesystem::path &file) {
     if (workTicking()) workTick(step, QFile::decodeName(file.c_str()));
 }
+
+StoppableCheck::StoppableCheck() : counted_(workTicking()) {
+    if (!counted_) return;
+    ++ticking().stoppable;
+    ticking().since.invalidate();
+}
+
+StoppableCheck::~StoppableCheck() {
+    if (counted_) --ticking().stoppable;
+}
+
+bool checkStoppable() { return workTicking() && ticking().stoppable > 0; }
+
+void stopChecks() {
+    if (workTicking()) ticking().stopped = true;
+}
+
+bool checksStopped() { return workTicking() && ticking().stopped; }
 
 }  // namespace platform

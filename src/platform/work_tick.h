@@ -4,6 +4,10 @@
 // workTick(), which runs the tick its caller installed (WorkTicks: the window repainted, the
 // step and the file shown) at most every kTickMilliseconds. One thread: the tick runs only on
 // the thread that installed it; work on another thread never calls it.
+//
+// A tick may stop the checks of the work (stopChecks: the user chose to stop them): the
+// engine's check running then ends at its next step, those that follow end before they read
+// anything, and each is told as not made, never as damage. The copies go on.
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -35,5 +39,26 @@ bool workTicking();
 // once).
 void workTick(WorkStep step, const QString &file);
 void workTick(WorkStep step, const std::filesystem::path &file);
+
+// Marks, while it lives, a check that the user may stop (the engine's check of a copy): its
+// ticks may ask whether to stop it. Its first tick runs at once.
+class StoppableCheck {
+public:
+    StoppableCheck();
+    ~StoppableCheck();
+    StoppableCheck(const StoppableCheck &) = delete;
+    StoppableCheck &operator=(const StoppableCheck &) = delete;
+
+private:
+    bool counted_;  // a tick is installed on this thread
+};
+// True while a StoppableCheck lives on this thread.
+bool checkStoppable();
+
+// Stops the checks of the work under the installed tick, until the outermost WorkTicks ends.
+// Nothing without a tick on this thread.
+void stopChecks();
+// True once stopChecks() was called under the ticks installed on this thread.
+bool checksStopped();
 
 }  // namespace platform

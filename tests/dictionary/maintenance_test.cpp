@@ -26,6 +26,7 @@
 #include "dictionary/messages.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
+#include "platform/work_tick.h"
 #include "support/dated_file.h"
 #include "support/dictionary_fixture.h"
 
@@ -729,6 +730,50 @@ TEST_F(RotationTest, EachFileNamedLikeACopyIsReadOnceUntilItChanges) {
     EXPECT_TRUE(count.take().empty());
     EXPECT_EQ(out.damaged, QStringList{whole[1]});
     for (const QString &name : whole + QStringList{text}) EXPECT_TRUE(QFileInfo::exists(inBackups(name)));
+}
+
+// A copy whose check the user stopped (the one just made, or an older one not yet recorded) is
+// neither counted nor deleted nor recorded: no whole copy goes for it, the box names it, and the
+// next rotation reads it once, as a copy made before the records.
+TEST_F(RotationTest, ACopyWhoseCheckWasStoppedIsKeptUncountedAndReadAtTheNextRotation) {
+    ReadCount count;
+    const QString w1 = plant(copyName(at(1)), 1, false), w2 = plant(copyName(at(2)), 2, false);
+    EXPECT_TRUE(rotate(mine, 2).removed.isEmpty());  // both read whole, and recorded
+    const QString older = plant(copyName(at(3)), 3, false);
+    const QString justMade = plant(copyName(at(4)), 4, false);
+    count.take();
+    RotationOutcome out;
+    {
+        const platform::WorkTicks ticking([](platform::WorkStep, const QString &) {});
+        platform::stopChecks();
+        out = rotateBackupCopies({backups, mine, keyText(app), 1, justMade, true, at(100), false});
+    }
+    // The copy just made and the older one unrecorded count for nothing; the recorded whole one
+    // is the one kept, and only the copy older than it goes.
+    EXPECT_EQ(out.unchecked, (QStringList{justMade, older}));
+    EXPECT_EQ(out.removed, QStringList{w1});
+    EXPECT_EQ(out.newestWhole, w2);
+    EXPECT_TRUE(out.damaged.isEmpty());
+    for (const QString &name : {justMade, older, w2})
+        EXPECT_TRUE(exists(inBackups(name))) << name.toStdString();
+    {
+        const CopyRecords records(backups, mine);
+        EXPECT_FALSE(records.verdictOf(justMade));
+        EXPECT_FALSE(records.verdictOf(older));
+        EXPECT_EQ(records.verdictOf(w2), CopyVerdict::Whole);
+    }
+    EXPECT_TRUE(
+        rotationBox(app, out).message.contains(app.Msg_CopieNonVerifiee + '\n' + justMade + '\n' + older))
+        << rotationBox(app, out).message.toStdString();
+
+    count.take();
+    out = rotate(mine, 3);
+    EXPECT_TRUE(out.unchecked.isEmpty());
+    EXPECT_TRUE(out.removed.isEmpty());
+    EXPECT_EQ(out.newestWhole, justMade);
+    EXPECT_EQ(count.take(), (std::map<QString, int>{{justMade, 1}, {older, 1}}));
+    out = rotate(mine, 3);
+    EXPECT_TRUE(count.take().empty()) << "recorded once read";
 }
 
 // A copy whose name is dated after now counts as the oldest even when its file time is current:

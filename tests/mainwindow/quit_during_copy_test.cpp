@@ -20,6 +20,7 @@
 #include "dictionary/file/integrity.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/live_main_window.h"
 #include "platform/work_tick.h"
 #include "support/dictionary_fixture.h"
 #include "support/prompt_answers.h"
@@ -69,19 +70,7 @@ protected:
     ~QuitDuringCopy() override { dico::setCopyStepHook({}); }
 
     // The main window as the program makes it: deleted once closed.
-    QPointer<frmmain> openWindow() {
-        auto *w = new frmmain;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->NoDico();  // the start-up's state, then the dictionary in reading mode
-        EXPECT_TRUE(openDictionary(app, path));
-        app.Redacteur = true;
-        w->DicoRead();
-        w->resize(900, 600);
-        w->show();
-        w->RefreshDico(1);
-        QApplication::setActiveWindow(w);
-        return w;
-    }
+    QPointer<frmmain> openWindow() { return openLiveMainWindow(app, path); }
 
     static int filesIn(const QString &folder) { return int(QDir(folder).entryList(QDir::Files).size()); }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/verbaro.h"
+#include "dialogs/prompts.h"
 #include "platform/file_operations.h"
 
 namespace app {
@@ -122,14 +123,19 @@ void LongRun::closeAsked() {
             return;
         }
     }
-    addOnce(runs().toClose, window_.data());
+    closeOnceEnded();
 }
+
+void LongRun::closeOnceEnded() { addOnce(runs().toClose, window_.data()); }
 
 bool LongRun::eventFilter(QObject *watched, QEvent *event) {
     if (runs().held.empty() || runs().held.back() != this) return false;  // the innermost answers
     switch (event->type()) {
         case QEvent::Close:
-            if (!window_ || watched != window_) return false;  // a box of the run, another window
+            // The close box is told to the window's system window first; while the window is
+            // closing already (the closing's backup), only to it.
+            if (!window_ || (watched != window_ && watched != window_->windowHandle()))
+                return false;  // a box of the run, another window
             event->ignore();
             closeAsked();
             return true;
@@ -150,8 +156,10 @@ namespace {
 
 struct Shown {
     WorkDisplay display;
-    int runs = 0;     // ShownWork runs held
-    QString caption;  // what the box shows, empty while it is not shown
+    std::vector<ShownWork *> held;  // ShownWork runs held, outermost first
+    QString caption;                // what the box shows, empty while it is not shown
+    bool closeWaits = false;        // a close asked since the last question, to ask about
+    bool asking = false;            // the question whether to stop is up
 };
 
 Shown &shown() {
@@ -168,23 +176,46 @@ void setWorkDisplay(WorkDisplay display) {
 
 ShownWork::ShownWork(QWidget *window)
     : LongRun(window), ticks_([this](platform::WorkStep step, const QString &file) { tick(step, file); }) {
-    ++shown().runs;
+    shown().held.push_back(this);
 }
 
 ShownWork::~ShownWork() {
     Shown &s = shown();
-    if (--s.runs > 0 || s.caption.isEmpty()) return;
+    s.held.erase(std::remove(s.held.begin(), s.held.end(), this), s.held.end());
+    if (!s.held.empty()) return;
+    s.closeWaits = false;
+    if (s.caption.isEmpty()) return;
     s.caption.clear();
     if (s.display.hide) s.display.hide();
 }
 
-void ShownWork::tick(platform::WorkStep step, const QString &file) {
-    Shown &s = shown();
-    const Verbaro *app = App();
-    // The copy's own name, not the working name it has until it is whole.
+void ShownWork::askToStopChecks(const QString &title, const QString &question, bool closeAsks) {
+    title_ = title;
+    question_ = question;
+    if (!closeAsks) return;
+    holdClose([this] {
+        closeOnceEnded();
+        // Asked during a check that can stop (at its tick), and not while the question is up.
+        if (!shown().asking && platform::checkStoppable()) shown().closeWaits = true;
+    });
+}
+
+namespace {
+
+// The copy's own name, not the working name it has until it is whole.
+QString shownName(const QString &file) {
     QString name = QFileInfo(file).fileName();
     if (const std::optional<platform::WorkingNameParts> parts = platform::parseWorkingName(name))
         name = parts->base;
+    return name;
+}
+
+}  // namespace
+
+void ShownWork::tick(platform::WorkStep step, const QString &file) {
+    Shown &s = shown();
+    const Verbaro *app = App();
+    const QString name = shownName(file);
     QString caption = name;
     if (app)
         caption.prepend(step == platform::WorkStep::Copying ? app->Str_Copier + QStringLiteral(": ")
@@ -197,6 +228,30 @@ void ShownWork::tick(platform::WorkStep step, const QString &file) {
     // or hold a read lock of the open dictionary's connection that a timer's statement would
     // join. The windows repaint, and a close or a key is met by the run.
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+    // Esc answers only a check that can stop; a close asked waits for one.
+    LongRun *innermost = runs().held.empty() ? nullptr : runs().held.back();
+    const bool escape = innermost && innermost->escapePressed();
+    if (s.asking || step != platform::WorkStep::Checking || !platform::checkStoppable() ||
+        platform::checksStopped())
+        return;
+    if (std::exchange(s.closeWaits, false) || escape) askWhetherToStop(file);
+}
+
+void ShownWork::askWhetherToStop(const QString &file) {
+    Shown &s = shown();
+    const auto asker = std::find_if(s.held.begin(), s.held.end(),
+                                    [](const ShownWork *run) { return !run->question_.isEmpty(); });
+    const Verbaro *app = App();
+    if (asker == s.held.end() || !app) return;
+    s.asking = true;
+    // Buttons 2 and 3: Yes (stop) and No; a box closed otherwise goes on.
+    const qint64 answer =
+        askbox::ShowPromptWithoutTimers((*asker)->title_,
+                                        (*asker)->question_ + QStringLiteral("\n\n") + app->Str_Fichier +
+                                            QStringLiteral(" : ") + shownName(file),
+                                        QString(), app->Str_Oui, app->Str_Non, QString(), 0, 1);
+    s.asking = false;
+    if (answer == 2) platform::stopChecks();
 }
 
 }  // namespace app

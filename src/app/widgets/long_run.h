@@ -48,6 +48,11 @@ private:
     bool isQuitKey(QObject *watched, QEvent *event) const;
     void closeAsked();
 
+protected:
+    // The close of the window is carried out once the last run has ended.
+    void closeOnceEnded();
+
+private:
     platform::InputGuard input_;  // first: this run's own filter is installed after it, so runs first
     QPointer<QWidget> window_;
     std::function<void()> onClose_;
@@ -67,14 +72,28 @@ void setWorkDisplay(WorkDisplay display);
 // whole-file copy, the reading of a checksum, the engine's check of a file opened alone) the
 // progress box shows the step and the file's name, and the windows repaint. The box goes when
 // the outermost such run ends. No timer of the program runs at a tick.
+//
+// Where stopping loses nothing, the run asks whether to stop (askToStopChecks): at a tick of a
+// check the user may stop (platform::StoppableCheck), Esc pressed since the last tick asks the
+// question, followed by the name of the file checked; Yes stops the checks of the work
+// (platform::stopChecks), No lets them go on. Esc during the rest of the work (the copies, the
+// reading of checksums) does nothing: stopping there would lose the copy.
 class ShownWork : public LongRun {
 public:
     explicit ShownWork(QWidget *window = nullptr);
     ~ShownWork() override;
 
+    // From now on Esc during a check asks `question` under `title` (the outermost run that
+    // asks gives them); with `closeAsks`, so does a request to close the window during a check.
+    // The close itself waits for the end of the run as always, and is carried out then; a
+    // request while the question is up asks nothing more.
+    void askToStopChecks(const QString &title, const QString &question, bool closeAsks = false);
+
 private:
     void tick(platform::WorkStep step, const QString &file);
+    void askWhetherToStop(const QString &file);
 
+    QString title_, question_;
     platform::WorkTicks ticks_;
 };
 

@@ -129,7 +129,10 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
     // A copy's verdict: the one recorded while the copy is the file recorded, else the copy is
     // read (whole, or only opened when `whole` is false) and what it proved to be is recorded.
     const auto verdictOf = [&](const CopyFound &found, bool whole) {
-        if (found.rank == 0) return request.justMadeWhole ? CopyVerdict::Whole : CopyVerdict::Damaged;
+        if (found.rank == 0)
+            return !request.justMadeChecked ? CopyVerdict::NotChecked
+                   : request.justMadeWhole  ? CopyVerdict::Whole
+                                            : CopyVerdict::Damaged;
         if (const std::optional<CopyVerdict> known = records.verdictOf(found.name)) return *known;
         const CopyVerdict judged = judgeCopy(dir.filePath(found.name), request.key, whole);
         if (whole || judged == CopyVerdict::NotACopy) records.note(found.name, judged);
@@ -148,6 +151,10 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
             // copy under another key) counts for nothing and is never touched.
             const CopyVerdict verdict = verdictOf(found, true);
             if (verdict == CopyVerdict::NotACopy) continue;
+            if (verdict == CopyVerdict::NotChecked) {  // nothing known of it: it stays, uncounted
+                out.unchecked << found.name;
+                continue;
+            }
             if (verdict == CopyVerdict::Whole) {
                 if (out.newestWhole.isEmpty()) out.newestWhole = found.name;
                 ++whole;
@@ -246,6 +253,11 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
     const QString copy = QDir::fromNativeSeparators(out.copyPath);
     const QString name = QFileInfo(copy).fileName();
     const Wholeness read = checkDictionaryWhole(copy, keyText(app));
+    if (read.result == Wholeness::Result::NotChecked) {  // stopped by the user: kept, unrecorded
+        out.result = BackupOutcome::Result::NotChecked;
+        records.save();
+        return out;
+    }
     const std::optional<FileProof> proof = copiedFileProof(copy);
     records.note(name, read.whole() ? CopyVerdict::Whole : CopyVerdict::Damaged,
                  proof ? proof->checksum : QByteArray());

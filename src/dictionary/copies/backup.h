@@ -55,13 +55,14 @@ private:
 QString backupFolder(const QString &backupPathSetting);
 
 struct RotationRequest {
-    QString backupFolder;       // the folder the copies are in
-    QString dicoPath;           // the dictionary whose copies are rotated
-    QByteArray key;             // its key: only files that open with it as a dictionary are its copies
-    int keep = 1;               // how many whole copies stay (at least one)
-    QString justMade;           // the file name of the copy made just before, never deleted (or empty)
-    bool justMadeWhole = true;  // that copy was read whole when it was made
-    QDateTime now;              // copies dated after it count as the oldest (invalid: the current time)
+    QString backupFolder;         // the folder the copies are in
+    QString dicoPath;             // the dictionary whose copies are rotated
+    QByteArray key;               // its key: only files that open with it as a dictionary are its copies
+    int keep = 1;                 // how many whole copies stay (at least one)
+    QString justMade;             // the file name of the copy made just before, never deleted (or empty)
+    bool justMadeWhole = true;    // that copy was read whole when it was made
+    QDateTime now;                // copies dated after it count as the oldest (invalid: the current time)
+    bool justMadeChecked = true;  // false: the check of the copy just made was stopped by the user
 };
 
 struct RotationOutcome {
@@ -75,6 +76,8 @@ struct RotationOutcome {
     qint64 picturesError = 0;      // the file-system error code of the first of them
     QStringList damaged;           // copies met that do not read whole: not counted, kept
     bool justMadeDamaged = false;  // the copy just made is one of them: the dictionary is damaged
+    QStringList unchecked;         // copies whose check the user stopped: not counted, kept, not
+                                   // recorded (the next rotation reads them)
     QString newestWhole;           // the newest copy that reads whole (empty: none was found)
 };
 
@@ -86,6 +89,8 @@ struct RotationOutcome {
 // (by its name or its modification time) counts as the oldest. Copies are judged whole
 // (checkDictionaryWhole) until `keep` whole ones are found: one that is damaged counts for
 // nothing, so that it never pushes a whole one out; the newest damaged one stays, any other goes.
+// A copy whose check the user stopped (platform::stopChecks) is neither counted nor deleted nor
+// recorded, and is told (`unchecked`).
 // Each file is judged once: what it proved to be is kept in the folder's record of the copies
 // (copy_records.h) and taken from there while the file is the one recorded. The copy goes
 // first, then its pictures folder, so that no copy stays offered as a backup without all its
@@ -108,6 +113,8 @@ struct BackupOutcome {
         InsidePictures,  // the copies' folder lies in the pictures folder: nothing copied
         Damaged,         // the copy was made but does not read whole (`error`): the dictionary
                          // is damaged; the copy is kept, and is no backup
+        NotChecked,      // the copy was made, but the user stopped its check: it is kept as it
+                         // is, not recorded, and read at the next rotation
     };
     Result result = Result::NoAccess;
     QString copyPath;     // the copy's native path (InsidePictures: the copies' folder)

@@ -28,6 +28,7 @@ QString verdictText(CopyVerdict v) {
         case CopyVerdict::Damaged:
             return QStringLiteral("damaged");
         case CopyVerdict::NotACopy:
+        case CopyVerdict::NotChecked:  // never noted
             break;
     }
     return QStringLiteral("none");
@@ -104,6 +105,7 @@ QByteArray CopyRecords::checksumOf(const QString &name) const { return entries_.
 
 void CopyRecords::note(const QString &name, CopyVerdict verdict, const QByteArray &checksum,
                        const std::optional<platform::FileIdentity> &identity) {
+    if (verdict == CopyVerdict::NotChecked) return;
     const platform::FileIdentity id =
         identity ? *identity : platform::fileIdentity(QDir(folder_).filePath(name));
     if (!id.present) return forget(name);
@@ -152,6 +154,8 @@ CopyVerdict judgeCopy(const QString &path, const QByteArray &key, bool whole) {
             return CopyVerdict::Whole;
         case Wholeness::Result::Damaged:
             return CopyVerdict::Damaged;
+        case Wholeness::Result::NotChecked:
+            return CopyVerdict::NotChecked;
         default:
             return CopyVerdict::NotACopy;
     }

@@ -16,7 +16,8 @@
 
 namespace dico {
 
-enum class CopyVerdict { Whole, Damaged, NotACopy };
+// NotChecked: its check was stopped by the user (platform::stopChecks): never recorded.
+enum class CopyVerdict { Whole, Damaged, NotACopy, NotChecked };
 
 class CopyRecords {
 public:
@@ -33,6 +34,7 @@ public:
     QByteArray checksumOf(const QString &name) const;
 
     // Records the verdict of the file `name` as it is now (by its identity now, or by `identity`).
+    // A copy not checked is not recorded: it is read at the next rotation.
     void note(const QString &name, CopyVerdict verdict, const QByteArray &checksum = {},
               const std::optional<platform::FileIdentity> &identity = std::nullopt);
     void forget(const QString &name);
@@ -66,6 +68,7 @@ bool isCopyRecordsName(const QString &name);
 
 // Judges the file `path` as a copy under `key`: read whole (checkDictionaryWhole) when `whole`,
 // else only opened as a dictionary (a Whole verdict then says no more than that it is one).
+// NotChecked when the read whole was stopped by the user.
 CopyVerdict judgeCopy(const QString &path, const QByteArray &key, bool whole);
 
 // Called with the path of every file judgeCopy opens. Tests count the reads with it. Empty by

@@ -109,6 +109,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
         return {R::SameFile, native(chosen), {}};
     // Every page of the copy reads before anything of the current version is touched.
     const Wholeness checked = checkDictionaryWhole(chosen, keyText(app));
+    if (checked.result == Wholeness::Result::NotChecked) return {R::NotChecked, native(chosen), {}};
     if (checked.result == Wholeness::Result::Damaged) return {R::Damaged, native(chosen), checked.reason};
     if (checked.result == Wholeness::Result::UnexpectedSchema)  // with what it holds beyond the format
         return {R::NotADictionary, native(chosen), checked.reason};

@@ -21,6 +21,7 @@ struct RestoreOutcome {
         Damaged,             // the chosen file is a dictionary, but a page fails its check (`path`,
                              // `error` the engine's words): nothing done
         Cancelled,           // the user chose not to go on once the copy was checked: nothing done
+        NotChecked,          // the user stopped the check of the chosen copy (`path`): nothing done
         CopyFailed,          // the copy could not be made beside the dictionary (`path`)
         PicturesCopyFailed,  // the copy's pictures folder could not be copied or put in place (`path`)
         ReplaceFailed,       // the copy could not be put in place of the file (`path`)

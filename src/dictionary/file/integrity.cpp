@@ -8,6 +8,7 @@
 #include "dictionary/copies/database_copy.h"
 #include "dictionary/file/dico_file.h"
 #include "platform/database.h"
+#include "platform/work_tick.h"
 
 namespace dico {
 
@@ -45,6 +46,9 @@ void sizeCacheForTheWalk(platform::Database &db, bool encrypted) {
 
 Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key) {
     using R = Wholeness::Result;
+    // The user may stop it: stopped before, nothing is read.
+    const platform::StoppableCheck stoppable;
+    if (platform::checksStopped()) return {R::NotChecked, {}};
     // Read as it lies, with the opening's own checks (the schema first, then the entry table and
     // the properties row): nothing of a file is read before it is known to be a dictionary's.
     Connection c = connectDictionary(path, key, platform::Database::Mode::FileAlone);
@@ -63,9 +67,12 @@ Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key) {
         // the file would read them all a second time and add only the free pages, which hold
         // nothing the dictionary reads.
         sizeCacheForTheWalk(*c.db, !key.isEmpty());
+        c.db->setStoppedWithChecks(true);  // stopped meanwhile or already, it ends at its next step
         const QStringList findings = checkFindings(*c.db, QStringLiteral("PRAGMA quick_check;"));
         if (!findings.isEmpty()) return {R::Damaged, findings.join(QLatin1Char('\n'))};
     } catch (const platform::DatabaseError &e) {
+        // Stopped by the user: no finding about its pages.
+        if (e.interrupted() && platform::checksStopped()) return {R::NotChecked, {}};
         return {R::Damaged, e.message()};
     }
     return {R::Whole, {}, databaseLength(*c.db, !key.isEmpty()).value_or(-1)};

@@ -15,6 +15,8 @@ struct Wholeness {
                            // no properties row
         UnexpectedSchema,  // its schema holds what no dictionary holds (`reason`: the items, one
                            // a line); nothing of it was read
+        NotChecked,        // the checks of the long work were stopped (platform::stopChecks)
+                           // before this one ended: nothing is known of its pages
     };
     Result result = Result::NotADictionary;
     QString reason;      // the engine's message, or what the check found, when not whole
@@ -24,7 +26,8 @@ struct Wholeness {
 
 // Checks the file `path` with the dictionary key `key` (keyText): opens it read-only, alone,
 // then walks every b-tree once (quick_check, every page decrypted and proven by the cipher on
-// the way), with a page cache that holds the database. Never throws.
+// the way), with a page cache that holds the database. Stopped by the user (the checks of
+// the long work stopped, before or during it), it ends at once as NotChecked. Never throws.
 Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key);
 
 }  // namespace dico

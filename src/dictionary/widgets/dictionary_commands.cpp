@@ -82,7 +82,10 @@ void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWind
     const bool shown = call(window.isDictionaryShown);
     RestoreOutcome out;
     {
-        const app::ShownWork copying;
+        // Stopping the chosen copy's check loses nothing: the restore is then not made.
+        app::ShownWork copying;
+        copying.askToStopChecks(Verbaro::EnleveEsperluette(app.Str_Recuperer),
+                                app.Msg_ArreterVerificationRestauration);
         out = restoreBackup(
             app, chosen,
             [&] {
@@ -251,11 +254,14 @@ BackupOutcome BackupDico(bool silent, const QDateTime &when) {
     showCursor(true);
     BackupOutcome out;
     {
-        const app::ShownWork copying;
+        // Stopping the copy's check loses nothing: the copy is kept, told as not yet checked.
+        app::ShownWork copying;
+        copying.askToStopChecks(Verbaro::EnleveEsperluette(app.Str_Backup), app.Msg_ArreterVerification);
         out = makeBackupCopy(app, when);
     }
     showCursor(false);
-    // Silent (the closing's copy), a damaged copy is told by the rotation that follows.
+    // Silent (the closing's copy), a damaged copy or one not checked is told by the rotation
+    // that follows.
     if (!silent || out.result == BackupOutcome::Result::CopyFailed ||
         out.result == BackupOutcome::Result::InsidePictures)
         show(backupBox(app, out));

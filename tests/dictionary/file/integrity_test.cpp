@@ -8,6 +8,7 @@
 
 #include "dictionary/file/dico_file.h"
 #include "dictionary/messages.h"
+#include "platform/work_tick.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -122,6 +123,58 @@ TEST_F(Integrity, ADamagedPageIsToldInPlainWords) {
     for (const int code : {11, 26, 11 | (1 << 8)})  // SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_CORRUPT_VTAB
         EXPECT_EQ(databaseErrorBox(app, platform::DatabaseError(QStringLiteral("x"), code)).message,
                   damagedText);
+}
+
+// A check the user stops (at a tick of the long work, platform::stopChecks) says that nothing is
+// known of the file: never damage, never whole. Here the file is damaged in its last page, which
+// the check reaches last, after hundreds of pages (the engine's walk asks its progress handler
+// every hundred pages): stopped before it or at its first tick, it is not checked; left alone,
+// it finds the damage.
+TEST_F(Integrity, AStoppedCheckIsNotCheckedNeitherDamagedNorWhole) {
+    std::vector<EntryValues> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.push_back({QStringLiteral("mot%1").arg(i),
+                           QStringLiteral("<p>%1</p>").arg(QString(60, QLatin1Char('d'))),
+                           {},
+                           {}});
+    entries.push_back({QStringLiteral("long"), testsupport::longDefinition(), {}, {}});
+    const QString path = testsupport::makeDictionary(folder(), QStringLiteral("Lexique.dico"), entries);
+    testsupport::flipByteInLastPage(path);
+    ASSERT_EQ(checkDictionaryWhole(path, key()).result, Wholeness::Result::Damaged);
+    const QByteArray before = bytes(path);
+
+    struct Case {
+        const char *name;
+        bool stopBefore;  // else at the check's first tick
+    };
+    for (const Case &c : {Case{"stopped before it starts", true}, Case{"stopped at its first tick", false}}) {
+        SCOPED_TRACE(c.name);
+        int ticks = 0;
+        Wholeness w;
+        {
+            const platform::WorkTicks ticking([&](platform::WorkStep step, const QString &file) {
+                EXPECT_EQ(step, platform::WorkStep::Checking);
+                EXPECT_EQ(file, path);
+                ++ticks;
+                EXPECT_TRUE(platform::checkStoppable());
+                platform::stopChecks();
+            });
+            if (c.stopBefore) platform::stopChecks();
+            w = checkDictionaryWhole(path, key());
+            EXPECT_TRUE(platform::checksStopped());
+        }
+        EXPECT_FALSE(platform::checksStopped()) << "the stop ends with the work";
+        EXPECT_EQ(w.result, Wholeness::Result::NotChecked) << w.reason.toStdString();
+        EXPECT_FALSE(w.whole());
+        if (c.stopBefore)
+            EXPECT_EQ(ticks, 0) << "stopped before, nothing is read";
+        else
+            EXPECT_GE(ticks, 1);
+        EXPECT_EQ(bytes(path), before);
+    }
+    // Without a stop the same work finds the damage, and a tick that stops nothing changes nothing.
+    const platform::WorkTicks ticking([](platform::WorkStep, const QString &) {});
+    EXPECT_EQ(checkDictionaryWhole(path, key()).result, Wholeness::Result::Damaged);
 }
 
 }  // namespace
