@@ -11,34 +11,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRect>
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "bench_dictionary.h"
+#include "copy_floor.h"
 #include "dictionary/copies/backup.h"
-#include "dictionary/file/dico_file.h"
-#include "dictionary/file/dico_opening.h"
 #include "dictionary/file/integrity.h"
 #include "dictionary/maintenance.h"
 
 namespace {
 
-constexpr int kRuns = 3;
+using bench::kRuns;
+using bench::printRow;
 
-struct Open {
-    Verbaro app;
-    explicit Open(const QString &path) {
-        app.Session = QStringLiteral("bench");
-        app.DicoKey = QStringLiteral("bench");
-        dico::Connection c = dico::connectDictionary(path, dico::keyText(app));
-        if (c.status != dico::Connection::Status::Connected) std::abort();
-        dico::installDictionary(app, path, std::move(c), QList<QRect>{QRect(0, 0, 1920, 1080)});
-    }
-};
-
-QDateTime closingTime(int n) { return QDateTime(QDate(2026, 1, 1), QTime(8, 0, 0)).addSecs(60 * n); }
+QDateTime closingTime(int n) { return bench::copyTime(n); }
 
 // One closing's backup and rotation (keep 3); its milliseconds.
 double closingMs(Verbaro &app, int n) {
@@ -48,40 +34,11 @@ double closingMs(Verbaro &app, int n) {
     if (!made.ok()) std::fprintf(stderr, "backup failed\n");
     dico::rotateBackupCopies({app.BackupPath, app.DicoPathName, dico::keyText(app), 3,
                               QFileInfo(made.copyPath).fileName(), made.ok(), QDateTime()});
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double runMs(const QString &program, const QStringList &args) {
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(-1);
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// cp + fsync of the file, then the shell's quick_check of the copy.
-double floorMs(const QString &path, const QString &folder) {
-    const QString copy = QDir(folder).filePath(QStringLiteral("floor.dico"));
-    QFile::remove(copy);
-    const double cp =
-        runMs(QStringLiteral("sh"),
-              {QStringLiteral("-c"), QStringLiteral("cp \"$0\" \"$1\" && sync \"$1\""), path, copy});
-    const double check = bench::shellMs(copy, QStringLiteral("PRAGMA quick_check;"), 1);
-    QFile::remove(copy);
-    return cp + check;
-}
-
-void printRow(const char *what, const double (&ms)[kRuns], const double (&floor)[kRuns]) {
-    std::printf("%-58s", what);
-    for (int i = 0; i < kRuns; ++i) std::printf(" %9.0f/%-7.0f", ms[i], floor[i]);
-    double a = 0, b = 0;
-    for (int i = 0; i < kRuns; ++i) a += ms[i], b += floor[i];
-    std::printf(" %6.2fx\n", b > 0 ? a / b : 0.0);
+    return bench::elapsedMs(t);
 }
 
 void measureClosings(const QString &path, int entries) {
-    Open open(path);
+    bench::OpenDictionary open(path);
     QTemporaryDir folder;
     open.app.BackupPath = folder.path();
     open.app.BackupAuto = true;
@@ -97,7 +54,7 @@ void measureClosings(const QString &path, int entries) {
     const double one[kRuns] = {closingMs(open.app, n++), 0, 0};
     for (int i = 0; i < kRuns; ++i) {
         steady[i] = closingMs(open.app, n++);
-        floors[i] = floorMs(path, folder.path());
+        floors[i] = bench::copyFloorMs(path, folder.path());
     }
     const double oneFloor[kRuns] = {floors[0], 0, 0};
     printRow("first closing over three unrecorded older copies (keep 3)", one, oneFloor);
