@@ -31,11 +31,12 @@ void frmmain::placeProgressFrame(const QSize &frameSize) {
 void frmmain::showWorkInProgressBox() {
     app::setWorkDisplay({[this](const QString &caption) {
                              QGroupBox *box = GroupBoxProgression();
-                             if (!box->isVisible() || !ProgressSansPourcentage()->isVisible()) {
+                             if (!box->isVisible() || !ProgressSansPourcentage()->isVisible())
                                  InitialiseProgressionBox(3, caption, false);
-                                 return;
-                             }
-                             box->setTitle(caption);
+                             // A long file name loses its middle, not its end: the step, the
+                             // name's start and its extension stay in the box.
+                             box->setTitle(box->fontMetrics().elidedText(caption, Qt::ElideMiddle,
+                                                                         box->width() - 20));
                              box->repaint();
                          },
                          [this] {

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
+#include "platform/work_tick.h"
 #include "controls/dialix_dkt.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
@@ -65,6 +67,28 @@ TEST_F(ProgressBox, EachModeShowsItsIndicatorCentredAndClosesAgain) {
         EXPECT_FALSE(box->isVisible()) << c.mode;
         EXPECT_FALSE(indicator->isVisible()) << c.mode;
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.mode;
+    }
+}
+
+TEST_F(ProgressBox, ALongFileNameOfTheWorkLosesItsMiddleNotItsEnd) {
+    app.Str_Verifier = QStringLiteral("Check: ");
+    const QString name = QStringLiteral("copie_du_19-12-2026_a_19h52min32s_ce5a7b76_") + QString(60, 'm') +
+                         QStringLiteral("_end.dico");
+    const QString shortName = QStringLiteral("court.dico");
+    QGroupBox *box = w.GroupBoxProgression();
+    for (const QString &file : {name, shortName}) {
+        SCOPED_TRACE(file.toStdString());
+        {
+            const app::ShownWork work(&w);
+            platform::workTick(platform::WorkStep::Checking, QStringLiteral("/tmp/") + file);
+            ASSERT_TRUE(box->isVisible());
+            const QString title = box->title();
+            EXPECT_TRUE(title.startsWith(QStringLiteral("Check: ") + file.left(8))) << qPrintable(title);
+            EXPECT_TRUE(title.endsWith(file.right(9))) << qPrintable(title);
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(title), box->width() - 20);
+            EXPECT_EQ(title.contains(QChar(0x2026)), file == name) << qPrintable(title);
+        }
+        EXPECT_FALSE(box->isVisible());
     }
 }
 
