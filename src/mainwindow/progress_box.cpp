@@ -2,6 +2,7 @@
 // status line. It only shows how far the caller's work has come.
 #include <QApplication>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
@@ -33,10 +34,18 @@ void frmmain::showWorkInProgressBox() {
                              QGroupBox *box = GroupBoxProgression();
                              if (!box->isVisible() || !ProgressSansPourcentage()->isVisible())
                                  InitialiseProgressionBox(3, caption, false);
-                             // A long file name loses its middle, not its end: the step, the
-                             // name's start and its extension stay in the box.
+                             // The box grows with the file's name up to the window's width; a
+                             // longer name loses its middle, not its end: the step, the name's
+                             // start and its extension stay in the box.
+                             const int wanted = box->fontMetrics().horizontalAdvance(caption) + 48;
+                             const int boxWidth = std::max(400, std::min(wanted, width() - 20));
+                             if (box->width() != boxWidth) {
+                                 placeProgressFrame({boxWidth, 50});
+                                 PlaceControl(QStringLiteral("ProgressSansPourcentage"),
+                                              {10, 20, boxWidth - 20, 10});
+                             }
                              box->setTitle(box->fontMetrics().elidedText(caption, Qt::ElideMiddle,
-                                                                         box->width() - 20));
+                                                                         boxWidth - 40));
                              box->repaint();
                          },
                          [this] {

@@ -70,23 +70,30 @@ TEST_F(ProgressBox, EachModeShowsItsIndicatorCentredAndClosesAgain) {
     }
 }
 
-TEST_F(ProgressBox, ALongFileNameOfTheWorkLosesItsMiddleNotItsEnd) {
+TEST_F(ProgressBox, TheWorksBoxGrowsWithTheFileNameAndALongerNameLosesItsMiddle) {
     app.Str_Verifier = QStringLiteral("Check: ");
-    const QString name = QStringLiteral("copie_du_19-12-2026_a_19h52min32s_ce5a7b76_") + QString(60, 'm') +
-                         QStringLiteral("_end.dico");
-    const QString shortName = QStringLiteral("court.dico");
+    const QString copy = QStringLiteral("copie_du_19-12-2026_a_19h52min32s_ce5a7b76_verbaro_million.dico");
+    const QString tooLong = copy.left(44) + QString(120, 'm') + QStringLiteral("_end.dico");
     QGroupBox *box = w.GroupBoxProgression();
-    for (const QString &file : {name, shortName}) {
+    for (const QString &file : {QStringLiteral("court.dico"), copy, tooLong}) {
         SCOPED_TRACE(file.toStdString());
         {
             const app::ShownWork work(&w);
             platform::workTick(platform::WorkStep::Checking, QStringLiteral("/tmp/") + file);
             ASSERT_TRUE(box->isVisible());
             const QString title = box->title();
-            EXPECT_TRUE(title.startsWith(QStringLiteral("Check: ") + file.left(8))) << qPrintable(title);
-            EXPECT_TRUE(title.endsWith(file.right(9))) << qPrintable(title);
-            EXPECT_LE(box->fontMetrics().horizontalAdvance(title), box->width() - 20);
-            EXPECT_EQ(title.contains(QChar(0x2026)), file == name) << qPrintable(title);
+            EXPECT_GE(box->width(), 400);
+            EXPECT_LE(box->geometry().right(), w.width() - 10);
+            EXPECT_EQ(box->x(), (w.width() - box->width()) / 2);
+            EXPECT_EQ(w.ProgressSansPourcentage()->width(), box->width() - 20);
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(title), box->width() - 40);
+            if (file == tooLong) {
+                EXPECT_TRUE(title.startsWith(QStringLiteral("Check: ") + file.left(8))) << qPrintable(title);
+                EXPECT_TRUE(title.endsWith(QStringLiteral("m_end.dico"))) << qPrintable(title);
+                EXPECT_TRUE(title.contains(QChar(0x2026))) << qPrintable(title);
+            } else {
+                EXPECT_EQ(title, QStringLiteral("Check: ") + file);
+            }
         }
         EXPECT_FALSE(box->isVisible());
     }
