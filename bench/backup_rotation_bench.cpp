@@ -3,10 +3,10 @@
 // rotation keeping 3 copies with three older copies in the folder (the steady state of later
 // closings, and once over copies made before their record existed), beside `cp` + fsync of the
 // file and the sqlcipher shell's quick_check of the copy. Then later closings with 2,000 copies
-// under another key and 1,000 texts named like copies in the folder (VERBARO_BENCH_NAMED sets
-// both counts' thousand), beside the same closing with none; and one whole check against the
-// shell's quick_check of the same file, beside the check of before (quick_check with the
-// connection's cache, then the cipher's check of every page). Three runs each, in milliseconds.
+// under another key and 1,000 texts named like copies in a folder (VERBARO_BENCH_NAMED sets both
+// counts' thousand), alternating with the same closing in a folder with none; and one whole check
+// against the shell's quick_check of the same file, beside the check of before (quick_check with
+// the connection's cache, then the cipher's check of every page). Three runs each, in milliseconds.
 //   build/bench/backup_rotation_bench
 #include <benchmark/benchmark.h>
 
@@ -60,12 +60,13 @@ void measureClosings(const QString &path, int entries) {
     printRow("first closing over three unrecorded older copies (keep 3)", one, oneFloor);
     printRow("closing's backup, keep 3, three older copies", steady, floors);
 
-    // Files named like copies: 2,000 copies under another key, 1,000 texts.
+    // Files named like copies: 2,000 copies under another key, 1,000 texts, in a second folder
+    // that holds three copies of its own too. Its closings alternate with those of the first
+    // folder, so that both see the same machine.
     const int thousands = qEnvironmentVariableIsSet("VERBARO_BENCH_NAMED")
                               ? qEnvironmentVariableIntValue("VERBARO_BENCH_NAMED")
                               : 1;
-    double none[kRuns] = {}, named[kRuns] = {};
-    for (int i = 0; i < kRuns; ++i) none[i] = closingMs(open.app, n++);
+    QTemporaryDir namedFolder;
     {
         Verbaro other;
         other.DicoKey = QStringLiteral("another key");
@@ -77,19 +78,29 @@ void measureClosings(const QString &path, int entries) {
         db.close();
         const QString name = QFileInfo(path).fileName();
         for (int i = 0; i < 2000 * thousands; ++i)
-            QFile::copy(
-                tiny,
-                QDir(folder.path()).filePath(dico::backupCopyPrefix(closingTime(-10000 - i), path) + name));
+            QFile::copy(tiny, QDir(namedFolder.path())
+                                  .filePath(dico::backupCopyPrefix(closingTime(-10000 - i), path) + name));
         for (int i = 0; i < 1000 * thousands; ++i) {
-            QFile text(
-                QDir(folder.path()).filePath(dico::backupCopyPrefix(closingTime(-30000 - i), path) + name));
+            QFile text(QDir(namedFolder.path())
+                           .filePath(dico::backupCopyPrefix(closingTime(-30000 - i), path) + name));
             text.open(QIODevice::WriteOnly);
             text.write("not a dictionary");
         }
     }
-    const double judging[kRuns] = {closingMs(open.app, n++), 0, 0};
-    for (int i = 0; i < kRuns; ++i) named[i] = closingMs(open.app, n++);
-    printRow("first closing judging the files named like copies", judging, none);
+    const auto closingIn = [&](const QString &where) {
+        open.app.BackupPath = where;
+        return closingMs(open.app, n++);
+    };
+    const double firstNone = closingIn(folder.path());
+    const double judging[kRuns] = {closingIn(namedFolder.path()), 0, 0};
+    for (int i = 0; i < 2; ++i) closingIn(namedFolder.path());  // its three copies of its own
+    double none[kRuns] = {}, named[kRuns] = {};
+    for (int i = 0; i < kRuns; ++i) {
+        none[i] = closingIn(folder.path());
+        named[i] = closingIn(namedFolder.path());
+    }
+    const double judgingFloor[kRuns] = {firstNone, 0, 0};
+    printRow("first closing judging the files named like copies", judging, judgingFloor);
     printRow("later closings with them, against the same with none", named, none);
     open.app.DB.reset();
 }

@@ -327,15 +327,23 @@ RunningWork::RunningWork(const QString &key) : key_(key) { workRunning().insert(
 RunningWork::~RunningWork() { workRunning().remove(key_); }
 bool RunningWork::isRunning(const QString &key) { return workRunning().contains(key); }
 
+fs::file_type listedKind(const fs::directory_entry &entry) {
+    // The entry's own tests take the kind the listing gave, when it gave one.
+    std::error_code ec;
+    if (entry.is_symlink(ec)) return fs::file_type::symlink;
+    if (entry.is_regular_file(ec)) return fs::file_type::regular;
+    if (entry.is_directory(ec)) return fs::file_type::directory;
+    return ec ? fs::file_type::none : entry.symlink_status(ec).type();
+}
+
 std::vector<PlainItem> listPlainItems(const QString &folder) {
     std::vector<PlainItem> items;
     if (folder.trimmed().isEmpty()) return items;
     std::error_code ec;
     for (fs::directory_iterator it(fsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code statusError;
-        const fs::file_status status = it->symlink_status(statusError);
-        if (fs::is_regular_file(status) || fs::is_directory(status))
-            items.push_back({qPath(it->path().filename()), fs::is_directory(status)});
+        const fs::file_type kind = listedKind(*it);
+        if (kind == fs::file_type::regular || kind == fs::file_type::directory)
+            items.push_back({qPath(it->path().filename()), kind == fs::file_type::directory});
     }
     return items;
 }

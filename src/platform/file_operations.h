@@ -88,6 +88,11 @@ bool workInProgress(const QString &path);
 // file was removed.
 bool removeUnlessInProgress(const QString &path);
 
+// The kind of an item met listing a folder, a link being a link: as the listing gives it where
+// the file system tells it there (no look at the item), else by a look at the item (none when it
+// is gone).
+std::filesystem::file_type listedKind(const std::filesystem::directory_entry &entry);
+
 // The plain files and real folders directly in `folder` (links and anything else left out),
 // listed once.
 struct PlainItem {

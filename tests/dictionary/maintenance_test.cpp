@@ -6,6 +6,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -26,6 +27,8 @@
 #include "dictionary/messages.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
+#include "platform/file_operations.h"
+#include "platform/whole_file.h"
 #include "platform/work_tick.h"
 #include "support/dated_file.h"
 #include "support/dictionary_fixture.h"
@@ -774,6 +777,133 @@ TEST_F(RotationTest, ACopyWhoseCheckWasStoppedIsKeptUncountedAndReadAtTheNextRot
     EXPECT_EQ(count.take(), (std::map<QString, int>{{justMade, 1}, {older, 1}}));
     out = rotate(mine, 3);
     EXPECT_TRUE(count.take().empty()) << "recorded once read";
+}
+
+// A kept copy written in place, under its name and with its inode (its folder's entry unchanged),
+// is read again at the next rotation, then no more: a size or a time other than the recorded ones
+// is enough.
+TEST_F(RotationTest, ACopyWrittenInPlaceIsReadAgain) {
+    ReadCount count;
+    QStringList whole;
+    for (int i = 1; i <= 3; ++i) whole << plant(copyName(at(i)), i, false);
+    rotate(mine, 3);
+    ASSERT_EQ(count.take().size(), 3u);
+    const struct {
+        const char *what;
+        qint64 grow;    // bytes added at the end
+        bool timeKept;  // its modification time put back as it was
+    } cases[] = {
+        {"a page added, its time put back", 1024, true},
+        {"its bytes and size the same, another time", 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = inBackups(whole[0]);
+        const platform::FileIdentity before = platform::fileIdentity(path);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QDateTime time = file.fileTime(QFileDevice::FileModificationTime);
+            if (c.grow > 0) {
+                ASSERT_TRUE(file.resize(file.size() + c.grow));
+            }
+            ASSERT_TRUE(
+                file.setFileTime(c.timeKept ? time : time.addSecs(7), QFileDevice::FileModificationTime));
+        }
+        const platform::FileIdentity after = platform::fileIdentity(path);
+        ASSERT_EQ(after.inode, before.inode);
+        ASSERT_EQ(after.device, before.device);
+        ASSERT_EQ(after.modifiedNs == before.modifiedNs, c.timeKept);
+        ASSERT_EQ(after.size, before.size + c.grow);
+
+        RotationOutcome out = rotate(mine, 3);
+        EXPECT_EQ(count.take(), (std::map<QString, int>{{whole[0], 1}}));
+        EXPECT_TRUE(out.removed.isEmpty());
+        out = rotate(mine, 3);
+        EXPECT_TRUE(count.take().empty()) << "read once, then taken from the record";
+    }
+}
+
+// The record of the copies is written when a rotation learns something, not otherwise: one that
+// reads nothing, or only deletes a copy by its record, leaves the record file as it is. A record
+// written meanwhile by another program is what counts, not what this one read or wrote before.
+TEST_F(RotationTest, TheRecordIsWrittenOnlyWhenARotationLearnsSomething) {
+    ReadCount count;
+    QStringList whole;
+    for (int i = 1; i <= 4; ++i) whole << plant(copyName(at(i)), i, false);
+    plant(copyName(at(4).addSecs(1)), at(4), false, true);
+    rotate(mine, 4);
+    EXPECT_EQ(count.take().size(), 5u);
+    const QString record = inBackups(copyRecordsName(mine));
+    const platform::FileIdentity first = platform::fileIdentity(record);
+    ASSERT_TRUE(first.present);
+    const QByteArray firstBytes = testsupport::fileBytes(record);
+
+    RotationOutcome out = rotate(mine, 4);
+    EXPECT_TRUE(count.take().empty());
+    EXPECT_EQ(platform::fileIdentity(record), first) << "nothing learnt, nothing written";
+    out = rotate(mine, 3);
+    EXPECT_TRUE(count.take().empty());
+    EXPECT_EQ(out.removed, QStringList{whole[0]});
+    EXPECT_EQ(platform::fileIdentity(record), first) << "a deletion alone writes nothing";
+
+    // A newer copy: read whole and recorded, and the copies gone are left out of the record.
+    const QString newer = plant(copyName(at(5)), 5, false);
+    out = rotate(mine, 3);
+    EXPECT_EQ(count.take(), (std::map<QString, int>{{newer, 1}}));
+    EXPECT_EQ(out.removed, QStringList{whole[1]});
+    EXPECT_NE(platform::fileIdentity(record), first);
+    for (const QString &gone : {whole[0], whole[1]})
+        EXPECT_FALSE(testsupport::fileBytes(record).contains(QFile::encodeName(gone).toPercentEncoding()));
+    out = rotate(mine, 3);
+    EXPECT_TRUE(count.take().empty());
+
+    // The record as it was first, put back by another program: the newer copy is not in it.
+    ASSERT_TRUE(platform::writeWholeFile(record, firstBytes));
+    out = rotate(mine, 3);
+    EXPECT_EQ(count.take(), (std::map<QString, int>{{newer, 1}}));
+    EXPECT_TRUE(out.removed.isEmpty());
+    EXPECT_EQ(out.newestWhole, newer);
+}
+
+// Copies named in the days around now, each with a file time before now: those named after now
+// count as the oldest and are told as dated ahead when they go, those named before it never are,
+// however near or far from now.
+TEST_F(RotationTest, ACopyNamedAfterNowCountsAsTheOldestHoweverNearNow) {
+    const QDateTime now = at(100);
+    const QString justMade = plant(copyName(now.addSecs(-30)), at(-1000), false);
+    const qint64 day = 24 * 3600;
+    const qint64 offsets[] = {-40 * day, -4 * day, -3 * day, -2 * day - 3600, -day,    -60,
+                              60,        day,      2 * day,  3 * day,         40 * day};
+    QStringList named, after;
+    int minutes = -900;
+    for (const qint64 offset : offsets) {
+        named << plant(copyName(now.addSecs(offset)), at(minutes++), false);
+        if (offset > 0) after << named.last();
+    }
+    const RotationOutcome out = rotate(mine, 1, justMade);
+    EXPECT_EQ(QSet<QString>(out.removed.begin(), out.removed.end()),
+              QSet<QString>(named.begin(), named.end()));
+    EXPECT_EQ(QSet<QString>(out.futureDated.begin(), out.futureDated.end()),
+              QSet<QString>(after.begin(), after.end()));
+    // Copies named before now go oldest first, by their file times; those named after now last.
+    EXPECT_EQ(out.removed.mid(0, 6),
+              (QStringList{named[5], named[4], named[3], named[2], named[1], named[0]}));
+}
+
+// A link to a copy and a FIFO under copies' names are neither opened, counted nor deleted.
+TEST_F(RotationTest, ALinkOrAFifoNamedLikeACopyIsLeftAlone) {
+    ReadCount count;
+    const QString real = plant(copyName(at(1)), 1, false);
+    const QString kept = plant(copyName(at(2)), 2, false);
+    const QString link = copyName(at(0)), fifo = copyName(at(-1));
+    ASSERT_TRUE(QFile::link(inBackups(real), inBackups(link)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(inBackups(fifo)).constData(), 0600), 0);
+    const RotationOutcome out = rotate(mine, 1);
+    EXPECT_EQ(out.removed, QStringList{real});
+    EXPECT_EQ(count.take(), (std::map<QString, int>{{kept, 1}, {real, 1}}));
+    EXPECT_TRUE(QFileInfo(inBackups(link)).isSymLink());
+    EXPECT_TRUE(exists(inBackups(fifo)));
 }
 
 // A copy whose name is dated after now counts as the oldest even when its file time is current:

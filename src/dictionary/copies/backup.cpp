@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -34,11 +33,34 @@ QDateTime backupCopyDate(const QString &name) {
     return QDateTime::fromString(name.left(length), form);
 }
 
+namespace {
+
+// The length of the prefix "copie_du_" dd-MM-yyyy "_a_" HH "h" mm "min" ss "s_".
+constexpr qsizetype kDatedPrefixLength = 34;
+
+// True when `name` starts with that prefix: its letters where they are, ASCII digits elsewhere.
+bool hasDatedPrefix(QStringView name) {
+    static constexpr char form[] = "copie_du_00-00-0000_a_00h00min00s_";
+    static_assert(sizeof(form) - 1 == kDatedPrefixLength);
+    if (name.size() < kDatedPrefixLength) return false;
+    for (qsizetype i = 0; i < kDatedPrefixLength; ++i) {
+        const char16_t c = name[i].unicode();
+        if (form[i] == '0' ? c < u'0' || c > u'9' : c != char16_t(form[i])) return false;
+    }
+    return true;
+}
+
+// The number the ASCII digits of `name` at `from` give.
+int digitsAt(QStringView name, qsizetype from, qsizetype count) {
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) n = n * 10 + (name[i].unicode() - u'0');
+    return n;
+}
+
+}  // namespace
+
 bool isBackupCopyName(const QString &name, const QString &dicoFileName) {
-    static const QRegularExpression prefix(
-        QStringLiteral("^copie_du_\\d\\d-\\d\\d-\\d{4}_a_\\d\\dh\\d\\dmin\\d\\ds_"));
-    const auto m = prefix.match(name);
-    return m.hasMatch() && name.mid(m.capturedLength()) == dicoFileName;
+    return hasDatedPrefix(name) && QStringView(name).mid(kDatedPrefixLength) == dicoFileName;
 }
 
 QString backupFolderTag(const QString &dicoPath) {
@@ -58,7 +80,9 @@ BackupCopyNames::BackupCopyNames(const QString &dicoPath)
       tagged_(backupFolderTag(dicoPath) + QLatin1Char('_') + fileName_) {}
 
 bool BackupCopyNames::matches(const QString &name) const {
-    return isBackupCopyName(name, fileName_) || isBackupCopyName(name, tagged_);
+    if (!hasDatedPrefix(name)) return false;
+    const QStringView rest = QStringView(name).mid(kDatedPrefixLength);
+    return rest == fileName_ || rest == tagged_;
 }
 
 bool isBackupCopyOf(const QString &name, const QString &dicoPath) {
@@ -81,30 +105,46 @@ qint64 codeOf(const std::error_code &ec, const fs::path &p) {
 
 struct CopyFound {
     QString name;
-    QDateTime modified;
-    int rank = 0;  // 0 the copy just made, 1 the others, 2 those dated after now
+    qint64 modifiedMs = 0;            // its modification time, in milliseconds since the epoch
+    platform::FileIdentity identity;  // the file as listed
+    int rank = 0;                     // 0 the copy just made, 1 the others, 2 those dated after now
 };
+
+// Milliseconds since the epoch, rounded down, of a time in nanoseconds (the file times' unit).
+qint64 floorMs(qint64 ns) { return ns / 1000000 - (ns % 1000000 < 0 ? 1 : 0); }
+
+// True when the date and time that the copy's name `name` gives (local time) is after `now`,
+// whose local date is `today`. A name dated more than two days before that date is earlier
+// whatever the offsets of both dates, and is told so from its digits; any other is parsed.
+bool namedAfter(const QString &name, const QDateTime &now, const QDate &today) {
+    const QDate day(digitsAt(name, 15, 4), digitsAt(name, 12, 2), digitsAt(name, 9, 2));
+    if (day.isValid() && day.daysTo(today) > 2) return false;
+    const QDateTime dated = backupCopyDate(name);
+    return dated.isValid() && dated > now;
+}
 
 // The files of the backup folder named as copies of the dictionary, in the rotation's order: the
 // copy just made, then the others newest first (then the later name), those dated after `now` last.
+// Each file is looked at once, for its identity, which tells its time too.
 std::vector<CopyFound> listCopies(const QString &backupFolder, const QString &dicoPath,
                                   const QString &justMade, const QDateTime &now, std::error_code &ec) {
     std::vector<CopyFound> copies;
     const BackupCopyNames named(dicoPath);
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    const QDate today = now.toLocalTime().date();
     fs::directory_iterator it(fsPath(backupFolder), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        std::error_code kindError;
-        if (!fs::is_regular_file(it->symlink_status(kindError))) continue;
         const QString name = qPath(it->path().filename());
-        if (!named.matches(name)) continue;
-        const QDateTime modified = QFileInfo(qPath(it->path())).lastModified();
-        const QDateTime dated = backupCopyDate(name);
-        const int rank = name == justMade ? 0 : modified > now || (dated.isValid() && dated > now) ? 2 : 1;
-        copies.push_back({name, modified, rank});
+        if (!named.matches(name) || platform::listedKind(*it) != fs::file_type::regular) continue;
+        const platform::FileIdentity identity = platform::fileIdentity(it->path());
+        if (!identity.present) continue;  // gone since it was listed
+        const qint64 modifiedMs = floorMs(identity.modifiedNs);
+        const int rank = name == justMade ? 0 : modifiedMs > nowMs || namedAfter(name, now, today) ? 2 : 1;
+        copies.push_back({name, modifiedMs, identity, rank});
     }
     std::sort(copies.begin(), copies.end(), [](const CopyFound &a, const CopyFound &b) {
         if (a.rank != b.rank) return a.rank < b.rank;
-        return a.modified != b.modified ? a.modified > b.modified : a.name > b.name;
+        return a.modifiedMs != b.modifiedMs ? a.modifiedMs > b.modifiedMs : a.name > b.name;
     });
     return copies;
 }
@@ -133,9 +173,11 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
             return !request.justMadeChecked ? CopyVerdict::NotChecked
                    : request.justMadeWhole  ? CopyVerdict::Whole
                                             : CopyVerdict::Damaged;
-        if (const std::optional<CopyVerdict> known = records.verdictOf(found.name)) return *known;
+        if (const std::optional<CopyVerdict> known = records.verdictOf(found.name, found.identity))
+            return *known;
+        // Recorded by its identity as listed: a file written while it was read is judged anew.
         const CopyVerdict judged = judgeCopy(dir.filePath(found.name), request.key, whole);
-        if (whole || judged == CopyVerdict::NotACopy) records.note(found.name, judged);
+        if (whole || judged == CopyVerdict::NotACopy) records.note(found.name, judged, {}, found.identity);
         platform::handControlBack();
         return judged;
     };
@@ -192,10 +234,10 @@ QString newestWholeBackup(CopyRecords &records, const QString &backupFolder, con
     const QDir dir(backupFolder);
     for (const CopyFound &found : listCopies(backupFolder, dicoPath, QString(), nowOr(now), ec)) {
         if (found.name == besides) continue;
-        std::optional<CopyVerdict> verdict = records.verdictOf(found.name);
+        std::optional<CopyVerdict> verdict = records.verdictOf(found.name, found.identity);
         if (!verdict) {
             verdict = judgeCopy(dir.filePath(found.name), key, true);
-            records.note(found.name, *verdict);
+            records.note(found.name, *verdict, {}, found.identity);
             platform::handControlBack();
         }
         if (*verdict == CopyVerdict::Whole) return found.name;

@@ -3,10 +3,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <filesystem>
+#include <mutex>
 
 #include "dictionary/copies/copy_proof.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
+
+namespace fs = std::filesystem;
 
 namespace dico {
 
@@ -56,6 +61,31 @@ std::optional<platform::FileIdentity> identityFrom(const QStringList &parts, int
 
 const QString kRecordsPrefix = QStringLiteral(".verbaro-copies-");
 
+// The record this program last read or wrote: its path, its file's identity then, and what it
+// held. A record file written anew (by the whole-file writer, in this program or another) has
+// another identity, and is read again.
+struct RecordsMemo {
+    std::mutex lock;
+    QString path;
+    platform::FileIdentity file;
+    std::optional<CopyRecords> records;
+};
+
+RecordsMemo &memo() {
+    static RecordsMemo m;
+    return m;
+}
+
+// The names in `folder`; nothing when it cannot be listed.
+std::optional<QSet<QString>> namesIn(const QString &folder) {
+    QSet<QString> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(platform::fsPath(folder), ec), end; !ec && it != end; it.increment(ec))
+        names.insert(platform::qPath(it->path().filename()));
+    if (ec) return {};
+    return names;
+}
+
 }  // namespace
 
 bool isCopyRecordsName(const QString &name) { return name.startsWith(kRecordsPrefix); }
@@ -71,6 +101,9 @@ QString copyRecordsName(const QString &dicoPath) {
 
 CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
     : folder_(backupFolder), path_(QDir(backupFolder).filePath(copyRecordsName(dicoPath))) {
+    // The identity before the reading: a record replaced meanwhile is not taken for the one read.
+    const platform::FileIdentity recordFile = platform::fileIdentity(path_);
+    if (!recordFile.present || recall(recordFile)) return;
     const RecordRead read = readWorkingRecord(path_, kKind);
     if (read.status != RecordRead::Status::Read) return;
     for (const QString &value : read.record.all(kCopyKey)) {
@@ -79,9 +112,9 @@ CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
         const std::optional<CopyVerdict> verdict = parts.size() == 7 ? verdictFrom(parts[0]) : std::nullopt;
         const std::optional<platform::FileIdentity> identity = identityFrom(parts, 2);
         if (!verdict || !identity || !identity->present) continue;
-        entries_.insert(
-            decodedName(parts[6]),
-            {*identity, *verdict, parts[1] == QLatin1String("-") ? QByteArray() : parts[1].toLatin1()});
+        entries_.insert(decodedName(parts[6]),
+                        {*identity, *verdict,
+                         parts[1] == QLatin1String("-") ? QByteArray() : parts[1].toLatin1(), value});
     }
     if (const std::optional<QString> damaged = read.record.single(kDamagedKey)) {
         // "<size> <modified> <device> <inode> <copy's name, percent-encoded>"
@@ -92,12 +125,38 @@ CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
             damagedCopy_ = decodedName(parts[4]);
         }
     }
+    remember(recordFile);
+}
+
+void CopyRecords::remember(const platform::FileIdentity &recordFile) const {
+    RecordsMemo &m = memo();
+    const std::lock_guard<std::mutex> held(m.lock);
+    m.path = path_;
+    m.file = recordFile;
+    m.records = *this;
+}
+
+bool CopyRecords::recall(const platform::FileIdentity &recordFile) {
+    RecordsMemo &m = memo();
+    const std::lock_guard<std::mutex> held(m.lock);
+    if (!m.records || m.path != path_ || m.file != recordFile) return false;
+    entries_ = m.records->entries_;
+    damagedDictionary_ = m.records->damagedDictionary_;
+    damagedCopy_ = m.records->damagedCopy_;
+    return true;
 }
 
 std::optional<CopyVerdict> CopyRecords::verdictOf(const QString &name) const {
     const auto at = entries_.constFind(name);
     if (at == entries_.constEnd()) return {};
     if (platform::fileIdentity(QDir(folder_).filePath(name)) != at->identity) return {};
+    return at->verdict;
+}
+
+std::optional<CopyVerdict> CopyRecords::verdictOf(const QString &name,
+                                                  const platform::FileIdentity &seen) const {
+    const auto at = entries_.constFind(name);
+    if (at == entries_.constEnd() || !seen.present || seen != at->identity) return {};
     return at->verdict;
 }
 
@@ -109,11 +168,11 @@ void CopyRecords::note(const QString &name, CopyVerdict verdict, const QByteArra
     const platform::FileIdentity id =
         identity ? *identity : platform::fileIdentity(QDir(folder_).filePath(name));
     if (!id.present) return forget(name);
-    entries_.insert(name, {id, verdict, checksum});
+    entries_.insert(name, {id, verdict, checksum, {}});
     changed_ = true;
 }
 
-void CopyRecords::forget(const QString &name) { changed_ = entries_.remove(name) > 0 || changed_; }
+void CopyRecords::forget(const QString &name) { entries_.remove(name); }
 
 QString CopyRecords::damagedCopyOf(const platform::FileIdentity &dicoFile) const {
     if (damagedCopy_.isEmpty() || !dicoFile.present || dicoFile != damagedDictionary_) return {};
@@ -130,19 +189,31 @@ bool CopyRecords::save() {
     if (!changed_) return true;
     WorkingRecord record;
     record.kind = kKind;
+    // The files gone since are left out: by one listing of the folder, or file by file when it
+    // cannot be listed.
+    const std::optional<QSet<QString>> present = namesIn(folder_);
     const QDir dir(folder_);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (present ? present->contains(it.key()) : platform::fileIdentity(dir.filePath(it.key())).present)
+            ++it;
+        else
+            it = entries_.erase(it);
+    }
+    const QChar space(QLatin1Char(' '));
     for (auto it = entries_.cbegin(); it != entries_.cend(); ++it) {
-        if (!platform::fileIdentity(dir.filePath(it.key())).present) continue;  // gone since
-        record.add(kCopyKey,
-                   QStringLiteral("%1 %2 %3 %4")
-                       .arg(verdictText(it->verdict),
-                            it->checksum.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(it->checksum),
-                            it->identity.text(), encodedName(it.key())));
+        record.add(kCopyKey, !it->text.isEmpty()
+                                 ? it->text
+                                 : verdictText(it->verdict) + space +
+                                       (it->checksum.isEmpty() ? QStringLiteral("-")
+                                                               : QString::fromLatin1(it->checksum)) +
+                                       space + it->identity.text() + space + encodedName(it.key()));
     }
     if (!damagedCopy_.isEmpty() && damagedDictionary_.present)
-        record.add(kDamagedKey, damagedDictionary_.text() + QLatin1Char(' ') + encodedName(damagedCopy_));
+        record.add(kDamagedKey, damagedDictionary_.text() + space + encodedName(damagedCopy_));
+    // The identity before the writing would be the file replaced: the one after it is taken.
     if (!writeWorkingRecord(path_, record)) return false;
     changed_ = false;
+    remember(platform::fileIdentity(path_));
     return true;
 }
 

@@ -30,6 +30,8 @@ public:
     // The verdict recorded for the file `name` of the folder when the file is still the one
     // recorded; nothing otherwise.
     std::optional<CopyVerdict> verdictOf(const QString &name) const;
+    // The same when `seen` is the file's identity as just seen (listing the folder, say).
+    std::optional<CopyVerdict> verdictOf(const QString &name, const platform::FileIdentity &seen) const;
     // The SHA-256 recorded with it (empty when none was).
     QByteArray checksumOf(const QString &name) const;
 
@@ -37,6 +39,8 @@ public:
     // A copy not checked is not recorded: it is read at the next rotation.
     void note(const QString &name, CopyVerdict verdict, const QByteArray &checksum = {},
               const std::optional<platform::FileIdentity> &identity = std::nullopt);
+    // Forgets the file `name` (deleted, say). That alone does not make the record written again:
+    // a file no longer in the folder is left out whenever it is.
     void forget(const QString &name);
 
     // The copy that showed the dictionary file damaged when that file is still the one it was
@@ -46,13 +50,19 @@ public:
 
     // Writes the record when something was noted, with only the files still in the folder.
     // False when it could not be written (nothing is lost but the time of reading them again).
+    // What it last read or wrote is kept in memory, so that the next record of the same path is
+    // taken from there while the record file is still the one it read or wrote.
     bool save();
 
 private:
+    void remember(const platform::FileIdentity &recordFile) const;
+    bool recall(const platform::FileIdentity &recordFile);
+
     struct Entry {
         platform::FileIdentity identity;
         CopyVerdict verdict = CopyVerdict::NotACopy;
         QByteArray checksum;
+        QString text;  // its line of the record as read (empty: made when the record is written)
     };
     QString folder_, path_;
     QMap<QString, Entry> entries_;

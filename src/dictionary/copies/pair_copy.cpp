@@ -351,25 +351,25 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
     QStringList files;
     QList<std::tuple<QString, QString, QString>> folders;  // name, tag, id
     for (const QString &name : names) {
+        // Only working names are looked at: the other files of the folder (copies, any number of
+        // them) cost no more than their names.
+        const std::optional<CopyItemName> n = copyItemName(name);
+        const bool singleCopy = isDictionaryWorkingName(name, QStringLiteral("copy"));
+        if (!singleCopy && !(n && (isCopyFileItem(*n) || isCopyFolderItem(*n)))) continue;
         const QString path = dir.filePath(name);
         const bool plainFile = isPlainFile(path), plainFolder = isPlainFolder(path);
         if (!plainFile && !plainFolder) {
             // A FIFO, a socket, a device or a link under a working name is never opened: said once.
-            const std::optional<CopyItemName> n = copyItemName(name);
-            if ((isDictionaryWorkingName(name, QStringLiteral("copy")) ||
-                 (n && (isCopyFileItem(*n) || isCopyFolderItem(*n)))) &&
-                !(n && live(n->whole.suffix)))
-                out.left << name;
+            if (!(n && live(n->whole.suffix))) out.left << name;
             continue;
         }
         if (plainFile) {
             // A single file's copy cut short ("x.dico.copy-<id>"): never this copy's own, which
             // copies to the names below.
-            if (isDictionaryWorkingName(name, QStringLiteral("copy"))) {
+            if (singleCopy) {
                 files << name;
                 continue;
             }
-            const std::optional<CopyItemName> n = copyItemName(name);
             if (!n || !isCopyFileItem(*n) || live(n->whole.suffix)) continue;
             if (n->whole.tag == kCopyingTag) {
                 files << name;
@@ -378,7 +378,6 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
                 marked << pairNames(dir.filePath(n->whole.base), n->whole.suffix);
             }
         } else {
-            const std::optional<CopyItemName> n = copyItemName(name);
             if (n && isCopyFolderItem(*n) && !live(n->whole.suffix))
                 folders.append({name, n->whole.tag, n->whole.suffix});
         }
