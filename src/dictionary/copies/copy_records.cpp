@@ -4,11 +4,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "dictionary/copies/copy_proof.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
+#include "platform/small_records.h"
 
 namespace dico {
+
+using platform::readWorkingRecord;
+using platform::RecordRead;
+using platform::WorkingRecord;
+using platform::writeWorkingRecord;
 
 namespace {
 
