@@ -1,33 +1,21 @@
 // Upkeep of dictionary files on real encrypted dictionaries and real folders: folder deletion,
-// rotation of backup copies, save-as, deletion by prefix, emptying, optimising, file deletion.
+// deletion by prefix, emptying, optimising, file deletion.
 #include "dictionary/maintenance.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
-#include <map>
 
-#include "dictionary/copies/backup.h"
-#include "dictionary/copies/copy_records.h"
 #include "dictionary/copies/file_copy.h"
-#include "dictionary/copies/save_as.h"
 #include "dictionary/file/dico_file.h"
-#include "dictionary/messages.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
-#include "support/dated_file.h"
 #include "support/dictionary_fixture.h"
+#include "support/undeletable_file.h"
 
 using namespace dico;
 using testsupport::writeFile;
@@ -35,48 +23,6 @@ using testsupport::writeFile;
 namespace {
 
 bool exists(const QString &path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
-
-// Makes one file impossible to delete for the rest of the test: immutable when the process may
-// set that flag (root), else its own folder made read-only. Undone by the destructor.
-class UndeletableFile {
-public:
-    explicit UndeletableFile(const QString &path) : path_(path) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            immutable_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0) ::close(fd);
-        if (!immutable_) {
-            folder_ = QFileInfo(path).absolutePath();
-            QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
-        }
-    }
-    ~UndeletableFile() {
-        if (immutable_) {
-            const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY);
-            int flags = 0;
-            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-            }
-            if (fd >= 0) ::close(fd);
-        } else {
-            QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-    }
-    // False when neither way works here (the test then says so and stops).
-    bool works() const {
-        QFile probe(path_);
-        if (immutable_) return !QFile(path_).open(QIODevice::Append);
-        return !QFileInfo(folder_).isWritable();
-    }
-
-private:
-    QString path_, folder_;
-    bool immutable_ = false;
-};
 
 class Maintenance : public testsupport::DictionaryTest {};
 
@@ -123,21 +69,6 @@ TEST_F(Maintenance, FolderDeletionRemovesTheWholeTreeAndNeverFollowsALink) {
     EXPECT_EQ(deleteEntireFolder(QString(), true), 0);
 }
 
-// A target whose pictures name is the open dictionary's own pictures folder (any name of the
-// same stem and length): the copy would merge its pictures into themselves, and is refused.
-TEST_F(Maintenance, SaveAsRefusesTheOpenDictionarysOwnPicturesAsTheCopysPictures) {
-    const QString path =
-        testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {{"mot", "", "", ""}});
-    writeFile(dir.file(QStringLiteral("a_img/p.png")), "p");
-    ASSERT_TRUE(testsupport::openDictionary(app, path));
-    const SaveAsOutcome out = saveDictionaryAs(app, dir.file(QStringLiteral("a.dicx")));
-    EXPECT_EQ(out.result, SaveAsOutcome::Result::PicturesRefused);
-    EXPECT_EQ(out.folder, QDir::toNativeSeparators(dir.file(QStringLiteral("a_img"))));
-    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("a.dicx"))));
-    EXPECT_EQ(QDir(dir.file(QStringLiteral("a_img"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("p.png")});
-}
-
 // Five sub-folders of `folder`, each with a picture and a nested folder holding another, in the
 // order the disk lists them (the order the deletion visits them in).
 QStringList branchesInListingOrder(const QString &folder) {
@@ -166,7 +97,7 @@ TEST_F(Maintenance, AFileThatCannotBeDeletedStopsOrSpoilsTheDeletionAsAsked) {
         writeFile(locked, "l");
         qint64 code = 0;
         {
-            UndeletableFile lock(locked);
+            testsupport::UndeletableFile lock(locked);
             if (!lock.works()) GTEST_SKIP() << "no way to make a file undeletable here";
             code = deleteEntireFolder(root, continueOnError);
         }
@@ -186,263 +117,6 @@ TEST_F(Maintenance, AFileThatCannotBeDeletedStopsOrSpoilsTheDeletionAsAsked) {
                     << (*level)[i].toStdString() << continueOnError;
         }
     }
-}
-
-// Real copies for the rotation: each a copy of one small dictionary, with the modification time
-// given and, when asked, a pictures folder with a picture in a sub-folder.
-class RotationTest : public Maintenance {
-protected:
-    QString backups = dir.file(QStringLiteral("backups"));
-    QString mine = dir.file(QStringLiteral("one/mots.dico"));
-    QDateTime base{QDate(2026, 3, 1), QTime(10, 0, 0)};
-
-    QDateTime at(int minutes) const { return base.addSecs(60 * minutes); }
-    QString inBackups(const QString &name) const { return QDir(backups).filePath(name); }
-
-    RotationOutcome rotate(const QString &dicoPath, int keep, const QString &justMade = QString()) {
-        return rotateBackupCopies({backups, dicoPath, keyText(app), keep, justMade, true, at(100)});
-    }
-
-    // A copy named `name` dated `when` (by its modification time); a text file when `text`.
-    QString plant(const QString &name, const QDateTime &when, bool withPictures, bool text = false) {
-        if (original.isEmpty()) {
-            QDir().mkpath(dir.file(QStringLiteral("source")));
-            original = testsupport::makeDictionary(dir.file(QStringLiteral("source")),
-                                                   QStringLiteral("mots.dico"), {{"mot", "", "", ""}});
-        }
-        testsupport::plantDatedFile(text ? QString() : original, inBackups(name), when, "not a dictionary");
-        if (withPictures) writeFile(picturesFolderPath(inBackups(name)) + QStringLiteral("/sub/p.png"), "p");
-        return name;
-    }
-    QString plant(const QString &name, int minutes, bool withPictures) {
-        return plant(name, at(minutes), withPictures);
-    }
-    // A copy that does not read whole: a dictionary with one byte flipped in a definition's page.
-    QString plantDamaged(const QString &name, const QDateTime &when) {
-        if (damaged.isEmpty()) {
-            QDir().mkpath(dir.file(QStringLiteral("damaged")));
-            damaged = testsupport::makeDamagedDictionary(dir.file(QStringLiteral("damaged")),
-                                                         QStringLiteral("mots.dico"));
-        }
-        testsupport::plantDatedFile(damaged, inBackups(name), when);
-        return name;
-    }
-    QString copyName(const QDateTime &when, const QString &dicoPath = QString()) const {
-        return backupCopyPrefix(when, dicoPath.isEmpty() ? mine : dicoPath) + QStringLiteral("mots.dico");
-    }
-
-private:
-    QString original, damaged;
-};
-
-// Backup copies in one folder: copies of two same-named dictionaries kept in different
-// folders, copies of the earlier name form, and names that only look alike.
-TEST_F(RotationTest, RotationKeepsTheNewestCopiesOfThisDictionaryOnly) {
-    const QString namesake = dir.file(QStringLiteral("two/mots.dico"));
-    QDir().mkpath(dir.file(QStringLiteral("one")));
-    QDir().mkpath(dir.file(QStringLiteral("two")));
-    ASSERT_NE(backupFolderTag(mine), backupFolderTag(namesake));
-
-    // Mine: three tagged copies and two of the earlier form (which name no folder).
-    const QString m1 = plant(copyName(at(1)), 1, true);
-    const QString m2 = plant(backupPrefix(at(2)) + QStringLiteral("mots.dico"), 2, true);
-    const QString m3 = plant(copyName(at(3)), 3, false);
-    const QString m4 = plant(copyName(at(4)), 4, true);
-    const QString m5 = plant(backupPrefix(at(5)) + QStringLiteral("mots.dico"), 5, false);
-    // Not mine: the namesake's copies (older than all of mine), look-alikes, a folder.
-    const QStringList others = {
-        plant(copyName(at(0), namesake), 0, true),
-        plant(copyName(at(-1), namesake), -1, false),
-        plant(backupPrefix(at(-2)) + QStringLiteral("vieux_mots.dico"), -2, true),
-        plant(QStringLiteral("notes_mots.dico"), -3, false),
-        plant(QStringLiteral("mots.dico"), -4, false),
-    };
-    QDir().mkpath(inBackups(backupPrefix(at(-5)) + QStringLiteral("mots.dico")));
-
-    const RotationOutcome out = rotate(mine, 3);
-    ASSERT_TRUE(out.listed);
-    EXPECT_EQ(out.removed, (QStringList{m2, m1}));
-    EXPECT_TRUE(out.futureDated.isEmpty());
-    EXPECT_TRUE(out.picturesLeft.isEmpty());
-    for (const QString &kept : QStringList{m3, m4, m5}) EXPECT_TRUE(QFileInfo::exists(inBackups(kept)));
-    EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(inBackups(m4))));
-    for (const QString &gone : QStringList{m1, m2}) {
-        EXPECT_FALSE(QFileInfo::exists(inBackups(gone)));
-        EXPECT_FALSE(QFileInfo::exists(picturesFolderPath(inBackups(gone))));
-    }
-    for (const QString &other : others)
-        EXPECT_TRUE(QFileInfo::exists(inBackups(other))) << other.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(inBackups(others[0]))));
-    EXPECT_TRUE(QFileInfo(inBackups(backupPrefix(at(-5)) + QStringLiteral("mots.dico"))).isDir());
-
-    // Exactly as many as kept: nothing goes; one kept: the newest only.
-    EXPECT_TRUE(rotate(mine, 3).removed.isEmpty());
-    EXPECT_EQ(rotate(mine, 1).removed, (QStringList{m4, m3}));
-    // The earlier form names no folder: such a copy counts for both namesakes.
-    EXPECT_EQ(rotate(namesake, 2).removed, QStringList{others[1]});
-    EXPECT_TRUE(QFileInfo::exists(inBackups(m5)));
-}
-
-// A clock that was ahead, or copies brought from another machine: copies dated after now (by
-// their names and times, or by their times only) count as the oldest; files only named like
-// copies (texts, a copy under another key) count for nothing and stay; the copy just made is
-// never deleted, even when it is older than every other.
-TEST_F(RotationTest, CopiesDatedInTheFutureCountAsTheOldestAndTextsNeverCount) {
-    const QDateTime future(QDate(2030, 1, 1), QTime(10, 0, 0));
-    const QString older = plant(copyName(at(1)), 1, true);
-    const QString justMade = plant(copyName(at(99)), at(-10), true);  // it keeps its source's time
-    QStringList ahead, texts;
-    for (int day = 1; day <= 3; ++day) {
-        const QDateTime when = future.addDays(day);
-        ahead << plant(copyName(when), when, true);
-        texts << plant(copyName(when.addSecs(1)), when, false, true);
-    }
-    const QString aheadByTimeOnly = plant(copyName(at(50)), future.addSecs(-3600), false);
-
-    RotationOutcome out = rotate(mine, 3, justMade);
-    ASSERT_TRUE(out.listed);
-    // Six copies of this dictionary: the one just made and the older real one stay, with the newest
-    // of those dated ahead; the others dated ahead go, and are told.
-    const QStringList gone = {ahead[1], ahead[0], aheadByTimeOnly};
-    EXPECT_EQ(QSet<QString>(out.removed.begin(), out.removed.end()), QSet<QString>(gone.begin(), gone.end()));
-    EXPECT_EQ(QSet<QString>(out.futureDated.begin(), out.futureDated.end()),
-              QSet<QString>(gone.begin(), gone.end()));
-    for (const QString &name : QStringList{justMade, older, ahead[2]}) {
-        EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
-    }
-    EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(inBackups(justMade))));
-    EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(inBackups(older))));
-    for (const QString &name : texts) EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
-
-    // Only texts beside the copy just made: nothing is counted or deleted but real copies, and
-    // the copy just made stays when it is the only one.
-    QFile::remove(inBackups(older));
-    QFile::remove(inBackups(ahead[2]));
-    out = rotate(mine, 1, justMade);
-    EXPECT_TRUE(out.removed.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(inBackups(justMade)));
-    // A copy that does not open with this key counts for nothing either.
-    app.DicoKey = QStringLiteral("another key");
-    EXPECT_TRUE(
-        rotateBackupCopies({backups, mine, keyText(app), 1, QString(), true, at(100)}).removed.isEmpty());
-    for (const QString &name : texts) EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
-}
-
-TEST_F(Maintenance, AFolderThatCannotBeListedDeletesNothing) {
-    const RotationOutcome out = rotateBackupCopies(
-        {dir.file(QStringLiteral("none")), dir.file("a.dico"), keyText(app), 1, QString(), true, {}});
-    EXPECT_FALSE(out.listed);
-    EXPECT_EQ(out.errorCode, platform::kFileNotFound);
-    EXPECT_FALSE(out.errorText.isEmpty());
-}
-
-TEST_F(Maintenance, BackupCopiesCarryTheirFolderTagAndTakePartInTheRotation) {
-    const QString path =
-        testsupport::makeDictionary(dir.path(), QStringLiteral("mots.dico"), {{"a", "", "", ""}});
-    ASSERT_TRUE(testsupport::openDictionary(app, path));
-    app.BackupPath = dir.file(QStringLiteral("backups"));
-    QDir().mkpath(app.BackupPath);
-    const QDateTime when(QDate(2026, 3, 5), QTime(9, 7, 3));
-    const BackupOutcome made = makeBackupCopy(app, when);
-    ASSERT_EQ(made.result, BackupOutcome::Result::Success);
-    const QString name = QFileInfo(made.copyPath).fileName();
-    EXPECT_EQ(name, QStringLiteral("copie_du_05-03-2026_a_09h07min03s_") + backupFolderTag(path) +
-                        QStringLiteral("_mots.dico"));
-    EXPECT_TRUE(isBackupCopyOf(name, path));
-    EXPECT_FALSE(isBackupCopyOf(name, dir.file(QStringLiteral("elsewhere/mots.dico"))));
-    EXPECT_EQ(connectDictionary(made.copyPath, keyText(app)).status, Connection::Status::Connected);
-}
-
-TEST_F(Maintenance, SaveAsCopiesTheFileAndThePicturesTreeBesideTheCopy) {
-    const QString path =
-        testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {{"mot", "def", "", ""}});
-    writeFile(dir.file(QStringLiteral("a_img/p.png")), "p");
-    writeFile(dir.file(QStringLiteral("a_img/sub/p.png")), "nested");
-    ASSERT_TRUE(testsupport::openDictionary(app, path));
-
-    struct Case {
-        QString target;
-        QString pictures;
-    } cases[] = {
-        {dir.file(QStringLiteral("b.dico")), dir.file(QStringLiteral("b_img"))},
-        {dir.file(QStringLiteral("other/a.dico")), dir.file(QStringLiteral("other/a_img"))},
-    };
-    QDir().mkpath(dir.file(QStringLiteral("other")));
-    for (const Case &c : cases) {
-        const SaveAsOutcome out = saveDictionaryAs(app, c.target);
-        EXPECT_EQ(out.result, SaveAsOutcome::Result::Saved) << c.target.toStdString();
-        EXPECT_EQ(connectDictionary(c.target, keyText(app)).status, Connection::Status::Connected);
-        QFile nested(c.pictures + QStringLiteral("/sub/p.png"));
-        ASSERT_TRUE(nested.open(QIODevice::ReadOnly)) << c.target.toStdString();
-        EXPECT_EQ(nested.readAll(), "nested");
-        EXPECT_FALSE(QFileInfo::exists(c.pictures + QStringLiteral("/sub.png")));
-    }
-    // The open dictionary is still open and usable.
-    EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = 2")).toString(), "mot");
-
-    const QString upper = dir.file(QStringLiteral("A.dico"));
-    EXPECT_EQ(saveDictionaryAs(app, upper).result, SaveAsOutcome::Result::SameFile);
-    EXPECT_EQ(saveDictionaryAs(app, dir.file(QStringLiteral("./other/../a.dico"))).result,
-              SaveAsOutcome::Result::SameFile);
-    EXPECT_FALSE(QFileInfo::exists(upper));
-
-    const SaveAsOutcome failed = saveDictionaryAs(app, dir.file(QStringLiteral("missing/c.dico")));
-    EXPECT_EQ(failed.result, SaveAsOutcome::Result::CopyFailed);
-    EXPECT_EQ(failed.errorCode, platform::kDestinationFolderMissing);
-}
-
-TEST_F(Maintenance, SaveAsIntoThePicturesFolderIsRefusedBeforeCopying) {
-    const QString path =
-        testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {{"mot", "def", "", ""}});
-    writeFile(dir.file(QStringLiteral("a_img/p.png")), "p");
-    QDir().mkpath(dir.file(QStringLiteral("a_img/sub")));
-    ASSERT_TRUE(testsupport::openDictionary(app, path));
-    for (const char *target : {"a_img/b.dico", "a_img/sub/b.dico"}) {
-        EXPECT_EQ(saveDictionaryAs(app, dir.file(QString::fromUtf8(target))).result,
-                  SaveAsOutcome::Result::InsidePictures)
-            << target;
-        EXPECT_EQ(QDir(dir.file(QStringLiteral("a_img"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  QStringList({"p.png", "sub"}));
-        EXPECT_TRUE(QDir(dir.file(QStringLiteral("a_img/sub"))).isEmpty());
-    }
-}
-
-// A copy cut short (the program ended during it) leaves "<target>.copy-<id>" beside the target:
-// the next save into that folder removes such leftovers, and only those.
-TEST_F(Maintenance, SaveAsRemovesTheUnfinishedCopiesOfEarlierSavesInItsFolder) {
-    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {});
-    ASSERT_TRUE(testsupport::openDictionary(app, path));
-    const QString other = dir.file(QStringLiteral("other"));
-    const struct {
-        const char *name;
-        bool removed;
-    } cases[] = {
-        {"b.dico.copy-0123456789ab", true},
-        {"Autre nom.DICO.copy-a1b2c3d4e5f6", true},
-        {"b.dico.copy-0123456789a", false},  // not our suffix
-        {"b.dico.copy-0123456789abc", false},
-        {"b.dico.copy-0123456789AB", false},
-        {"b.dico.restore-0123456789ab", false},  // another operation's
-        {"photo.png.copy-0123456789ab", false},  // not a dictionary
-        {"b.dico", false},
-        {"notes.txt", false},
-    };
-    for (const auto &c : cases) writeFile(QDir(other).filePath(QString::fromUtf8(c.name)), "x");
-    QDir().mkpath(QDir(other).filePath(QStringLiteral("d.dico.copy-0123456789ab")));  // a folder stays
-    EXPECT_EQ(saveDictionaryAs(app, QDir(other).filePath(QStringLiteral("c.dico"))).result,
-              SaveAsOutcome::Result::Saved);
-    for (const auto &c : cases)
-        EXPECT_EQ(QFileInfo::exists(QDir(other).filePath(QString::fromUtf8(c.name))), !c.removed) << c.name;
-    EXPECT_TRUE(QFileInfo(QDir(other).filePath(QStringLiteral("d.dico.copy-0123456789ab"))).isDir());
-    EXPECT_TRUE(QFileInfo(QDir(other).filePath(QStringLiteral("c.dico"))).isFile());
-    EXPECT_EQ(QDir(other).entryList({"*.copy-*"}, QDir::Files).size(), 4);
-}
-
-TEST_F(Maintenance, ADictionaryWithoutPicturesIsSavedWithoutAPicturesFolder) {
-    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {});
-    ASSERT_TRUE(testsupport::openDictionary(app, path));
-    EXPECT_EQ(saveDictionaryAs(app, dir.file(QStringLiteral("b.dico"))).result, SaveAsOutcome::Result::Saved);
-    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("b_img"))));
 }
 
 class PrefixDeletion : public Maintenance {
@@ -579,166 +253,3 @@ TEST_F(Maintenance, DeletingADictionaryTakesItsFileAndPicturesOnly) {
 }
 
 }  // namespace
-
-// A damaged dictionary closed three times, three whole older copies kept, 3 copies: each closing's
-// copy is damaged, counts for nothing and stays in place of the damaged copy before it; no whole
-// copy is pushed out, and the newest whole one is named. Damaged copies older than the kept
-// whole ones go like any other.
-TEST_F(RotationTest, ADamagedCopyNeverCountsAndNeverPushesAWholeOneOut) {
-    QStringList whole;
-    for (int i = 1; i <= 3; ++i) whole << plant(copyName(at(i)), i, true);
-    const QString oldDamaged = plantDamaged(copyName(at(0)), at(0));
-    QStringList sessions;
-    for (int session = 0; session < 3; ++session) {
-        SCOPED_TRACE(session);
-        sessions << plantDamaged(copyName(at(10 + session)), at(10 + session));
-        const RotationOutcome out =
-            rotateBackupCopies({backups, mine, keyText(app), 3, sessions.last(), false, at(100)});
-        EXPECT_TRUE(out.justMadeDamaged);
-        EXPECT_EQ(out.newestWhole, whole[2]);
-        EXPECT_EQ(out.damaged, QStringList{sessions.last()});
-        EXPECT_EQ(out.removed, session == 0 ? QStringList{oldDamaged} : QStringList{sessions[session - 1]});
-        for (const QString &name : whole + QStringList{sessions.last()})
-            EXPECT_TRUE(QFileInfo::exists(inBackups(name))) << name.toStdString();
-        for (const QString &name : sessions.mid(0, session))
-            EXPECT_FALSE(QFileInfo::exists(inBackups(name))) << name.toStdString();
-        const BoxText box = rotationBox(app, out);
-        EXPECT_TRUE(box.message.startsWith(app.Msg_CopieEndommagee + '\n' + app.Msg_DerniereCopieEntiere +
-                                           '\n' + whole[2]))
-            << box.message.toStdString();
-    }
-    // No whole copy left at all: the box says so.
-    for (const QString &name : whole) QFile::remove(inBackups(name));
-    const RotationOutcome none =
-        rotateBackupCopies({backups, mine, keyText(app), 3, sessions.last(), false, at(100)});
-    EXPECT_TRUE(none.removed.isEmpty());
-    EXPECT_TRUE(none.newestWhole.isEmpty());
-    EXPECT_TRUE(rotationBox(app, none).message.contains(app.Msg_AucuneCopieEntiere));
-}
-
-// A surplus copy whose pictures cannot all be deleted is no longer offered as a backup: the copy
-// goes, and the pictures folder left is told with the reason.
-TEST_F(RotationTest, ACopyWhosePicturesStayInPartIsNoLongerABackup) {
-    QStringList names;
-    for (int i = 0; i < 3; ++i) {
-        names << plant(copyName(at(i)), i, true);
-        writeFile(picturesFolderPath(inBackups(names.last())) + QStringLiteral("/a.png"), "a");
-    }
-    const QString oldest = inBackups(names[0]);
-    {
-        const UndeletableFile stuck(picturesFolderPath(oldest) + QStringLiteral("/sub/p.png"));
-        if (!stuck.works()) GTEST_SKIP() << "no way to make a file undeletable here";
-        const RotationOutcome out = rotate(mine, 1);
-        EXPECT_EQ(out.removed, (QStringList{names[1], names[0]}));
-        EXPECT_FALSE(exists(oldest)) << "a copy without all its pictures is no backup";
-        EXPECT_EQ(out.picturesLeft, QStringList{QDir::toNativeSeparators(picturesFolderPath(oldest))});
-        EXPECT_EQ(out.picturesError, platform::kAccessDenied);
-        EXPECT_FALSE(exists(picturesFolderPath(inBackups(names[1]))));
-        const BoxText box = rotationBox(app, out);
-        EXPECT_TRUE(box.message.contains(app.Msg_ImagesCopieRestees));
-        EXPECT_TRUE(box.message.contains(QDir::toNativeSeparators(picturesFolderPath(oldest))));
-    }
-    EXPECT_TRUE(rotate(mine, 1).removed.isEmpty());
-    QStringList left{names[2], QFileInfo(picturesFolderPath(names[2])).fileName(),
-                     QFileInfo(picturesFolderPath(oldest)).fileName()};
-    left.sort();
-    EXPECT_EQ(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), left);
-}
-
-// A save whose pictures do not fit (here a file-size limit in place of a full disk) says so
-// naming the copy's pictures folder, the picture and the system's reason; nothing of the copy
-// is left.
-TEST_F(Maintenance, ASaveWhosePicturesDoNotFitNamesTheTargetAndThePicture) {
-    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"), {});
-    writeFile(dir.file(QStringLiteral("a_img/petite.png")), "p");
-    writeFile(dir.file(QStringLiteral("a_img/grande.png")), QByteArray(512 * 1024, 'g'));
-    ASSERT_TRUE(testsupport::openDictionary(app, path));
-    const QString other = dir.file(QStringLiteral("autre"));
-    QDir().mkpath(other);
-    ASSERT_LT(QFileInfo(path).size(), 256 * 1024);
-    SaveAsOutcome out;
-    {
-        rlimit limit{}, small{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-        small = limit;
-        small.rlim_cur = 256 * 1024;
-        auto *previous = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        out = saveDictionaryAs(app, QDir(other).filePath(QStringLiteral("b.dico")));
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, previous);
-    }
-    EXPECT_EQ(out.result, SaveAsOutcome::Result::PicturesCopyFailed);
-    EXPECT_EQ(out.folder, QDir::toNativeSeparators(QDir(other).filePath(QStringLiteral("b_img"))));
-    EXPECT_EQ(out.item, QDir::toNativeSeparators(QDir(other).filePath(QStringLiteral("b_img/grande.png"))));
-    EXPECT_EQ(out.error, QString::fromLocal8Bit(strerror(EFBIG)));
-    EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-}
-
-namespace {
-
-// Counts the files the rotation opens, by name, while it lives.
-class ReadCount {
-public:
-    ReadCount() {
-        setCopyReadHook([this](const QString &path) { ++reads_[QFileInfo(path).fileName()]; });
-    }
-    ~ReadCount() { setCopyReadHook({}); }
-    ReadCount(const ReadCount &) = delete;
-    ReadCount &operator=(const ReadCount &) = delete;
-    // The reads since the last call.
-    std::map<QString, int> take() { return std::exchange(reads_, {}); }
-
-private:
-    std::map<QString, int> reads_;
-};
-
-}  // namespace
-
-// Each file named like a copy is read once: a kept copy unchanged since its record is not read
-// again, a copy changed since is read again and judged anew, and a text named like a copy is
-// opened once only, whatever the number of rotations.
-TEST_F(RotationTest, EachFileNamedLikeACopyIsReadOnceUntilItChanges) {
-    ReadCount count;
-    QStringList whole;
-    for (int i = 1; i <= 3; ++i) whole << plant(copyName(at(i)), i, false);
-    const QString text = plant(copyName(at(4).addSecs(1)), at(4), false, true);
-    const QString older = plant(copyName(at(0)), 0, true);
-
-    RotationOutcome out = rotate(mine, 3);
-    EXPECT_EQ(out.removed, QStringList{older});
-    EXPECT_EQ(count.take(),
-              (std::map<QString, int>{{text, 1}, {whole[0], 1}, {whole[1], 1}, {whole[2], 1}, {older, 1}}));
-    for (int again = 0; again < 3; ++again) {
-        out = rotate(mine, 3);
-        EXPECT_TRUE(out.removed.isEmpty());
-        EXPECT_EQ(out.newestWhole, whole[2]);
-        EXPECT_TRUE(count.take().empty()) << "nothing is read again";
-    }
-    EXPECT_EQ(newestWholeBackup(backups, mine, keyText(app), QString(), at(100)), whole[2]);
-    EXPECT_TRUE(count.take().empty());
-
-    // A kept copy replaced under its name (another file, the same time) is read again and judged.
-    QFile::remove(inBackups(whole[1]));
-    plantDamaged(whole[1], at(2));
-    out = rotate(mine, 3);
-    EXPECT_EQ(count.take(), (std::map<QString, int>{{whole[1], 1}}));
-    EXPECT_EQ(out.damaged, QStringList{whole[1]});
-    EXPECT_TRUE(out.removed.isEmpty());
-    out = rotate(mine, 3);
-    EXPECT_TRUE(count.take().empty());
-    EXPECT_EQ(out.damaged, QStringList{whole[1]});
-    for (const QString &name : whole + QStringList{text}) EXPECT_TRUE(QFileInfo::exists(inBackups(name)));
-}
-
-// A copy whose name is dated after now counts as the oldest even when its file time is current:
-// it is not ranked by its file time.
-TEST_F(RotationTest, ACopyNamedInTheFutureCountsAsTheOldestWhateverItsFileTime) {
-    const QString ahead = plant(copyName(QDateTime(QDate(2030, 1, 1), QTime(10, 0, 0))), 50, false);
-    const QString a = plant(copyName(at(1)), 1, false), b = plant(copyName(at(2)), 2, false);
-    const RotationOutcome out = rotate(mine, 2);
-    EXPECT_EQ(out.removed, QStringList{ahead});
-    EXPECT_EQ(out.futureDated, QStringList{ahead});
-    EXPECT_TRUE(QFileInfo::exists(inBackups(a)));
-    EXPECT_TRUE(QFileInfo::exists(inBackups(b)));
-}
