@@ -194,9 +194,10 @@ struct FileFailure {
 
 // Copies a regular file (a link as a link) to `dest` through a working name beside it, flushed to
 // the disk and only then renamed over a file there, the folder flushed after: a crash leaves the
-// file that was under `dest` or the whole copy. The copy keeps the source's permissions. The system's own
-// error of a failure: a full disk is ENOSPC. The working file holds the work lock (WorkLock) from
-// its creation; with `kept`, the lock goes on to the caller, held on the file now under `dest`.
+// file that was under `dest` or the whole copy. The copy keeps the source's permissions. The
+// system's own error of a failure: a full disk is ENOSPC. The working file holds the work lock
+// (WorkLock) from its creation; with `kept`, the lock goes on to the caller, held on the file now
+// under `dest`.
 FileFailure copyFileWhole(const QString &source, const QString &dest, WorkLock *kept = nullptr);
 
 // What a copy of a regular file does besides copying it whole.
