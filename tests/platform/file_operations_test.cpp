@@ -12,14 +12,14 @@
 #include <functional>
 
 #include "platform/sha256.h"
+#include "support/sync_count.h"
 #include "support/test_support.h"
 
 using namespace platform;
 
 // The copy under its name holds exactly the bytes asked (all of them, the first ones, all when
 // asked beyond the end), over the file that was there, with the source's permissions, and the
-// hash given is of those bytes; no working name is left beside it. (That the copy is on the disk
-// before its rename shows only after a power cut: it is not tested here.)
+// hash given is of those bytes; no working name is left beside it.
 TEST(WholeCopies, TheCopyHoldsTheBytesAskedUnderItsNameAndNoWorkingNameStays) {
     const QByteArray source = testsupport::patternedBytes(3 * 1024 * 1024 + 17);  // several pieces
     const struct {
@@ -76,5 +76,41 @@ TEST(WholeCopies, WhatIsNoRegularFileIsRefusedAndLeavesNothing) {
         EXPECT_EQ(failure.path, from);
         EXPECT_EQ(testsupport::fileBytes(to), QByteArray("kept"));
         EXPECT_EQ(listItemNames(dir.path()).size(), 3);
+    }
+}
+
+// The copy reaches the disk before it takes its name: the working file is synced before its
+// rename (the file synced is the one now under the copy's name), and its folder after it. That
+// the bytes are on the disk once the calls return shows only after a power cut; the calls that
+// put them there are what is tested here.
+TEST(WholeCopies, TheCopyIsSyncedBeforeItsRenameAndItsFolderAfter) {
+    const struct {
+        const char *what;
+        std::function<FileFailure(const QString &from, const QString &to)> copy;
+    } cases[] = {
+        {"a file copied whole",
+         [](const QString &from, const QString &to) { return copyFileWhole(from, to); }},
+        {"a file's first bytes, hashed",
+         [](const QString &from, const QString &to) {
+             Sha256 hash;
+             return copyRegularFile(from, to, {4096, &hash, nullptr});
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder dir;
+        const QString from = dir.file(QStringLiteral("Lexique.dico"));
+        const QString to = dir.file(QStringLiteral("Copie.dico"));
+        testsupport::writeFile(from, testsupport::patternedBytes(100000));
+        testsupport::writeFile(to, "the file it replaces");
+        std::vector<testsupport::SyncedFile> synced;
+        {
+            const testsupport::SyncCount syncs;
+            ASSERT_FALSE(c.copy(from, to));
+            synced = syncs.files();
+        }
+        const FileIdentity copy = fileIdentity(to), folder = fileIdentity(dir.path());
+        EXPECT_EQ(synced, (std::vector<testsupport::SyncedFile>{{copy.device, copy.inode},
+                                                                {folder.device, folder.inode}}));
     }
 }
