@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString marker = fuzzsupport::inputFile(data, size, QStringLiteral("Lexique.dico.restoring"));
     const QString dico = marker.chopped(QStringLiteral(".restoring").size());
     if (const std::optional<dico::RestorePlan> plan = dico::readRestoreMarker(dico)) {
-        dico::WorkingRecord again;
+        platform::WorkingRecord again;
         dico::addProof(again, plan->proof);
         (void)dico::proofOf(again);
     }

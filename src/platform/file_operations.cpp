@@ -1,7 +1,6 @@
 #include "platform/file_operations.h"
 
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "platform/sha256.h"
 #include "platform/work_tick.h"
@@ -51,13 +51,31 @@ bool syncPath(const QString &path, int flags, bool wholeFileSystem) {
 
 std::error_code systemError(int code) { return {code, std::generic_category()}; }
 
-// Copies a regular file's bytes and permissions to the new file `dest` through the system's file
-// copy, and gives the system's own error of a failure (a full disk is ENOSPC, not the
-// "input/output error" that std::filesystem::copy_file reports for a copy cut short).
-// `sourceFailed` tells whether the failure was the source's (it could not be read), `created`
-// whether `dest` was made (and holds part of the copy).
+// Writes all of `size` bytes; the system's error code, 0 when written.
+int writeAll(int fd, const char *data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+// Whether a copy waits for the disk: one that is renamed into place once whole is flushed before
+// its rename, so that no crash leaves under the final name a file whose bytes never reached it.
+enum class CopySync { ToDisk, None };
+
+// The one copy loop: copies the bytes (the first options.length only, when given) and the
+// permissions of the regular file `source` to the new file `dest`, `dest` holding `lock` from its
+// creation, hashing what it writes when asked, and gives the system's own error of a failure (a
+// full disk is ENOSPC, not the "input/output error" that std::filesystem::copy_file reports for a
+// copy cut short). `sourceFailed` tells whether the failure was the source's (it could not be
+// read), `created` whether `dest` was made (and holds part of the copy).
 std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed, bool &created,
-                              WorkLock &lock, const fs::path &shown) {
+                              WorkLock &lock, const fs::path &shown, const CopyOptions &options,
+                              CopySync sync) {
     sourceFailed = true;
     created = false;
     const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -81,32 +99,49 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
     }
     created = true;
     int code = lock.take(out) ? 0 : errno;
-    for (off_t left = st.st_size; left > 0 && code == 0;) {
+    const qint64 length =
+        options.length < 0 || options.length > qint64(st.st_size) ? qint64(st.st_size) : options.length;
+    std::vector<char> buffer(size_t(std::clamp<qint64>(length, 1, qint64(1) << 20)));
+    qint64 written = 0;
+    while (code == 0 && written < length) {
         workTick(WorkStep::Copying, shown);  // in pieces, so that the long work is seen as it goes
-        const ssize_t sent = ::sendfile(out, in, nullptr, size_t(std::min<off_t>(left, off_t(1) << 24)));
-        if (sent < 0 && errno != EINTR) code = errno;
-        if (sent == 0) {
-            code = EIO;  // the file became shorter while it was copied
+        const ssize_t n =
+            ::read(in, buffer.data(), size_t(std::min<qint64>(qint64(buffer.size()), length - written)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            code = n < 0 ? errno : EIO;  // EIO: the file became shorter while it was copied
             sourceFailed = true;
+            break;
         }
-        if (sent > 0) left -= sent;
+        if (options.hash) options.hash->add(buffer.data(), n);
+        code = writeAll(out, buffer.data(), n);
+        if (code == 0) written += n;
     }
+    if (options.written) *options.written = written;
     if (code == 0 && ::fchmod(out, st.st_mode & 07777) != 0) code = errno;
+    // A file system that keeps nothing to sync says so, which is no failure.
+    if (code == 0 && sync == CopySync::ToDisk && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS)
+        code = errno;
     if (::close(out) != 0 && code == 0) code = errno;
     ::close(in);
     return code == 0 ? std::error_code() : systemError(code);
 }
 
-// A file (a link as a link) copied to the free name `dest`, a regular file holding `lock` from
-// its creation; what was made of it goes again on a failure. A failure names the source when it
-// could not be read, else `shown`.
-FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::path &shown, WorkLock &lock) {
+// How a link at the source is copied: as a link, or the file it leads to.
+enum class Links { AsLinks, Followed };
+
+// A file (a link as a link, unless followed) copied to the free name `dest`, a regular file
+// holding `lock` from its creation; what was made of it goes again on a failure. A failure names
+// the source when it could not be read, else `shown`.
+FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::path &shown, WorkLock &lock,
+                       const CopyOptions &options = {}, Links links = Links::AsLinks,
+                       CopySync sync = CopySync::None) {
     std::error_code ec;
     bool sourceFailed = false, created = false;
-    if (fs::is_symlink(fs::symlink_status(source, ec))) {
+    if (links == Links::AsLinks && fs::is_symlink(fs::symlink_status(source, ec))) {
         fs::copy_symlink(source, dest, ec);
     } else {
-        ec = copyFileBytes(source, dest, sourceFailed, created, lock, shown);
+        ec = copyFileBytes(source, dest, sourceFailed, created, lock, shown, options, sync);
     }
     if (!ec) return {};
     std::error_code ignored;
@@ -120,16 +155,20 @@ FileFailure copyToFree(const fs::path &source, const fs::path &dest, const fs::p
     return copyToFree(source, dest, shown, lock);
 }
 
-// The copy to a working name beside `dest` (its bytes, whatever they are, and the mark), renamed
-// to `dest` once whole. The working file holds the work lock until then, or on in `kept`.
-FileFailure copyOne(const fs::path &source, const fs::path &dest, WorkLock *kept = nullptr) {
+// The copy to a working name beside `dest` (its bytes, whatever they are, and the mark), flushed
+// to the disk and renamed to `dest` once whole, the folder flushed after. The working file holds
+// the work lock until then, or on in `kept`.
+FileFailure copyOne(const fs::path &source, const fs::path &dest, WorkLock *kept = nullptr,
+                    const CopyOptions &options = {}, Links links = Links::AsLinks) {
     fs::path tmp = dest;
     tmp += ".copy-" + workingSuffix().toStdString();
     WorkLock lock;
-    if (FileFailure failed = copyToFree(source, tmp, dest, lock)) return failed;
+    if (FileFailure failed = copyToFree(source, tmp, dest, lock, options, links, CopySync::ToDisk))
+        return failed;
     std::error_code ec;
     fs::rename(tmp, dest, ec);
     if (!ec) {
+        flushFolder(qPath(dest.parent_path().empty() ? fs::path(".") : dest.parent_path()));
         if (kept) *kept = std::move(lock);
         return {};
     }
@@ -549,6 +588,11 @@ QString FileFailure::reason() const {
 
 FileFailure copyFileWhole(const QString &source, const QString &dest, WorkLock *kept) {
     return copyOne(fsPath(source), fsPath(dest), kept);
+}
+
+FileFailure copyRegularFile(const QString &source, const QString &dest, const CopyOptions &options,
+                            WorkLock *kept) {
+    return copyOne(fsPath(source), fsPath(dest), kept, options, Links::Followed);
 }
 
 FileFailure copyItem(const QString &source, const QString &dest) {

@@ -18,8 +18,8 @@
 #include <cstring>
 
 #include "platform/file_operations.h"
+#include "platform/small_records.h"
 #include "platform/special_folders.h"
-#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -135,6 +135,10 @@ QString recordPrefix(const QString &id) {
            QLatin1Char('-');
 }
 
+// A record is two short lines.
+constexpr qint64 kMaxRecordBytes = 65536;
+
+// "path=<the file's canonical path>\nidentity=<device> <inode>\n"
 QString recordText(const QString &key, const QString &id) {
     return QStringLiteral("path=%1\nidentity=%2\n").arg(key, id);
 }
@@ -162,7 +166,7 @@ QStringList recordedNames(const QString &path) {
     const QStringList patterns{recordPrefix(id) + QLatin1Char('*'),
                                recordPrefix(fileKey(path)) + QLatin1Char('*')};
     for (const QString &name : QDir(folder).entryList(patterns, QDir::Files)) {
-        const PlainRead record = readPlainFile(QDir(folder).filePath(name), 65536);
+        const PlainRead record = readRecordFile(QDir(folder).filePath(name), kMaxRecordBytes);
         if (record.status != PlainRead::Status::Read) continue;
         const QStringList lines =
             QString::fromUtf8(record.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -321,7 +325,7 @@ OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     static std::atomic<quint64> records{0};
     const QString name = prefix_ + QStringLiteral("%1-%2").arg(::getpid()).arg(++records);
     const QString record = QDir(folder).filePath(name);
-    const WholeWrite written = writeWholeFile(record, recordText(key, id).toUtf8());
+    const WholeWrite written = writeRecordFile(record, recordText(key, id).toUtf8());
     if (!written) {
         failure_.reason = written.error;
         return;

@@ -58,3 +58,18 @@ TEST(OpeningMarker, OnlyARegularFileOfAMarkersSizeIsAMarker) {
     EXPECT_EQ(leftOpeningMarker(), dictionary);
     removeOpeningMarker();
 }
+
+// The marker's bytes are the dictionary's path in UTF-8, nothing around it, as every start has
+// written them: a marker an earlier start left in those bytes is read.
+TEST(OpeningMarker, AMarkerKeepsTheBytesEarlierStartsWrote) {
+    const QString marker = openingMarkerPath();
+    QDir().mkpath(QFileInfo(marker).absolutePath());
+    const QByteArray today = "/home/moi/Documents/Lexique \xc3\xa9t\xc3\xa9.dico";
+    const QString dictionary = QStringLiteral("/home/moi/Documents/Lexique été.dico");
+    ASSERT_TRUE(writeOpeningMarker(dictionary));
+    EXPECT_EQ(testsupport::fileBytes(marker), today);
+    removeOpeningMarker();
+    testsupport::writeFile(marker, today);
+    EXPECT_EQ(leftOpeningMarker(), dictionary);
+    removeOpeningMarker();
+}

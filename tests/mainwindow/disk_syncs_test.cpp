@@ -1,8 +1,8 @@
 // Showing an entry writes its throwaway pages and copies (the browser, PDF and print pages, the
 // picture, sound and PDF copies) whole but without waiting for the disk: the interface thread
 // makes no sync of its own while it shows entries, while a file of the user's is still synced.
-// This program's own fsync and fdatasync count the calls made on the thread that counts.
-#include <dlfcn.h>
+// This program's own fsync and fdatasync count the calls made on the thread that counts
+// (support/sync_count.h).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,41 +11,8 @@
 #include "dictionary/attachments/attachment_files.h"
 #include "platform/temp_folder.h"
 #include "platform/whole_file.h"
+#include "support/sync_count.h"
 #include "support/viewer_window.h"
-
-namespace {
-
-int g_syncs = 0;
-thread_local bool t_counting = false;
-
-using SyncCall = int (*)(int);
-
-SyncCall nextSyncCall(const char *name) { return reinterpret_cast<SyncCall>(::dlsym(RTLD_NEXT, name)); }
-
-// Counts the syncs made on this thread while it lives.
-class SyncCount {
-public:
-    SyncCount() {
-        g_syncs = 0;
-        t_counting = true;
-    }
-    ~SyncCount() { t_counting = false; }
-    int count() const { return g_syncs; }
-};
-
-}  // namespace
-
-extern "C" int fsync(int fd) {
-    static const SyncCall next = nextSyncCall("fsync");
-    if (t_counting) ++g_syncs;
-    return next(fd);
-}
-
-extern "C" int fdatasync(int fd) {
-    static const SyncCall next = nextSyncCall("fdatasync");
-    if (t_counting) ++g_syncs;
-    return next(fd);
-}
 
 namespace {
 
@@ -71,7 +38,7 @@ protected:
 TEST_F(DiskSyncs, ShowingAnEntrySyncsNothingToTheDisk) {
     // The count sees the syncs of a file of the user's, written whole.
     {
-        SyncCount syncs;
+        testsupport::SyncCount syncs;
         ASSERT_TRUE(platform::writeWholeFile(dir.file(QStringLiteral("notes.txt")), QByteArray("notes")));
         EXPECT_GE(syncs.count(), 2);  // the file, then its folder
     }
@@ -79,7 +46,7 @@ TEST_F(DiskSyncs, ShowingAnEntrySyncsNothingToTheDisk) {
     for (const char *headword : {"chat", "chien", "chat"}) {
         SCOPED_TRACE(headword);
         const qint64 id = idOf(QString::fromLatin1(headword));
-        SyncCount syncs;
+        testsupport::SyncCount syncs;
         ASSERT_TRUE(showEntry(QString::fromLatin1(headword)));
         EXPECT_EQ(syncs.count(), 0);
         for (const char *extension : {"html", "htm", "jpg", "wav", "pdf"}) {

@@ -1,9 +1,6 @@
 #include "dictionary/copies/copy_proof.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
 
@@ -13,16 +10,11 @@ namespace dico {
 
 namespace {
 
-// A record holds one line for each picture: twenty thousand pictures with long names fit.
-constexpr qint64 kMaxRecordBytes = 64 * 1024 * 1024;
-
 const QString kFileKey = QStringLiteral("proof-file");
 const QString kPicturesKey = QStringLiteral("proof-pictures");
 const QString kPictureKey = QStringLiteral("proof-picture");
 const QString kReplacesKey = QStringLiteral("proof-replaces");
 const QString kReplacesPicturesKey = QStringLiteral("proof-replaces-pictures");
-
-QByteArray kindLine(const QString &kind) { return kind.toUtf8() + '\n'; }
 
 QString fileProofText(const FileProof &proof) {
     return QStringLiteral("%1 %2").arg(proof.size).arg(QString::fromLatin1(proof.checksum));
@@ -106,115 +98,6 @@ QByteArray sha256(const QByteArray &bytes) {
 }
 
 }  // namespace
-
-std::optional<QString> WorkingRecord::single(const QString &key) const {
-    std::optional<QString> found;
-    for (const auto &[k, v] : fields) {
-        if (k != key) continue;
-        if (found) return {};
-        found = v;
-    }
-    return found;
-}
-
-QStringList WorkingRecord::all(const QString &key) const {
-    QStringList values;
-    for (const auto &[k, v] : fields)
-        if (k == key) values << v;
-    return values;
-}
-
-bool WorkingRecord::keysWithin(const QStringList &keys) const {
-    return std::all_of(fields.begin(), fields.end(),
-                       [&](const auto &field) { return keys.contains(field.first); });
-}
-
-QByteArray recordBytes(const WorkingRecord &record) {
-    QByteArray bytes = kindLine(record.kind);
-    for (const auto &[key, value] : record.fields) bytes += (key + QLatin1Char('=') + value).toUtf8() + '\n';
-    return bytes;
-}
-
-platform::WholeWrite writeWorkingRecord(const QString &path, const WorkingRecord &record) {
-    return platform::writeWholeFile(path, recordBytes(record));
-}
-
-RecordRead readWorkingRecord(const QString &path, const QString &kind) {
-    using S = RecordRead::Status;
-    RecordRead out;
-    const platform::PlainRead read = platform::readPlainFile(path, kMaxRecordBytes);
-    switch (read.status) {
-        case platform::PlainRead::Status::Absent:
-            return out;
-        case platform::PlainRead::Status::NotPlain:
-            out.status = S::NotPlain;
-            return out;
-        case platform::PlainRead::Status::Failed:
-            out.status = S::Unreadable;
-            return out;
-        case platform::PlainRead::Status::TooLarge:
-            out.status = S::Malformed;
-            return out;
-        case platform::PlainRead::Status::Read:
-            break;
-    }
-    out.status = S::Malformed;
-    const QByteArray first = kindLine(kind);
-    if (!read.bytes.startsWith(first) || !read.bytes.endsWith('\n')) return out;
-    const QString text = QString::fromUtf8(read.bytes.mid(first.size()));
-    if (text.contains(QChar::ReplacementCharacter)) return out;
-    WorkingRecord record;
-    record.kind = kind;
-    QStringList lines = text.split(QLatin1Char('\n'));
-    lines.removeLast();  // after the last line end
-    for (const QString &line : lines) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0) return out;
-        record.add(line.left(equals), line.mid(equals + 1));
-    }
-    out.status = S::Read;
-    out.record = std::move(record);
-    return out;
-}
-
-bool beginsWorkingRecord(const QByteArray &bytes, const QString &kind) {
-    const QByteArray first = kindLine(kind);
-    return bytes.startsWith(first) || first.startsWith(bytes);
-}
-
-QStringList removeWriterTemporaries(const QString &folder,
-                                    const std::function<QString(const QString &recordName)> &kindOf) {
-    // QSaveFile's temporary names: six letters or digits after a dot.
-    constexpr int kTemporaryLength = 6;
-    QStringList removed;
-    const QDir dir(folder);
-    for (const platform::PlainItem &item : platform::listPlainItems(folder)) {
-        const QString &name = item.name;
-        const qsizetype dot = name.size() - kTemporaryLength - 1;
-        if (item.folder || dot < 1 || name[dot] != QLatin1Char('.')) continue;
-        const QStringView random = QStringView(name).mid(dot + 1);
-        if (!std::all_of(random.begin(), random.end(), [](QChar c) {
-                return c.isDigit() || (c.toLatin1() >= 'a' && c.toLatin1() <= 'z') ||
-                       (c.toLatin1() >= 'A' && c.toLatin1() <= 'Z');
-            }))
-            continue;
-        const QString kind = kindOf(name.left(dot));
-        if (kind.isEmpty()) continue;
-        const QString path = dir.filePath(name);
-        const platform::PlainRead read = platform::readPlainFile(path, kMaxRecordBytes);
-        if (read.status == platform::PlainRead::Status::Read && beginsWorkingRecord(read.bytes, kind) &&
-            QFile::remove(path))
-            removed << name;
-    }
-    return removed;
-}
-
-QStringList removeWriterTemporaries(const QString &path, const QString &kind) {
-    const QFileInfo record(path);
-    const QString recordName = record.fileName();
-    return removeWriterTemporaries(
-        record.absolutePath(), [&](const QString &name) { return name == recordName ? kind : QString(); });
-}
 
 std::optional<FileProof> proveFile(const QString &path) {
     if (path.isEmpty()) return {};
@@ -304,7 +187,7 @@ const QStringList &proofKeys() {
     return keys;
 }
 
-void addProof(WorkingRecord &record, const CopyProof &proof) {
+void addProof(platform::WorkingRecord &record, const CopyProof &proof) {
     record.add(kFileKey, fileProofText(proof.file));
     record.add(kPicturesKey,
                proof.pictures ? QString::number(proof.pictures->size()) : QStringLiteral("none"));
@@ -314,7 +197,7 @@ void addProof(WorkingRecord &record, const CopyProof &proof) {
     record.add(kReplacesPicturesKey, proof.replacesPictures.text());
 }
 
-std::optional<CopyProof> proofOf(const WorkingRecord &record) {
+std::optional<CopyProof> proofOf(const platform::WorkingRecord &record) {
     const std::optional<QString> file = record.single(kFileKey), pictures = record.single(kPicturesKey),
                                  replaces = record.single(kReplacesKey),
                                  replacesPictures = record.single(kReplacesPicturesKey);

@@ -3,9 +3,8 @@
 // own, and the record that carries that proof beside the copy (a copy's record, a restore's
 // marker): the copy's size and SHA-256, every item of its pictures folder with its relative
 // name, size and checksum, and the identity (device, inode, size, modification time) of the
-// dictionary file and pictures folder it replaces, as they were when the copy began. A record is
-// written whole and flushed before anything is moved, and read back only from a regular file:
-// a link, a FIFO, a socket or a device under a record's name is never opened.
+// dictionary file and pictures folder it replaces, as they were when the copy began. The record
+// itself is a working record (platform/small_records.h).
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -17,59 +16,9 @@
 #include <vector>
 
 #include "platform/file_operations.h"
-#include "platform/whole_file.h"
+#include "platform/small_records.h"
 
 namespace dico {
-
-// ---- Working records ----------------------------------------------------------------------
-
-// A record's text: its first line names its kind, then one "key=value" per line, in order.
-// Values hold no line end.
-struct WorkingRecord {
-    QString kind;
-    QList<std::pair<QString, QString>> fields;
-
-    void add(const QString &key, const QString &value) { fields.append({key, value}); }
-    // The value of a key given exactly once; nothing when it is missing or repeated.
-    std::optional<QString> single(const QString &key) const;
-    QStringList all(const QString &key) const;
-    // True when every key is one of `keys`.
-    bool keysWithin(const QStringList &keys) const;
-};
-
-QByteArray recordBytes(const WorkingRecord &record);
-
-// Writes the record whole (platform::writeWholeFile): flushed to the disk before it returns.
-platform::WholeWrite writeWorkingRecord(const QString &path, const WorkingRecord &record);
-
-struct RecordRead {
-    enum class Status {
-        Read,        // `record` holds it
-        Absent,      // nothing is under the name
-        NotPlain,    // something that is not a regular file is there: it was not opened
-        Malformed,   // a regular file that is no record of this kind (or is too large to be one)
-        Unreadable,  // a regular file that could not be read
-    };
-    Status status = Status::Absent;
-    WorkingRecord record;
-};
-
-// Reads the record of `kind` at `path`.
-RecordRead readWorkingRecord(const QString &path, const QString &kind);
-
-// True when `bytes` (what a whole-file writer's temporary file holds, maybe cut short) are the
-// beginning of a record of `kind`: nothing yet, a part of its first line, or more.
-bool beginsWorkingRecord(const QByteArray &bytes, const QString &kind);
-
-// Takes up the whole-file writer's temporary files of records that a program ended while it
-// wrote them left in `folder` ("<record name>.XXXXXX", where a file system cannot make unnamed
-// temporary files): a regular file is removed only when `kindOf` gives its record's name a kind
-// (it is then a working name of a record) and its bytes begin a record of that kind, so that no
-// user's file is ever taken for one. Nothing else is opened. The names removed.
-QStringList removeWriterTemporaries(const QString &folder,
-                                    const std::function<QString(const QString &recordName)> &kindOf);
-// The same for the one record `path` of `kind`.
-QStringList removeWriterTemporaries(const QString &path, const QString &kind);
 
 // ---- The proof of a copy ------------------------------------------------------------------
 
@@ -123,7 +72,7 @@ bool pictureProven(const PictureProof &proof, const std::filesystem::path &path)
 
 // The record's keys that carry a proof, and the proof they carry.
 const QStringList &proofKeys();
-void addProof(WorkingRecord &record, const CopyProof &proof);
-std::optional<CopyProof> proofOf(const WorkingRecord &record);
+void addProof(platform::WorkingRecord &record, const CopyProof &proof);
+std::optional<CopyProof> proofOf(const platform::WorkingRecord &record);
 
 }  // namespace dico

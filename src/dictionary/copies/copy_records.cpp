@@ -7,13 +7,18 @@
 #include <filesystem>
 #include <mutex>
 
-#include "dictionary/copies/copy_proof.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
+#include "platform/small_records.h"
 
 namespace fs = std::filesystem;
 
 namespace dico {
+
+using platform::readWorkingRecord;
+using platform::RecordRead;
+using platform::WorkingRecord;
+using platform::writeWorkingRecord;
 
 namespace {
 

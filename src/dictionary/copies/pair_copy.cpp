@@ -18,7 +18,7 @@
 #include "dictionary/file/dico_file.h"
 #include "platform/file_errors.h"
 #include "platform/file_operations.h"
-#include "platform/whole_file.h"
+#include "platform/small_records.h"
 
 namespace fs = std::filesystem;
 
@@ -123,20 +123,20 @@ const QString kCopyKey = QStringLiteral("copy");
 const QString kStateKey = QStringLiteral("state");
 
 bool writeRecord(const PairNames &n, const CopyRecord &r) {
-    WorkingRecord record;
+    platform::WorkingRecord record;
     record.kind = kRecordKind;
     record.add(kCopyKey, r.id);
     record.add(kStateKey,
                r.state == CopyRecord::State::Ready ? QStringLiteral("ready") : QStringLiteral("placing"));
     addProof(record, r.proof);
-    return writeWorkingRecord(n.record, record).ok;  // written whole, flushed with its folder
+    return platform::writeWorkingRecord(n.record, record).ok;  // written whole, flushed with its folder
 }
 
 // The record of the copy `n`, when it is one this program wrote for that very copy.
 std::optional<CopyRecord> readRecord(const PairNames &n) {
-    const RecordRead read = readWorkingRecord(n.record, kRecordKind);
-    if (read.status != RecordRead::Status::Read) return {};
-    const WorkingRecord &record = read.record;
+    const platform::RecordRead read = platform::readWorkingRecord(n.record, kRecordKind);
+    if (read.status != platform::RecordRead::Status::Read) return {};
+    const platform::WorkingRecord &record = read.record;
     const std::optional<QString> id = record.single(kCopyKey), state = record.single(kStateKey);
     const std::optional<CopyProof> proof = proofOf(record);
     if (!record.keysWithin(QStringList{kCopyKey, kStateKey} + proofKeys()) || id != n.id || !state || !proof)
@@ -339,7 +339,7 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
         return liveCopies[id] = copyLive(pairNames(targets.value(id), id));
     };
     // The whole-file writer's temporary files of records, left by a program ended while it wrote one.
-    removeWriterTemporaries(folder, [&](const QString &recordName) {
+    platform::removeWriterTemporaries(folder, [&](const QString &recordName) {
         const std::optional<CopyItemName> n = copyItemName(recordName);
         return n && !n->piece && n->whole.tag == kRecordTag && isCopyFileItem(*n) &&
                        !copyLive(pairNames(dir.filePath(n->whole.base), n->whole.suffix))

@@ -187,7 +187,7 @@ RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath) {
     const QString path = QDir::fromNativeSeparators(dicoPath);
     if (path.trimmed().isEmpty() || platform::RunningWork::isRunning(runningKey(path))) return {};
     const QString marker = restoreMarkerPath(path);
-    removeWriterTemporaries(marker, kRestoreMarkerKind);
+    platform::removeWriterTemporaries(marker, kRestoreMarkerKind);
     RecoveryOutcome out;
     // Everything of a restore that is not taken up stays, and is told.
     auto leaveAll = [&](const LeftItem &why) {

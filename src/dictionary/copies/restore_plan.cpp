@@ -8,7 +8,7 @@
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/file/dico_file.h"
 #include "platform/own_journal.h"
-#include "platform/whole_file.h"
+#include "platform/small_records.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +74,7 @@ RestorePlan newRestorePlan(const QString &dicoPath, bool withPictures) {
 }
 
 bool writeRestoreMarker(const RestorePlan &plan, QString *error) {
-    WorkingRecord marker;
+    platform::WorkingRecord marker;
     marker.kind = kRestoreMarkerKind;
     const bool replacing = plan.phase == RestorePlan::Phase::Replacing;
     marker.add(kPhaseKey, replacing ? kReplacingPhase : kCopyingPhase);
@@ -87,15 +87,17 @@ bool writeRestoreMarker(const RestorePlan &plan, QString *error) {
         marker.add(kReplacesKey, plan.proof.replacesFile.text());
         marker.add(kReplacesPicturesKey, plan.proof.replacesPictures.text());
     }
-    const platform::WholeWrite written = writeWorkingRecord(restoreMarkerPath(plan.dicoPath), marker);
+    const platform::WholeWrite written =
+        platform::writeWorkingRecord(restoreMarkerPath(plan.dicoPath), marker);
     if (!written && error) *error = written.error;
     return written.ok;
 }
 
 std::optional<RestorePlan> readRestoreMarker(const QString &dicoPath) {
-    const RecordRead read = readWorkingRecord(restoreMarkerPath(dicoPath), kRestoreMarkerKind);
-    if (read.status != RecordRead::Status::Read) return {};
-    const WorkingRecord &marker = read.record;
+    const platform::RecordRead read =
+        platform::readWorkingRecord(restoreMarkerPath(dicoPath), kRestoreMarkerKind);
+    if (read.status != platform::RecordRead::Status::Read) return {};
+    const platform::WorkingRecord &marker = read.record;
     const QString fileName = QFileInfo(dicoPath).fileName();
     const QString picturesName = picturesFolderName(fileName);
     const std::optional<QString> phase = marker.single(kPhaseKey), file = marker.single(kFileKey),

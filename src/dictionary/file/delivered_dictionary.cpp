@@ -7,7 +7,7 @@
 #include "app/verbaro.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/file_copy.h"
-#include "platform/whole_file.h"
+#include "platform/small_records.h"
 
 namespace dico {
 namespace {
@@ -71,12 +71,16 @@ struct RecordLine {
     QString programFolder, name, installedPath;
 };
 
+// One line of a few hundred bytes for each dictionary installed.
+constexpr qint64 kMaxRecordBytes = 4 * 1024 * 1024;
+
 QList<RecordLine> readRecord(const QString &recordFile) {
     QList<RecordLine> lines;
-    QFile file(recordFile);
-    if (recordFile.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) return lines;
-    while (!file.atEnd()) {
-        const QStringList parts = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));
+    if (recordFile.isEmpty()) return lines;
+    const platform::PlainRead read = platform::readRecordFile(recordFile, kMaxRecordBytes);
+    if (read.status != platform::PlainRead::Status::Read) return lines;
+    for (const QString &line : QString::fromUtf8(read.bytes).split(QLatin1Char('\n'))) {
+        const QStringList parts = line.trimmed().split(QLatin1Char('\t'));
         if (parts.size() == 3) lines.append({parts[0], parts[1], parts[2]});
     }
     return lines;
@@ -102,7 +106,7 @@ void remember(const DeliveredPlaces &places, const QString &name, const QString 
     bytes += (QStringList{folder, name, installedPath}.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
     QDir().mkpath(QFileInfo(places.recordFile).absolutePath());
     // A record that cannot be written leaves the one before: the dictionary is offered again.
-    platform::writeWholeFile(places.recordFile, bytes);
+    platform::writeRecordFile(places.recordFile, bytes);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <mutex>
 
 #include "app/verbaro.h"
-#include "dictionary/copies/copy_proof.h"
 #include "dictionary/file/dico_file.h"
 #include "platform/database.h"
+#include "platform/small_records.h"
 #include "platform/special_folders.h"
 
 namespace dico {
@@ -125,11 +125,12 @@ QString structureVerdictsPath() {
 namespace {
 
 // The kept verdicts, oldest first; none when the record is missing or is no record of them.
-WorkingRecord readVerdicts() {
+platform::WorkingRecord readVerdicts() {
     const QString path = structureVerdictsPath();
     if (path.isEmpty()) return {};
-    RecordRead read = readWorkingRecord(path, kVerdictsKind);
-    if (read.status != RecordRead::Status::Read || !read.record.keysWithin({kWholeKey, kDamagedKey}))
+    platform::RecordRead read = platform::readWorkingRecord(path, kVerdictsKind);
+    if (read.status != platform::RecordRead::Status::Read ||
+        !read.record.keysWithin({kWholeKey, kDamagedKey}))
         return {};
     return read.record;
 }
@@ -150,14 +151,14 @@ bool rememberVerdict(const platform::FileIdentity &identity, StructureVerdict ve
     if (path.isEmpty() || !identity.present) return false;
     const QString text = identity.text();
     const QString replaced = replacing.present ? replacing.text() : QString();
-    WorkingRecord kept{kVerdictsKind, {}};
+    platform::WorkingRecord kept{kVerdictsKind, {}};
     for (const auto &field : readVerdicts().fields)
         if (field.second != text && field.second != replaced) kept.fields.append(field);
     if (verdict != StructureVerdict::Unknown)
         kept.add(verdict == StructureVerdict::Whole ? kWholeKey : kDamagedKey, text);
     while (kept.fields.size() > kKeptVerdicts) kept.fields.removeFirst();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    return bool(writeWorkingRecord(path, kept));
+    return bool(platform::writeWorkingRecord(path, kept));
 }
 
 // ---- The gate ---------------------------------------------------------------------------------

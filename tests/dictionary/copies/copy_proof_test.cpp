@@ -2,20 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <future>
 
 #include "support/test_support.h"
 
@@ -76,14 +71,14 @@ TEST(CopyProof, ARecordCarriesTheWholeProofAndProvesTheCopy) {
     ASSERT_TRUE(proof.pictures);
     EXPECT_EQ(proof.pictures->size(), 7u);
 
-    WorkingRecord record;
+    platform::WorkingRecord record;
     record.kind = kKind;
     record.add(QStringLiteral("phase"), QStringLiteral("ready"));
     addProof(record, proof);
     const QString path = QDir(dir.path()).filePath(QStringLiteral("record"));
-    ASSERT_TRUE(writeWorkingRecord(path, record).ok);
-    const RecordRead read = readWorkingRecord(path, kKind);
-    ASSERT_EQ(read.status, RecordRead::Status::Read);
+    ASSERT_TRUE(platform::writeWorkingRecord(path, record).ok);
+    const platform::RecordRead read = platform::readWorkingRecord(path, kKind);
+    ASSERT_EQ(read.status, platform::RecordRead::Status::Read);
     EXPECT_TRUE(read.record.keysWithin(proofKeys() + QStringList{QStringLiteral("phase")}));
     EXPECT_FALSE(read.record.keysWithin(proofKeys()));
     const std::optional<CopyProof> back = proofOf(read.record);
@@ -91,7 +86,8 @@ TEST(CopyProof, ARecordCarriesTheWholeProofAndProvesTheCopy) {
     EXPECT_EQ(*back, proof);
     EXPECT_TRUE(fileProven(back->file, file));
     EXPECT_TRUE(picturesProven(back->pictures, pictures));
-    EXPECT_EQ(readWorkingRecord(path, QStringLiteral("another kind")).status, RecordRead::Status::Malformed);
+    EXPECT_EQ(platform::readWorkingRecord(path, QStringLiteral("another kind")).status,
+              platform::RecordRead::Status::Malformed);
 }
 
 // Each change a half-arrived or altered copy shows breaks the proof: a byte changed with the size
@@ -155,87 +151,37 @@ TEST(CopyProof, ARecordThatIsNotWholeCarriesNoProof) {
     ProofFolder dir;
     QString file, pictures;
     const CopyProof proof = proofIn(dir.path(), file, pictures);
-    WorkingRecord whole;
+    platform::WorkingRecord whole;
     addProof(whole, proof);
     ASSERT_TRUE(proofOf(whole));
     const QString sum(64, QLatin1Char('a'));
     const struct {
         const char *what;
-        std::function<void(WorkingRecord &)> spoil;
+        std::function<void(platform::WorkingRecord &)> spoil;
     } cases[] = {
-        {"a picture line less", [](WorkingRecord &r) { r.fields.removeAt(3); }},
-        {"a key twice", [](WorkingRecord &r) { r.fields.append(r.fields.first()); }},
-        {"the file's proof missing", [](WorkingRecord &r) { r.fields.removeFirst(); }},
-        {"a short checksum", [](WorkingRecord &r) { r.fields[0].second = QStringLiteral("15 abc"); }},
+        {"a picture line less", [](platform::WorkingRecord &r) { r.fields.removeAt(3); }},
+        {"a key twice", [](platform::WorkingRecord &r) { r.fields.append(r.fields.first()); }},
+        {"the file's proof missing", [](platform::WorkingRecord &r) { r.fields.removeFirst(); }},
+        {"a short checksum",
+         [](platform::WorkingRecord &r) { r.fields[0].second = QStringLiteral("15 abc"); }},
         {"a name through ..",
-         [&](WorkingRecord &r) {
+         [&](platform::WorkingRecord &r) {
              r.fields[2].second = QStringLiteral("f 1 %1 ..%2Fx").arg(sum, QStringLiteral("%2F"));
          }},
         {"an absolute name",
-         [&](WorkingRecord &r) {
+         [&](platform::WorkingRecord &r) {
              r.fields[2].second = QStringLiteral("f 1 %1 %2Fetc").arg(sum, QStringLiteral("%2F"));
          }},
-        {"pictures out of order", [](WorkingRecord &r) { std::swap(r.fields[2], r.fields[3]); }},
+        {"pictures out of order", [](platform::WorkingRecord &r) { std::swap(r.fields[2], r.fields[3]); }},
         {"an identity not a number",
-         [](WorkingRecord &r) { r.fields.last().second = QStringLiteral("1 2 3 x"); }},
+         [](platform::WorkingRecord &r) { r.fields.last().second = QStringLiteral("1 2 3 x"); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        WorkingRecord spoilt = whole;
+        platform::WorkingRecord spoilt = whole;
         c.spoil(spoilt);
         EXPECT_FALSE(proofOf(spoilt));
     }
-}
-
-// A record's name that holds a FIFO, a socket, a link or a folder is never opened: the reader
-// says what is there and returns at once, even with a writer holding the FIFO open.
-TEST(CopyProof, ARecordNameThatIsNoFileIsNeverOpened) {
-    ProofFolder dir;
-    const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::write(writer, "verbaro", 7), 7);
-    const QString socketPath = QDir(dir.path()).filePath(QStringLiteral("socket"));
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("file"));
-    testsupport::writeFile(file, kKind.toUtf8() + "\n");
-    const QString link = QDir(dir.path()).filePath(QStringLiteral("link"));
-    ASSERT_TRUE(QFile::link(file, link));
-    for (const QString &path : {fifo, socketPath, link, dir.path(), QStringLiteral("/dev/zero")}) {
-        SCOPED_TRACE(path.toStdString());
-        // Run aside so that a reader held by the FIFO fails the test instead of holding it.
-        auto reading = std::async(std::launch::async, [&] { return readWorkingRecord(path, kKind).status; });
-        if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-            ::close(writer);  // lets a held reader go
-            ADD_FAILURE() << "the reader opened it";
-            reading.wait();
-            continue;
-        }
-        EXPECT_EQ(reading.get(), RecordRead::Status::NotPlain);
-        EXPECT_TRUE(platform::fileChecksum(path).isEmpty());
-    }
-    char left[8] = {};
-    EXPECT_EQ(::read(writer, left, sizeof left), 7) << "nothing was read out of the FIFO";
-    ::close(writer);
-    ::close(sock);
-    EXPECT_EQ(readWorkingRecord(file, kKind).status, RecordRead::Status::Read);
-}
-
-// The writer's temporary file of a record, cut short anywhere, begins as the record does.
-TEST(CopyProof, ARecordCutShortBeginsAsARecord) {
-    WorkingRecord record;
-    record.kind = kKind;
-    record.add(QStringLiteral("phase"), QStringLiteral("ready"));
-    const QByteArray bytes = recordBytes(record);
-    for (qsizetype cut = 0; cut <= bytes.size(); ++cut)
-        EXPECT_TRUE(beginsWorkingRecord(bytes.left(cut), kKind)) << cut;
-    EXPECT_FALSE(beginsWorkingRecord("verbaro test", QStringLiteral("verbaro other")));
-    EXPECT_FALSE(beginsWorkingRecord("phase=ready\n", kKind));
 }
 
 // A file written while its proof reads it has no proof, of either state: the same size with

@@ -1,0 +1,135 @@
+#include "platform/small_records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// A working record holds one line for each picture of a copy: twenty thousand pictures with
+// long names fit.
+constexpr qint64 kMaxWorkingRecordBytes = 64 * 1024 * 1024;
+
+QByteArray kindLine(const QString &kind) { return kind.toUtf8() + '\n'; }
+
+}  // namespace
+
+WholeWrite writeRecordFile(const QString &path, const QByteArray &bytes) {
+    return writeWholeFile(path, bytes, Sync::ToDisk);
+}
+
+PlainRead readRecordFile(const QString &path, qint64 maxBytes) { return readPlainFile(path, maxBytes); }
+
+std::optional<QString> WorkingRecord::single(const QString &key) const {
+    std::optional<QString> found;
+    for (const auto &[k, v] : fields) {
+        if (k != key) continue;
+        if (found) return {};
+        found = v;
+    }
+    return found;
+}
+
+QStringList WorkingRecord::all(const QString &key) const {
+    QStringList values;
+    for (const auto &[k, v] : fields)
+        if (k == key) values << v;
+    return values;
+}
+
+bool WorkingRecord::keysWithin(const QStringList &keys) const {
+    return std::all_of(fields.begin(), fields.end(),
+                       [&](const auto &field) { return keys.contains(field.first); });
+}
+
+QByteArray recordBytes(const WorkingRecord &record) {
+    QByteArray bytes = kindLine(record.kind);
+    for (const auto &[key, value] : record.fields) bytes += (key + QLatin1Char('=') + value).toUtf8() + '\n';
+    return bytes;
+}
+
+WholeWrite writeWorkingRecord(const QString &path, const WorkingRecord &record) {
+    return writeRecordFile(path, recordBytes(record));
+}
+
+RecordRead readWorkingRecord(const QString &path, const QString &kind) {
+    using S = RecordRead::Status;
+    RecordRead out;
+    const PlainRead read = readRecordFile(path, kMaxWorkingRecordBytes);
+    switch (read.status) {
+        case PlainRead::Status::Absent:
+            return out;
+        case PlainRead::Status::NotPlain:
+            out.status = S::NotPlain;
+            return out;
+        case PlainRead::Status::Failed:
+            out.status = S::Unreadable;
+            return out;
+        case PlainRead::Status::TooLarge:
+            out.status = S::Malformed;
+            return out;
+        case PlainRead::Status::Read:
+            break;
+    }
+    out.status = S::Malformed;
+    const QByteArray first = kindLine(kind);
+    if (!read.bytes.startsWith(first) || !read.bytes.endsWith('\n')) return out;
+    const QString text = QString::fromUtf8(read.bytes.mid(first.size()));
+    if (text.contains(QChar::ReplacementCharacter)) return out;
+    WorkingRecord record;
+    record.kind = kind;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.removeLast();  // after the last line end
+    for (const QString &line : lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0) return out;
+        record.add(line.left(equals), line.mid(equals + 1));
+    }
+    out.status = S::Read;
+    out.record = std::move(record);
+    return out;
+}
+
+bool beginsWorkingRecord(const QByteArray &bytes, const QString &kind) {
+    const QByteArray first = kindLine(kind);
+    return bytes.startsWith(first) || first.startsWith(bytes);
+}
+
+QStringList removeWriterTemporaries(const QString &folder,
+                                    const std::function<QString(const QString &recordName)> &kindOf) {
+    // QSaveFile's temporary names: six letters or digits after a dot.
+    constexpr int kTemporaryLength = 6;
+    QStringList removed;
+    const QDir dir(folder);
+    for (const PlainItem &item : listPlainItems(folder)) {
+        const QString &name = item.name;
+        const qsizetype dot = name.size() - kTemporaryLength - 1;
+        if (item.folder || dot < 1 || name[dot] != QLatin1Char('.')) continue;
+        const QStringView random = QStringView(name).mid(dot + 1);
+        if (!std::all_of(random.begin(), random.end(), [](QChar c) {
+                return c.isDigit() || (c.toLatin1() >= 'a' && c.toLatin1() <= 'z') ||
+                       (c.toLatin1() >= 'A' && c.toLatin1() <= 'Z');
+            }))
+            continue;
+        const QString kind = kindOf(name.left(dot));
+        if (kind.isEmpty()) continue;
+        const QString path = dir.filePath(name);
+        const PlainRead read = readRecordFile(path, kMaxWorkingRecordBytes);
+        if (read.status == PlainRead::Status::Read && beginsWorkingRecord(read.bytes, kind) &&
+            QFile::remove(path))
+            removed << name;
+    }
+    return removed;
+}
+
+QStringList removeWriterTemporaries(const QString &path, const QString &kind) {
+    const QFileInfo record(path);
+    const QString recordName = record.fileName();
+    return removeWriterTemporaries(
+        record.absolutePath(), [&](const QString &name) { return name == recordName ? kind : QString(); });
+}
+
+}  // namespace platform

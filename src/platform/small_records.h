@@ -1,0 +1,84 @@
+#pragma once
+// The small records the program leaves beside files and in its configuration folder: a copy's
+// record, a restore's marker, the folder's record of copies, the remembered structure verdicts,
+// the record that a file is open for writing, the start-up marker, the record of installed
+// dictionaries. Every one is written and read here: written whole and flushed to the disk with
+// its folder (writeWholeFile) before the writer goes on, and read back only from a regular file
+// of at most its kind's bound (readPlainFile): a link, a FIFO, a socket, a device or a folder
+// under a record's name is never opened and counts as no record.
+//
+// Most kinds are a working record: a first line naming the kind, then one "key=value" per line.
+// The others keep bytes of their own, which their modules make and read; they only pass here.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "platform/file_operations.h"
+#include "platform/whole_file.h"
+
+namespace platform {
+
+// ---- Records as bytes ---------------------------------------------------------------------
+
+// Writes `bytes` as the whole record at `path`, flushed to the disk before it returns.
+WholeWrite writeRecordFile(const QString &path, const QByteArray &bytes);
+
+// The bytes of the record at `path` (readPlainFile): read only from a regular file of at most
+// `maxBytes`, which a kind's reader sets by what its records hold.
+PlainRead readRecordFile(const QString &path, qint64 maxBytes);
+
+// ---- Working records ----------------------------------------------------------------------
+
+// A working record's text: its first line names its kind, then one "key=value" per line, in
+// order. Values hold no line end.
+struct WorkingRecord {
+    QString kind;
+    QList<std::pair<QString, QString>> fields;
+
+    void add(const QString &key, const QString &value) { fields.append({key, value}); }
+    // The value of a key given exactly once; nothing when it is missing or repeated.
+    std::optional<QString> single(const QString &key) const;
+    QStringList all(const QString &key) const;
+    // True when every key is one of `keys`.
+    bool keysWithin(const QStringList &keys) const;
+};
+
+QByteArray recordBytes(const WorkingRecord &record);
+
+// Writes the record whole (writeRecordFile): flushed to the disk before it returns.
+WholeWrite writeWorkingRecord(const QString &path, const WorkingRecord &record);
+
+struct RecordRead {
+    enum class Status {
+        Read,        // `record` holds it
+        Absent,      // nothing is under the name
+        NotPlain,    // something that is not a regular file is there: it was not opened
+        Malformed,   // a regular file that is no record of this kind (or is too large to be one)
+        Unreadable,  // a regular file that could not be read
+    };
+    Status status = Status::Absent;
+    WorkingRecord record;
+};
+
+// Reads the record of `kind` at `path`.
+RecordRead readWorkingRecord(const QString &path, const QString &kind);
+
+// True when `bytes` (what a whole-file writer's temporary file holds, maybe cut short) are the
+// beginning of a record of `kind`: nothing yet, a part of its first line, or more.
+bool beginsWorkingRecord(const QByteArray &bytes, const QString &kind);
+
+// Takes up the whole-file writer's temporary files of records that a program ended while it
+// wrote them left in `folder` ("<record name>.XXXXXX", where a file system cannot make unnamed
+// temporary files): a regular file is removed only when `kindOf` gives its record's name a kind
+// (it is then a working name of a record) and its bytes begin a record of that kind, so that no
+// user's file is ever taken for one. Nothing else is opened. The names removed.
+QStringList removeWriterTemporaries(const QString &folder,
+                                    const std::function<QString(const QString &recordName)> &kindOf);
+// The same for the one record `path` of `kind`.
+QStringList removeWriterTemporaries(const QString &path, const QString &kind);
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+// The small records the dictionary code leaves beside files and in the program's folder, in the
+// bytes that earlier runs wrote: the program writes them so, and reads such a record left on the
+// disk for what it says (a restore's marker, a copy's record, the folder's record of copies, the
+// remembered structure verdicts, the record of installed dictionaries).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "dictionary/copies/copy_records.h"
+#include "dictionary/copies/pair_copy.h"
+#include "dictionary/copies/restore_plan.h"
+#include "dictionary/file/delivered_dictionary.h"
+#include "dictionary/file/dico_file.h"
+#include "dictionary/file/structure_proof.h"
+#include "support/dictionary_fixture.h"
+
+using namespace dico;
+using testsupport::fileBytes;
+using testsupport::writeFile;
+
+namespace {
+
+class RecordsOnDisk : public testsupport::DictionaryTest {};
+
+const platform::FileIdentity kFile{true, 15, 1767225600123456789, 2049, 131};
+const platform::FileIdentity kOtherFile{true, 4096, 1767225600000000000, 2049, 132};
+const QByteArray kSum = "3a1b5e07dd0bdd0a5a2a7f0b26e1f4c66b1ae5d1c5b3a6d3f0c2e4b8a9d7c6e5";
+
+}  // namespace
+
+// A restore's marker in both its phases: "verbaro restore marker 2", the working names, then
+// what the restore replaces, or (replacing) the copies' proof.
+TEST_F(RecordsOnDisk, ARestoreMarkerKeepsItsBytes) {
+    const QString dico = dir.file(QStringLiteral("Lexique.dico"));
+    RestorePlan copying;
+    copying.dicoPath = dico;
+    copying.file = dir.file(QStringLiteral("Lexique.dico.restore-0123456789ab"));
+    copying.oldPictures = dir.file(QStringLiteral("Lexique_img.old-0123456789ab"));
+    copying.proof.replacesFile = kFile;
+    RestorePlan replacing = copying;
+    replacing.phase = RestorePlan::Phase::Replacing;
+    replacing.pictures = dir.file(QStringLiteral("Lexique_img.restore-0123456789ab"));
+    replacing.proof.file = {15, kSum};
+    replacing.proof.pictures = PicturesProof{{"a b.png", PictureProof::Kind::File, 3, kSum},
+                                             {"sons", PictureProof::Kind::Folder, 0, {}}};
+    replacing.proof.replacesPictures = kOtherFile;
+    const struct {
+        const char *phase;
+        const RestorePlan &plan;
+        QByteArray bytes;
+    } cases[] = {
+        {"copying", copying,
+         "verbaro restore marker 2\n"
+         "phase=copying\n"
+         "file=Lexique.dico.restore-0123456789ab\n"
+         "pictures=\n"
+         "old=Lexique_img.old-0123456789ab\n"
+         "replaces=15 1767225600123456789 2049 131\n"
+         "replaces-pictures=absent\n"},
+        {"replacing", replacing,
+         "verbaro restore marker 2\n"
+         "phase=replacing\n"
+         "file=Lexique.dico.restore-0123456789ab\n"
+         "pictures=Lexique_img.restore-0123456789ab\n"
+         "old=Lexique_img.old-0123456789ab\n"
+         "proof-file=15 3a1b5e07dd0bdd0a5a2a7f0b26e1f4c66b1ae5d1c5b3a6d3f0c2e4b8a9d7c6e5\n"
+         "proof-pictures=2\n"
+         "proof-picture=f 3 3a1b5e07dd0bdd0a5a2a7f0b26e1f4c66b1ae5d1c5b3a6d3f0c2e4b8a9d7c6e5 a%20b.png\n"
+         "proof-picture=d 0 - sons\n"
+         "proof-replaces=15 1767225600123456789 2049 131\n"
+         "proof-replaces-pictures=4096 1767225600000000000 2049 132\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.phase);
+        ASSERT_TRUE(writeRestoreMarker(c.plan));
+        EXPECT_EQ(fileBytes(restoreMarkerPath(dico)), c.bytes);
+        QFile::remove(restoreMarkerPath(dico));
+        writeFile(restoreMarkerPath(dico), c.bytes);
+        const std::optional<RestorePlan> read = readRestoreMarker(dico);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->phase, c.plan.phase);
+        EXPECT_EQ(read->file, c.plan.file);
+        EXPECT_EQ(read->pictures, c.plan.pictures);
+        EXPECT_EQ(read->oldPictures, c.plan.oldPictures);
+        EXPECT_EQ(read->proof, c.plan.proof);
+    }
+}
+
+// A copy's record ("verbaro copy record") left beside a copy cut short once both parts were
+// whole: the recovery reads it and puts the copy in place.
+TEST_F(RecordsOnDisk, ACopysRecordKeepsItsBytes) {
+    const QString folder = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(folder);
+    QDir().mkpath(dir.file(QStringLiteral("source")));
+    const QString made = testsupport::makeDictionary(dir.file(QStringLiteral("source")),
+                                                     QStringLiteral("Lexique.dico"), {{"mot", "", "", ""}});
+    const QString target = QDir(folder).filePath(QStringLiteral("Lexique.dico"));
+    const QString placing = target + QStringLiteral(".placing-0123456789ab");
+    ASSERT_TRUE(QFile::copy(made, placing));
+    const QByteArray bytes = fileBytes(placing);
+    writeFile(target + QStringLiteral(".record-0123456789ab"),
+              "verbaro copy record\n"
+              "copy=0123456789ab\n"
+              "state=ready\n"
+              "proof-file=" +
+                  QByteArray::number(bytes.size()) + ' ' + platform::fileChecksum(placing) +
+                  "\n"
+                  "proof-pictures=none\n"
+                  "proof-replaces=absent\n"
+                  "proof-replaces-pictures=absent\n");
+    const CopyRecovery recovery = recoverUnfinishedCopies(folder, keyText(app));
+    EXPECT_EQ(recovery.handled, QStringList{QStringLiteral("Lexique.dico")});
+    EXPECT_TRUE(recovery.left.isEmpty()) << recovery.left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(fileBytes(target), bytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{QStringLiteral("Lexique.dico")});
+}
+
+// The folder's record of copies ("verbaro backup copies 1"): each copy's verdict, checksum,
+// identity and percent-encoded name, and the dictionary file last found damaged.
+TEST_F(RecordsOnDisk, TheRecordOfCopiesKeepsItsBytes) {
+    const QString backups = dir.file(QStringLiteral("backups"));
+    const QString dico = dir.file(QStringLiteral("one/Lexique.dico"));
+    writeFile(dico, "dictionary");
+    writeFile(QDir(backups).filePath(QStringLiteral("copie été.dico")), "a copy");
+    writeFile(QDir(backups).filePath(QStringLiteral("copy.dico")), "another copy");
+    const platform::FileIdentity first =
+        platform::fileIdentity(QDir(backups).filePath(QStringLiteral("copie été.dico")));
+    const platform::FileIdentity second =
+        platform::fileIdentity(QDir(backups).filePath(QStringLiteral("copy.dico")));
+    const QByteArray today =
+        "verbaro backup copies 1\n"
+        "copy=damaged - " +
+        first.text().toUtf8() +
+        " copie%20%C3%A9t%C3%A9.dico\n"
+        "copy=whole " +
+        kSum + ' ' + second.text().toUtf8() +
+        " copy.dico\n"
+        "damaged-dictionary=" +
+        kFile.text().toUtf8() + " copie%20%C3%A9t%C3%A9.dico\n";
+    {
+        CopyRecords written(backups, dico);
+        written.note(QStringLiteral("copy.dico"), CopyVerdict::Whole, kSum);
+        written.note(QStringLiteral("copie été.dico"), CopyVerdict::Damaged);
+        written.noteDamagedDictionary(kFile, QStringLiteral("copie été.dico"));
+        ASSERT_TRUE(written.save());
+        EXPECT_EQ(fileBytes(written.path()), today);
+        ASSERT_TRUE(QFile::remove(written.path()));
+        writeFile(written.path(), today);
+    }
+    const CopyRecords read(backups, dico);
+    EXPECT_EQ(read.verdictOf(QStringLiteral("copy.dico")), CopyVerdict::Whole);
+    EXPECT_EQ(read.checksumOf(QStringLiteral("copy.dico")), kSum);
+    EXPECT_EQ(read.verdictOf(QStringLiteral("copie été.dico")), CopyVerdict::Damaged);
+    EXPECT_EQ(read.damagedCopyOf(kFile), QStringLiteral("copie été.dico"));
+}
+
+// The remembered structure verdicts ("verbaro-structure-verdicts"): one line for each file, by
+// its identity, oldest first.
+TEST_F(RecordsOnDisk, TheStructureVerdictsKeepTheirBytes) {
+    const QString path = structureVerdictsPath();
+    QFile::remove(path);
+    ASSERT_TRUE(rememberVerdict(kFile, StructureVerdict::Whole));
+    ASSERT_TRUE(rememberVerdict(kOtherFile, StructureVerdict::Damaged));
+    const QByteArray today =
+        "verbaro-structure-verdicts\n"
+        "whole=15 1767225600123456789 2049 131\n"
+        "damaged=4096 1767225600000000000 2049 132\n";
+    EXPECT_EQ(fileBytes(path), today);
+    ASSERT_TRUE(QFile::remove(path));
+    writeFile(path, today);
+    EXPECT_EQ(rememberedVerdict(kFile), StructureVerdict::Whole);
+    EXPECT_EQ(rememberedVerdict(kOtherFile), StructureVerdict::Damaged);
+    EXPECT_EQ(rememberedVerdict({true, 1, 2, 3, 4}), StructureVerdict::Unknown);
+}
+
+// The record of installed dictionaries: one line each, the program folder, the name and the
+// installed path between tabs. A dictionary it names, still installed, is not installed again.
+TEST_F(RecordsOnDisk, TheRecordOfInstalledDictionariesKeepsItsBytes) {
+    DeliveredPlaces places;
+    places.programFolder = dir.file(QStringLiteral("program"));
+    places.dicosPath = dir.file(QStringLiteral("dicos"));
+    places.recordFile = dir.file(QStringLiteral("config/delivered.cfg"));
+    QDir().mkpath(places.dicosPath);
+    const auto deliver = [&] {
+        writeFile(QDir(places.programFolder).filePath(QString::fromLatin1(kBundleMarker)), "Lexique.dico\n");
+        writeFile(QDir(places.programFolder).filePath(QStringLiteral("Lexique.dico")), "delivered");
+    };
+    deliver();
+    const DeliveredInstall done = installDeliveredDictionary(places);
+    ASSERT_EQ(done.outcome, DeliveredInstall::Outcome::Installed);
+    const QByteArray today =
+        places.programFolder.toUtf8() + "\tLexique.dico\t" + done.installedPath.toUtf8() + '\n';
+    EXPECT_EQ(fileBytes(places.recordFile), today);
+    ASSERT_TRUE(QFile::remove(places.recordFile));
+    writeFile(places.recordFile, today);
+    deliver();
+    EXPECT_EQ(installDeliveredDictionary(places).outcome, DeliveredInstall::Outcome::AlreadyInstalled);
+}

@@ -1,0 +1,116 @@
+// The one copy loop of whole files: a file copied whole, and the first bytes of one (a
+// dictionary's pages) hashed as they are copied, both through a working name renamed into place.
+#include "platform/file_operations.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <functional>
+
+#include "platform/sha256.h"
+#include "support/sync_count.h"
+#include "support/test_support.h"
+
+using namespace platform;
+
+// The copy under its name holds exactly the bytes asked (all of them, the first ones, all when
+// asked beyond the end), over the file that was there, with the source's permissions, and the
+// hash given is of those bytes; no working name is left beside it.
+TEST(WholeCopies, TheCopyHoldsTheBytesAskedUnderItsNameAndNoWorkingNameStays) {
+    const QByteArray source = testsupport::patternedBytes(3 * 1024 * 1024 + 17);  // several pieces
+    const struct {
+        const char *what;
+        qint64 length;  // -2: copyFileWhole
+        qsizetype expected;
+    } cases[] = {
+        {"a file copied whole", -2, source.size()},
+        {"all of it, hashed", -1, source.size()},
+        {"its first bytes, hashed", 1024 * 1024 + 5, 1024 * 1024 + 5},
+        {"beyond its end, hashed", qint64(source.size()) * 2, source.size()},
+        {"none of it", 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder dir;
+        const QString from = dir.file(QStringLiteral("Lexique.dico"));
+        const QString to = dir.file(QStringLiteral("Copie.dico"));
+        testsupport::writeFile(from, source);
+        ASSERT_TRUE(setPermissions(from, 0640));
+        testsupport::writeFile(to, "the file it replaces");
+        Sha256 hash;
+        qint64 written = -1;
+        const FileFailure failure =
+            c.length == -2 ? copyFileWhole(from, to) : copyRegularFile(from, to, {c.length, &hash, &written});
+        ASSERT_FALSE(failure) << failure.reason().toStdString();
+        EXPECT_EQ(testsupport::fileBytes(to), source.left(c.expected));
+        EXPECT_EQ(permissionsOf(to), 0640u);
+        if (c.length != -2) {
+            EXPECT_EQ(written, c.expected);
+            EXPECT_EQ(hash.hex(),
+                      QCryptographicHash::hash(source.left(c.expected), QCryptographicHash::Sha256).toHex());
+        }
+        QStringList names = listItemNames(dir.path());
+        names.sort();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Copie.dico"), QStringLiteral("Lexique.dico")}));
+    }
+}
+
+// What is no regular file is never copied by its bytes: a FIFO or a folder is refused naming it,
+// the file under the copy's name stays as it was, and nothing is left beside it.
+TEST(WholeCopies, WhatIsNoRegularFileIsRefusedAndLeavesNothing) {
+    testsupport::TempFolder dir;
+    const QString fifo = dir.file(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.file(QStringLiteral("folder"));
+    QDir().mkpath(folder);
+    const QString to = dir.file(QStringLiteral("Copie.dico"));
+    testsupport::writeFile(to, "kept");
+    for (const QString &from : {fifo, folder}) {
+        SCOPED_TRACE(from.toStdString());
+        const FileFailure failure = copyRegularFile(from, to);
+        EXPECT_EQ(failure.error, std::make_error_code(std::errc::invalid_argument));
+        EXPECT_EQ(failure.path, from);
+        EXPECT_EQ(testsupport::fileBytes(to), QByteArray("kept"));
+        EXPECT_EQ(listItemNames(dir.path()).size(), 3);
+    }
+}
+
+// The copy reaches the disk before it takes its name: the working file is synced before its
+// rename (the file synced is the one now under the copy's name), and its folder after it. That
+// the bytes are on the disk once the calls return shows only after a power cut; the calls that
+// put them there are what is tested here.
+TEST(WholeCopies, TheCopyIsSyncedBeforeItsRenameAndItsFolderAfter) {
+    const struct {
+        const char *what;
+        std::function<FileFailure(const QString &from, const QString &to)> copy;
+    } cases[] = {
+        {"a file copied whole",
+         [](const QString &from, const QString &to) { return copyFileWhole(from, to); }},
+        {"a file's first bytes, hashed",
+         [](const QString &from, const QString &to) {
+             Sha256 hash;
+             return copyRegularFile(from, to, {4096, &hash, nullptr});
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder dir;
+        const QString from = dir.file(QStringLiteral("Lexique.dico"));
+        const QString to = dir.file(QStringLiteral("Copie.dico"));
+        testsupport::writeFile(from, testsupport::patternedBytes(100000));
+        testsupport::writeFile(to, "the file it replaces");
+        std::vector<testsupport::SyncedFile> synced;
+        {
+            const testsupport::SyncCount syncs;
+            ASSERT_FALSE(c.copy(from, to));
+            synced = syncs.files();
+        }
+        const FileIdentity copy = fileIdentity(to), folder = fileIdentity(dir.path());
+        EXPECT_EQ(synced, (std::vector<testsupport::SyncedFile>{{copy.device, copy.inode},
+                                                                {folder.device, folder.inode}}));
+    }
+}

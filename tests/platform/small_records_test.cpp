@@ -1,0 +1,115 @@
+// The small records the program leaves beside files: written whole, read only from a regular
+// file, and each kind in the bytes that earlier runs wrote.
+#include "platform/small_records.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <cstring>
+#include <future>
+
+#include "platform/own_journal.h"
+#include "platform/special_folders.h"
+#include "support/test_support.h"
+
+using namespace platform;
+
+namespace {
+
+const QString kKind = QStringLiteral("verbaro test record 1");
+
+}  // namespace
+
+// A record's name that holds a FIFO, a socket, a link or a folder is never opened: the reader
+// says what is there and returns at once, even with a writer holding the FIFO open.
+TEST(SmallRecords, ARecordNameThatIsNoFileIsNeverOpened) {
+    testsupport::TempFolder dir;
+    const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "verbaro", 7), 7);
+    const QString socketPath = QDir(dir.path()).filePath(QStringLiteral("socket"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("file"));
+    testsupport::writeFile(file, kKind.toUtf8() + "\n");
+    const QString link = QDir(dir.path()).filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(file, link));
+    for (const QString &path : {fifo, socketPath, link, dir.path(), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        // Run aside so that a reader held by the FIFO fails the test instead of holding it.
+        auto reading = std::async(std::launch::async, [&] { return readWorkingRecord(path, kKind).status; });
+        if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ::close(writer);  // lets a held reader go
+            ADD_FAILURE() << "the reader opened it";
+            reading.wait();
+            continue;
+        }
+        EXPECT_EQ(reading.get(), RecordRead::Status::NotPlain);
+        EXPECT_TRUE(platform::fileChecksum(path).isEmpty());
+    }
+    char left[8] = {};
+    EXPECT_EQ(::read(writer, left, sizeof left), 7) << "nothing was read out of the FIFO";
+    ::close(writer);
+    ::close(sock);
+    EXPECT_EQ(readWorkingRecord(file, kKind).status, RecordRead::Status::Read);
+}
+
+// The writer's temporary file of a record, cut short anywhere, begins as the record does.
+TEST(SmallRecords, ARecordCutShortBeginsAsARecord) {
+    WorkingRecord record;
+    record.kind = kKind;
+    record.add(QStringLiteral("phase"), QStringLiteral("ready"));
+    const QByteArray bytes = recordBytes(record);
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut)
+        EXPECT_TRUE(beginsWorkingRecord(bytes.left(cut), kKind)) << cut;
+    EXPECT_FALSE(beginsWorkingRecord("verbaro test", QStringLiteral("verbaro other")));
+    EXPECT_FALSE(beginsWorkingRecord("phase=ready\n", kKind));
+}
+
+// The record that this program has a file open for writing, in the bytes every run has written
+// ("path=", the file's canonical path, "identity=", its device and inode): the program writes
+// them so, and such a record left by an earlier run proves the hot journal beside the file the
+// program's own, which is then not set aside; without it, the journal is set aside.
+TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
+    testsupport::TempFolder dir;
+    const QString file = dir.file(QStringLiteral("Lexique.dico"));
+    testsupport::writeFile(file, testsupport::patternedBytes(4096));
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    const FileIdentity id = fileIdentity(canonical);
+    const QByteArray idText = QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode);
+    const QByteArray today = "path=" + canonical.toUtf8() + "\nidentity=" + idText + "\n";
+    const QString folder = QDir(programConfigFolder()).filePath(QStringLiteral("open-for-writing"));
+    const QString prefix =
+        QString::fromLatin1(QCryptographicHash::hash(idText, QCryptographicHash::Sha256).toHex().left(32)) +
+        QLatin1Char('-');
+    {
+        const OpenForWriting open(file);
+        ASSERT_TRUE(open.written());
+        const QStringList records = QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files);
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(testsupport::fileBytes(QDir(folder).filePath(records[0])), today);
+    }
+    const QString journal = file + QStringLiteral("-journal");
+    testsupport::writeFile(journal, QByteArray(512, '\x01'));  // a header written: hot
+    const QString earlier = QDir(folder).filePath(prefix + QStringLiteral("999999-1"));
+    testsupport::writeFile(earlier, today);
+    EXPECT_TRUE(setAsideForeignJournals(file).empty());
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    ASSERT_TRUE(QFile::remove(earlier));
+    EXPECT_EQ(setAsideForeignJournals(file).size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
