@@ -287,6 +287,33 @@ public:
         ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
     }
 
+    // The user's file as it was, and then changed (an entry added), kept beside it as
+    // "<name>.kept": another file, to be put back under the file's name.
+    void keepChangedCopy(const QString &path) {
+        const QString kept = path + QStringLiteral(".kept");
+        ASSERT_TRUE(QFile::copy(path, kept));
+        Connection c = connectDictionary(kept, key());
+        ASSERT_TRUE(c.db) << c.error.toStdString();
+        c.db->execute(
+            QStringLiteral("INSERT INTO Verbaro (ID, mot, def, tag, visible) VALUES (1001, 'later', "
+                           "'<p>kept</p>', 0, 1);"));
+    }
+
+    // Every entry of the file read alone (nothing beside it replayed), one "ID headword definition"
+    // a line.
+    QStringList entriesAlone(const QString &path) {
+        Connection c = connectDictionary(path, key(), platform::Database::Mode::FileAlone);
+        if (!c.db) return {c.error};
+        return entries(c);
+    }
+    static QStringList entries(Connection &c) {
+        QStringList found;
+        platform::Statement st =
+            c.db->prepare(QStringLiteral("SELECT ID, mot, def FROM Verbaro ORDER BY ID"));
+        while (st.step()) found << st.text(0) + QLatin1Char(' ') + st.text(1) + QLatin1Char(' ') + st.text(2);
+        return found;
+    }
+
     // The user's own entry, added to the user's copy.
     void addOwnEntry(const QString &path) {
         Connection c = connectDictionary(path, key());
@@ -403,7 +430,7 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
          [](Journals &t, const QString &, const QString &user) {
              // The user's file as it was, put back over it after the crash: another file under
              // the same name.
-             ASSERT_TRUE(QFile::copy(user, user + QStringLiteral(".kept")));
+             t.keepChangedCopy(user);
              t.crashMidTransaction(user);
              ASSERT_TRUE(QFile::remove(user));
              ASSERT_TRUE(QFile::rename(user + QStringLiteral(".kept"), user));
@@ -412,7 +439,7 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
         {"a journal of an earlier version's crash (its record named by the path), but the file "
          "replaced since",
          [](Journals &t, const QString &, const QString &user) {
-             ASSERT_TRUE(QFile::copy(user, user + QStringLiteral(".kept")));
+             t.keepChangedCopy(user);
              t.crashMidTransaction(user);
              t.asEarlierVersionsRecord(user);
              ASSERT_TRUE(QFile::remove(user));
@@ -443,9 +470,12 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
         c.plant(*this, author, user);
         QList<QByteArray> planted;
         for (const QString &suffix : c.suffixes) planted << bytes(user + suffix);
+        const QStringList before = entriesAlone(user);
 
         Connection opened = connectDictionary(user, key());
         ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_EQ(entries(opened).join(QLatin1Char('\n')).toStdString(),
+                  before.join(QLatin1Char('\n')).toStdString());
         EXPECT_EQ(count(opened, QStringLiteral("mot = 'mine'")), 1);
         EXPECT_EQ(count(opened, QStringLiteral("mot = 'article'")), 1);
         EXPECT_EQ(count(opened, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
@@ -462,6 +492,39 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
         const Wholeness w = checkDictionaryWhole(user, key());
         EXPECT_TRUE(w.whole()) << w.reason.toStdString();
     }
+}
+
+// From the judgement of what lies beside the file until all is moved, the engine's shared lock is
+// held: no other connection can take the file for writing (nor roll a journal back) meanwhile.
+TEST_F(Journals, TheSharedLockIsHeldUntilAllIsMoved) {
+    const QString author = makeLexique(dir.file(QStringLiteral("author")));
+    const QString user = dir.file(QStringLiteral("dicos/Lexique.dico"));
+    QDir().mkpath(QFileInfo(user).absolutePath());
+    ASSERT_TRUE(QFile::copy(author, user));
+    crashMidTransaction(author);
+    moveBeside(author, user, "-journal");
+    // Another connection asks for the file for writing: the engine's answer.
+    const auto takeForWriting = [&] {
+        sqlite3 *db = nullptr;
+        const QByteArray k = key();
+        int rc = sqlite3_open_v2(QFile::encodeName(user).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return rc;
+    };
+    int meanwhile = SQLITE_OK;
+    const platform::OpeningJournals found = platform::setAsideForeignJournals(user, [&] {
+        meanwhile = takeForWriting();
+        return true;
+    });
+    EXPECT_EQ(meanwhile & 0xff, SQLITE_BUSY);
+    ASSERT_EQ(found.setAside.size(), size_t(1));
+    EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("-journal")));
+    EXPECT_EQ(takeForWriting(), SQLITE_OK);
+    EXPECT_TRUE(checkDictionaryWhole(user, key()).whole());
 }
 
 // The user is told which file was set aside, under which name, and why.
