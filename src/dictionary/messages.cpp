@@ -92,6 +92,10 @@ BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetA
     return {app.Str_Attention, app.Msg_JournalEcarte + kLineEnd + lines.join(kLineEnd), 0, 300};
 }
 
+BoxText leftJournalBox(const Verbaro &app, const QString &journal) {
+    return {app.Str_Attention, app.Msg_JournalLaisse + kLineEnd + fileLine(app, journal), 0, 300};
+}
+
 BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
     // The file opened with the key but is not a dictionary: the box says the dictionary cannot be
     // loaded, besides the file's name.

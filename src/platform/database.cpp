@@ -253,6 +253,19 @@ QByteArray fileAloneUri(const QString &path) {
 
 }  // namespace
 
+// True when the file read alone (no journal beside it replayed) passes the engine's check of its
+// b-trees, every page read through the cipher.
+bool Database::readsWholeAlone(const QString &path, const QByteArray &key) {
+    try {
+        Database alone;
+        alone.open(path, key, Mode::FileAlone);
+        Statement check = alone.prepare(QStringLiteral("PRAGMA quick_check(1);"));
+        return check.step() && check.text(0) == QLatin1String("ok");
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
 Database::Database() = default;
 
 Database::~Database() { close(); }
@@ -279,11 +292,22 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     if ((info.exists() || info.isSymLink()) && !info.isFile())
         throw DatabaseError(QStringLiteral("not a regular file"), SQLITE_CANTOPEN);
     setAside_.clear();
+    leftJournal_.clear();
     noRecordFolder_.clear();
     noRecordReason_.clear();
-    if (mode != Mode::FileAlone) setAside_ = setAsideForeignJournals(path);
+    if (mode != Mode::FileAlone) {
+        const OpeningJournals journals =
+            setAsideForeignJournals(path, [&] { return readsWholeAlone(path, key); });
+        setAside_ = journals.setAside;
+        leftJournal_ = journals.leftInPlace;
+    }
+    // Beside a journal left in place the file is read as it lies, read-only: the engine would
+    // replay the journal at the first read.
+    const bool alone = mode == Mode::FileAlone || !leftJournal_.isEmpty();
+    if (alone && mode != Mode::FileAlone)
+        flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     const bool existed = info.exists();
-    const QByteArray file = mode == Mode::FileAlone ? fileAloneUri(path) : QFile::encodeName(path);
+    const QByteArray file = alone ? fileAloneUri(path) : QFile::encodeName(path);
     const auto connect = [&](int openFlags) {
         sqlite3 *db = nullptr;
         const int opened = sqlite3_open_v2(file.constData(), &db, openFlags, nullptr);
@@ -304,7 +328,7 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     // Without it nothing is written to the file: it is read only, or not made.
     // (A database in memory leaves no journal.)
     const bool inMemory = path.isEmpty() || path == QLatin1String(":memory:");
-    if ((mode == Mode::ReadWrite || mode == Mode::ReadWriteCreate) && !inMemory) {
+    if ((mode == Mode::ReadWrite || mode == Mode::ReadWriteCreate) && !inMemory && !alone) {
         openForWriting_ = std::make_unique<OpenForWriting>(path);
         if (!openForWriting_->written()) {
             const RecordFailure failure = openForWriting_->failure();
@@ -396,6 +420,9 @@ QString Database::engineMessage(int rc, const char *message) const {
     // Read-only for want of the record of its opening for writing: where, and why.
     if ((rc & 0xff) == SQLITE_READONLY && !noRecordFolder_.isEmpty())
         return engine + QLatin1Char('\n') + noRecordFolder_ + QStringLiteral(": ") + noRecordReason_;
+    // Read-only for the journal left beside it: which.
+    if ((rc & 0xff) == SQLITE_READONLY && !leftJournal_.isEmpty())
+        return engine + QLatin1Char('\n') + leftJournal_;
     return engine;
 }
 

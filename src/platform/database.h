@@ -145,6 +145,10 @@ public:
     // reason. Empty otherwise.
     QString noRecordFolder() const { return noRecordFolder_; }
     QString noRecordReason() const { return noRecordReason_; }
+    // When the last opening left a hot journal in place that nothing proves this program's own,
+    // beside a file that does not read whole without it (own_journal.h): the journal. The file
+    // was then read alone, read-only. Empty otherwise.
+    QString leftJournal() const { return leftJournal_; }
     // True once a statement of this connection met a page that failed its check (for the life
     // of the opening, across the reconnections below).
     bool damageMet() const { return damageMet_; }
@@ -237,6 +241,7 @@ private:
     DatabaseError failure(const QString &message, int code, bool compiling = false) const;
     // A new engine connection in place of one whose cipher stopped (setConnectionSetup).
     void reconnectIfStopped();
+    static bool readsWholeAlone(const QString &path, const QByteArray &key);
 
     sqlite3 *db_ = nullptr;
     QString path_;
@@ -248,6 +253,7 @@ private:
     std::vector<SetAsideFile> setAside_;
     std::unique_ptr<OpenForWriting> openForWriting_;
     QString noRecordFolder_, noRecordReason_;
+    QString leftJournal_;
     mutable bool damageMet_ = false;
     mutable bool cipherStopped_ = false;  // a page failed its check on the engine connection
     bool keyed_ = false;

@@ -16,6 +16,8 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "platform/file_operations.h"
 #include "platform/small_records.h"
@@ -110,7 +112,7 @@ JournalState journalState(const QString &journal, const QString &database) {
 
 // ---- The records -----------------------------------------------------------------------
 
-// The records live here, private to the user.
+// The records of this configuration live here, private to the user.
 QString recordFolder() {
     const QString config = programConfigFolder();
     return config.isEmpty() ? QString() : QDir(config).filePath(QStringLiteral("open-for-writing"));
@@ -128,54 +130,112 @@ QString identity(const QString &path) {
     return id.present ? QStringLiteral("%1 %2").arg(id.device).arg(id.inode) : QString();
 }
 
-// Every record of one file starts with the hash of its identity, whichever name it was open under.
-QString recordPrefix(const QString &id) {
+QString hexHash(const QString &text, int digits) {
     return QString::fromLatin1(
-               QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex().left(32)) +
-           QLatin1Char('-');
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(digits));
+}
+
+// Every record of one file in the configuration folder starts with the hash of its identity,
+// whichever name it was open under.
+QString recordPrefix(const QString &id) { return hexHash(id, 32) + QLatin1Char('-'); }
+
+// Every record beside the file `base` starts so: named from the file's name, in its folder.
+QString besidePrefix(const QString &base) {
+    return QStringLiteral(".verbaro-writing-") + hexHash(QFileInfo(base).fileName(), 16) + QLatin1Char('-');
+}
+
+// Where the records of `path` are looked for, and how their names start.
+struct RecordPlace {
+    QString folder;
+    QStringList prefixes;
+    bool beside = false;  // beside the file, not in the configuration folder
+};
+
+// The records of `path` in the configuration folder, under its identity `id` (and those that
+// earlier versions named by the file's path), and those beside the file.
+std::vector<RecordPlace> recordPlaces(const QString &path, const QString &id) {
+    std::vector<RecordPlace> places;
+    const QString config = recordFolder();
+    if (!config.isEmpty()) places.push_back({config, {recordPrefix(id), recordPrefix(fileKey(path))}});
+    const QString key = fileKey(path);
+    places.push_back({QFileInfo(key).absolutePath(), {besidePrefix(key)}, true});
+    return places;
+}
+
+QStringList recordNames(const RecordPlace &place) {
+    QStringList patterns;
+    for (const QString &prefix : place.prefixes) patterns << prefix + QLatin1Char('*');
+    return QDir(place.folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
 }
 
 // A record is two short lines.
 constexpr qint64 kMaxRecordBytes = 65536;
+
+// What a record says: the file's canonical path, and "identity=<device> <inode>". Nothing for
+// what is no record (not a regular file, or other bytes).
+struct RecordLines {
+    QString key, identity;
+};
+
+std::optional<RecordLines> readRecord(const QString &path) {
+    const PlainRead record = readRecordFile(path, kMaxRecordBytes);
+    if (record.status != PlainRead::Status::Read) return {};
+    const QStringList lines = QString::fromUtf8(record.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() != 2 || !lines[0].startsWith(QLatin1String("path=")) ||
+        !lines[1].startsWith(QLatin1String("identity=")))
+        return {};
+    return RecordLines{lines[0].mid(5), lines[1]};
+}
 
 // "path=<the file's canonical path>\nidentity=<device> <inode>\n"
 QString recordText(const QString &key, const QString &id) {
     return QStringLiteral("path=%1\nidentity=%2\n").arg(key, id);
 }
 
-// The records this process holds now, by name: never taken for those of an earlier run.
+// The records this process holds now, by path: never taken for those of an earlier run.
 QMutex liveMutex;
 QSet<QString> &liveRecords() {
-    static QSet<QString> names;
-    return names;
+    static QSet<QString> paths;
+    return paths;
 }
 
-bool isLive(const QString &name) {
+bool isLive(const QString &record) {
     const QMutexLocker lock(&liveMutex);
-    return liveRecords().contains(name);
+    return liveRecords().contains(record);
 }
 
-// The names under which records say that this program had this very file open for writing.
-QStringList recordedNames(const QString &path) {
-    const QString folder = recordFolder();
-    const QString id = identity(path);
-    if (folder.isEmpty() || id.isEmpty()) return {};
-    const QString wantedId = QStringLiteral("identity=%1").arg(id);
+// True when the process that a record's name gives (after its prefix) may still run: one this
+// process cannot signal (another user's) is taken for running.
+bool writerMayRun(const QString &name, const QString &prefix) {
+    const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
+    return pid > 0 && pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// What the records of a file say: under which names this program had that very file open for
+// writing (in the configuration folder), and whether a record beside the file names it.
+struct Recorded {
     QStringList names;
-    // (Records written before they were named by the file's identity are named by its path.)
-    const QStringList patterns{recordPrefix(id) + QLatin1Char('*'),
-                               recordPrefix(fileKey(path)) + QLatin1Char('*')};
-    for (const QString &name : QDir(folder).entryList(patterns, QDir::Files)) {
-        const PlainRead record = readRecordFile(QDir(folder).filePath(name), kMaxRecordBytes);
-        if (record.status != PlainRead::Status::Read) continue;
-        const QStringList lines =
-            QString::fromUtf8(record.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (lines.size() != 2 || lines[1] != wantedId || !lines[0].startsWith(QLatin1String("path=")))
-            continue;
-        const QString key = lines[0].mid(5);
-        if (!names.contains(key)) names << key;
+    bool beside = false;
+};
+
+Recorded recorded(const QString &path) {
+    Recorded found;
+    const QString id = identity(path);
+    if (id.isEmpty()) return found;
+    const QString wantedId = QStringLiteral("identity=%1").arg(id);
+    for (const RecordPlace &place : recordPlaces(path, id)) {
+        for (const QString &name : recordNames(place)) {
+            const std::optional<RecordLines> record = readRecord(QDir(place.folder).filePath(name));
+            // A record proves only the file it names: another file under that name (the file
+            // replaced since, or a copy of the folder) is not the one it was written for.
+            if (!record || record->identity != wantedId) continue;
+            if (place.beside)
+                found.beside = true;
+            else if (!found.names.contains(record->key))
+                found.names << record->key;
+        }
     }
-    return names;
+    return found;
 }
 
 // ---- Setting aside ---------------------------------------------------------------------
@@ -204,10 +264,13 @@ SetAsideFile setAside(const QString &beside) {
     return {QDir::toNativeSeparators(beside), QDir::toNativeSeparators(to)};
 }
 
-// What is to be done with each file beside a database, judged before anything is done.
+// What is to be done with each file beside a database, judged before anything is done, under
+// the engine's shared lock, which is held until what is judged has been done.
 struct Judgement {
-    QStringList foreign;  // to set aside
-    QStringList own;      // the program's own hot journals, and cold ones
+    std::unique_ptr<EngineLocks> locks;
+    QStringList foreign;   // to set aside
+    QStringList own;       // the program's own hot journals, and cold ones
+    QStringList unproven;  // hot journals that no record proves the program's own
 };
 
 // Why the journals beside a file are judged.
@@ -219,29 +282,31 @@ enum class Purpose {
 // Judges what lies beside `path`; throws when the file must not be opened (setAsideForeignJournals)
 // or replaced.
 Judgement judge(const QString &path, Purpose purpose) {
+    Judgement j;
     // Under the engine's shared lock: no journal can be rolled back, nor a commit begin, meanwhile.
-    const EngineLocks locks(path);
+    j.locks = std::make_unique<EngineLocks>(path);
     // Beside the name given and beside the file it leads to, when that is a link.
     QStringList bases{QFileInfo(path).absoluteFilePath()};
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty() && !bases.contains(canonical)) bases << canonical;
+    // While a writer lives, whatever lies beside the file is its own, in use.
     for (const QString &base : bases) {
-        if (locks.writerLives() && itemPresent(journalOf(base)))
-            throw JournalRefusal(JournalRefusal::Why::InUse, journalOf(base));
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            if (j.locks->writerLives() && itemPresent(base + QLatin1String(suffix)))
+                throw JournalRefusal(JournalRefusal::Why::InUse, base + QLatin1String(suffix));
         if (walIndexInUse(base + QStringLiteral("-shm")))
             throw JournalRefusal(JournalRefusal::Why::InUse, base + QStringLiteral("-wal"));
     }
-    const QStringList recorded = recordedNames(path);
-    const bool ownHere = recorded.contains(fileKey(path));
+    const Recorded records = recorded(path);
+    const bool ownHere = records.beside || records.names.contains(fileKey(path));
     if (!ownHere && purpose == Purpose::Opening) {
         // The program was ended while it wrote the file under another of its names: the change
         // is rolled back through that name only.
-        for (const QString &other : recorded)
+        for (const QString &other : records.names)
             if (journalState(journalOf(other), other) == JournalState::Hot &&
                 identity(other) == identity(path))
                 throw JournalRefusal(JournalRefusal::Why::JournalElsewhere, other);
     }
-    Judgement j;
     for (const QString &base : bases) {
         const QString journal = journalOf(base);
         switch (journalState(journal, path)) {
@@ -252,7 +317,7 @@ Judgement judge(const QString &path, Purpose purpose) {
                 break;
             case JournalState::Hot:
                 if (!ownHere) {
-                    j.foreign << journal;
+                    (purpose == Purpose::Opening ? j.unproven : j.foreign) << journal;
                     break;
                 }
                 j.own << journal;
@@ -284,10 +349,20 @@ JournalRefusal::JournalRefusal(Why why, const QString &path)
       why_(why),
       path_(QDir::toNativeSeparators(path)) {}
 
-std::vector<SetAsideFile> setAsideForeignJournals(const QString &path) {
-    std::vector<SetAsideFile> moved;
-    for (const QString &beside : judge(path, Purpose::Opening).foreign) moved.push_back(setAside(beside));
-    return moved;
+OpeningJournals setAsideForeignJournals(const QString &path, const std::function<bool()> &readsWholeAlone) {
+    Judgement j = judge(path, Purpose::Opening);
+    OpeningJournals found;
+    // A hot journal that nothing proves this program's own may come from another copy of the
+    // file: replayed, it would write that copy's pages into this one. It goes only when the file
+    // reads whole without it; else it may be what keeps the file whole, and stays.
+    if (!j.unproven.isEmpty()) {
+        if (readsWholeAlone())
+            j.foreign << j.unproven;
+        else
+            found.leftInPlace = QDir::toNativeSeparators(j.unproven.front());
+    }
+    for (const QString &beside : j.foreign) found.setAside.push_back(setAside(beside));
+    return found;
 }
 
 std::vector<SetAsideFile> clearJournalsForReplacing(const QString &path) {
@@ -321,42 +396,49 @@ OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString key = fileKey(path);
-    prefix_ = recordPrefix(id);
     static std::atomic<quint64> records{0};
-    const QString name = prefix_ + QStringLiteral("%1-%2").arg(::getpid()).arg(++records);
-    const QString record = QDir(folder).filePath(name);
-    const WholeWrite written = writeRecordFile(record, recordText(key, id).toUtf8());
-    if (!written) {
-        failure_.reason = written.error;
-        return;
+    const QString run = QStringLiteral("%1-%2").arg(::getpid()).arg(++records);
+    const QByteArray text = recordText(key, id).toUtf8();
+    // In the configuration folder, then beside the file.
+    QStringList written;
+    for (const QString &record : {QDir(folder).filePath(recordPrefix(id) + run),
+                                  QDir(QFileInfo(key).absolutePath()).filePath(besidePrefix(key) + run)}) {
+        const WholeWrite write = writeRecordFile(record, text);
+        if (!write) {
+            for (const QString &done : written) QFile::remove(done);
+            failure_ = {QDir::toNativeSeparators(QFileInfo(record).absolutePath()), write.error};
+            return;
+        }
+        written << record;
+        const QMutexLocker lock(&liveMutex);
+        liveRecords().insert(record);
     }
-    record_ = record;
+    records_ = written;
     failure_ = {};
-    const QMutexLocker lock(&liveMutex);
-    liveRecords().insert(name);
 }
 
 OpenForWriting::~OpenForWriting() {
-    if (record_.isEmpty()) return;
-    QFile::remove(record_);
-    const QMutexLocker lock(&liveMutex);
-    liveRecords().remove(QFileInfo(record_).fileName());
+    for (const QString &record : records_) {
+        QFile::remove(record);
+        const QMutexLocker lock(&liveMutex);
+        liveRecords().remove(record);
+    }
 }
 
 void OpenForWriting::forgetEarlierRuns() const {
-    if (record_.isEmpty()) return;
+    if (records_.isEmpty()) return;
     // A journal the engine did not roll back is still the earlier run's to prove.
     const QString canonical = QFileInfo(path_).canonicalFilePath();
     for (const QString &base : {QFileInfo(path_).absoluteFilePath(), canonical})
         if (!base.isEmpty() && journalState(journalOf(base), path_) == JournalState::Hot) return;
-    const QDir folder(recordFolder());
-    const QStringList patterns{prefix_ + QLatin1Char('*'), recordPrefix(fileKey(path_)) + QLatin1Char('*')};
-    for (const QString &name : folder.entryList(patterns, QDir::Files)) {
-        // Another process of this program may hold the file open (its pid is alive): its record stays.
-        const qint64 pid = name.mid(prefix_.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
-        const bool otherRunning = pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) == 0;
-        if (!otherRunning && !isLive(name)) QFile::remove(folder.filePath(name));
-    }
+    for (const RecordPlace &place : recordPlaces(path_, identity(path_)))
+        for (const QString &name : recordNames(place)) {
+            // Another process of this program may hold the file open (it may be running): its
+            // record stays. Only what reads as a record goes.
+            const QString record = QDir(place.folder).filePath(name);
+            if (!writerMayRun(name, place.prefixes.front()) && !isLive(record) && readRecord(record))
+                QFile::remove(record);
+        }
 }
 
 }  // namespace platform

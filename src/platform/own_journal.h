@@ -1,16 +1,23 @@
 #pragma once
 // Which journal beside a database file may be replayed into it. The engine takes any file
 // named like the database plus "-journal" (or "-wal") for the database's own and replays it at
-// the next read: nothing else ties the two. A journal is judged here as the engine judges it: one
-// whose writer still lives (a process holds the engine's write lock on the database, or the
-// WAL's index) is in use and never touched; a "-journal" whose header the engine never wrote
-// (cold) is one the engine itself ignores; only a hot journal is replayed. A hot journal is this
-// program's own only when a record in the program's folder says that this program had that very
-// file (its identity, under that name) open for writing, and was then ended before it could
-// close it. Any other file under those names (a hot journal come from another copy of the file,
-// any "-wal" or "-shm": the program keeps its files in rollback mode, anything that is not a
-// regular file) is moved aside under a name of its own before the file is opened.
+// the next read: nothing else ties the two. A journal is judged here as the engine judges it:
+// while a writer lives (a process holds any of the engine's write locks on the database, or the
+// WAL's index), nothing beside the file is touched; a "-journal" whose header the engine never
+// wrote (cold) is one the engine itself ignores; only a hot journal is replayed. A hot journal
+// is this program's own only when a record says that this program had that very file (its
+// identity) open for writing, and was then ended before it could close it. The record lies
+// beside the file (so that every instance of the program, whatever its configuration folder,
+// finds it; a copy of the folder holds another file, which the record does not name), and
+// another in the program's configuration folder names the file's name (so that a crash under
+// another name of the file is found). A hot journal that no record proves is set aside only
+// when the file alone (the journal not replayed) reads whole; otherwise it is left in place and
+// the file is read alone, read-only. Anything else under those names (any "-wal" or "-shm": the
+// program keeps its files in rollback mode, anything that is not a regular file) is moved aside
+// under a name of its own before the file is opened.
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "platform/database.h"
@@ -39,12 +46,23 @@ private:
     QString path_;
 };
 
+// What the opening found beside a file.
+struct OpeningJournals {
+    std::vector<SetAsideFile> setAside;  // moved aside unused
+    // A hot journal that nothing proves the program's own, beside a file that does not read whole
+    // without it: left where it lies, and the file is to be read alone (read-only). Empty if none.
+    QString leftInPlace;
+};
+
 // Moves aside what lies beside `path` under the engine's journal names and is not this
-// program's own. Throws JournalRefusal when a journal is in use or the file's own change lies
-// beside another of its names, and DatabaseError (SQLITE_CANTOPEN) when a journal cannot be
-// moved or the program's own cannot be replayed (its folder cannot be written): the file must
-// not be opened then. Nothing is moved before it is known that the file may be opened.
-std::vector<SetAsideFile> setAsideForeignJournals(const QString &path);
+// program's own; a hot journal that no record proves is moved aside only when `readsWholeAlone`
+// says that the file, read alone, reads whole. Throws JournalRefusal when a writer lives or the
+// file's own change lies beside another of its names, and DatabaseError (SQLITE_CANTOPEN) when
+// a journal cannot be moved or the program's own cannot be replayed (its folder cannot be
+// written): the file must not be opened then. Nothing is moved before it is known that the file
+// may be opened, and the engine's shared lock on the file is held until all is moved: no
+// journal can be rolled back, nor a commit begin, meanwhile.
+OpeningJournals setAsideForeignJournals(const QString &path, const std::function<bool()> &readsWholeAlone);
 
 // Before `path` is replaced by another file: what lies beside it under the engine's journal
 // names belongs to the file that goes and must not be replayed into the new one. What the
@@ -54,14 +72,15 @@ std::vector<SetAsideFile> clearJournalsForReplacing(const QString &path);
 
 // Why the record that a file is open for writing could not be written.
 struct RecordFailure {
-    QString folder;  // the records' folder
+    QString folder;  // the folder it was to be written in
     QString reason;  // the system's reason
 };
 
-// The record that this process has a database file open for writing, for the life of the
-// object: written when it is made (the file exists by then), removed when it goes. Without it a
-// journal a crash leaves could not be told from one come from elsewhere: nothing is written
-// to the file unless written() is true.
+// The records that this process has a database file open for writing, for the life of the
+// object: written when it is made (the file exists by then), beside the file and in the
+// program's configuration folder, and removed when it goes. Without them a journal a crash
+// leaves could not be told from one come from elsewhere: nothing is written to the file unless
+// written() is true.
 class OpenForWriting {
 public:
     explicit OpenForWriting(const QString &path);
@@ -69,8 +88,8 @@ public:
     OpenForWriting(const OpenForWriting &) = delete;
     OpenForWriting &operator=(const OpenForWriting &) = delete;
 
-    bool written() const { return !record_.isEmpty(); }
-    // Why it could not be written, when it was not.
+    bool written() const { return !records_.isEmpty(); }
+    // Why they could not be written, when they were not.
     const RecordFailure &failure() const { return failure_; }
 
     // Once the file has been read (a journal of an earlier run rolled back): the records of
@@ -79,8 +98,7 @@ public:
 
 private:
     QString path_;
-    QString record_;  // the record's path; empty when it could not be written
-    QString prefix_;  // the start of the names of every record of the same file
+    QStringList records_;  // the records' paths; empty when they could not be written
     RecordFailure failure_;
 };
 

@@ -80,10 +80,12 @@ TEST(SmallRecords, ARecordCutShortBeginsAsARecord) {
     EXPECT_FALSE(beginsWorkingRecord("phase=ready\n", kKind));
 }
 
-// The record that this program has a file open for writing, in the bytes every run has written
-// ("path=", the file's canonical path, "identity=", its device and inode): the program writes
-// them so, and such a record left by an earlier run proves the hot journal beside the file the
-// program's own, which is then not set aside; without it, the journal is set aside.
+// The records that this program has a file open for writing, in the bytes every run has written
+// ("path=", the file's canonical path, "identity=", its device and inode), in the configuration
+// folder (named by the hash of the identity) and beside the file (named by the hash of its
+// name): the program writes them so, and such a record left by an earlier run, in either place,
+// proves the hot journal beside the file the program's own, which is then not set aside; without
+// one, the journal is set aside.
 TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
     testsupport::TempFolder dir;
     const QString file = dir.file(QStringLiteral("Lexique.dico"));
@@ -92,24 +94,39 @@ TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
     const FileIdentity id = fileIdentity(canonical);
     const QByteArray idText = QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode);
     const QByteArray today = "path=" + canonical.toUtf8() + "\nidentity=" + idText + "\n";
-    const QString folder = QDir(programConfigFolder()).filePath(QStringLiteral("open-for-writing"));
-    const QString prefix =
-        QString::fromLatin1(QCryptographicHash::hash(idText, QCryptographicHash::Sha256).toHex().left(32)) +
-        QLatin1Char('-');
+    const auto hash = [](const QByteArray &text, int digits) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(digits));
+    };
+    const struct {
+        QString folder, prefix;
+    } places[] = {
+        {QDir(programConfigFolder()).filePath(QStringLiteral("open-for-writing")),
+         hash(idText, 32) + QLatin1Char('-')},
+        {QFileInfo(canonical).absolutePath(),
+         QStringLiteral(".verbaro-writing-") + hash("Lexique.dico", 16) + QLatin1Char('-')},
+    };
     {
         const OpenForWriting open(file);
         ASSERT_TRUE(open.written());
-        const QStringList records = QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files);
-        ASSERT_EQ(records.size(), 1);
-        EXPECT_EQ(testsupport::fileBytes(QDir(folder).filePath(records[0])), today);
+        for (const auto &place : places) {
+            const QStringList records =
+                QDir(place.folder).entryList({place.prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(records.size(), 1) << place.folder.toStdString();
+            EXPECT_EQ(testsupport::fileBytes(QDir(place.folder).filePath(records[0])), today);
+        }
     }
     const QString journal = file + QStringLiteral("-journal");
-    testsupport::writeFile(journal, QByteArray(512, '\x01'));  // a header written: hot
-    const QString earlier = QDir(folder).filePath(prefix + QStringLiteral("999999-1"));
-    testsupport::writeFile(earlier, today);
-    EXPECT_TRUE(setAsideForeignJournals(file).empty());
-    EXPECT_TRUE(QFileInfo::exists(journal));
-    ASSERT_TRUE(QFile::remove(earlier));
-    EXPECT_EQ(setAsideForeignJournals(file).size(), 1u);
-    EXPECT_FALSE(QFileInfo::exists(journal));
+    const auto wholeAlone = [] { return true; };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.folder.toStdString());
+        testsupport::writeFile(journal, QByteArray(512, '\x01'));  // a header written: hot
+        const QString earlier = QDir(place.folder).filePath(place.prefix + QStringLiteral("999999-1"));
+        testsupport::writeFile(earlier, today);
+        EXPECT_TRUE(setAsideForeignJournals(file, wholeAlone).setAside.empty());
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        ASSERT_TRUE(QFile::remove(earlier));
+        EXPECT_EQ(setAsideForeignJournals(file, wholeAlone).setAside.size(), 1u);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
 }

@@ -68,9 +68,11 @@ Connection connectDictionary(const QString &path, const QByteArray &key, platfor
     try {
         db->open(path, key, mode);
         c.setAside = db->setAsideFiles();
+        c.leftJournal = db->leftJournal();
         prepareConnection(*db);
     } catch (const platform::DatabaseError &e) {
         c.setAside = db->setAsideFiles();
+        c.leftJournal = db->leftJournal();
         if (const auto *refusal = dynamic_cast<const platform::JournalRefusal *>(&e)) {
             c.journalRefusal = refusal->why();
             c.refusalPath = refusal->path();

@@ -49,6 +49,9 @@ struct Connection {
     bool damaged = false;    // the engine's code said that a page of the file failed its check
     // What lay beside the file under the engine's journal names and was moved aside unused.
     std::vector<platform::SetAsideFile> setAside;
+    // A hot journal left beside the file (platform::Database::leftJournal): the file was read
+    // alone, read-only.
+    QString leftJournal;
     // When the journals beside the file kept it from being opened: why, and the path that says it
     // (the journal in use, or the other name of the file whose journal is its own).
     std::optional<platform::JournalRefusal::Why> journalRefusal;

@@ -158,6 +158,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     Connection connection = connectDictionary(path, keyText(app));
     // Told before the dictionary is shown: what lay beside it was not read into it.
     if (!connection.setAside.empty()) show(setAsideJournalsBox(app, connection.setAside));
+    if (!connection.leftJournal.isEmpty()) show(leftJournalBox(app, connection.leftJournal));
     if (connection.status != Connection::Status::Connected) {
         app.DB.reset();
         if (connection.status == Connection::Status::NotADictionary) call(window.noDico);

@@ -2,6 +2,7 @@
 // is rolled back at the next opening; any other (come from another copy of the file, left before
 // the file was replaced, a "-wal" or "-shm", not a regular file) is set aside unused.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,92 @@ QByteArray bytes(const QString &path) {
     ::_exit(4);
 }
 
+// The engine's file system with one change, for a child process: once armed, its n-th write into
+// a database file (not a journal) ends the process, as a crash in the middle of a commit does.
+namespace crash {
+
+sqlite3_vfs *system = nullptr;
+sqlite3_vfs vfs;
+sqlite3_io_methods methods;
+int writesLeft = 0;  // 0: not armed
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file *real;  // the system's file, right after this one
+    bool database;
+};
+
+sqlite3_file *real(sqlite3_file *f) { return reinterpret_cast<File *>(f)->real; }
+
+int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags) {
+    auto *file = reinterpret_cast<File *>(f);
+    file->real = reinterpret_cast<sqlite3_file *>(file + 1);
+    file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    const int rc = system->xOpen(system, name, file->real, flags, outFlags);
+    file->base.pMethods = file->real->pMethods ? &methods : nullptr;
+    return rc;
+}
+
+int write(sqlite3_file *f, const void *data, int n, sqlite3_int64 offset) {
+    if (reinterpret_cast<File *>(f)->database && writesLeft > 0 && --writesLeft == 0) killed();
+    return real(f)->pMethods->xWrite(real(f), data, n, offset);
+}
+
+// Writes into database files end the process at the n-th from now.
+void killAtDatabaseWrite(int n) { writesLeft = n; }
+
+// Makes this file system the engine's default, in this process.
+void install() {
+    system = sqlite3_vfs_find(nullptr);
+    vfs = *system;
+    vfs.zName = "crash";
+    vfs.szOsFile = int(sizeof(File)) + system->szOsFile;
+    vfs.xOpen = open;
+    methods = {};
+    methods.iVersion = 3;
+    methods.xClose = [](sqlite3_file *f) { return real(f)->pMethods->xClose(real(f)); };
+    methods.xRead = [](sqlite3_file *f, void *d, int n, sqlite3_int64 o) {
+        return real(f)->pMethods->xRead(real(f), d, n, o);
+    };
+    methods.xWrite = write;
+    methods.xTruncate = [](sqlite3_file *f, sqlite3_int64 size) {
+        return real(f)->pMethods->xTruncate(real(f), size);
+    };
+    methods.xSync = [](sqlite3_file *f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
+    methods.xFileSize = [](sqlite3_file *f, sqlite3_int64 *size) {
+        return real(f)->pMethods->xFileSize(real(f), size);
+    };
+    methods.xLock = [](sqlite3_file *f, int lock) { return real(f)->pMethods->xLock(real(f), lock); };
+    methods.xUnlock = [](sqlite3_file *f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); };
+    methods.xCheckReservedLock = [](sqlite3_file *f, int *out) {
+        return real(f)->pMethods->xCheckReservedLock(real(f), out);
+    };
+    methods.xFileControl = [](sqlite3_file *f, int op, void *arg) {
+        return real(f)->pMethods->xFileControl(real(f), op, arg);
+    };
+    methods.xSectorSize = [](sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file *f) {
+        return real(f)->pMethods->xDeviceCharacteristics(real(f));
+    };
+    methods.xShmMap = [](sqlite3_file *f, int page, int size, int extend, void volatile **out) {
+        return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+    };
+    methods.xShmLock = [](sqlite3_file *f, int offset, int n, int flags) {
+        return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+    };
+    methods.xShmBarrier = [](sqlite3_file *f) { real(f)->pMethods->xShmBarrier(real(f)); };
+    methods.xShmUnmap = [](sqlite3_file *f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); };
+    methods.xFetch = [](sqlite3_file *f, sqlite3_int64 o, int n, void **out) {
+        return real(f)->pMethods->xFetch(real(f), o, n, out);
+    };
+    methods.xUnfetch = [](sqlite3_file *f, sqlite3_int64 o, void *p) {
+        return real(f)->pMethods->xUnfetch(real(f), o, p);
+    };
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+}  // namespace crash
+
 // Runs `work` in a child process; the work ends it with killed() while its connection is open.
 void inKilledChild(const std::function<void()> &work) {
     const pid_t pid = ::fork();
@@ -55,180 +142,6 @@ void inKilledChild(const std::function<void()> &work) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
-}
-
-// A write transaction whose pages spill into the file before its end: the journal beside the
-// file is synced, and the file is half written.
-const QString kSpillingTransaction = QStringLiteral(
-    "PRAGMA cache_size = 2; BEGIN; UPDATE Verbaro SET def = def || '<p>x</p>' WHERE ID > 1; "
-    "CREATE TABLE filler(x); INSERT INTO filler VALUES (zeroblob(50000));");
-
-class Journals : public testsupport::DictionaryTest {
-public:
-    QByteArray key() const { return keyText(app); }
-
-    // A dictionary of 40 entries, "article" among them.
-    QString makeLexique(const QString &folder) {
-        QDir().mkpath(folder);
-        std::vector<EntryValues> entries{
-            {QStringLiteral("article"), QStringLiteral("<p>un article</p>"), {}, {}}};
-        for (int i = 0; i < 39; ++i)
-            entries.push_back(
-                {QStringLiteral("mot%1").arg(i), QStringLiteral("<p>%1</p>").arg(QString(400, 'm')), {}, {}});
-        return testsupport::makeDictionary(folder, QStringLiteral("Lexique.dico"), entries);
-    }
-
-    // A write transaction on `path` whose pages spill into the file, killed before it ends:
-    // the journal beside the file is hot.
-    void crashMidTransaction(const QString &path) {
-        inKilledChild([&] {
-            Connection c = connectDictionary(path, key());
-            if (!c.db) ::_exit(6);
-            c.db->execute(kSpillingTransaction);
-            killed();
-        });
-        ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
-    }
-
-    // A committed change kept in a "-wal" (not checkpointed): "article" rewritten.
-    void crashInWalMode(const QString &path) {
-        inKilledChild([&] {
-            Connection c = connectDictionary(path, key());
-            if (!c.db) ::_exit(6);
-            c.db->execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"));
-            c.db->execute(QStringLiteral("UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';"));
-            killed();
-        });
-        ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
-    }
-
-    // The user's own entry, added to the user's copy.
-    void addOwnEntry(const QString &path) {
-        Connection c = connectDictionary(path, key());
-        ASSERT_TRUE(c.db) << c.error.toStdString();
-        c.db->execute(
-            QStringLiteral("INSERT INTO Verbaro (ID, mot, def, tag, visible) VALUES (1000, 'mine', "
-                           "'<p>my own</p>', 0, 1);"));
-    }
-
-    static void moveBeside(const QString &from, const QString &toDico, const char *suffix) {
-        ASSERT_TRUE(QFile::rename(from + QLatin1String(suffix), toDico + QLatin1String(suffix)));
-    }
-
-    static qint64 count(Connection &c, const QString &where) {
-        return c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro WHERE ") + where).toLongLong();
-    }
-};
-
-// The program's own crash mid-transaction: the next opening rolls it back, as the engine means.
-TEST_F(Journals, TheProgramsOwnCrashIsRolledBack) {
-    const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
-    crashMidTransaction(path);
-    Connection c = connectDictionary(path, key());
-    ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
-    EXPECT_TRUE(c.setAside.empty());
-    EXPECT_EQ(count(c, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
-    EXPECT_EQ(
-        c.db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'filler'")).toInt(), 0);
-    c.db.reset();
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
-    EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
-    EXPECT_EQ(QDir(dir.file(QStringLiteral("dicos"))).entryList(QDir::Files), QStringList{"Lexique.dico"});
-}
-
-// A journal or WAL that this program cannot prove its own is moved aside under a name of its
-// own, unused: the user's own entry stays, and the file reads whole.
-TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
-    const struct {
-        const char *what;
-        std::function<void(Journals &, const QString &author, const QString &user)> plant;
-        QStringList suffixes;  // what is set aside
-    } cases[] = {
-        {"a journal come from the author's copy",
-         [](Journals &t, const QString &author, const QString &user) {
-             t.crashMidTransaction(author);
-             moveBeside(author, user, "-journal");
-         },
-         {"-journal"}},
-        {"a journal of the program's own crash, but the file replaced since",
-         [](Journals &t, const QString &, const QString &user) {
-             // The user's file as it was, put back over it after the crash: another file under
-             // the same name.
-             ASSERT_TRUE(QFile::copy(user, user + QStringLiteral(".kept")));
-             t.crashMidTransaction(user);
-             ASSERT_TRUE(QFile::remove(user));
-             ASSERT_TRUE(QFile::rename(user + QStringLiteral(".kept"), user));
-         },
-         {"-journal"}},
-        {"a WAL and its index, in a dictionary kept in rollback mode",
-         [](Journals &t, const QString &author, const QString &user) {
-             t.crashInWalMode(author);
-             moveBeside(author, user, "-wal");
-             moveBeside(author, user, "-shm");
-         },
-         {"-wal", "-shm"}},
-        {"a FIFO under the journal's name",
-         [](Journals &, const QString &, const QString &user) {
-             ASSERT_EQ(::mkfifo(QFile::encodeName(user + QStringLiteral("-journal")).constData(), 0600), 0);
-         },
-         {"-journal"}},
-    };
-    int n = 0;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString author = makeLexique(dir.file(QStringLiteral("author%1").arg(n)));
-        const QString user = dir.file(QStringLiteral("dicos%1/Lexique.dico").arg(n++));
-        QDir().mkpath(QFileInfo(user).absolutePath());
-        ASSERT_TRUE(QFile::copy(author, user));
-        addOwnEntry(user);
-        c.plant(*this, author, user);
-        QList<QByteArray> planted;
-        for (const QString &suffix : c.suffixes) planted << bytes(user + suffix);
-
-        Connection opened = connectDictionary(user, key());
-        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
-        EXPECT_EQ(count(opened, QStringLiteral("mot = 'mine'")), 1);
-        EXPECT_EQ(count(opened, QStringLiteral("mot = 'article'")), 1);
-        EXPECT_EQ(count(opened, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
-        ASSERT_EQ(opened.setAside.size(), size_t(c.suffixes.size()));
-        for (int i = 0; i < c.suffixes.size(); ++i) {
-            const platform::SetAsideFile &moved = opened.setAside[size_t(i)];
-            EXPECT_EQ(moved.from, QDir::toNativeSeparators(user + c.suffixes[i]));
-            EXPECT_FALSE(QFileInfo::exists(moved.from) || QFileInfo(moved.from).isSymLink());
-            EXPECT_NE(moved.to, moved.from);
-            EXPECT_TRUE(moved.to.startsWith(moved.from + QLatin1Char('.')));
-            EXPECT_EQ(bytes(moved.to), planted[i]);  // kept as it was
-        }
-        opened.db.reset();
-        const Wholeness w = checkDictionaryWhole(user, key());
-        EXPECT_TRUE(w.whole()) << w.reason.toStdString();
-    }
-}
-
-// The user is told which file was set aside, under which name, and why.
-TEST_F(Journals, TheBoxNamesWhatWasSetAside) {
-    app.Str_Attention = QStringLiteral("Attention");
-    app.Msg_JournalEcarte = QStringLiteral("Un fichier posé à côté de ce dico... mis de côté :");
-    const BoxText box =
-        setAsideJournalsBox(app, {{QStringLiteral("/d/Lexique.dico-journal"),
-                                   QStringLiteral("/d/Lexique.dico-journal.set-aside-0123456789ab")}});
-    EXPECT_EQ(box.title, app.Str_Attention);
-    EXPECT_EQ(
-        box.message,
-        app.Msg_JournalEcarte +
-            QStringLiteral("\n/d/Lexique.dico-journal -> /d/Lexique.dico-journal.set-aside-0123456789ab"));
-}
-
-// A name that is not a regular file is never opened: a FIFO would hold the first read.
-TEST_F(Journals, AFifoUnderTheDictionarysNameIsRefused) {
-    const QString fifo = dir.file(QStringLiteral("Lexique.dico"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const auto mode : {platform::Database::Mode::ReadWrite, platform::Database::Mode::ReadOnly,
-                            platform::Database::Mode::ReadWriteCreate}) {
-        platform::Database db;
-        EXPECT_THROW(db.open(fifo, key(), mode), platform::DatabaseError);
-    }
-    EXPECT_EQ(connectDictionary(fifo, key()).status, Connection::Status::ConnectionError);
 }
 
 // Points the program's configuration folder elsewhere while it lives: another user's, another
@@ -283,38 +196,415 @@ private:
 };
 
 QStringList folderNames(const QString &folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+                                  QDir::Name);
 }
 
 QString recordFolder() {
     return QDir(platform::programConfigFolder()).filePath(QStringLiteral("open-for-writing"));
 }
 
-// The records that say this program had `path` open for writing (of this test's files only: the
-// records of other tests stay in the same folder).
-QStringList recordsOf(const QString &path) {
-    const QDir folder(recordFolder());
+// The records that say this program had `path` open for writing, in the configuration folder
+// (of this test's files only: the records of other tests stay in the same folder), or beside the
+// file.
+QStringList recordsIn(const QString &folderPath, const QString &path) {
+    const QDir folder(folderPath);
     QStringList found;
-    for (const QString &name : folder.entryList(QDir::Files))
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
         if (testsupport::fileBytes(folder.filePath(name))
                 .startsWith("path=" + QFile::encodeName(QFileInfo(path).canonicalFilePath()) + '\n'))
             found << name;
     return found;
 }
+QStringList recordsOf(const QString &path) { return recordsIn(recordFolder(), path); }
+QStringList besideRecordsOf(const QString &path) { return recordsIn(QFileInfo(path).absolutePath(), path); }
 
 QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Another program writing the dictionary (another configuration of this one, stopped in the
-// middle of its transaction), or another connection of this process: its journal is in use. The
-// opening moves nothing and says that the dictionary is in use; once the writer is dead, the
-// file is rolled back whole by its own next opening.
+// A write transaction whose pages spill into the file before its end: the journal beside the
+// file is synced, and the file is half written.
+const QString kSpillingTransaction = QStringLiteral(
+    "PRAGMA cache_size = 2; BEGIN; UPDATE Verbaro SET def = def || '<p>x</p>' WHERE ID > 1; "
+    "CREATE TABLE filler(x); INSERT INTO filler VALUES (zeroblob(50000));");
+
+class Journals : public testsupport::DictionaryTest {
+public:
+    QByteArray key() const { return keyText(app); }
+
+    // A dictionary of 40 entries, "article" among them.
+    QString makeLexique(const QString &folder) {
+        QDir().mkpath(folder);
+        std::vector<EntryValues> entries{
+            {QStringLiteral("article"), QStringLiteral("<p>un article</p>"), {}, {}}};
+        for (int i = 0; i < 39; ++i)
+            entries.push_back(
+                {QStringLiteral("mot%1").arg(i), QStringLiteral("<p>%1</p>").arg(QString(400, 'm')), {}, {}});
+        return testsupport::makeDictionary(folder, QStringLiteral("Lexique.dico"), entries);
+    }
+
+    // A write transaction on `path` whose pages spill into the file, killed before it ends
+    // (under the configuration folder `config`, when one is given): the journal beside the file
+    // is hot, and the file alone does not read whole.
+    void crashMidTransaction(const QString &path, const QString &config = {}) {
+        inKilledChild([&] {
+            std::optional<ConfigFolderAt> other;
+            if (!config.isEmpty()) other.emplace(config);
+            Connection c = connectDictionary(path, key());
+            if (!c.db) ::_exit(6);
+            c.db->execute(kSpillingTransaction);
+            killed();
+        });
+        ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
+    }
+
+    // A commit that frees pages (30 of the 39 "mot" entries deleted) on `path` (under the
+    // configuration folder `config`, when one is given), killed once the journal is synced and
+    // the first page is written into the file: the journal beside the file is hot, and the file
+    // alone does not read whole (its first page counts as free pages that its tree still uses).
+    void crashMidCommit(const QString &path, const QString &config = {}) {
+        inKilledChild([&] {
+            std::optional<ConfigFolderAt> other;
+            if (!config.isEmpty()) other.emplace(config);
+            crash::install();
+            Connection c = connectDictionary(path, key());
+            if (!c.db) ::_exit(6);
+            c.db->execute(QStringLiteral("BEGIN; DELETE FROM Verbaro WHERE mot >= 'mot1' AND mot < 'mot4';"));
+            crash::killAtDatabaseWrite(2);
+            c.db->execute(QStringLiteral("COMMIT;"));
+        });
+        ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
+        ASSERT_FALSE(checkDictionaryWhole(path, key()).whole()) << "the file alone is half written";
+    }
+
+    // A committed change kept in a "-wal" (not checkpointed): "article" rewritten.
+    void crashInWalMode(const QString &path) {
+        inKilledChild([&] {
+            Connection c = connectDictionary(path, key());
+            if (!c.db) ::_exit(6);
+            c.db->execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"));
+            c.db->execute(QStringLiteral("UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';"));
+            killed();
+        });
+        ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    }
+
+    // The user's file as it was, and then changed (an entry added), kept beside it as
+    // "<name>.kept": another file, to be put back under the file's name.
+    void keepChangedCopy(const QString &path) {
+        const QString kept = path + QStringLiteral(".kept");
+        ASSERT_TRUE(QFile::copy(path, kept));
+        Connection c = connectDictionary(kept, key());
+        ASSERT_TRUE(c.db) << c.error.toStdString();
+        c.db->execute(
+            QStringLiteral("INSERT INTO Verbaro (ID, mot, def, tag, visible) VALUES (1001, 'later', "
+                           "'<p>kept</p>', 0, 1);"));
+    }
+
+    // Every entry of the file read alone (nothing beside it replayed), one "ID headword definition"
+    // a line.
+    QStringList entriesAlone(const QString &path) {
+        Connection c = connectDictionary(path, key(), platform::Database::Mode::FileAlone);
+        if (!c.db) return {c.error};
+        return entries(c);
+    }
+    static QStringList entries(Connection &c) {
+        QStringList found;
+        platform::Statement st =
+            c.db->prepare(QStringLiteral("SELECT ID, mot, def FROM Verbaro ORDER BY ID"));
+        while (st.step()) found << st.text(0) + QLatin1Char(' ') + st.text(1) + QLatin1Char(' ') + st.text(2);
+        return found;
+    }
+
+    // The user's own entry, added to the user's copy.
+    void addOwnEntry(const QString &path) {
+        Connection c = connectDictionary(path, key());
+        ASSERT_TRUE(c.db) << c.error.toStdString();
+        c.db->execute(
+            QStringLiteral("INSERT INTO Verbaro (ID, mot, def, tag, visible) VALUES (1000, 'mine', "
+                           "'<p>my own</p>', 0, 1);"));
+    }
+
+    // Another program's connection to `path`, which runs `sql`: the engine alone, no record of
+    // this program's written. Ends the process when it fails.
+    void anotherProgramWrites(const QString &path, const char *sql) {
+        sqlite3 *db = nullptr;
+        const QByteArray k = key();
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(7);
+    }
+
+    static void moveBeside(const QString &from, const QString &toDico, const char *suffix) {
+        ASSERT_TRUE(QFile::rename(from + QLatin1String(suffix), toDico + QLatin1String(suffix)));
+    }
+
+    // What an earlier version left of the crash of `path`: only its record in the configuration
+    // folder, named by the file's path.
+    static void asEarlierVersionsRecord(const QString &path) {
+        const QStringList records = recordsOf(path);
+        ASSERT_EQ(records.size(), 1);
+        const QString byPath =
+            QString::fromLatin1(QCryptographicHash::hash(QFileInfo(path).canonicalFilePath().toUtf8(),
+                                                         QCryptographicHash::Sha256)
+                                    .toHex()
+                                    .left(32)) +
+            records[0].mid(32);
+        ASSERT_TRUE(QDir(recordFolder()).rename(records[0], byPath));
+        for (const QString &beside : besideRecordsOf(path))
+            ASSERT_TRUE(QDir(QFileInfo(path).absolutePath()).remove(beside));
+    }
+
+    static qint64 count(Connection &c, const QString &where) {
+        return c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro WHERE ") + where).toLongLong();
+    }
+};
+
+// The program's own crash mid-transaction: the next opening rolls it back, as the engine means.
+TEST_F(Journals, TheProgramsOwnCrashIsRolledBack) {
+    const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
+    crashMidTransaction(path);
+    Connection c = connectDictionary(path, key());
+    ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
+    EXPECT_TRUE(c.setAside.empty());
+    EXPECT_EQ(count(c, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
+    EXPECT_EQ(
+        c.db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'filler'")).toInt(), 0);
+    c.db.reset();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("dicos"))).entryList(QDir::Files), QStringList{"Lexique.dico"});
+}
+
+// A crash of the program started with another configuration folder (another account sharing the
+// folder, other settings): its record lies beside the dictionary, and this one's opening rolls
+// the file back whole too.
+TEST_F(Journals, ACrashUnderAnotherConfigurationIsRolledBack) {
+    const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
+    crashMidCommit(path, dir.file(QStringLiteral("other-config")));
+    ASSERT_TRUE(recordsOf(path).isEmpty());
+    ASSERT_EQ(besideRecordsOf(path).size(), 1);
+    Connection c = connectDictionary(path, key());
+    ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
+    EXPECT_TRUE(c.setAside.empty());
+    EXPECT_TRUE(c.leftJournal.isEmpty());
+    EXPECT_FALSE(c.db->isReadOnly());
+    EXPECT_EQ(count(c, QStringLiteral("mot LIKE 'mot%'")), 39);
+    c.db.reset();
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
+    EXPECT_TRUE(besideRecordsOf(path).isEmpty()) << "the crashed run's record went with its journal";
+    const Wholeness w = checkDictionaryWhole(path, key());
+    EXPECT_TRUE(w.whole()) << w.reason.toStdString();
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("dicos"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Lexique.dico"});
+}
+
+// A journal or WAL that this program cannot prove its own is moved aside under a name of its
+// own, unused: the user's own entry stays, and the file reads whole.
+TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
+    const struct {
+        const char *what;
+        std::function<void(Journals &, const QString &author, const QString &user)> plant;
+        QStringList suffixes;  // what is set aside
+    } cases[] = {
+        {"a journal come from the author's copy",
+         [](Journals &t, const QString &author, const QString &user) {
+             t.crashMidTransaction(author);
+             moveBeside(author, user, "-journal");
+         },
+         {"-journal"}},
+        {"a journal come from the author's copy with the record of the author's crash (the folder "
+         "copied)",
+         [](Journals &t, const QString &author, const QString &user) {
+             t.crashMidTransaction(author);
+             moveBeside(author, user, "-journal");
+             const QStringList records = besideRecordsOf(author);
+             ASSERT_EQ(records.size(), 1);
+             const QString folder = QFileInfo(author).absolutePath();
+             ASSERT_TRUE(QFile::rename(QDir(folder).filePath(records[0]),
+                                       QDir(QFileInfo(user).absolutePath()).filePath(records[0])));
+         },
+         {"-journal"}},
+        {"a journal of the program's own crash, but the file replaced since",
+         [](Journals &t, const QString &, const QString &user) {
+             // The user's file as it was, put back over it after the crash: another file under
+             // the same name.
+             t.keepChangedCopy(user);
+             t.crashMidTransaction(user);
+             ASSERT_TRUE(QFile::remove(user));
+             ASSERT_TRUE(QFile::rename(user + QStringLiteral(".kept"), user));
+         },
+         {"-journal"}},
+        {"a journal of an earlier version's crash (its record named by the path), but the file "
+         "replaced since",
+         [](Journals &t, const QString &, const QString &user) {
+             t.keepChangedCopy(user);
+             t.crashMidTransaction(user);
+             t.asEarlierVersionsRecord(user);
+             ASSERT_TRUE(QFile::remove(user));
+             ASSERT_TRUE(QFile::rename(user + QStringLiteral(".kept"), user));
+         },
+         {"-journal"}},
+        {"a WAL and its index, in a dictionary kept in rollback mode",
+         [](Journals &t, const QString &author, const QString &user) {
+             t.crashInWalMode(author);
+             moveBeside(author, user, "-wal");
+             moveBeside(author, user, "-shm");
+         },
+         {"-wal", "-shm"}},
+        {"a FIFO under the journal's name",
+         [](Journals &, const QString &, const QString &user) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(user + QStringLiteral("-journal")).constData(), 0600), 0);
+         },
+         {"-journal"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString author = makeLexique(dir.file(QStringLiteral("author%1").arg(n)));
+        const QString user = dir.file(QStringLiteral("dicos%1/Lexique.dico").arg(n++));
+        QDir().mkpath(QFileInfo(user).absolutePath());
+        ASSERT_TRUE(QFile::copy(author, user));
+        addOwnEntry(user);
+        c.plant(*this, author, user);
+        QList<QByteArray> planted;
+        for (const QString &suffix : c.suffixes) planted << bytes(user + suffix);
+        const QStringList before = entriesAlone(user);
+
+        Connection opened = connectDictionary(user, key());
+        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_EQ(entries(opened).join(QLatin1Char('\n')).toStdString(),
+                  before.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(count(opened, QStringLiteral("mot = 'mine'")), 1);
+        EXPECT_EQ(count(opened, QStringLiteral("mot = 'article'")), 1);
+        EXPECT_EQ(count(opened, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
+        ASSERT_EQ(opened.setAside.size(), size_t(c.suffixes.size()));
+        for (int i = 0; i < c.suffixes.size(); ++i) {
+            const platform::SetAsideFile &moved = opened.setAside[size_t(i)];
+            EXPECT_EQ(moved.from, QDir::toNativeSeparators(user + c.suffixes[i]));
+            EXPECT_FALSE(QFileInfo::exists(moved.from) || QFileInfo(moved.from).isSymLink());
+            EXPECT_NE(moved.to, moved.from);
+            EXPECT_TRUE(moved.to.startsWith(moved.from + QLatin1Char('.')));
+            EXPECT_EQ(bytes(moved.to), planted[i]);  // kept as it was
+        }
+        opened.db.reset();
+        const Wholeness w = checkDictionaryWhole(user, key());
+        EXPECT_TRUE(w.whole()) << w.reason.toStdString();
+    }
+}
+
+// From the judgement of what lies beside the file until all is moved, the engine's shared lock is
+// held: no other connection can take the file for writing (nor roll a journal back) meanwhile.
+TEST_F(Journals, TheSharedLockIsHeldUntilAllIsMoved) {
+    const QString author = makeLexique(dir.file(QStringLiteral("author")));
+    const QString user = dir.file(QStringLiteral("dicos/Lexique.dico"));
+    QDir().mkpath(QFileInfo(user).absolutePath());
+    ASSERT_TRUE(QFile::copy(author, user));
+    crashMidTransaction(author);
+    moveBeside(author, user, "-journal");
+    // Another connection asks for the file for writing: the engine's answer.
+    const auto takeForWriting = [&] {
+        sqlite3 *db = nullptr;
+        const QByteArray k = key();
+        int rc = sqlite3_open_v2(QFile::encodeName(user).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_key(db, k.constData(), int(k.size()));
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return rc;
+    };
+    int meanwhile = SQLITE_OK;
+    const platform::OpeningJournals found = platform::setAsideForeignJournals(user, [&] {
+        meanwhile = takeForWriting();
+        return true;
+    });
+    EXPECT_EQ(meanwhile & 0xff, SQLITE_BUSY);
+    ASSERT_EQ(found.setAside.size(), size_t(1));
+    EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("-journal")));
+    EXPECT_EQ(takeForWriting(), SQLITE_OK);
+    EXPECT_TRUE(checkDictionaryWhole(user, key()).whole());
+}
+
+// The user is told which file was set aside, under which name, and why.
+TEST_F(Journals, TheBoxNamesWhatWasSetAside) {
+    app.Str_Attention = QStringLiteral("Attention");
+    app.Msg_JournalEcarte = QStringLiteral("Un fichier posé à côté de ce dico... mis de côté :");
+    const BoxText box =
+        setAsideJournalsBox(app, {{QStringLiteral("/d/Lexique.dico-journal"),
+                                   QStringLiteral("/d/Lexique.dico-journal.set-aside-0123456789ab")}});
+    EXPECT_EQ(box.title, app.Str_Attention);
+    EXPECT_EQ(
+        box.message,
+        app.Msg_JournalEcarte +
+            QStringLiteral("\n/d/Lexique.dico-journal -> /d/Lexique.dico-journal.set-aside-0123456789ab"));
+}
+
+// A name that is not a regular file is never opened: a FIFO would hold the first read.
+TEST_F(Journals, AFifoUnderTheDictionarysNameIsRefused) {
+    const QString fifo = dir.file(QStringLiteral("Lexique.dico"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const auto mode : {platform::Database::Mode::ReadWrite, platform::Database::Mode::ReadOnly,
+                            platform::Database::Mode::ReadWriteCreate}) {
+        platform::Database db;
+        EXPECT_THROW(db.open(fifo, key(), mode), platform::DatabaseError);
+    }
+    EXPECT_EQ(connectDictionary(fifo, key()).status, Connection::Status::ConnectionError);
+}
+
+// A writer of the dictionary that lives (this program started with another configuration folder,
+// stopped in the middle of its transaction, or another program, whatever lock it holds): what
+// lies beside the file is its own, in use. The opening touches nothing and says that the
+// dictionary is in use; once the writer is dead, the program's own journal is rolled back, and
+// what nothing proves its own is set aside.
 TEST_F(Journals, AJournalWhoseWriterLivesIsLeftAlone) {
     app.Msg_DicoEnUsage = QStringLiteral("Un autre programme écrit dans ce dico en ce moment.");
     const QString elsewhere = dir.file(QStringLiteral("other-config"));
     const struct {
         const char *what;
-        bool wal;
-    } cases[] = {{"a write transaction in rollback mode", false}, {"a connection in WAL mode", true}};
+        std::function<void(Journals &, const QString &path)> write;
+        const char *inUse;          // what the writer keeps beside the file
+        QStringList setAsideAfter;  // once the writer is dead
+    } cases[] = {
+        {"this program's write transaction in rollback mode (an exclusive lock)",
+         [](Journals &t, const QString &path) {
+             Connection w = connectDictionary(path, t.key());
+             if (!w.db) ::_exit(6);
+             w.db->execute(kSpillingTransaction);
+             w.db.release();  // stays open until the process is killed
+         },
+         "-journal",
+         {}},
+        {"this program's connection in WAL mode (the WAL index in use)",
+         [](Journals &t, const QString &path) {
+             Connection w = connectDictionary(path, t.key());
+             if (!w.db) ::_exit(6);
+             w.db->execute(
+                 QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';"));
+             w.db.release();
+         },
+         "-wal",
+         {"-wal", "-shm"}},
+        {"another program in WAL mode with exclusive locking (no WAL index)",
+         [](Journals &t, const QString &path) {
+             t.anotherProgramWrites(path,
+                                    "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; "
+                                    "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
+         },
+         "-wal",
+         {"-wal"}},
+        {"another program holding only the reserved lock, its journal's header written",
+         [](Journals &t, const QString &path) {
+             t.anotherProgramWrites(path,
+                                    "PRAGMA synchronous = OFF; BEGIN; "
+                                    "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
+         },
+         "-journal",
+         {"-journal"}},
+    };
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,17 +612,12 @@ TEST_F(Journals, AJournalWhoseWriterLivesIsLeftAlone) {
         const QString path = makeLexique(folder);
         StoppedChild writer([&] {
             const ConfigFolderAt other(elsewhere);
-            Connection w = connectDictionary(path, key());
-            if (!w.db) ::_exit(6);
-            w.db->execute(c.wal
-                              ? QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
-                                               "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';")
-                              : kSpillingTransaction);
-            w.db.release();  // stays open until the process is killed
+            c.write(*this, path);
         });
         ASSERT_TRUE(writer.stopped());
-        const QString inUse = path + QLatin1String(c.wal ? "-wal" : "-journal");
+        const QString inUse = path + QLatin1String(c.inUse);
         ASSERT_GT(QFileInfo(inUse).size(), 0);
+        ASSERT_NE(bytes(inUse).at(0), '\0') << "the journal looks hot";
         const QStringList before = folderNames(folder);
         const QByteArray journal = bytes(inUse);
 
@@ -350,20 +635,16 @@ TEST_F(Journals, AJournalWhoseWriterLivesIsLeftAlone) {
         EXPECT_EQ(bytes(inUse), journal);
 
         writer.kill();
-        if (c.wal) {
-            // Nothing proves the WAL the program's own: it is set aside, and the file is as it was.
-            Connection after = connectDictionary(path, key());
-            ASSERT_EQ(after.status, Connection::Status::Connected) << after.error.toStdString();
-            EXPECT_EQ(after.setAside.size(), size_t(2));
-            EXPECT_EQ(count(after, QStringLiteral("mot = 'article'")), 1);
-        } else {
-            const ConfigFolderAt other(elsewhere);  // the writer's own next start
-            Connection after = connectDictionary(path, key());
-            ASSERT_EQ(after.status, Connection::Status::Connected) << after.error.toStdString();
-            EXPECT_TRUE(after.setAside.empty());
-            EXPECT_EQ(count(after, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
-            EXPECT_FALSE(QFileInfo::exists(inUse));
-        }
+        Connection after = connectDictionary(path, key());
+        ASSERT_EQ(after.status, Connection::Status::Connected) << after.error.toStdString();
+        QStringList setAside;
+        for (const platform::SetAsideFile &moved : after.setAside)
+            setAside << moved.from.mid(QDir::toNativeSeparators(path).size());
+        EXPECT_EQ(setAside, c.setAsideAfter);
+        EXPECT_EQ(count(after, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
+        EXPECT_EQ(count(after, QStringLiteral("mot = 'article'")), 1);
+        after.db.reset();
+        EXPECT_FALSE(QFileInfo::exists(inUse));
         const Wholeness w = checkDictionaryWhole(path, key());
         EXPECT_TRUE(w.whole()) << w.reason.toStdString();
     }
@@ -392,55 +673,75 @@ TEST_F(Journals, AJournalOfAnotherConnectionOfTheProcessIsLeftAlone) {
     EXPECT_EQ(count(after, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
 }
 
-// Without the record that the file is open for writing, a journal a crash leaves could not be
+// Without the records that the file is open for writing, a journal a crash leaves could not be
 // told the program's own: the dictionary opens read-only, nothing can be written to it, and the
-// box names the records' folder and the system's reason.
+// box names the folder where a record could not be written and the system's reason.
 TEST_F(Journals, WithoutItsRecordTheDictionaryIsNotWritten) {
     app.Msg_SansRegistreEcriture = QStringLiteral("Ce dico est ouvert en lecture seule.");
     app.Str_Dossier = QStringLiteral("Dossier");
-    for (const bool fullDisk : {false, true}) {
-        SCOPED_TRACE(fullDisk ? "the records' folder on a full disk"
-                              : "a plain file under the folder's name");
-        const QString path =
-            makeLexique(dir.file(fullDisk ? QStringLiteral("full") : QStringLiteral("plain")));
+    enum class Where { ConfigIsAFile, ConfigOnAFullDisk, DictionaryOnAFullDisk };
+    const struct {
+        const char *what;
+        Where where;
+        int error;
+    } cases[] = {
+        {"a plain file under the records' folder's name", Where::ConfigIsAFile, ENOTDIR},
+        {"the records' folder on a full disk", Where::ConfigOnAFullDisk, ENOSPC},
+        {"the dictionary's folder on a full disk", Where::DictionaryOnAFullDisk, ENOSPC},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         std::optional<testsupport::SmallDisk> disk;
-        std::optional<ConfigFolderAt> config;
-        if (fullDisk) {
-            disk.emplace();
+        if (c.where != Where::ConfigIsAFile) {
+            disk.emplace(512);
             SKIP_WITHOUT_SMALL_DISK(*disk);
         }
-        config.emplace(fullDisk ? disk->path() : dir.file(QStringLiteral("config")));
+        const QString path =
+            makeLexique(c.where == Where::DictionaryOnAFullDisk ? disk->file(QStringLiteral("dicos"))
+                                                                : dir.file(QStringLiteral("dicos%1").arg(n)));
+        const ConfigFolderAt config(
+            c.where == Where::ConfigOnAFullDisk ? disk->path() : dir.file(QStringLiteral("config%1").arg(n)));
+        ++n;
         const QString records = recordFolder();
-        if (fullDisk) {
+        const QString failed =
+            c.where == Where::DictionaryOnAFullDisk ? QFileInfo(path).absolutePath() : records;
+        if (c.where == Where::ConfigIsAFile) {
+            testsupport::writeFile(records, "a plain file");
+        } else {
             ASSERT_TRUE(QDir().mkpath(records));
             disk->fill();
-        } else {
-            testsupport::writeFile(records, "a plain file");
         }
         const QByteArray before = bytes(path);
+        const QStringList configBefore = folderNames(QFileInfo(records).absolutePath());
 
         Connection opened = connectDictionary(path, key());
         ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
         EXPECT_TRUE(opened.db->isReadOnly());
-        EXPECT_EQ(opened.db->noRecordFolder(), QDir::toNativeSeparators(records));
-        EXPECT_EQ(opened.db->noRecordReason(), reason(fullDisk ? ENOSPC : ENOTDIR));
+        EXPECT_EQ(opened.db->noRecordFolder(), QDir::toNativeSeparators(failed));
+        EXPECT_EQ(opened.db->noRecordReason(), reason(c.error));
         // A write is refused, naming the folder and the reason too.
         try {
             opened.db->execute(
                 QStringLiteral("INSERT INTO Verbaro (ID, mot, tag, visible) VALUES (1000, 'zzkill', 0, 1);"));
             ADD_FAILURE() << "written without a record";
         } catch (const platform::DatabaseError &e) {
-            EXPECT_TRUE(e.message().endsWith(QLatin1Char('\n') + QDir::toNativeSeparators(records) +
-                                             QStringLiteral(": ") + reason(fullDisk ? ENOSPC : ENOTDIR)))
+            EXPECT_TRUE(e.message().endsWith(QLatin1Char('\n') + QDir::toNativeSeparators(failed) +
+                                             QStringLiteral(": ") + reason(c.error)))
                 << e.message().toStdString();
         }
         const BoxText box = noRecordBox(app, opened.db->noRecordFolder(), opened.db->noRecordReason());
         EXPECT_EQ(box.message, app.Msg_SansRegistreEcriture + QStringLiteral("\nDossier : ") +
-                                   QDir::toNativeSeparators(records) + QLatin1Char('\n') +
-                                   reason(fullDisk ? ENOSPC : ENOTDIR));
+                                   QDir::toNativeSeparators(failed) + QLatin1Char('\n') + reason(c.error));
         opened.db.reset();
         EXPECT_EQ(bytes(path), before);
         EXPECT_FALSE(platform::itemPresent(path + QStringLiteral("-journal")));
+        // No record of the opening is left anywhere.
+        EXPECT_TRUE(besideRecordsOf(path).isEmpty());
+        if (c.where != Where::ConfigIsAFile) {
+            EXPECT_TRUE(recordsOf(path).isEmpty());
+        }
+        EXPECT_EQ(folderNames(QFileInfo(records).absolutePath()), configBefore);
     }
 }
 
@@ -482,12 +783,14 @@ TEST_F(Journals, AnEarlierRunsRecordProvesOnlyItsOwnJournal) {
     const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
     crashMidTransaction(path);
     ASSERT_EQ(recordsOf(path).size(), 1);
+    ASSERT_EQ(besideRecordsOf(path).size(), 1);
     {
         Connection c = connectDictionary(path, key());
         ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
         EXPECT_TRUE(c.setAside.empty());
     }
     EXPECT_TRUE(recordsOf(path).isEmpty());
+    EXPECT_TRUE(besideRecordsOf(path).isEmpty());
     crashMidTransaction(author);
     moveBeside(author, path, "-journal");
     Connection c = connectDictionary(path, key());
@@ -498,20 +801,100 @@ TEST_F(Journals, AnEarlierRunsRecordProvesOnlyItsOwnJournal) {
     EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
 }
 
-// A record left by an earlier version of the program, named by the file's path, still proves
-// the journal of its crash the program's own.
+// A later run that made its records and was ended before the engine rolled the journal back
+// (its first read), or whose first read left it: the crashed run's records stay while the
+// journal lies there, and the next opening rolls it back whole.
+TEST_F(Journals, AnEarlierRunsRecordStaysWhileItsJournalLies) {
+    const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
+    crashMidTransaction(path);
+    const QStringList config = recordsOf(path), beside = besideRecordsOf(path);
+    ASSERT_EQ(config.size(), 1);
+    ASSERT_EQ(beside.size(), 1);
+    {
+        const platform::OpenForWriting later(path);
+        ASSERT_TRUE(later.written());
+        later.forgetEarlierRuns();
+    }
+    EXPECT_EQ(recordsOf(path), config);
+    EXPECT_EQ(besideRecordsOf(path), beside);
+    Connection c = connectDictionary(path, key());
+    ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
+    EXPECT_TRUE(c.setAside.empty());
+    EXPECT_TRUE(c.leftJournal.isEmpty());
+    EXPECT_EQ(count(c, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
+    c.db.reset();
+    EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
+}
+
+// A hot journal that nothing proves the program's own, beside a file that does not read whole
+// without it (the folder copied after a crash: the copy is another file; the crash of an earlier
+// version under another configuration, whose record this one cannot see): it may be what keeps
+// the file whole, and stays where it lies, unused. The file is read as it lies, read-only; a
+// write is refused naming the journal, and the box names it.
+TEST_F(Journals, AnUnprovenJournalBesideAFileThatDoesNotReadWholeIsLeftInPlace) {
+    app.Str_Attention = QStringLiteral("Attention");
+    app.Msg_JournalLaisse = QStringLiteral("Un fichier posé à côté de ce dico a été laissé :");
+    const QString copy = dir.file(QStringLiteral("copied/Lexique.dico"));
+    const struct {
+        const char *what;
+        std::function<QString(const QString &crashed)> make;  // gives the file to open
+    } cases[] = {
+        {"the folder copied after a crash",
+         [&copy](const QString &crashed) {
+             QDir().mkpath(QFileInfo(copy).absolutePath());
+             const QString folder = QFileInfo(crashed).absolutePath();
+             for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                 EXPECT_TRUE(QFile::copy(QDir(folder).filePath(name),
+                                         QDir(QFileInfo(copy).absolutePath()).filePath(name)));
+             return copy;
+         }},
+        {"a crash whose record lies in another configuration folder only",
+         [](const QString &crashed) {
+             for (const QString &beside : besideRecordsOf(crashed))
+                 EXPECT_TRUE(QDir(QFileInfo(crashed).absolutePath()).remove(beside));
+             return crashed;
+         }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString crashed = makeLexique(dir.file(QStringLiteral("dicos%1").arg(n++)));
+        crashMidCommit(crashed, dir.file(QStringLiteral("other-config")));
+        const QString path = c.make(crashed);
+        const QString journal = path + QStringLiteral("-journal");
+        const QByteArray file = bytes(path), planted = bytes(journal);
+        ASSERT_FALSE(planted.isEmpty());
+        ASSERT_FALSE(checkDictionaryWhole(path, key()).whole());
+
+        Connection opened = connectDictionary(path, key());
+        EXPECT_TRUE(opened.setAside.empty());
+        EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
+        EXPECT_EQ(leftJournalBox(app, opened.leftJournal).message,
+                  app.Msg_JournalLaisse + QStringLiteral("\nFichier : ") + QDir::toNativeSeparators(journal));
+        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_TRUE(opened.db->isReadOnly());
+        EXPECT_EQ(count(opened, QStringLiteral("mot = 'article'")), 1);
+        try {
+            opened.db->execute(
+                QStringLiteral("INSERT INTO Verbaro (ID, mot, tag, visible) VALUES (1000, 'zzkill', 0, 1);"));
+            ADD_FAILURE() << "written beside a journal left in place";
+        } catch (const platform::DatabaseError &e) {
+            EXPECT_TRUE(e.message().endsWith(QLatin1Char('\n') + QDir::toNativeSeparators(journal)))
+                << e.message().toStdString();
+        }
+        opened.db.reset();
+        EXPECT_EQ(bytes(path), file);
+        EXPECT_EQ(bytes(journal), planted);
+        EXPECT_TRUE(besideRecordsOf(path).isEmpty());
+    }
+}
+
+// A record left by an earlier version of the program in the configuration folder, named by the
+// file's path (none beside the file), still proves the journal of its crash the program's own.
 TEST_F(Journals, ARecordNamedByThePathStillProvesTheJournal) {
     const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
     crashMidTransaction(path);
-    const QStringList records = recordsOf(path);
-    ASSERT_EQ(records.size(), 1);
-    const QString byPath =
-        QString::fromLatin1(
-            QCryptographicHash::hash(QFileInfo(path).canonicalFilePath().toUtf8(), QCryptographicHash::Sha256)
-                .toHex()
-                .left(32)) +
-        records[0].mid(32);
-    ASSERT_TRUE(QDir(recordFolder()).rename(records[0], byPath));
+    asEarlierVersionsRecord(path);
     Connection c = connectDictionary(path, key());
     ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
     EXPECT_TRUE(c.setAside.empty());
