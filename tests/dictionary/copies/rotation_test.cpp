@@ -25,6 +25,7 @@
 #include "platform/record_secret.h"
 #include "platform/whole_file.h"
 #include "platform/work_tick.h"
+#include "support/config_folder_at.h"
 #include "support/dated_file.h"
 #include "support/dictionary_fixture.h"
 #include "support/undeletable_file.h"
@@ -520,21 +521,6 @@ QString claimedWhole(const QString &path) {
            QString::fromLatin1(QFile::encodeName(QFileInfo(path).fileName()).toPercentEncoding());
 }
 
-// Points the user's configuration folder at `folder` while it lives (another home).
-class OtherHome {
-public:
-    explicit OtherHome(const QString &folder) : before_(qgetenv("XDG_CONFIG_HOME")) {
-        QDir().mkpath(folder);
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
-    }
-    ~OtherHome() { qputenv("XDG_CONFIG_HOME", before_); }
-    OtherHome(const OtherHome &) = delete;
-    OtherHome &operator=(const OtherHome &) = delete;
-
-private:
-    QByteArray before_;
-};
-
 }  // namespace
 
 // A file that no dictionary's pages can fill (shorter than two pages, or not whole pages) is no
@@ -661,7 +647,7 @@ TEST_F(RotationTest, AnotherHomesRecordIsReadAsNoneAndItsCopiesReadAgain) {
     EXPECT_EQ(keptA.size(), 32);
     EXPECT_TRUE(CopyRecords(backups, mine).verdictOf(whole[0]));
     {
-        const OtherHome b(dir.file(QStringLiteral("home-b/config")));
+        const testsupport::ConfigFolderAt b(dir.file(QStringLiteral("home-b/config")));
         ASSERT_NE(platform::recordSecretPath(), secretA);
         EXPECT_FALSE(CopyRecords(backups, mine).verdictOf(whole[0]));
         rotate(mine, 3);
