@@ -152,7 +152,10 @@ BoxText undoneCopiesBox(const Verbaro &app, const QStringList &paths) {
     return {app.Str_Attention, app.Msg_CopieDefaite + kLineEnd + nativeLines(paths), 0, 300};
 }
 
-BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items) {
+namespace {
+
+// One line for each item, with its reason.
+QString leftItemLines(const Verbaro &app, const QList<LeftItem> &items) {
     QStringList lines;
     for (const LeftItem &item : items) {
         QString line = QDir::toNativeSeparators(item.path);
@@ -171,7 +174,20 @@ BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items) {
         }
         lines << line;
     }
-    return {app.Str_Attention, app.Msg_TravailLaisse + kLineEnd + lines.join(kLineEnd), 0, 300};
+    return lines.join(kLineEnd);
+}
+
+}  // namespace
+
+BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items) {
+    return {app.Str_Attention, app.Msg_TravailLaisse + kLineEnd + leftItemLines(app, items), 0, 300};
+}
+
+BoxText replacedPicturesKeptBox(const Verbaro &app, const QString &kept) {
+    return {app.Str_Attention,
+            app.Msg_ImagesRemplaceesGardees + kLineEnd + app.Str_Dossier + QStringLiteral(" : ") +
+                QDir::toNativeSeparators(kept),
+            0, 240};
 }
 
 BoxText missingValueBox(const Verbaro &app, int index) {
@@ -276,7 +292,13 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
     using R = RestoreOutcome::Result;
     switch (outcome.result) {
         case R::Restored:
+            if (!outcome.kept.isEmpty()) {
+                BoxText box = replacedPicturesKeptBox(app, outcome.kept);
+                return {title, app.Msg_OperationReussie + QLatin1Char('.') + kLineEnd + box.message, 1, 280};
+            }
             return {title, app.Msg_OperationReussie + QLatin1Char('.'), 1, 180};
+        case R::LeftOver:
+            return {title, app.Msg_RestaurationLaissee + kLineEnd + leftItemLines(app, outcome.left), 0, 300};
         case R::PicturesCopyFailed:
             return {title,
                     app.Msg_OperationImpossible + kLineEnd + reasonLine(app, outcome.error) + app.Str_Erreur +

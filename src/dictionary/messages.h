@@ -61,6 +61,9 @@ BoxText leftCopiesBox(const Verbaro &app, const QStringList &paths);
 BoxText undoneCopiesBox(const Verbaro &app, const QStringList &paths);
 // The working items of restores that a recovery left under their own names, each with its reason.
 BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items);
+// A restore finished: what the pictures folder it replaced held besides what it found there
+// when it began was kept, in the folder `kept`.
+BoxText replacedPicturesKeptBox(const Verbaro &app, const QString &kept);
 // The properties record lacked the value at `index`.
 BoxText missingValueBox(const Verbaro &app, int index);
 // A wrong editor password at the opening of a dictionary.

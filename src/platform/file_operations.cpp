@@ -63,6 +63,16 @@ int writeAll(int fd, const char *data, qint64 size) {
     return 0;
 }
 
+// True when the open file `fd` has the length, times and place it had when `before` was taken:
+// nothing was written to it, cut from it or added to it since.
+bool unchangedSince(int fd, const struct stat &before) {
+    struct stat now {};
+    return ::fstat(fd, &now) == 0 && now.st_size == before.st_size && now.st_dev == before.st_dev &&
+           now.st_ino == before.st_ino && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && now.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == before.st_ctim.tv_nsec;
+}
+
 // Whether a copy waits for the disk: one that is renamed into place once whole is flushed before
 // its rename, so that no crash leaves under the final name a file whose bytes never reached it.
 enum class CopySync { ToDisk, None };
@@ -71,7 +81,8 @@ enum class CopySync { ToDisk, None };
 // permissions of the regular file `source` to the new file `dest`, `dest` holding `lock` from its
 // creation, hashing what it writes when asked, and gives the system's own error of a failure (a
 // full disk is ENOSPC, not the "input/output error" that std::filesystem::copy_file reports for a
-// copy cut short). `sourceFailed` tells whether the failure was the source's (it could not be
+// copy cut short); a copy is made only of a source that stays as it was while it is copied (EIO
+// otherwise). `sourceFailed` tells whether the failure was the source's (it could not be
 // read), `created` whether `dest` was made (and holds part of the copy).
 std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed, bool &created,
                               WorkLock &lock, const fs::path &shown, const CopyOptions &options,
@@ -116,6 +127,12 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
         if (options.hash) options.hash->add(buffer.data(), n);
         code = writeAll(out, buffer.data(), n);
         if (code == 0) written += n;
+    }
+    // Whole only when the source is still what it was when the copy began: a source written,
+    // cut short or grown meanwhile gives no copy, even one of the length taken then.
+    if (code == 0 && !unchangedSince(in, st)) {
+        code = EIO;
+        sourceFailed = true;
     }
     if (options.written) *options.written = written;
     if (code == 0 && ::fchmod(out, st.st_mode & 07777) != 0) code = errno;

@@ -215,7 +215,9 @@ struct CopyOptions {
 // Copies the regular file `source` (a link to one is followed; anything else is refused, EINVAL)
 // to `dest` as copyFileWhole does: through a working name beside it, holding the work lock from
 // its creation, renamed over a file there only once whole. The long copy ticks as it goes
-// (work_tick.h). A failure names `source` when it could not be read, else `dest`.
+// (work_tick.h). The copy is whole only when the source kept, to the end of the copy, the length,
+// times and place it had when the copy began: one written, cut short or grown meanwhile fails
+// (EIO). A failure names `source` when it could not be read or changed, else `dest`.
 FileFailure copyRegularFile(const QString &source, const QString &dest, const CopyOptions &options = {},
                             WorkLock *kept = nullptr);
 

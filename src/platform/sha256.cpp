@@ -1,5 +1,6 @@
 #include "platform/sha256.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace platform {
@@ -20,6 +21,20 @@ QByteArray Sha256::hex() {
     if (!ok_ || EVP_DigestFinal_ex(ctx_, digest, &length) != 1) return {};
     ok_ = false;  // the digest is given once
     return QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex();
+}
+
+QByteArray hmacSha256Hex(const QByteArray &key, const QByteArray &data) {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    size_t length = 0;
+    if (!EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, key.constData(), size_t(key.size()),
+                   reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()), mac,
+                   sizeof mac, &length))
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(mac), int(length)).toHex();
+}
+
+bool sameInConstantTime(const QByteArray &a, const QByteArray &b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
 }  // namespace platform

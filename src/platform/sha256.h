@@ -1,6 +1,7 @@
 #pragma once
 // SHA-256 of bytes given in pieces, through the cipher's own library, which uses the processor's
-// instructions for it: the checksums of whole files and of the copies made of them.
+// instructions for it: the checksums of whole files and of the copies made of them; and the
+// keyed MAC that proves a record this program's own.
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -22,5 +23,11 @@ private:
     evp_md_ctx_st *ctx_;
     bool ok_ = false;
 };
+
+// The HMAC-SHA-256 of `data` under `key`, in hexadecimal; empty when the library failed.
+QByteArray hmacSha256Hex(const QByteArray &key, const QByteArray &data);
+
+// True when the two texts are equal, compared in a time that does not depend on where they differ.
+bool sameInConstantTime(const QByteArray &a, const QByteArray &b);
 
 }  // namespace platform

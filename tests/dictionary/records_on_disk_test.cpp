@@ -14,6 +14,7 @@
 #include "dictionary/file/delivered_dictionary.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/structure_proof.h"
+#include "platform/record_secret.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -118,8 +119,9 @@ TEST_F(RecordsOnDisk, ACopysRecordKeepsItsBytes) {
               QStringList{QStringLiteral("Lexique.dico")});
 }
 
-// The folder's record of copies ("verbaro backup copies 1"): each copy's verdict, checksum,
-// identity and percent-encoded name, and the dictionary file last found damaged.
+// The folder's record of copies ("verbaro backup copies 2"): each copy's verdict, checksum,
+// identity and percent-encoded name, the dictionary file last found damaged, and last the MAC
+// of all before it under the user's secret, bound to the record's name.
 TEST_F(RecordsOnDisk, TheRecordOfCopiesKeepsItsBytes) {
     const QString backups = dir.file(QStringLiteral("backups"));
     const QString dico = dir.file(QStringLiteral("one/Lexique.dico"));
@@ -130,8 +132,8 @@ TEST_F(RecordsOnDisk, TheRecordOfCopiesKeepsItsBytes) {
         platform::fileIdentity(QDir(backups).filePath(QStringLiteral("copie été.dico")));
     const platform::FileIdentity second =
         platform::fileIdentity(QDir(backups).filePath(QStringLiteral("copy.dico")));
-    const QByteArray today =
-        "verbaro backup copies 1\n"
+    QByteArray today =
+        "verbaro backup copies 2\n"
         "copy=damaged - " +
         first.text().toUtf8() +
         " copie%20%C3%A9t%C3%A9.dico\n"
@@ -140,6 +142,7 @@ TEST_F(RecordsOnDisk, TheRecordOfCopiesKeepsItsBytes) {
         " copy.dico\n"
         "damaged-dictionary=" +
         kFile.text().toUtf8() + " copie%20%C3%A9t%C3%A9.dico\n";
+    today += "mac=" + platform::recordMac(copyRecordsName(dico), today) + '\n';
     {
         CopyRecords written(backups, dico);
         written.note(QStringLiteral("copy.dico"), CopyVerdict::Whole, kSum);

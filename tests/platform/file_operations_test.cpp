@@ -2,8 +2,10 @@
 // dictionary's pages) hashed as they are copied, both through a working name renamed into place.
 #include "platform/file_operations.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <functional>
 
 #include "platform/sha256.h"
+#include "platform/work_tick.h"
 #include "support/sync_count.h"
 #include "support/test_support.h"
 
@@ -112,5 +115,57 @@ TEST(WholeCopies, TheCopyIsSyncedBeforeItsRenameAndItsFolderAfter) {
         const FileIdentity copy = fileIdentity(to), folder = fileIdentity(dir.path());
         EXPECT_EQ(synced, (std::vector<testsupport::SyncedFile>{{copy.device, copy.inode},
                                                                 {folder.device, folder.inode}}));
+    }
+}
+
+// A copy is whole only when the source is, to its end, what it was when the copy began: a source
+// cut short, emptied, written in place or grown while it is copied (by another program, here at
+// the copy loop's first tick, after the copy took the source's length) gives no copy, whether the
+// whole file or only its first bytes are asked; the file under the copy's name stays as it was and
+// no working name is left. The failure names the source.
+TEST(WholeCopies, ASourceChangedWhileItIsCopiedGivesNoCopy) {
+    const QByteArray source = testsupport::patternedBytes(3 * 1024 * 1024 + 17);  // several pieces
+    const struct {
+        const char *what;
+        std::function<void(int fd)> change;
+    } changes[] = {
+        {"cut short", [&](int fd) { ASSERT_EQ(::ftruncate(fd, source.size() / 2), 0); }},
+        {"emptied", [](int fd) { ASSERT_EQ(::ftruncate(fd, 0), 0); }},
+        {"written in place", [&](int fd) { ASSERT_EQ(::pwrite(fd, "X", 1, source.size() - 1), 1); }},
+        {"grown", [&](int fd) { ASSERT_EQ(::pwrite(fd, "more", 4, source.size()), 4); }},
+    };
+    const struct {
+        const char *what;
+        qint64 length;  // -2: copyFileWhole
+    } copies[] = {
+        {"copied whole", -2}, {"all of it, hashed", -1}, {"its first bytes, hashed", 2 * 1024 * 1024}};
+    for (const auto &change : changes) {
+        for (const auto &copy : copies) {
+            SCOPED_TRACE(std::string(change.what) + ", " + copy.what);
+            testsupport::TempFolder dir;
+            const QString from = dir.file(QStringLiteral("Lexique.dico"));
+            const QString to = dir.file(QStringLiteral("Copie.dico"));
+            testsupport::writeFile(from, source);
+            testsupport::writeFile(to, "the file it replaces");
+            int ticks = 0;
+            FileFailure failure;
+            {
+                const WorkTicks ticking([&](WorkStep, const QString &) {
+                    if (ticks++ > 0) return;
+                    const int fd = ::open(QFile::encodeName(from).constData(), O_WRONLY | O_CLOEXEC);
+                    ASSERT_GE(fd, 0);
+                    change.change(fd);
+                    ::close(fd);
+                });
+                Sha256 hash;
+                failure = copy.length == -2 ? copyFileWhole(from, to)
+                                            : copyRegularFile(from, to, {copy.length, &hash, nullptr});
+            }
+            ASSERT_GT(ticks, 0);
+            EXPECT_EQ(failure.error, std::make_error_code(std::errc::io_error));
+            EXPECT_EQ(failure.path, from);
+            EXPECT_EQ(testsupport::fileBytes(to), QByteArray("the file it replaces"));
+            EXPECT_EQ(listItemNames(dir.path()).size(), 2);
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -151,6 +152,38 @@ std::vector<CopyFound> listCopies(const QString &backupFolder, const QString &di
 
 QDateTime nowOr(const QDateTime &now) { return now.isValid() ? now : QDateTime::currentDateTime(); }
 
+// Deletes the pictures folder of the copy `copyName`, deleted already; a folder that can only
+// partly be deleted is told, and stays in the record for the next rotation to try again.
+void deletePicturesOfDeletedCopy(CopyRecords &records, const QString &copyName, const QString &pictures,
+                                 RotationOutcome &out) {
+    const qint64 picturesError = deleteEntireFolder(pictures, true);
+    if (picturesError == platform::kNoFileError) {
+        records.doneDeletingPictures(copyName);
+        return;
+    }
+    if (out.picturesLeft.isEmpty()) out.picturesError = picturesError;
+    out.picturesLeft << QDir::toNativeSeparators(pictures);
+}
+
+// Finishes the deletions of pictures folders that a rotation cut short left: a folder goes only
+// when its copy's file is gone and it is still the very folder (device and inode) that was being
+// deleted; while the copy is there its pictures are its own, and the note goes.
+void finishPicturesDeletions(CopyRecords &records, const QDir &dir, RotationOutcome &out) {
+    const QMap<QString, platform::FileIdentity> pending = records.picturesBeingDeleted();
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        const QString copy = dir.filePath(it.key());
+        const QString pictures = picturesFolderPath(copy);
+        const platform::FileIdentity now = platform::fileIdentity(pictures);
+        if (itemPresent(copy) || !isPlainFolder(pictures) || now.device != it->device ||
+            now.inode != it->inode) {
+            records.doneDeletingPictures(it.key());
+            continue;
+        }
+        deletePicturesOfDeletedCopy(records, it.key(), pictures, out);
+        platform::handControlBack();
+    }
+}
+
 }  // namespace
 
 RotationOutcome rotateBackupCopies(const RotationRequest &request) {
@@ -165,7 +198,10 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
         return out;
     }
     CopyRecords records(request.backupFolder, request.dicoPath);
+    records.removeWriterTemporaries();
     const QDir dir(request.backupFolder);
+    finishPicturesDeletions(records, dir, out);
+    QSet<QString> opened;  // the copies opened with the key by this rotation
     // A copy's verdict: the one recorded while the copy is the file recorded, else the copy is
     // read (whole, or only opened when `whole` is false) and what it proved to be is recorded.
     const auto verdictOf = [&](const CopyFound &found, bool whole) {
@@ -177,6 +213,7 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
             return *known;
         // Recorded by its identity as listed: a file written while it was read is judged anew.
         const CopyVerdict judged = judgeCopy(dir.filePath(found.name), request.key, whole);
+        opened.insert(found.name);
         if (whole || judged == CopyVerdict::NotACopy) records.note(found.name, judged, {}, found.identity);
         platform::handControlBack();
         return judged;
@@ -210,18 +247,30 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
         } else if (verdictOf(found, false) == CopyVerdict::NotACopy) {
             continue;  // older than the kept whole copies, but none of this dictionary's copies
         }
+        // Only a file opened as a copy of the dictionary goes: what a record says proves what the
+        // file was, the opening that it is one.
+        if (!opened.contains(found.name) && judgeCopy(copy, request.key, false) == CopyVerdict::NotACopy) {
+            records.note(found.name, CopyVerdict::NotACopy, {}, found.identity);
+            continue;
+        }
         // The copy goes first: once it is gone nothing offers it as a backup, even when some of
-        // its pictures cannot be deleted (those are told) or the rotation is cut short.
-        if (!QFile::remove(copy)) continue;
+        // its pictures cannot be deleted (those are told) or the rotation is cut short. The
+        // record says first that its pictures folder is going, so that a rotation cut short
+        // leaves it to the next one to finish.
+        const QString pictures = picturesFolderPath(copy);
+        const bool withPictures = isPlainFolder(pictures);
+        if (withPictures) {
+            records.noteDeletingPictures(found.name, platform::fileIdentity(pictures));
+            records.save();
+        }
+        if (!QFile::remove(copy)) {
+            records.doneDeletingPictures(found.name);
+            continue;
+        }
         records.forget(found.name);
         out.removed << found.name;
-        const QString pictures = picturesFolderPath(copy);
-        const qint64 picturesError = deleteEntireFolder(pictures, true);
         if (found.rank == 2) out.futureDated << found.name;
-        if (picturesError != platform::kNoFileError) {
-            if (out.picturesLeft.isEmpty()) out.picturesError = picturesError;
-            out.picturesLeft << QDir::toNativeSeparators(pictures);
-        }
+        if (withPictures) deletePicturesOfDeletedCopy(records, found.name, pictures, out);
         platform::handControlBack();
     }
     records.save();
@@ -253,6 +302,35 @@ QString newestWholeBackup(const QString &backupFolder, const QString &dicoPath, 
     return found;
 }
 
+namespace {
+
+// Copies the open dictionary with its pictures to the copy's name dated `when` in the folder (its
+// native path to `copyPath`). Another instance closing the same dictionary in the same second
+// gives its copy the same name: when that copy was put in place while this one was made, this one
+// goes to a name dated a second earlier that is free of a file and of a pictures folder (an
+// earlier date, never one taken for a copy dated in the future), and both copies stay.
+PairCopyOutcome copyToFreeName(Verbaro &app, const QString &pictures, const QString &folder,
+                               const QDateTime &when, QString &copyPath) {
+    constexpr int kTries = 60;
+    const QDir dir(folder);
+    for (int earlier = 0;; ++earlier) {
+        const QString target =
+            dir.filePath(backupCopyPrefix(when.addSecs(-earlier), app.DicoPathName) + app.DicoFileName);
+        const bool last = earlier + 1 == kTries;
+        if (earlier > 0 && !last && (itemPresent(target) || itemPresent(picturesFolderPath(target))))
+            continue;
+        copyPath = QDir::toNativeSeparators(target);
+        const platform::FileIdentity before = platform::fileIdentity(target);
+        const PairCopyOutcome copied = copyDictionaryWithPictures(app, pictures, target);
+        const bool takenMeanwhile = copied.result == PairCopyOutcome::Result::FileFailed &&
+                                    copied.errorCode == platform::kFileInUse &&
+                                    platform::fileIdentity(target) != before;
+        if (!takenMeanwhile || last) return copied;
+    }
+}
+
+}  // namespace
+
 BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
     BackupOutcome out;
     const QString dicoPath = app.DicoPathName;
@@ -282,8 +360,7 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
         records.save();
         return out;
     }
-    const PairCopyOutcome copied =
-        copyDictionaryWithPictures(app, pictures, QDir::fromNativeSeparators(out.copyPath));
+    const PairCopyOutcome copied = copyToFreeName(app, pictures, folder, when, out.copyPath);
     out.result = copied.result == PairCopyOutcome::Result::Copied ? BackupOutcome::Result::Success
                                                                   : BackupOutcome::Result::CopyFailed;
     out.error = copied.error;

@@ -92,9 +92,12 @@ struct RotationOutcome {
 // A copy whose check the user stopped (platform::stopChecks) is neither counted nor deleted nor
 // recorded, and is told (`unchecked`).
 // Each file is judged once: what it proved to be is kept in the folder's record of the copies
-// (copy_records.h) and taken from there while the file is the one recorded. The copy goes
-// first, then its pictures folder, so that no copy stays offered as a backup without all its
-// pictures; a pictures folder that could only partly be deleted is told (`picturesLeft`).
+// (copy_records.h) and taken from there while the file is the one recorded; a file goes only
+// once it opens with the key as a dictionary. The copy goes first, then its pictures folder, so
+// that no copy stays offered as a backup without all its pictures; the record notes the folder
+// before, so that a rotation cut short leaves the next one to finish it, and a pictures folder
+// that could only partly be deleted is told (`picturesLeft`) and tried again by the next one.
+// The record's writer temporaries left by a closing cut short are removed first.
 RotationOutcome rotateBackupCopies(const RotationRequest &request);
 
 // The newest backup copy of the dictionary in the folder, in the rotation's order, that reads
@@ -125,7 +128,8 @@ struct BackupOutcome {
 };
 
 // Copies the open dictionary (app.DicoPathName) as a backup named from `when`
-// (backupCopyPrefix) with its pictures folder (copyDictionaryWithPictures: the copy is whole
+// (backupCopyPrefix; a second earlier when another instance's copy took that name while this one
+// was made) with its pictures folder (copyDictionaryWithPictures: the copy is whole
 // under its name or absent); nothing when the copies' folder lies in that pictures folder.
 // The copy is then read whole (checkDictionaryWhole): one that is not is Damaged, and the
 // newest whole copy is looked for. Copies cut short in the copies' folder are taken up first

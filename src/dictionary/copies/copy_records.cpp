@@ -9,6 +9,7 @@
 
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
+#include "platform/record_secret.h"
 #include "platform/small_records.h"
 
 namespace fs = std::filesystem;
@@ -22,9 +23,21 @@ using platform::writeWorkingRecord;
 
 namespace {
 
-const QString kKind = QStringLiteral("verbaro backup copies 1");
+const QString kKind = QStringLiteral("verbaro backup copies 2");
 const QString kCopyKey = QStringLiteral("copy");
 const QString kDamagedKey = QStringLiteral("damaged-dictionary");
+const QString kMacKey = QStringLiteral("mac");
+const QString kDeletingKey = QStringLiteral("deleting-pictures");
+
+// The record's own lines, when its last line is the MAC this program keys (record_secret.h) of
+// all before it: a record another writer made, or changed, proves nothing and is as none.
+std::optional<WorkingRecord> provenRecord(const QString &path, WorkingRecord record) {
+    if (record.fields.isEmpty() || record.fields.last().first != kMacKey) return {};
+    const QByteArray mac = record.fields.takeLast().second.toLatin1();
+    if (!record.all(kMacKey).isEmpty()) return {};
+    if (!platform::recordMacHolds(QFileInfo(path).fileName(), platform::recordBytes(record), mac)) return {};
+    return record;
+}
 
 std::function<void(const QString &)> &readHook() {
     static std::function<void(const QString &)> hook;
@@ -72,6 +85,7 @@ const QString kRecordsPrefix = QStringLiteral(".verbaro-copies-");
 struct RecordsMemo {
     std::mutex lock;
     QString path;
+    QString secret;  // the secret's file it was proven by (record_secret.h)
     platform::FileIdentity file;
     std::optional<CopyRecords> records;
 };
@@ -111,7 +125,9 @@ CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
     if (!recordFile.present || recall(recordFile)) return;
     const RecordRead read = readWorkingRecord(path_, kKind);
     if (read.status != RecordRead::Status::Read) return;
-    for (const QString &value : read.record.all(kCopyKey)) {
+    const std::optional<WorkingRecord> proven = provenRecord(path_, read.record);
+    if (!proven) return;
+    for (const QString &value : proven->all(kCopyKey)) {
         // "<verdict> <checksum or -> <size> <modified> <device> <inode> <name, percent-encoded>"
         const QStringList parts = value.split(QLatin1Char(' '));
         const std::optional<CopyVerdict> verdict = parts.size() == 7 ? verdictFrom(parts[0]) : std::nullopt;
@@ -121,7 +137,7 @@ CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
                         {*identity, *verdict,
                          parts[1] == QLatin1String("-") ? QByteArray() : parts[1].toLatin1(), value});
     }
-    if (const std::optional<QString> damaged = read.record.single(kDamagedKey)) {
+    if (const std::optional<QString> damaged = proven->single(kDamagedKey)) {
         // "<size> <modified> <device> <inode> <copy's name, percent-encoded>"
         const QStringList parts = damaged->split(QLatin1Char(' '));
         const std::optional<platform::FileIdentity> identity = identityFrom(parts, 0);
@@ -130,13 +146,23 @@ CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
             damagedCopy_ = decodedName(parts[4]);
         }
     }
+    for (const QString &value : proven->all(kDeletingKey)) {
+        // "<copy's name, percent-encoded> <its pictures folder's identity>"
+        const qsizetype space = value.indexOf(QLatin1Char(' '));
+        const std::optional<platform::FileIdentity> identity =
+            space > 0 ? platform::FileIdentity::fromText(value.mid(space + 1)) : std::nullopt;
+        if (identity && identity->present) deleting_.insert(decodedName(value.left(space)), *identity);
+    }
     remember(recordFile);
 }
+
+void CopyRecords::removeWriterTemporaries() const { platform::removeWriterTemporaries(path_, kKind); }
 
 void CopyRecords::remember(const platform::FileIdentity &recordFile) const {
     RecordsMemo &m = memo();
     const std::lock_guard<std::mutex> held(m.lock);
     m.path = path_;
+    m.secret = platform::recordSecretPath();
     m.file = recordFile;
     m.records = *this;
 }
@@ -144,10 +170,12 @@ void CopyRecords::remember(const platform::FileIdentity &recordFile) const {
 bool CopyRecords::recall(const platform::FileIdentity &recordFile) {
     RecordsMemo &m = memo();
     const std::lock_guard<std::mutex> held(m.lock);
-    if (!m.records || m.path != path_ || m.file != recordFile) return false;
+    if (!m.records || m.path != path_ || m.file != recordFile || m.secret != platform::recordSecretPath())
+        return false;
     entries_ = m.records->entries_;
     damagedDictionary_ = m.records->damagedDictionary_;
     damagedCopy_ = m.records->damagedCopy_;
+    deleting_ = m.records->deleting_;
     return true;
 }
 
@@ -190,6 +218,15 @@ void CopyRecords::noteDamagedDictionary(const platform::FileIdentity &dicoFile, 
     changed_ = true;
 }
 
+void CopyRecords::noteDeletingPictures(const QString &copyName, const platform::FileIdentity &folder) {
+    deleting_.insert(copyName, folder);
+    changed_ = true;
+}
+
+void CopyRecords::doneDeletingPictures(const QString &copyName) {
+    if (deleting_.remove(copyName) > 0) changed_ = true;
+}
+
 bool CopyRecords::save() {
     if (!changed_) return true;
     WorkingRecord record;
@@ -215,6 +252,12 @@ bool CopyRecords::save() {
     }
     if (!damagedCopy_.isEmpty() && damagedDictionary_.present)
         record.add(kDamagedKey, damagedDictionary_.text() + space + encodedName(damagedCopy_));
+    for (auto it = deleting_.cbegin(); it != deleting_.cend(); ++it)
+        record.add(kDeletingKey, encodedName(it.key()) + space + it->text());
+    // Without the secret nothing written could be believed: the copies are read again.
+    const QByteArray mac = platform::recordMac(QFileInfo(path_).fileName(), platform::recordBytes(record));
+    if (mac.isEmpty()) return false;
+    record.add(kMacKey, QString::fromLatin1(mac));
     // The identity before the writing would be the file replaced: the one after it is taken.
     if (!writeWorkingRecord(path_, record)) return false;
     changed_ = false;
@@ -222,7 +265,11 @@ bool CopyRecords::save() {
     return true;
 }
 
+bool sizedLikeCopy(qint64 size) { return size >= 2 * kCopyPageSize && size % kCopyPageSize == 0; }
+
 CopyVerdict judgeCopy(const QString &path, const QByteArray &key, bool whole) {
+    // A file no dictionary's pages can fill is no copy: told without the key's derivation.
+    if (!sizedLikeCopy(platform::fileIdentity(path).size)) return CopyVerdict::NotACopy;
     if (readHook()) readHook()(path);
     if (!whole) return opensAsDictionary(path, key) ? CopyVerdict::Whole : CopyVerdict::NotACopy;
     switch (checkDictionaryWhole(path, key).result) {

@@ -4,8 +4,10 @@
 // size, modification time) with its verdict (a whole copy, a damaged one, or no copy of the
 // dictionary at all) and, when known, its SHA-256; and the dictionary file last found damaged,
 // by its identity, with the copy that showed it. The record is one file of the backup folder per
-// dictionary, written whole (platform::writeWholeFile). A file whose identity is no longer the
-// one recorded is judged anew; a record that cannot be read is as good as none.
+// dictionary, written whole (platform::writeWholeFile), its last line a MAC keyed by the secret
+// of the user's configuration folder (platform/record_secret.h). A file whose identity is no
+// longer the one recorded is judged anew; a record that cannot be read, or whose MAC fails (made
+// by another writer, or by this program under another configuration folder), is as good as none.
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -26,6 +28,9 @@ public:
 
     // The record file's path.
     QString path() const { return path_; }
+    // Removes the whole-file writer's temporary files of this record that a program ended while
+    // it wrote the record left (platform::removeWriterTemporaries).
+    void removeWriterTemporaries() const;
 
     // The verdict recorded for the file `name` of the folder when the file is still the one
     // recorded; nothing otherwise.
@@ -48,6 +53,14 @@ public:
     QString damagedCopyOf(const platform::FileIdentity &dicoFile) const;
     void noteDamagedDictionary(const platform::FileIdentity &dicoFile, const QString &copyName);
 
+    // The pictures folder of the copy `copyName` is being deleted (the folder as it is now,
+    // `folder`): a rotation cut short meanwhile leaves it to the next one to finish, which deletes
+    // only that very folder (by its device and inode) once the copy's file is gone.
+    void noteDeletingPictures(const QString &copyName, const platform::FileIdentity &folder);
+    void doneDeletingPictures(const QString &copyName);
+    // The copies whose pictures folder was being deleted, each with that folder's identity then.
+    QMap<QString, platform::FileIdentity> picturesBeingDeleted() const { return deleting_; }
+
     // Writes the record when something was noted, with only the files still in the folder.
     // False when it could not be written (nothing is lost but the time of reading them again).
     // What it last read or wrote is kept in memory, so that the next record of the same path is
@@ -68,6 +81,7 @@ private:
     QMap<QString, Entry> entries_;
     platform::FileIdentity damagedDictionary_;
     QString damagedCopy_;
+    QMap<QString, platform::FileIdentity> deleting_;
     bool changed_ = false;
 };
 
@@ -76,12 +90,18 @@ QString copyRecordsName(const QString &dicoPath);
 // True when `name` is such a record file's name.
 bool isCopyRecordsName(const QString &name);
 
-// Judges the file `path` as a copy under `key`: read whole (checkDictionaryWhole) when `whole`,
+// The format's page size: a dictionary file is whole pages, at least two of them.
+inline constexpr qint64 kCopyPageSize = 1024;
+// True when a file of `size` bytes could be a dictionary: at least two pages, whole pages only.
+bool sizedLikeCopy(qint64 size);
+
+// Judges the file `path` as a copy under `key`: a file that is not sized like one
+// (sizedLikeCopy) is NotACopy, never opened; else read whole (checkDictionaryWhole) when `whole`,
 // else only opened as a dictionary (a Whole verdict then says no more than that it is one).
 // NotChecked when the read whole was stopped by the user.
 CopyVerdict judgeCopy(const QString &path, const QByteArray &key, bool whole);
 
-// Called with the path of every file judgeCopy opens. Tests count the reads with it. Empty by
+// Called with the path of every file judgeCopy opens (with the key). Tests count the reads with it. Empty by
 // default.
 void setCopyReadHook(std::function<void(const QString &path)> hook);
 

@@ -57,6 +57,33 @@ QStringList restoreWorkingItems(const QString &dicoPath) {
     return items;
 }
 
+// The marker of a restore of `dicoPath` cut short, read, and what keeps it from being taken up
+// (nothing when the marker and what it names prove themselves).
+struct JudgedMarker {
+    std::optional<RestorePlan> plan;
+    std::optional<LeftItem> why;
+};
+
+JudgedMarker judgeMarker(const QString &dicoPath) {
+    using Why = LeftItem::Reason;
+    const QString marker = restoreMarkerPath(dicoPath);
+    if (!isPlainFile(marker)) return {{}, LeftItem{marker, Why::NotAFile}};
+    JudgedMarker out{readRestoreMarker(dicoPath), {}};
+    if (!out.plan) return {{}, LeftItem{marker, Why::Unproven}};
+    out.why = out.plan->phase == RestorePlan::Phase::Replacing ? checkReplacing(*out.plan)
+                                                               : checkCopying(*out.plan);
+    return out;
+}
+
+// `why` first, then every other item of restores of the dictionary that is there (its marker,
+// its working items), kept with it.
+QList<LeftItem> leftWith(const QString &dicoPath, const LeftItem &why) {
+    QList<LeftItem> left{why};
+    for (const QString &item : QStringList{restoreMarkerPath(dicoPath)} + restoreWorkingItems(dicoPath))
+        if (item != why.path && itemPresent(item)) left.append({item, LeftItem::Reason::Kept});
+    return left;
+}
+
 // Removes the working copies that the marker of a restore cut short while copying names: its
 // file's copy (whole or pieces of it cut short) and its pictures' copy, regular files and
 // folders only. Each is only ever a copy of a backup copy.
@@ -116,7 +143,13 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     if (!checked.whole()) return {R::NotADictionary, native(chosen), {}};
     if (goOn && !goOn()) return {R::Cancelled, native(chosen), {}};
     const QString marker = restoreMarkerPath(dicoPath);
-    if (QFileInfo::exists(marker)) return {R::CopyFailed, native(marker), {}};  // an earlier one's
+    // An earlier restore's, which its opening could not take up: told with what keeps it.
+    if (itemPresent(marker)) {
+        RestoreOutcome out{R::LeftOver, native(marker), {}};
+        out.left =
+            leftWith(dicoPath, judgeMarker(dicoPath).why.value_or(LeftItem{marker, LeftItem::Reason::Kept}));
+        return out;
+    }
     // A backup cut short beside the chosen copy is taken up first, so that a copy whose pictures
     // were not in place yet is restored whole.
     recoverUnfinishedCopies(QFileInfo(chosen).absolutePath(), keyText(app));
@@ -156,6 +189,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     reachedRestoreStep(RestoreStep::PicturesCopied);
     const std::optional<FileProof> fileProof = copiedFileProof(plan.file);
     if (fileProof) plan.proof.file = *fileProof;
+    plan.replaced = listReplacedItems(pictures);
     if (!plan.pictures.isEmpty()) plan.proof.pictures = provePictures(plan.pictures);
     if (!fileProof || (!plan.pictures.isEmpty() && !plan.proof.pictures)) {
         abandon(plan);
@@ -171,14 +205,17 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     app.DB.reset();
     if (closeDictionary) closeDictionary();
     reachedRestoreStep(RestoreStep::DictionaryClosed);
-    if (const std::optional<StepFailure> failure = finishReplacing(plan)) {
+    QString kept;
+    if (const std::optional<StepFailure> failure = finishReplacing(plan, &kept)) {
         if (!undoReplacing(plan, failure->step) || !abandonReplacing(plan))
             return {R::Unfinished, failure->path, failure->error};
         if (failure->step == RestoreStep::FileReplaced) return {R::ReplaceFailed, native(dicoPath), {}};
         return {R::PicturesCopyFailed, native(plan.pictures.isEmpty() ? pictures : chosenPictures), {}};
     }
     QFile::remove(marker);
-    return {R::Restored, native(dicoPath), {}};
+    RestoreOutcome out{R::Restored, native(dicoPath), {}};
+    if (!kept.isEmpty()) out.kept = native(kept);
+    return out;
 }
 
 RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath) {
@@ -192,9 +229,7 @@ RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath) {
     // Everything of a restore that is not taken up stays, and is told.
     auto leaveAll = [&](const LeftItem &why) {
         out.result = R::Left;
-        out.left = {why};
-        for (const QString &item : QStringList{marker} + restoreWorkingItems(path))
-            if (item != why.path && (itemPresent(item))) out.left.append({item, Why::Kept});
+        out.left = leftWith(path, why);
         return out;
     };
     // What is left of restores once no marker names it: nothing proves what it is.
@@ -204,16 +239,15 @@ RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath) {
         return out;
     };
     if (!itemPresent(marker)) return unnamed();
-    if (!isPlainFile(marker)) return leaveAll({marker, Why::NotAFile});
-    const std::optional<RestorePlan> plan = readRestoreMarker(path);
-    if (!plan) return leaveAll({marker, Why::Unproven});
-    const bool replacing = plan->phase == RestorePlan::Phase::Replacing;
-    if (const std::optional<LeftItem> why = replacing ? checkReplacing(*plan) : checkCopying(*plan))
-        return leaveAll(*why);
-    if (replacing) {
-        if (const std::optional<StepFailure> failure = finishReplacing(*plan))
-            return {R::Failed, failure->path, failure->error, {}};
+    const JudgedMarker judged = judgeMarker(path);
+    if (judged.why) return leaveAll(*judged.why);
+    const std::optional<RestorePlan> &plan = judged.plan;
+    if (plan->phase == RestorePlan::Phase::Replacing) {
+        QString kept;
+        if (const std::optional<StepFailure> failure = finishReplacing(*plan, &kept))
+            return {R::Failed, failure->path, failure->error, {}, {}};
         out.result = R::Finished;
+        if (!kept.isEmpty()) out.kept = native(kept);
     } else {
         removeCopies(*plan);
         out.result = R::Undone;

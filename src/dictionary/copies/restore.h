@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 #include "dictionary/copies/restore_plan.h"
 
@@ -31,10 +32,18 @@ struct RestoreOutcome {
                              // (`path`): nothing done
         Unfinished,          // neither finished nor undone: `path` could not be moved (`error`);
                              // the marker stays and the next opening takes the restore up again
+        LeftOver,            // a restore of this dictionary cut short left its marker (`path`):
+                             // nothing done; `left` says what stays and why
     };
+    RestoreOutcome() = default;
+    RestoreOutcome(Result r, QString p = {}, QString e = {})
+        : result(r), path(std::move(p)), error(std::move(e)) {}
     Result result = Result::CopyFailed;
     QString path;   // the file or folder the failure concerns, or the restored dictionary
     QString error;  // the system's reason, when one is known (a full disk, a move refused)
+    QList<LeftItem> left;  // LeftOver: the earlier restore's items, the first one with its reason
+    QString kept;          // Restored: what the pictures folder replaced held that the restore did
+                           // not find there when it began, kept under that name (native); empty: none
 };
 
 // Restores `chosen` over the open dictionary (app.DicoPathName). The chosen file is first checked
@@ -64,6 +73,9 @@ struct RecoveryOutcome {
     Result result = Result::NothingToDo;
     QString path;
     QString error;
+    // Finished: what the pictures folder replaced held that the restore did not find there when
+    // it began, kept under that name (native); empty: none.
+    QString kept;
     // Working items of restores of this dictionary that stay under their own names, each with
     // its reason (besides Left, those that no marker names): to be told to the user once.
     QList<LeftItem> left;

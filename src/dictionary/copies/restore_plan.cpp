@@ -1,8 +1,12 @@
 #include "dictionary/copies/restore_plan.h"
 
+#include <unistd.h>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 
 #include "dictionary/copies/file_copy.h"
@@ -30,6 +34,7 @@ const QString kPicturesKey = QStringLiteral("pictures");
 const QString kOldKey = QStringLiteral("old");
 const QString kReplacesKey = QStringLiteral("replaces");
 const QString kReplacesPicturesKey = QStringLiteral("replaces-pictures");
+const QString kReplacedItemKey = QStringLiteral("replaced-item");
 const QString kCopyingPhase = QStringLiteral("copying");
 const QString kReplacingPhase = QStringLiteral("replacing");
 
@@ -49,7 +54,46 @@ std::optional<StepFailure> move(const QString &from, const QString &to, RestoreS
 
 QString nameOf(const QString &path) { return path.isEmpty() ? QString() : QFileInfo(path).fileName(); }
 
+// "<f or d> <name, percent-encoded> <identity>": one item the restore replaces.
+QString replacedItemText(const ReplacedItem &item) {
+    return QString::fromLatin1(item.folder ? "d " : "f ") +
+           QString::fromLatin1(item.name.toPercentEncoding()) + QLatin1Char(' ') + item.identity.text();
+}
+
+std::optional<ReplacedItem> replacedItemFrom(const QString &text) {
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() < 3 || (parts[0] != QLatin1String("f") && parts[0] != QLatin1String("d"))) return {};
+    const std::optional<platform::FileIdentity> identity =
+        platform::FileIdentity::fromText(parts.mid(2).join(QLatin1Char(' ')));
+    const QByteArray name = QByteArray::fromPercentEncoding(parts[1].toLatin1());
+    if (!identity || !identity->present || name.isEmpty() || name.startsWith('/')) return {};
+    for (const QByteArray &part : name.split('/'))
+        if (part.isEmpty() || part == "." || part == "..") return {};  // only inside the folder
+    return ReplacedItem{name, parts[0] == QLatin1String("d"), *identity};
+}
+
+// The same folder: its device and inode (its times change as it is emptied or moved).
+bool sameFolder(const platform::FileIdentity &a, const platform::FileIdentity &b) {
+    return a.present && b.present && a.device == b.device && a.inode == b.inode;
+}
+
 }  // namespace
+
+std::vector<ReplacedItem> listReplacedItems(const QString &folder) {
+    std::vector<ReplacedItem> items;
+    if (!isPlainFolder(folder)) return items;
+    std::error_code ec;
+    const fs::path root = fsPath(folder);
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        const bool isFolder = fs::is_directory(it->symlink_status(kind));
+        const fs::path relative = it->path().lexically_relative(root);
+        items.push_back({QByteArray(relative.c_str()), isFolder, platform::fileIdentity(it->path())});
+    }
+    std::sort(items.begin(), items.end(),
+              [](const ReplacedItem &a, const ReplacedItem &b) { return a.name < b.name; });
+    return items;
+}
 
 void setRestoreStepHook(std::function<void(RestoreStep)> hook) { stepHook() = std::move(hook); }
 
@@ -83,6 +127,7 @@ bool writeRestoreMarker(const RestorePlan &plan, QString *error) {
     marker.add(kOldKey, nameOf(plan.oldPictures));
     if (replacing) {
         addProof(marker, plan.proof);
+        for (const ReplacedItem &item : plan.replaced) marker.add(kReplacedItemKey, replacedItemText(item));
     } else {
         marker.add(kReplacesKey, plan.proof.replacesFile.text());
         marker.add(kReplacesPicturesKey, plan.proof.replacesPictures.text());
@@ -126,10 +171,15 @@ std::optional<RestorePlan> readRestoreMarker(const QString &dicoPath) {
         plan.phase = RestorePlan::Phase::Replacing;
         std::optional<CopyProof> proof = proofOf(marker);
         // The copy has a pictures folder exactly when the marker names one.
-        if (!proof || !marker.keysWithin(names + proofKeys()) ||
+        if (!proof || !marker.keysWithin(names + proofKeys() + QStringList{kReplacedItemKey}) ||
             proof->pictures.has_value() == pictures->isEmpty())
             return {};
         plan.proof = std::move(*proof);
+        for (const QString &text : marker.all(kReplacedItemKey)) {
+            const std::optional<ReplacedItem> item = replacedItemFrom(text);
+            if (!item) return {};
+            plan.replaced.push_back(*item);
+        }
     } else {
         return {};
     }
@@ -184,8 +234,11 @@ std::optional<LeftItem> checkReplacing(const RestorePlan &plan) {
     } else if (!fileProven(proof.file, plan.dicoPath)) {
         return notProven(plan.dicoPath, false);
     }
-    // What is set aside is the pictures folder the restore began on, or nothing.
-    if (itemPresent(plan.oldPictures) && !isOldPictures(plan, plan.oldPictures))
+    // What is set aside is the pictures folder the restore began on, or nothing; once the file
+    // is in place, that folder may be partly deleted already (the last step cut short).
+    const bool beingDeleted = !fileAtWork && isPlainFolder(plan.oldPictures) &&
+                              sameFolder(platform::fileIdentity(plan.oldPictures), proof.replacesPictures);
+    if (itemPresent(plan.oldPictures) && !isOldPictures(plan, plan.oldPictures) && !beingDeleted)
         return notProven(plan.oldPictures, true);
     // The copy's pictures: under their working name, or in place under the pictures name.
     const bool picturesAtWork = !plan.pictures.isEmpty() && itemPresent(plan.pictures);
@@ -208,7 +261,45 @@ std::optional<LeftItem> checkReplacing(const RestorePlan &plan) {
     return {};
 }
 
-std::optional<StepFailure> finishReplacing(const RestorePlan &plan) {
+namespace {
+
+// Removes from the folder set aside the items the restore found there, unchanged; keeps what is
+// left under a plain name (returned, empty when nothing is left).
+QString removeReplacedPictures(const RestorePlan &plan) {
+    const QString old = plan.oldPictures;
+    if (!isPlainFolder(old) || !sameFolder(platform::fileIdentity(old), plan.proof.replacesPictures))
+        return {};
+    const fs::path root = fsPath(old);
+    std::error_code ec;
+    // Files and links first, then folders deepest first, each only when it is empty.
+    for (const ReplacedItem &item : plan.replaced) {
+        const fs::path path = root / fs::path(item.name.toStdString());
+        if (!item.folder && !fs::is_directory(fs::symlink_status(path, ec)) &&
+            platform::fileIdentity(path) == item.identity) {
+            fs::remove(path, ec);
+            platform::handControlBack();
+        }
+    }
+    for (auto it = plan.replaced.rbegin(); it != plan.replaced.rend(); ++it) {
+        const fs::path path = root / fs::path(it->name.toStdString());
+        if (it->folder && fs::is_directory(fs::symlink_status(path, ec)) &&
+            sameFolder(platform::fileIdentity(path), it->identity))
+            ::rmdir(path.c_str());  // fails, keeping it, while it holds anything
+    }
+    if (::rmdir(root.c_str()) == 0 || !itemPresent(old)) return {};
+    // What the restore did not find there stays, under a name of its own that no sweep takes.
+    const QString base = picturesFolderPath(plan.dicoPath) + QStringLiteral("_replaced_") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    for (int n = 1; n < 100; ++n) {
+        const QString kept = n == 1 ? base : base + QStringLiteral("_%1").arg(n);
+        if (!platform::moveToFree(old, kept)) return kept;
+    }
+    return old;
+}
+
+}  // namespace
+
+std::optional<StepFailure> finishReplacing(const RestorePlan &plan, QString *kept) {
     const QString pictures = picturesFolderPath(plan.dicoPath);
     // While the copy's pictures folder (or, for a copy without one, the copy itself) still has
     // its working name, the folder under the dictionary's pictures name is the old one.
@@ -247,8 +338,9 @@ std::optional<StepFailure> finishReplacing(const RestorePlan &plan) {
     }
     reachedRestoreStep(RestoreStep::FileReplaced);
 
-    // Only the pictures folder the restore began on: nothing else under that name is deleted.
-    if (isOldPictures(plan, plan.oldPictures)) platform::deleteTree(plan.oldPictures, true);
+    // Only what the pictures folder the restore began on held: nothing else is deleted.
+    const QString left = removeReplacedPictures(plan);
+    if (kept) *kept = left;
     reachedRestoreStep(RestoreStep::OldPicturesRemoved);
     return {};
 }

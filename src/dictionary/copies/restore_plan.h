@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "dictionary/copies/copy_proof.h"
 
@@ -32,6 +33,20 @@ enum class RestoreStep {
 void setRestoreStepHook(std::function<void(RestoreStep)> hook);
 void reachedRestoreStep(RestoreStep step);
 
+// One item of the dictionary's pictures folder as the restore found it before it set the folder
+// aside: its path under the folder (the file system's own bytes), whether it is a folder, and its
+// identity. The deletion of the folder set aside removes only these, as they were.
+struct ReplacedItem {
+    QByteArray name;
+    bool folder = false;
+    platform::FileIdentity identity;
+    bool operator==(const ReplacedItem &) const = default;
+};
+
+// The items of the pictures folder `folder` (links as links, never followed), sorted by name;
+// nothing for a folder that is not a plain one.
+std::vector<ReplacedItem> listReplacedItems(const QString &folder);
+
 // One restore's working items, all beside the dictionary file.
 struct RestorePlan {
     enum class Phase { Copying, Replacing };
@@ -44,6 +59,8 @@ struct RestorePlan {
     // The dictionary file and pictures folder the restore replaces, as they were when it began
     // (replacesFile, replacesPictures); from the Replacing phase on, also what the copies are.
     CopyProof proof;
+    // From the Replacing phase on: what the dictionary's pictures folder held.
+    std::vector<ReplacedItem> replaced;
 };
 
 // "<dictionary file>.restoring": the marker of a restore of that dictionary.
@@ -100,11 +117,14 @@ struct StepFailure {
 };
 
 // Replacing phase: moves the dictionary's pictures folder aside, the copy's pictures folder
-// and the copy into place, then removes the pictures set aside (only when it is still the folder
-// the restore began on). Each step is made only when it
-// is not made yet, so that it finishes a restore cut short at any point of this phase. Stops at
-// the first failure, having removed nothing.
-std::optional<StepFailure> finishReplacing(const RestorePlan &plan);
+// and the copy into place, then removes the pictures set aside (only from the folder the restore
+// began on, by its device and inode, and only the items it held then, unchanged). Each step is
+// made only when it is not made yet, so that it finishes a restore cut short at any point of this
+// phase, its last step included (the pictures set aside partly deleted). What the folder set
+// aside holds besides is kept under a plain name beside the dictionary, "<pictures>_replaced_"
+// followed by the date and time, given in `kept` (empty when nothing is kept). Stops at the
+// first failure, having removed nothing.
+std::optional<StepFailure> finishReplacing(const RestorePlan &plan, QString *kept = nullptr);
 
 // After finishReplacing, started on a restore that had not replaced anything yet, failed at
 // `failed` (before the file was replaced): puts the pictures folders back under their earlier

@@ -125,6 +125,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     // What does not prove itself stayed where it was: the dictionary opens, and the box says which
     // files were left and why.
     if (!recovery.left.isEmpty()) show(leftRestoreItemsBox(app, recovery.left));
+    if (!recovery.kept.isEmpty()) show(replacedPicturesKeptBox(app, recovery.kept));
     // Copies cut short (backups, saves under another name) beside it and in the backup folder
     // are removed, or put in place when they are provably whole, or undone; what is neither is
     // told, and so is what was undone.

@@ -12,6 +12,7 @@
 #include "dictionary/copies/copy_records.h"
 #include "dictionary/copies/database_copy.h"
 #include "dictionary/copies/file_copy.h"
+#include "dictionary/copies/pair_copy.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
 #include "dictionary/maintenance.h"
@@ -318,5 +319,53 @@ TEST_F(Backup, ClosingsOfADamagedDictionaryLeaveTheWholeCopiesAndOneDamagedCopy)
         if (closing % 3 != 2 && closing > 0) {
             EXPECT_EQ(after, before) << "no new copy of an unchanged file";
         }
+    }
+}
+
+// Two instances closing the same dictionary in the same second: the other's copy put in place
+// under the same name while this one was made, this copy takes a free name (dated a second
+// earlier, past a copy there already); both stay whole, each with its pictures, and no copy is
+// refused as "busy".
+TEST_F(Backup, ASecondCopyInTheSameSecondTakesAFreeName) {
+    for (const bool earlierTaken : {false, true}) {
+        SCOPED_TRACE(earlierTaken ? "the second before taken too" : "the second before free");
+        testsupport::TempFolder here;
+        testsupport::createDictionaryIn(app, here.path(), QStringLiteral("Lexique.dico"));
+        testsupport::writeFile(here.file(QStringLiteral("Lexique_img/a.png")), "a");
+        app.BackupPath = here.file(QStringLiteral("copies"));
+        QDir().mkpath(app.BackupPath);
+        const QString first =
+            QDir(app.BackupPath)
+                .filePath(backupCopyPrefix(kWhen, app.DicoPathName) + QStringLiteral("Lexique.dico"));
+        const QString earlier = QDir(app.BackupPath)
+                                    .filePath(backupCopyPrefix(kWhen.addSecs(-1), app.DicoPathName) +
+                                              QStringLiteral("Lexique.dico"));
+        const QString earliest = QDir(app.BackupPath)
+                                     .filePath(backupCopyPrefix(kWhen.addSecs(-2), app.DicoPathName) +
+                                               QStringLiteral("Lexique.dico"));
+        if (earlierTaken) {
+            ASSERT_TRUE(makeBackupCopy(app, kWhen.addSecs(-1)).ok());
+        }
+        BackupOutcome other;
+        bool otherMade = false;
+        setCopyStepHook([&](CopyStep step) {
+            if (step != CopyStep::PicturesCopied || otherMade) return;
+            otherMade = true;
+            other = makeBackupCopy(app, kWhen);  // the other instance's closing
+        });
+        const BackupOutcome out = makeBackupCopy(app, kWhen);
+        setCopyStepHook({});
+        ASSERT_EQ(other.result, BackupOutcome::Result::Success);
+        EXPECT_EQ(other.copyPath, QDir::toNativeSeparators(first));
+        ASSERT_EQ(out.result, BackupOutcome::Result::Success) << out.error.toStdString();
+        EXPECT_EQ(out.copyPath, QDir::toNativeSeparators(earlierTaken ? earliest : earlier));
+        for (const QString &copy : {first, earlier, earliest}) {
+            if (copy == earliest && !earlierTaken) continue;
+            EXPECT_EQ(checkDictionaryWhole(copy, keyText(app)).result, Wholeness::Result::Whole);
+            EXPECT_EQ(
+                testsupport::fileBytes(QDir(picturesFolderPath(copy)).filePath(QStringLiteral("a.png"))),
+                "a");
+        }
+        app.DB.reset();
     }
 }

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -295,7 +297,7 @@ TEST(Restore, AnEarlierRestoresMarkerRefusesANewOne) {
     testsupport::writeFile(restoreMarkerPath(f.path), "phase=replacing\n");
     int closes = 0;
     const RestoreOutcome out = restoreBackup(f.app, f.copy, [&] { ++closes; });
-    EXPECT_EQ(out.result, RestoreOutcome::Result::CopyFailed);
+    EXPECT_EQ(out.result, RestoreOutcome::Result::LeftOver);
     EXPECT_EQ(out.path, QDir::toNativeSeparators(restoreMarkerPath(f.path)));
     EXPECT_EQ(closes, 0);
     ASSERT_TRUE(f.app.DB && f.app.DB->isOpen());
@@ -805,8 +807,8 @@ TEST(RestoreCutShort, AMarkerOrCopiesThatDoNotProveThemselvesMoveNothing) {
          [&](RestoreFixture &f) {
              const RestorePlan plan = stoppedAt(f, RestoreStep::FileReplaced);
              const QString mine = QDir(f.dir.path()).filePath(QStringLiteral("mes_images"));
-             EXPECT_TRUE(QDir().rename(plan.oldPictures, mine));
              testsupport::writeFile(QDir(mine).filePath(QStringLiteral("seule.png")), "only");
+             EXPECT_TRUE(QDir().rename(plan.oldPictures, mine + QStringLiteral("_aside")));
              EXPECT_TRUE(QDir().rename(mine, plan.oldPictures));
              return plan.oldPictures;
          },
@@ -997,3 +999,96 @@ TEST(RestoreCutShort, AJournalBesideTheReplacedFileIsSetAsideUnlessProvenOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The folder set aside by a restore of `dicoPath` ("<pictures>.old-<id>"), empty when none is.
+QString oldPicturesAside(const QString &dicoPath) {
+    const QDir folder = QFileInfo(dicoPath).absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (platform::isWorkingNameOf(name, QStringLiteral("Lexique_img"), QStringLiteral("old")))
+            return folder.filePath(name);
+    return {};
+}
+
+}  // namespace
+
+// A restore killed at its last step, the restored file and pictures in place while the pictures
+// folder it replaced is being deleted: the next opening finishes it. What that folder held when
+// the restore began goes; a file put there since (by another program) is kept under a plain name
+// beside the dictionary, which the box names; the marker goes.
+TEST(RestoreCutShort, ARestoreKilledWhileDeletingTheOldPicturesIsFinishedAtTheNextOpening) {
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "a file added to the old pictures since" : "the old pictures only");
+        RestoreFixture f;
+        for (int i = 0; i < 12; ++i)
+            testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("p%1.png").arg(i)), "p");
+        testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("sous/q.png")), "q");
+        f.app.DB.reset();  // each process opens the dictionary on its own
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!testsupport::openDictionary(f.app, f.path)) ::_exit(6);
+            // Killed at the first picture deleted of the folder set aside.
+            QTimer killer;
+            killer.setInterval(0);
+            QObject::connect(&killer, &QTimer::timeout, [&] {
+                const QString old = oldPicturesAside(f.path);
+                if (!old.isEmpty() && QDir(old).entryList(QDir::Files).size() < 13) ::raise(SIGKILL);
+            });
+            killer.start();
+            restoreBackup(f.app, f.copy);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
+        const QString old = oldPicturesAside(f.path);
+        ASSERT_FALSE(old.isEmpty());
+        ASSERT_TRUE(QFileInfo::exists(restoreMarkerPath(f.path)));
+        if (added) testsupport::writeFile(QDir(old).filePath(QStringLiteral("ajout.png")), "added");
+
+        const RecoveryOutcome out = recoverInterruptedRestore(f.path);
+        EXPECT_EQ(out.result, RecoveryOutcome::Result::Finished);
+        EXPECT_TRUE(out.left.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(restoreMarkerPath(f.path)));
+        EXPECT_FALSE(QFileInfo::exists(old));
+        EXPECT_EQ(entryCount(f.app, f.path), 1);
+        EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("ancienne.png")});
+        QStringList expected{QStringLiteral("Lexique.dico"), QStringLiteral("Lexique_img")};
+        if (added) {
+            ASSERT_FALSE(out.kept.isEmpty());
+            EXPECT_TRUE(QFileInfo(out.kept).fileName().startsWith(QStringLiteral("Lexique_img_replaced_")));
+            EXPECT_FALSE(platform::parseWorkingName(QFileInfo(out.kept).fileName())) << "a plain name";
+            EXPECT_EQ(folderItems(out.kept), QStringList{QStringLiteral("ajout.png")});
+            EXPECT_EQ(testsupport::fileBytes(QDir(out.kept).filePath(QStringLiteral("ajout.png"))), "added");
+            EXPECT_TRUE(replacedPicturesKeptBox(f.app, out.kept).message.contains(out.kept));
+            expected << QFileInfo(out.kept).fileName();
+            expected.sort();
+        } else {
+            EXPECT_TRUE(out.kept.isEmpty());
+        }
+        EXPECT_EQ(folderItems(f.dicos), expected);
+        EXPECT_EQ(recoverInterruptedRestore(f.path).result, RecoveryOutcome::Result::NothingToDo);
+    }
+}
+
+// A restore asked while an earlier one's marker stays (one its opening could not take up) is not
+// made, and says why and what to do: the marker and what stays with it, each with its reason.
+TEST(RestoreCutShort, ARestoreRefusedForALeftoverSaysWhyAndWhatToDo) {
+    RestoreFixture f;
+    setLeftTexts(f.app);
+    f.app.Msg_RestaurationLaissee = QStringLiteral("Cette restauration n'a pas été faite :");
+    const QString marker = restoreMarkerPath(f.path);
+    testsupport::writeFile(marker, kRestoreMarkerKind.toUtf8() + "\nphase=unknown\n");
+    const QStringList before = snapshot(f.dicos);
+    const RestoreOutcome out = restoreBackup(f.app, f.copy);
+    EXPECT_EQ(out.result, RestoreOutcome::Result::LeftOver);
+    ASSERT_FALSE(out.left.isEmpty());
+    EXPECT_EQ(out.left.first(), (LeftItem{marker, LeftItem::Reason::Unproven}));
+    EXPECT_EQ(snapshot(f.dicos), before) << "nothing done";
+    const BoxText box = restoreBox(f.app, out);
+    EXPECT_TRUE(box.message.startsWith(f.app.Msg_RestaurationLaissee));
+    EXPECT_TRUE(box.message.contains(QDir::toNativeSeparators(marker) + QStringLiteral(" : ") +
+                                     f.app.Msg_LaisseNonProuve));
+}

@@ -1,14 +1,18 @@
 // The rotation of backup copies on real encrypted copies in a real folder: which copies of which
 // dictionary count, which are kept, the damaged ones, and the files read once.
 #include <gtest/gtest.h>
-
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimer>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -18,8 +22,10 @@
 #include "dictionary/messages.h"
 #include "platform/file_errors.h"
 #include "platform/file_operations.h"
+#include "platform/record_secret.h"
 #include "platform/whole_file.h"
 #include "platform/work_tick.h"
+#include "support/config_folder_at.h"
 #include "support/dated_file.h"
 #include "support/dictionary_fixture.h"
 #include "support/undeletable_file.h"
@@ -264,9 +270,11 @@ TEST_F(RotationTest, ACopyWhosePicturesStayInPartIsNoLongerABackup) {
         EXPECT_TRUE(box.message.contains(app.Msg_ImagesCopieRestees));
         EXPECT_TRUE(box.message.contains(QDir::toNativeSeparators(picturesFolderPath(oldest))));
     }
-    EXPECT_TRUE(rotate(mine, 1).removed.isEmpty());
-    QStringList left{names[2], QFileInfo(picturesFolderPath(names[2])).fileName(),
-                     QFileInfo(picturesFolderPath(oldest)).fileName()};
+    // The next rotation finishes the deletion it could not make.
+    const RotationOutcome next = rotate(mine, 1);
+    EXPECT_TRUE(next.removed.isEmpty());
+    EXPECT_TRUE(next.picturesLeft.isEmpty());
+    QStringList left{names[2], QFileInfo(picturesFolderPath(names[2])).fileName()};
     left.sort();
     EXPECT_EQ(QDir(backups).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), left);
 }
@@ -283,8 +291,8 @@ TEST_F(RotationTest, EachFileNamedLikeACopyIsReadOnceUntilItChanges) {
 
     RotationOutcome out = rotate(mine, 3);
     EXPECT_EQ(out.removed, QStringList{older});
-    EXPECT_EQ(count.take(),
-              (std::map<QString, int>{{text, 1}, {whole[0], 1}, {whole[1], 1}, {whole[2], 1}, {older, 1}}));
+    EXPECT_EQ(count.take(), (std::map<QString, int>{{whole[0], 1}, {whole[1], 1}, {whole[2], 1}, {older, 1}}))
+        << "a text shorter than two pages is not opened";
     for (int again = 0; again < 3; ++again) {
         out = rotate(mine, 3);
         EXPECT_TRUE(out.removed.isEmpty());
@@ -425,7 +433,7 @@ TEST_F(RotationTest, TheRecordIsWrittenOnlyWhenARotationLearnsSomething) {
     for (int i = 1; i <= 4; ++i) whole << plant(copyName(at(i)), i, false);
     plant(copyName(at(4).addSecs(1)), at(4), false, true);
     rotate(mine, 4);
-    EXPECT_EQ(count.take().size(), 5u);
+    EXPECT_EQ(count.take().size(), 4u) << "the copies, not the text";
     const QString record = inBackups(copyRecordsName(mine));
     const platform::FileIdentity first = platform::fileIdentity(record);
     ASSERT_TRUE(first.present);
@@ -435,14 +443,14 @@ TEST_F(RotationTest, TheRecordIsWrittenOnlyWhenARotationLearnsSomething) {
     EXPECT_TRUE(count.take().empty());
     EXPECT_EQ(platform::fileIdentity(record), first) << "nothing learnt, nothing written";
     out = rotate(mine, 3);
-    EXPECT_TRUE(count.take().empty());
+    EXPECT_EQ(count.take(), (std::map<QString, int>{{whole[0], 1}})) << "opened before it goes";
     EXPECT_EQ(out.removed, QStringList{whole[0]});
     EXPECT_EQ(platform::fileIdentity(record), first) << "a deletion alone writes nothing";
 
     // A newer copy: read whole and recorded, and the copies gone are left out of the record.
     const QString newer = plant(copyName(at(5)), 5, false);
     out = rotate(mine, 3);
-    EXPECT_EQ(count.take(), (std::map<QString, int>{{newer, 1}}));
+    EXPECT_EQ(count.take(), (std::map<QString, int>{{newer, 1}, {whole[1], 1}}));
     EXPECT_EQ(out.removed, QStringList{whole[1]});
     EXPECT_NE(platform::fileIdentity(record), first);
     for (const QString &gone : {whole[0], whole[1]})
@@ -496,4 +504,232 @@ TEST_F(RotationTest, ALinkOrAFifoNamedLikeACopyIsLeftAlone) {
     EXPECT_EQ(count.take(), (std::map<QString, int>{{kept, 1}, {real, 1}}));
     EXPECT_TRUE(QFileInfo(inBackups(link)).isSymLink());
     EXPECT_TRUE(exists(inBackups(fifo)));
+}
+
+namespace {
+
+// A text of `size` bytes, sized like a dictionary's pages when `size` is a multiple of 1024.
+QByteArray textOf(qsizetype size) {
+    QByteArray text;
+    while (text.size() < size) text += "a user's notes, not a dictionary\n";
+    return text.left(size);
+}
+
+// The record's line claiming the file `path` a whole copy, as the program writes one.
+QString claimedWhole(const QString &path) {
+    return QStringLiteral("copy=whole - ") + platform::fileIdentity(path).text() + QLatin1Char(' ') +
+           QString::fromLatin1(QFile::encodeName(QFileInfo(path).fileName()).toPercentEncoding());
+}
+
+}  // namespace
+
+// A file that no dictionary's pages can fill (shorter than two pages, or not whole pages) is no
+// copy, judged without the key: never opened. A text sized like pages is opened (and is none),
+// a real copy is.
+TEST_F(RotationTest, AFileNotSizedLikeADictionaryIsNoCopyWithoutTheKey) {
+    ReadCount count;
+    const struct {
+        qsizetype size;
+        bool opened;
+    } cases[] = {{0, false},    {100, false},  {1024, false}, {2047, false},
+                 {2049, false}, {3000, false}, {2048, true},  {5120, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        const QString name = copyName(at(int(c.size)));
+        testsupport::plantDatedFile(QString(), inBackups(name), at(1), textOf(c.size));
+        EXPECT_EQ(judgeCopy(inBackups(name), keyText(app), true), CopyVerdict::NotACopy);
+        EXPECT_EQ(judgeCopy(inBackups(name), keyText(app), false), CopyVerdict::NotACopy);
+        const std::map<QString, int> opened{{name, 2}}, none;
+        EXPECT_EQ(count.take(), c.opened ? opened : none);
+    }
+    const QString real = plant(copyName(at(2)), 2, false);
+    EXPECT_EQ(judgeCopy(inBackups(real), keyText(app), true), CopyVerdict::Whole);
+    EXPECT_EQ(count.take(), (std::map<QString, int>{{real, 1}}));
+}
+
+// A record proves only what this program wrote under the user's secret: lines added to it by
+// hand (claiming two texts named like copies whole, by their identities), a MAC changed, taken
+// away, or another home's record make it as none: every file is read again, the texts count for
+// nothing and nothing is deleted. Even a record that holds (its MAC made with the secret, as
+// only this program does) deletes no file that does not open as a copy of the dictionary.
+TEST_F(RotationTest, ARecordOnlyProvesWhatThisProgramWrote) {
+    const QString record = inBackups(copyRecordsName(mine));
+    const struct {
+        const char *what;
+        std::function<QByteArray(const QByteArray &bytes, const QStringList &claims)> forge;
+    } forgeries[] = {
+        {"lines added at its end",
+         [](const QByteArray &bytes, const QStringList &claims) {
+             return bytes + (claims.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+         }},
+        {"lines added before its MAC",
+         [](const QByteArray &bytes, const QStringList &claims) {
+             const qsizetype mac = bytes.lastIndexOf("\nmac=") + 1;
+             return bytes.left(mac) + (claims.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8() +
+                    bytes.mid(mac);
+         }},
+        {"lines added, its MAC taken away",
+         [](const QByteArray &bytes, const QStringList &claims) {
+             return bytes.left(bytes.lastIndexOf("\nmac=") + 1) +
+                    (claims.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+         }},
+        {"its MAC changed",
+         [](const QByteArray &bytes, const QStringList &) {
+             QByteArray changed = bytes;
+             const qsizetype at = changed.lastIndexOf("\nmac=") + 5;
+             changed[at] = changed[at] == 'a' ? 'b' : 'a';
+             return changed;
+         }},
+    };
+    for (const auto &f : forgeries) {
+        SCOPED_TRACE(f.what);
+        QDir(backups).removeRecursively();
+        const QString w1 = plant(copyName(at(1)), 1, true), w2 = plant(copyName(at(2)), 2, false);
+        rotate(mine, 2);
+        ASSERT_TRUE(QFileInfo::exists(record));
+        // Two texts named like copies, newer than the whole copies, one holding a pictures-named
+        // folder of the user's.
+        const QString t1 = copyName(at(3)), t2 = copyName(at(4));
+        testsupport::plantDatedFile(QString(), inBackups(t1), at(3), textOf(4096));
+        testsupport::plantDatedFile(QString(), inBackups(t2), at(4), textOf(2048));
+        writeFile(picturesFolderPath(inBackups(t1)) + QStringLiteral("/mine.png"), "mine");
+        ASSERT_TRUE(platform::writeWholeFile(
+            record, f.forge(testsupport::fileBytes(record),
+                            {claimedWhole(inBackups(t1)), claimedWhole(inBackups(t2))})));
+        {
+            const CopyRecords read(backups, mine);
+            for (const QString &name : {w1, w2, t1, t2})
+                EXPECT_FALSE(read.verdictOf(name)) << name.toStdString();
+        }
+        ReadCount count;
+        const RotationOutcome out = rotate(mine, 1);
+        EXPECT_EQ(count.take(), (std::map<QString, int>{{t1, 1}, {t2, 1}, {w2, 1}, {w1, 1}}));
+        EXPECT_EQ(out.newestWhole, w2);
+        EXPECT_EQ(out.removed, QStringList{w1});
+        EXPECT_EQ(testsupport::fileBytes(inBackups(t1)), textOf(4096));
+        EXPECT_EQ(testsupport::fileBytes(inBackups(t2)), textOf(2048));
+        EXPECT_TRUE(QFileInfo::exists(picturesFolderPath(inBackups(t1)) + QStringLiteral("/mine.png")));
+    }
+
+    // The same claims under a MAC made with the secret: believed, but a file goes only once it
+    // opens as a copy of the dictionary.
+    QDir(backups).removeRecursively();
+    const QString w1 = plant(copyName(at(1)), 1, false), w2 = plant(copyName(at(2)), 2, false);
+    const QString t0 = copyName(at(0));
+    testsupport::plantDatedFile(QString(), inBackups(t0), at(0), textOf(3072));
+    rotate(mine, 2);
+    QByteArray bytes = testsupport::fileBytes(record);
+    bytes = bytes.left(bytes.lastIndexOf("\nmac=") + 1);
+    bytes = bytes.replace(("copy=none - " + platform::fileIdentity(inBackups(t0)).text()).toUtf8(),
+                          ("copy=whole - " + platform::fileIdentity(inBackups(t0)).text()).toUtf8());
+    bytes += "mac=" + platform::recordMac(QFileInfo(record).fileName(), bytes) + '\n';
+    ASSERT_TRUE(platform::writeWholeFile(record, bytes));
+    ASSERT_EQ(CopyRecords(backups, mine).verdictOf(t0), CopyVerdict::Whole);
+    const RotationOutcome out = rotate(mine, 1);
+    EXPECT_EQ(out.removed, QStringList{w1});
+    EXPECT_EQ(testsupport::fileBytes(inBackups(t0)), textOf(3072));
+    EXPECT_TRUE(QFileInfo::exists(inBackups(w2)));
+}
+
+// Two homes sharing one backup folder: each home's record is as none under the other's secret,
+// so each reads the other's copies again (time only), and neither deletes a copy on the other's
+// word. The secret is made once per home, mode 0600, and stays.
+TEST_F(RotationTest, AnotherHomesRecordIsReadAsNoneAndItsCopiesReadAgain) {
+    QStringList whole;
+    for (int i = 1; i <= 3; ++i) whole << plant(copyName(at(i)), i, false);
+    ReadCount count;
+    rotate(mine, 3);
+    EXPECT_EQ(count.take().size(), 3u);
+    const QString secretA = platform::recordSecretPath();
+    ASSERT_FALSE(secretA.isEmpty());
+    EXPECT_EQ(platform::permissionsOf(secretA), 0600u);
+    const QByteArray keptA = testsupport::fileBytes(secretA);
+    EXPECT_EQ(keptA.size(), 32);
+    EXPECT_TRUE(CopyRecords(backups, mine).verdictOf(whole[0]));
+    {
+        const testsupport::ConfigFolderAt b(dir.file(QStringLiteral("home-b/config")));
+        ASSERT_NE(platform::recordSecretPath(), secretA);
+        EXPECT_FALSE(CopyRecords(backups, mine).verdictOf(whole[0]));
+        rotate(mine, 3);
+        EXPECT_EQ(count.take().size(), 3u) << "another home's record proves nothing";
+        rotate(mine, 3);
+        EXPECT_TRUE(count.take().empty()) << "its own record holds";
+        EXPECT_EQ(platform::permissionsOf(platform::recordSecretPath()), 0600u);
+    }
+    rotate(mine, 3);
+    EXPECT_EQ(count.take().size(), 3u);
+    EXPECT_EQ(testsupport::fileBytes(secretA), keptA) << "the secret is made once";
+    for (const QString &name : whole) EXPECT_TRUE(QFileInfo::exists(inBackups(name)));
+}
+
+// The whole-file writer's temporary file of the record, left by a closing ended at the record's
+// rename, is removed by the next rotation; a user's file of that form that holds no record stays.
+TEST_F(RotationTest, ARecordsWriterTemporaryIsTakenUpByTheNextRotation) {
+    plant(copyName(at(1)), 1, false);
+    rotate(mine, 1);
+    const QString record = inBackups(copyRecordsName(mine));
+    const QByteArray bytes = testsupport::fileBytes(record);
+    ASSERT_FALSE(bytes.isEmpty());
+    const QString left = record + QStringLiteral(".aB3xYz"), users = record + QStringLiteral(".Q1w2E3");
+    writeFile(left, bytes.left(bytes.size() / 2));
+    writeFile(users, "a user's own file");
+    rotate(mine, 1);
+    EXPECT_FALSE(exists(left));
+    EXPECT_EQ(testsupport::fileBytes(users), QByteArray("a user's own file"));
+}
+
+// A closing ended (killed) while its rotation deletes an old copy's pictures folder, the copy's
+// file gone already: the next rotation finishes the deletion. Only that very folder goes: one
+// put under its name since (another folder), and a pictures-named folder the program never began
+// to delete, stay with what they hold.
+TEST_F(RotationTest, APicturesDeletionCutShortIsFinishedByTheNextRotation) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "a folder put under its name since" : "the folder left");
+        QDir(backups).removeRecursively();
+        const QString old = plant(copyName(at(1)), 1, true);
+        const QString pictures = picturesFolderPath(inBackups(old));
+        for (int i = 0; i < 20; ++i) writeFile(pictures + QStringLiteral("/%1.png").arg(i), "p");
+        const QString w2 = plant(copyName(at(2)), 2, false), w3 = plant(copyName(at(3)), 3, false);
+        const QString users = picturesFolderPath(inBackups(copyName(at(0))));
+        writeFile(users + QStringLiteral("/mine.png"), "mine");
+        rotate(mine, 3);
+
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Killed at the first item deleted of the pictures, once the copy's file is gone.
+            QTimer killer;
+            killer.setInterval(0);
+            QObject::connect(&killer, &QTimer::timeout, [&] {
+                if (!exists(inBackups(old)) && QDir(pictures).entryList(QDir::Files).size() < 20)
+                    ::raise(SIGKILL);
+            });
+            killer.start();
+            rotate(mine, 2);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
+        ASSERT_FALSE(exists(inBackups(old)));
+        ASSERT_TRUE(QFileInfo(pictures).isDir());
+        if (replaced) {  // another folder, made while the first one still lies aside
+            ASSERT_TRUE(QDir().rename(pictures, dir.file(QStringLiteral("aside"))));
+            writeFile(pictures + QStringLiteral("/new.png"), "new");
+            QDir(dir.file(QStringLiteral("aside"))).removeRecursively();
+        }
+
+        const RotationOutcome out = rotate(mine, 2);
+        EXPECT_TRUE(out.removed.isEmpty());
+        EXPECT_TRUE(out.picturesLeft.isEmpty());
+        EXPECT_EQ(exists(pictures), replaced);
+        if (replaced) {
+            EXPECT_EQ(testsupport::fileBytes(pictures + QStringLiteral("/new.png")), "new");
+        }
+        EXPECT_EQ(testsupport::fileBytes(users + QStringLiteral("/mine.png")), "mine");
+        EXPECT_TRUE(exists(inBackups(w2)) && exists(inBackups(w3)));
+        // Told once: a later rotation finds nothing more to do.
+        rotate(mine, 2);
+        EXPECT_EQ(exists(pictures), replaced);
+    }
 }

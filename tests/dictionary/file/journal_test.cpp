@@ -21,6 +21,7 @@
 #include "dictionary/messages.h"
 #include "platform/file_operations.h"
 #include "platform/special_folders.h"
+#include "support/config_folder_at.h"
 #include "support/dictionary_fixture.h"
 #include "support/small_disk.h"
 
@@ -144,21 +145,7 @@ void inKilledChild(const std::function<void()> &work) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
 }
 
-// Points the program's configuration folder elsewhere while it lives: another user's, another
-// configuration's, one on a small disk.
-class ConfigFolderAt {
-public:
-    explicit ConfigFolderAt(const QString &path) : old_(qgetenv("XDG_CONFIG_HOME")) {
-        QDir().mkpath(path);
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
-    }
-    ~ConfigFolderAt() { qputenv("XDG_CONFIG_HOME", old_); }
-    ConfigFolderAt(const ConfigFolderAt &) = delete;
-    ConfigFolderAt &operator=(const ConfigFolderAt &) = delete;
-
-private:
-    QByteArray old_;
-};
+using testsupport::ConfigFolderAt;
 
 // A child process that did `work` and then stopped itself with its connections open, in the
 // middle of what it was doing; killed when the object goes, if not before.
