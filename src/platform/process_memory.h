@@ -23,7 +23,7 @@ qint64 machineMemoryBytes();
 // of it, no less than kLeastViewerCeiling (a machine whose memory is not known gets
 // kUnknownMachineViewerCeiling) and no more than kMostViewerCeiling.
 constexpr qint64 kLeastViewerCeiling = qint64(1) << 30;
-constexpr qint64 kMostViewerCeiling = qint64(8) << 30;
+constexpr qint64 kMostViewerCeiling = qint64(4) << 30;
 constexpr qint64 kUnknownMachineViewerCeiling = qint64(2) << 30;
 qint64 viewerMemoryCeiling(qint64 machineBytes);
 

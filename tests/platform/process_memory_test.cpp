@@ -92,8 +92,8 @@ TEST(ProcessMemory, TheViewersCeilingIsAQuarterOfTheMachineWithinBounds) {
         {0, platform::kUnknownMachineViewerCeiling},
         {2 * GiB, platform::kLeastViewerCeiling},
         {4 * GiB, 1 * GiB},
-        {24 * GiB, 6 * GiB},
-        {64 * GiB, platform::kMostViewerCeiling},
+        {12 * GiB, 3 * GiB},
+        {24 * GiB, platform::kMostViewerCeiling},
     };
     for (const auto &c : cases) EXPECT_EQ(platform::viewerMemoryCeiling(c.machine), c.ceiling) << c.machine;
     EXPECT_GT(platform::machineMemoryBytes(), 256 * (qint64(1) << 20));
