@@ -88,17 +88,6 @@ protected:
             .toString();
     }
 
-    // The headword of the shown page; empty when the page did not answer soon.
-    QString headwordShown() {
-        return testsupport::scriptAnswer(
-                   w->HTMLDef(),
-                   QStringLiteral("(function () { var m = document.getElementById('idmot'); return m ? "
-                                  "m.textContent : ''; })()"),
-                   500)
-            .value_or(QVariant())
-            .toString();
-    }
-
     static inline int run = 0;
     testsupport::TempFolder folder;
     Verbaro app;
@@ -110,14 +99,12 @@ protected:
 // A definition of 1.1 MB of paragraphs, within the field's limit and the bound on elements, shows
 // whole, from its first text to its last. (The viewer's own tests show more such pages.)
 TEST_F(ShownPageLimits, MegabytesOfOrdinaryMarkupShowWhole) {
-    for (const char *headword : {"paragraphs"}) {
-        ASSERT_TRUE(testsupport::clickEntry(*w, app, headword)) << headword;
-        const QString text =
-            testsupport::scriptValue(w->HTMLDef(), "document.getElementById('iddef').innerText").toString();
-        EXPECT_TRUE(text.startsWith(QStringLiteral("zztop"))) << headword;
-        EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("zzend"))) << headword;
-        ASSERT_TRUE(testsupport::clickEntry(*w, app, QStringLiteral("article"))) << headword;
-    }
+    ASSERT_TRUE(testsupport::clickEntry(*w, app, QStringLiteral("paragraphs")));
+    const QString text =
+        testsupport::scriptValue(w->HTMLDef(), "document.getElementById('iddef').innerText").toString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("zztop")));
+    EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("zzend")));
+    ASSERT_TRUE(testsupport::clickEntry(*w, app, QStringLiteral("article")));
 }
 
 // Each page whose engine work has no end is shown, or its renderer is ended at the ceiling and the
@@ -141,7 +128,8 @@ TEST_F(ShownPageLimits, PagesWithoutEndInTheEngineAreEndedAtTheCeiling) {
         ASSERT_TRUE(waitUntil(
             [&] {
                 if (!ended.isEmpty()) return true;
-                shown = !viewer->page()->isLoading() && headwordShown() == QString::fromUtf8(headword) &&
+                shown = !viewer->page()->isLoading() &&
+                        testsupport::headwordInViewer(*w, 500) == QString::fromUtf8(headword) &&
                         platform::residentBytes(viewer->page()->renderProcessPid()) < kCeiling;
                 return shown;
             },
