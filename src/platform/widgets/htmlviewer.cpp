@@ -242,9 +242,9 @@ void HTMLViewer::watchMemory() {
     Q_EMIT memoryCeilingReached(peak);
 }
 
-// The page asked is awaited until its document has loaded: a failure meanwhile is its own (a
-// page that went elsewhere by itself before it loaded counts as failed where it went), and is
-// told in its place. Failures of the page's own later navigations are the page's.
+// The page asked is awaited until its document has loaded: a failure meanwhile is its own, and is
+// told in its place. A load stopped (one the engine gave up for another) is no failure, and what
+// the page does once loaded, going elsewhere included, is the page's.
 void HTMLViewer::loadingChanged(LinkRoutingPage *page, const QWebEngineLoadingInfo &info) {
     if (page != page_ || !loadAwaited_) return;
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
