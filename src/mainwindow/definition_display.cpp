@@ -210,6 +210,7 @@ void frmmain::AfficheDef() {
     // Of the dictionary's folder, the page reads its pictures folder only.
     HTMLDef()->setReadableFolders({editing::readablePicturesFolder(*App())});
     HTMLDef()->setEndedText(App()->Msg_EntreeNonAffichee);
+    HTMLDef()->setFailedText(App()->Msg_EntreeNonChargee);
     HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <algorithm>
@@ -22,6 +24,7 @@
 
 #include "platform/temp_folder.h"
 #include "support/modal_watch.h"
+#include "support/renderer_peak.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
@@ -117,6 +120,114 @@ TEST_F(HtmlViewerTest, APageOfNonAsciiTextIsMeasuredAsEncoded) {
     EXPECT_FALSE(viewer.largePageFile().isEmpty());
     EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent.length")).toInt(),
               kana.size());
+}
+
+// Pages of a megabyte and more of ordinary markup, within the program's limits, each with its
+// relative addresses based in the private folder as the shown definitions are: each shows whole,
+// whatever share of its bytes the engine's address of a page given as text would encode.
+TEST_F(HtmlViewerTest, EveryPageWithinTheLimitsShowsWhole) {
+    const QUrl base = QUrl::fromLocalFile(platform::tempFilePath(QStringLiteral("verbaro3temp_page.html")));
+    // The longest page given as text, every byte of it encoded but its two paragraphs.
+    const int blanks = int(platform::HTMLViewer::kLargePage) - 24;
+    const struct {
+        const char *name;
+        const char *piece;
+        int times;
+        int elements;
+    } pages[] = {
+        {"paragraphs", "<p class=\"x\">a b</p>", 55'000, 55'002},  // 1.1 MB
+        {"date fields", "<input type=date>", 90'000, 90'002},      // 1.5 MB
+        {"blanks", " ", blanks, 2},
+    };
+    for (const auto &p : pages) {
+        const QString html = QStringLiteral("<p>zztop</p>") + QString::fromLatin1(p.piece).repeated(p.times) +
+                             QStringLiteral("<p>zzend</p>");
+        ASSERT_TRUE(load([&] { viewer.loadHtml(html, base); })) << p.name;
+        EXPECT_TRUE(evaluate(QStringLiteral("document.body.textContent.startsWith('zztop')")).toBool())
+            << p.name;
+        EXPECT_TRUE(evaluate(QStringLiteral("document.body.textContent.endsWith('zzend')")).toBool())
+            << p.name;
+        EXPECT_EQ(evaluate(QStringLiteral("document.body.getElementsByTagName('*').length")).toInt(),
+                  p.elements)
+            << p.name;
+    }
+    EXPECT_TRUE(viewer.largePageFile().isEmpty());  // the last one was given as text
+}
+
+// A page asked of the viewer that cannot be loaded says so in its place, with the engine's
+// reason, and the next page shows as any other. A page that another took the place of before it
+// loaded, and a page that goes somewhere else by itself once loaded, are no failures.
+TEST_F(HtmlViewerTest, APageThatCannotBeLoadedSaysSoInItsPlace) {
+    viewer.setFailedText(QStringLiteral("Not loaded."));
+    QSignalSpy failed(&viewer, &platform::HTMLViewer::pageFailed);
+    const QString missing =
+        QDir(platform::privateTempFolder()).filePath(QStringLiteral("verbaro_no_such_page.html"));
+    const QString shownText = QStringLiteral("document.body ? document.body.innerText : ''");
+    viewer.loadFile(missing);
+    ASSERT_TRUE(failed.wait(kSlowWaitMs));
+    ASSERT_TRUE(
+        waitUntil([&] { return evaluate(shownText).toString().startsWith(QStringLiteral("Not loaded.")); }));
+    EXPECT_TRUE(evaluate(shownText).toString().contains(QStringLiteral("ERR_FILE_NOT_FOUND")));
+    ASSERT_TRUE(load([&] { viewer.loadHtml(QStringLiteral("<p id='p'>article</p>")); }));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), "article");
+
+    // Taken over while it loads: a large page, then a small one once the large one has started.
+    QSignalSpy started(&viewer, &QWebEngineView::loadStarted);
+    viewer.loadHtml(QStringLiteral("<p>").repeated(300'000));
+    ASSERT_TRUE(started.wait(kSlowWaitMs));
+    viewer.loadHtml(QStringLiteral("<p id='p'>second</p>"));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluate(QStringLiteral(
+                            "document.getElementById('p') ? document.getElementById('p').textContent : ''"))
+                   .toString() == QStringLiteral("second");
+    }));
+    // Loaded, then going by itself to a page that is not there.
+    QSignalSpy done(&viewer, &platform::HTMLViewer::documentComplete);
+    viewer.loadHtml(QStringLiteral("<p id='p'>gone</p><script>onload = function () { setTimeout(function () {"
+                                   " location.href = '%1'; }, 0); };</script>")
+                        .arg(QUrl::fromLocalFile(missing).toString()));
+    ASSERT_TRUE(waitUntil([&] { return done.size() >= 2; }, kSlowWaitMs));
+    EXPECT_TRUE(done.at(0).at(1).toBool());
+    EXPECT_FALSE(done.at(1).at(1).toBool());
+    QTest::qWait(0);  // (a failure is told once the engine's signal is over)
+    EXPECT_EQ(failed.size(), 1);
+}
+
+// The renderer of a page whose memory grows without end is ended at the viewer's ceiling, not long
+// past it: the page says so, and the next page shows as any other (under the ceiling, as every
+// ordinary page).
+TEST_F(HtmlViewerTest, ARendererPastTheMemoryCeilingIsEndedAndThePageSaysSo) {
+    constexpr qint64 kCeiling = qint64(300) << 20;
+    // What a renderer may grow by between two looks at it, on a loaded machine.
+    constexpr qint64 kPastTheCeiling = qint64(200) << 20;
+    viewer.setEndedText(QStringLiteral("Ended."));
+    viewer.setMemoryCeiling(kCeiling);
+    testsupport::RendererPeak peak(&viewer, 2 * kCeiling + kPastTheCeiling);
+    QSignalSpy ended(&viewer, &platform::HTMLViewer::pageEnded);
+    QSignalSpy reached(&viewer, &platform::HTMLViewer::memoryCeilingReached);
+    // 4 MB more every 20 ms, up to 1.5 GB.
+    ASSERT_TRUE(load([&] {
+        viewer.loadHtml(
+            QStringLiteral("<p>grows</p><script>var kept = []; (function grow() {"
+                           " if (kept.length >= 384) return;"
+                           " kept.push(new Float64Array(1 << 19).fill(kept.length));"
+                           " setTimeout(grow, 20); })();</script>"));
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }, kSlowWaitMs));
+    EXPECT_FALSE(peak.endedBySafety());
+    ASSERT_EQ(reached.size(), 1);
+    peak.note(reached.first().at(0).toLongLong());
+    EXPECT_GT(peak.peak(), kCeiling);
+    EXPECT_LE(peak.peak(), kCeiling + kPastTheCeiling);
+    ASSERT_TRUE(waitUntil([&] {
+        return testsupport::scriptAnswer(&viewer,
+                                         QStringLiteral("document.body ? document.body.innerText : ''"), 500)
+                   .value_or(QVariant())
+                   .toString() == QStringLiteral("Ended.");
+    }));
+    ASSERT_TRUE(load([&] { viewer.loadHtml(QStringLiteral("<p id='p'>article</p>")); }));
+    EXPECT_EQ(evaluate(QStringLiteral("document.getElementById('p').textContent")).toString(), "article");
+    EXPECT_EQ(ended.size(), 1);
 }
 
 TEST_F(HtmlViewerTest, ClickedLinksAreHandedOverAndNeverFollowed) {

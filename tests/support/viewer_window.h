@@ -24,10 +24,12 @@
 
 namespace testsupport {
 
-// The headword of the viewer's page; empty when it shows none or did not answer.
-inline QString headwordInViewer(frmmain &w) {
-    return scriptAnswer(w.HTMLDef(), QStringLiteral("(function () { var m = document.getElementById('idmot');"
-                                                    " return m ? m.textContent : ''; })()"))
+// The headword of the viewer's page; empty when it shows none or did not answer within timeoutMs.
+inline QString headwordInViewer(frmmain &w, int timeoutMs = 10000) {
+    return scriptAnswer(w.HTMLDef(),
+                        QStringLiteral("(function () { var m = document.getElementById('idmot');"
+                                       " return m ? m.textContent : ''; })()"),
+                        timeoutMs)
         .value_or(QVariant())
         .toString();
 }

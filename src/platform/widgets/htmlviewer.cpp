@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -17,8 +18,10 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <utility>
 
+#include "platform/process_memory.h"
 #include "platform/temp_folder.h"
 #include "platform/widgets/page_request_guard.h"
 #include "platform/widgets/user_input_script.h"
@@ -100,6 +103,8 @@ const char kMarkDocumentLeft[] = "window.verbaroDocumentLeft = true; 0";
 const char kAskNewDocument[] = "window.verbaroDocumentLeft !== true";
 // How often the engine page is asked whether the document of the page asked answers.
 constexpr int kNewDocumentAskMs = 25;
+// The engine's code for a load that another took the place of (net::ERR_ABORTED).
+constexpr int kAbortedLoad = -3;
 
 QWebEngineScript programScript(const char *name, const char *source) {
     QWebEngineScript script;
@@ -164,6 +169,8 @@ HTMLViewer::HTMLViewer(QWidget *parent)
       guard_(new PageRequestGuard(this)),
       giveWay_(new QTimer(this)),
       newDocumentAsk_(new QTimer(this)),
+      memoryWatch_(new QTimer(this)),
+      memoryCeiling_(defaultMemoryCeiling()),
       clock_([] {
           return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
@@ -174,6 +181,8 @@ HTMLViewer::HTMLViewer(QWidget *parent)
     connect(giveWay_, &QTimer::timeout, this, &HTMLViewer::stopShownPage);
     newDocumentAsk_->setInterval(kNewDocumentAskMs);
     connect(newDocumentAsk_, &QTimer::timeout, this, [this] { askNewDocument(answerAwaited_); });
+    connect(memoryWatch_, &QTimer::timeout, this, &HTMLViewer::watchMemory);
+    memoryWatch_->start(kMemoryWatchMs);
     makeEnginePage();
     QWebEngineProfile *profile = page_->profile();
     for (const QString &name : std::as_const(linkSchemes()))
@@ -208,7 +217,66 @@ void HTMLViewer::makeEnginePage() {
             [this, page = page_](QWebEnginePage::RenderProcessTerminationStatus, int) {
                 if (page == page_) rendererEnded(page);
             });
+    connect(page_, &QWebEnginePage::loadingChanged, this,
+            [this, page = page_](const QWebEngineLoadingInfo &info) { loadingChanged(page, info); });
     pageAsked_ = false;
+}
+
+qint64 HTMLViewer::defaultMemoryCeiling() {
+    static const qint64 ceiling = viewerMemoryCeiling(machineMemoryBytes());
+    return ceiling;
+}
+
+// The renderer's memory is looked at from outside, as the system counts it (what it holds
+// resident, the engine's own shared memory included): past the ceiling it is ended, as the
+// system's out-of-memory killer would, before it takes what the machine has.
+void HTMLViewer::watchMemory() {
+    if (!page_ || memoryCeiling_ <= 0) return;
+    const qint64 pid = page_->renderProcessPid();
+    if (pid <= 0) return;
+    const qint64 resident = residentBytes(pid);
+    // A process that took the number of an ended renderer is not the program's to end.
+    if (resident <= memoryCeiling_ || !isOwnDescendant(pid)) return;
+    const qint64 peak = std::max(resident, peakResidentBytes(pid));
+    if (::kill(pid_t(pid), SIGKILL) != 0) return;
+    Q_EMIT memoryCeilingReached(peak);
+}
+
+// The page asked is awaited until its document has loaded: a failure meanwhile is its own, and is
+// told in its place. A load stopped (one the engine gave up for another) is no failure, and what
+// the page does once loaded, going elsewhere included, is the page's.
+void HTMLViewer::loadingChanged(LinkRoutingPage *page, const QWebEngineLoadingInfo &info) {
+    if (page != page_ || !loadAwaited_) return;
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+        loadAwaited_ = false;
+    } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+        // A page another load took the place of ends aborted, after that load was asked; the page
+        // asked ends aborted too when the engine refuses it outright, within the call that asks it.
+        if (info.errorCode() == kAbortedLoad && !loading_) return;
+        loadAwaited_ = false;
+        // Told once the engine's signal is over.
+        QTimer::singleShot(0, this, [this, load = loadNumber_, reason = info.errorString()] {
+            tellLoadFailed(load, reason);
+        });
+    }
+}
+
+void HTMLViewer::tellLoadFailed(quint64 load, const QString &reason) {
+    if (!page_ || load != loadNumber_) return;  // another page was asked since
+    if (!failedText_.isEmpty()) showNotice(failedText_, reason);
+    Q_EMIT pageFailed();
+}
+
+void HTMLViewer::showNotice(const QString &text, const QString &detail) {
+    QString body;
+    for (const QString &part : {text, detail})
+        if (!part.isEmpty())
+            body += QStringLiteral("<p>") +
+                    part.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")) +
+                    QStringLiteral("</p>");
+    const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'></head><body>") +
+                         body + QStringLiteral("</body></html>");
+    askPage([this, html] { page_->setHtml(html); }, false);
 }
 
 void HTMLViewer::rendererEnded(LinkRoutingPage *ended) {
@@ -222,12 +290,8 @@ void HTMLViewer::rendererEnded(LinkRoutingPage *ended) {
     makeEnginePage();
     // The page goes once its signal is over.
     ended->deleteLater();
-    if (!endedText_.isEmpty()) {
-        pageAsked_ = true;
-        page_->setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'></head><body><p>") +
-                       endedText_.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")) +
-                       QStringLiteral("</p></body></html>"));
-    }
+    loadAwaited_ = false;
+    if (!endedText_.isEmpty()) showNotice(endedText_);
     Q_EMIT pageEnded();
 }
 
@@ -243,8 +307,16 @@ void HTMLViewer::setScriptsEnabled(bool enabled) {
 // the engine page is asked, until the bound, whether a document without the mark answers: the
 // new page's, which comes only once the page before has been left. When none has answered
 // within the bound, the renderer is stopped and the page asked for goes to a new engine page.
-void HTMLViewer::askPage(std::function<void()> load) {
+void HTMLViewer::askPage(std::function<void()> asked, bool told) {
     if (!page_) return;
+    // The page, when the engine page is asked for it, is the one awaited.
+    std::function<void()> load = [this, asked = std::move(asked), told] {
+        ++loadNumber_;
+        loadAwaited_ = told;
+        loading_ = true;
+        asked();
+        loading_ = false;
+    };
     if (!pageAsked_ || !scriptsEnabled_) {
         // Nothing ran in this engine page yet, or nothing can keep it busy.
         pageAsked_ = true;
@@ -375,11 +447,7 @@ void HTMLViewer::loadFile(const QString &path) {
 void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
     newPage();
     const QByteArray bytes = html.toUtf8();
-    // A string page travels percent-encoded, where every byte outside ASCII takes three
-    // characters: that length is what must stay below the engine's limit.
-    const qsizetype wide =
-        std::count_if(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) != 0; });
-    if (bytes.size() + 2 * wide <= kLargePage) {
+    if (bytes.size() <= kLargePage) {
         largePage_.reset();
         askPage([this, html, baseUrl] { page_->setHtml(html, baseUrl); });
         return;
@@ -390,13 +458,14 @@ void HTMLViewer::loadHtml(const QString &html, const QUrl &baseUrl) {
     const QString folder = privateTempFolder();
     auto file = std::make_unique<QTemporaryFile>(
         folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("verbaro_viewer_XXXXXX.html")));
-    if (folder.isEmpty() || !file->open()) {
+    if (folder.isEmpty() || !file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
+        const QString reason = folder.isEmpty() ? QString() : file->errorString();
+        file.reset();
         largePage_.reset();
-        askPage([this] { page_->setHtml(QStringLiteral("<html><body></body></html>")); });
+        showNotice(failedText_, reason);
+        Q_EMIT pageFailed();
         return;
     }
-    file->write(bytes);
-    file->flush();
     const QString path = file->fileName();
     largePage_ = std::move(file);
     loadFile(path);

@@ -6,6 +6,8 @@
 // linkClicked, which decides what to do with it. A page that does not give way when another one
 // is asked of the viewer (a script that never ends, also one that runs as the page is left) has
 // its renderer stopped, and a page opens a window only at the user's own input, one for each.
+// The renderer of the page shown has a memory ceiling: past it, it is ended, and the page says
+// so; a page that could not be loaded says so too.
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
@@ -17,6 +19,7 @@
 #include "platform/user_gestures.h"
 
 class QKeyEvent;
+class QWebEngineLoadingInfo;
 class QPrinter;
 class QTemporaryFile;
 class QTimer;
@@ -66,9 +69,12 @@ class PageRequestGuard;
 class HTMLViewer : public QWebEngineView {
     Q_OBJECT
 public:
-    // Pages whose encoded length passes this many characters are loaded through a temporary
-    // file (a string page is limited to 2 MB once percent-encoded).
-    static constexpr qsizetype kLargePage = 1536 * 1024;
+    // Pages of more than this many bytes (in UTF-8) are loaded through a temporary file: a page
+    // handed over as text reaches the engine as a data address, percent-encoded, where a byte may
+    // take three characters, and the engine refuses an address past 2 MB.
+    static constexpr qsizetype kLargePage = 512 * 1024;
+    // How often the memory of the page's renderer is looked at.
+    static constexpr int kMemoryWatchMs = 200;
     // When another page is asked of the viewer, the page shown has this long to give way: to
     // leave, and have the document of the page asked for answer the engine (a page whose script
     // never ends, or that loops as it is left, does not): past it, its renderer is stopped and
@@ -116,9 +122,20 @@ public:
     // Prints the page on the given printer, which must outlive the printFinished signal.
     void printOn(QPrinter *printer);
 
-    // The text shown in place of a page whose renderer ended under it (out of memory, a crash);
-    // without one, the viewer stays blank then. The next page asked shows as any other.
+    // The text shown in place of a page whose renderer ended under it (out of memory, a crash,
+    // its memory past the ceiling); without one, the viewer stays blank then. The next page asked
+    // shows as any other.
     void setEndedText(const QString &text) { endedText_ = text; }
+    // The text shown, with the engine's reason, in place of a page asked of the viewer that could
+    // not be loaded; without one, the engine's own error page or a blank page shows.
+    void setFailedText(const QString &text) { failedText_ = text; }
+
+    // The most memory the renderer of the page shown may hold, in bytes (at most 0: no ceiling):
+    // past it, the renderer is ended as if it had run out of memory. It is sized from the
+    // machine's memory by default (see viewerMemoryCeiling); tests make it small.
+    void setMemoryCeiling(qint64 bytes) { memoryCeiling_ = bytes; }
+    qint64 memoryCeiling() const { return memoryCeiling_; }
+    static qint64 defaultMemoryCeiling();
 
     // The bound kGiveWayMs, for this viewer (tests make it short).
     void setGiveWayMs(int ms) { giveWayMs_ = ms; }
@@ -146,6 +163,11 @@ Q_SIGNALS:
     void pageStopped();
     // The renderer of the page shown ended under it: the ended text is shown in a new one.
     void pageEnded();
+    // The renderer of the page shown passed the memory ceiling, its peak this many bytes, and is
+    // being ended (pageEnded follows).
+    void memoryCeilingReached(qint64 peakBytes);
+    // The page asked of the viewer could not be loaded: the failed text is shown in its place.
+    void pageFailed();
 
 protected:
     bool event(QEvent *event) override;
@@ -165,7 +187,9 @@ private:
     // Makes the engine page the viewer shows, with everything a page of the viewer needs.
     void makeEnginePage();
     // Asks the engine page for a new page through `load`, watching that the page shown gives way.
-    void askPage(std::function<void()> load);
+    // A page the viewer shows of its own (a notice, `told` false) is not awaited: its failure is
+    // not told.
+    void askPage(std::function<void()> load, bool told = true);
     // Asks the engine page whether a document made after the ask of that number answers.
     void askNewDocument(quint64 awaited);
     // The document of the page asked answered: the page before has given way.
@@ -174,6 +198,14 @@ private:
     void stopShownPage();
     // The renderer of the page shown ended: a new engine page shows the ended text.
     void rendererEnded(LinkRoutingPage *ended);
+    // The engine page's main document started, finished or failed loading.
+    void loadingChanged(LinkRoutingPage *page, const QWebEngineLoadingInfo &info);
+    // Shows the failed text in place of the page asked, which failed to load for this reason.
+    void tellLoadFailed(quint64 load, const QString &reason);
+    // Shows one of the viewer's own notices (the ended or the failed text) in the engine page.
+    void showNotice(const QString &text, const QString &detail = {});
+    // Ends the renderer of the page shown when its memory passes the ceiling.
+    void watchMemory();
     void handOver(const QUrl &url);
     void tellInputLink(const QString &link);
     void noteInput(QEvent *event);
@@ -183,6 +215,8 @@ private:
     PageRequestGuard *guard_;
     QTimer *giveWay_;
     QTimer *newDocumentAsk_;  // asks again and again, while the bound runs, for a new document
+    QTimer *memoryWatch_;
+    qint64 memoryCeiling_;
     int giveWayMs_ = kGiveWayMs;
     bool scriptsEnabled_ = true;
     bool pageAsked_ = false;       // the engine page has been asked for a page
@@ -201,6 +235,10 @@ private:
     QTimer inputLinkWait_;
     QList<QUrl> held_;  // links handed over while the link of the user's input was asked for
     QString endedText_;
+    QString failedText_;
+    quint64 loadNumber_ = 0;    // counts the pages the engine page was asked to load
+    bool loadAwaited_ = false;  // the page asked last has not finished loading yet
+    bool loading_ = false;      // the engine page is being asked for the page (its call runs)
 };
 
 }  // namespace platform
