@@ -20,9 +20,13 @@ constexpr int kTitleHeight = 38;  // one line of the title font
 const QSize kMinSize(200, 100), kMaxSize(800, 600);
 constexpr int kScreenMargin = 40;  // room left above and below a box grown to the screen
 
-// The tallest box the screen shows whole.
+// The tallest box the screen it stands on shows whole: the screen of the main window, on which
+// the box is centred, or else the primary screen.
 int screenHeightLimit(int atLeast) {
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QWidget *main = FindMainWindow();
+    const QScreen *screen = main ? QGuiApplication::screenAt(main->geometry().center()) : nullptr;
+    if (!screen && main) screen = main->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
     return std::max(atLeast, screen ? screen->availableGeometry().height() - kScreenMargin : kMaxSize.height());
 }
 

@@ -197,15 +197,24 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
         if (!closing) infobox::ShowPrompt(title, printing::conversionFailureText(*app, run), 0, 0, 330);
         return;
     }
-    standardPointer();
     if (made) {
         // Where the file was saved is told whenever the desktop did not show it (no opener, or
-        // nothing on the machine to open a PDF with).
-        platform::showFileWithDefaultApplication(pdfPath, [title, pdfPath](bool shown) {
-            if (!shown)
-                infobox::ShowPrompt(title, App()->Str_CheminFichier + QLatin1Char(' ') + pdfPath, 0, 0, 210);
-        });
+        // nothing on the machine to open a PDF with). The opener's answer is awaited here, the
+        // window drawn meanwhile, so that it is told with this PDF and never inside a later one.
+        platform::OpenerAnswer shown;
+        {
+            app::LongRun busy(this);
+            shown = platform::showFileWithDefaultApplication(pdfPath, platform::kOpenerAnswerMs, [&busy] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+                return !busy.closeRequested();
+            });
+            closing = busy.closeRequested();
+        }
+        standardPointer();
+        if (shown == platform::OpenerAnswer::NotShown && !closing)
+            infobox::ShowPrompt(title, app->Str_CheminFichier + QLatin1Char(' ') + pdfPath, 0, 0, 210);
     } else {
+        standardPointer();
         infobox::ShowPrompt(app->Str_Erreur, printing::pdfMissingText(*app, pdfPath));
     }
     if (!wholeList && app->CurrentID == 1) RefreshDico(entryId);

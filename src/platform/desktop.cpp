@@ -1,6 +1,7 @@
 #include "platform/desktop.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,34 +19,34 @@ bool openWithDefaultApplication(const QUrl &url, OpenRefusal *refusal) {
     return true;
 }
 
-void showFileWithDefaultApplication(const QString &path, std::function<void(bool shown)> done) {
+OpenerAnswer showFileWithDefaultApplication(const QString &path, int waitMs,
+                                            const std::function<bool()> &keepWaiting) {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty() || !QFileInfo(path).isFile()) {
-        done(false);
-        return;
-    }
-    // The opener belongs to no window and is never stopped by the program, not even when it
-    // ends: it goes once it has ended.
+    if (opener.isEmpty() || !QFileInfo(path).isFile()) return OpenerAnswer::NotShown;
+    // The opener belongs to no window: one that outlives the wait goes once it has ended.
     auto *process = new QProcess;
     process->setProgram(opener);
     process->setArguments({QFileInfo(path).absoluteFilePath()});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    auto told = std::make_shared<bool>(false);
-    auto tell = [process, told, done](bool shown) {
-        if (*told) return;
-        *told = true;
-        process->deleteLater();
-        done(shown);
-    };
-    QObject::connect(process, &QProcess::finished, process, [tell](int code, QProcess::ExitStatus status) {
-        tell(status == QProcess::NormalExit && code == 0);
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [tell](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) tell(false);
-    });
     process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return OpenerAnswer::NotShown;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!process->waitForFinished(25)) {
+        if (process->state() == QProcess::NotRunning) break;
+        if (clock.hasExpired(waitMs) || (keepWaiting && !keepWaiting())) {
+            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+            return OpenerAnswer::StillOpening;
+        }
+    }
+    const bool shown = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return shown ? OpenerAnswer::Shown : OpenerAnswer::NotShown;
 }
 
 }  // namespace platform

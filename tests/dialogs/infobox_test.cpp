@@ -6,11 +6,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 
 #include "dialog_test_support.h"
+#include "support/test_support.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/maintenance.h"
 #include "dictionary/messages.h"
@@ -273,5 +278,59 @@ TEST(InfoBox, AMessageLongerThanItsRoomIsShownWhole) {
             });
             infobox::ShowPrompt(text.title, text.message, text.align, 0, text.height);
         }
+    }
+}
+
+// A long message grows its box up to the height of the screen it stands on (the main window's),
+// not to the primary screen's. The screens are the offscreen platform's, set from a file at its
+// start: the test runs again in a program of its own that starts with two screens.
+TEST(InfoBox, ALongMessageGrowsToTheHeightOfTheScreenItStandsOn) {
+    const QRect tall(0, 0, 1400, 1200), low(1400, 0, 1024, 600);
+    if (!qEnvironmentVariableIsSet("VERBARO_TEST_TWO_SCREENS")) {
+        testsupport::TempFolder folder;
+        QJsonArray screens;
+        for (const QRect &area : {tall, low})
+            screens.append(QJsonObject{{"name", QStringLiteral("s%1").arg(area.x())},
+                                       {"x", area.x()},
+                                       {"y", area.y()},
+                                       {"width", area.width()},
+                                       {"height", area.height()},
+                                       {"logicalDpi", 96},
+                                       {"logicalBaseDpi", 96},
+                                       {"dpr", 1}});
+        const QString configuration = folder.file("screens.json");
+        testsupport::writeFile(configuration, QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration);
+        environment.insert("VERBARO_TEST_TWO_SCREENS", "1");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=InfoBox.ALongMessageGrowsToTheHeightOfTheScreenItStandsOn"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitCode(), 0) << output.constData();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    Verbaro app;
+    i18n::SwitchLanguage(app, 2);
+    for (const QRect &area : {tall, low}) {
+        SCOPED_TRACE(area.height());
+        QWidget main;
+        main.setObjectName(QStringLiteral("frmmain"));
+        main.setGeometry(area.x() + 100, area.y() + 100, 700, 400);
+        main.show();
+        ASSERT_EQ(QGuiApplication::screenAt(main.geometry().center())->geometry(), area);
+        int height = 0;
+        WhenShown<infobox::Window> shown([&](infobox::Window *b) {
+            height = b->height();
+            b->OKButton->click();
+        });
+        infobox::ShowPrompt(QStringLiteral("Titre"), QStringLiteral("ligne\n").repeated(200), 0, 0, 0);
+        EXPECT_LE(height, area.height() - 40);
+        EXPECT_GT(height, area.height() / 2);
     }
 }

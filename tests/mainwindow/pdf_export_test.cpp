@@ -529,18 +529,22 @@ TEST_F(PdfExport, EscStopsALongConversionAndKeepsThePdfMadeBefore) {
 }
 
 // Where the PDF was saved is told whenever the desktop's opener did not show it: here the opener
-// ends with an error, as it does when nothing on the machine opens PDF files.
+// takes a moment and then ends with an error, as it does when nothing on the machine opens PDF
+// files. The box belongs to its own PDF: it is shown before the export ends, never inside the next.
 TEST_F(PdfExport, WhereThePdfWasSavedIsToldWhenTheOpenerDidNotShowIt) {
-    select("chien");
     const QByteArray path = qgetenv("PATH");
     const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
     const QString opener = outside.file("bin/xdg-open");
-    testsupport::writeFile(opener, "#!/bin/sh\nexit 3\n");
+    testsupport::writeFile(opener, "#!/bin/sh\n/bin/sleep 0.3; exit 3\n");
     QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", QFileInfo(opener).absolutePath().toLocal8Bit() + ':' + path);
-    const QString pdf = QDir(documents).filePath("chien.pdf");
-    w._MIDefPDF_Action();
-    ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
-    ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }));
-    EXPECT_EQ(messages, QStringList{app.Str_CheminFichier + ' ' + pdf});
+    QStringList told;
+    for (const QString headword : {"chien", "chat"}) {
+        select(headword);
+        const QString pdf = QDir(documents).filePath(headword + ".pdf");
+        w._MIDefPDF_Action();
+        ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
+        told << app.Str_CheminFichier + ' ' + pdf;
+        EXPECT_EQ(messages, told);
+    }
 }

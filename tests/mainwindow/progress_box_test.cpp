@@ -71,7 +71,7 @@ TEST_F(ProgressBox, EachModeShowsItsIndicatorCentredAndClosesAgain) {
 }
 
 TEST_F(ProgressBox, TheWorksBoxGrowsWithTheFileNameAndALongerNameLosesItsMiddle) {
-    app.Str_Verifier = QStringLiteral("Check: ");
+    app.Msg_EtapeVerification = QStringLiteral("Check: ");
     const QString copy = QStringLiteral("copie_du_19-12-2026_a_19h52min32s_ce5a7b76_verbaro_million.dico");
     const QString tooLong = copy.left(44) + QString(120, 'm') + QStringLiteral("_end.dico");
     QGroupBox *box = w.GroupBoxProgression();

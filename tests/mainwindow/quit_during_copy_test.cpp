@@ -194,7 +194,7 @@ TEST_F(QuitDuringCopy, BackUpShowsTheCopysNameWhileItCopies) {
     EXPECT_TRUE(seen.going);
     // The copy's own name, not its working name.
     EXPECT_EQ(seen.title.toStdString(),
-              (app.Str_Copier + QStringLiteral(": ") + QFileInfo(copies().first()).fileName()).toStdString());
+              (app.Msg_EtapeCopie + QFileInfo(copies().first()).fileName()).toStdString());
     // The box goes with the run.
     EXPECT_FALSE(w->GroupBoxProgression()->isVisible());
     EXPECT_FALSE(platform::workTicking());

@@ -101,10 +101,10 @@ protected:
         everyTurnUntil([this, w, isFile, action] {
             if (!w) return true;
             const QString title = w->GroupBoxProgression()->title();
-            if (!platform::checkStoppable() || !title.startsWith(app.Str_Verifier) ||
-                !isFile(title.mid(app.Str_Verifier.size())))
+            if (!platform::checkStoppable() || !title.startsWith(app.Msg_EtapeVerification) ||
+                !isFile(title.mid(app.Msg_EtapeVerification.size())))
                 return false;
-            checked << title.mid(app.Str_Verifier.size());
+            checked << title.mid(app.Msg_EtapeVerification.size());
             action();
             return true;
         });

@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
-#include <optional>
 
 #include "app/print_qstring.h"
 #include "support/test_support.h"
@@ -52,34 +52,51 @@ TEST(Desktop, AFileIsShownOnlyWhenTheOpenerEndsWell) {
     testsupport::TempFolder documents;
     const QString pdf = documents.file("Lexique.pdf");
     testsupport::writeFile(pdf, "%PDF-1.4\n");
+    using platform::OpenerAnswer;
     const struct {
         const char *name;
         QByteArray opener;  // empty: none
         QString file;
-        bool shown;
+        OpenerAnswer answer;
     } cases[] = {
-        {"the opener showed it", "printf '%s' \"$1\" > \"${0%/*}/arguments\"; exit 0", pdf, true},
-        {"nothing opens PDF files here", "exit 3", pdf, false},
-        {"the opener failed", "exit 1", pdf, false},
-        {"the opener was killed", "kill -9 $$", pdf, false},
-        {"no opener on this machine", {}, pdf, false},
-        {"no such file", "exit 0", documents.file("absent.pdf"), false},
+        {"the opener showed it", "printf '%s' \"$1\" > \"${0%/*}/arguments\"; exit 0", pdf, OpenerAnswer::Shown},
+        {"nothing opens PDF files here", "exit 3", pdf, OpenerAnswer::NotShown},
+        {"the opener failed", "exit 1", pdf, OpenerAnswer::NotShown},
+        {"the opener was killed", "kill -9 $$", pdf, OpenerAnswer::NotShown},
+        {"no opener on this machine", {}, pdf, OpenerAnswer::NotShown},
+        {"no such file", "exit 0", documents.file("absent.pdf"), OpenerAnswer::NotShown},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const OwnOpener opener(c.opener);
-        std::optional<bool> told;
-        int calls = 0;
-        platform::showFileWithDefaultApplication(c.file, [&](bool shown) {
-            told = shown;
-            ++calls;
+        int asked = 0;
+        const OpenerAnswer answer = platform::showFileWithDefaultApplication(c.file, 20000, [&] {
+            ++asked;
+            return true;
         });
-        ASSERT_TRUE(eventsUntil([&] { return told.has_value(); }));
-        EXPECT_EQ(*told, c.shown);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(calls, 1);
-        if (c.shown) {
+        EXPECT_EQ(answer, c.answer);
+        if (c.answer == OpenerAnswer::Shown) {
             EXPECT_EQ(testsupport::fileText(opener.argumentsFile()), c.file);
         }
+    }
+}
+
+// An opener that has not answered within the wait, or once the caller stops waiting, is left to
+// go on: it is not stopped, and the answer is that it is still opening the file.
+TEST(Desktop, AnOpenerStillGoingAfterTheWaitIsLeftToGoOn) {
+    testsupport::TempFolder documents;
+    const QString pdf = documents.file("Lexique.pdf");
+    testsupport::writeFile(pdf, "%PDF-1.4\n");
+    for (const bool callerStops : {false, true}) {
+        SCOPED_TRACE(callerStops ? "the caller stops waiting" : "the wait passes");
+        // The opener ends only once the test lets it, then says so.
+        const OwnOpener opener(
+            "d=${0%/*}; while [ ! -e \"$d/go\" ]; do /bin/sleep 0.05; done; : > \"$d/ended\"; exit 3");
+        const QString folder = QFileInfo(opener.argumentsFile()).absolutePath();
+        const platform::OpenerAnswer answer = platform::showFileWithDefaultApplication(
+            pdf, callerStops ? 20000 : 200, [callerStops] { return !callerStops; });
+        EXPECT_EQ(answer, platform::OpenerAnswer::StillOpening);
+        testsupport::writeFile(folder + "/go", "");
+        EXPECT_TRUE(eventsUntil([&] { return QFileInfo::exists(folder + "/ended"); }));
     }
 }

@@ -119,6 +119,17 @@ void isolateUserFolders() {
         QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         setenv(v[0], QFile::encodeName(p).constData(), 1);
     }
+    // The desktop's file opener is the tests' own, whatever the machine has installed: it finds
+    // nothing to open files with and says so at once. A test that needs another puts its own
+    // first in the search path.
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    QFile opener(QDir(bin).filePath(QStringLiteral("xdg-open")));
+    if (!opener.open(QIODevice::WriteOnly) || opener.write("#!/bin/sh\nexit 3\n") < 0) std::abort();
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    setenv("PATH", (QFile::encodeName(bin) + (path.isEmpty() ? QByteArray() : ':' + path)).constData(), 1);
 }
 
 QString isolatedHome() { return homeRoot(); }

@@ -218,8 +218,7 @@ void ShownWork::tick(platform::WorkStep step, const QString &file) {
     const QString name = shownName(file);
     QString caption = name;
     if (app)
-        caption.prepend(step == platform::WorkStep::Copying ? app->Str_Copier + QStringLiteral(": ")
-                                                            : app->Str_Verifier);
+        caption.prepend(step == platform::WorkStep::Copying ? app->Msg_EtapeCopie : app->Msg_EtapeVerification);
     if (s.display.show && caption != s.caption) {
         s.caption = caption;
         s.display.show(caption);

@@ -45,7 +45,7 @@ qint64 placedOn(qint64 stored, int origin, int room, int extent) {
 
 }  // namespace
 
-WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens) {
+WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens, QSize window) {
     WindowGeometryPlan plan;
     if (!app.Dico_SaveSize) return plan;
     plan.apply = true;
@@ -61,11 +61,14 @@ WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens)
             break;
         }
     // The size first, no larger than the screen, then the place, so that the window stands on it
-    // whole.
-    const int width = int(std::clamp<qint64>(app.Dico_Width, 0, screen.width()));
-    const int height = int(std::clamp<qint64>(app.Dico_Height, 0, screen.height()));
-    if (app.Dico_Width >= 800) plan.width = width;
-    if (app.Dico_Height >= 430) plan.height = height;
+    // whole with the size it will have: a stored size too small to apply leaves the window's own.
+    if (window.isEmpty()) window = QSize(kSmallestKeptWidth, kSmallestKeptHeight);
+    const bool widthApplied = app.Dico_Width >= kSmallestKeptWidth;
+    const bool heightApplied = app.Dico_Height >= kSmallestKeptHeight;
+    const int width = int(std::clamp<qint64>(widthApplied ? app.Dico_Width : window.width(), 0, screen.width()));
+    const int height = int(std::clamp<qint64>(heightApplied ? app.Dico_Height : window.height(), 0, screen.height()));
+    if (widthApplied) plan.width = width;
+    if (heightApplied) plan.height = height;
     app.Dico_Left = placedOn(app.Dico_Left, screen.x(), screen.width(), width);
     app.Dico_Top = placedOn(app.Dico_Top, screen.y(), screen.height(), height);
     plan.left = app.Dico_Left;
@@ -74,7 +77,7 @@ WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens)
 }
 
 OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection &&connection,
-                                   const QList<QRect> &screens) {
+                                   const QList<QRect> &screens, QSize window) {
     OpenedDictionary opened;
     app.DB = std::move(connection.db);
     installStructureGate(app, *app.DB, path);
@@ -94,7 +97,7 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
     if (opened.reading.missingIndex < 0) {
         opened.linkColoursDue = true;
         if (app.Dico_MinHyperlink == 0) app.Dico_MinHyperlink = 4;
-        opened.geometry = planWindowGeometry(app, screens);
+        opened.geometry = planWindowGeometry(app, screens, window);
         app.RequeteParDefaut = dico::defaultClause();       // Verbaro::InitialiseRequeteDefaut on `app`
         i18n::SetPropertiesRowTexts(app, app.Dico_Langue);  // Verbaro::TraduisAPropos on `app`
     }

@@ -4,6 +4,7 @@
 // password and fills itself; these functions hold the logic.
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "dictionary/file/dico_file.h"
@@ -31,12 +32,17 @@ struct WindowGeometryPlan {
     qint64 top = 0;
 };
 
+// The smallest kept width and height that are applied to the window, which is never smaller.
+inline constexpr int kSmallestKeptWidth = 800, kSmallestKeptHeight = 430;
+
 // The window geometry the options ask for, on `screens` (the parts of the screens windows may
-// take). The screen is the one that holds the stored top left corner (the first of `screens`,
-// the primary one, when none does); the size is kept no larger than that screen, and the place
-// corrected so that the window of that size stands wholly on it (Dico_Left and Dico_Top keep the
-// corrected values), whatever numbers the dictionary stored.
-WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens);
+// take), for a window of the size `window` now (empty: the smallest window). The screen is the
+// one that holds the stored top left corner (the first of `screens`, the primary one, when none
+// does); the size is kept no larger than that screen, and the place corrected so that the window
+// stands wholly on it with the size it will have: the stored size where it is applied, its present
+// size where it is not (Dico_Left and Dico_Top keep the corrected values), whatever numbers the
+// dictionary stored.
+WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens, QSize window = {});
 
 struct OpenedDictionary {
     RecordReading reading;
@@ -52,7 +58,7 @@ struct OpenedDictionary {
 // length is corrected, the default list clause set and the window geometry planned. Throws
 // platform::DatabaseError when completing the record fails.
 OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection &&connection,
-                                   const QList<QRect> &screens);
+                                   const QList<QRect> &screens, QSize window = {});
 
 // The end of an opening the user has been let through: the dictionary counts as unchanged
 // since its last backup, in reading mode, with a new run id.

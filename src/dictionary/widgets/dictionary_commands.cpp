@@ -8,6 +8,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
+#include "app/widgets/window_helpers.h"
 #include "dialogs/askbox.h"
 #include "dialogs/prompts.h"
 #include "dictionary/copies/database_copy.h"
@@ -195,7 +196,8 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     } liftBound{app};
     OpenedDictionary opened;
     try {
-        opened = installDictionary(app, path, std::move(connection), screenPlaces());
+        const QWidget *main = FindMainWindow();
+        opened = installDictionary(app, path, std::move(connection), screenPlaces(), main ? main->size() : QSize());
     } catch (const platform::DatabaseError &e) {
         app.DB.reset();
         call(window.noDico);

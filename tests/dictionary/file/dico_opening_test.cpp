@@ -150,7 +150,7 @@ TEST_F(DicoOpening, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
         {true, false, 900, 600, -1, -1, true, false, 900, 600, -1, -1},
         {true, false, 900, 600, -2, -2, true, false, 900, 600, 0, 0},
         {true, false, 900, 600, 1500, 700, true, false, 900, 600, 1020, 480},
-        {true, false, 700, 600, 1300, 0, true, false, -1, 600, 1220, 0},
+        {true, false, 700, 600, 1300, 0, true, false, -1, 600, 1120, 0},
         {true, false, 2400, 600, 0, 0, true, false, 1920, 600, 0, 0},
     };
     for (const Case &c : cases) {
@@ -252,6 +252,44 @@ TEST_F(DicoOpening, AnyStoredSizeAndPlaceKeepTheWindowWhollyOnAScreen) {
             const QRect placed(int(plan.left), int(plan.top), plan.width, plan.height);
             EXPECT_TRUE(std::any_of(screens.begin(), screens.end(),
                                     [&](const QRect &s) { return s.contains(placed); }));
+        }
+    }
+}
+
+// A stored size too small to apply leaves the window its own size, and the window is placed with
+// that size: it stands wholly on the screen however far the stored place lies.
+TEST_F(DicoOpening, AStoredSizeTooSmallToApplyPlacesTheWindowWithItsOwnSize) {
+    constexpr qint64 k31 = qint64(1) << 31;
+    const QRect screen(0, 0, 1400, 900);
+    const struct {
+        qint64 width, height, left, top;
+    } cases[] = {
+        {0, 0, 99999, 99999},
+        {799, 429, k31 - 1, k31 - 1},
+        {700, 400, 1300, 800},
+        {-5, -5, k31, k31},
+        {799, 600, 1300, 800},
+        {1000, 429, 1300, 800},
+    };
+    for (const QSize window : {QSize(), QSize(800, 430), QSize(1100, 700)}) {
+        for (const auto &c : cases) {
+            Verbaro app;
+            app.Dico_SaveSize = true;
+            app.Dico_Width = c.width;
+            app.Dico_Height = c.height;
+            app.Dico_Left = c.left;
+            app.Dico_Top = c.top;
+            const WindowGeometryPlan plan = planWindowGeometry(app, {screen}, window);
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.left << "," << c.top
+                                            << " for a window of " << window.width() << "x" << window.height());
+            const QSize now = window.isEmpty() ? QSize(kSmallestKeptWidth, kSmallestKeptHeight) : window;
+            const QRect placed(int(plan.left), int(plan.top), plan.width >= 0 ? plan.width : now.width(),
+                               plan.height >= 0 ? plan.height : now.height());
+            EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                                 << placed.height();
+            // Pushed back only as far as the screen's edge.
+            EXPECT_EQ(placed.right(), screen.right());
+            EXPECT_EQ(placed.bottom(), screen.bottom());
         }
     }
 }
