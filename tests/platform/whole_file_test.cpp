@@ -3,9 +3,11 @@
 #include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -122,5 +124,45 @@ TEST(WholeFile, AWriterThatFailsKeepsTheOldFileWithItsOwnReason) {
         EXPECT_FALSE(nowhere.ok);
         EXPECT_FALSE(nowhere.error.isEmpty());
         EXPECT_EQ(nowhere.code, platform::kDestinationFolderMissing);
+    }
+}
+
+// The name given is replaced, never what a link there leads to: the file a link under the name
+// of an exported file or a record leads to stays byte for byte; a FIFO, a socket, a device or a
+// folder under the name is refused with the reason and stays; the file replaced keeps its
+// permissions.
+TEST(WholeFile, TheNameGivenIsReplacedNeverWhatALinkThereLeadsTo) {
+    for (const Way &way : ways()) {
+        SCOPED_TRACE(way.what);
+        testsupport::TempFolder dir;
+        const QString theirs = dir.file("ailleurs/lettre.txt");
+        testsupport::writeFile(theirs, "their text");
+        const QString path = dir.file("exp.csv");
+        ASSERT_TRUE(QFile::link(theirs, path));
+        const platform::WholeWrite written = way.write(path);
+        EXPECT_TRUE(written.ok) << qPrintable(written.error);
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_NE(testsupport::fileBytes(path), QByteArray("their text"));
+        EXPECT_EQ(testsupport::fileBytes(theirs), QByteArray("their text"));
+
+        const QString fifo = dir.file("fifo.csv");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString folder = dir.file("folder.csv");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString &other : {fifo, folder}) {
+            const platform::WholeWrite refused = way.write(other);
+            EXPECT_FALSE(refused.ok);
+            EXPECT_FALSE(refused.error.isEmpty());
+            EXPECT_NE(refused.code, 0);
+        }
+        EXPECT_EQ(QFileInfo(fifo).isFile(), false);
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(filesIn(dir.path()), QStringList{"exp.csv"});
+
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        ASSERT_TRUE(way.write(path).ok);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
     }
 }
