@@ -67,14 +67,15 @@ WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sy
         result.code = kInvalidName;
         return result;
     }
-    // The name is replaced, never what a link there leads to; a folder, a FIFO, a socket or a
-    // device under it is no file of the user's to replace.
+    // The name is replaced, never what a link, a FIFO or a socket there leads to (nothing is
+    // opened under it); a folder or a device under it is refused.
     struct stat there {};
     const QByteArray name = QFile::encodeName(path);
     const bool present = ::lstat(name.constData(), &there) == 0;
-    if (present && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) {
-        result.error = QString::fromLocal8Bit(std::strerror(S_ISDIR(there.st_mode) ? EISDIR : EINVAL));
-        result.code = S_ISDIR(there.st_mode) ? kAccessDenied : kInvalidName;
+    if (present && (S_ISDIR(there.st_mode) || S_ISCHR(there.st_mode) || S_ISBLK(there.st_mode))) {
+        const int why = S_ISDIR(there.st_mode) ? EISDIR : ENOTSUP;
+        result.error = QString::fromLocal8Bit(std::strerror(why));
+        result.code = fileErrorCode(why, path);
         return result;
     }
     QFile file;

@@ -1,8 +1,8 @@
 #pragma once
 // The one way a file is written whole: the new content goes to a new file beside the old one,
 // is flushed and synced to the disk, and only then renamed onto the name given, which it
-// replaces: a link under that name is replaced, never the file it leads to, and a folder, a
-// FIFO, a socket or a device there is refused with the reason. The file replaced keeps its
+// replaces: a link, a FIFO or a socket under that name is replaced, never what it leads to,
+// and a folder or a device there is refused with the reason. The file replaced keeps its
 // permissions. Any failure on the way (a full disk, a size limit, a folder that cannot be
 // written) drops the new file and leaves the old one as it was, with the system's reason of the
 // failure. A throwaway file (a page or a

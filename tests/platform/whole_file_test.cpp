@@ -2,8 +2,10 @@
 // is left beside it, and the failure carries the system's reason.
 #include "platform/whole_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -128,9 +130,9 @@ TEST(WholeFile, AWriterThatFailsKeepsTheOldFileWithItsOwnReason) {
 }
 
 // The name given is replaced, never what a link there leads to: the file a link under the name
-// of an exported file or a record leads to stays byte for byte; a FIFO, a socket, a device or a
-// folder under the name is refused with the reason and stays; the file replaced keeps its
-// permissions.
+// of an exported file or a record leads to stays byte for byte, and a FIFO there, held open by a
+// reader, is replaced without a byte written into it; a folder under the name is refused with
+// the reason and stays; the file replaced keeps its permissions.
 TEST(WholeFile, TheNameGivenIsReplacedNeverWhatALinkThereLeadsTo) {
     for (const Way &way : ways()) {
         SCOPED_TRACE(way.what);
@@ -147,17 +149,22 @@ TEST(WholeFile, TheNameGivenIsReplacedNeverWhatALinkThereLeadsTo) {
 
         const QString fifo = dir.file("fifo.csv");
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        EXPECT_TRUE(way.write(fifo).ok);
+        EXPECT_TRUE(QFileInfo(fifo).isFile());
+        char byte = 0;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "a byte went into the FIFO";
+        ::close(reader);
+
         const QString folder = dir.file("folder.csv");
         ASSERT_TRUE(QDir().mkpath(folder));
-        for (const QString &other : {fifo, folder}) {
-            const platform::WholeWrite refused = way.write(other);
-            EXPECT_FALSE(refused.ok);
-            EXPECT_FALSE(refused.error.isEmpty());
-            EXPECT_NE(refused.code, 0);
-        }
-        EXPECT_EQ(QFileInfo(fifo).isFile(), false);
+        const platform::WholeWrite refused = way.write(folder);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.error, QString::fromLocal8Bit(std::strerror(EISDIR)));
+        EXPECT_NE(refused.code, 0);
         EXPECT_TRUE(QFileInfo(folder).isDir());
-        EXPECT_EQ(filesIn(dir.path()), QStringList{"exp.csv"});
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{"exp.csv", "fifo.csv"}));
 
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
         ASSERT_TRUE(way.write(path).ok);
