@@ -43,6 +43,9 @@ void measure(const QString &path, int entries) {
     }
     bench::printRow("the walk before the first write", walk, floors);
     bench::printRow("the whole check (a copy's, a restore's)", whole, floors);
+    // The program's runs include their opening, the shell's timing does not.
+    std::printf("the shell's opening (the key's derivation, the schema read): %.0f ms\n",
+                bench::shellOpeningMs(path));
 }
 
 }  // namespace
