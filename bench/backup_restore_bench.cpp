@@ -87,8 +87,6 @@ void measure(const QString &generated, int entries) {
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
-    std::vector<int> sizes{100000};
-    if (qEnvironmentVariableIntValue("VERBARO_BENCH_LARGE") == 1) sizes.push_back(1000000);
-    for (const int n : sizes) measure(bench::dictionaryPath(n), n);
+    for (const int n : bench::entryCounts()) measure(bench::dictionaryPath(n), n);
     return 0;
 }

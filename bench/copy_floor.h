@@ -11,6 +11,7 @@
 #include <QRect>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "bench_dictionary.h"
 #include "dictionary/file/dico_file.h"
@@ -35,6 +36,14 @@ struct OpenDictionary {
         dico::installDictionary(app, path, std::move(c), QList<QRect>{QRect(0, 0, 1920, 1080)});
     }
 };
+
+// The numbers of entries of the generated dictionaries measured: 100,000, and 1,000,000 with
+// VERBARO_BENCH_LARGE=1.
+inline std::vector<int> entryCounts() {
+    std::vector<int> sizes{100000};
+    if (qEnvironmentVariableIntValue("VERBARO_BENCH_LARGE") == 1) sizes.push_back(1000000);
+    return sizes;
+}
 
 // The date of the n-th copy a benchmark makes, one minute apart.
 inline QDateTime copyTime(int n) { return QDateTime(QDate(2026, 1, 1), QTime(8, 0, 0)).addSecs(60 * n); }

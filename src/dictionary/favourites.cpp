@@ -1,5 +1,6 @@
 #include "dictionary/favourites.h"
 
+#include "dictionary/file/structure_proof.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -13,6 +14,15 @@ namespace {
 
 QString text(const platform::Statement &st, int column) {
     return st.isNull(column) ? QString() : st.text(column);
+}
+
+// Blanks the favourites whose entry no longer exists; those blank already (empty or NULL) are
+// left as they are.
+void blankGoneFavourites(platform::Database &db) {
+    db.execute(QStringLiteral("UPDATE favoris SET entree = '', id_entree = '' "
+                              "WHERE NOT (ifnull(entree, '') = '' AND ifnull(id_entree, '') = '') "
+                              "AND NOT EXISTS (SELECT 1 FROM Verbaro WHERE ID = favoris.id_entree)"),
+               {});
 }
 
 }  // namespace
@@ -80,7 +90,7 @@ void dropFavourites(platform::Database &db) { db.execute(QStringLiteral("DROP TA
 QList<Favourite> refreshFavourites(platform::Database &db) {
     QList<Favourite> favourites;
     if (!hasFavouritesTable(db)) return favourites;
-    QList<qint64> gone;  // rows whose entry no longer exists
+    bool anyGone = false;  // a row whose entry no longer exists
     {
         platform::Statement st = db.prepare(
             QStringLiteral("SELECT id, position, entree, id_entree FROM favoris ORDER BY position DESC"));
@@ -90,21 +100,19 @@ QList<Favourite> refreshFavourites(platform::Database &db) {
             lookup.reset();
             lookup.bind(1, f.idEntree);
             if (!lookup.step()) {
-                gone.append(st.int64(0));
+                anyGone = anyGone || !f.entree.isEmpty() || !f.idEntree.isEmpty();
                 f.entree.clear();
                 f.idEntree.clear();
             }
             favourites.append(f);
         }
     }
-    // The tidy-up is no reason to walk a file not proven yet: it waits for an opening after the
-    // proof (the blanked favourites are given back blank all the same).
-    if (!gone.isEmpty() && db.writesAdmittedAtOnce()) {
-        platform::Transaction transaction(db);
-        for (qint64 rowId : std::as_const(gone))
-            db.execute(QStringLiteral("UPDATE favoris SET entree = '', id_entree = '' WHERE id = ?"),
-                       {rowId});
-        transaction.commit();
+    // Blanked in memory: the opening writes nothing into the file, and the tidy-up is no reason
+    // to walk a file not proven yet. It is written with the next write.
+    if (anyGone) {
+        writeWithTheNextWrite(db, QStringLiteral("favourites"), [](platform::Database &connection) {
+            if (hasFavouritesTable(connection)) blankGoneFavourites(connection);
+        });
     }
     return favourites;
 }

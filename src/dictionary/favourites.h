@@ -43,9 +43,9 @@ bool replaceFavourite(platform::Database &db, qint64 position, qint64 entryId, c
 // Erases every favourite (the table goes).
 void dropFavourites(platform::Database &db);
 
-// The favourites, highest place first, after blanking those whose entry no longer exists
-// (blanked ones are returned blank). Empty without the table. The blanking is written only when
-// the connection's writes are let through at once (the file's structure is known whole).
+// The favourites, highest place first, those whose entry no longer exists given back blank.
+// Empty without the table. Nothing is written: their blanking goes first with the connection's
+// next write (dico::writeWithTheNextWrite), so that a new favourite finds their places free.
 QList<Favourite> refreshFavourites(platform::Database &db);
 
 }  // namespace dico

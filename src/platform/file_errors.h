@@ -27,7 +27,7 @@ enum FileErrorCode : qint64 {
 // whose folder is missing too gives 100, a missing item in an existing folder 101.
 qint64 fileErrorCode(int systemError, const QString &path);
 
-// The code for a QFile (or QSaveFile) whose last operation failed, from its error kind and
+// The code for a QFile whose last operation failed, from its error kind and
 // the state of its path. The device's resource error is the disk being full (kDiskFull).
 qint64 fileErrorCode(const QFileDevice &file);
 

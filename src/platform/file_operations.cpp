@@ -460,21 +460,22 @@ bool flushFileSystem(const QString &path) { return syncPath(path, O_RDONLY, true
 
 QString FileIdentity::text() const {
     if (!present) return QStringLiteral("absent");
-    return QStringLiteral("%1 %2 %3 %4").arg(size).arg(modifiedNs).arg(device).arg(inode);
+    return QStringLiteral("%1 %2 %3 %4 %5").arg(size).arg(modifiedNs).arg(device).arg(inode).arg(changedNs);
 }
 
 std::optional<FileIdentity> FileIdentity::fromText(const QString &text) {
     if (text == QLatin1String("absent")) return FileIdentity{};
     const QStringList parts = text.split(QLatin1Char(' '));
-    if (parts.size() != 4) return {};
-    bool ok[4] = {};
+    if (parts.size() != kTextFields) return {};
+    bool ok[kTextFields] = {};
     FileIdentity id;
     id.present = true;
     id.size = parts[0].toLongLong(&ok[0]);
     id.modifiedNs = parts[1].toLongLong(&ok[1]);
     id.device = parts[2].toULongLong(&ok[2]);
     id.inode = parts[3].toULongLong(&ok[3]);
-    if (!(ok[0] && ok[1] && ok[2] && ok[3])) return {};
+    id.changedNs = parts[4].toLongLong(&ok[4]);
+    if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; })) return {};
     return id;
 }
 
@@ -484,13 +485,15 @@ FileIdentity fileIdentity(const QString &path) {
 
 FileIdentity fileIdentity(const fs::path &path) {
     struct stat st {};
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
+    // The file itself: a link's own times say nothing of what is written behind it.
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
     FileIdentity id;
     id.present = true;
     id.size = st.st_size;
     id.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     id.device = st.st_dev;
     id.inode = st.st_ino;
+    if (!S_ISDIR(st.st_mode)) id.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return id;
 }
 

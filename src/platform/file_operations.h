@@ -138,18 +138,26 @@ bool flushFolder(const QString &folder);
 // Writes out everything pending on the file system that holds `path`.
 bool flushFileSystem(const QString &path);
 
-// What a file is at one moment: absent, or its size, modification time, device and inode.
-// Two identities differ when the file was replaced or written meanwhile.
+// What a file is at one moment: absent, or its size, modification time, device, inode and
+// change time (nanoseconds). It is the file's own, a link followed to what it leads to. The
+// change time moves with every write and every change of the file's times, and no program can
+// set it back: two identities differ when the file was replaced, written or touched meanwhile,
+// whatever times it was given back. A folder's change time is left out (0): moving a folder
+// changes it, and a folder set aside by a move is known again by its identity.
 struct FileIdentity {
     bool present = false;
     qint64 size = 0;
     qint64 modifiedNs = 0;
     quint64 device = 0;
     quint64 inode = 0;
+    qint64 changedNs = 0;
     bool operator==(const FileIdentity &) const = default;
-    // "absent" or "<size> <modified> <device> <inode>", and back (nothing on a malformed text).
+    // "absent" or "<size> <modified> <device> <inode> <changed>", and back (nothing on a
+    // malformed text, such as the four numbers of the identities written before the change
+    // time was one of them: no record of those matches a file).
     QString text() const;
     static std::optional<FileIdentity> fromText(const QString &text);
+    static constexpr int kTextFields = 5;  // the numbers of a present identity's text
 };
 FileIdentity fileIdentity(const QString &path);
 FileIdentity fileIdentity(const std::filesystem::path &path);

@@ -100,7 +100,7 @@ bool beginsWorkingRecord(const QByteArray &bytes, const QString &kind) {
 
 QStringList removeWriterTemporaries(const QString &folder,
                                     const std::function<QString(const QString &recordName)> &kindOf) {
-    // QSaveFile's temporary names: six letters or digits after a dot.
+    // The whole-file writer's temporary names: six letters or digits after a dot.
     constexpr int kTemporaryLength = 6;
     QStringList removed;
     const QDir dir(folder);

@@ -1,11 +1,14 @@
 #pragma once
 // The one way a file is written whole: the new content goes to a new file beside the old one,
-// is flushed and synced to the disk, and only then renamed over the old file. Any failure on the
-// way (a full disk, a size limit, a folder that cannot be written) drops the new file and leaves
-// the old one as it was, with the system's reason of the failure. A throwaway file (a page or a
+// is flushed and synced to the disk, and only then renamed onto the name given, which it
+// replaces: a link, a FIFO or a socket under that name is replaced, never what it leads to,
+// and a folder or a device there is refused with the reason. The file replaced keeps its
+// permissions. Any failure on the way (a full disk, a size limit, a folder that cannot be
+// written) drops the new file and leaves the old one as it was, with the system's reason of the
+// failure. A throwaway file (a page or a
 // copy of the private temporary folder) is written the same way but not synced to the disk.
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFileDevice>
 #include <QString>
 #include <functional>
 
@@ -33,12 +36,5 @@ WholeWrite writeWholeFile(const QString &path, const QByteArray &bytes, Sync syn
 
 // Writes the content that `write` gives as the whole new content of `path`.
 WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sync = Sync::ToDisk);
-
-// Writes out the file's last buffered bytes, syncs them to the disk, then renames the file over
-// the old one. When any write failed (QSaveFile's own commit does not notice a failure of the
-// last buffered bytes, and would rename a cut-short file over a good one) or the sync failed,
-// the new file is dropped, the old one stays, and false is returned. `error`, when given,
-// receives the system's reason of a failure.
-bool commitWhole(QSaveFile &file, QString *error = nullptr);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The favourites table of a real encrypted dictionary: created when first needed, free places
-// reused, ten at most, a place replaced by choice, blanked when an entry goes, erased whole.
+// reused, ten at most, a place replaced by choice, blanked when an entry goes (in memory, then
+// with the next write), erased whole.
 #include "dictionary/favourites.h"
 
 #include <gtest/gtest.h>
@@ -79,14 +80,16 @@ TEST_F(Favourites, DeletedEntriesAreBlankedAndTheirPlacesReused) {
     EXPECT_EQ(favourites.first().position, 10);  // highest place first
     EXPECT_EQ(favourites.at(3).position, 7);
     EXPECT_TRUE(favourites.at(3).idEntree.isEmpty() && favourites.at(3).entree.isEmpty());
-    EXPECT_EQ(rows().at(3), "4::");
-    EXPECT_EQ(rows().at(6), "7::");
+    // Blanked in memory: the rows are written with the next write.
+    EXPECT_EQ(rows().at(3), "4:mot3:" + QString::number(gone3));
+    EXPECT_EQ(rows().at(6), "7:mot6:" + QString::number(gone6));
     EXPECT_EQ(dico::refreshFavourites(db()).size(), 10);  // a second pass changes nothing
 
-    // Ten rows, two blanked: the free places are taken in order, without a question.
+    // Ten rows, two of entries gone: the free places are taken in order, without a question.
     qint64 place = 0;
     EXPECT_EQ(dico::placeFavourite(db(), idOf("mot10"), "mot10", &place), dico::Placement::Reused);
     EXPECT_EQ(place, 4);
+    EXPECT_EQ(rows().at(6), "7::");
     EXPECT_EQ(dico::placeFavourite(db(), idOf("l'eau"), "l'eau", &place), dico::Placement::Reused);
     EXPECT_EQ(place, 7);
     EXPECT_EQ(rows().at(3), row(4, "mot10"));

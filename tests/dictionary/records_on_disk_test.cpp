@@ -25,8 +25,8 @@ namespace {
 
 class RecordsOnDisk : public testsupport::DictionaryTest {};
 
-const platform::FileIdentity kFile{true, 15, 1767225600123456789, 2049, 131};
-const platform::FileIdentity kOtherFile{true, 4096, 1767225600000000000, 2049, 132};
+const platform::FileIdentity kFile{true, 15, 1767225600123456789, 2049, 131, 1767225601987654321};
+const platform::FileIdentity kOtherFile{true, 4096, 1767225600000000000, 2049, 132, 1767225600000000001};
 const QByteArray kSum = "3a1b5e07dd0bdd0a5a2a7f0b26e1f4c66b1ae5d1c5b3a6d3f0c2e4b8a9d7c6e5";
 
 }  // namespace
@@ -58,7 +58,7 @@ TEST_F(RecordsOnDisk, ARestoreMarkerKeepsItsBytes) {
          "file=Lexique.dico.restore-0123456789ab\n"
          "pictures=\n"
          "old=Lexique_img.old-0123456789ab\n"
-         "replaces=15 1767225600123456789 2049 131\n"
+         "replaces=15 1767225600123456789 2049 131 1767225601987654321\n"
          "replaces-pictures=absent\n"},
         {"replacing", replacing,
          "verbaro restore marker 2\n"
@@ -70,8 +70,8 @@ TEST_F(RecordsOnDisk, ARestoreMarkerKeepsItsBytes) {
          "proof-pictures=2\n"
          "proof-picture=f 3 3a1b5e07dd0bdd0a5a2a7f0b26e1f4c66b1ae5d1c5b3a6d3f0c2e4b8a9d7c6e5 a%20b.png\n"
          "proof-picture=d 0 - sons\n"
-         "proof-replaces=15 1767225600123456789 2049 131\n"
-         "proof-replaces-pictures=4096 1767225600000000000 2049 132\n"},
+         "proof-replaces=15 1767225600123456789 2049 131 1767225601987654321\n"
+         "proof-replaces-pictures=4096 1767225600000000000 2049 132 1767225600000000001\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.phase);
@@ -86,6 +86,11 @@ TEST_F(RecordsOnDisk, ARestoreMarkerKeepsItsBytes) {
         EXPECT_EQ(read->pictures, c.plan.pictures);
         EXPECT_EQ(read->oldPictures, c.plan.oldPictures);
         EXPECT_EQ(read->proof, c.plan.proof);
+        // Written before identities held the change time: proves nothing.
+        QFile::remove(restoreMarkerPath(dico));
+        writeFile(restoreMarkerPath(dico), QByteArray(c.bytes).replace(" 1767225601987654321", ""));
+        EXPECT_FALSE(readRestoreMarker(dico));
+        QFile::remove(restoreMarkerPath(dico));
     }
 }
 
@@ -158,6 +163,23 @@ TEST_F(RecordsOnDisk, TheRecordOfCopiesKeepsItsBytes) {
     EXPECT_EQ(read.checksumOf(QStringLiteral("copy.dico")), kSum);
     EXPECT_EQ(read.verdictOf(QStringLiteral("copie été.dico")), CopyVerdict::Damaged);
     EXPECT_EQ(read.damagedCopyOf(kFile), QStringLiteral("copie été.dico"));
+
+    // Lines of identities without their change time (an earlier version's) prove nothing.
+    const auto withoutChangeTime = [](const platform::FileIdentity &id) {
+        return QByteArray::number(id.size) + ' ' + QByteArray::number(id.modifiedNs) + ' ' +
+               QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode);
+    };
+    QFile::remove(read.path());
+    writeFile(read.path(),
+              "verbaro backup copies 1\n"
+              "copy=whole " +
+                  kSum + ' ' + withoutChangeTime(second) +
+                  " copy.dico\n"
+                  "damaged-dictionary=" +
+                  withoutChangeTime(kFile) + " copie%20%C3%A9t%C3%A9.dico\n");
+    const CopyRecords earlier(backups, dico);
+    EXPECT_FALSE(earlier.verdictOf(QStringLiteral("copy.dico")));
+    EXPECT_TRUE(earlier.damagedCopyOf(kFile).isEmpty());
 }
 
 // The remembered structure verdicts ("verbaro-structure-verdicts"): one line for each file, by
@@ -169,14 +191,19 @@ TEST_F(RecordsOnDisk, TheStructureVerdictsKeepTheirBytes) {
     ASSERT_TRUE(rememberVerdict(kOtherFile, StructureVerdict::Damaged));
     const QByteArray today =
         "verbaro-structure-verdicts\n"
-        "whole=15 1767225600123456789 2049 131\n"
-        "damaged=4096 1767225600000000000 2049 132\n";
+        "whole=15 1767225600123456789 2049 131 1767225601987654321\n"
+        "damaged=4096 1767225600000000000 2049 132 1767225600000000001\n";
     EXPECT_EQ(fileBytes(path), today);
     ASSERT_TRUE(QFile::remove(path));
     writeFile(path, today);
     EXPECT_EQ(rememberedVerdict(kFile), StructureVerdict::Whole);
     EXPECT_EQ(rememberedVerdict(kOtherFile), StructureVerdict::Damaged);
-    EXPECT_EQ(rememberedVerdict({true, 1, 2, 3, 4}), StructureVerdict::Unknown);
+    EXPECT_EQ(rememberedVerdict({true, 1, 2, 3, 4, 5}), StructureVerdict::Unknown);
+    // Written before identities held the change time: no file's verdict.
+    ASSERT_TRUE(QFile::remove(path));
+    writeFile(path, "verbaro-structure-verdicts\nwhole=15 1767225600123456789 2049 131\n");
+    EXPECT_EQ(rememberedVerdict(kFile), StructureVerdict::Unknown);
+    EXPECT_EQ(rememberedVerdict({true, 15, 1767225600123456789, 2049, 131, 0}), StructureVerdict::Unknown);
 }
 
 // The record of installed dictionaries: one line each, the program folder, the name and the

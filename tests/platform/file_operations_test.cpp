@@ -169,3 +169,47 @@ TEST(WholeCopies, ASourceChangedWhileItIsCopiedGivesNoCopy) {
         }
     }
 }
+
+// An identity is the file's own, a link followed, and any change made through the file system
+// gives another one: a write of the same length with the times put back (as `cp -p` over it),
+// a write through a link, a change of mode. A folder's does not change when it is moved.
+TEST(FileIdentities, AnyChangeOfTheFileGivesAnotherIdentity) {
+    testsupport::TempFolder dir;
+    const QString file = dir.file(QStringLiteral("Lexique.dico"));
+    const QString link = dir.file(QStringLiteral("lien.dico"));
+    testsupport::writeFile(file, testsupport::patternedBytes(4096));
+    ASSERT_TRUE(QFile::link(file, link));
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } changes[] = {
+        {"the same length written, times put back",
+         [&] { testsupport::rewriteKeepingTimes(file, testsupport::patternedBytes(4097).mid(1)); }},
+        {"written through the link, times put back",
+         [&] { testsupport::rewriteKeepingTimes(link, testsupport::patternedBytes(4096)); }},
+        {"its mode changed", [&] { ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0604), 0); }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        const FileIdentity before = fileIdentity(file);
+        ASSERT_TRUE(before.present);
+        EXPECT_EQ(fileIdentity(link), before) << "the link's identity is its file's";
+        EXPECT_GT(before.changedNs, 0);
+        c.change();
+        const FileIdentity after = fileIdentity(file);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(fileIdentity(link), after);
+        EXPECT_EQ(FileIdentity::fromText(after.text()), after);
+    }
+    // The four numbers of an identity without its change time are no identity.
+    const FileIdentity id = fileIdentity(file);
+    EXPECT_FALSE(FileIdentity::fromText(
+        QStringLiteral("%1 %2 %3 %4").arg(id.size).arg(id.modifiedNs).arg(id.device).arg(id.inode)));
+    EXPECT_EQ(FileIdentity::fromText(QStringLiteral("absent")), FileIdentity{});
+    // A folder moved keeps its identity (a pictures folder set aside is known again by it).
+    const QString folder = dir.file(QStringLiteral("Lexique_img"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const FileIdentity folderBefore = fileIdentity(folder);
+    ASSERT_TRUE(QFile::rename(folder, dir.file(QStringLiteral("Lexique_img.old"))));
+    EXPECT_EQ(fileIdentity(dir.file(QStringLiteral("Lexique_img.old"))), folderBefore);
+}

@@ -130,3 +130,71 @@ TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
         EXPECT_FALSE(QFileInfo::exists(journal));
     }
 }
+
+// A link planted under a record's name (to a file of the user's outside every folder of the
+// program): the record written takes the name, the link goes, and the file it led to stays
+// byte for byte, with its times.
+TEST(SmallRecords, ARecordIsNeverWrittenThroughALinkUnderItsName) {
+    testsupport::TempFolder dir;
+    const QString theirs = dir.file(QStringLiteral("ailleurs/lettre.txt"));
+    testsupport::writeFile(theirs, "Chère amie,\n");
+    const FileIdentity before = fileIdentity(theirs);
+    const struct {
+        const char *what;
+        std::function<WholeWrite(const QString &)> write;
+    } writers[] = {
+        {"bytes", [](const QString &path) { return writeRecordFile(path, "verbaro\n"); }},
+        {"a working record",
+         [](const QString &path) {
+             return writeWorkingRecord(path, {kKind, {{"copy", "whole"}}});
+         }},
+    };
+    for (const auto &w : writers) {
+        SCOPED_TRACE(w.what);
+        const QString record = dir.file(QStringLiteral(".verbaro-copies-0123456789abcdef"));
+        QFile::remove(record);
+        ASSERT_TRUE(QFile::link(theirs, record));
+        ASSERT_TRUE(w.write(record).ok);
+        EXPECT_FALSE(QFileInfo(record).isSymLink());
+        EXPECT_TRUE(isPlainFile(record));
+        EXPECT_EQ(testsupport::fileBytes(theirs), QByteArray("Chère amie,\n"));
+        EXPECT_EQ(fileIdentity(theirs), before);
+    }
+    EXPECT_EQ(readWorkingRecord(dir.file(QStringLiteral(".verbaro-copies-0123456789abcdef")), kKind).status,
+              RecordRead::Status::Read);
+}
+
+// A record is read only up to its kind's bound: one byte more and it is no record, however well
+// formed (a working record's 64 MiB, or the bound a kind's reader gives).
+TEST(SmallRecords, ARecordLargerThanItsKindsBoundIsNotRead) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("record"));
+    const QByteArray head = (kKind + QStringLiteral("\nkey=")).toUtf8();
+    const auto record = [&](qint64 size) {
+        QByteArray bytes = head + QByteArray(size - head.size() - 1, 'v') + '\n';
+        return bytes;
+    };
+    constexpr qint64 kWorkingBound = 64 * 1024 * 1024;
+    const struct {
+        const char *what;
+        qint64 bound;
+        std::function<bool(const QString &)> read;  // the record was read
+    } kinds[] = {
+        {"a working record", kWorkingBound,
+         [](const QString &p) { return readWorkingRecord(p, kKind).status == RecordRead::Status::Read; }},
+        {"the bound given", 300,
+         [](const QString &p) { return readRecordFile(p, 300).status == PlainRead::Status::Read; }},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.what);
+        for (const qint64 size : {k.bound, k.bound + 1}) {
+            SCOPED_TRACE(size);
+            QFile::remove(path);
+            testsupport::writeFile(path, record(size));
+            EXPECT_EQ(k.read(path), size <= k.bound);
+        }
+    }
+    QFile::remove(path);
+    testsupport::writeFile(path, record(301));
+    EXPECT_EQ(readRecordFile(path, 300).status, PlainRead::Status::TooLarge);
+}

@@ -2,10 +2,14 @@
 // is left beside it, and the failure carries the system's reason.
 #include "platform/whole_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -122,5 +126,50 @@ TEST(WholeFile, AWriterThatFailsKeepsTheOldFileWithItsOwnReason) {
         EXPECT_FALSE(nowhere.ok);
         EXPECT_FALSE(nowhere.error.isEmpty());
         EXPECT_EQ(nowhere.code, platform::kDestinationFolderMissing);
+    }
+}
+
+// The name given is replaced, never what a link there leads to: the file a link under the name
+// of an exported file or a record leads to stays byte for byte, and a FIFO there, held open by a
+// reader, is replaced without a byte written into it; a folder under the name is refused with
+// the reason and stays; the file replaced keeps its permissions.
+TEST(WholeFile, TheNameGivenIsReplacedNeverWhatALinkThereLeadsTo) {
+    for (const Way &way : ways()) {
+        SCOPED_TRACE(way.what);
+        testsupport::TempFolder dir;
+        const QString theirs = dir.file("ailleurs/lettre.txt");
+        testsupport::writeFile(theirs, "their text");
+        const QString path = dir.file("exp.csv");
+        ASSERT_TRUE(QFile::link(theirs, path));
+        const platform::WholeWrite written = way.write(path);
+        EXPECT_TRUE(written.ok) << qPrintable(written.error);
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_NE(testsupport::fileBytes(path), QByteArray("their text"));
+        EXPECT_EQ(testsupport::fileBytes(theirs), QByteArray("their text"));
+
+        const QString fifo = dir.file("fifo.csv");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        EXPECT_TRUE(way.write(fifo).ok);
+        EXPECT_TRUE(QFileInfo(fifo).isFile());
+        char byte = 0;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "a byte went into the FIFO";
+        ::close(reader);
+
+        const QString folder = dir.file("folder.csv");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const platform::WholeWrite refused = way.write(folder);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.error, QString::fromLocal8Bit(std::strerror(EISDIR)));
+        EXPECT_NE(refused.code, 0);
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{"exp.csv", "fifo.csv"}));
+
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        ASSERT_TRUE(way.write(path).ok);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
     }
 }

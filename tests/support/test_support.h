@@ -48,6 +48,11 @@ private:
 // Writes a file whole, making its folder when missing; a failure fails the test.
 void writeFile(const QString &path, const QByteArray &bytes);
 
+// Writes `bytes` into the file at `path` as `cp -p` does over a file there: the same file (its
+// inode), truncated and written, then given back its access and modification times to the
+// nanosecond. Only the change time, which no program can set, tells that it was written.
+void rewriteKeepingTimes(const QString &path, const QByteArray &bytes);
+
 // A file's bytes; "<missing>" when it cannot be read, so that it never passes for an empty file.
 QByteArray fileBytes(const QString &path);
 // The same as UTF-8 text.

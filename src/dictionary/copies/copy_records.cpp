@@ -71,10 +71,11 @@ QString decodedName(const QString &text) {
     return QFile::decodeName(QByteArray::fromPercentEncoding(text.toLatin1()));
 }
 
-// "<size> <modified> <device> <inode>" from the first four of `parts` at `from`.
+// An identity's numbers (platform::FileIdentity::text) from `parts` at `from`.
+constexpr int kIdentityParts = platform::FileIdentity::kTextFields;
 std::optional<platform::FileIdentity> identityFrom(const QStringList &parts, int from) {
-    if (parts.size() < from + 4) return {};
-    return platform::FileIdentity::fromText(parts.mid(from, 4).join(QLatin1Char(' ')));
+    if (parts.size() < from + kIdentityParts) return {};
+    return platform::FileIdentity::fromText(parts.mid(from, kIdentityParts).join(QLatin1Char(' ')));
 }
 
 const QString kRecordsPrefix = QStringLiteral(".verbaro-copies-");
@@ -128,22 +129,24 @@ CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
     const std::optional<WorkingRecord> proven = provenRecord(path_, read.record);
     if (!proven) return;
     for (const QString &value : proven->all(kCopyKey)) {
-        // "<verdict> <checksum or -> <size> <modified> <device> <inode> <name, percent-encoded>"
+        // "<verdict> <checksum or -> <identity> <name, percent-encoded>"; a line of an identity
+        // without its change time (an earlier version's) proves nothing: the copy is read again.
         const QStringList parts = value.split(QLatin1Char(' '));
-        const std::optional<CopyVerdict> verdict = parts.size() == 7 ? verdictFrom(parts[0]) : std::nullopt;
+        const std::optional<CopyVerdict> verdict =
+            parts.size() == 3 + kIdentityParts ? verdictFrom(parts[0]) : std::nullopt;
         const std::optional<platform::FileIdentity> identity = identityFrom(parts, 2);
         if (!verdict || !identity || !identity->present) continue;
-        entries_.insert(decodedName(parts[6]),
+        entries_.insert(decodedName(parts.last()),
                         {*identity, *verdict,
                          parts[1] == QLatin1String("-") ? QByteArray() : parts[1].toLatin1(), value});
     }
     if (const std::optional<QString> damaged = proven->single(kDamagedKey)) {
-        // "<size> <modified> <device> <inode> <copy's name, percent-encoded>"
+        // "<identity> <copy's name, percent-encoded>"
         const QStringList parts = damaged->split(QLatin1Char(' '));
         const std::optional<platform::FileIdentity> identity = identityFrom(parts, 0);
-        if (parts.size() == 5 && identity && identity->present) {
+        if (parts.size() == kIdentityParts + 1 && identity && identity->present) {
             damagedDictionary_ = *identity;
-            damagedCopy_ = decodedName(parts[4]);
+            damagedCopy_ = decodedName(parts.last());
         }
     }
     for (const QString &value : proven->all(kDeletingKey)) {

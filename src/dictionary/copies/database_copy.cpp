@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "dictionary/file/dico_file.h"
 #include "platform/database.h"
 #include "platform/sha256.h"
 
@@ -47,7 +48,8 @@ std::optional<qint64> databaseLength(platform::Database &db, bool encrypted) {
 
 qint64 bytesPastDatabase(const QString &path, platform::Database &db, bool encrypted) {
     const std::optional<qint64> length = databaseLength(db, encrypted);
-    const platform::FileIdentity file = platform::fileIdentity(path);
+    // The file itself, where a link under the name leads.
+    const platform::FileIdentity file = platform::fileIdentity(engineFile(db, path));
     return length && file.present && file.size > *length ? file.size - *length : 0;
 }
 
@@ -58,7 +60,9 @@ bool cutToDatabase(const QString &path, platform::Database &db, bool encrypted, 
         const std::optional<qint64> length = databaseLength(db, encrypted);
         int code = length ? 0 : EINVAL;
         if (length) {
-            const int fd = ::open(platform::fsPath(path).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+            // The engine's own file (where a link under the name led at the opening), no link.
+            const int fd =
+                ::open(platform::fsPath(engineFile(db, path)).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0 || ::ftruncate(fd, off_t(*length)) != 0 || ::fsync(fd) != 0) code = errno;
             if (fd >= 0) ::close(fd);
         }
@@ -100,6 +104,21 @@ std::optional<FileProof> copiedFileProof(const QString &path) {
             return last->proof;
     }
     return proveFile(path);
+}
+
+bool changeCopiedFile(const QString &from, const QString &to, const std::function<bool()> &change) {
+    const platform::FileIdentity before = platform::fileIdentity(from);
+    const bool changed = change();
+    const std::lock_guard<std::mutex> guard(lastCopyMutex());
+    std::optional<LastCopy> &last = lastCopy();
+    if (changed && last && last->identity.present && last->identity == before) {
+        const platform::FileIdentity after = platform::fileIdentity(to);
+        // The same file, its bytes and their time as they were.
+        if (after.device == before.device && after.inode == before.inode && after.size == before.size &&
+            after.modifiedNs == before.modifiedNs)
+            last->identity = after;
+    }
+    return changed;
 }
 
 }  // namespace dico

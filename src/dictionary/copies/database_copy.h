@@ -40,8 +40,14 @@ bool cutToDatabase(const QString &path, platform::Database &db, bool encrypted, 
 platform::FileFailure copyDatabaseBytes(const QString &source, const QString &dest, qint64 length,
                                         FileProof *proof = nullptr, platform::WorkLock *kept = nullptr);
 
-// The proof of the file copied last by copyDatabaseBytes when `path` is still that file (the
-// same device, inode, size and modification time); else the proof read from the file itself.
+// The proof of the file copied last by copyDatabaseBytes when `path` is still that file (its
+// identity unchanged, the change time included); else the proof read from the file itself.
 std::optional<FileProof> copiedFileProof(const QString &path);
+
+// Runs `change`, the program's own move of the file copied last from `from` to `to` (or change
+// of its mode, `to` then being `from`), which gives the file another change time and nothing
+// else: when it was the file as written just before, its proof goes with it. What `change`
+// returns.
+bool changeCopiedFile(const QString &from, const QString &to, const std::function<bool()> &change);
 
 }  // namespace dico

@@ -198,7 +198,8 @@ std::optional<PairCopyOutcome> finishPlacing(const PairNames &n, CopyRecord reco
     reachedCopyStep(CopyStep::PicturesPlaced);
     if (isPlainFile(n.placing)) {
         std::error_code ec;
-        if (!renameOver(n.placing, n.file, &ec))  // over a file of that name, never a folder
+        // Over a file of that name, never a folder.
+        if (!changeCopiedFile(n.placing, n.file, [&] { return renameOver(n.placing, n.file, &ec); }))
             return failed(R::FileFailed, n, {ec, n.file});
         platform::flushFolder(QFileInfo(n.file).absolutePath());
     }
@@ -265,7 +266,8 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
         abandon(n, journal);
         return failed(R::FileFailed, n, flush);
     }
-    if (std::error_code ec; !renameOver(n.copying, n.placing, &ec)) {
+    if (std::error_code ec;
+        !changeCopiedFile(n.copying, n.placing, [&] { return renameOver(n.copying, n.placing, &ec); })) {
         abandon(n, journal);
         return failed(R::FileFailed, n, {ec, n.file});
     }

@@ -12,6 +12,7 @@
 #include "dictionary/copies/restore_plan.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
+#include "dictionary/file/structure_proof.h"
 
 namespace dico {
 
@@ -167,7 +168,9 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     }
     // The restored file takes the permissions of the file it replaces, not those of the copy
     // (read-only media), and can be written to by its owner.
-    platform::setPermissions(plan.file, platform::permissionsOf(dicoPath) | 0600);
+    changeCopiedFile(plan.file, plan.file, [&] {
+        return platform::setPermissions(plan.file, platform::permissionsOf(dicoPath) | 0600);
+    });
     reachedRestoreStep(RestoreStep::FileCopied);
     if (!plan.pictures.isEmpty()) {
         std::error_code ec;
@@ -188,6 +191,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     platform::flushFileSystem(plan.file);
     reachedRestoreStep(RestoreStep::PicturesCopied);
     const std::optional<FileProof> fileProof = copiedFileProof(plan.file);
+    const platform::FileIdentity restored = platform::fileIdentity(plan.file);  // read whole above
     if (fileProof) plan.proof.file = *fileProof;
     plan.replaced = listReplacedItems(pictures);
     if (!plan.pictures.isEmpty()) plan.proof.pictures = provePictures(plan.pictures);
@@ -212,6 +216,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
         if (failure->step == RestoreStep::FileReplaced) return {R::ReplaceFailed, native(dicoPath), {}};
         return {R::PicturesCopyFailed, native(plan.pictures.isEmpty() ? pictures : chosenPictures), {}};
     }
+    rememberPlacedWhole(dicoPath, restored);  // not walked again before its first write
     QFile::remove(marker);
     RestoreOutcome out{R::Restored, native(dicoPath), {}};
     if (!kept.isEmpty()) out.kept = native(kept);

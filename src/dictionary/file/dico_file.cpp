@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -40,6 +41,11 @@ void prepareConnection(platform::Database &db) {
     dico::registerFieldTextFunction(db);
     db.execute(QStringLiteral("PRAGMA cache_size = -65536;"));
     db.setConnectionSetup(prepareConnection);
+}
+
+QString engineFile(platform::Database &db, const QString &path) {
+    const char *name = db.handle() ? sqlite3_db_filename(db.handle(), "main") : nullptr;
+    return name && *name ? QFile::decodeName(name) : path;
 }
 
 QString propertiesRowSelection() { return QStringLiteral("SELECT * FROM Verbaro WHERE ID ='1'"); }

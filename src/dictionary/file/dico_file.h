@@ -67,6 +67,11 @@ struct Connection {
 // in the file). Throws platform::DatabaseError.
 void prepareConnection(platform::Database &db);
 
+// The file the engine has open for `db`, opened under the name `path`: where a link under that
+// name led at the opening, which is where the connection's writes go (`path` itself when the
+// engine names no file).
+QString engineFile(platform::Database &db, const QString &path);
+
 // Opens the file with the key (`mode`), readies the connection (prepareConnection), checks its
 // schema (schema_check.h), runs the page-size statement and checks that row 1 is a properties
 // row, all within the work bound. Never throws: every failure is reported in the result, and the

@@ -23,8 +23,8 @@ QStringList checkFindings(platform::Database &db, const QString &pragma) {
     return findings;
 }
 
-// A page cache that holds the whole database (within a quarter of the machine's memory): the
-// check's walk of the b-trees and its pass over the rows then read each page from the file once.
+}  // namespace
+
 void sizeCacheForTheWalk(platform::Database &db, bool encrypted) {
     const qint64 length = databaseLength(db, encrypted).value_or(0);
     const qint64 pageSize = std::max<qint64>(db.scalar(encrypted ? QStringLiteral("PRAGMA cipher_page_size;")
@@ -41,8 +41,6 @@ void sizeCacheForTheWalk(platform::Database &db, bool encrypted) {
     const qint64 kib = std::min(wantedKiB, boundKiB);
     if (kib > currentKiB) db.execute(QStringLiteral("PRAGMA cache_size = -%1;").arg(kib));
 }
-
-}  // namespace
 
 Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key) {
     using R = Wholeness::Result;

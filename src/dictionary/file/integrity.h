@@ -5,7 +5,16 @@
 #include <QByteArray>
 #include <QString>
 
+namespace platform {
+class Database;
+}
+
 namespace dico {
+
+// Gives the connection `db` a page cache that holds its whole database (within a quarter of the
+// machine's memory), so that a walk of its b-trees reads each page from the file once; a cache
+// already larger stays. `encrypted`: the file is read under a key.
+void sizeCacheForTheWalk(platform::Database &db, bool encrypted);
 
 struct Wholeness {
     enum class Result {

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include "app/verbaro.h"
 #include "dictionary/file/dico_file.h"
+#include "dictionary/file/integrity.h"
 #include "platform/database.h"
 #include "platform/small_records.h"
 #include "platform/special_folders.h"
@@ -45,6 +47,7 @@ void walk(const QString &path, const QByteArray &key, StructureWalkRun::State &s
     try {
         db.open(path, key, platform::Database::Mode::FileAlone);
         prepareConnection(db);
+        sizeCacheForTheWalk(db, !key.isEmpty());
         // The engine asks between pages of its walk whether to go on.
         sqlite3_progress_handler(
             db.handle(), kStepsPerQuestion,
@@ -161,6 +164,15 @@ bool rememberVerdict(const platform::FileIdentity &identity, StructureVerdict ve
     return bool(platform::writeWorkingRecord(path, kept));
 }
 
+bool rememberPlacedWhole(const QString &path, const platform::FileIdentity &proven) {
+    const platform::FileIdentity now = platform::fileIdentity(path);
+    // The very file proven, moved: the move changed its change time, and nothing else.
+    if (!proven.present || !now.present || now.device != proven.device || now.inode != proven.inode ||
+        now.size != proven.size || now.modifiedNs != proven.modifiedNs)
+        return false;
+    return rememberVerdict(now, StructureVerdict::Whole);
+}
+
 // ---- The gate ---------------------------------------------------------------------------------
 
 bool refusedForWriting(const platform::DatabaseError &error) {
@@ -186,6 +198,8 @@ public:
     }
 
     bool admit(QString &reason) override {
+        // The held-back writes, made within the run of writes being admitted.
+        if (writingHeldBack_) return true;
         if (walking_) {
             // A write asked while the walk runs (from the event loop the walk's box keeps going).
             reason = app_.Msg_StructureNonVerifiee;
@@ -220,7 +234,10 @@ public:
                     return false;
             }
         }
-        if (known_ == StructureVerdict::Whole) return true;
+        if (known_ == StructureVerdict::Whole) {
+            writeHeldBack();
+            return true;
+        }
         reason = structureRefusalText(app_, problems_);
         return false;
     }
@@ -234,6 +251,10 @@ public:
         // The program wrote last: the verdict goes over to what its writes left.
         rememberVerdict(now, StructureVerdict::Whole, identity_);
         identity_ = now;
+    }
+
+    void holdBack(const QString &name, std::function<void(platform::Database &)> write) {
+        heldBack_.insert_or_assign(name, std::move(write));
     }
 
 private:
@@ -253,6 +274,23 @@ private:
         return known_;
     }
 
+    // The writes held back until this one, made first: within its transaction when one is open,
+    // else just before it. Their failure is not the write's: they are tried again with the next.
+    void writeHeldBack() {
+        if (heldBack_.empty() || db_.isReadOnly()) return;
+        std::map<QString, std::function<void(platform::Database &)>> writes;
+        writes.swap(heldBack_);
+        writingHeldBack_ = true;
+        for (auto &[name, write] : writes) {
+            try {
+                write(db_);
+            } catch (const platform::DatabaseError &) {
+                heldBack_.try_emplace(name, std::move(write));
+            }
+        }
+        writingHeldBack_ = false;
+    }
+
     const Verbaro &app_;
     platform::Database &db_;
     QString path_;
@@ -260,12 +298,22 @@ private:
     mutable platform::FileIdentity identity_;
     mutable QStringList problems_;
     bool walking_ = false;
+    std::map<QString, std::function<void(platform::Database &)>> heldBack_;
+    bool writingHeldBack_ = false;
 };
 
 }  // namespace
 
 void installStructureGate(const Verbaro &app, platform::Database &db, const QString &path, bool madeHere) {
-    db.setWriteGate(std::make_unique<StructureGate>(app, db, path, madeHere));
+    db.setWriteGate(std::make_unique<StructureGate>(app, db, engineFile(db, path), madeHere));
+}
+
+void writeWithTheNextWrite(platform::Database &db, const QString &name,
+                           std::function<void(platform::Database &)> write) {
+    if (auto *gate = dynamic_cast<StructureGate *>(db.writeGate()))
+        gate->holdBack(name, std::move(write));
+    else
+        write(db);
 }
 
 }  // namespace dico

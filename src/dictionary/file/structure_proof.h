@@ -6,10 +6,12 @@
 // this program did not write last waits for one walk of the whole file; a file that fails it
 // may still be read, but nothing is written into it.
 //
-// The verdict is remembered by the file's identity (device, inode, size, modification time) in
-// a small record of the program's configuration folder, and the program's own writes carry the
-// verdict over to the identity they leave: a file the program wrote last is not walked again
-// at its next opening. Nothing at an opening writes before that proof (writesAdmittedAtOnce).
+// The verdict is remembered by the file's identity (platform::FileIdentity: the file a link
+// leads to, its change time included, so that any change made to it through the file system
+// undoes the proof) in a small record of the program's configuration folder, and the program's
+// own writes carry the verdict over to the identity they leave: a file the program wrote last
+// is not walked again at its next opening. The opening itself writes nothing: what it would
+// tidy is held back until the user's first write (writeWithTheNextWrite).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -89,6 +91,12 @@ StructureVerdict rememberedVerdict(const platform::FileIdentity &identity);
 bool rememberVerdict(const platform::FileIdentity &identity, StructureVerdict verdict,
                      const platform::FileIdentity &replacing = {});
 
+// Remembers the file at `path` whole: a file the program has just moved there, once read whole
+// under its working name with the identity `proven` (a restored dictionary), so that it is not
+// walked again before its first write. Nothing is remembered unless it is still that file, with
+// the same size and modification time (the move changes its change time alone).
+bool rememberPlacedWhole(const QString &path, const platform::FileIdentity &proven);
+
 // ---- The gate ---------------------------------------------------------------------------------
 
 // Installs on `db`, the connection to the dictionary file `path`, the gate that proves the
@@ -96,6 +104,14 @@ bool rememberVerdict(const platform::FileIdentity &identity, StructureVerdict ve
 // is then known whole as it lies.
 void installStructureGate(const Verbaro &app, platform::Database &db, const QString &path,
                           bool madeHere = false);
+
+// Holds back `write` (under `name`: a later one of that name takes its place) until the gate of
+// `db` next lets writes through, after the walk when one is due: it is then made first (within
+// the transaction of the write admitted when one is open, else just before it). A write that is no reason to
+// walk the file or to write into it on its own (a tidy-up found at the opening) goes so. On a connection
+// without a gate it is made at once. A held-back write that fails is kept for the next run of writes.
+void writeWithTheNextWrite(platform::Database &db, const QString &name,
+                           std::function<void(platform::Database &)> write);
 
 // True when the error is a write the gate refused (the file's structure failed its check or
 // could not be checked).

@@ -273,6 +273,24 @@ TEST_F(Backup, ACopyHoldsTheDatabasesPagesAndNothingPastThem) {
     EXPECT_TRUE(checkDictionaryWhole(path, keyText(app)).whole());
 }
 
+// A dictionary opened through a link: what lies past its database is that of the file the link
+// leads to, told and cut there, the link left a link.
+TEST_F(Backup, PastTheDatabaseIsMeasuredAndCutInTheFileALinkLeadsTo) {
+    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("Lexique.dico"),
+                                                     {{"chat", "<p>un chat</p>", "", ""}});
+    const qint64 databaseSize = QFileInfo(path).size();
+    appendZeros(path, 1024 * 1024);
+    const QString link = dir.file(QStringLiteral("lien.dico"));
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(testsupport::openDictionary(app, link));
+    EXPECT_EQ(bytesPastDatabase(link, *app.DB, true), 1024 * 1024);
+    QString error;
+    ASSERT_TRUE(cutToDatabase(link, *app.DB, true, &error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), databaseSize);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesPastDatabase(link, *app.DB, true), 0);
+}
+
 // Six closings of a damaged dictionary, three whole copies kept from before: the whole copies
 // stay, and beside them one damaged copy at most, whether the file changed between the closings
 // or not; an unchanged damaged file makes no new copy.

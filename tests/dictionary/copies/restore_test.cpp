@@ -20,6 +20,7 @@
 #include "dictionary/copies/pair_copy.h"
 #include "dictionary/copies/restore_plan.h"
 #include "dictionary/file/dico_file.h"
+#include "dictionary/file/structure_proof.h"
 #include "dictionary/messages.h"
 #include "support/dictionary_fixture.h"
 
@@ -200,6 +201,20 @@ TEST(Restore, BackupCopyReplacesTheOpenDictionaryAndItsPictures) {
     EXPECT_TRUE(QFileInfo(f.copy).isFile()) << "the backup copy stays";
     EXPECT_EQ(restoreBox(f.app, out).message, QStringLiteral("Opération réussie."));
     EXPECT_EQ(restoreBox(f.app, out).align, 1);
+}
+
+// The restore reads its copy whole before anything: the restored file is not walked again at
+// its first write, though the program did not write it last.
+TEST(Restore, ARestoredDictionaryIsNotWalkedAgainAtItsFirstWrite) {
+    RestoreFixture f;
+    QFile::remove(structureVerdictsPath());
+    ASSERT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+    EXPECT_EQ(rememberedVerdict(platform::fileIdentity(f.path)), StructureVerdict::Whole);
+    const qint64 walks = structureWalksStarted();
+    ASSERT_TRUE(testsupport::openDictionary(f.app, f.path));
+    EXPECT_TRUE(f.app.DB->writesAdmittedAtOnce());
+    f.app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('apres', 1, 1)"));
+    EXPECT_EQ(structureWalksStarted(), walks);
 }
 
 // A copy longer than its database (an older backup copied byte for byte): the restored file

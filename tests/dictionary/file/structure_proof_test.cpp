@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QtEndian>
+#include <optional>
 
 #include "dictionary/favourites.h"
 #include "dictionary/file/dico_opening.h"
@@ -176,24 +178,139 @@ TEST_F(StructureProof, AFileOfTheProgramsOwnIsWalkedOnce) {
     EXPECT_EQ(structureWalksStarted(), walks + 2);
 }
 
-// The favourites' tidy-up (a favourite whose entry is gone is blanked) waits for the proof: the
-// opening of a file not proven leaves it, and once the file is proven the next opening does it.
-TEST_F(StructureProof, TheFavouritesTidyUpWaitsForTheProof) {
+// The favourites' tidy-up (a favourite whose entry is gone is blanked) is made in memory: no
+// opening writes it, whether the file is proven or not, and the first write after the walk
+// writes it with its own.
+TEST_F(StructureProof, TheOpeningWritesNothingAndTheTidyUpGoesWithTheFirstWrite) {
     const QString path = craftedDictionary(QStringLiteral("favoris.dico"), [&](const QString &p) {
         testsupport::runAsAuthor(p, keyText(app), "DELETE FROM Verbaro WHERE mot = 'mot5';");
     });
-    const QByteArray before = testsupport::fileBytes(path);
     const auto blanked = [&] {
         return app.DB->scalar(QStringLiteral("SELECT count(*) FROM favoris WHERE entree = ''")).toInt();
     };
+    const auto blankInMemory = [&] {
+        int blank = 0;
+        for (const Favourite &f : refreshFavourites(*app.DB)) blank += f.idEntree.isEmpty() ? 1 : 0;
+        return blank;
+    };
+    const qint64 walks = structureWalksStarted();
+    for (const bool proven : {false, true}) {
+        SCOPED_TRACE(proven ? "a proven file" : "a file not proven");
+        const QByteArray before = testsupport::fileBytes(path);
+        const platform::FileIdentity identity = platform::fileIdentity(path);
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        EXPECT_EQ(app.DB->writesAdmittedAtOnce(), proven);
+        EXPECT_EQ(blankInMemory(), proven ? 2 : 1);
+        EXPECT_EQ(blanked(), proven ? 1 : 0);
+        EXPECT_EQ(testsupport::fileBytes(path), before);
+        EXPECT_EQ(platform::fileIdentity(path), identity);
+        EXPECT_EQ(structureWalksStarted(), walks + 1 - (proven ? 0 : 1));
+        // The first write: the walk when one is due, then the tidy-up and the write.
+        app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('zz', 0, 1)"), {});
+        EXPECT_EQ(blanked(), proven ? 2 : 1);
+        EXPECT_EQ(structureWalksStarted(), walks + 1);
+        // The program's own deletion, then the next opening: a proven file.
+        app.DB->execute(QStringLiteral("DELETE FROM Verbaro WHERE mot = 'mot7'"), {});
+        app.DB.reset();
+    }
+}
+
+// A file changed by another program keeping its size and its times (`cp -p` of a crafted file of
+// the same length over a proven one, the same inode and modification time), also behind a link
+// the dictionary was opened through: its next opening writes nothing into it, though one of
+// its favourites waits to be blanked, and its first write walks it again and is refused.
+TEST_F(StructureProof, AFileChangedKeepingItsSizeAndTimesIsWalkedAgain) {
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "opened through a link" : "opened by its name");
+        const QString name = throughLink ? QStringLiteral("lien") : QStringLiteral("copie");
+        const QString path = craftedDictionary(name + QStringLiteral(".dico"), [&](const QString &p) {
+            testsupport::runAsAuthor(p, keyText(app), "DELETE FROM Verbaro WHERE mot = 'mot5';");
+        });
+        const QString opened = throughLink ? dir.file(name + QStringLiteral("-lien.dico")) : path;
+        if (throughLink) {
+            ASSERT_TRUE(QFile::link(path, opened));
+        }
+        // Proven, by a write of the program's own that tidies its favourites too.
+        open(opened);
+        app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('zz', 0, 1)"), {});
+        app.DB.reset();
+        // The same file with the favourites' root on a leaf of the entries, of the same length.
+        const QString crafted = dir.file(name + QStringLiteral("-v2.dico"));
+        ASSERT_TRUE(QFile::copy(path, crafted));
+        rootFavouritesOnALeaf(crafted);
+        ASSERT_EQ(QFileInfo(crafted).size(), QFileInfo(path).size());
+        testsupport::rewriteKeepingTimes(path, testsupport::fileBytes(crafted));
+        const QByteArray v2 = testsupport::fileBytes(path);
+        const qint64 walks = structureWalksStarted();
+        open(opened);
+        EXPECT_EQ(testsupport::fileBytes(path), v2);
+        EXPECT_EQ(structureWalksStarted(), walks);
+        EXPECT_FALSE(app.DB->writesAdmittedAtOnce());
+        EXPECT_THROW(app.DB->execute(QStringLiteral("DELETE FROM Verbaro WHERE mot = 'mot9'"), {}),
+                     platform::DatabaseError);
+        EXPECT_EQ(structureWalksStarted(), walks + 1);
+        EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro WHERE mot = 'mot9'")), 1);
+        app.DB.reset();
+        EXPECT_EQ(testsupport::fileBytes(path), v2);
+    }
+}
+
+// Within one opening: once walked, a file that another program changes is walked again at the
+// next write, and refused when its pages no longer hold together.
+TEST_F(StructureProof, AFileChangedByAnotherProgramAfterItsWalkIsWalkedAgain) {
+    const QString path = craftedDictionary(QStringLiteral("pendant.dico"));
     open(path);
-    EXPECT_EQ(testsupport::fileBytes(path), before);
-    EXPECT_EQ(blanked(), 0);
-    // A write proves the file; the next opening tidies.
     app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('zz', 0, 1)"), {});
+    const qint64 walks = structureWalksStarted();
+    EXPECT_TRUE(app.DB->writesAdmittedAtOnce());
+    rootFavouritesOnALeaf(path);  // while the dictionary is open
+    const QByteArray changed = testsupport::fileBytes(path);
+    EXPECT_FALSE(app.DB->writesAdmittedAtOnce());
+    try {
+        app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('yy', 0, 1)"), {});
+        ADD_FAILURE() << "the write was let through";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_TRUE(refusedForWriting(e)) << e.message().toStdString();
+    }
+    EXPECT_EQ(structureWalksStarted(), walks + 1);
     app.DB.reset();
+    EXPECT_EQ(testsupport::fileBytes(path), changed);
+}
+
+// A write asked while the walk runs (the walk's box keeps the event loop going) is refused, and
+// the write that asked for the walk goes through once it proves the file.
+TEST_F(StructureProof, AWriteAskedWhileTheWalkRunsIsRefused) {
+    const QString path = craftedDictionary(QStringLiteral("marche.dico"));
     open(path);
-    EXPECT_EQ(blanked(), 1);
+    bool asked = false;
+    std::optional<QString> refusal;
+    StructureProofShowing showing;
+    showing.waitForWalk = [&](StructureWalkRun &run) {
+        if (!asked) {
+            asked = true;
+            try {
+                app.DB->execute(
+                    QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('pendant', 0, 1)"), {});
+            } catch (const platform::DatabaseError &e) {
+                if (refusedForWriting(e)) refusal = e.message();
+            }
+        }
+        return run.result();
+    };
+    setStructureProofShowing(showing);
+    const qint64 walks = structureWalksStarted();
+    app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('apres', 0, 1)"), {});
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(refusal) << "the write asked during the walk was let through";
+    EXPECT_TRUE(refusal->startsWith(app.Msg_StructureNonVerifiee)) << refusal->toStdString();
+    EXPECT_EQ(structureWalksStarted(), walks + 1);
+    const auto count = [&](const char *mot) {
+        return app.DB
+            ->scalar(QStringLiteral("SELECT count(*) FROM Verbaro WHERE mot = ?"), {QString::fromLatin1(mot)})
+            .toInt();
+    };
+    EXPECT_EQ(count("pendant"), 0);
+    EXPECT_EQ(count("apres"), 1);
 }
 
 // A walk the user stops proves nothing and is not remembered: the write is refused, and the
