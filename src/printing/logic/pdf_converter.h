@@ -64,6 +64,10 @@ bool conversionEnded(const platform::ProcessResult &run);
 // one component (no separator, no leading dot), at most 120 characters before ".pdf".
 QString pdfFileName(const QString &text);
 
+// The name of one of the PDFs a list too long for one is made as: "Lexique.pdf", 2 gives
+// "Lexique (2).pdf".
+QString pdfPartName(const QString &pdfName, int number);
+
 // The converter's words for a failure report: at most 200 characters, then "...".
 QString shortenedOutput(const QString &text);
 
