@@ -81,6 +81,16 @@ protected:
         w.RefreshDico(1);
     }
 
+    // Opens a dictionary of these entries in place of the fixture's one, in editor mode.
+    void openDictionaryOf(const std::vector<dico::EntryValues> &entries) {
+        const QString name = QStringLiteral("liste%1.dico").arg(++opened);
+        ASSERT_TRUE(
+            testsupport::openDictionary(app, testsupport::makeDictionary(lists.path(), name, entries)));
+        app.Redacteur = true;
+        w.DicoRead();
+        w.RefreshDico(1);
+    }
+
     void select(const QString &headword) {
         const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
         ASSERT_TRUE(testsupport::selectEntryRow(w, id)) << qPrintable(headword);
@@ -88,7 +98,8 @@ protected:
     }
 
     static inline int run = 0;
-    testsupport::TempFolder folder, outside;
+    int opened = 0;
+    testsupport::TempFolder folder, outside, lists;
     testsupport::ByteNamedFiles named;
     Verbaro app;
     frmmain w;
@@ -490,12 +501,7 @@ TEST_F(PdfExport, AListPastOnePdfIsOfferedInPartsAndAnEntryPastOnePdfIsRefusedNa
                 entries.push_back(
                     {QStringLiteral("entree%1").arg(i, 4, 10, QLatin1Char('0')), c.definition, "", "", 0, 1});
         }
-        testsupport::TempFolder large;
-        ASSERT_TRUE(testsupport::openDictionary(
-            app, testsupport::makeDictionary(large.path(), "grand.dico", entries)));
-        app.Redacteur = true;
-        w.DicoRead();
-        w.RefreshDico(1);
+        openDictionaryOf(entries);
         ASSERT_EQ(w.listModel()->rowCount(), c.entries + 1);
         const QString pdfName = printing::pdfFileName(app.Dico_Titre);
         testsupport::PromptAnswers answers(c.large < 0 ? std::deque<QString>{"2"} : std::deque<QString>{});
@@ -634,12 +640,7 @@ TEST_F(PdfExportOfAWholeDictionary, FiveThousandOrdinaryEntriesMakeOnePdf) {
                             "extension, pour une <i>personne</i> qui reste chez elle.</p>")
                  .arg(i),
              "", "", 0, 1});
-    testsupport::TempFolder large;
-    ASSERT_TRUE(
-        testsupport::openDictionary(app, testsupport::makeDictionary(large.path(), "entier.dico", entries)));
-    app.Redacteur = true;
-    w.DicoRead();
-    w.RefreshDico(1);
+    openDictionaryOf(entries);
     ASSERT_EQ(w.listModel()->rowCount(), 5001);
     const QString pdfName = printing::pdfFileName(app.Dico_Titre);
     const QString pdf = QDir(documents).filePath(pdfName);
@@ -679,5 +680,47 @@ TEST_F(PdfExportOfAWholeDictionary, FiveThousandOrdinaryEntriesMakeOnePdf) {
         EXPECT_EQ(text.count(QString::fromLatin1(word)), 2) << word;  // the contents and the heading
     }
     EXPECT_TRUE(text.contains("Le mot 4999 se dit"));
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+}
+
+// A list just past what one PDF bears (460 entries of 210 small paragraphs: 99,000 elements) is
+// offered as two PDFs and, answered Yes, makes them: each whole, with its cover, its contents and
+// its footers naming it, the entries shared between them in the list's order.
+TEST_F(PdfExportOfAWholeDictionary, AListPastOnePdfMakesSeveralWholePdfs) {
+    std::vector<dico::EntryValues> entries;
+    for (int i = 0; i < 460; ++i)
+        entries.push_back({QStringLiteral("entree%1").arg(i, 4, 10, QLatin1Char('0')),
+                           QStringLiteral("<p>x").repeated(210), "", "", 0, 1});
+    openDictionaryOf(entries);
+    const QString pdfName = printing::pdfFileName(app.Dico_Titre);
+    const QStringList parts = {printing::pdfPartName(pdfName, 1), printing::pdfPartName(pdfName, 2)};
+    testsupport::PromptAnswers answers({QStringLiteral("1")});  // make them: yes
+    w.RunFullExportPDF();
+    ASSERT_EQ(answers.questions.size(), 1);
+    EXPECT_TRUE(answers.questions[0].endsWith(parts.join('\n'))) << qPrintable(answers.questions[0]);
+    QStringList made = QDir(documents).entryList(QDir::Files);
+    made.sort();
+    ASSERT_EQ(made, parts) << qPrintable(answers.messages.join('\n'));
+    QStringList texts;
+    for (const QString &part : parts) {
+        SCOPED_TRACE(qPrintable(part));
+        const QString pdf = QDir(documents).filePath(part);
+        const QString first =
+            QString::fromUtf8(platform::runProcess("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).output);
+        EXPECT_TRUE(first.contains(app.Dico_Auteur)) << qPrintable(first);  // the cover
+        texts << testsupport::pdfText(pdf);
+        EXPECT_TRUE(texts.last().contains(app.Str_TOC));
+        EXPECT_TRUE(texts.last().contains(part));  // the footer
+    }
+    // Each entry in one of them, the first PDF's before the second's.
+    int previous = 0;
+    for (const auto &e : entries) {
+        const int in = texts[0].contains(e.mot) ? 0 : 1;
+        EXPECT_TRUE(texts[in].contains(e.mot)) << qPrintable(e.mot);
+        EXPECT_FALSE(texts[1 - in].contains(e.mot)) << qPrintable(e.mot);
+        EXPECT_GE(in, previous) << qPrintable(e.mot);
+        previous = in;
+    }
+    EXPECT_EQ(previous, 1);
     EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
 }

@@ -37,7 +37,7 @@ QString programToRun(const QString &converter);
 
 // What one conversion may take: the converter is stopped past this time, and gets no more
 // memory than this address space (the front's Python, WeasyPrint and the layout thread's stack
-// take about 1 GB of it to start; the list's budget keeps a whole list well below the rest).
+// take about 1 GB of it to start; the budget of one PDF of the list keeps it below the rest).
 inline constexpr int kConversionTimeMs = 10 * 60 * 1000;
 inline constexpr qint64 kConverterAddressSpace = qint64(4) << 30;
 
