@@ -19,14 +19,15 @@
 //                 of address space, 35 / 54 / 128 s;
 //   small elements  100 / 250 / 500 entries: 22,000 / 55,000 / 110,000 elements: 594 / 1,386 /
 //                 2,703 MB resident, 1,349 / 2,148 / 3,747 MB of address space, 27 / 70 / 201 s;
-//   long text     100 / 300 entries: 0.77 / 2.31 million characters (1,200 / 3,600 elements):
-//                 155 / 322 MB resident, 1,204 / 1,231 MB of address space, 18 / 39 s.
+//   long text     100 / 300 / 900 entries: 0.77 / 2.31 / 6.93 million characters (1,200 / 3,600 /
+//                 10,800 elements): 155 / 322 / 829 MB resident, 1,204 / 1,231 / 1,626 MB of
+//                 address space, 18 / 39 / 142 s.
 // So about 0.9 GB of address space to start (the layout thread's stack reserved among it), then
-// 25 to 30 MB and 1.3 to 1.8 s per 1,000 elements, and about 0.11 MB and 14 s per 1,000,000
-// characters of text. One PDF's budget (kListElementBudget, kListCharacterBudget: 95,000
-// elements, or 20,000,000 characters, or shares of each adding to one) keeps the converter
-// within about 3.3 GB of its 4 GB address space and, on this loaded machine, within about half
-// of its 10 minutes. A list of 5,000 ordinary entries takes 0.9 of it.
+// 25 to 30 MB and 1.3 to 1.8 s per 1,000 elements, and about 0.11 MB and 14 to 22 s per
+// 1,000,000 characters of text. One PDF's budget (kListElementBudget, kListCharacterBudget:
+// 100,000 elements, or 12,000,000 characters, or shares of each adding to one) keeps the
+// converter within about 3.5 GB of its 4 GB address space and, on this loaded machine, within
+// about half of its 10 minutes. A list of 5,000 ordinary entries takes 0.92 of it.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>

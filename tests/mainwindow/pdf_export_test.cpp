@@ -683,12 +683,12 @@ TEST_F(PdfExportOfAWholeDictionary, FiveThousandOrdinaryEntriesMakeOnePdf) {
     EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
 }
 
-// A list just past what one PDF bears (460 entries of 210 small paragraphs: 99,000 elements) is
+// A list just past what one PDF bears (480 entries of 210 small paragraphs: 103,000 elements) is
 // offered as two PDFs and, answered Yes, makes them: each whole, with its cover, its contents and
 // its footers naming it, the entries shared between them in the list's order.
 TEST_F(PdfExportOfAWholeDictionary, AListPastOnePdfMakesSeveralWholePdfs) {
     std::vector<dico::EntryValues> entries;
-    for (int i = 0; i < 460; ++i)
+    for (int i = 0; i < 480; ++i)
         entries.push_back({QStringLiteral("entree%1").arg(i, 4, 10, QLatin1Char('0')),
                            QStringLiteral("<p>x").repeated(210), "", "", 0, 1});
     openDictionaryOf(entries);

@@ -13,8 +13,8 @@ namespace printing {
 
 // One PDF may hold this many elements of written entries, or this many characters, or a share
 // of each whose sum is one.
-inline constexpr qint64 kListElementBudget = 95'000;
-inline constexpr qint64 kListCharacterBudget = 20'000'000;
+inline constexpr qint64 kListElementBudget = 100'000;
+inline constexpr qint64 kListCharacterBudget = 12'000'000;
 
 // The elements of a page written out by the program's copy: its start tags (the copy escapes
 // every "<" of text and attribute values, and writes no comment).
