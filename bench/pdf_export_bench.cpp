@@ -5,13 +5,41 @@
 // assembled page (the entry's page, the list's body page) is the floor.
 // Counters: seconds per entry of the export and of the floor, and their ratio (goal: 1.3 or less),
 // also of the best runs.
+//
+// BM_ConverterCost: what the converter spends on the list's PDF against the elements and the
+// characters of its entries, which sets the budget of one PDF (printing::ListBudget): lists of
+// ordinary entries (two short paragraphs, a bold and an italic word), of entries of many small
+// elements (210 "<p>x") and of entries of long text (one paragraph of 7,500 characters of
+// words), each of a few lengths, assembled as the export assembles them and converted once.
+// Counters: the written elements and characters, the converter's peak resident memory and
+// address space (MB) and its time (s). Measured on a 15-core machine while other builds ran
+// (load 20 to 30), with WeasyPrint 57:
+//   ordinary      1,000 / 2,500 / 5,000 entries: 15,000 / 37,500 / 75,000 elements, 0.42 / 1.04 /
+//                 2.08 million characters: 425 / 956 / 1,837 MB resident, 1,362 / 1,788 / 2,732 MB
+//                 of address space, 35 / 54 / 128 s;
+//   small elements  100 / 250 / 500 entries: 22,000 / 55,000 / 110,000 elements: 594 / 1,386 /
+//                 2,703 MB resident, 1,349 / 2,148 / 3,747 MB of address space, 27 / 70 / 201 s;
+//   long text     100 / 300 / 900 entries: 0.77 / 2.31 / 6.93 million characters (1,200 / 3,600 /
+//                 10,800 elements): 155 / 322 / 829 MB resident, 1,204 / 1,231 / 1,626 MB of
+//                 address space, 18 / 39 / 142 s.
+// So about 0.9 GB of address space to start (the layout thread's stack reserved among it), then
+// 25 to 30 MB and 1.3 to 1.8 s per 1,000 elements, and about 0.11 MB and 14 to 22 s per
+// 1,000,000 characters of text. One PDF's budget (kListElementBudget, kListCharacterBudget:
+// 100,000 elements, or 12,000,000 characters, or shares of each adding to one) keeps the
+// converter within about 3.5 GB of its 4 GB address space and, on this loaded machine, within
+// about half of its 10 minutes. A list of 5,000 ordinary entries takes 0.92 of it.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
+#include <limits>
 
 #include "app/verbaro.h"
 #include "bench_dictionary.h"
@@ -23,7 +51,10 @@
 #include "platform/resources_folder.h"
 #include "platform/temp_folder.h"
 #include "printing/logic/pdf_converter.h"
+#include "printing/logic/pdf_list_body.h"
 #include "printing/logic/pdf_pages.h"
+
+extern char **environ;
 
 namespace {
 
@@ -50,6 +81,7 @@ struct ExportSetup {
     QTemporaryDir documents;
     QString converter;
     std::vector<Entry> entries;
+    qint64 elements = 0, characters = 0;  // of the last body page
 
     ExportSetup() {
         platform::setResourcesFolder(QStringLiteral(VERBARO_BINARY_DIR));
@@ -79,6 +111,10 @@ struct ExportSetup {
         converter = printing::programToRun(printing::locateConverter(QString()));
     }
 
+    QStringList readable() const {
+        return {platform::privateTempFolder(), app.DossierDuDico, platform::resourcesFolder()};
+    }
+
     printing::PdfJob job(bool wholeList, const QString &inputName, const QString &outputName) const {
         printing::PdfJob j;
         j.wholeList = wholeList;
@@ -88,7 +124,7 @@ struct ExportSetup {
         j.outputName = printing::pdfFileName(outputName);
         j.outputPath = QDir(documents.path()).filePath(j.outputName);
         j.tocTitle = app.Str_TOC;
-        j.allowedFolders = {platform::privateTempFolder(), app.DossierDuDico, platform::resourcesFolder()};
+        j.allowedFolders = readable();
         return j;
     }
 
@@ -109,9 +145,10 @@ struct ExportSetup {
         return job(false, name, e.mot);
     }
 
-    // The cover and body pages of the first `count` listed entries, as the export command
-    // writes them.
-    printing::PdfJob listPages(int count) const {
+    // The cover and body pages of the first `count` listed entries (of the dictionary's, or of
+    // `listed`), as the export command writes them.
+    printing::PdfJob listPages(int count) { return listPages(entries, count); }
+    printing::PdfJob listPages(const std::vector<Entry> &listed, int count) {
         const pages::PageOptions o = pages::PageOptions::fromApp(app);
         printing::CoverContent cover;
         cover.author = app.Dico_Auteur;
@@ -127,14 +164,26 @@ struct ExportSetup {
                 printing::coverBody(cover));
         const printing::RowCaptions captions = printing::rowCaptions(app);
         const QString prefix = pages::dictionaryPrefix(app.DossierDuDico);
-        QString body = printing::listBodyStart(o);
-        for (int i = 0; i < count; ++i) {
-            const Entry &e = entries.at(size_t(i));
-            body += printing::entryRows(printing::listedEntry(e.id, e.mot, e.def, e.ref, e.notes, i),
-                                        captions, prefix);
-        }
         const QString name = QStringLiteral("verbaro3temp_bench_Lexique.htm");
-        Verbaro::CreerPageHtml(name, body + printing::listBodyEnd());
+        printing::ListedEntries list;
+        list.rowCount = [count] { return qint64(count); };
+        list.idAt = [&listed](qint64 row) { return listed.at(size_t(row)).id; };
+        list.headwordAt = [&listed](qint64 row) { return listed.at(size_t(row)).mot; };
+        list.rows = [&](qint64, qint64 row) -> std::optional<QString> {
+            const Entry &e = listed.at(size_t(row));
+            return printing::entryRows(printing::listedEntry(e.id, e.mot, e.def, e.ref, e.notes, row),
+                                       captions, prefix);
+        };
+        list.goOn = [](qint64) { return true; };
+        // One PDF whatever its size: the benchmark measures the converter past the budget too.
+        printing::writeListBody(
+            list, printing::listBodyStart(o), {readable(), platform::privateTempFolder()},
+            [&](int, const QString &page) {
+                Verbaro::CreerPageHtml(name, page);
+                elements = printing::writtenElements(page);
+                characters = page.size();
+            },
+            printing::ListBudget(std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::max()));
         return job(true, name, app.Dico_Titre);
     }
 };
@@ -196,6 +245,132 @@ BENCHMARK(BM_PdfOfOneEntry)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 
 void BM_PdfOfListedEntries(benchmark::State &state) { exportAgainstFloor(state, int(state.range(0))); }
 BENCHMARK(BM_PdfOfListedEntries)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+// The converter run as the program runs it (within no limit here, to see what it takes), and
+// what it took: its peak resident memory and address space, and its time.
+struct ConverterRun {
+    bool made = false;
+    double seconds = 0, residentMB = 0, addressSpaceMB = 0;
+};
+
+// The peak address space of a running process, from its status ("VmPeak"), in kB; 0 once gone.
+qint64 addressSpacePeakKB(pid_t pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmPeak:")) return line.mid(7).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+ConverterRun runConverter(const QString &program, const QStringList &arguments) {
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString &a : arguments) words.push_back(a.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ConverterRun r;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return r;
+    // Its own peak, as it runs (the parent's rusage of its children keeps the largest child's).
+    qint64 peak = 0;
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t ended = wait4(pid, &status, WNOHANG, &usage);
+        if (ended == pid) break;
+        if (ended < 0) return r;
+        peak = std::max(peak, addressSpacePeakKB(pid));
+        QThread::msleep(20);
+    }
+    r.seconds = seconds(timer);
+    r.residentMB = double(usage.ru_maxrss) / 1024;
+    r.addressSpaceMB = double(peak) / 1024;
+    r.made = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+enum class Kind { Ordinary, SmallElements, LongText };
+
+// `count` listed entries of one kind.
+std::vector<Entry> entriesOf(Kind kind, int count) {
+    static const QStringList words = {
+        QStringLiteral("maison"), QStringLiteral("chemin"),  QStringLiteral("du"),
+        QStringLiteral("la"),     QStringLiteral("lumière"), QStringLiteral("soir"),
+        QStringLiteral("ancien"), QStringLiteral("pour"),    QStringLiteral("rivière")};
+    std::vector<Entry> listed;
+    for (int i = 0; i < count; ++i) {
+        Entry e;
+        e.id = i + 2;
+        e.mot = QStringLiteral("entree%1").arg(i, 5, 10, QLatin1Char('0'));
+        switch (kind) {
+            case Kind::Ordinary:
+                e.def = QStringLiteral(
+                            "<p>Le mot %1 se dit d'une chose <b>commune</b> que l'on trouve dans la maison, "
+                            "près du feu, le soir venu.</p><p>Il s'emploie aussi, par extension, pour une "
+                            "<i>personne</i> qui reste chez elle et n'aime guère sortir.</p>")
+                            .arg(i);
+                break;
+            case Kind::SmallElements:
+                e.def = QStringLiteral("<p>x").repeated(210);
+                break;
+            case Kind::LongText:
+                e.def = QStringLiteral("<p>");
+                for (int w = i; e.def.size() < 7500; ++w)
+                    e.def += words.at(w % words.size()) + QLatin1Char(' ');
+                e.def += QStringLiteral("</p>");
+                break;
+        }
+        listed.push_back(e);
+    }
+    return listed;
+}
+
+// One list PDF of `count` entries of one kind, converted once per iteration.
+void BM_ConverterCost(benchmark::State &state) {
+    ExportSetup &s = setup();
+    if (s.converter.isEmpty()) {
+        state.SkipWithError("no PDF converter");
+        return;
+    }
+    const std::vector<Entry> listed = entriesOf(Kind(state.range(0)), int(state.range(1)));
+    const printing::PdfJob job = s.listPages(listed, int(listed.size()));
+    ConverterRun worst;
+    for (auto _ : state) {
+        QFile::remove(job.outputPath);
+        const ConverterRun run = runConverter(s.converter, printing::converterArguments(job));
+        if (!run.made) {
+            state.SkipWithError("the converter failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        worst.seconds = std::max(worst.seconds, run.seconds);
+        worst.residentMB = std::max(worst.residentMB, run.residentMB);
+        worst.addressSpaceMB = std::max(worst.addressSpaceMB, run.addressSpaceMB);
+    }
+    state.counters["elements"] = double(s.elements);
+    state.counters["characters"] = double(s.characters);
+    state.counters["resident_MB"] = worst.residentMB;
+    state.counters["address_space_MB"] = worst.addressSpaceMB;
+    state.counters["s"] = worst.seconds;
+    state.counters["budget_share"] = double(s.elements) / printing::kListElementBudget +
+                                     double(s.characters) / printing::kListCharacterBudget;
+}
+BENCHMARK(BM_ConverterCost)
+    ->ArgNames({"kind", "entries"})
+    ->Args({int(Kind::Ordinary), 1000})
+    ->Args({int(Kind::Ordinary), 2500})
+    ->Args({int(Kind::Ordinary), 5000})
+    ->Args({int(Kind::SmallElements), 100})
+    ->Args({int(Kind::SmallElements), 250})
+    ->Args({int(Kind::SmallElements), 500})
+    ->Args({int(Kind::LongText), 100})
+    ->Args({int(Kind::LongText), 300})
+    ->Args({int(Kind::LongText), 900})
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 }  // namespace
 

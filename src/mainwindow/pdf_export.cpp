@@ -29,7 +29,7 @@
 #include "platform/widgets/builtin_pictures.h"
 #include "printing/logic/pdf_converter.h"
 #include "printing/logic/pdf_failure.h"
-#include "printing/logic/pdf_list_budget.h"
+#include "printing/logic/pdf_list_body.h"
 #include "printing/logic/pdf_output.h"
 #include "printing/logic/pdf_pages.h"
 
@@ -132,20 +132,55 @@ bool frmmain::TesteWkHtmlToPdf() {
     return false;
 }
 
-void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryId) {
+namespace {
+
+// Opens a PDF made. Where the file was saved is told whenever the desktop did not show it (no
+// opener, or nothing on the machine to open a PDF with).
+void showPdf(frmmain &window, const QString &pdfPath) {
+    const QString title = menuTitle(window.MIDefPDF());
+    // The opener's answer is awaited here, the window drawn meanwhile, so that it is told with
+    // this PDF and never inside a later one.
+    platform::OpenerAnswer shown;
+    bool closing = false;
+    {
+        app::LongRun busy(&window);
+        shown = platform::showFileWithDefaultApplication(pdfPath, platform::kOpenerAnswerMs, [&busy] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
+            return !busy.closeRequested();
+        });
+        closing = busy.closeRequested();
+    }
+    if (shown == platform::OpenerAnswer::NotShown && !closing)
+        infobox::ShowPrompt(title, App()->Str_CheminFichier + QLatin1Char(' ') + pdfPath, 0, 0, 210);
+}
+
+// How a PDF's run went: refused or given up before the converter ran, or ended (whether it left a
+// whole PDF is `made`), or not ended (stopped, failed: told).
+struct PdfRun {
+    bool ended = false;
+    bool made = false;
+    QString path;  // the PDF's path in the documents folder
+};
+
+// The converter run on one page (the shown entry's PDF source page, or one body page of the list
+// with its cover, contents and footers) into the PDF `pdfName` of the documents folder. While
+// it runs, the progress box shows the PDF's name and Esc stops it. The PDF is opened when
+// `open` says so.
+PdfRun convertPage(frmmain &window, const QString &sourcePage, bool wholeList, const QString &pdfName,
+                   bool open) {
     Verbaro *app = App();
-    const QString title = menuTitle(MIDefPDF());
+    const QString title = menuTitle(window.MIDefPDF());
+    PdfRun result;
     if (!app->Redacteur && !app->Dico_Imprimer) {
         infobox::ShowPrompt(title, app->Msg_FonctionInterdite);
-        return;
+        return result;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!TesteWkHtmlToPdf()) return;
+    if (!window.TesteWkHtmlToPdf()) return result;
 
     printing::PdfJob job;
     job.wholeList = wholeList;
-    job.inputPage = platform::tempFilePath(
-        wholeList ? sourcePage : Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), entryId));
+    job.inputPage = platform::tempFilePath(sourcePage);
     if (wholeList) job.coverPage = platform::tempFilePath(QStringLiteral("verbaro3temp_cover.htm"));
     job.footerPage = platform::tempFilePath(QStringLiteral("verbaro3temp_footer.htm"));
     const QString documents = platform::specialFolder(platform::SpecialFolder::Documents);
@@ -156,21 +191,21 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
         infobox::ShowPrompt(title, app->Msg_OperationImpossible + QLatin1Char('\n') + job.inputPage +
                                        QLatin1Char(' ') + app->Str_Ou + QLatin1Char(' ') + documents +
                                        QStringLiteral(" :  ") + app->Msg_FichierIntrouvable);
-        return;
+        return result;
     }
-    job.outputName = printing::pdfFileName(wholeList ? app->Dico_Titre : ChampMot()->text());
+    job.outputName = pdfName;
     job.outputPath = QDir(documents).filePath(job.outputName);
     job.tocTitle = app->Str_TOC;
     job.allowedFolders = editing::pdfReadableFolders(*app);
     if (!mayWrite(job.outputPath, title)) {
         standardPointer();
-        return;
+        return result;
     }
 
-    const std::optional<QString> converter = converterProgram(*this, app->Path_wkhtmltopdf);
+    const std::optional<QString> converter = converterProgram(window, app->Path_wkhtmltopdf);
     if (!converter) {  // the user stopped the converter's check
         standardPointer();
-        return;
+        return result;
     }
     if (!QGuiApplication::overrideCursor()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QString program = *converter;
@@ -182,42 +217,43 @@ void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryI
     {
         // The window repaints and its commands wait; Esc, and a request to close the window or
         // quit, stop the converter (the window then closes). The converter runs within its memory
-        // and time.
-        app::LongRun busy(this);
+        // and time. The progress box names the PDF being made.
+        app::LongRun busy(&window);
+        const bool boxShown = !window.GroupBoxProgression()->isVisible();
+        if (boxShown)
+            window.InitialiseProgressionBox(3, pdfName + QStringLiteral("  ") + app->Msg_PressESCshort,
+                                            false);
         run =
             platform::runProcessResponsive(program, printing::converterArguments(job), QString(),
                                            [&busy] { return busy.escapePressed() || busy.closeRequested(); },
                                            printing::kConversionTimeMs, {printing::kConverterAddressSpace});
         closing = busy.closeRequested();
+        if (boxShown) window.FermeProgressionBox(3, false);
     }
-    const bool ended = printing::conversionEnded(run);
-    const bool made = printing::keepConvertedPdf(job.outputPath, pdfPath, ended);
-    if (!ended) {
-        standardPointer();
+    result.ended = printing::conversionEnded(run);
+    result.made = printing::keepConvertedPdf(job.outputPath, pdfPath, result.ended);
+    result.path = pdfPath;
+    standardPointer();
+    if (!result.ended) {
         if (!closing) infobox::ShowPrompt(title, printing::conversionFailureText(*app, run), 0, 0, 330);
-        return;
+        return result;
     }
-    if (made) {
-        // Where the file was saved is told whenever the desktop did not show it (no opener, or
-        // nothing on the machine to open a PDF with). The opener's answer is awaited here, the
-        // window drawn meanwhile, so that it is told with this PDF and never inside a later one.
-        platform::OpenerAnswer shown;
-        {
-            app::LongRun busy(this);
-            shown = platform::showFileWithDefaultApplication(pdfPath, platform::kOpenerAnswerMs, [&busy] {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 25);
-                return !busy.closeRequested();
-            });
-            closing = busy.closeRequested();
-        }
-        standardPointer();
-        if (shown == platform::OpenerAnswer::NotShown && !closing)
-            infobox::ShowPrompt(title, app->Str_CheminFichier + QLatin1Char(' ') + pdfPath, 0, 0, 210);
-    } else {
-        standardPointer();
+    if (!result.made) {
         infobox::ShowPrompt(app->Str_Erreur, printing::pdfMissingText(*app, pdfPath));
+    } else if (open) {
+        showPdf(window, pdfPath);
     }
-    if (!wholeList && app->CurrentID == 1) RefreshDico(entryId);
+    return result;
+}
+
+}  // namespace
+
+void frmmain::HTMLtoPDF(const QString &sourcePage, bool wholeList, qint64 entryId) {
+    Verbaro *app = App();
+    const QString page = wholeList ? sourcePage : Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), entryId);
+    const QString name = printing::pdfFileName(wholeList ? app->Dico_Titre : ChampMot()->text());
+    const PdfRun run = convertPage(*this, page, wholeList, name, true);
+    if (run.ended && !wholeList && app->CurrentID == 1) RefreshDico(entryId);
 }
 
 void frmmain::SupprimeCeFichierTmp(const QString &fileName) { platform::removeTempFile(fileName); }
@@ -345,66 +381,88 @@ void frmmain::RunFullExportPDF() {
                            convertible(CSSforCover(QStringLiteral("100%"), QStringLiteral("24.7cm")) +
                                        printing::coverBody(cover)));
 
+    // Each entry is written out on its own from its parse, bounded as every page is, and taken
+    // into a PDF while the converter can lay that PDF out; a longer list comes out as several.
     const QString bodyName = QStringLiteral("verbaro3temp_") + app->Session + QLatin1Char('_') +
-                             Verbaro::VerifieNomFichier(app->Dico_Titre) + QStringLiteral(".htm");
-    QString body = printing::listBodyStart(pages::PageOptions::fromApp(*app));
+                             Verbaro::VerifieNomFichier(app->Dico_Titre);
+    const auto partPage = [&bodyName](int number) {
+        return bodyName + (number > 1 ? QStringLiteral("_%1").arg(number) : QString()) +
+               QStringLiteral(".htm");
+    };
     const QString caption = menuTitle(ExporterPDF());
-    const qint64 startCount = listModel_->rowCount();
-    bool stopped = false;
     const auto headwordAt = [this](qint64 row) {
         return listModel_
             ->data(listModel_->index(int(row), mainwindow::EntryListModel::HeadwordColumn), Qt::DisplayRole)
             .toString();
     };
-    // Each entry is written out on its own from its parse, bounded as every page is, and counted:
-    // the list as a whole stays within what the converter can lay out.
-    const pages::CopyPlaces places = convertedPlaces();
-    printing::ListBudget budget;
+    printing::ListBody body;
     {
-        mainwindow::ProgressRun run(*this, 1, caption, startCount);
-        for (qint64 i = 0; i < listModel_->rowCount(); ++i) {
+        mainwindow::ProgressRun run(*this, 1, caption, listModel_->rowCount());
+        printing::ListedEntries list;
+        list.rowCount = [this] { return qint64(listModel_->rowCount()); };
+        list.idAt = [this](qint64 row) { return listModel_->idAt(int(row)); };
+        list.headwordAt = headwordAt;
+        list.rows = [this](qint64 id, qint64 row) -> std::optional<QString> {
+            const QString rows = InsereDefDico(id, row);
+            if (rows == QLatin1String("STOP")) return std::nullopt;
+            return rows;
+        };
+        list.goOn = [&](qint64 row) {
             QCoreApplication::processEvents();
-            const qint64 id = listModel_->idAt(int(i));
-            if (id == 1) continue;
             if (run.escapePressed()) {
-                const qint64 answer = askbox::ShowPrompt(
-                    caption,
-                    QString::number(i) + QStringLiteral(" / ") + QString::number(listModel_->rowCount() - 1) +
-                        QLatin1Char(' ') + app->Str_Entrees + QLatin1Char('\n') + app->Msg_ArreterOperation,
-                    QString(), app->Str_Oui, app->Str_Non, QString(), 1, 180);
+                const qint64 answer =
+                    askbox::ShowPrompt(caption,
+                                       QString::number(row) + QStringLiteral(" / ") +
+                                           QString::number(listModel_->rowCount() - 1) + QLatin1Char(' ') +
+                                           app->Str_Entrees + QLatin1Char('\n') + app->Msg_ArreterOperation,
+                                       QString(), app->Str_Oui, app->Str_Non, QString(), 1, 180);
                 if (answer == 2) {
-                    stopped = true;
                     run.hideFrame();
                     update();
-                    break;
+                    return false;
                 }
                 if (answer == 3) update();
             }
-            run.show(i);
-            const QString rows = InsereDefDico(id, i);
-            if (rows == QLatin1String("STOP")) {
-                infobox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ExporterPDF),
-                                    app->Msg_OperationImpossible + QLatin1Char('\n') + app->Str_Erreur +
-                                        QStringLiteral(" -> ") + headwordAt(i));
-                break;
-            }
-            const QString written =
-                printing::writtenBody(pages::clearedPage(printing::entryTable(rows), places));
-            if (!budget.take(written)) {
-                stopped = true;
-                run.hideFrame();
-                standardPointer();
-                infobox::ShowPrompt(caption, printing::listTooLargeText(*app, headwordAt(i)), 0, 0, 300);
-                break;
-            }
-            body += written;
-        }
-        if (!stopped) {
-            body += printing::listBodyEnd();
-            Verbaro::CreerPageHtml(bodyName, convertible(body));
-            HTMLtoPDF(bodyName, true, app->CurrentID);
-        }
+            run.show(row);
+            return true;
+        };
+        body = printing::writeListBody(
+            list, printing::listBodyStart(pages::PageOptions::fromApp(*app)), convertedPlaces(),
+            [&partPage](int number, const QString &page) { Verbaro::CreerPageHtml(partPage(number), page); });
         run.close();
+    }
+    standardPointer();
+    switch (body.ending) {
+        case printing::ListEnding::Unreadable:
+            // The entries before it are made.
+            infobox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ExporterPDF),
+                                app->Msg_OperationImpossible + QLatin1Char('\n') + app->Str_Erreur +
+                                    QStringLiteral(" -> ") + body.headword);
+            break;
+        case printing::ListEnding::TooLarge:
+            infobox::ShowPrompt(caption, printing::listTooLargeText(*app, body.headword), 0, 0, 300);
+            break;
+        case printing::ListEnding::Stopped:
+        case printing::ListEnding::Made:
+            break;
+    }
+    if (body.ending == printing::ListEnding::Made || body.ending == printing::ListEnding::Unreadable) {
+        const QString pdfName = printing::pdfFileName(app->Dico_Titre);
+        if (body.parts == 1) {
+            HTMLtoPDF(partPage(1), true, app->CurrentID);
+        } else if (askbox::ShowPrompt(caption, printing::listInPartsText(*app, pdfName, body.parts),
+                                      app->Str_Oui, app->Str_Non, QString(), QString(), 0, 300) == 1) {
+            // Each PDF whole with its cover, contents and footers, one after the other; the first
+            // is opened once all are made. A PDF not made ends the run there.
+            QString first;
+            for (int number = 1; number <= body.parts; ++number) {
+                const PdfRun made =
+                    convertPage(*this, partPage(number), true, printing::pdfPartName(pdfName, number), false);
+                if (!made.made) break;
+                if (number == 1) first = made.path;
+                if (number == body.parts) showPdf(*this, first);
+            }
+        }
     }
     SupprimeTempFiles();
     exportRunning_ = false;

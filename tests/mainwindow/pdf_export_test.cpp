@@ -81,6 +81,16 @@ protected:
         w.RefreshDico(1);
     }
 
+    // Opens a dictionary of these entries in place of the fixture's one, in editor mode.
+    void openDictionaryOf(const std::vector<dico::EntryValues> &entries) {
+        const QString name = QStringLiteral("liste%1.dico").arg(++opened);
+        ASSERT_TRUE(
+            testsupport::openDictionary(app, testsupport::makeDictionary(lists.path(), name, entries)));
+        app.Redacteur = true;
+        w.DicoRead();
+        w.RefreshDico(1);
+    }
+
     void select(const QString &headword) {
         const qint64 id = app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
         ASSERT_TRUE(testsupport::selectEntryRow(w, id)) << qPrintable(headword);
@@ -88,7 +98,8 @@ protected:
     }
 
     static inline int run = 0;
-    testsupport::TempFolder folder, outside;
+    int opened = 0;
+    testsupport::TempFolder folder, outside, lists;
     testsupport::ByteNamedFiles named;
     Verbaro app;
     frmmain w;
@@ -462,42 +473,63 @@ bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
-// The list of 2,000 entries whose unclosed formatting the parser would reopen in every later
-// paragraph (ten million elements once joined) is written entry by entry within the list's
-// budget: the export stops in plain words naming the entry it stopped at, no PDF, and the
-// program's memory stays within a few hundred megabytes of its size all along.
-TEST_F(PdfExport, AListPastItsBudgetIsRefusedInPlainWordsNamingTheEntry) {
+// Lists past what one PDF bears, while the program's memory stays within a few hundred megabytes
+// of their size all along: 2,000 entries whose unclosed formatting the parser would reopen in
+// every later paragraph (ten million elements once joined), written entry by entry, are offered
+// as several PDFs under names said (here answered No: no PDF); an entry that alone is past one
+// PDF (three fields of escaped text) stops the list in plain words naming it, no PDF.
+TEST_F(PdfExport, AListPastOnePdfIsOfferedInPartsAndAnEntryPastOnePdfIsRefusedNamingIt) {
     QString formatting;
     for (int i = 0; i < 50; ++i) formatting += QStringLiteral("<b id=%1>").arg(i);
-    const QString definition =
+    const QString reopened =
         "<p>top</p><p>" + formatting + "x" + QStringLiteral("<p>x").repeated(100) + "deep";
-    std::vector<dico::EntryValues> entries;
-    for (int i = 0; i < 2000; ++i)
-        entries.push_back(
-            {QStringLiteral("entree%1").arg(i, 4, 10, QLatin1Char('0')), definition, "", "", 0, 1});
-    testsupport::TempFolder large;
-    ASSERT_TRUE(
-        testsupport::openDictionary(app, testsupport::makeDictionary(large.path(), "grand.dico", entries)));
-    app.Redacteur = true;
-    w.DicoRead();
-    w.RefreshDico(1);
-    ASSERT_EQ(w.listModel()->rowCount(), 2001);
-    const QString pdf = QDir(documents).filePath(printing::pdfFileName(app.Dico_Titre));
-    {
-        const testsupport::AddressSpaceLimit limit(qint64(1536) << 20);
-        w.RunFullExportPDF();
+    const QString escaped = QString(1'999'000, '&');
+    const struct {
+        const char *what;
+        int entries;
+        QString definition;
+        int large;  // the entry of three escaped fields, -1 none
+    } cases[] = {{"parts", 2000, reopened, -1}, {"one entry past", 30, "<p>petit</p>", 12}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<dico::EntryValues> entries;
+        for (int i = 0; i < c.entries; ++i) {
+            if (i == c.large)
+                entries.push_back({QStringLiteral("entree%1").arg(i, 4, 10, QLatin1Char('0')), escaped,
+                                   escaped, escaped, 0, 1});
+            else
+                entries.push_back(
+                    {QStringLiteral("entree%1").arg(i, 4, 10, QLatin1Char('0')), c.definition, "", "", 0, 1});
+        }
+        openDictionaryOf(entries);
+        ASSERT_EQ(w.listModel()->rowCount(), c.entries + 1);
+        const QString pdfName = printing::pdfFileName(app.Dico_Titre);
+        testsupport::PromptAnswers answers(c.large < 0 ? std::deque<QString>{"2"} : std::deque<QString>{});
+        {
+            const testsupport::AddressSpaceLimit limit(qint64(1536) << 20);
+            w.RunFullExportPDF();
+        }
+        EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{});
+        if (c.large < 0) {
+            ASSERT_EQ(answers.questions.size(), 1) << qPrintable(answers.messages.join('\n'));
+            const QString question = answers.questions[0].section('|', 1);
+            EXPECT_TRUE(question.startsWith(app.Msg_PdfListeEnParties)) << qPrintable(question);
+            const QRegularExpression names(QRegularExpression::escape(printing::pdfPartName(pdfName, 1)) +
+                                           "\n\u2026\n" + QRegularExpression::escape(pdfName.chopped(4)) +
+                                           " \\((\\d+)\\)\\.pdf$");
+            const QRegularExpressionMatch last = names.match(question);
+            ASSERT_TRUE(last.hasMatch()) << qPrintable(question);
+            EXPECT_GE(last.captured(1).toInt(), 10);  // ten million elements
+            EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join('\n'));
+        } else {
+            EXPECT_TRUE(answers.questions.isEmpty()) << qPrintable(answers.questions.join('\n'));
+            ASSERT_EQ(answers.messages.size(), 1) << qPrintable(answers.messages.join('\n'));
+            const QString box = answers.messages[0].section('|', 1);
+            EXPECT_EQ(box, app.Msg_PdfListeTropGrande + "\n\nentree0012") << qPrintable(box.left(300));
+        }
+        EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+        EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_cover*"}).isEmpty());
     }
-    EXPECT_FALSE(QFileInfo::exists(pdf));
-    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
-    EXPECT_TRUE(messages[0].startsWith(app.Msg_PdfListeTropGrande)) << qPrintable(messages[0]);
-    // Some entries fit, not all: the list stopped at one of them, named.
-    const QRegularExpression named("\\n\\nentree(\\d{4})$");
-    const QRegularExpressionMatch stoppedAt = named.match(messages[0]);
-    ASSERT_TRUE(stoppedAt.hasMatch()) << qPrintable(messages[0]);
-    EXPECT_GT(stoppedAt.captured(1).toInt(), 0);
-    EXPECT_LT(stoppedAt.captured(1).toInt(), 1999);
-    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
-    EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_cover*"}).isEmpty());
 }
 
 // Esc while the converter lays out a long list stops it at once: the converter is gone, the PDF
@@ -547,4 +579,152 @@ TEST_F(PdfExport, WhereThePdfWasSavedIsToldWhenTheOpenerDidNotShowIt) {
         told << app.Str_CheminFichier + ' ' + pdf;
         EXPECT_EQ(messages, told);
     }
+}
+
+// Esc while the converter lays out the shown entry's PDF of a heavy page stops it at once: the
+// progress box names the PDF while it is made, the converter is gone, no PDF is left, and the
+// stop is told in plain words.
+TEST_F(PdfExport, EscStopsTheShownEntrysPdfThroughItsProgressBox) {
+    app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'chien'",
+                    {QStringLiteral("<p>x").repeated(20000)});
+    select("chien");
+    const QString pdf = QDir(documents).filePath("chien.pdf");
+    testsupport::PromptAnswers answers(std::deque<QString>{});
+    QList<pid_t> converters;
+    QString boxTitle;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        if (!converters.isEmpty() || !w.GroupBoxProgression()->isVisible()) return;
+        converters = runningConverters();
+        if (converters.isEmpty()) return;
+        boxTitle = w.GroupBoxProgression()->title();
+        QTest::keyClick(w.ListeMots(), Qt::Key_Escape);
+    });
+    escape.start(20);
+    w._MIDefPDF_Action();
+    escape.stop();
+    ASSERT_FALSE(converters.isEmpty()) << "the converter never ran";
+    EXPECT_TRUE(boxTitle.startsWith("chien.pdf")) << qPrintable(boxTitle);
+    EXPECT_TRUE(boxTitle.endsWith(app.Msg_PressESCshort)) << qPrintable(boxTitle);
+    for (const pid_t pid : converters) EXPECT_TRUE(processGone(pid)) << pid;
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{});
+    ASSERT_EQ(answers.messages.size(), 1) << qPrintable(answers.messages.join('\n'));
+    EXPECT_TRUE(answers.messages[0].endsWith(app.Msg_ConversionArretee)) << qPrintable(answers.messages[0]);
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+}
+
+namespace {
+
+// A whole ordinary dictionary: a suite of its own, so that its long conversion runs beside the
+// others.
+class PdfExportOfAWholeDictionary : public PdfExport {};
+
+int pdfPages(const QString &pdf) {
+    const QString info = QString::fromUtf8(platform::runProcess("pdfinfo", {pdf}).output);
+    return QRegularExpression("^Pages:\\s+(\\d+)", QRegularExpression::MultilineOption)
+        .match(info)
+        .captured(1)
+        .toInt();
+}
+
+}  // namespace
+
+// A dictionary of 5,000 ordinary entries (two short paragraphs each, a bold and an italic word)
+// makes one PDF through the converter: its cover, its contents listing the first and the last
+// entry with their pages, every entry; the progress box shows the entries counted, then the PDF
+// being made.
+TEST_F(PdfExportOfAWholeDictionary, FiveThousandOrdinaryEntriesMakeOnePdf) {
+    std::vector<dico::EntryValues> entries;
+    for (int i = 0; i < 5000; ++i)
+        entries.push_back(
+            {QStringLiteral("entree%1").arg(i, 4, 10, QLatin1Char('0')),
+             QStringLiteral("<p>Le mot %1 se dit d'une chose <b>commune</b> que l'on trouve dans "
+                            "la maison, près du feu, le soir venu.</p><p>Il s'emploie aussi, par "
+                            "extension, pour une <i>personne</i> qui reste chez elle.</p>")
+                 .arg(i),
+             "", "", 0, 1});
+    openDictionaryOf(entries);
+    ASSERT_EQ(w.listModel()->rowCount(), 5001);
+    const QString pdfName = printing::pdfFileName(app.Dico_Titre);
+    const QString pdf = QDir(documents).filePath(pdfName);
+    bool dialSeen = false;
+    QString convertingTitle;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!w.GroupBoxProgression()->isVisible()) return;
+        if (w.Gauge()->isVisible())
+            dialSeen = true;
+        else if (convertingTitle.isEmpty() && !runningConverters().isEmpty())
+            convertingTitle = w.GroupBoxProgression()->title();
+    });
+    watch.start(20);
+    w.RunFullExportPDF();
+    watch.stop();
+    ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
+    for (const QString &message : messages) EXPECT_FALSE(message.startsWith(app.Msg_PdfListeTropGrande));
+    EXPECT_TRUE(dialSeen);
+    EXPECT_TRUE(convertingTitle.startsWith(pdfName)) << qPrintable(convertingTitle);
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{pdfName});  // one PDF, no parts
+    // About four entries a page, the cover's two pages and the contents' hundred or so.
+    const int pages = pdfPages(pdf);
+    EXPECT_GT(pages, 5000 / 8 + 50) << pages;
+    EXPECT_LT(pages, 5000 + 200) << pages;
+    const QString first =
+        QString::fromUtf8(platform::runProcess("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).output);
+    EXPECT_TRUE(first.contains(app.Dico_Auteur)) << qPrintable(first);
+    const QString text = testsupport::pdfText(pdf);
+    EXPECT_TRUE(text.contains(app.Str_TOC));
+    for (const char *word : {"entree0000", "entree2600", "entree4999"}) {
+        const QRegularExpression listed(QString::fromLatin1(word) + "\\s+(\\d+)\\s*$",
+                                        QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch inContents = listed.match(text);
+        ASSERT_TRUE(inContents.hasMatch()) << word;
+        EXPECT_GT(inContents.captured(1).toInt(), 2) << word;         // after the cover
+        EXPECT_EQ(text.count(QString::fromLatin1(word)), 2) << word;  // the contents and the heading
+    }
+    EXPECT_TRUE(text.contains("Le mot 4999 se dit"));
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
+}
+
+// A list just past what one PDF bears (480 entries of 210 small paragraphs: 103,000 elements) is
+// offered as two PDFs and, answered Yes, makes them: each whole, with its cover, its contents and
+// its footers naming it, the entries shared between them in the list's order.
+TEST_F(PdfExportOfAWholeDictionary, AListPastOnePdfMakesSeveralWholePdfs) {
+    std::vector<dico::EntryValues> entries;
+    for (int i = 0; i < 480; ++i)
+        entries.push_back({QStringLiteral("entree%1").arg(i, 4, 10, QLatin1Char('0')),
+                           QStringLiteral("<p>x").repeated(210), "", "", 0, 1});
+    openDictionaryOf(entries);
+    const QString pdfName = printing::pdfFileName(app.Dico_Titre);
+    const QStringList parts = {printing::pdfPartName(pdfName, 1), printing::pdfPartName(pdfName, 2)};
+    testsupport::PromptAnswers answers({QStringLiteral("1")});  // make them: yes
+    w.RunFullExportPDF();
+    ASSERT_EQ(answers.questions.size(), 1);
+    EXPECT_TRUE(answers.questions[0].endsWith(parts.join('\n'))) << qPrintable(answers.questions[0]);
+    QStringList made = QDir(documents).entryList(QDir::Files);
+    made.sort();
+    ASSERT_EQ(made, parts) << qPrintable(answers.messages.join('\n'));
+    QStringList texts;
+    for (const QString &part : parts) {
+        SCOPED_TRACE(qPrintable(part));
+        const QString pdf = QDir(documents).filePath(part);
+        const QString first =
+            QString::fromUtf8(platform::runProcess("pdftotext", {"-f", "1", "-l", "1", pdf, "-"}).output);
+        EXPECT_TRUE(first.contains(app.Dico_Auteur)) << qPrintable(first);  // the cover
+        texts << testsupport::pdfText(pdf);
+        EXPECT_TRUE(texts.last().contains(app.Str_TOC));
+        EXPECT_TRUE(texts.last().contains(part));  // the footer
+    }
+    // Each entry in one of them, the first PDF's before the second's.
+    int previous = 0;
+    for (const auto &e : entries) {
+        const int in = texts[0].contains(e.mot) ? 0 : 1;
+        EXPECT_TRUE(texts[in].contains(e.mot)) << qPrintable(e.mot);
+        EXPECT_FALSE(texts[1 - in].contains(e.mot)) << qPrintable(e.mot);
+        EXPECT_GE(in, previous) << qPrintable(e.mot);
+        previous = in;
+    }
+    EXPECT_EQ(previous, 1);
+    EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
 }

@@ -160,6 +160,12 @@ QString pdfFileName(const QString &text) {
     return name + QStringLiteral(".pdf");
 }
 
+QString pdfPartName(const QString &pdfName, int number) {
+    QString base = pdfName;
+    if (base.endsWith(QLatin1String(".pdf"))) base.chop(4);
+    return base + QStringLiteral(" (%1).pdf").arg(number);
+}
+
 QString shortenedOutput(const QString &text) {
     return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
 }

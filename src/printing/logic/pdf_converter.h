@@ -37,7 +37,7 @@ QString programToRun(const QString &converter);
 
 // What one conversion may take: the converter is stopped past this time, and gets no more
 // memory than this address space (the front's Python, WeasyPrint and the layout thread's stack
-// take about 1 GB of it to start; the list's budget keeps a whole list well below the rest).
+// take about 1 GB of it to start; the budget of one PDF of the list keeps it below the rest).
 inline constexpr int kConversionTimeMs = 10 * 60 * 1000;
 inline constexpr qint64 kConverterAddressSpace = qint64(4) << 30;
 
@@ -63,6 +63,10 @@ bool conversionEnded(const platform::ProcessResult &run);
 // A file name made from a headword or title: the file-name rules of the program, then cut to
 // one component (no separator, no leading dot), at most 120 characters before ".pdf".
 QString pdfFileName(const QString &text);
+
+// The name of one of the PDFs a list too long for one is made as: "Lexique.pdf", 2 gives
+// "Lexique (2).pdf".
+QString pdfPartName(const QString &pdfName, int number);
 
 // The converter's words for a failure report: at most 200 characters, then "...".
 QString shortenedOutput(const QString &text);

@@ -25,6 +25,10 @@ QString conversionFailureText(const Verbaro &app, const platform::ProcessResult 
 // entry of that headword.
 QString listTooLargeText(const Verbaro &app, const QString &headword);
 
+// The question when the listed entries are more than one PDF may hold and come out as `parts`
+// PDFs named after `pdfName` (pdfPartName): the first name and the last.
+QString listInPartsText(const Verbaro &app, const QString &pdfName, int parts);
+
 // The box when no converter is found on this machine.
 QString converterMissingText(const Verbaro &app);
 

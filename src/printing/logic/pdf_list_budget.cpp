@@ -22,10 +22,17 @@ QString writtenBody(const QString &copy) {
     return copy.mid(start + 1, close - start - 1);
 }
 
+bool ListBudget::bears(qint64 elements, qint64 characters) const {
+    // elements / elementLimit + characters / characterLimit <= 1, in whole numbers (each term
+    // below a few times 10^14).
+    if (elements > elementLimit_ || characters > characterLimit_) return false;
+    return elements * characterLimit_ + characters * elementLimit_ <= elementLimit_ * characterLimit_;
+}
+
 bool ListBudget::take(const QString &written) {
     const qint64 elements = elements_ + writtenElements(written);
     const qint64 characters = characters_ + written.size();
-    if (elements > elementLimit_ || characters > characterLimit_) return false;
+    if (!bears(elements, characters)) return false;
     elements_ = elements;
     characters_ = characters;
     return true;

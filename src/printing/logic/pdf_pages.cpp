@@ -86,7 +86,8 @@ QString listBodyStart(const pages::PageOptions &options) {
 }
 
 QString entryTable(const QString &rows) {
-    return QStringLiteral("<table width='100%'>") + rows + QStringLiteral("</table>");
+    return QStringLiteral("<table width='100%' style='width: 100%; table-layout: fixed'>") + rows +
+           QStringLiteral("</table>");
 }
 
 QString listBodyEnd() { return QStringLiteral("</body></html>"); }

@@ -42,7 +42,10 @@ using pages::rowCaptions;
 
 // The body page: from "<!DOCTYPE html>" to the start of its body, and the end of the page.
 // Each entry's rows stand in a table of their own between them (entryTable), so that each
-// entry can be written out from its own parse.
+// entry can be written out from its own parse. The table takes the page's width as it is, its
+// content not measured first: a converter that measures the content of a table laid out by it
+// (WeasyPrint, which does not read the width attribute) spends on a long paragraph a time that
+// grows with the square of its length.
 QString listBodyStart(const pages::PageOptions &options);
 QString entryTable(const QString &rows);
 QString listBodyEnd();

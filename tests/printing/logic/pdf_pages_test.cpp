@@ -132,7 +132,8 @@ TEST(PdfPages, TheBodyPageHoldsEachEntryInATableOfItsOwnAfterThePdfStyleSheet) {
         start + entryTable(entryRows(listedEntry(2, "chat", "d", "", "", 0), {"R", "N"}, "")) +
         entryTable(entryRows(listedEntry(3, "chien", "e", "", "", 1), {"R", "N"}, "")) + listBodyEnd();
     EXPECT_TRUE(page.endsWith("</td></tr></table></body></html>"));
-    EXPECT_EQ(page.count("<table width='100%'><tr><td class='idref'>"), 2);
+    EXPECT_EQ(
+        page.count("<table width='100%' style='width: 100%; table-layout: fixed'><tr><td class='idref'>"), 2);
     EXPECT_EQ(page.count("</table>"), 2);
 }
 
