@@ -544,8 +544,11 @@ void Database::checkPagesRead() {
     bool refused = cipherStopped_;
     if (!refused) {
         sqlite3_stmt *st = nullptr;
-        refused = sqlite3_prepare_v2(db_, "PRAGMA cipher_status;", -1, &st, nullptr) != SQLITE_OK || !st ||
-                  sqlite3_step(st) != SQLITE_ROW || sqlite3_column_int(st, 0) != 1;
+        const int rc = sqlite3_prepare_v2(db_, "PRAGMA cipher_status;", -1, &st, nullptr) & 0xff;
+        if (rc == SQLITE_OK && st)
+            refused = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 1;
+        else  // the schema's pages were refused, as the cipher refuses them; a busy file says nothing
+            refused = rc != SQLITE_BUSY && rc != SQLITE_LOCKED;
         sqlite3_finalize(st);
     }
     if (!refused) return;
