@@ -539,25 +539,33 @@ DatabaseError Database::failure(const QString &message, int code, bool compiling
     return error;
 }
 
+bool Database::cipherRefusedPage() const {
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, "PRAGMA cipher_status;", -1, &st, nullptr) & 0xff;
+    bool refused = false;
+    if (rc == SQLITE_OK && st)
+        refused = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 1;
+    else  // the schema's pages were refused, as the cipher refuses them; a busy file says nothing
+        refused = rc != SQLITE_BUSY && rc != SQLITE_LOCKED;
+    sqlite3_finalize(st);
+    return refused;
+}
+
 void Database::checkPagesRead() {
     if (!db_ || !keyed_) return;
-    bool refused = cipherStopped_;
-    if (!refused) {
-        sqlite3_stmt *st = nullptr;
-        const int rc = sqlite3_prepare_v2(db_, "PRAGMA cipher_status;", -1, &st, nullptr) & 0xff;
-        if (rc == SQLITE_OK && st)
-            refused = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 1;
-        else  // the schema's pages were refused, as the cipher refuses them; a busy file says nothing
-            refused = rc != SQLITE_BUSY && rc != SQLITE_LOCKED;
-        sqlite3_finalize(st);
-    }
-    if (!refused) return;
+    if (!cipherStopped_ && !cipherRefusedPage()) return;
     damageMet_ = cipherStopped_ = true;
     throw DatabaseError(QStringLiteral("a page of the file failed its check"), SQLITE_CORRUPT, true);
 }
 
 void Database::reconnectIfStopped() {
     if (!cipherStopped_ || !db_ || inTransaction() || sqlite3_next_stmt(db_, nullptr)) return;
+    // A tree that does not hold together leaves the connection reading: it is kept (a new one
+    // costs the key's derivation).
+    if (keyed_ && !cipherRefusedPage()) {
+        cipherStopped_ = false;
+        return;
+    }
     sqlite3 *fresh = nullptr;
     int rc = sqlite3_open_v2(openedFile_.constData(), &fresh, openFlags_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);

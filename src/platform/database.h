@@ -247,6 +247,8 @@ private:
     DatabaseError failure(const QString &message, int code, bool compiling = false) const;
     // A new engine connection in place of one whose cipher stopped (setConnectionSetup).
     void reconnectIfStopped();
+    // Whether the cipher refused a page of the engine connection (it then refuses every later one).
+    bool cipherRefusedPage() const;
 
     sqlite3 *db_ = nullptr;
     QString path_;
