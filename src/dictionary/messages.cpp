@@ -70,8 +70,13 @@ BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int h
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height,
                          const QString &statement) {
     if (error.isDamage()) return damagedDictionaryBox(app, app.DicoPathName);
+    if (error.isBusy()) return dictionaryBusyBox(app, app.DicoPathName);
     return databaseErrorBox(
         app, statement.isEmpty() ? error.message() : error.message() + kLineEnd + statement, height);
+}
+
+BoxText dictionaryBusyBox(const Verbaro &app, const QString &path) {
+    return {app.Msg_ErreurDB, app.Msg_DicoOccupe + kLineEnd + fileLine(app, path), 0, 240};
 }
 
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path) {

@@ -32,6 +32,9 @@ BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int h
 // that failed when one is given.
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height = 210,
                          const QString &statement = {});
+// Another program held the file `path` longer than a write waits: nothing was written, the
+// edit is kept.
+BoxText dictionaryBusyBox(const Verbaro &app, const QString &path);
 // The file `path` is damaged (a page failed its check): a backup is to be restored.
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path);
 // The same, naming the entries that could not be read (their headwords, or "#ID" for one whose

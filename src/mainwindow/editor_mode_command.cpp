@@ -17,16 +17,20 @@ bool frmmain::_MIRedacteur_Action() {
     if (!app->DB) return false;
     if (app->Redacteur) {
         Verbaro::EnModeAdmin(false);
-    } else if (dico::refusedForDamage(*app, Verbaro::EnleveEsperluette(app->Str_ModeRedacteur))) {
-        return true;  // nothing is written to a damaged file
     } else {
+        // The password gives its rights on a damaged file too (a restore over it, an export of
+        // what is intact, a copy under another name); its writes stay refused for the damage.
         bool on = app->Dico_Libre ||
                   dico::askEditorPassword(*app, app->Msg_EnterPass, dico::editorModeWrongPasswordBox(*app));
-        // Editor mode is for changing the file: its structure is proven first.
+        // Editor mode is for changing the file: its structure is proven first. Until the list
+        // is read again for the mode, the reader's count is not the list's: none is shown.
         QString refusal;
-        if (on && !app->DB->writesAdmitted(refusal)) {
-            infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRedacteur()->text()), refusal, 0, 0, 300);
-            on = false;
+        if (on && !app->DB->damageMet() && !app->DB->writesAdmittedAtOnce()) {
+            clearListCount();
+            if (!app->DB->writesAdmitted(refusal)) {
+                infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRedacteur()->text()), refusal, 0, 0, 300);
+                on = false;
+            }
         }
         Verbaro::EnModeAdmin(on);
     }

@@ -7,7 +7,6 @@
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
 #include "dictionary/entries/entry_list.h"
-#include "dictionary/entries/headword_index.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
@@ -16,15 +15,6 @@
 namespace {
 
 void clearListClause(Verbaro &app) { app.LastRequete.clear(); }
-
-// The entries of a damaged file the headword list could not read.
-QStringList lostEntries(platform::Database &db) {
-    QStringList lost;
-    if (const auto *index = dynamic_cast<const dico::HeadwordIndex *>(db.rowObserver()))
-        for (const dico::HeadwordIndex::UnreadableRow &row : index->unreadableRows())
-            lost << (row.headword.isEmpty() ? QStringLiteral("#") + QString::number(row.id) : row.headword);
-    return lost;
-}
 
 }  // namespace
 
@@ -82,7 +72,7 @@ void frmmain::RemplitListe(const QString &prefix, bool emptyFirst, const dico::L
     if (app->LastRequete.isEmpty() && !BarreABCisON()) app->NombreEntrees = listModel_->rowCount() - skip;
     TotalListe(skip);
     wait.release();
-    dico::tellDamageOnce(*app, lostEntries(*app->DB));
+    dico::tellDamageOnce(*app);
 }
 
 void frmmain::RemplitFullListe() {
@@ -98,6 +88,10 @@ void frmmain::TotalListe(qint64 notCounted) {
         dico::countHeading(listModel_->rowCount(), int(notCounted), narrowed, app->NombreEntrees,
                            Verbaro::EnleveEsperluette(app->Str_Entree),
                            Verbaro::Minuscules(Verbaro::EnleveEsperluette(app->Str_Entrees))));
+}
+
+void frmmain::clearListCount() {
+    listModel_->setHeading(mainwindow::EntryListModel::HeadwordColumn, QString());
 }
 
 void frmmain::RefreshDico(qint64 entryId) {
@@ -164,8 +158,6 @@ bool frmmain::_AfficheInvisibles_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
     if (!app || !app->DB) return true;
-    if (!app->Redacteur && dico::refusedForDamage(*app, Verbaro::EnleveEsperluette(app->Str_ModeRedacteur)))
-        return true;
     if (!app->Redacteur) {
         if (app->Dico_Libre) {
             Verbaro::EnModeAdmin(true);

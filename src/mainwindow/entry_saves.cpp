@@ -211,6 +211,8 @@ bool frmmain::storeEditedEntry(bool update) {
                                                               : QStringLiteral("code : blob.WriteError")));
             return false;
         case dico::SaveOutcome::Status::DatabaseError:
+            dico::showBox(dico::databaseErrorBox(app, platform::DatabaseError(out.detail, out.code)));
+            return false;
         case dico::SaveOutcome::Status::NoRow:
             dico::showBox(dico::databaseErrorBox(app, out.detail));
             return false;

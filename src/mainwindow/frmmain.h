@@ -557,6 +557,8 @@ private:
     void PreviousDef();
     void NextDef();
     void TotalListe(qint64 notCounted);
+    // The count heading shows no count (until TotalListe writes the list's).
+    void clearListCount();
     bool UpdateDef();
     void ChercheDefs();
     void DupliqueDef();

@@ -180,8 +180,12 @@ bool frmmain::_MISauverSous_Action() {
             break;
     }
     if (quitAsked) return true;  // the program is closing: no copy to open
-    if (askbox::ShowPrompt(app->Msg_CopieReussie, app->Msg_OuvrirCopie, app->Str_Oui, app->Str_Non, QString(),
-                           QString(), 0, 210) == 1)
+    // A copy of a damaged file is the file as it lies: its damage with it.
+    const QString question = app->DB && app->DB->damageMet()
+                                 ? app->Msg_CopieGardeDommage + QStringLiteral("\n\n") + app->Msg_OuvrirCopie
+                                 : app->Msg_OuvrirCopie;
+    if (askbox::ShowPrompt(app->Msg_CopieReussie, question, app->Str_Oui, app->Str_Non, QString(), QString(),
+                           0, 210) == 1)
         OpenThisOne(QDir::toNativeSeparators(chosen), QString(), true);
     return true;
 }

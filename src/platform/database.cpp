@@ -26,6 +26,11 @@ bool DatabaseError::isDamage() const {
 
 bool DatabaseError::interrupted() const { return (code_ & 0xff) == SQLITE_INTERRUPT; }
 
+bool DatabaseError::isBusy() const {
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 // ---- Statement -------------------------------------------------------------------------
 
 Statement::Statement(Database *db, sqlite3_stmt *stmt) : db_(db), stmt_(stmt) {}
@@ -239,7 +244,8 @@ int applySafeguards(sqlite3 *db) {
     sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, 100000);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 1);  // VACUUM attaches its working copy
     sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
-    return SQLITE_OK;
+    // A write waits that long for another program's read (or write) of the file to end.
+    return sqlite3_busy_timeout(db, kBusyWaitMs);
 }
 
 // Counts the engine's steps while a work bound is set, in steps of kStepsPerCall.
@@ -551,16 +557,42 @@ DatabaseError Database::failure(const QString &message, int code, bool compiling
     // The engine's own words for a failure are its plain text for the code only when nothing
     // more precise was said (a function's error, an overflow, a pattern too complex say more).
     const bool plainWords = db_ && std::strcmp(sqlite3_errmsg(db_), sqlite3_errstr(code)) == 0;
+    // A page read that fails on a keyed file is the cipher refusing it, whether it says "out of
+    // memory" or, once a page failed its check, the engine's plain error, met first or later.
     const bool pageRefused =
-        keyed_ &&
-        (primary == SQLITE_NOMEM || (primary == SQLITE_ERROR && !compiling && cipherStopped_ && plainWords));
+        keyed_ && (primary == SQLITE_NOMEM || (primary == SQLITE_ERROR && !compiling && plainWords));
     DatabaseError error(message, code, pageRefused);
     if (error.isDamage()) damageMet_ = cipherStopped_ = true;
     return error;
 }
 
+bool Database::cipherRefusedPage() const {
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, "PRAGMA cipher_status;", -1, &st, nullptr) & 0xff;
+    bool refused = false;
+    if (rc == SQLITE_OK && st)
+        refused = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 1;
+    else  // the schema's pages were refused, as the cipher refuses them; a busy file says nothing
+        refused = rc != SQLITE_BUSY && rc != SQLITE_LOCKED;
+    sqlite3_finalize(st);
+    return refused;
+}
+
+void Database::checkPagesRead() {
+    if (!db_ || !keyed_) return;
+    if (!cipherStopped_ && !cipherRefusedPage()) return;
+    damageMet_ = cipherStopped_ = true;
+    throw DatabaseError(QStringLiteral("a page of the file failed its check"), SQLITE_CORRUPT, true);
+}
+
 void Database::reconnectIfStopped() {
     if (!cipherStopped_ || !db_ || inTransaction() || sqlite3_next_stmt(db_, nullptr)) return;
+    // A tree that does not hold together leaves the connection reading: it is kept (a new one
+    // costs the key's derivation).
+    if (keyed_ && !cipherRefusedPage()) {
+        cipherStopped_ = false;
+        return;
+    }
     sqlite3 *fresh = nullptr;
     int rc = sqlite3_open_v2(openedFile_.constData(), &fresh, openFlags_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);

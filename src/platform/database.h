@@ -34,6 +34,9 @@ public:
     // True when a page of the file failed its check: the engine's code says so (a damaged file,
     // or one the key does not read as a database), or the cipher's way of saying it.
     bool isDamage() const;
+    // True when another connection to the file (another program's read or write) held it
+    // longer than a write waits (kBusyWaitMs).
+    bool isBusy() const;
 
 private:
     QString message_;
@@ -42,6 +45,9 @@ private:
 };
 
 class Database;
+
+// How long a statement waits for another connection's lock on the file to go, in ms.
+constexpr int kBusyWaitMs = 5000;
 
 // The code of the error of a write that the connection's gate refused (SQLITE_AUTH: no
 // authorizer of the engine's own is ever set, so the engine never gives it).
@@ -152,6 +158,10 @@ public:
     // True once a statement of this connection met a page that failed its check (for the life
     // of the opening, across the reconnections below).
     bool damageMet() const { return damageMet_; }
+    // Throws the damage when the cipher refused a page of the file on this connection: a
+    // refused page reads as zeros, so a statement that met one may end without an error, its
+    // values not the file's. A later statement runs on a new connection.
+    void checkPagesRead();
     // Once a page failed its check the cipher reads no page more through that engine
     // connection: the next statement prepared outside a transaction, with no other statement of
     // the connection left, runs on a new engine connection to the same file, set up again by
@@ -242,6 +252,8 @@ private:
     // A new engine connection in place of one whose cipher stopped (setConnectionSetup).
     void reconnectIfStopped();
     static bool readsWholeAlone(const QString &path, const QByteArray &key);
+    // Whether the cipher refused a page of the engine connection (it then refuses every later one).
+    bool cipherRefusedPage() const;
 
     sqlite3 *db_ = nullptr;
     QString path_;

@@ -2,10 +2,13 @@
 // opening writes nothing into it, and editor mode walks it first and is refused with a box.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "app/verbaro.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/structure_proof.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/entry_list_model.h"
 #include "support/box_reader.h"
 #include "support/viewer_window.h"
 
@@ -61,4 +64,41 @@ TEST_F(StructureProofWindow, AFileWhosePagesDoNotHoldTogetherOpensButIsNeverWrit
     w.FermeDico();
     app.DB.reset();
     EXPECT_EQ(testsupport::fileBytes(path), before);
+}
+
+// While editor mode waits for the walk, the list still holds the reader's rows (the hidden
+// entries left out): the heading shows no count then, and the whole list's count after.
+TEST_F(StructureProofWindow, EditorModeShowsNoPartialCountWhileTheFileIsWalked) {
+    QFile::remove(dico::structureVerdictsPath());
+    std::vector<dico::EntryValues> entries;
+    for (int i = 1; i <= 30; ++i)
+        entries.push_back(
+            {QStringLiteral("mot%1").arg(i), QStringLiteral("<p>d</p>"), "", "", 0, i % 3 ? 1 : 0});
+    path = testsupport::makeDictionary(dir.path(), QStringLiteral("comptes.dico"), entries);
+    // Written last by another program: editor mode walks it first.
+    testsupport::runAsAuthor(path, dico::keyText(app), "UPDATE Verbaro SET notes = 'n' WHERE ID = 2;");
+    w.resize(1000, 700);
+    w.show();
+    w.OpenThisOne(path, QString(), false);
+    ASSERT_TRUE(app.DB);
+    const auto heading = [&] { return w.listModel()->heading(mainwindow::EntryListModel::HeadwordColumn); };
+    ASSERT_TRUE(heading().contains(QStringLiteral("20 "))) << heading().toStdString();
+
+    QStringList shownDuringTheWalk;
+    dico::StructureProofShowing showing;
+    showing.waitForWalk = [&](dico::StructureWalkRun &run) {
+        shownDuringTheWalk << heading();
+        return run.result();
+    };
+    dico::setStructureProofShowing(showing);
+    const qint64 walks = dico::structureWalksStarted();
+    app.Dico_Libre = true;  // no password asked
+    w._MIRedacteur_Action();
+    dico::setStructureProofShowing({});
+    EXPECT_EQ(dico::structureWalksStarted(), walks + 1);
+    EXPECT_TRUE(app.Redacteur);
+    ASSERT_EQ(shownDuringTheWalk.size(), 1);
+    EXPECT_FALSE(shownDuringTheWalk[0].contains(QRegularExpression(QStringLiteral("\\d"))))
+        << shownDuringTheWalk[0].toStdString();
+    EXPECT_TRUE(heading().contains(QStringLiteral("30 "))) << heading().toStdString();
 }

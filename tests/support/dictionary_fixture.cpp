@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QSize>
+#include <QtEndian>
+#include <map>
+#include <memory>
 
 #include "app/verbaro.h"
 #include "dictionary/file/dico_creation.h"
@@ -167,6 +170,247 @@ QString makeDamagedSample(const QString &folder, const QString &fileName) {
     EXPECT_TRUE(QFile::copy(made, path)) << path.toStdString();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
+}
+
+namespace {
+
+constexpr int kPage = 1024;
+
+quint64 readVarint(const uchar *p, int &length) {
+    quint64 v = 0;
+    for (length = 0; length < 9; ++length) {
+        if (length == 8) {
+            v = (v << 8) | p[length];
+            ++length;
+            break;
+        }
+        v = (v << 7) | (p[length] & 0x7f);
+        if (!(p[length] & 0x80)) {
+            ++length;
+            break;
+        }
+    }
+    return v;
+}
+
+// The entry table's tree as the long sample holds it: its leaves in order and, for each row
+// that overflows, its chain of overflow pages.
+struct TreeMap {
+    int usable = 0;  // the bytes of a page the tree uses: the page less the header's reserved bytes
+    std::vector<int> leaves;
+    std::map<qint64, std::vector<int>> chains;
+};
+
+void mapTree(const QString &path, const QByteArray &key, int pageNumber, TreeMap &map, int depth = 0) {
+    ASSERT_LT(depth, 10);
+    const QByteArray page = readPlainPage(path, key, pageNumber);
+    ASSERT_EQ(page.size(), kPage);
+    const auto *bytes = reinterpret_cast<const uchar *>(page.constData());
+    const int cells = qFromBigEndian<quint16>(bytes + 3);
+    if (bytes[0] == 0x05) {
+        for (int c = 0; c < cells; ++c)
+            mapTree(path, key,
+                    int(qFromBigEndian<quint32>(bytes + qFromBigEndian<quint16>(bytes + 12 + 2 * c))), map,
+                    depth + 1);
+        mapTree(path, key, int(qFromBigEndian<quint32>(bytes + 8)), map, depth + 1);
+        return;
+    }
+    ASSERT_EQ(bytes[0], 0x0d) << pageNumber;
+    map.leaves.push_back(pageNumber);
+    for (int c = 0; c < cells; ++c) {
+        const uchar *cell = bytes + qFromBigEndian<quint16>(bytes + 8 + 2 * c);
+        int n1 = 0, n2 = 0;
+        const qint64 payload = qint64(readVarint(cell, n1));
+        const qint64 rowid = qint64(readVarint(cell + n1, n2));
+        // The engine's rule for the part of a payload kept in its leaf.
+        const qint64 most = map.usable - 35, least = (map.usable - 12) * 32 / 255 - 23;
+        if (payload <= most) continue;
+        const qint64 kept = least + (payload - least) % (map.usable - 4);
+        const qint64 local = kept <= most ? kept : least;
+        std::vector<int> chain;
+        for (quint32 next = qFromBigEndian<quint32>(cell + n1 + n2 + local);
+             next != 0 && chain.size() < 100;) {
+            chain.push_back(int(next));
+            next = qFromBigEndian<quint32>(readPlainPage(path, key, int(next)).constData());
+        }
+        map.chains[rowid] = chain;
+    }
+}
+
+void flipBytesAt(const QString &path, qint64 at, int count) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_TRUE(file.seek(at));
+    QByteArray bytes = file.read(count);
+    ASSERT_EQ(bytes.size(), count);
+    for (char &b : bytes) b = char(b ^ 0x5a);
+    ASSERT_TRUE(file.seek(at) && file.write(bytes) == count);
+}
+
+// The sample, and the sample with its long entries, made once per test program.
+struct LongSample {
+    QString sample;
+    QString path;
+    TreeMap map;
+    qint64 longId = 0;  // the long entry whose chain is damaged
+};
+
+const LongSample &longSampleOnce() {
+    static const LongSample made = [] {
+        static TempFolder dir;
+        LongSample out;
+        out.sample = dir.file(QStringLiteral("sample.dico"));
+        const QString built = QDir(binaryDir()).filePath(QStringLiteral("Lexique.dico"));
+        if (QFile::exists(built)) {
+            if (!QFile::copy(built, out.sample)) return LongSample{};
+        } else if (makeDictionary(dir.path(), QStringLiteral("sample.dico"),
+                                  [] {
+                                      std::vector<dico::EntryValues> entries;
+                                      for (int i = 0; i < 50; ++i)
+                                          entries.push_back(
+                                              {QStringLiteral("mot%1").arg(i, 2, 10, QLatin1Char('0')),
+                                               QStringLiteral("<p>définition %1</p>").arg(i),
+                                               {},
+                                               {}});
+                                      return entries;
+                                  }())
+                       .isEmpty()) {
+            return LongSample{};
+        }
+        QFile::setPermissions(out.sample, QFile::ReadOwner | QFile::WriteOwner);
+        out.path = dir.file(QStringLiteral("long.dico"));
+        if (!QFile::copy(out.sample, out.path)) return LongSample{};
+        QFile::setPermissions(out.path, QFile::ReadOwner | QFile::WriteOwner);
+        Verbaro scratch;
+        try {
+            platform::Database db;
+            db.open(out.path, dico::keyText(scratch));
+            std::vector<dico::EntryValues> entries;
+            for (int i = 0; i < kLongEntries; ++i)
+                entries.push_back({QStringLiteral("zzlong%1").arg(i),
+                                   QStringLiteral("<p>%1</p>").arg(QString(6000, QLatin1Char(char('a' + i)))),
+                                   {},
+                                   {}});
+            dico::insertEntries(db, entries, 1);
+            out.longId =
+                db.scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE mot = 'zzlong4'")).toLongLong();
+        } catch (const platform::DatabaseError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+            return LongSample{};
+        }
+        const QByteArray key = dico::keyText(scratch);
+        out.map.usable = kPage - quint8(readPlainPage(out.path, key, 1).at(20));
+        mapTree(out.path, key, int(rootPageOf(out.path, key, "Verbaro")), out.map);
+        return out;
+    }();
+    return made;
+}
+
+}  // namespace
+
+const char *damageName(Damage damage) {
+    switch (damage) {
+        case Damage::SampleLastPage:
+            return "the sample's last page";
+        case Damage::OverflowFirst:
+            return "the first page of an overflow chain";
+        case Damage::OverflowMiddle:
+            return "a middle page of an overflow chain";
+        case Damage::OverflowLast:
+            return "the last page of an overflow chain";
+        case Damage::EntryLeaf:
+            return "a leaf of the entry table";
+        case Damage::TreeLoop:
+            return "a loop in the entry table's tree";
+    }
+    return "";
+}
+
+QString makeUndamagedCopy(Damage damage, const QString &folder, const QString &fileName) {
+    const LongSample &made = longSampleOnce();
+    if (made.path.isEmpty()) return {};
+    const QString path = QDir(folder).filePath(fileName);
+    EXPECT_TRUE(QFile::copy(damage == Damage::SampleLastPage ? made.sample : made.path, path))
+        << path.toStdString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+QString makeDamagedCopy(Damage damage, const QString &folder, const QString &fileName) {
+    const LongSample &made = longSampleOnce();
+    if (made.path.isEmpty()) return {};
+    const QString path = makeUndamagedCopy(damage, folder, fileName);
+    const auto pageAt = [](int page) { return qint64(page - 1) * kPage + 500; };
+    const auto chain = made.map.chains.find(made.longId);
+    if (damage == Damage::OverflowFirst || damage == Damage::OverflowMiddle ||
+        damage == Damage::OverflowLast) {
+        EXPECT_TRUE(chain != made.map.chains.end() && chain->second.size() >= 3);
+        if (chain == made.map.chains.end() || chain->second.size() < 3) return {};
+    }
+    switch (damage) {
+        case Damage::SampleLastPage:
+            flipBytesAt(path, QFileInfo(path).size() - kPage / 2, 1);
+            break;
+        case Damage::OverflowFirst:
+            flipBytesAt(path, pageAt(chain->second.front()), 4);
+            break;
+        case Damage::OverflowMiddle:
+            flipBytesAt(path, pageAt(chain->second[chain->second.size() / 2]), 4);
+            break;
+        case Damage::OverflowLast:
+            flipBytesAt(path, pageAt(chain->second.back()), 4);
+            break;
+        case Damage::EntryLeaf:
+            EXPECT_GE(made.map.leaves.size(), 3u);
+            flipBytesAt(path, pageAt(made.map.leaves[made.map.leaves.size() / 2]), 4);
+            break;
+        case Damage::TreeLoop: {
+            Verbaro scratch;
+            const QByteArray key = dico::keyText(scratch);
+            QByteArray page = readPlainPage(path, key, 2);
+            EXPECT_NE(rightmostChild(page), 0u) << "page 2 is no interior page of a table";
+            qToBigEndian<quint32>(2, page.data() + 8);
+            writePlainPage(path, key, 2, page);
+            break;
+        }
+    }
+    return path;
+}
+
+RowsReadOneByOne readOneByOne(const QString &damaged, const QString &undamaged) {
+    Verbaro scratch;
+    const QByteArray key = dico::keyText(scratch);
+    QList<qint64> ids;
+    {
+        platform::Database db;
+        db.open(undamaged, key, platform::Database::Mode::ReadOnly);
+        platform::Statement st = db.prepare(QStringLiteral("SELECT ID FROM Verbaro ORDER BY ID"));
+        while (st.step()) ids << st.int64(0);
+    }
+    RowsReadOneByOne out;
+    out.all = ids;
+    auto db = std::make_unique<platform::Database>();
+    db->open(damaged, key, platform::Database::Mode::ReadOnly);
+    const auto reads = [&](const char *sql, qint64 id) {
+        try {
+            platform::Statement st = db->prepare(QString::fromLatin1(sql));
+            st.bind(1, id);
+            const bool row = st.step();
+            db->checkPagesRead();  // a refused page reads as zeros, without an error
+            if (row) return true;
+        } catch (const platform::DatabaseError &) {
+            db = std::make_unique<platform::Database>();
+            db->open(damaged, key, platform::Database::Mode::ReadOnly);
+        }
+        return false;
+    };
+    for (const qint64 id : ids) {
+        if (reads("SELECT * FROM Verbaro WHERE ID = ?", id))
+            out.whole << id;
+        else if (reads("SELECT ID FROM Verbaro WHERE ID = ?", id))
+            out.idOnly << id;
+    }
+    return out;
 }
 
 bool openDictionary(Verbaro &app, const QString &path) {

@@ -46,6 +46,33 @@ QString damagedSampleDefinition();
 // fails at that row. Returns the file's path; fails the test on error.
 QString makeDamagedSample(const QString &folder, const QString &fileName);
 
+// The kinds of damage a dictionary file meets, each made by bytes on a copy of the sample:
+// one byte flipped in the sample's last page (at its size - 512); four bytes at offset 500 of
+// the first, a middle or the last page of a long entry's overflow chain, or of a leaf of the
+// entry table in its middle; and a loop in the entry table's tree (page 2's right-most child
+// pointer set to 2, the page re-encrypted with its HMAC made anew).
+enum class Damage { SampleLastPage, OverflowFirst, OverflowMiddle, OverflowLast, EntryLeaf, TreeLoop };
+const char *damageName(Damage damage);
+
+// The file a damage is made on, whole: the sample (as makeDamagedSample), or for the other
+// kinds the sample plus kLongEntries entries of 6,000 characters (the long sample). Copied to
+// folder/fileName. Returns the file's path; fails the test on error.
+inline constexpr int kLongEntries = 10;
+QString makeUndamagedCopy(Damage damage, const QString &folder, const QString &fileName);
+// folder/fileName: the sample (SampleLastPage) or the long sample with the damage made. Returns
+// the file's path; fails the test on error.
+QString makeDamagedCopy(Damage damage, const QString &folder, const QString &fileName);
+
+// What the engine reads of a damaged copy one row at a time by its ID (a new connection after
+// each failure), over the IDs of the undamaged file: the rows that read whole, and those whose
+// ID still reads but not the rest of the row.
+struct RowsReadOneByOne {
+    QList<qint64> all;  // the IDs of the undamaged file
+    QList<qint64> whole;
+    QList<qint64> idOnly;
+};
+RowsReadOneByOne readOneByOne(const QString &damaged, const QString &undamaged);
+
 // Opens the dictionary into app (app.DB and the options), as the program does before it fills
 // its window. Returns false when the file does not open as a dictionary.
 bool openDictionary(Verbaro &app, const QString &path);

@@ -1,8 +1,7 @@
 #include "dictionary/csv/csv_export.h"
 
-#include <vector>
-
 #include "dictionary/csv/csv_exchange.h"
+#include "dictionary/entries/damaged_table.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -23,8 +22,8 @@ qint64 exportCount(platform::Database &db, bool withHidden) {
             .toLongLong();
     } catch (const platform::DatabaseError &e) {
         if (!e.isDamage()) throw;
-        // The rows, which needs none of their columns.
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Verbaro")).toLongLong();
+        // The rows that can be read, which needs none of their columns.
+        return qint64(readableIds(db).size());
     }
 }
 
@@ -67,31 +66,19 @@ private:
 
 const QString kColumns = QStringLiteral("SELECT mot, def, ref, notes, tag FROM Verbaro");
 
-// A damaged file, row by row: the IDs (which need no row's payload), then each row by its ID.
+// A damaged file, row by row: each row that can be read, in ID order; the others are named.
 void exportRowByRow(platform::Database &db, Exporter &exporter) {
-    std::vector<qint64> ids;
-    {
-        platform::Statement st = db.prepare(QStringLiteral("SELECT ID FROM Verbaro ORDER BY ID"));
-        while (st.step()) ids.push_back(st.int64(0));
-    }
     const QString one = kColumns + exportCondition(exporter.withHidden()) + QStringLiteral(" AND ID = ?");
-    for (const qint64 id : ids) {
-        try {
+    readDamagedTable(
+        db,
+        [&](qint64 id) {
             platform::Statement st = db.prepare(one);
             st.bind(1, id);
-            if (st.step() && !exporter.add(st)) return;
-            continue;
-        } catch (const platform::DatabaseError &e) {
-            if (!e.isDamage()) throw;
-        }
-        QString name;
-        try {
-            name = db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {id}).toString();
-        } catch (const platform::DatabaseError &e) {
-            if (!e.isDamage()) throw;
-        }
-        exporter.result.unreadable << (name.isEmpty() ? QStringLiteral("#") + QString::number(id) : name);
-    }
+            return !st.step() || exporter.add(st);
+        },
+        [&](qint64 id, const QString &headword) {
+            exporter.result.unreadable << unreadableEntryName(id, headword);
+        });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "dictionary/entries/entry_list.h"
 
+#include "dictionary/entries/damaged_table.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -207,35 +208,45 @@ Listing readListing(platform::Statement &st, const QString &prefix, bool editorM
     return listing;
 }
 
-// A damaged file: each row by its ID (which needs no row's payload) through the same statement;
-// the rows it lists that can be read are then listed together, in its order, and those that
-// cannot be read are left out.
+// A damaged file: each row that can be read by its ID through the same statement; the rows it
+// lists are then listed together, in its order, and those that cannot be read are left out.
+// Where a row read alone reads but not with the others (the engine reading a damaged page of
+// it only then), the rows are listed as read alone, by ID.
 Listing queryReadableRows(platform::Database &db, const QString &prefix, const ListClause &clause,
                           bool editorMode) {
-    std::vector<qint64> ids;
-    {
-        platform::Statement st = db.prepare(QStringLiteral("SELECT ID FROM Verbaro ORDER BY ID"));
-        while (st.step()) ids.push_back(st.int64(0));
-    }
     const QString one =
         listStatementOver(QStringLiteral("(SELECT * FROM Verbaro WHERE ID = ?) AS Verbaro"), prefix, clause);
     QStringList readable;
-    for (const qint64 id : ids) {
-        try {
-            platform::Statement st = db.prepare(one);
-            st.bind(1, id);
-            bindList(st, 1, prefix, clause);
-            if (st.step()) readable << QString::number(id);
-        } catch (const platform::DatabaseError &e) {
-            if (!e.isDamage()) throw;
-        }
+    Listing alone;
+    readDamagedTable(db,
+                     [&](qint64 id) {
+                         platform::Statement st = db.prepare(one);
+                         st.bind(1, id);
+                         bindList(st, 1, prefix, clause);
+                         Listing row = readListing(st, prefix, editorMode);
+                         db.checkPagesRead();
+                         readable << QString::number(id);
+                         alone.propertiesRowListed = alone.propertiesRowListed || row.propertiesRowListed;
+                         for (Row &r : row.rows) alone.rows.push_back(std::move(r));
+                         return true;
+                     },
+                     {});
+    try {
+        platform::Statement st = db.prepare(listStatementOver(
+            // Each row by its ID (the IDs drive the join), never a scan of the table.
+            QStringLiteral(
+                "(SELECT Verbaro.* FROM json_each(?) AS readable CROSS JOIN Verbaro ON Verbaro.ID = "
+                "readable.value) AS Verbaro"),
+            prefix, clause));
+        st.bind(1, QLatin1Char('[') + readable.join(QLatin1Char(',')) + QLatin1Char(']'));
+        bindList(st, 1, prefix, clause);
+        Listing listing = readListing(st, prefix, editorMode);
+        db.checkPagesRead();
+        return listing;
+    } catch (const platform::DatabaseError &e) {
+        if (!e.isDamage()) throw;
     }
-    platform::Statement st = db.prepare(listStatementOver(
-        QStringLiteral("(SELECT * FROM Verbaro WHERE ID IN (SELECT value FROM json_each(?))) AS Verbaro"),
-        prefix, clause));
-    st.bind(1, QLatin1Char('[') + readable.join(QLatin1Char(',')) + QLatin1Char(']'));
-    bindList(st, 1, prefix, clause);
-    return readListing(st, prefix, editorMode);
+    return alone;
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ SaveOutcome runSave(platform::Database &db, Work &&work) {
     } catch (const platform::DatabaseError &e) {
         out.status = SaveOutcome::Status::DatabaseError;
         out.detail = e.message();
+        out.code = e.code();
     } catch (const AttachmentFailure &f) {
         out.status = SaveOutcome::Status::AttachmentError;
         out.detail = f.column;

@@ -129,6 +129,7 @@ struct SaveOutcome {
     };
     Status status = Status::DatabaseError;
     QString detail;
+    int code = 0;   // DatabaseError: the engine's code
     StoredRow row;  // Stored: the row as the list shows it
     bool stored() const { return status == Status::Stored; }
 };

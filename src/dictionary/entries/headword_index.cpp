@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "dictionary/entries/damaged_table.h"
 #include "dictionary/entries/sqlite_text.h"
 #include "platform/database.h"
 
@@ -468,7 +469,12 @@ bool HeadwordIndex::load(platform::Database &db) {
         // mostly follow each other), but no more than the file has room for, so that a row of a
         // far ID makes no room for the IDs below it. The room is a guess: without the memory for
         // it, the arrays grow as the rows come.
-        const qint64 lastId = db.scalar(QStringLiteral("SELECT max(ID) FROM Verbaro")).toLongLong();
+        qint64 lastId = 0;  // none found (the right-most pages of a damaged file): no room made
+        try {
+            lastId = db.scalar(QStringLiteral("SELECT max(ID) FROM Verbaro")).toLongLong();
+        } catch (const platform::DatabaseError &e) {
+            if (!e.isDamage()) throw;
+        }
         const qint64 fileRows = QFileInfo(db.path()).size() / kFileBytesPerRowAtLeast;
         const std::size_t rows =
             std::size_t(std::clamp<qint64>(std::min(lastId, fileRows), 0, kReserveAtMost));
@@ -497,6 +503,7 @@ bool HeadwordIndex::load(platform::Database &db) {
                 return false;
             }
         }
+        db.checkPagesRead();
     } catch (const platform::DatabaseError &e) {
         if (!e.isDamage()) throw;
         return loadRowByRow(db);
@@ -509,42 +516,45 @@ bool HeadwordIndex::loadRowByRow(platform::Database &db) {
     resetStore();
     bytewiseEquality_ = false;  // a damaged file: its lookups are left to the statements
     HeadwordStore &store = *store_;
-    std::vector<qint64> ids;
-    {
-        platform::Statement st = db.prepare(QStringLiteral("SELECT ID FROM Verbaro ORDER BY ID"));
-        while (st.step()) ids.push_back(st.int64(0));
-    }
-    for (const qint64 id : ids) {
+    const auto newSlot = [&](qint64 id) {
         const Slot s = Slot(store.ids_.size());
         store.ids_.push_back(id);
         store.tags_.push_back(0);
         store.texts_.emplace_back();
         store.flags_.push_back(0);
-        try {
+        return s;
+    };
+    bool kept = true;
+    std::optional<Slot> failed;  // the slot of a row whose reading failed halfway
+    readDamagedTable(
+        db,
+        [&](qint64 id) {
             platform::Statement st = db.prepare(QString::fromLatin1(kReadOne));
             st.bind(1, id);
-            if (st.step() && !readRow(st, s)) {
-                store_ = std::make_shared<HeadwordStore>();
+            if (!stepWhole(db, st)) return true;
+            failed = newSlot(id);
+            if (!readRow(st, *failed)) {
+                kept = false;  // a value the list does not keep: the listings run their SQL
                 return false;
             }
-            continue;
-        } catch (const platform::DatabaseError &e) {
-            if (!e.isDamage()) throw;
-        }
-        // Its headword lies before the definition in the row, and may still read.
-        UnreadableRow lost{id, {}};
-        try {
-            lost.headword =
-                db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {id}).toString();
-        } catch (const platform::DatabaseError &e) {
-            if (!e.isDamage()) throw;
-        }
-        const QByteArray mot = lost.headword.toUtf8();
-        store.texts_[s].mot = store.append(mot);
-        store.texts_[s].key = store.append(mot);
-        store.flags_[s] = HeadwordStore::kVisible | HeadwordStore::kTagNull;
-        store.unreadable_.push_back(s);
-        unreadableRows_.push_back(std::move(lost));
+            failed.reset();
+            return true;
+        },
+        [&](qint64 id, const QString &headword) {
+            const Slot s = failed ? *failed : newSlot(id);
+            failed.reset();
+            store.texts_[s] = {};
+            store.tags_[s] = 0;
+            const QByteArray mot = headword.toUtf8();
+            store.texts_[s].mot = store.append(mot);
+            store.texts_[s].key = store.append(mot);
+            store.flags_[s] = HeadwordStore::kVisible | HeadwordStore::kTagNull;
+            store.unreadable_.push_back(s);
+            unreadableRows_.push_back({id, headword});
+        });
+    if (!kept) {
+        store_ = std::make_shared<HeadwordStore>();
+        return false;
     }
     finishLoad(db);
     return true;

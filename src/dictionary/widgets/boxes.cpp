@@ -2,6 +2,8 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
+#include "dictionary/entries/damaged_table.h"
+#include "dictionary/entries/headword_index.h"
 #include "dictionary/file/editor_password.h"
 #include "platform/database.h"
 
@@ -14,12 +16,21 @@ namespace {
 // The opening (its connection's number) whose damage was told.
 quint64 damageToldFor = 0;
 
+// The entries of a damaged file the headword list could not read.
+QStringList unreadableEntries(platform::Database &db) {
+    QStringList lost;
+    if (const auto *index = dynamic_cast<const HeadwordIndex *>(db.rowObserver()))
+        for (const HeadwordIndex::UnreadableRow &row : index->unreadableRows())
+            lost << unreadableEntryName(row.id, row.headword);
+    return lost;
+}
+
 }  // namespace
 
-void tellDamageOnce(const Verbaro &app, const QStringList &lost) {
+void tellDamageOnce(const Verbaro &app) {
     if (!app.DB || !app.DB->damageMet() || damageToldFor == app.DB->connectionNumber()) return;
     damageToldFor = app.DB->connectionNumber();
-    showBox(damagedDictionaryBox(app, app.DicoPathName, lost));
+    showBox(damagedDictionaryBox(app, app.DicoPathName, unreadableEntries(*app.DB)));
 }
 
 void showDatabaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height,

@@ -22,8 +22,9 @@ void showBox(const BoxText &box);
 void showDatabaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height = 210,
                           const QString &statement = {});
 // Tells once per opening that the open dictionary is damaged, when a statement of its
-// connection met a page that fails its check, naming the entries that could not be read.
-void tellDamageOnce(const Verbaro &app, const QStringList &lost = {});
+// connection met a page that fails its check, naming the entries its headword list could not
+// read.
+void tellDamageOnce(const Verbaro &app);
 // True, after showing the damage as the reason, when the open dictionary is damaged: nothing
 // is written to it then.
 bool refusedForDamage(const Verbaro &app, const QString &title = {});
