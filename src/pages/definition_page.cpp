@@ -415,24 +415,33 @@ Page assembledPage(const PageInput &in, const PageOptions &o) {
 
 }  // namespace
 
-Page buildPage(const PageInput &given, const PageOptions &o) {
+Page buildPage(const PageInput &given, const PageOptions &options) {
     // The page reaches the engine within the bound of its parser's tree: its parser, too, takes
     // time that grows with the depth, and memory with the elements. A page past it has its
     // fields written out from their own trees, bounded (markup written so reads the same in the
     // page's cell as alone); should the page still not keep within the bound, or its parses not
-    // within their time, the fields show as their text.
-    const QDeadlineTimer deadline(kParseMs);
+    // within their work, the fields show as their text. The page keeps the fields as it holds
+    // them, for the copies.
+    const auto held = [](Page page, const PageInput &in) {
+        page.definition = in.row.def;
+        page.references = in.row.ref;
+        page.notes = in.row.notes;
+        return page;
+    };
+    // The dictionary's footer, which only the browser copy holds, is bounded as a field.
+    PageOptions o = options;
+    if (!o.footer.isEmpty()) o.footer = boundedDefinition(o.footer).html;
     Page page = assembledPage(given, o);
-    if (pageWithinBound(page.html(), {}, deadline)) return page;
+    if (pageWithinBound(page.html())) return held(std::move(page), given);
     PageInput in = given;
     const auto fields = [&in] {
         return std::array<QString *, 4>{&in.row.def, &in.row.ref, &in.row.notes, &in.linkedDefinition};
     };
-    for (QString *field : fields()) *field = boundedDefinition(*field, {}, deadline, true).html;
+    for (QString *field : fields()) *field = boundedDefinition(*field, {}, {}, true).html;
     page = assembledPage(in, o);
-    if (pageWithinBound(page.html())) return page;
+    if (pageWithinBound(page.html())) return held(std::move(page), in);
     for (QString *field : fields()) *field = textOfPage(*field);
-    return assembledPage(in, o);
+    return held(assembledPage(in, o), in);
 }
 
 // ---- History --------------------------------------------------------------------------------
