@@ -32,7 +32,7 @@ struct ParseBudget {
 
     // A parse that may hold what it needs and take the time it takes.
     static ParseBudget unbounded() { return {std::size_t(-1), std::numeric_limits<qint64>::max()}; }
-    // Whether a parse that would hold `held` bytes having done `work` of it passes the budget.
+    // Whether a parse that would hold `held` bytes, having done `done` of work, passes the budget.
     bool passed(std::size_t held, qint64 done) const { return held > memory || done > work; }
 };
 
