@@ -29,12 +29,15 @@ bool writeAll(int fd, const char *data, qsizetype size) {
 }
 
 std::atomic<qint64> started{0};
+// Set in a child: work asked there runs in it, within the child's own bound.
+bool inChild = false;
 
 }  // namespace
 
 qint64 childrenStarted() { return started.load(); }
 
 std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, qint64 processorNs) {
+    if (inChild) return work();
     const bool bounded = processorNs < std::numeric_limits<qint64>::max() / 4;
     const QDeadlineTimer deadline = bounded ? QDeadlineTimer(kChildBackstopMs) : QDeadlineTimer::Forever;
     int fds[2];
@@ -49,6 +52,7 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
     if (child == 0) {
         // The child does its work and leaves at once, running nothing of the program's at exit.
         ::close(fds[0]);
+        inChild = true;
         // Past its processor time (the work that follows the parse, and loops of the parser
         // that ask for no memory, included), it is ended.
         if (bounded) {

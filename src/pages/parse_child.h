@@ -20,7 +20,7 @@ inline constexpr int kChildBackstopMs = 60 * 1000;
 // the fork but what `work` returns); nothing when the child ended without answering, ended
 // because it passed twice `processorNs` of processor time (std::numeric_limits<qint64>::max():
 // no bound, and the child is waited for as long as it takes), or had not answered by the
-// backstop.
+// backstop. Work asked within such a child runs in it, within that child's bound.
 std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, qint64 processorNs);
 
 // How many children this process has started for such work.

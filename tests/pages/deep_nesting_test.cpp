@@ -267,7 +267,8 @@ TEST(PageBound, ElementsLeftOutGoWithTheirEndTags) {
 }
 
 // Markup that nests nothing alone but builds rows of the page's own table in its cell: the page
-// keeps within the bound all the same.
+// keeps within the bound all the same, all its parses (the page, then its fields, then the page
+// again) made in one child of the program's.
 TEST(PageBound, AFieldReadInThePagesCellKeepsWithinTheBound) {
     for (const char *piece : {"<tr>", "<td>", "</td><td>", "</table><div>"}) {
         EntryRow row;
@@ -278,7 +279,9 @@ TEST(PageBound, AFieldReadInThePagesCellKeepsWithinTheBound) {
         in.row = row;
         PageOptions options;
         in.values = pageValues(row, options);
+        const qint64 before = childrenStarted();
         const Page page = buildPage(in, options);
+        EXPECT_EQ(childrenStarted() - before, 1) << piece;
         const TreeSize size = parsedSize(page.html());
         EXPECT_LE(size.elements, kMostElements) << piece;
         EXPECT_LE(size.deepest, kDeepestNesting) << piece;
