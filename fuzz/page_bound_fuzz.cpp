@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size > 64 * 1024) return 0;
     const pages::NestingBound bound{40, 80};
     const QString html = fuzzsupport::utf8(data, size);
-    const pages::BoundedHtml bounded = pages::boundedDefinition(html, bound, QDeadlineTimer::Forever);
+    const pages::BoundedHtml bounded = pages::boundedDefinition(html, bound, pages::ParseBudget::unbounded());
     if (bounded.asText) std::abort();  // no small page passes the budget of memory
     const QByteArray doctype = QByteArrayLiteral("<!DOCTYPE html>");
     const pages::TreeSize real = realSize(doctype + html.toUtf8());

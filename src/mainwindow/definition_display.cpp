@@ -1,6 +1,6 @@
 // Showing the entry of the selected list row: its row is read, the entry commands set, its
 // attachments written out, the editing fields filled, and its page built and loaded into the
-// viewer; then the page copies and the viewed-definitions history follow.
+// viewer; then what its copies are made of is kept, and the viewed-definitions history follows.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -219,9 +219,12 @@ void frmmain::AfficheDef() {
     // rebuild, which finds another page shown.
     if (App()->Dico_Hyperlien && ordinaryId && !shownEntryTooLarge_ && linksPending_)
         linkShownPageWhenReady(input, options, browserCopy);
+    // The copies are made when their commands ask for them, from the fields as the page holds them.
+    shownCopies = {};
     if (browserCopy) {
         contenuweb = page.browserCopy;
-        writePageCopies(entry.def, entry.ref, entry.notes, values.shownHeadword, values.alignment, divisor);
+        keepPageCopies(id, page.definition, page.references, page.notes, values.shownHeadword,
+                       values.alignment, divisor);
         if (App()->ShowHistoriqueDefs) updateViewedHistory(values.shownHeadword);
     }
 }

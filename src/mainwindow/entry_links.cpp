@@ -77,7 +77,13 @@ void frmmain::linkShownPageWhenReady(const pages::PageInput &unlinked, const pag
         contenu_entete = page.head;
         contenu_body = page.body;
         contenu = page.html();
-        if (browserCopy) contenuweb = page.browserCopy;
+        if (browserCopy) {
+            contenuweb = page.browserCopy;
+            // The fields kept for the copies, as this page holds them.
+            shownCopies.definition = page.definition;
+            shownCopies.references = page.references;
+            shownCopies.notes = page.notes;
+        }
         HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
     };
 }

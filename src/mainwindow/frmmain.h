@@ -770,8 +770,18 @@ private:
     void pictureSizeStep(qint64 divisor);
     void pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &edge);
     void placeAttachmentButton(QToolButton *button, int &edge);
-    void writePageCopies(const QString &def, const QString &ref, const QString &notes,
-                         const QString &headword, const QString &alignment, qint64 divisor);
+    // Keeps what the shown entry's copies are made of: the fields as its page holds them.
+    void keepPageCopies(qint64 id, const QString &definition, const QString &references, const QString &notes,
+                        const QString &headword, const QString &alignment, qint64 divisor);
+
+public:
+    // Writes one of the shown entry's copies beside its attachments (each command writes the one
+    // it opens), or all three; nothing when no entry with copies is shown.
+    enum class PageCopy { Browser, Print, PdfSource };
+    void writePageCopy(PageCopy copy);
+    void writePageCopies();
+
+private:
     void updateViewedHistory(const QString &headword);
     void attachmentBox(const QString &detail, qint64 height = 0);
     // True the first time a failure of the attachment ("img", "son", "pdf" of entry id) is to

@@ -251,6 +251,7 @@ bool frmmain::_MIRecharger_Action() {
 
 bool frmmain::_MIDefPDF_Action() {
     traceHandler(__func__);
+    writePageCopy(PageCopy::PdfSource);
     HTMLtoPDF(QString(), false, currentId());
     return true;
 }

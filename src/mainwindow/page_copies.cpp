@@ -1,5 +1,6 @@
 // The three copies of the shown entry's page written beside its attachments (browser copy,
-// PDF source page, print page), and the commands that open them in the default browser.
+// PDF source page, print page) when their commands ask for them, and the commands that open
+// them in the default browser.
 #include <QAction>
 #include <QFileInfo>
 #include <QUrl>
@@ -9,6 +10,7 @@
 #include "dictionary/attachments/attachment_files.h"
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
+#include "pages/nesting_bound.h"
 #include "pages/printable_page.h"
 #include "pages/script_free_copy.h"
 #include "platform/desktop.h"
@@ -41,35 +43,61 @@ void openCopyInBrowser(const QString &fileName, QAction *titleItem) {
 
 }  // namespace
 
-void frmmain::writePageCopies(const QString &def, const QString &ref, const QString &notes,
-                              const QString &headword, const QString &alignment, qint64 divisor) {
-    const qint64 id = App()->CurrentID;
+void frmmain::keepPageCopies(qint64 id, const QString &definition, const QString &references,
+                             const QString &notes, const QString &headword, const QString &alignment,
+                             qint64 divisor) {
+    mainwindow::ShownCopies &kept = shownCopies;
+    kept = {id, definition, references, notes, headword, alignment, {}, pictureSizeAttr_};
+    if (!ImgWell()->pixmap().isNull() && !pictureTempPath_.isEmpty()) {
+        kept.pictureSize = RetourneTailleImgPDF(ImgInDef, 190, 287, divisor);
+        kept.pictureFile = QFileInfo(pictureTempPath_).fileName();
+    }
+}
+
+void frmmain::writePageCopy(PageCopy copy) {
+    const mainwindow::ShownCopies &kept = shownCopies;
+    if (kept.id == 0) return;
     // The copies are read by the browser and the PDF converter: they are written out anew from the
     // page's parse, with no script, and name no local file outside the folders the one reading
     // them may read (the dictionary's pictures folder, not the rest of its folder) and nothing to
     // fetch from elsewhere; a policy in their head lets them run no script (the print copy runs
-    // only its own print call).
-    const pages::CopyPlaces browser{editing::pageReadableFolders(*App()), platform::privateTempFolder()};
-    const pages::CopyPlaces converter{editing::pdfReadableFolders(*App()), platform::privateTempFolder()};
-    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), id),
-                           pages::scriptFreeCopy(contenuweb, browser));
-
-    const QString head = CSSforPrinting(alignment, false);
-    QString pictureFile;
-    QString size = pictureSizeAttr_;
-    if (!ImgWell()->pixmap().isNull() && !pictureTempPath_.isEmpty()) {
-        size = RetourneTailleImgPDF(ImgInDef, 190, 287, divisor);
-        pictureFile = QFileInfo(pictureTempPath_).fileName();
+    // only its own print call). Their fields are those the shown page holds, within the bound
+    // of its parse: the copies parse them in a moment, with no bounding of their own. The
+    // dictionary's footer, its own markup, is bounded as any field.
+    const pages::CopyPlaces places =
+        copy == PageCopy::PdfSource
+            ? pages::CopyPlaces{editing::pdfReadableFolders(*App()), platform::privateTempFolder()}
+            : pages::CopyPlaces{editing::pageReadableFolders(*App()), platform::privateTempFolder()};
+    constexpr pages::Parts bounded = pages::Parts::Bounded;
+    if (copy == PageCopy::Browser) {
+        Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), kept.id),
+                               pages::scriptFreeCopy(contenuweb, places, {}, bounded));
+        return;
     }
-    const QString table = HTMLforPrinting(id, pictureFile, headword, size, alignment, Verbaro::ExtToHttp(def),
-                                          Verbaro::ExtToHttp(ref), Verbaro::ExtToHttp(notes), false);
-    Verbaro::CreerPageHtml(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id),
-                           pages::scriptFreeCopy(head + table + QStringLiteral("</body></html>"), converter));
+    const pages::PrintableEntry entry{kept.pictureFile,
+                                      kept.headword,
+                                      kept.pictureSize,
+                                      Verbaro::ExtToHttp(kept.definition),
+                                      Verbaro::ExtToHttp(kept.references),
+                                      Verbaro::ExtToHttp(kept.notes)};
+    const QString page = CSSforPrinting(kept.alignment, false) +
+                         pages::HTMLforPrinting(entry, pages::rowCaptions(*App()), PathDuDico, bounded);
+    if (copy == PageCopy::PdfSource) {
+        Verbaro::CreerPageHtml(
+            Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), kept.id),
+            pages::scriptFreeCopy(page + QStringLiteral("</body></html>"), places, {}, bounded));
+        return;
+    }
     const QString print = QStringLiteral("window.print();");
-    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("htm"), id),
-                           pages::scriptFreeCopy(head + table + App()->Dico_Footer, browser, print) +
+    Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("htm"), kept.id),
+                           pages::scriptFreeCopy(page + pages::boundedDefinition(App()->Dico_Footer).html,
+                                                 places, print, bounded) +
                                QStringLiteral("<script type='text/javascript'>") + print +
                                QStringLiteral("</script>"));
+}
+
+void frmmain::writePageCopies() {
+    for (PageCopy copy : {PageCopy::Browser, PageCopy::Print, PageCopy::PdfSource}) writePageCopy(copy);
 }
 
 QString frmmain::CSSforPrinting(const QString &pictureAlign, bool pdfBody) {
@@ -91,11 +119,13 @@ QString frmmain::RetourneTailleImgPDF(const QImage &picture, qint64 a, qint64 b,
 }
 
 void frmmain::PrintThisDef() {
+    if (App()->Redacteur || App()->Dico_Imprimer) writePageCopy(PageCopy::Print);
     openCopyInBrowser(Verbaro::AssigneTempName(QStringLiteral("htm"), App()->CurrentID),
                       MIImprimerDefinition());
 }
 
 void frmmain::AfficheDansNavigateur() {
+    if (App()->Redacteur || App()->Dico_Imprimer) writePageCopy(PageCopy::Browser);
     openCopyInBrowser(Verbaro::AssigneTempName(QStringLiteral("html"), App()->CurrentID),
                       MIAfficherDansNavigateur());
 }

@@ -1,5 +1,6 @@
 #include "pages/definition_page.h"
 
+#include <QDataStream>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -7,6 +8,7 @@
 #include "dictionary/entries/entry_list.h"
 #include "pages/field_limits.h"
 #include "pages/nesting_bound.h"
+#include "pages/parse_child.h"
 #include "pages/picture_links.h"
 #include "pages/tag_colour.h"
 #include "platform/file_url.h"
@@ -413,26 +415,68 @@ Page assembledPage(const PageInput &in, const PageOptions &o) {
     return page;
 }
 
-}  // namespace
+// The page with the fields it holds, for the copies.
+Page held(Page page, const PageInput &in) {
+    page.definition = in.row.def;
+    page.references = in.row.ref;
+    page.notes = in.row.notes;
+    return page;
+}
 
-Page buildPage(const PageInput &given, const PageOptions &o) {
+std::array<QString *, 4> fieldsOf(PageInput &in) {
+    return {&in.row.def, &in.row.ref, &in.row.notes, &in.linkedDefinition};
+}
+
+Page boundedPage(const PageInput &given, const PageOptions &options) {
     // The page reaches the engine within the bound of its parser's tree: its parser, too, takes
     // time that grows with the depth, and memory with the elements. A page past it has its
     // fields written out from their own trees, bounded (markup written so reads the same in the
     // page's cell as alone); should the page still not keep within the bound, or its parses not
-    // within their time, the fields show as their text.
-    const QDeadlineTimer deadline(kParseMs);
+    // within their work, the fields show as their text. The page keeps the fields as it holds
+    // them, for the copies.
+    // The dictionary's footer, which only the browser copy holds, is bounded as a field.
+    PageOptions o = options;
+    if (!o.footer.isEmpty()) o.footer = boundedDefinition(o.footer).html;
     Page page = assembledPage(given, o);
-    if (pageWithinBound(page.html(), {}, deadline)) return page;
+    if (pageWithinBound(page.html())) return held(std::move(page), given);
     PageInput in = given;
-    const auto fields = [&in] {
-        return std::array<QString *, 4>{&in.row.def, &in.row.ref, &in.row.notes, &in.linkedDefinition};
-    };
-    for (QString *field : fields()) *field = boundedDefinition(*field, {}, deadline, true).html;
+    for (QString *field : fieldsOf(in)) *field = boundedDefinition(*field, {}, {}, true).html;
     page = assembledPage(in, o);
-    if (pageWithinBound(page.html())) return page;
-    for (QString *field : fields()) *field = textOfPage(*field);
-    return assembledPage(in, o);
+    if (pageWithinBound(page.html())) return held(std::move(page), in);
+    for (QString *field : fieldsOf(in)) *field = textOfPage(*field);
+    return held(assembledPage(in, o), in);
+}
+
+}  // namespace
+
+Page buildPage(const PageInput &given, const PageOptions &options) {
+    const qsizetype markup = given.row.def.size() + given.row.ref.size() + given.row.notes.size() +
+                             given.linkedDefinition.size() + options.footer.size();
+    if (markup <= kParsedInProcess) return boundedPage(given, options);
+    // All the parses of a longer page are made in one child of the program's (each within its
+    // own budget of work there): the page parsed, and past the bound its fields and the page
+    // again.
+    const std::optional<QByteArray> answer = inChildProcess(
+        [&] {
+            const Page p = boundedPage(given, options);
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << p.head << p.body << p.browserCopy << p.definition << p.references << p.notes;
+            return bytes;
+        },
+        3 * kParseWork);
+    if (answer) {
+        Page page;
+        QDataStream in(*answer);
+        in >> page.head >> page.body >> page.browserCopy >> page.definition >> page.references >> page.notes;
+        if (in.status() == QDataStream::Ok) return page;
+    }
+    // A child that passed its work, or could not be started: the fields as their text.
+    PageInput in = given;
+    for (QString *field : fieldsOf(in)) *field = textOfPage(*field);
+    PageOptions o = options;
+    o.footer = textOfPage(o.footer);
+    return held(assembledPage(in, o), in);
 }
 
 // ---- History --------------------------------------------------------------------------------

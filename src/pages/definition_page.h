@@ -79,6 +79,11 @@ struct Page {
     QString head;         // from the document type to "</head>"
     QString body;         // from "<body>" to "</body></html>"
     QString browserCopy;  // empty when none is built (properties row)
+    // The entry's fields as the page and its browser copy hold them: within the bound of the
+    // page's parse (as stored, or written out from their parse, or their text), so that the
+    // copies made of them need no bounding of their own (the definition without its entry
+    // links, which only add links around words).
+    QString definition, references, notes;
     QString html() const { return head + body; }
 };
 

@@ -58,30 +58,6 @@ bool isVoid(GumboTag tag) {
     }
 }
 
-void escapeInto(QString &out, const char *utf8, bool attribute) {
-    for (const QChar c : QString::fromUtf8(utf8)) {
-        switch (c.unicode()) {
-            case '&':
-                out += QLatin1String("&amp;");
-                break;
-            case 0xa0:
-                out += QLatin1String("&nbsp;");
-                break;
-            case '<':
-                out += attribute ? QString(c) : QStringLiteral("&lt;");
-                break;
-            case '>':
-                out += attribute ? QString(c) : QStringLiteral("&gt;");
-                break;
-            case '"':
-                out += attribute ? QStringLiteral("&quot;") : QString(c);
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
 // The element's name as a page writes it.
 QString elementName(const GumboElement &e) {
     QString name;
@@ -145,7 +121,7 @@ private:
                         if (level.raw)
                             out_ += QString::fromUtf8(n->v.text.text);
                         else
-                            escapeInto(out_, n->v.text.text, false);
+                            escapeInto(out_, QString::fromUtf8(n->v.text.text), false);
                         return std::nullopt;
                     case GUMBO_NODE_CDATA:
                         out_ += QLatin1String("<![CDATA[") + QString::fromUtf8(n->v.text.text) +
@@ -195,7 +171,7 @@ private:
                     break;
             }
             out_ += QString::fromUtf8(a->name) + QLatin1String("=\"");
-            escapeInto(out_, a->value, true);
+            escapeInto(out_, QString::fromUtf8(a->value), true);
             out_ += QLatin1Char('"');
         }
         out_ += QLatin1Char('>');
@@ -252,10 +228,10 @@ QString textOfPage(const QString &html) {
 
 namespace {
 
-BoundedHtml boundedHere(const QString &html, const NestingBound &bound, QDeadlineTimer deadline,
+BoundedHtml boundedHere(const QString &html, const NestingBound &bound, const ParseBudget &budget,
                         bool written) {
     BoundedHtml result;
-    const PageParse parse(asDocument(html), deadline);
+    const PageParse parse(asDocument(html), budget);
     if (!parse.output()) {
         result.html = textOfPage(html);
         result.asText = true;
@@ -275,21 +251,21 @@ BoundedHtml boundedHere(const QString &html, const NestingBound &bound, QDeadlin
 
 }  // namespace
 
-BoundedHtml boundedDefinition(const QString &html, const NestingBound &bound, QDeadlineTimer deadline,
+BoundedHtml boundedDefinition(const QString &html, const NestingBound &bound, const ParseBudget &budget,
                               bool written) {
-    if (html.size() <= kParsedInProcess) return boundedHere(html, bound, deadline, written);
+    if (html.size() <= kParsedInProcess) return boundedHere(html, bound, budget, written);
     // A larger page may hold the parser in loops that no budget of memory ends: it is bounded
-    // in a child process, given up at the deadline.
+    // in a child process, ended past its work.
     const std::optional<QByteArray> answer = inChildProcess(
         [&] {
-            const BoundedHtml b = boundedHere(html, bound, deadline, written);
+            const BoundedHtml b = boundedHere(html, bound, budget, written);
             QByteArray bytes;
             QDataStream out(&bytes, QIODevice::WriteOnly);
             out << b.asText << qint32(b.given.deepest) << qint64(b.given.elements) << qint64(b.leftOut)
                 << b.html;
             return bytes;
         },
-        deadline);
+        budget.work);
     BoundedHtml result;
     if (answer) {
         QDataStream in(*answer);
@@ -306,14 +282,14 @@ BoundedHtml boundedDefinition(const QString &html, const NestingBound &bound, QD
     return result;
 }
 
-bool pageWithinBound(const QString &page, const NestingBound &bound, QDeadlineTimer deadline) {
+bool pageWithinBound(const QString &page, const NestingBound &bound, const ParseBudget &budget) {
     const auto here = [&] {
-        const PageParse parse(page.toUtf8(), deadline);
+        const PageParse parse(page.toUtf8(), budget);
         return parse.output() && within(treeSize(parse.output()->document), bound, 0);
     };
     if (page.size() <= kParsedInProcess) return here();
     const std::optional<QByteArray> answer =
-        inChildProcess([&] { return QByteArray(here() ? "1" : "0"); }, deadline);
+        inChildProcess([&] { return QByteArray(here() ? "1" : "0"); }, budget.work);
     return answer && *answer == "1";
 }
 

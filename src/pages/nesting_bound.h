@@ -6,7 +6,6 @@
 // from the parser's own tree (a parse within its budget, see page_parse.h), never from an
 // imitation of it: what goes beyond it is written out from that tree with the elements past the
 // bound left out, their text kept.
-#include <QDeadlineTimer>
 #include <QString>
 
 #include "pages/page_parse.h"
@@ -36,13 +35,12 @@ struct BoundedHtml {
 // definition whose tree is within it is returned as it is (unless `written`); otherwise it is
 // written out anew from its tree, elements past `bound` left out with their end tags, their text
 // kept, the rest written as the parser read it (scripts, styles, attributes and comments
-// included). A parse that passes its budget (memory, or `deadline`) leaves the definition's text.
+// included). A parse that passes its budget (memory, or work) leaves the definition's text.
 BoundedHtml boundedDefinition(const QString &html, const NestingBound &bound = {},
-                              QDeadlineTimer deadline = QDeadlineTimer(kParseMs), bool written = false);
+                              const ParseBudget &budget = {}, bool written = false);
 
 // Whether a whole page parses within the bound and its budget.
-bool pageWithinBound(const QString &page, const NestingBound &bound = {},
-                     QDeadlineTimer deadline = QDeadlineTimer(kParseMs));
+bool pageWithinBound(const QString &page, const NestingBound &bound = {}, const ParseBudget &budget = {});
 
 // The text of a page with its tags, comments and the like taken out (character references are
 // kept as they are): what shows of a page no parse can be afforded for.

@@ -1,5 +1,7 @@
 #include "pages/page_parse.h"
 
+#include <time.h>
+
 #include <csetjmp>
 #include <cstdlib>
 #include <new>
@@ -32,11 +34,17 @@ GumboOutput *parseOrStop(Stop *stop, const GumboOptions *options, const char *te
 
 }  // namespace
 
+qint64 threadProcessorNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 * 1000 * 1000 + t.tv_nsec;
+}
+
 void *PageParse::allocate(void *self, std::size_t size) {
     auto *parse = static_cast<PageParse *>(self);
-    // The clock is read every so many blocks: the parser asks for some at every token.
-    if (parse->held_ + size > parse->memory_ ||
-        (++parse->sinceClock_ % 64 == 0 && parse->deadline_.hasExpired()))
+    // The work is read every so many blocks: the parser asks for some at every token.
+    if (++parse->sinceMeter_ % 64 == 0) parse->work_ = parse->budget_.meter() - parse->start_;
+    if (parse->budget_.passed(parse->held_ + size, parse->work_))
         std::longjmp(static_cast<Stop *>(parse->stop_)->to, 1);
     auto *block = static_cast<Block *>(std::malloc(kHeader + size));
     if (!block) std::longjmp(static_cast<Stop *>(parse->stop_)->to, 1);
@@ -63,8 +71,8 @@ void PageParse::release(void *self, void *pointer) {
     std::free(block);
 }
 
-PageParse::PageParse(const QByteArray &bytes, QDeadlineTimer deadline, std::size_t memory)
-    : bytes_(bytes), memory_(memory), deadline_(deadline) {
+PageParse::PageParse(const QByteArray &bytes, const ParseBudget &budget)
+    : bytes_(bytes), budget_(budget), start_(budget.meter()) {
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &PageParse::allocate;
     options.deallocator = &PageParse::release;
@@ -72,8 +80,8 @@ PageParse::PageParse(const QByteArray &bytes, QDeadlineTimer deadline, std::size
     options.max_errors = 0;
     Stop stop;
     stop_ = &stop;
-    out_ = deadline_.hasExpired() ? nullptr
-                                  : parseOrStop(&stop, &options, bytes_.constData(), size_t(bytes_.size()));
+    out_ = budget_.passed(0, 0) ? nullptr
+                                : parseOrStop(&stop, &options, bytes_.constData(), size_t(bytes_.size()));
     stop_ = nullptr;
 }
 
@@ -83,6 +91,33 @@ PageParse::~PageParse() {
         Block *next = blocks_->next;
         std::free(blocks_);
         blocks_ = next;
+    }
+}
+
+void escapeInto(QString &out, QStringView text, bool attribute) {
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case '&':
+                out += QLatin1String("&amp;");
+                break;
+            case '<':
+                out += QLatin1String("&lt;");
+                break;
+            case '>':
+                out += QLatin1String("&gt;");
+                break;
+            case 0xa0:
+                out += QLatin1String("&nbsp;");
+                break;
+            case '"':
+                if (attribute) {
+                    out += QLatin1String("&quot;");
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                out += c;
+        }
     }
 }
 

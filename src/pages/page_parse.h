@@ -1,27 +1,44 @@
 #pragma once
-// One parse of a page by the HTML parser, held within a budget of memory and time. The parser
+// One parse of a page by the HTML parser, held within a budget of memory and work. The parser
 // records no errors (the program reads none, and each would copy the stack of open elements),
 // and its memory is the parse's own: counted, freed as the parser frees it, and freed whole with
 // the parse. A page whose parse would pass the budget gives no tree.
 #include <gumbo.h>
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QString>
+#include <QStringView>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
 namespace pages {
 
-// The most memory one parse may hold at once, and how long the parses of one page may take.
+// The most memory one parse may hold at once, and the most work it may do: the processor time
+// of the thread that parses, in nanoseconds. Work is the parse's own, never the time that passes
+// meanwhile: a page parses within its budget, or not, whatever else the machine is doing.
 inline constexpr std::size_t kParseMemory = std::size_t(256) << 20;
-inline constexpr int kParseMs = 1000;
+inline constexpr qint64 kParseWork = qint64(1000) * 1000 * 1000;
+
+// The processor time the calling thread has used, in nanoseconds.
+qint64 threadProcessorNs();
+
+struct ParseBudget {
+    std::size_t memory = kParseMemory;
+    qint64 work = kParseWork;
+    // What the parse's work is read from: a count that only the parse's own work makes grow.
+    qint64 (*meter)() = &threadProcessorNs;
+
+    // A parse that may hold what it needs and take the time it takes.
+    static ParseBudget unbounded() { return {std::size_t(-1), std::numeric_limits<qint64>::max()}; }
+    // Whether a parse that would hold `held` bytes, having done `done` of work, passes the budget.
+    bool passed(std::size_t held, qint64 done) const { return held > memory || done > work; }
+};
 
 class PageParse {
 public:
-    explicit PageParse(const QByteArray &bytes, QDeadlineTimer deadline = QDeadlineTimer(kParseMs),
-                       std::size_t memory = kParseMemory);
+    explicit PageParse(const QByteArray &bytes, const ParseBudget &budget = {});
     ~PageParse();
     PageParse(const PageParse &) = delete;
     PageParse &operator=(const PageParse &) = delete;
@@ -30,6 +47,9 @@ public:
     const GumboOutput *output() const { return out_; }
     // The most memory the parse held at once, in bytes.
     std::size_t peakBytes() const { return peak_; }
+    // The work the parse had done when its meter was last read (it is read every so many
+    // blocks the parser asks for, and the budget is judged there), in the budget's measure.
+    qint64 work() const { return work_; }
 
     struct Block;  // the header of each block handed to the parser
 
@@ -39,12 +59,18 @@ private:
 
     const QByteArray bytes_;   // the page parsed: the tree points into it
     Block *blocks_ = nullptr;  // every block not yet freed, the last first
-    std::size_t held_ = 0, peak_ = 0, memory_;
-    QDeadlineTimer deadline_;
-    unsigned sinceClock_ = 0;
+    std::size_t held_ = 0, peak_ = 0;
+    const ParseBudget budget_;
+    qint64 start_ = 0, work_ = 0;
+    unsigned sinceMeter_ = 0;
     void *stop_ = nullptr;  // where a parse past its budget goes back to
     GumboOutput *out_ = nullptr;
 };
+
+// Text or an attribute's value (quoted with ") written into markup that a parse reads back as
+// the same characters: "&", "<", ">" and the no-break space as references, and in an attribute
+// the quote too.
+void escapeInto(QString &out, QStringView text, bool attribute);
 
 // How deep a tree is (elements within elements, the outermost at 1) and how many elements it
 // holds; walked with a stack of its own.

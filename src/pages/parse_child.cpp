@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <limits>
 
 namespace pages {
 
@@ -24,12 +28,22 @@ bool writeAll(int fd, const char *data, qsizetype size) {
     return true;
 }
 
+std::atomic<qint64> started{0};
+// Set in a child: work asked there runs in it, within the child's own bound.
+bool inChild = false;
+
 }  // namespace
 
-std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, QDeadlineTimer deadline) {
+qint64 childrenStarted() { return started.load(); }
+
+std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, qint64 processorNs) {
+    if (inChild) return work();
+    const bool bounded = processorNs < std::numeric_limits<qint64>::max() / 4;
+    const QDeadlineTimer deadline = bounded ? QDeadlineTimer(kChildBackstopMs) : QDeadlineTimer::Forever;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     const pid_t child = ::fork();
+    if (child > 0) ++started;
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
@@ -38,9 +52,11 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
     if (child == 0) {
         // The child does its work and leaves at once, running nothing of the program's at exit.
         ::close(fds[0]);
-        // Past its deadline, should the parent not be there to end it, it ends itself.
-        if (!deadline.isForever()) {
-            const qint64 seconds = deadline.remainingTime() / 1000 + 2;
+        inChild = true;
+        // Past its processor time (the work that follows the parse, and loops of the parser
+        // that ask for no memory, included), it is ended.
+        if (bounded) {
+            const qint64 seconds = std::max<qint64>(processorNs, 0) * 2 / (1000 * 1000 * 1000) + 1;
             const rlimit cpu{rlim_t(seconds), rlim_t(seconds + 1)};
             ::setrlimit(RLIMIT_CPU, &cpu);
         }

@@ -77,11 +77,10 @@ RowCaptions rowCaptions(const Verbaro &app) {
             Verbaro::Majuscule(app.Dico_StrNotes.isEmpty() ? app.Str_Notes : app.Dico_StrNotes)};
 }
 
-QString HTMLforPrinting(const PrintableEntry &e, const RowCaptions &captions, const QString &dicoPrefix) {
-    // Each field within the bound of its parse (the parses of one entry within one time budget).
-    const QDeadlineTimer deadline(kParseMs);
-    auto linked = [&dicoPrefix, &deadline](const QString &html) {
-        return LiensImgEnAbsolu(boundedDefinition(html, {}, deadline).html, dicoPrefix);
+QString HTMLforPrinting(const PrintableEntry &e, const RowCaptions &captions, const QString &dicoPrefix,
+                        Parts fields) {
+    auto linked = [&](const QString &html) {
+        return LiensImgEnAbsolu(fields == Parts::Bounded ? html : boundedDefinition(html).html, dicoPrefix);
     };
     QString s = QStringLiteral("<table width='100%' height='100%'><tr><td id='idmot'>") +
                 escapeHtml(e.headword) + QStringLiteral("<hr /></td></tr><tr><td id='iddef'><p>");

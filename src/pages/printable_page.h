@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "pages/definition_page.h"
+#include "pages/script_free_copy.h"
 
 class Verbaro;
 
@@ -34,8 +35,10 @@ struct PrintableEntry {
     QString definition, references, notes;  // field HTML
 };
 
-// The entry as a printable table, up to "</table>". The fields' relative picture links become
-// absolute under dicoPrefix, the "file://" prefix of the dictionary's folder.
-QString HTMLforPrinting(const PrintableEntry &entry, const RowCaptions &captions, const QString &dicoPrefix);
+// The entry as a printable table, up to "</table>". Each field within the bound of its parse
+// (unless its fields are Parts::Bounded, those of a shown page); its relative picture links
+// become absolute under dicoPrefix, the "file://" prefix of the dictionary's folder.
+QString HTMLforPrinting(const PrintableEntry &entry, const RowCaptions &captions, const QString &dicoPrefix,
+                        Parts fields = Parts::Unbounded);
 
 }  // namespace pages

@@ -85,33 +85,6 @@ Kind attributeKind(const QByteArray &name, GumboTag tag, bool *kept) {
     return Kind::Plain;
 }
 
-void escapeInto(QString &out, QStringView text, bool attribute) {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-            case '&':
-                out += QLatin1String("&amp;");
-                break;
-            case '<':
-                out += QLatin1String("&lt;");
-                break;
-            case '>':
-                out += QLatin1String("&gt;");
-                break;
-            case 0xa0:
-                out += QLatin1String("&nbsp;");
-                break;
-            case '"':
-                if (attribute) {
-                    out += QLatin1String("&quot;");
-                    break;
-                }
-                [[fallthrough]];
-            default:
-                out += c;
-        }
-    }
-}
-
 bool cssNameChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c.unicode() >= 0x80;
 }
@@ -546,14 +519,16 @@ private:
     qsizetype writtenElements_ = 0;
 };
 
-QString written(const QString &html, const CopyPlaces &places, const QString &headStart) {
+QString written(const QString &html, const CopyPlaces &places, const QString &headStart, Parts parts) {
     // The copy is written from the parser's own tree, within the bound of depth and elements;
     // a page whose parse passes its budget is written from its text.
     // A large page is bounded first where its parse can be ended (see boundedDefinition); what
-    // comes back parses within the bound, in a moment.
-    const QString page = html.size() > kParsedInProcess ? boundedDefinition(html).html : html;
+    // comes back parses within the bound, in a moment. So does a page made of parts already
+    // bounded.
+    const QString page =
+        parts == Parts::Unbounded && html.size() > kParsedInProcess ? boundedDefinition(html).html : html;
     std::optional<PageParse> parse(std::in_place, page.toUtf8());
-    if (!parse->output()) parse.emplace(textOfPage(html).toUtf8(), QDeadlineTimer::Forever);
+    if (!parse->output()) parse.emplace(textOfPage(html).toUtf8(), ParseBudget::unbounded());
     Writer writer(places, headStart);
     if (parse->output()) writer.document(parse->output()->document);
     return std::move(writer).result();
@@ -561,7 +536,9 @@ QString written(const QString &html, const CopyPlaces &places, const QString &he
 
 }  // namespace
 
-QString clearedPage(const QString &html, const CopyPlaces &places) { return written(html, places, {}); }
+QString clearedPage(const QString &html, const CopyPlaces &places, Parts parts) {
+    return written(html, places, {}, parts);
+}
 
 QString scriptFreePolicy(const QString &ownScript) {
     QString scripts = QStringLiteral("'none'");
@@ -578,11 +555,11 @@ QString scriptFreePolicy(const QString &ownScript) {
         .arg(scripts);
 }
 
-QString scriptFreeCopy(const QString &html, const CopyPlaces &places, const QString &ownScript) {
+QString scriptFreeCopy(const QString &html, const CopyPlaces &places, const QString &ownScript, Parts parts) {
     const QString head = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") +
                          scriptFreePolicy(ownScript) +
                          QStringLiteral("\"><meta http-equiv=\"x-dns-prefetch-control\" content=\"off\">");
-    return written(html, places, head);
+    return written(html, places, head, parts);
 }
 
 }  // namespace pages

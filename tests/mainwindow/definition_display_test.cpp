@@ -126,8 +126,12 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
     EXPECT_TRUE(w->contenu.contains("js/highslide.js"));
     EXPECT_TRUE(w->contenu.contains("css/highslide.css"));
 
-    // The three copies, written whole in the private folder (the browser copy is the page without
-    // its scripts).
+    // The three copies: none written by the showing, then each written whole in the private folder
+    // when asked for (the browser copy is the page without its scripts).
+    for (const QString &copy : {tempPath("html", chat), tempPath("htm", chat),
+                                platform::tempFilePath(Verbaro::AssigneTempHtmlPdf("htm", chat))})
+        EXPECT_FALSE(QFileInfo::exists(copy)) << qPrintable(copy);
+    w->writePageCopies();
     EXPECT_EQ(QString::fromUtf8(fileBytes(tempPath("html", chat))).trimmed(),
               pages::scriptFreeCopy(w->contenuweb,
                                     {editing::pageReadableFolders(app), platform::privateTempFolder()}));
@@ -150,7 +154,7 @@ TEST_F(DefinitionDisplay, SelectedEntryIsReadBackFromTheViewer) {
 }
 
 // A definition nested 100,000 levels deep (and one of 1,000,000 levels, too large to be laid
-// out) is shown, its copies written, and another entry shows after it.
+// out) is shown, its copies written when asked for, and another entry shows after it.
 TEST_F(DefinitionDisplay, DeeplyNestedDefinitionsShowAndAnotherEntryShowsAfter) {
     for (const int levels : {5'000, 100'000, 1'000'000}) {
         const QString def = "<p>nested</p>" + QString("<div>").repeated(levels) + "deep";
@@ -163,6 +167,7 @@ TEST_F(DefinitionDisplay, DeeplyNestedDefinitionsShowAndAnotherEntryShowsAfter) 
         const qint64 id = idOf(mot);
         ASSERT_TRUE(show(id)) << levels;
         EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), mot);
+        w->writePageCopies();
         const QString copy = QString::fromUtf8(fileBytes(tempPath("html", id)));
         if (levels < 1'000'000) {
             EXPECT_TRUE(js("document.getElementById('iddef').textContent").toString().endsWith("deep"))
@@ -192,6 +197,7 @@ TEST_F(DefinitionDisplay, DefinitionsOfEveryShapeShowBoundedAndAnotherEntryShows
         ASSERT_TRUE(pathological::resetPeakMemory());
         const qint64 before = pathological::memoryKb("VmRSS");
         ASSERT_TRUE(show(id)) << d.name;
+        w->writePageCopies();
         EXPECT_LE(pathological::memoryKb("VmHWM") - before, 600 * 1024) << d.name;
         EXPECT_EQ(js("document.getElementById('idmot').textContent").toString(), mot) << d.name;
         const QString text = js("document.getElementById('iddef').textContent").toString();
@@ -319,6 +325,7 @@ TEST_F(DefinitionDisplay, PrintCopiesShowThePictureAtItsPrintedSize) {
                         {testsupport::pictureBytes(c.width, c.height, Qt::darkGreen),
                          c.definition ? QStringLiteral("Une définition.") : QString(), id});
         ASSERT_TRUE(show(id));
+        w->writePageCopies();
         const QString picture = QStringLiteral("verbaro3temp_%1_%2.jpg").arg(app.Session).arg(id);
         const QString tag =
             QStringLiteral("<img style=\"%1\" id=\"imgdef\" src=\"%2\">").arg(QLatin1String(c.size), picture);

@@ -42,12 +42,14 @@ TEST_F(DiskSyncs, ShowingAnEntrySyncsNothingToTheDisk) {
         ASSERT_TRUE(platform::writeWholeFile(dir.file(QStringLiteral("notes.txt")), QByteArray("notes")));
         EXPECT_GE(syncs.count(), 2);  // the file, then its folder
     }
-    // Shown the first time (every copy written), then again (the pages written again).
+    // Shown the first time (every copy written as its command asks), then again (the pages
+    // written again).
     for (const char *headword : {"chat", "chien", "chat"}) {
         SCOPED_TRACE(headword);
         const qint64 id = idOf(QString::fromLatin1(headword));
         testsupport::SyncCount syncs;
         ASSERT_TRUE(showEntry(QString::fromLatin1(headword)));
+        w.writePageCopies();
         EXPECT_EQ(syncs.count(), 0);
         for (const char *extension : {"html", "htm", "jpg", "wav", "pdf"}) {
             EXPECT_TRUE(

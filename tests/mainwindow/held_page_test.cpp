@@ -111,6 +111,7 @@ TEST_F(LargeEntry, AFieldPastTheLimitIsToldAndKeptAsStored) {
     for (QPlainTextEdit *field : {w.MemoDef(), w.MemoRef(), w.MemoNotes()})
         EXPECT_TRUE(field->toPlainText().isEmpty());
     // The copies for the browser, the printer and the PDF converter say the same.
+    w.writePageCopies();
     for (const QString &copy : {Verbaro::AssigneTempName(QStringLiteral("html"), app.CurrentID),
                                 Verbaro::AssigneTempName(QStringLiteral("htm"), app.CurrentID),
                                 Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), app.CurrentID)}) {

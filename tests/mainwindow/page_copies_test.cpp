@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
+#include "pages/parse_child.h"
 #include "platform/temp_folder.h"
 #include "support/address_catcher.h"
 #include "support/page_probe.h"
@@ -27,6 +29,11 @@ const char kDefinition[] =
     "<link rel=preconnect href='http://127.0.0.1:9'><img srcset='http://127.0.0.1:9/a.png 1x'>"
     "<div style='background:url(http://127.0.0.1:9/b.png)'>fond</div><img src='http://127.0.0.1:9/c.png'>";
 
+// An ordinary definition long enough to be parsed in a child of the program's.
+QString longDefinition() {
+    return "<p>zztop</p>" + QStringLiteral("<p class=\"x\">a b</p>").repeated(10'000) + "<p>zzend</p>";
+}
+
 class PageCopies : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,7 +43,8 @@ protected:
         ASSERT_TRUE(picture.save(QDir(folder.path()).filePath(QStringLiteral("Piege_img/point.png"))));
         path = testsupport::makeDictionary(
             folder.path(), QStringLiteral("Piege.dico"),
-            {{QStringLiteral("piege"), QString::fromLatin1(kDefinition), QString(), QString()}});
+            {{QStringLiteral("piege"), QString::fromLatin1(kDefinition), QString(), QString()},
+             {QStringLiteral("long"), longDefinition(), QStringLiteral("voir"), QStringLiteral("note")}});
         QString box;
         w = testsupport::windowOpening(path, &box);
         ASSERT_TRUE(app.DB) << qPrintable(box);
@@ -113,6 +121,7 @@ TEST_F(PageCopies, CopiesHandedToTheBrowserRunNoScriptOfTheDictionary) {
 TEST_F(PageCopies, NoCopyHoldsAScriptOrAnOutsideAddress) {
     ASSERT_TRUE(testsupport::clickEntry(*w, app, QStringLiteral("piege")));
     const qint64 id = app.CurrentID;
+    w->writePageCopies();
     const struct {
         QString file;
         int scripts;
@@ -130,5 +139,33 @@ TEST_F(PageCopies, NoCopyHoldsAScriptOrAnOutsideAddress) {
             EXPECT_FALSE(text.contains(QLatin1String(gone), Qt::CaseInsensitive)) << gone << qPrintable(text);
         EXPECT_TRUE(text.contains(QLatin1String("Texte visible")));
         EXPECT_TRUE(text.contains(QLatin1String("fond")));
+    }
+}
+
+// A long definition is parsed once per showing, in one child: no copy is written until its
+// command asks for it, and the copies written then take their fields from that parse, with no
+// parse of their own in a child.
+TEST_F(PageCopies, ALongDefinitionIsParsedOncePerShowingAndItsCopiesMadeWhenAsked) {
+    app.Dico_Hyperlien = false;
+    ASSERT_GT(longDefinition().size(), pages::kParsedInProcess);
+    const qint64 before = pages::childrenStarted();
+    ASSERT_TRUE(testsupport::clickEntry(*w, app, QStringLiteral("long")));
+    EXPECT_EQ(pages::childrenStarted() - before, 1);
+    const qint64 id = app.CurrentID;
+    const QString copies[] = {platform::tempFilePath(Verbaro::AssigneTempName(QStringLiteral("html"), id)),
+                              platform::tempFilePath(Verbaro::AssigneTempName(QStringLiteral("htm"), id)),
+                              platform::tempFilePath(Verbaro::AssigneTempHtmlPdf(QStringLiteral("htm"), id))};
+    for (const QString &copy : copies) EXPECT_FALSE(QFileInfo::exists(copy)) << qPrintable(copy);
+
+    testsupport::AddressCatcher browser;
+    w->AfficheDansNavigateur();
+    w->PrintThisDef();
+    w->writePageCopy(frmmain::PageCopy::PdfSource);
+    EXPECT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(pages::childrenStarted() - before, 1);
+    for (const QString &copy : copies) {
+        const QString text = testsupport::fileText(copy);
+        EXPECT_TRUE(text.contains("zztop") && text.contains("zzend")) << qPrintable(copy);
+        EXPECT_EQ(text.count(QLatin1String("<p class=\"x\">a b</p>")), 10'000) << qPrintable(copy);
     }
 }

@@ -127,6 +127,7 @@ TEST_F(SamplePictures, PicturesShowFromFoldersNamedWithReferences) {
         w = testsupport::windowOpening(sample, &box);
         ASSERT_TRUE(app.DB) << qPrintable(box);
         ASSERT_TRUE(show(QStringLiteral("article"))) << qPrintable(name);
+        w->writePageCopies();  // as the browser and print commands write them
         waitForPictures(w->HTMLDef());
         EXPECT_GT(js(w->HTMLDef(), "document.images[0].naturalWidth").toInt(), 0) << qPrintable(name);
         const QString stored = app.DB->scalar("SELECT def FROM Verbaro WHERE mot = 'article'").toString();
@@ -148,6 +149,7 @@ TEST_F(SamplePictures, PicturesShowFromFoldersNamedWithReferences) {
 
 TEST_F(SamplePictures, BrowserAndPrintCopiesPointAtThePictureFile) {
     ASSERT_TRUE(show(QStringLiteral("article")));
+    w->writePageCopies();
     const qint64 id = app.CurrentID;
     const QString expected =
         QDir(QFileInfo(path).absolutePath()).filePath(QStringLiteral("Lexique_img/article.svg"));
@@ -195,7 +197,7 @@ TEST_F(SamplePictures, EditingFieldsHoldAbsoluteLinksThatGoBackToTheStoredForm) 
     EXPECT_EQ(w->ImagesLocalesEnAbsolu(web), web);
 }
 
-// The printable page of "article" as the program writes it when it shows the entry: the style
+// The printable page of "article" as the program writes it when it is asked for: the style
 // sheet, then the table of the headword over its rule, the definition with its picture, and the
 // references and notes under the dictionary's own captions; the print page ends with the
 // dictionary's footer and the print script.
@@ -203,6 +205,7 @@ TEST_F(SamplePictures, PrintablePageOfArticleFollowsTheEntryTable) {
     app.Dico_StrRef = QStringLiteral("voir aussi");
     app.Dico_StrNotes = QStringLiteral("remarque & note");
     ASSERT_TRUE(show(QStringLiteral("article")));
+    w->writePageCopies();
     const qint64 id = app.CurrentID;
     const QString prefix = platform::folderUrl(QFileInfo(path).absolutePath());
     const QString pdfSource =
@@ -288,6 +291,7 @@ TEST(LinkedPicturesFolder, APageReadsNoPictureThroughTheLink) {
         EXPECT_FALSE(app.Msg_DossierImagesLien.isEmpty());
 
         ASSERT_TRUE(testsupport::clickEntry(*w, app, "piege")) << target;
+        w->writePageCopies();
         EXPECT_TRUE(waitUntil([&] {
             return testsupport::scriptValue(w->HTMLDef(),
                                             "Array.from(document.images).every(i => i.complete)")

@@ -15,6 +15,7 @@
 #include "links/logic/html_text_runs.h"
 #include "pages/definition_page.h"
 #include "pages/nesting_bound.h"
+#include "pages/parse_child.h"
 #include "pages/printable_page.h"
 #include "pages/script_free_copy.h"
 #include "printing/logic/pdf_pages.h"
@@ -29,7 +30,7 @@ QString repeated(const char *piece, int times) { return QString::fromUtf8(piece)
 
 // The size of the page's parse, its errors not recorded.
 TreeSize parsedSize(const QString &html) {
-    const PageParse parse(html.toUtf8(), QDeadlineTimer::Forever);
+    const PageParse parse(html.toUtf8(), ParseBudget::unbounded());
     return parse.output() ? treeSize(parse.output()->document) : TreeSize{-1, -1};
 }
 
@@ -128,7 +129,7 @@ TEST(DeepNesting, PagesWithinTheBoundAreLeftAsTheyAre) {
             repeated("<i>x</i>", 900),
     };
     for (const QString &page : pages)
-        EXPECT_TRUE(boundedDefinition(page, {}, QDeadlineTimer::Forever).html == page)
+        EXPECT_TRUE(boundedDefinition(page, {}, ParseBudget::unbounded()).html == page)
             << qPrintable(page.left(80));
 }
 
@@ -214,8 +215,19 @@ TEST(PageBound, EveryShapeStaysWithinTheBoundOfTheParsersOwnTree) {
         const Page page = buildPage(in, options);
         const QString printable =
             HTMLforPrinting({{}, "zzbound", {}, d.html, {}, d.html}, {"ref", "notes"}, {});
-        for (const QString &shown : {page.html(), scriptFreeCopy(page.browserCopy, places),
-                                     scriptFreeCopy(printable, places), clearedPage(d.html, places)}) {
+        // The page keeps its fields as it holds them, within the bound: the window's copies are
+        // made of them with no bounding of their own.
+        for (const QString *field : {&page.definition, &page.notes}) {
+            const TreeSize fieldSize = parsedSize(*field);
+            EXPECT_LE(fieldSize.deepest, kDeepestNesting) << d.name;
+            EXPECT_LE(fieldSize.elements, kMostElements) << d.name;
+        }
+        const QString keptPrintable = HTMLforPrinting({{}, "zzbound", {}, page.definition, {}, page.notes},
+                                                      {"ref", "notes"}, {}, Parts::Bounded);
+        for (const QString &shown :
+             {page.html(), scriptFreeCopy(page.browserCopy, places), scriptFreeCopy(printable, places),
+              clearedPage(d.html, places), scriptFreeCopy(page.browserCopy, places, {}, Parts::Bounded),
+              scriptFreeCopy(keptPrintable, places, {}, Parts::Bounded)}) {
             const TreeSize shownSize = parsedSize(shown);
             EXPECT_GT(shownSize.elements, 0) << d.name;
             EXPECT_LE(shownSize.deepest, kDeepestNesting + 8) << d.name;
@@ -236,8 +248,8 @@ TEST(PageBound, ElementsLeftOutGoWithTheirEndTags) {
     const QString many = QString("<span>x</span>").repeated(200'000);
     for (const QString &inner : {deep, many}) {
         const QString html = "<div id=a><p>top</p>" + inner + "<i>after</i></div><p id=z>z</p>";
-        // (with no deadline: the test is about what is left out, not about a machine's speed)
-        const BoundedHtml bounded = boundedDefinition(html, {}, QDeadlineTimer::Forever);
+        // (with no bound of work: the test is about what is left out, not about a machine's speed)
+        const BoundedHtml bounded = boundedDefinition(html, {}, ParseBudget::unbounded());
         EXPECT_GT(bounded.leftOut, 0);
         EXPECT_FALSE(bounded.asText);
         for (const char *name : {"div", "span", "p", "i"})
@@ -255,7 +267,8 @@ TEST(PageBound, ElementsLeftOutGoWithTheirEndTags) {
 }
 
 // Markup that nests nothing alone but builds rows of the page's own table in its cell: the page
-// keeps within the bound all the same.
+// keeps within the bound all the same, all its parses (the page, then its fields, then the page
+// again) made in one child of the program's.
 TEST(PageBound, AFieldReadInThePagesCellKeepsWithinTheBound) {
     for (const char *piece : {"<tr>", "<td>", "</td><td>", "</table><div>"}) {
         EntryRow row;
@@ -266,7 +279,9 @@ TEST(PageBound, AFieldReadInThePagesCellKeepsWithinTheBound) {
         in.row = row;
         PageOptions options;
         in.values = pageValues(row, options);
+        const qint64 before = childrenStarted();
         const Page page = buildPage(in, options);
+        EXPECT_EQ(childrenStarted() - before, 1) << piece;
         const TreeSize size = parsedSize(page.html());
         EXPECT_LE(size.elements, kMostElements) << piece;
         EXPECT_LE(size.deepest, kDeepestNesting) << piece;
@@ -278,17 +293,73 @@ TEST(PageBound, AFieldReadInThePagesCellKeepsWithinTheBound) {
 // the definition then keeps its text.
 TEST(PageBound, AParsePastItsBudgetGivesNoTreeAndTheTextStays) {
     const QByteArray reopened = pathological::reopenedFormatting().toUtf8();
-    const PageParse capped(reopened, QDeadlineTimer::Forever, std::size_t(32) << 20);
+    ParseBudget memory = ParseBudget::unbounded();
+    memory.memory = std::size_t(32) << 20;
+    const PageParse capped(reopened, memory);
     EXPECT_EQ(capped.output(), nullptr);
     EXPECT_LE(capped.peakBytes(), std::size_t(32) << 20);
-    const PageParse late(reopened, QDeadlineTimer(0));
+    ParseBudget none = ParseBudget::unbounded();
+    none.work = -1;
+    const PageParse late(reopened, none);
     EXPECT_EQ(late.output(), nullptr);
     const PageParse small(QByteArrayLiteral("<p>a<b>b</b></p>"));
     ASSERT_NE(small.output(), nullptr);
     EXPECT_EQ(treeSize(small.output()->document).elements, 5);  // html, head, body, p, b
 
-    const BoundedHtml text =
-        boundedDefinition("<p>top</p><b>a &amp; b</b> < c<!-- x -->", {}, QDeadlineTimer(0));
+    const BoundedHtml text = boundedDefinition("<p>top</p><b>a &amp; b</b> < c<!-- x -->", {}, none);
     EXPECT_TRUE(text.asText);
     EXPECT_EQ(text.html, "topa &amp; b &lt; c");
+}
+
+namespace {
+
+// A meter of work that grows by one each time the parse reads it: like the parse's processor
+// time, only the parse's own work moves it, and it moves the same way at every parse of a page.
+qint64 readings = 0;
+qint64 countedWork() { return ++readings; }
+
+}  // namespace
+
+// The parse's budget is its own work, never the time that passes: the same page gives the same
+// result at every parse, whatever else the machine does. A page whose work reaches the budget
+// parses, and one unit more of work than the budget does not, in the program's process and in
+// the child a long page is parsed in.
+TEST(PageBound, ThePagesOwnWorkDecidesItsParse) {
+    const QString marquees = "<p>top</p>" + repeated("<marquee>", 50'000) + "deep";
+    ASSERT_GT(marquees.size(), kParsedInProcess);
+    ParseBudget counted = ParseBudget::unbounded();
+    counted.meter = &countedWork;
+    const qint64 work = PageParse(QByteArrayLiteral("<!DOCTYPE html>") + marquees.toUtf8(), counted).work();
+    ASSERT_GT(work, 1);
+    for (int time = 0; time < 3; ++time) {
+        SCOPED_TRACE(time);
+        counted.work = work;
+        EXPECT_NE(PageParse(QByteArrayLiteral("<!DOCTYPE html>") + marquees.toUtf8(), counted).output(),
+                  nullptr);
+        const BoundedHtml within = boundedDefinition(marquees, {}, counted);
+        EXPECT_FALSE(within.asText);
+        EXPECT_GT(within.leftOut, 0);
+        EXPECT_TRUE(within.html.contains("deep"));
+        counted.work = work - 1;
+        EXPECT_EQ(PageParse(QByteArrayLiteral("<!DOCTYPE html>") + marquees.toUtf8(), counted).output(),
+                  nullptr);
+        EXPECT_TRUE(boundedDefinition(marquees, {}, counted).asText);
+    }
+    // Within the program's own budget of work, the page shows formatted, bounded.
+    const BoundedHtml shown = boundedDefinition(marquees);
+    EXPECT_FALSE(shown.asText);
+    EXPECT_GT(shown.leftOut, 0);
+}
+
+// A parse records no errors: a page of a million of them (end tags that close nothing, each one
+// an error the parser would record with a copy of its stack of open elements) parses within a
+// budget of memory its errors alone would pass many times.
+TEST(PageBound, AParseRecordsNoErrors) {
+    const QByteArray errors = "<div><p>a" + QByteArray("</x>").repeated(1'000'000);
+    ParseBudget small = ParseBudget::unbounded();
+    small.memory = std::size_t(8) << 20;
+    const PageParse parse(errors, small);
+    ASSERT_NE(parse.output(), nullptr);
+    EXPECT_EQ(treeSize(parse.output()->document).elements, 5);  // html, head, body, div, p
+    EXPECT_LT(parse.peakBytes(), std::size_t(1) << 20);
 }

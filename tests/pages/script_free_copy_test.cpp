@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QSet>
 #include <functional>
+#include <vector>
 
 #include "app/print_qstring.h"
 #include "pages/hostile_pages.h"
+#include "pages/nesting_bound.h"
 #include "platform/file_url.h"
 #include "support/test_support.h"
 
@@ -271,4 +273,62 @@ TEST_F(ClearedCopies, ThePolicyComesFirstInTheHeadAndAllowsOnlyTheCopysOwnScript
         QCryptographicHash::hash("window.print();", QCryptographicHash::Sha256).toBase64());
     EXPECT_TRUE(print.contains(QStringLiteral("script-src 'sha256-") + hash + QStringLiteral("';")))
         << qPrintable(print);
+}
+
+namespace {
+
+// The first element of that tag in the page's parse, walked with a stack of its own.
+const GumboNode *firstElement(const GumboNode *root, GumboTag tag) {
+    std::vector<const GumboNode *> nodes{root};
+    while (!nodes.empty()) {
+        const GumboNode *node = nodes.back();
+        nodes.pop_back();
+        const GumboVector *children = node->type == GUMBO_NODE_DOCUMENT  ? &node->v.document.children
+                                      : node->type == GUMBO_NODE_ELEMENT ? &node->v.element.children
+                                                                         : nullptr;
+        if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == tag) return node;
+        for (unsigned i = children ? children->length : 0; i-- > 0;)
+            nodes.push_back(static_cast<const GumboNode *>(children->data[i]));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Both writers of a parsed tree (a field written within the bound, and a copy) escape its text
+// and attribute values by one rule, so that what they write parses back to the characters the
+// tree held: "&", "<", ">" and the no-break space as references everywhere, the quote within
+// an attribute.
+TEST_F(ClearedCopies, TreeWritersWriteTextAndValuesThatParseBackAsTheyWere) {
+    const struct {
+        const char *given;
+        bool attribute;
+        const char *written;
+    } cases[] = {
+        {"a & b", false, "a &amp; b"},      {"a < b > c", false, "a &lt; b &gt; c"},
+        {"\"q\" 'a'", false, "\"q\" 'a'"},  {"x\u00a0y", false, "x&nbsp;y"},
+        {"a & b", true, "a &amp; b"},       {"<\"q\"> 'a'", true, "&lt;&quot;q&quot;&gt; 'a'"},
+        {"x\u00a0y é", true, "x&nbsp;y é"}, {"", true, ""},
+    };
+    for (const auto &c : cases) {
+        QString out = "kept:";
+        escapeInto(out, QString::fromUtf8(c.given), c.attribute);
+        EXPECT_EQ(out, "kept:" + QString::fromUtf8(c.written)) << c.given << " " << c.attribute;
+    }
+    const QString field =
+        "<p title='&lt;&quot;x&quot; &amp; y&gt;&nbsp;'>a &lt; b &amp; c &gt; \"d\"&nbsp;&amp;lt;</p>";
+    const QString written[] = {boundedDefinition(field, {}, {}, true).html, clearedPage(field, places)};
+    for (const QString &html : written) {
+        SCOPED_TRACE(qPrintable(html));
+        const PageParse parse(html.toUtf8());
+        ASSERT_NE(parse.output(), nullptr);
+        const GumboNode *p = firstElement(parse.output()->document, GUMBO_TAG_P);
+        ASSERT_NE(p, nullptr);
+        const GumboAttribute *title = gumbo_get_attribute(&p->v.element.attributes, "title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(QString::fromUtf8(title->value), QString::fromUtf8("<\"x\" & y>\u00a0"));
+        ASSERT_EQ(p->v.element.children.length, 1u);
+        const auto *text = static_cast<const GumboNode *>(p->v.element.children.data[0]);
+        EXPECT_EQ(QString::fromUtf8(text->v.text.text), QString::fromUtf8("a < b & c > \"d\"\u00a0&lt;"));
+    }
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 
 #include "platform/database.h"
+#include "platform/engine_network.h"
 
 namespace testsupport {
 
@@ -156,6 +158,17 @@ void isolateUserFolders() {
 QString isolatedHome() { return homeRoot(); }
 
 QString sourceDir() { return QStringLiteral(VERBARO_SOURCE_DIR); }
+void prepareWidgetProgram() {
+    isolateUserFolders();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The HTML engine behind the same network wall as the program's.
+    platform::wallOffEngineNetwork();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt's own file dialogs, whatever desktop the program runs on.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
 QString binaryDir() { return QStringLiteral(VERBARO_BINARY_DIR); }
 
 void allowTriggers(platform::Database &db) {

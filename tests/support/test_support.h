@@ -76,6 +76,11 @@ QByteArray pdfDocument(const QString &text);
 // Called once by the test mains before anything else.
 void isolateUserFolders();
 
+// What a program of the real widgets and HTML engine sets before its QApplication: its user
+// folders isolated, the offscreen platform unless a display was chosen, the engine behind the
+// program's network wall, and Qt's own file dialogs.
+void prepareWidgetProgram();
+
 // The root of the throw-away home made by isolateUserFolders().
 QString isolatedHome();
 

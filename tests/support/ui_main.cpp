@@ -5,20 +5,13 @@
 #include <QApplication>
 #include <QDir>
 
-#include "platform/engine_network.h"
 #include "platform/resources_folder.h"
 #include "support/modal_watch.h"
 #include "support/test_support.h"
 
 int main(int argc, char **argv) {
-    testsupport::isolateUserFolders();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The HTML engine behind the same network wall as the program's.
-    platform::wallOffEngineNetwork();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // Qt's own file dialogs, whatever desktop the tests run on: the tests answer them.
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    // (Qt's own file dialogs: the tests answer them)
+    testsupport::prepareWidgetProgram();
     QApplication app(argc, argv);
     // The rich-text editor and the gauge scripts copied beside the program by the build, one
     // folder above the tests.

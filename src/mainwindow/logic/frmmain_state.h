@@ -18,6 +18,14 @@ namespace mainwindow {
 // Field numbers of the editing fields.
 enum FieldNumber : qint64 { FieldMot = 1, FieldDef = 2, FieldRef = 3, FieldNotes = 4, FieldTag = 5 };
 
+// What the shown entry's copies (browser copy, print page, PDF source page) are made of, kept
+// from its showing: each is written when its command asks for it.
+struct ShownCopies {
+    qint64 id = 0;                          // 0: no copies (the properties row, or no entry shown)
+    QString definition, references, notes;  // as the shown page holds them
+    QString headword, alignment, pictureFile, pictureSize;
+};
+
 struct FrmMainState {
     bool misConnected = false;
     std::unique_ptr<QProcess> ShellAudio;
@@ -26,6 +34,7 @@ struct FrmMainState {
     QString rapport_erreurs;
     QString contenu;
     QString contenuweb;
+    ShownCopies shownCopies;
     bool ImportEncours = false;
     QString URL_externe;
     bool PremiereFois = false;
