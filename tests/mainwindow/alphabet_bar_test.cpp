@@ -1,6 +1,6 @@
 // The alphabet bar on the real window: its titles per dictionary language, its selection, and
 // a click on a segment listing exactly the entries of that segment of a real dictionary.
-#include "mainwindow/logic/alphabet_bar.h"
+#include "mainwindow/list/logic/alphabet_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "dictionary/entries/alphabet_tables.h"
 #include "dictionary/entries/entry_list.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/alphabet_listing.h"
+#include "mainwindow/list/logic/alphabet_listing.h"
 #include "support/dictionary_fixture.h"
 #include "support/list_rows.h"
 #include "support/test_support.h"

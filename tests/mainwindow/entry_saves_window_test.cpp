@@ -20,7 +20,7 @@
 #include "i18n/language_switch.h"
 #include "list_window_fixture.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/alphabet_listing.h"
+#include "mainwindow/list/logic/alphabet_listing.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"

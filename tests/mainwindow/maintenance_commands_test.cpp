@@ -10,7 +10,7 @@
 #include "dictionary/copies/backup.h"
 #include "dictionary/file/dico_file.h"
 #include "list_window_fixture.h"
-#include "mainwindow/logic/close_geometry.h"
+#include "mainwindow/commands/logic/close_geometry.h"
 #include "platform/database.h"
 #include "support/dated_file.h"
 #include "support/small_disk.h"

@@ -11,8 +11,8 @@
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/menu_table.h"
-#include "mainwindow/menu_items.h"
+#include "mainwindow/window/logic/menu_table.h"
+#include "mainwindow/window/menu_items.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/menu_table.h"
+#include "mainwindow/window/logic/menu_table.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "dialogs/infobox.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/recent_menu.h"
+#include "mainwindow/window/recent_menu.h"
 #include "support/box_reader.h"
 #include "support/test_support.h"
 

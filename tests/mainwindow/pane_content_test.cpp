@@ -13,8 +13,8 @@
 
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
+#include "mainwindow/editor/logic/field_keys.h"
 #include "mainwindow/editor_window_fixture.h"
-#include "mainwindow/logic/field_keys.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
 #include "support/box_reader.h"

@@ -1,5 +1,5 @@
 // The alphabet bar's titles per dictionary language and the headword test after a save.
-#include "mainwindow/logic/alphabet_bar.h"
+#include "mainwindow/list/logic/alphabet_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The alphabet bar's filter, run against a real encrypted dictionary file: for each kind of
 // segment, exactly which entries the clause lists and in which order.
-#include "mainwindow/logic/alphabet_filter.h"
+#include "mainwindow/list/logic/alphabet_filter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "dictionary/entries/sortkey.h"
-#include "mainwindow/logic/alphabet_bar.h"
+#include "mainwindow/list/logic/alphabet_bar.h"
 #include "platform/database.h"
 #include "support/test_support.h"
 

@@ -1,5 +1,5 @@
 // The sign groups and the kana-by-kana listing, run on real dictionaries.
-#include "mainwindow/logic/alphabet_listing.h"
+#include "mainwindow/list/logic/alphabet_listing.h"
 
 #include <gtest/gtest.h>
 

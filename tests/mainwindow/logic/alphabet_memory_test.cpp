@@ -6,9 +6,9 @@
 
 #include "app/verbaro.h"
 #include "dictionary/entries/headword_index.h"
-#include "mainwindow/logic/alphabet_bar.h"
-#include "mainwindow/logic/alphabet_filter.h"
-#include "mainwindow/logic/alphabet_listing.h"
+#include "mainwindow/list/logic/alphabet_bar.h"
+#include "mainwindow/list/logic/alphabet_filter.h"
+#include "mainwindow/list/logic/alphabet_listing.h"
 #include "support/dictionary_fixture.h"
 #include "support/random_entries.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
 // The attachment row's places: the editor's twelve buttons at fixed places at the top right,
 // with the widths the heading line leaves room for, and the reading row beside the alphabet
 // bar or in a strip above the viewer.
-#include "mainwindow/logic/attachment_row.h"
+#include "mainwindow/editor/logic/attachment_row.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "mainwindow/logic/dynamic_menu_items.h"
+#include "mainwindow/window/logic/dynamic_menu_items.h"
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/logic/menu_table.h"
+#include "mainwindow/window/logic/menu_table.h"
 #include "pages/field_limits.h"
 
 using namespace mainwindow::menus;

@@ -4,11 +4,11 @@
 
 #include "app/verbaro.h"
 #include "i18n/language_switch.h"
-#include "mainwindow/logic/field_keys.h"
-#include "mainwindow/logic/field_menus.h"
-#include "mainwindow/logic/interface_texts.h"
-#include "mainwindow/logic/snippet_popup.h"
-#include "mainwindow/logic/tag_field.h"
+#include "mainwindow/editor/logic/field_keys.h"
+#include "mainwindow/editor/logic/field_menus.h"
+#include "mainwindow/editor/logic/snippet_popup.h"
+#include "mainwindow/editor/logic/tag_field.h"
+#include "mainwindow/window/logic/interface_texts.h"
 
 using namespace mainwindow;
 

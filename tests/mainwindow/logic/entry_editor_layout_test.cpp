@@ -1,13 +1,13 @@
 // The entry editor's presentation as data: the worked layout of an 800-pixel window, the
 // attachment row of a 1000-pixel one, the attachment buttons and field locks by mode and
 // rights, the heading colours, the tag frame's caption and the first visual field.
-#include "mainwindow/logic/entry_editor_layout.h"
+#include "mainwindow/editor/logic/entry_editor_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <QHash>
 
-#include "mainwindow/logic/field_keys.h"
+#include "mainwindow/editor/logic/field_keys.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The entry list's model: rows with a hidden ID, headword, tag and visible flag.
-#include "mainwindow/logic/entry_list_model.h"
+#include "mainwindow/list/logic/entry_list_model.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "dictionary/entries/entry_list.h"
 #include "dictionary/entries/headword_index.h"
-#include "mainwindow/logic/alphabet_listing.h"
+#include "mainwindow/list/logic/alphabet_listing.h"
 #include "pages/field_limits.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"

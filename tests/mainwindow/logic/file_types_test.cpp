@@ -1,4 +1,4 @@
-#include "mainwindow/logic/file_types.h"
+#include "mainwindow/editor/logic/file_types.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/logic/interface_texts.h"
+#include "mainwindow/window/logic/interface_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/logic/menu_table.h"
+#include "mainwindow/window/logic/menu_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "app/verbaro.h"
-#include "mainwindow/logic/dynamic_menu_items.h"
+#include "mainwindow/window/logic/dynamic_menu_items.h"
 #include "platform/builtin_picture_table.h"
 
 using namespace mainwindow::menus;

@@ -1,4 +1,4 @@
-#include "mainwindow/logic/outside_programs.h"
+#include "mainwindow/window/logic/outside_programs.h"
 
 #include <gtest/gtest.h>
 

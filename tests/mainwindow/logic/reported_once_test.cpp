@@ -1,5 +1,5 @@
 // The set that tells each attachment failure once per opening of a dictionary.
-#include "mainwindow/logic/reported_once.h"
+#include "mainwindow/page/logic/reported_once.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/logic/search_prompt.h"
+#include "mainwindow/list/logic/search_prompt.h"
 
 #include <gtest/gtest.h>
 

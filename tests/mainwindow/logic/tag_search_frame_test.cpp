@@ -1,6 +1,6 @@
 // The frame of the tag colour buttons in the search by tag: right of the value field where it
 // covers none of the bottom bar's controls, else in the row of the searched fields.
-#include "mainwindow/logic/tag_search_frame.h"
+#include "mainwindow/list/logic/tag_search_frame.h"
 
 #include <gtest/gtest.h>
 
