@@ -9,7 +9,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "list_window_fixture.h"
+#include "mainwindow/list_window_fixture.h"
 #include "platform/temp_folder.h"
 
 using namespace testsupport;

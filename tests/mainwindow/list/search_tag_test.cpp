@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <QImage>
 
-#include "list_window_fixture.h"
+#include "mainwindow/list_window_fixture.h"
 #include "support/control_overlaps.h"
 
 using testsupport::ListWindowTest;

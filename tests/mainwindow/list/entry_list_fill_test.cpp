@@ -6,7 +6,7 @@
 #include <QHeaderView>
 
 #include "dictionary/file/properties_record.h"
-#include "list_window_fixture.h"
+#include "mainwindow/list_window_fixture.h"
 #include "platform/database.h"
 #include "properties/creerdico.h"
 

@@ -8,7 +8,7 @@
 #include <QFile>
 
 #include "dictionary/file/recent_dictionaries.h"
-#include "list_window_fixture.h"
+#include "mainwindow/list_window_fixture.h"
 #include "platform/database.h"
 
 using namespace testsupport;

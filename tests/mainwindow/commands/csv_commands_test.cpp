@@ -15,7 +15,7 @@
 #include <deque>
 #include <functional>
 
-#include "list_window_fixture.h"
+#include "mainwindow/list_window_fixture.h"
 #include "platform/special_folders.h"
 #include "support/modal_script.h"
 #include "support/small_disk.h"

@@ -3,7 +3,7 @@
 // editor mode and the entry commands refused with the damage as the reason.
 #include <QAction>
 
-#include "list_window_fixture.h"
+#include "mainwindow/list_window_fixture.h"
 #include "mainwindow/logic/entry_commands.h"
 #include "platform/database.h"
 

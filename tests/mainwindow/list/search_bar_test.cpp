@@ -1,7 +1,7 @@
 // The search bar of the main window over a real dictionary, driven through its controls: the
 // options and their rules, every search mode and field, typed quotes and wildcards, the keys
 // and type-ahead of the search field, and the search prompt of the menu.
-#include "list_window_fixture.h"
+#include "mainwindow/list_window_fixture.h"
 
 using testsupport::ListWindowTest;
 using testsupport::PromptAnswers;

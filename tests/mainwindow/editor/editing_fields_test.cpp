@@ -17,9 +17,9 @@
 #include <QWheelEvent>
 
 #include "app/verbaro.h"
-#include "editor_window_fixture.h"
-#include "list_window_fixture.h"
+#include "mainwindow/editor_window_fixture.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/list_window_fixture.h"
 #include "support/wait_until.h"
 
 namespace {
