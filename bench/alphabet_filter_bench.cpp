@@ -13,7 +13,7 @@
 
 #include "bench_dictionary.h"
 #include "dictionary/entries/sortkey.h"
-#include "mainwindow/logic/alphabet_filter.h"
+#include "mainwindow/list/logic/alphabet_filter.h"
 #include "platform/database.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/restore.h"
 #include "dictionary/entries/entry_list.h"
-#include "mainwindow/logic/entry_list_model.h"
+#include "mainwindow/list/logic/entry_list_model.h"
 
 namespace {
 

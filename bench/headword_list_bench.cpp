@@ -20,8 +20,8 @@
 #include "dictionary/file/dico_file.h"
 #include "links/kept_linker.h"
 #include "links/logic/entry_links.h"
-#include "mainwindow/logic/alphabet_filter.h"
-#include "mainwindow/logic/entry_list_model.h"
+#include "mainwindow/list/logic/alphabet_filter.h"
+#include "mainwindow/list/logic/entry_list_model.h"
 #include "platform/database.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QFont>
 
 #include "mainwindow/control_events.h"
+#include "mainwindow/editor/logic/field_keys.h"
 #include "mainwindow/frmmain_make.h"
-#include "mainwindow/logic/field_keys.h"
 #include "platform/widgets/builtin_pictures.h"
 
 namespace mainwindow {

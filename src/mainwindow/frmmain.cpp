@@ -11,10 +11,10 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/widgets/long_run.h"
+#include "mainwindow/commands/structure_proof_box.h"
 #include "mainwindow/control_events.h"
-#include "mainwindow/entry_list_delegate.h"
-#include "mainwindow/structure_proof_box.h"
-#include "mainwindow/tag_search_frame.h"
+#include "mainwindow/list/entry_list_delegate.h"
+#include "mainwindow/list/tag_search_frame.h"
 
 namespace {
 QPointer<frmmain> theMainWindow;

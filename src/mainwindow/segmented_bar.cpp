@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-#include "mainwindow/logic/dynamic_menu_items.h"
+#include "mainwindow/window/logic/dynamic_menu_items.h"
 
 namespace mainwindow {
 

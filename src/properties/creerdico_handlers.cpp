@@ -26,7 +26,7 @@
 #include "dialogs/prompts.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/widgets/boxes.h"
-#include "mainwindow/logic/menu_table.h"
+#include "mainwindow/window/logic/menu_table.h"
 #include "platform/desktop.h"
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"

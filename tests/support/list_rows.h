@@ -6,7 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/entries/entry_list.h"
-#include "mainwindow/logic/entry_list_model.h"
+#include "mainwindow/list/logic/entry_list_model.h"
 #include "platform/database.h"
 
 namespace testsupport {
