@@ -8,7 +8,7 @@
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/structure_proof.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/logic/entry_list_model.h"
+#include "mainwindow/list/logic/entry_list_model.h"
 #include "support/box_reader.h"
 #include "support/viewer_window.h"
 
