@@ -6,6 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/copies/database_copy.h"
+#include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_file.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
