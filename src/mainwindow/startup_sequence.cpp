@@ -16,7 +16,7 @@
 #include "app/widgets/settings_ui.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
-#include "dictionary/file/delivered_dictionary.h"
+#include "dictionary/copies/delivered_dictionary.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"

@@ -20,7 +20,7 @@
 #include "dialogs/askbox.h"
 #include "dialogs/infobox.h"
 #include "dialogs/inputlangue.h"
-#include "dictionary/file/delivered_dictionary.h"
+#include "dictionary/copies/delivered_dictionary.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"

@@ -1,4 +1,4 @@
-#include "dictionary/file/delivered_dictionary.h"
+#include "dictionary/copies/delivered_dictionary.h"
 
 #include <QDir>
 #include <QFile>
