@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/database.h"
+#include "platform/file_copy_loop.h"
 #include "platform/sha256.h"
 
 namespace dico {

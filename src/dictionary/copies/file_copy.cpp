@@ -9,6 +9,7 @@
 #include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_file.h"
 #include "platform/database.h"
+#include "platform/file_copy_loop.h"
 #include "platform/file_errors.h"
 
 namespace dico {
