@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "app/verbaro.h"
-#include "dictionary/copies/backup.h"
 #include "dictionary/copies/file_copy.h"
 #include "platform/small_records.h"
 
