@@ -5,7 +5,7 @@
 #include "app/config_folder.h"
 #include "platform/small_records.h"
 
-namespace dico {
+namespace app {
 
 QString openingMarkerPath() { return appconfig::configFilePath(QStringLiteral("opening.marker")); }
 
@@ -22,4 +22,4 @@ QString leftOpeningMarker() {
 
 void removeOpeningMarker() { QFile::remove(openingMarkerPath()); }
 
-}  // namespace dico
+}  // namespace app

@@ -5,7 +5,7 @@
 // asks before opening it again.
 #include <QString>
 
-namespace dico {
+namespace app {
 
 // The marker file, beside the settings file.
 QString openingMarkerPath();
@@ -19,4 +19,4 @@ QString leftOpeningMarker();
 
 void removeOpeningMarker();
 
-}  // namespace dico
+}  // namespace app

@@ -677,6 +677,21 @@ struct BlobHandle {
 
 void Database::writeBlob(const QString &table, const QString &column, qint64 rowid, const QByteArray &data,
                          int chunkSize) {
+    qint64 offset = 0;
+    writeBlobInPieces(
+        table, column, rowid, data.size(),
+        [&](char *piece, int size) {
+            const qint64 n = qMin<qint64>(size, data.size() - offset);
+            std::memcpy(piece, data.constData() + offset, size_t(n));
+            offset += n;
+            return n;
+        },
+        {}, chunkSize);
+}
+
+bool Database::writeBlobInPieces(const QString &table, const QString &column, qint64 rowid, qint64 length,
+                                 const std::function<qint64(char *, int)> &next,
+                                 const std::function<void(int)> &written, int chunkSize) {
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
     reconnectIfStopped();
     if (chunkSize <= 0) chunkSize = 1000;
@@ -685,17 +700,26 @@ void Database::writeBlob(const QString &table, const QString &column, qint64 row
     int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 1,
                                &h.blob);
     if (rc != SQLITE_OK) fail(rc);
-    if (sqlite3_blob_bytes(h.blob) != data.size())
+    if (sqlite3_blob_bytes(h.blob) != length)
         throw DatabaseError(QStringLiteral("the BLOB cell does not have the size of the data"));
-    for (qsizetype offset = 0; offset < data.size(); offset += chunkSize) {
-        const int n = int(qMin<qsizetype>(chunkSize, data.size() - offset));
-        rc = sqlite3_blob_write(h.blob, data.constData() + offset, n, int(offset));
+    QByteArray piece(int(qMin<qint64>(chunkSize, qMax<qint64>(length, 1))), Qt::Uninitialized);
+    bool whole = true;
+    for (qint64 offset = 0; offset < length;) {
+        const qint64 n = next(piece.data(), int(qMin<qint64>(piece.size(), length - offset)));
+        if (n <= 0) {
+            whole = false;
+            break;
+        }
+        rc = sqlite3_blob_write(h.blob, piece.constData(), int(n), int(offset));
         if (rc != SQLITE_OK) fail(rc);
+        offset += n;
+        if (written) written(int(n));
     }
     rc = sqlite3_blob_close(h.blob);
     h.blob = nullptr;
     if (writing_) endWritesIfDone();
     if (rc != SQLITE_OK) fail(rc);
+    return whole;
 }
 
 int Database::blobSize(const QString &table, const QString &column, qint64 rowid) {

@@ -214,6 +214,14 @@ public:
     // (write zeroblob(n) first); the data is written in pieces of at most chunkSize bytes.
     void writeBlob(const QString &table, const QString &column, qint64 rowid, const QByteArray &data,
                    int chunkSize = 1000);
+    // The same from a source read piece by piece, so that the data is never held whole: the cell
+    // must hold a BLOB of `length` bytes; `next` puts the next piece, at most `size` bytes, at
+    // `data` and gives its length, and `written` (optional) is told the length of each piece once
+    // it is in the cell. A piece of no byte (the source ended or failed) stops the write: false,
+    // the cell left partly written. Throws DatabaseError as writeBlob does.
+    bool writeBlobInPieces(const QString &table, const QString &column, qint64 rowid, qint64 length,
+                           const std::function<qint64(char *data, int size)> &next,
+                           const std::function<void(int size)> &written = {}, int chunkSize = 1000);
     int blobSize(const QString &table, const QString &column, qint64 rowid);
     QByteArray readBlob(const QString &table, const QString &column, qint64 rowid);
 

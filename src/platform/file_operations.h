@@ -1,8 +1,9 @@
 #pragma once
 // The file-system operations that copies, restores, the rotation of backup copies and saves
-// under another name share: plain-item checks, moves, whole copies of files and trees, deletion
-// of trees, flushing to the disk, and what identifies a file's state. Links are never followed:
-// a link is an item of its own.
+// under another name share: plain-item checks, moves, listings, plain reads, deletion of trees,
+// flushing to the disk, and what identifies a file's state (the whole copies of files and trees
+// are file_copy_loop.h's, the marks of work in progress work_lock.h's). Links are never
+// followed: a link is an item of its own.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
-namespace platform {
+#include "platform/work_lock.h"
 
-class Sha256;
+namespace platform {
 
 std::filesystem::path fsPath(const QString &path);
 QString qPath(const std::filesystem::path &path);
@@ -40,55 +41,6 @@ std::optional<WorkingNameParts> parseWorkingName(const QString &name);
 
 // True when `name` is a name that workingName gives to an item named `base` with `tag`.
 bool isWorkingNameOf(const QString &name, const QString &base, const QString &tag);
-
-// Marks a piece of work (a restore) as running in this program while it lives, under a
-// key of its own: the sweeps of working names leave what it is making alone.
-class RunningWork {
-public:
-    explicit RunningWork(const QString &key);
-    ~RunningWork();
-    RunningWork(const RunningWork &) = delete;
-    RunningWork &operator=(const RunningWork &) = delete;
-    static bool isRunning(const QString &key);
-
-private:
-    QString key_;
-};
-
-// The mark of a working file that live work is writing: a lock on one byte of it, apart from
-// the bytes the database engine locks, held by a descriptor of the file (an open-file-description
-// lock: it follows the file through its renames, holds against every other descriptor, of this
-// process as of others, and goes when the descriptor is closed or its process ends). The work
-// takes it as it creates the file and holds it until it is done with the file (renamed into
-// place, or removed); a sweep of leftovers removes a working file only when no one holds it.
-class WorkLock {
-public:
-    WorkLock() = default;
-    ~WorkLock() { release(); }
-    WorkLock(WorkLock &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    WorkLock &operator=(WorkLock &&other) noexcept;
-    WorkLock(const WorkLock &) = delete;
-    WorkLock &operator=(const WorkLock &) = delete;
-
-    // Marks the file open for writing `fd`, just created, as work in progress (a descriptor of
-    // its own is kept: `fd` may be closed). False, with errno set, when a sweep holds the file
-    // or has removed it meanwhile (EBUSY, ENOENT) or the lock could not be taken; a file system
-    // that keeps no locks leaves the file unmarked, which is no failure.
-    bool take(int fd);
-    bool held() const { return fd_ >= 0; }
-    void release();
-
-private:
-    int fd_ = -1;
-};
-
-// True when live work (of any process, this one included) holds the regular file at `path`.
-bool workInProgress(const QString &path);
-
-// Removes the regular file at `path` unless live work holds it: the sweep holds the file's mark
-// itself while it removes it, so that work cannot take up a file that is going. True when the
-// file was removed.
-bool removeUnlessInProgress(const QString &path);
 
 // The kind of an item met listing a folder, a link being a link: as the listing gives it where
 // the file system tells it there (no look at the item), else by a look at the item (none when it
@@ -204,37 +156,6 @@ struct FileFailure {
     explicit operator bool() const { return bool(error); }
     QString reason() const;  // the system's words
 };
-
-// Copies a regular file (a link as a link) to `dest` through a working name beside it, flushed to
-// the disk and only then renamed over a file there, the folder flushed after: a crash leaves the
-// file that was under `dest` or the whole copy. The copy keeps the source's permissions. The
-// system's own error of a failure: a full disk is ENOSPC. The working file holds the work lock
-// (WorkLock) from its creation; with `kept`, the lock goes on to the caller, held on the file now
-// under `dest`.
-FileFailure copyFileWhole(const QString &source, const QString &dest, WorkLock *kept = nullptr);
-
-// What a copy of a regular file does besides copying it whole.
-struct CopyOptions {
-    qint64 length = -1;         // the first `length` bytes only (all when negative or beyond the end)
-    Sha256 *hash = nullptr;     // given every byte written, in order, as it is copied
-    qint64 *written = nullptr;  // receives the number of bytes written
-};
-
-// Copies the regular file `source` (a link to one is followed; anything else is refused, EINVAL)
-// to `dest` as copyFileWhole does: through a working name beside it, holding the work lock from
-// its creation, renamed over a file there only once whole. The long copy ticks as it goes
-// (work_tick.h). The copy is whole only when the source kept, to the end of the copy, the length,
-// times and place it had when the copy began: one written, cut short or grown meanwhile fails
-// (EIO). A failure names `source` when it could not be read or changed, else `dest`.
-FileFailure copyRegularFile(const QString &source, const QString &dest, const CopyOptions &options = {},
-                            WorkLock *kept = nullptr);
-
-// Copies a file to `dest` (inside it when `dest` is a folder, else to that path), or every item
-// of a folder into the folder `dest`, sub-folders as sub-folders, links as links, handing control
-// back after each item. The items of a folder go straight to their own names where those are free
-// (the folder being made carries the working mark, so that any name a file has fits), over an
-// item there through a working name. Stops at the first failure; what was copied before stays.
-FileFailure copyItem(const QString &source, const QString &dest);
 
 // Deletes `path` with everything in it (a plain file as it is; a link as an item of its own,
 // never followed). The first failure (none when there was nothing to delete or all went): with

@@ -14,7 +14,7 @@
 
 #include "support/test_support.h"
 
-using namespace dico;
+using namespace app;
 
 // A marker written is read back whole, and none is left once removed; anything under the
 // marker's name that is not a regular file of a marker's size is no marker, and a FIFO there

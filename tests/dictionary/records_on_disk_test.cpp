@@ -9,9 +9,9 @@
 #include <QFileInfo>
 
 #include "dictionary/copies/copy_records.h"
+#include "dictionary/copies/delivered_dictionary.h"
 #include "dictionary/copies/pair_copy.h"
 #include "dictionary/copies/restore_plan.h"
-#include "dictionary/file/delivered_dictionary.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/structure_proof.h"
 #include "platform/record_secret.h"

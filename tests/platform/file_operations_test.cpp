@@ -1,5 +1,6 @@
 // The one copy loop of whole files: a file copied whole, and the first bytes of one (a
 // dictionary's pages) hashed as they are copied, both through a working name renamed into place.
+#include "platform/file_copy_loop.h"
 #include "platform/file_operations.h"
 
 #include <fcntl.h>

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <csignal>
 
+#include "platform/file_copy_loop.h"
 #include "platform/file_operations.h"
 #include "support/test_support.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/verbaro.h"
+#include "dictionary/copies/copy_judgement.h"
 #include "dictionary/copies/copy_records.h"
 #include "dictionary/copies/database_copy.h"
 #include "dictionary/copies/file_copy.h"

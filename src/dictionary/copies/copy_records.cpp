@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <mutex>
 
-#include "dictionary/file/dico_file.h"
-#include "dictionary/file/integrity.h"
 #include "platform/record_secret.h"
 #include "platform/small_records.h"
 
@@ -37,11 +35,6 @@ std::optional<WorkingRecord> provenRecord(const QString &path, WorkingRecord rec
     if (!record.all(kMacKey).isEmpty()) return {};
     if (!platform::recordMacHolds(QFileInfo(path).fileName(), platform::recordBytes(record), mac)) return {};
     return record;
-}
-
-std::function<void(const QString &)> &readHook() {
-    static std::function<void(const QString &)> hook;
-    return hook;
 }
 
 QString verdictText(CopyVerdict v) {
@@ -267,26 +260,5 @@ bool CopyRecords::save() {
     remember(platform::fileIdentity(path_));
     return true;
 }
-
-bool sizedLikeCopy(qint64 size) { return size >= 2 * kCopyPageSize && size % kCopyPageSize == 0; }
-
-CopyVerdict judgeCopy(const QString &path, const QByteArray &key, bool whole) {
-    // A file no dictionary's pages can fill is no copy: told without the key's derivation.
-    if (!sizedLikeCopy(platform::fileIdentity(path).size)) return CopyVerdict::NotACopy;
-    if (readHook()) readHook()(path);
-    if (!whole) return opensAsDictionary(path, key) ? CopyVerdict::Whole : CopyVerdict::NotACopy;
-    switch (checkDictionaryWhole(path, key).result) {
-        case Wholeness::Result::Whole:
-            return CopyVerdict::Whole;
-        case Wholeness::Result::Damaged:
-            return CopyVerdict::Damaged;
-        case Wholeness::Result::NotChecked:
-            return CopyVerdict::NotChecked;
-        default:
-            return CopyVerdict::NotACopy;
-    }
-}
-
-void setCopyReadHook(std::function<void(const QString &path)> hook) { readHook() = std::move(hook); }
 
 }  // namespace dico

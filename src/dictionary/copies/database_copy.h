@@ -16,20 +16,6 @@ class Database;
 
 namespace dico {
 
-// The length of the database the open connection `db` holds: its page count times its page size
-// (the cipher's page size for an encrypted file, which the plain page size statement does not
-// change). Nothing when the connection cannot tell it (a page that failed its check).
-std::optional<qint64> databaseLength(platform::Database &db, bool encrypted);
-
-// The bytes of the file `path` past the end of the database the open connection `db` holds on
-// it: 0 when there are none or the connection cannot tell.
-qint64 bytesPastDatabase(const QString &path, platform::Database &db, bool encrypted);
-
-// Cuts the file `path` to the length of the database the connection `db` holds on it, under a
-// lock that keeps any other writer out, and flushes it to the disk. False, with the system's or
-// the engine's reason in `error`, when it could not; the database is left as it was either way.
-bool cutToDatabase(const QString &path, platform::Database &db, bool encrypted, QString *error = nullptr);
-
 // Copies the first `length` bytes of the regular file `source` (all of it when `length` is
 // negative or beyond its end) to `dest`, through a working name beside it renamed over a file
 // there only once whole and flushed to the disk; the copy keeps the source's permissions.

@@ -6,8 +6,10 @@
 
 #include "app/verbaro.h"
 #include "dictionary/copies/database_copy.h"
+#include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_file.h"
 #include "platform/database.h"
+#include "platform/file_copy_loop.h"
 #include "platform/file_errors.h"
 
 namespace dico {

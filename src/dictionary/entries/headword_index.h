@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dictionary/entries/entry_list.h"
-#include "dictionary/entries/headword_test.h"
+#include "dictionary/entries/headword_filter.h"
 #include "platform/database.h"
 
 namespace dico {

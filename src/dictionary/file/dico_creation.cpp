@@ -8,13 +8,13 @@
 #include <QFileInfo>
 
 #include "app/verbaro.h"
-#include "dictionary/copies/file_copy.h"
 #include "dictionary/entries/reference_text.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/open_state.h"
 #include "dictionary/file/properties_row.h"
 #include "dictionary/file/structure_proof.h"
 #include "i18n/properties_row_texts.h"
+#include "platform/file_operations.h"
 #include "platform/special_folders.h"
 
 namespace dico {
@@ -98,7 +98,7 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
     // The properties row's headword, its sort key and the creation words in the new
     // dictionary's language (Verbaro::TraduisAPropos, on `app`).
     i18n::SetPropertiesRowTexts(app, request.settings.Dico_Langue);
-    const QString building = workingName(out.path, QStringLiteral("new"));
+    const QString building = platform::workingName(out.path, QStringLiteral("new"));
     try {
         out.usageRights = buildDictionaryFile(app, building, request);
     } catch (const platform::DatabaseError &e) {
@@ -109,7 +109,7 @@ CreationOutcome createDictionary(Verbaro &app, const NewDictionary &request, boo
     if (closeOpenDictionary) closeOpenDictionary();
     app.DB.reset();
     QFile::remove(out.path + QStringLiteral("-journal"));  // belongs to the file being replaced
-    if (!renameOver(building, out.path)) {
+    if (!platform::renameOver(building, out.path)) {
         removeDatabaseFiles(building);
         out.error = QDir::toNativeSeparators(out.path) + QStringLiteral(": ") + app.Msg_RaisonNonRemplace;
         return out;

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "dictionary/copies/database_copy.h"
+#include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_file.h"
 #include "platform/database.h"
 #include "platform/work_tick.h"

@@ -16,7 +16,7 @@
 #include "app/widgets/settings_ui.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
-#include "dictionary/file/delivered_dictionary.h"
+#include "dictionary/copies/delivered_dictionary.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
@@ -136,15 +136,15 @@ void frmmain::openStartDictionary() {
     if (!path.trimmed().isEmpty() && file.exists() && !file.isDir()) {
         // The last start ended while it opened this file: it is opened again only when the
         // user asks; otherwise the marker stays and the next start asks again.
-        if (dico::leftOpeningMarker() == path &&
+        if (app::leftOpeningMarker() == path &&
             askbox::ShowPrompt(app->Str_OuvrirDicoParDefaut,
                                app->Msg_OuvertureInachevee + QLatin1Char('\n') + app->Str_Fichier +
                                    QStringLiteral(" : ") + path,
                                app->Str_Oui, app->Str_Non, QString(), QString(), 0, 210) != 1)
             return;
-        dico::writeOpeningMarker(path);
+        app::writeOpeningMarker(path);
         OpenThisOne(path, path, false);
-        dico::removeOpeningMarker();
+        app::removeOpeningMarker();
         return;
     }
     infobox::ShowPrompt(app->Str_OuvrirDicoParDefaut, app->Msg_OperationImpossible + QLatin1Char('\n') +

@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "dictionary/copies/copy_records.h"
-#include "dictionary/copies/database_copy.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/copies/pair_copy.h"
+#include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
 #include "dictionary/maintenance.h"

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "dictionary/copies/backup.h"
+#include "dictionary/copies/copy_judgement.h"
 #include "dictionary/copies/copy_records.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/messages.h"

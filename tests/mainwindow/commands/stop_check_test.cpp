@@ -24,6 +24,7 @@
 #include "app/widgets/long_run.h"
 #include "dialogs/askbox.h"
 #include "dictionary/copies/backup.h"
+#include "dictionary/copies/copy_judgement.h"
 #include "dictionary/copies/copy_records.h"
 #include "dictionary/file/dico_file.h"
 #include "i18n/language_switch.h"

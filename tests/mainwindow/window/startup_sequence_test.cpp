@@ -20,7 +20,7 @@
 #include "dialogs/askbox.h"
 #include "dialogs/infobox.h"
 #include "dialogs/inputlangue.h"
-#include "dictionary/file/delivered_dictionary.h"
+#include "dictionary/copies/delivered_dictionary.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
@@ -271,7 +271,7 @@ TEST_F(Startup, AStartDictionaryWhoseOpeningEndedTheLastStartIsReopenedOnlyWhenT
     ASSERT_NE(start(), nullptr);
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_TRUE(app->DB);
-    EXPECT_FALSE(QFileInfo::exists(dico::openingMarkerPath()));
+    EXPECT_FALSE(QFileInfo::exists(app::openingMarkerPath()));
 
     struct Case {
         qint64 answer;
@@ -279,13 +279,13 @@ TEST_F(Startup, AStartDictionaryWhoseOpeningEndedTheLastStartIsReopenedOnlyWhenT
     } cases[] = {{0, false}, {2, false}, {1, true}};  // closed without a button, No, Yes
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
-        ASSERT_TRUE(dico::writeOpeningMarker(path));
+        ASSERT_TRUE(app::writeOpeningMarker(path));
         boxes.shown.clear();
         boxes.answer = c.answer;
         ASSERT_NE(start(), nullptr);
         EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("askbox")});
         EXPECT_EQ(bool(app->DB), c.opened);
-        EXPECT_EQ(QFileInfo::exists(dico::openingMarkerPath()), !c.opened);
+        EXPECT_EQ(QFileInfo::exists(app::openingMarkerPath()), !c.opened);
         EXPECT_TRUE(app->OpenThisDico);
     }
 }
@@ -300,13 +300,13 @@ TEST_F(Startup, TheStartDictionarysOpeningIsMarkedWhileItRuns) {
         a.ThisDicoPath = path;
     });
     QStringList marked;
-    boxes.onBox = [&] { marked << dico::leftOpeningMarker(); };
+    boxes.onBox = [&] { marked << app::leftOpeningMarker(); };
     ASSERT_NE(start(), nullptr);
     boxes.onBox = {};
     ASSERT_FALSE(boxes.shown.isEmpty());
     EXPECT_EQ(marked.value(0), path) << "the marker names the file while it is being opened";
     EXPECT_FALSE(app->DB);
-    EXPECT_FALSE(QFileInfo::exists(dico::openingMarkerPath()));
+    EXPECT_FALSE(QFileInfo::exists(app::openingMarkerPath()));
 }
 
 TEST_F(Startup, RecentDictionariesThatLeadNowhereAreDropped) {

@@ -1,11 +1,10 @@
-#include "dictionary/file/delivered_dictionary.h"
+#include "dictionary/copies/delivered_dictionary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "app/verbaro.h"
-#include "dictionary/copies/backup.h"
 #include "dictionary/copies/file_copy.h"
 #include "platform/small_records.h"
 

@@ -1,5 +1,5 @@
 // Installing a dictionary delivered beside the program into the dictionaries folder.
-#include "dictionary/file/delivered_dictionary.h"
+#include "dictionary/copies/delivered_dictionary.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
