@@ -320,6 +320,8 @@ const char *damageName(Damage damage) {
             return "the last page of an overflow chain";
         case Damage::EntryLeaf:
             return "a leaf of the entry table";
+        case Damage::LeafBeforeLast:
+            return "the entry table's leaf before its last";
         case Damage::TreeLoop:
             return "a loop in the entry table's tree";
     }
@@ -363,6 +365,10 @@ QString makeDamagedCopy(Damage damage, const QString &folder, const QString &fil
         case Damage::EntryLeaf:
             EXPECT_GE(made.map.leaves.size(), 3u);
             flipBytesAt(path, pageAt(made.map.leaves[made.map.leaves.size() / 2]), 4);
+            break;
+        case Damage::LeafBeforeLast:
+            EXPECT_GE(made.map.leaves.size(), 3u);
+            flipBytesAt(path, pageAt(made.map.leaves[made.map.leaves.size() - 2]), 4);
             break;
         case Damage::TreeLoop: {
             Verbaro scratch;

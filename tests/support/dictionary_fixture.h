@@ -49,9 +49,17 @@ QString makeDamagedSample(const QString &folder, const QString &fileName);
 // The kinds of damage a dictionary file meets, each made by bytes on a copy of the sample:
 // one byte flipped in the sample's last page (at its size - 512); four bytes at offset 500 of
 // the first, a middle or the last page of a long entry's overflow chain, or of a leaf of the
-// entry table in its middle; and a loop in the entry table's tree (page 2's right-most child
-// pointer set to 2, the page re-encrypted with its HMAC made anew).
-enum class Damage { SampleLastPage, OverflowFirst, OverflowMiddle, OverflowLast, EntryLeaf, TreeLoop };
+// entry table in its middle or of the one before its last; and a loop in the entry table's tree
+// (page 2's right-most child pointer set to 2, the page re-encrypted with its HMAC made anew).
+enum class Damage {
+    SampleLastPage,
+    OverflowFirst,
+    OverflowMiddle,
+    OverflowLast,
+    EntryLeaf,
+    LeafBeforeLast,  // the entry table's leaf before its last: few rows lie past the damage
+    TreeLoop
+};
 const char *damageName(Damage damage);
 
 // The file a damage is made on, whole: the sample (as makeDamagedSample), or for the other

@@ -34,28 +34,32 @@ Probe probe(platform::Database &db, qint64 from) {
 // The lowest ID past `failed` from which the IDs read again (nullopt: none do): further IDs at
 // distances growing sixteenfold until one reads (each failed read costs the connection's key
 // derivation: to the last ID in about 16 reads), then back by halves to the first that reads.
+// A probe past the table's end reads too: the rows between the damage and that end are found
+// on the way back.
 std::optional<qint64> readableAgainAfter(platform::Database &db, qint64 failed) {
     qint64 lo = failed;  // reading from it fails
     qint64 distance = 1;
     qint64 hi = 0;
+    Probe atHi;
     for (;;) {
-        if (lo > kLastId - distance) return std::nullopt;
-        hi = lo + distance;
-        const Probe p = probe(db, hi);
-        if (!p.damaged) {
-            if (!p.first) return std::nullopt;  // the end of the table, no row past the damage
-            break;
-        }
+        if (lo == kLastId) return std::nullopt;
+        hi = lo > kLastId - distance ? kLastId : lo + distance;
+        atHi = probe(db, hi);
+        if (!atHi.damaged) break;
         lo = hi;
         distance = distance <= kLastId / 16 ? distance * 16 : kLastId;
     }
     while (hi - lo > 1) {
         const qint64 mid = lo + (hi - lo) / 2;
-        if (probe(db, mid).damaged)
+        const Probe p = probe(db, mid);
+        if (p.damaged) {
             lo = mid;
-        else
+        } else {
             hi = mid;
+            atHi = p;
+        }
     }
+    if (!atHi.first) return std::nullopt;  // the end of the table, no row past the damage
     return hi;
 }
 

@@ -87,7 +87,7 @@ TEST_P(DamagedTable, EveryReaderGivesBackTheRowsTheEngineReadsOneByOne) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTable,
                          ::testing::Values(Damage::SampleLastPage, Damage::OverflowFirst,
                                            Damage::OverflowMiddle, Damage::OverflowLast, Damage::EntryLeaf,
-                                           Damage::TreeLoop),
+                                           Damage::LeafBeforeLast, Damage::TreeLoop),
                          [](const ::testing::TestParamInfo<Damage> &info) {
                              QString name = QString::fromLatin1(testsupport::damageName(info.param));
                              name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));

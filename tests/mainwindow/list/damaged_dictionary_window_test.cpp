@@ -133,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamageKinds,
                                            testsupport::Damage::OverflowFirst,
                                            testsupport::Damage::OverflowMiddle,
                                            testsupport::Damage::OverflowLast, testsupport::Damage::EntryLeaf,
+                                           testsupport::Damage::LeafBeforeLast,
                                            testsupport::Damage::TreeLoop),
                          [](const ::testing::TestParamInfo<testsupport::Damage> &info) {
                              QString name = QString::fromLatin1(testsupport::damageName(info.param));
