@@ -1,5 +1,7 @@
 #include "dictionary/messages.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 
 #include "app/verbaro.h"
@@ -69,6 +71,11 @@ BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int h
 
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height,
                          const QString &statement) {
+    // Read alone beside a journal left in place, the file may hold half of a change: the journal
+    // is the reason, not damage.
+    if (app.DB && !app.DB->leftJournal().isEmpty() &&
+        (error.isDamage() || (error.code() & 0xff) == SQLITE_READONLY))
+        return journalKeepsReadOnlyBox(app, app.DB->leftJournal());
     if (error.isDamage()) return damagedDictionaryBox(app, app.DicoPathName);
     if (error.isBusy()) return dictionaryBusyBox(app, app.DicoPathName);
     return databaseErrorBox(
@@ -98,7 +105,11 @@ BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetA
 }
 
 BoxText leftJournalBox(const Verbaro &app, const QString &journal) {
-    return {app.Str_Attention, app.Msg_JournalLaisse + kLineEnd + fileLine(app, journal), 0, 300};
+    return {app.Str_Attention, app.Msg_JournalLaisse + kLineEnd + fileLine(app, journal), 0, 420};
+}
+
+BoxText journalKeepsReadOnlyBox(const Verbaro &app, const QString &journal) {
+    return {app.Msg_ErreurDB, app.Msg_JournalEmpecheEcriture + kLineEnd + fileLine(app, journal), 0, 300};
 }
 
 BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
@@ -136,6 +147,8 @@ BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, c
                                                                                 : app.Msg_JournalAutreNom) +
                 kLineEnd + fileLine(app, connection.refusalPath),
             0, 300};
+    if (connection.damaged && !connection.leftJournal.isEmpty())
+        return journalKeepsReadOnlyBox(app, connection.leftJournal);
     if (connection.damaged) return damagedDictionaryBox(app, path);
     switch (connection.status) {
         case Connection::Status::ConnectionError:

@@ -46,9 +46,13 @@ BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &re
 // Files that lay beside the dictionary under the engine's journal names and were moved aside
 // unused, each "name -> new name".
 BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files);
-// A hot journal that nothing proves this program's own was left beside the dictionary, which
-// does not read whole without it: the dictionary was opened read-only. The box names the journal.
+// A hot journal that nothing proves this program's own was left beside the dictionary: the
+// dictionary was opened read-only. The box names the journal and the user's two roads (undo the
+// change, keep the file as it is), asked with the buttons "Not now" (Return), undo, keep.
 BoxText leftJournalBox(const Verbaro &app, const QString &journal);
+// A write refused, or damage met, while such a journal lies beside the dictionary: the reason is
+// the journal, and the words say what to do (open the dictionary again and choose a road).
+BoxText journalKeepsReadOnlyBox(const Verbaro &app, const QString &journal);
 // The file opened but has no properties row.
 BoxText notADictionaryBox(const Verbaro &app, const QString &path);
 // The file holds what no dictionary holds (schema_check.h): what was found, one item a line,

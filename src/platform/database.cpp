@@ -259,19 +259,6 @@ QByteArray fileAloneUri(const QString &path) {
 
 }  // namespace
 
-// True when the file read alone (no journal beside it replayed) passes the engine's check of its
-// b-trees, every page read through the cipher.
-bool Database::readsWholeAlone(const QString &path, const QByteArray &key) {
-    try {
-        Database alone;
-        alone.open(path, key, Mode::FileAlone);
-        Statement check = alone.prepare(QStringLiteral("PRAGMA quick_check(1);"));
-        return check.step() && check.text(0) == QLatin1String("ok");
-    } catch (const DatabaseError &) {
-        return false;
-    }
-}
-
 Database::Database() = default;
 
 Database::~Database() { close(); }
@@ -302,8 +289,7 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     noRecordFolder_.clear();
     noRecordReason_.clear();
     if (mode != Mode::FileAlone) {
-        const OpeningJournals journals =
-            setAsideForeignJournals(path, [&] { return readsWholeAlone(path, key); });
+        const OpeningJournals journals = setAsideForeignJournals(path);
         setAside_ = journals.setAside;
         leftJournal_ = journals.leftInPlace;
     }

@@ -151,8 +151,8 @@ public:
     // reason. Empty otherwise.
     QString noRecordFolder() const { return noRecordFolder_; }
     QString noRecordReason() const { return noRecordReason_; }
-    // When the last opening left a hot journal in place that nothing proves this program's own,
-    // beside a file that does not read whole without it (own_journal.h): the journal. The file
+    // When the last opening left a hot journal in place that nothing proves this program's own
+    // (own_journal.h): the journal. The file
     // was then read alone, read-only. Empty otherwise.
     QString leftJournal() const { return leftJournal_; }
     // True once a statement of this connection met a page that failed its check (for the life
@@ -259,7 +259,6 @@ private:
     DatabaseError failure(const QString &message, int code, bool compiling = false) const;
     // A new engine connection in place of one whose cipher stopped (setConnectionSetup).
     void reconnectIfStopped();
-    static bool readsWholeAlone(const QString &path, const QByteArray &key);
     // Whether the cipher refused a page of the engine connection (it then refuses every later one).
     bool cipherRefusedPage() const;
 

@@ -35,26 +35,35 @@ QString systemReason(int error) { return QString::fromLocal8Bit(strerror(error))
 // it lives: no process can then roll a journal back or begin to commit. It tells whether a
 // writer lives, as the engine asks before it replays a journal (the reserved and pending lock
 // bytes of the file, and the locks of this process's own connections, which the system does not
-// report to the process that holds them).
+// report to the process that holds them), each time it is asked: a writer may take the reserved
+// lock while the shared one is held.
 class EngineLocks {
 public:
     explicit EngineLocks(const QString &path) {
-        if (!QFileInfo(path).isFile()) return;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
+        if (!QFileInfo(path).isFile()) return;  // nothing to lock: no file to protect
+        const int opened =
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        if (opened != SQLITE_OK) {
+            failure_ =
+                db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(opened));
             return;
+        }
         if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK || !file_ ||
             !file_->pMethods) {
             file_ = nullptr;
+            failure_ = QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN));
             return;
         }
         const int rc = file_->pMethods->xLock(file_, SQLITE_LOCK_SHARED);
-        if ((rc & 0xff) == SQLITE_BUSY) writerLives_ = true;  // a writer commits, or rolls back
-        if (rc != SQLITE_OK) return;
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            busy_ = true;  // a writer commits, or rolls back
+            return;
+        }
+        if (rc != SQLITE_OK) {
+            failure_ = QString::fromUtf8(sqlite3_errstr(rc));
+            return;
+        }
         shared_ = true;
-        int reserved = 0;
-        if (file_->pMethods->xCheckReservedLock(file_, &reserved) == SQLITE_OK && reserved)
-            writerLives_ = true;
     }
     ~EngineLocks() {
         if (shared_) file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
@@ -63,13 +72,24 @@ public:
     EngineLocks(const EngineLocks &) = delete;
     EngineLocks &operator=(const EngineLocks &) = delete;
 
-    bool writerLives() const { return writerLives_; }
+    // True when a writer lives now: the shared lock was refused, or the reserved lock is held
+    // (or cannot be read, which is taken for held).
+    bool writerLives() const {
+        if (busy_) return true;
+        if (!shared_) return false;
+        int reserved = 0;
+        return file_->pMethods->xCheckReservedLock(file_, &reserved) != SQLITE_OK || reserved;
+    }
+    // Why the engine's handle or its lock could not be had on a file that is there; empty when
+    // the lock is held, a writer holds it, or there is no file.
+    const QString &failure() const { return failure_; }
 
 private:
     sqlite3 *db_ = nullptr;
     sqlite3_file *file_ = nullptr;
     bool shared_ = false;
-    bool writerLives_ = false;
+    bool busy_ = false;
+    QString failure_;
 };
 
 // Every connection to a database in WAL mode holds a read lock on this byte of its "-shm" for
@@ -168,28 +188,37 @@ QStringList recordNames(const RecordPlace &place) {
     return QDir(place.folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
 }
 
-// A record is two short lines.
-constexpr qint64 kMaxRecordBytes = 65536;
+// A record: the kind, the file's canonical path, "<device> <inode>" of the file, and the run
+// that wrote it (the process and the number of its record), which its name ends with. Written
+// and read as every record is (small_records.h), so that one nobody signed reads as none.
+const QString kRecordKind = QStringLiteral("verbaro open for writing 2");
 
-// What a record says: the file's canonical path, and "identity=<device> <inode>". Nothing for
-// what is no record (not a regular file, or other bytes).
 struct RecordLines {
     QString key, identity;
 };
 
-std::optional<RecordLines> readRecord(const QString &path) {
-    const PlainRead record = readRecordFile(path, kMaxRecordBytes);
-    if (record.status != PlainRead::Status::Read) return {};
-    const QStringList lines = QString::fromUtf8(record.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() != 2 || !lines[0].startsWith(QLatin1String("path=")) ||
-        !lines[1].startsWith(QLatin1String("identity=")))
+// What the record `name` in `folder` says; nothing for what is no record of this kind, or one
+// whose run is not the one its name ends with.
+std::optional<RecordLines> readRecord(const QString &folder, const QString &name) {
+    const RecordRead read = readWorkingRecord(QDir(folder).filePath(name), kRecordKind);
+    if (read.status != RecordRead::Status::Read) return {};
+    const WorkingRecord &record = read.record;
+    const std::optional<QString> path = record.single(QStringLiteral("path"));
+    const std::optional<QString> id = record.single(QStringLiteral("identity"));
+    const std::optional<QString> run = record.single(QStringLiteral("run"));
+    if (!path || !id || !run || run->isEmpty() ||
+        !record.keysWithin({QStringLiteral("path"), QStringLiteral("identity"), QStringLiteral("run")}) ||
+        !name.endsWith(QLatin1Char('-') + *run))
         return {};
-    return RecordLines{lines[0].mid(5), lines[1]};
+    return RecordLines{*path, *id};
 }
 
-// "path=<the file's canonical path>\nidentity=<device> <inode>\n"
-QString recordText(const QString &key, const QString &id) {
-    return QStringLiteral("path=%1\nidentity=%2\n").arg(key, id);
+WorkingRecord recordOf(const QString &key, const QString &id, const QString &run) {
+    WorkingRecord record{kRecordKind, {}};
+    record.add(QStringLiteral("path"), key);
+    record.add(QStringLiteral("identity"), id);
+    record.add(QStringLiteral("run"), run);
+    return record;
 }
 
 // The records this process holds now, by path: never taken for those of an earlier run.
@@ -222,17 +251,19 @@ Recorded recorded(const QString &path) {
     Recorded found;
     const QString id = identity(path);
     if (id.isEmpty()) return found;
-    const QString wantedId = QStringLiteral("identity=%1").arg(id);
+    const QString key = fileKey(path);
     for (const RecordPlace &place : recordPlaces(path, id)) {
         for (const QString &name : recordNames(place)) {
-            const std::optional<RecordLines> record = readRecord(QDir(place.folder).filePath(name));
+            const std::optional<RecordLines> record = readRecord(place.folder, name);
             // A record proves only the file it names: another file under that name (the file
-            // replaced since, or a copy of the folder) is not the one it was written for.
-            if (!record || record->identity != wantedId) continue;
-            if (place.beside)
-                found.beside = true;
-            else if (!found.names.contains(record->key))
+            // replaced since, or a copy of the folder) is not the one it was written for, and a
+            // record beside the file that names another path proves nothing of this one.
+            if (!record || record->identity != id) continue;
+            if (place.beside) {
+                if (record->key == key) found.beside = true;
+            } else if (!found.names.contains(record->key)) {
                 found.names << record->key;
+            }
         }
     }
     return found;
@@ -279,20 +310,51 @@ enum class Purpose {
     Replacing,  // the file goes: its own journal goes with it
 };
 
+std::function<void(JournalCheckStep, const QString &)> &checkHook() {
+    static std::function<void(JournalCheckStep, const QString &)> hook;
+    return hook;
+}
+
+void reachStep(JournalCheckStep step, const QString &path) {
+    if (checkHook()) checkHook()(step, path);
+}
+
+// The hot journals the user chose to have rolled back, by their identity: rolled back as the
+// program's own by the next opening of their file in this process.
+QMutex consentMutex;
+QSet<QString> &consentedJournals() {
+    static QSet<QString> journals;
+    return journals;
+}
+
+QString consentKey(const QString &journal) {
+    return fileKey(journal) + QLatin1Char('\n') + fileIdentity(fileKey(journal)).text();
+}
+
+bool consented(const QString &journal) {
+    const QMutexLocker lock(&consentMutex);
+    return consentedJournals().contains(consentKey(journal));
+}
+
 // Judges what lies beside `path`; throws when the file must not be opened (setAsideForeignJournals)
 // or replaced.
 Judgement judge(const QString &path, Purpose purpose) {
     Judgement j;
     // Under the engine's shared lock: no journal can be rolled back, nor a commit begin, meanwhile.
     j.locks = std::make_unique<EngineLocks>(path);
+    reachStep(JournalCheckStep::LockTaken, path);
     // Beside the name given and beside the file it leads to, when that is a link.
     QStringList bases{QFileInfo(path).absoluteFilePath()};
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty() && !bases.contains(canonical)) bases << canonical;
+    // The journals are read first and the locks looked at after, as the engine does: a writer
+    // that began meanwhile holds the reserved lock by then.
+    std::vector<JournalState> states;
+    for (const QString &base : bases) states.push_back(journalState(journalOf(base), path));
     // While a writer lives, whatever lies beside the file is its own, in use.
     for (const QString &base : bases) {
         for (const char *suffix : {"-journal", "-wal", "-shm"})
-            if (j.locks->writerLives() && itemPresent(base + QLatin1String(suffix)))
+            if (itemPresent(base + QLatin1String(suffix)) && j.locks->writerLives())
                 throw JournalRefusal(JournalRefusal::Why::InUse, base + QLatin1String(suffix));
         if (walIndexInUse(base + QStringLiteral("-shm")))
             throw JournalRefusal(JournalRefusal::Why::InUse, base + QStringLiteral("-wal"));
@@ -307,16 +369,17 @@ Judgement judge(const QString &path, Purpose purpose) {
                 identity(other) == identity(path))
                 throw JournalRefusal(JournalRefusal::Why::JournalElsewhere, other);
     }
-    for (const QString &base : bases) {
+    for (qsizetype i = 0; i < bases.size(); ++i) {
+        const QString &base = bases[i];
         const QString journal = journalOf(base);
-        switch (journalState(journal, path)) {
+        switch (states[size_t(i)]) {
             case JournalState::Absent:
                 break;
             case JournalState::Cold:
                 j.own << journal;
                 break;
             case JournalState::Hot:
-                if (!ownHere) {
+                if (!ownHere && !(purpose == Purpose::Opening && consented(journal))) {
                     (purpose == Purpose::Opening ? j.unproven : j.foreign) << journal;
                     break;
                 }
@@ -339,6 +402,25 @@ Judgement judge(const QString &path, Purpose purpose) {
     return j;
 }
 
+// Before each move of what lies beside the file: the shared lock is held (else the moves are
+// refused, with the reason), and no writer has begun since the judgement.
+void beforeMove(const Judgement &j, const QString &beside) {
+    if (!j.locks->failure().isEmpty())
+        throw DatabaseError(QDir::toNativeSeparators(beside) + QStringLiteral(": ") + j.locks->failure(),
+                            SQLITE_CANTOPEN);
+    reachStep(JournalCheckStep::BeforeMove, beside);
+    if (j.locks->writerLives()) throw JournalRefusal(JournalRefusal::Why::InUse, beside);
+}
+
+std::vector<SetAsideFile> setAsideAll(const Judgement &j, const QStringList &files) {
+    std::vector<SetAsideFile> moved;
+    for (const QString &beside : files) {
+        beforeMove(j, beside);
+        moved.push_back(setAside(beside));
+    }
+    return moved;
+}
+
 }  // namespace
 
 JournalRefusal::JournalRefusal(Why why, const QString &path)
@@ -349,32 +431,71 @@ JournalRefusal::JournalRefusal(Why why, const QString &path)
       why_(why),
       path_(QDir::toNativeSeparators(path)) {}
 
-OpeningJournals setAsideForeignJournals(const QString &path, const std::function<bool()> &readsWholeAlone) {
-    Judgement j = judge(path, Purpose::Opening);
+OpeningJournals setAsideForeignJournals(const QString &path) {
+    const Judgement j = judge(path, Purpose::Opening);
     OpeningJournals found;
     // A hot journal that nothing proves this program's own may come from another copy of the
-    // file: replayed, it would write that copy's pages into this one. It goes only when the file
-    // reads whole without it; else it may be what keeps the file whole, and stays.
-    if (!j.unproven.isEmpty()) {
-        if (readsWholeAlone())
-            j.foreign << j.unproven;
-        else
-            found.leftInPlace = QDir::toNativeSeparators(j.unproven.front());
-    }
-    for (const QString &beside : j.foreign) found.setAside.push_back(setAside(beside));
+    // file (replayed, it would write that copy's pages into this one), or be another program's
+    // unfinished change (set aside, half of it would stay in the file): it stays where it lies
+    // until the user chooses (takeJournalRoad).
+    if (!j.unproven.isEmpty()) found.leftInPlace = QDir::toNativeSeparators(j.unproven.front());
+    found.setAside = setAsideAll(j, j.foreign);
     return found;
+}
+
+std::vector<SetAsideFile> takeJournalRoad(const QString &path, const QByteArray &key, JournalRoad road) {
+    if (road == JournalRoad::KeepFile) {
+        const Judgement j = judge(path, Purpose::Opening);
+        return setAsideAll(j, j.foreign + j.unproven);
+    }
+    // The engine rolls the journals back at the first read of an opening that takes them for
+    // the program's own.
+    QStringList journals;
+    for (const QString &base : {QFileInfo(path).absoluteFilePath(), QFileInfo(path).canonicalFilePath()})
+        if (!base.isEmpty() && !journals.contains(journalOf(base)) &&
+            journalState(journalOf(base), path) == JournalState::Hot)
+            journals << journalOf(base);
+    QStringList keys;
+    for (const QString &journal : journals) keys << consentKey(journal);
+    struct Consent {
+        const QStringList &keys;
+        explicit Consent(const QStringList &k) : keys(k) {
+            const QMutexLocker lock(&consentMutex);
+            for (const QString &key : keys) consentedJournals().insert(key);
+        }
+        ~Consent() {
+            const QMutexLocker lock(&consentMutex);
+            for (const QString &key : keys) consentedJournals().remove(key);
+        }
+    } consent(keys);
+    Database db;
+    db.open(path, key, Database::Mode::ReadWrite);
+    std::vector<SetAsideFile> moved = db.setAsideFiles();
+    const bool rolledBack = db.leftJournal().isEmpty() && !db.isReadOnly();
+    db.close();
+    for (const QString &journal : journals)
+        if (!rolledBack || journalState(journal, path) == JournalState::Hot)
+            throw DatabaseError(QDir::toNativeSeparators(journal) + QStringLiteral(": ") +
+                                    QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY_ROLLBACK)),
+                                SQLITE_CANTOPEN);
+    return moved;
 }
 
 std::vector<SetAsideFile> clearJournalsForReplacing(const QString &path) {
     const Judgement j = judge(path, Purpose::Replacing);
-    std::vector<SetAsideFile> moved;
-    for (const QString &beside : j.foreign) moved.push_back(setAside(beside));
-    for (const QString &journal : j.own)
+    std::vector<SetAsideFile> moved = setAsideAll(j, j.foreign);
+    for (const QString &journal : j.own) {
+        beforeMove(j, journal);
         if (::unlink(QFile::encodeName(journal).constData()) != 0 && errno != ENOENT)
             throw DatabaseError(
                 QDir::toNativeSeparators(journal) + QStringLiteral(": ") + systemReason(errno),
                 SQLITE_CANTOPEN);
+    }
     return moved;
+}
+
+void setJournalCheckHook(std::function<void(JournalCheckStep step, const QString &path)> hook) {
+    checkHook() = std::move(hook);
 }
 
 OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
@@ -398,20 +519,20 @@ OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     const QString key = fileKey(path);
     static std::atomic<quint64> records{0};
     const QString run = QStringLiteral("%1-%2").arg(::getpid()).arg(++records);
-    const QByteArray text = recordText(key, id).toUtf8();
+    const WorkingRecord record = recordOf(key, id, run);
     // In the configuration folder, then beside the file.
     QStringList written;
-    for (const QString &record : {QDir(folder).filePath(recordPrefix(id) + run),
-                                  QDir(QFileInfo(key).absolutePath()).filePath(besidePrefix(key) + run)}) {
-        const WholeWrite write = writeRecordFile(record, text);
+    for (const QString &name : {QDir(folder).filePath(recordPrefix(id) + run),
+                                QDir(QFileInfo(key).absolutePath()).filePath(besidePrefix(key) + run)}) {
+        const WholeWrite write = writeWorkingRecord(name, record);
         if (!write) {
             for (const QString &done : written) QFile::remove(done);
-            failure_ = {QDir::toNativeSeparators(QFileInfo(record).absolutePath()), write.error};
+            failure_ = {QDir::toNativeSeparators(QFileInfo(name).absolutePath()), write.error};
             return;
         }
-        written << record;
+        written << name;
         const QMutexLocker lock(&liveMutex);
-        liveRecords().insert(record);
+        liveRecords().insert(name);
     }
     records_ = written;
     failure_ = {};
@@ -436,7 +557,8 @@ void OpenForWriting::forgetEarlierRuns() const {
             // Another process of this program may hold the file open (it may be running): its
             // record stays. Only what reads as a record goes.
             const QString record = QDir(place.folder).filePath(name);
-            if (!writerMayRun(name, place.prefixes.front()) && !isLive(record) && readRecord(record))
+            if (!writerMayRun(name, place.prefixes.front()) && !isLive(record) &&
+                readRecord(place.folder, name))
                 QFile::remove(record);
         }
 }

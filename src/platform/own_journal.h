@@ -10,11 +10,13 @@
 // beside the file (so that every instance of the program, whatever its configuration folder,
 // finds it; a copy of the folder holds another file, which the record does not name), and
 // another in the program's configuration folder names the file's name (so that a crash under
-// another name of the file is found). A hot journal that no record proves is set aside only
-// when the file alone (the journal not replayed) reads whole; otherwise it is left in place and
-// the file is read alone, read-only. Anything else under those names (any "-wal" or "-shm": the
-// program keeps its files in rollback mode, anything that is not a regular file) is moved aside
-// under a name of its own before the file is opened.
+// another name of the file is found); every record is signed (small_records.h), and one beside
+// the file proves only the path it names. A hot journal that no record proves is neither replayed
+// nor set aside without the user (a file that reads whole alone may still hold half of another
+// program's transaction): it is left in place, the file is read alone, read-only, and the user
+// chooses (takeJournalRoad). Anything else under those names (any "-wal" or "-shm": the program
+// keeps its files in rollback mode, anything that is not a regular file) is moved aside under a
+// name of its own before the file is opened.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -49,26 +51,46 @@ private:
 // What the opening found beside a file.
 struct OpeningJournals {
     std::vector<SetAsideFile> setAside;  // moved aside unused
-    // A hot journal that nothing proves the program's own, beside a file that does not read whole
-    // without it: left where it lies, and the file is to be read alone (read-only). Empty if none.
+    // A hot journal that nothing proves the program's own: left where it lies, and the file is
+    // to be read alone (read-only) until the user chooses its road. Empty if none.
     QString leftInPlace;
 };
 
 // Moves aside what lies beside `path` under the engine's journal names and is not this
-// program's own; a hot journal that no record proves is moved aside only when `readsWholeAlone`
-// says that the file, read alone, reads whole. Throws JournalRefusal when a writer lives or the
-// file's own change lies beside another of its names, and DatabaseError (SQLITE_CANTOPEN) when
-// a journal cannot be moved or the program's own cannot be replayed (its folder cannot be
-// written): the file must not be opened then. Nothing is moved before it is known that the file
-// may be opened, and the engine's shared lock on the file is held until all is moved: no
-// journal can be rolled back, nor a commit begin, meanwhile.
-OpeningJournals setAsideForeignJournals(const QString &path, const std::function<bool()> &readsWholeAlone);
+// program's own, but leaves a hot journal that no record proves where it lies. Throws
+// JournalRefusal when a writer lives or the file's own change lies beside another of its names,
+// and DatabaseError (SQLITE_CANTOPEN) when a journal cannot be moved, the engine's lock cannot be
+// had on the file while something is to be moved (the engine's reason), or the program's own
+// journal cannot be replayed (its folder cannot be written): the file must not be opened then.
+// Nothing is moved before it is known that the file may be opened; the journals are read before
+// the locks are looked at, and the locks again before each move; the engine's shared lock on the
+// file is held until all is moved: no journal can be rolled back, nor a commit begin, meanwhile.
+OpeningJournals setAsideForeignJournals(const QString &path);
+
+// The user's two roads for a hot journal left in place (OpeningJournals::leftInPlace).
+enum class JournalRoad {
+    UndoChange,  // the engine rolls the unfinished change back, as after a crash of its writer
+    KeepFile,    // the file stays as it is: the journal is set aside under a name of its own
+};
+
+// Takes the road chosen for the hot journals beside `path` (opened with `key` to undo the change),
+// judged again as the opening judges them; throws as setAsideForeignJournals does, and
+// DatabaseError when the change could not be undone. What was set aside.
+std::vector<SetAsideFile> takeJournalRoad(const QString &path, const QByteArray &key, JournalRoad road);
 
 // Before `path` is replaced by another file: what lies beside it under the engine's journal
 // names belongs to the file that goes and must not be replayed into the new one. What the
 // opening sets aside is set aside (and returned), the program's own journal and a cold one are
 // deleted; throws as setAsideForeignJournals does (a journal in use keeps the file in place).
 std::vector<SetAsideFile> clearJournalsForReplacing(const QString &path);
+
+// For tests: called at each step of the judgement of what lies beside a file, in the process
+// that judges (an empty function removes it).
+enum class JournalCheckStep {
+    LockTaken,   // the engine's shared lock asked for (`path`: the database), nothing read yet
+    BeforeMove,  // under the lock, before `path` is moved or deleted
+};
+void setJournalCheckHook(std::function<void(JournalCheckStep step, const QString &path)> hook);
 
 // Why the record that a file is open for writing could not be written.
 struct RecordFailure {

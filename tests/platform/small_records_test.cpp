@@ -80,20 +80,26 @@ TEST(SmallRecords, ARecordCutShortBeginsAsARecord) {
     EXPECT_FALSE(beginsWorkingRecord("phase=ready\n", kKind));
 }
 
-// The records that this program has a file open for writing, in the bytes every run has written
-// ("path=", the file's canonical path, "identity=", its device and inode), in the configuration
-// folder (named by the hash of the identity) and beside the file (named by the hash of its
-// name): the program writes them so, and such a record left by an earlier run, in either place,
-// proves the hot journal beside the file the program's own, which is then not set aside; without
-// one, the journal is set aside.
-TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
+// The records that this program has a file open for writing (the file's canonical path, its
+// device and inode, and the run that wrote it, the end of the record's name), written as every
+// working record is, in the configuration folder (named by the hash of the identity) and beside
+// the file (named by the hash of its name): such a record left by an earlier run, in either
+// place, proves the hot journal beside the file the program's own, which is then left to the
+// engine to roll back; without one, the journal stays where it lies for the user to choose.
+TEST(SmallRecords, TheOpenForWritingRecordKeepsItsFields) {
     testsupport::TempFolder dir;
     const QString file = dir.file(QStringLiteral("Lexique.dico"));
     testsupport::writeFile(file, testsupport::patternedBytes(4096));
     const QString canonical = QFileInfo(file).canonicalFilePath();
     const FileIdentity id = fileIdentity(canonical);
     const QByteArray idText = QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode);
-    const QByteArray today = "path=" + canonical.toUtf8() + "\nidentity=" + idText + "\n";
+    const QString kind = QStringLiteral("verbaro open for writing 2");
+    const auto recordOf = [&](const QString &run) {
+        return WorkingRecord{kind,
+                             {{QStringLiteral("path"), canonical},
+                              {QStringLiteral("identity"), QString::fromLatin1(idText)},
+                              {QStringLiteral("run"), run}}};
+    };
     const auto hash = [](const QByteArray &text, int digits) {
         return QString::fromLatin1(
             QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(digits));
@@ -113,21 +119,27 @@ TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
             const QStringList records =
                 QDir(place.folder).entryList({place.prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
             ASSERT_EQ(records.size(), 1) << place.folder.toStdString();
-            EXPECT_EQ(testsupport::fileBytes(QDir(place.folder).filePath(records[0])), today);
+            const RecordRead read = readWorkingRecord(QDir(place.folder).filePath(records[0]), kind);
+            ASSERT_EQ(read.status, RecordRead::Status::Read);
+            EXPECT_EQ(read.record.fields, recordOf(records[0].mid(place.prefix.size())).fields);
         }
     }
     const QString journal = file + QStringLiteral("-journal");
-    const auto wholeAlone = [] { return true; };
     for (const auto &place : places) {
         SCOPED_TRACE(place.folder.toStdString());
         testsupport::writeFile(journal, QByteArray(512, '\x01'));  // a header written: hot
         const QString earlier = QDir(place.folder).filePath(place.prefix + QStringLiteral("999999-1"));
-        testsupport::writeFile(earlier, today);
-        EXPECT_TRUE(setAsideForeignJournals(file, wholeAlone).setAside.empty());
+        ASSERT_TRUE(writeWorkingRecord(earlier, recordOf(QStringLiteral("999999-1"))).ok);
+        const OpeningJournals proven = setAsideForeignJournals(file);
+        EXPECT_TRUE(proven.setAside.empty());
+        EXPECT_TRUE(proven.leftInPlace.isEmpty());
         EXPECT_TRUE(QFileInfo::exists(journal));
         ASSERT_TRUE(QFile::remove(earlier));
-        EXPECT_EQ(setAsideForeignJournals(file, wholeAlone).setAside.size(), 1u);
-        EXPECT_FALSE(QFileInfo::exists(journal));
+        const OpeningJournals unproven = setAsideForeignJournals(file);
+        EXPECT_TRUE(unproven.setAside.empty());
+        EXPECT_EQ(unproven.leftInPlace, QDir::toNativeSeparators(journal));
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        ASSERT_TRUE(QFile::remove(journal));
     }
 }
 

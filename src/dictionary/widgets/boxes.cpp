@@ -30,6 +30,8 @@ QStringList unreadableEntries(platform::Database &db) {
 void tellDamageOnce(const Verbaro &app) {
     if (!app.DB || !app.DB->damageMet() || damageToldFor == app.DB->connectionNumber()) return;
     damageToldFor = app.DB->connectionNumber();
+    // Beside a journal left in place the opening's box told why the file may not read whole.
+    if (!app.DB->leftJournal().isEmpty()) return;
     showBox(damagedDictionaryBox(app, app.DicoPathName, unreadableEntries(*app.DB)));
 }
 
@@ -44,7 +46,8 @@ void showDatabaseErrorBox(const Verbaro &app, const platform::DatabaseError &err
 
 bool refusedForDamage(const Verbaro &app, const QString &title) {
     if (!app.DB || !app.DB->damageMet()) return false;
-    BoxText box = damagedDictionaryBox(app, app.DicoPathName);
+    BoxText box = app.DB->leftJournal().isEmpty() ? damagedDictionaryBox(app, app.DicoPathName)
+                                                  : journalKeepsReadOnlyBox(app, app.DB->leftJournal());
     if (!title.isEmpty()) box.title = title;
     showBox(box);
     return true;

@@ -104,6 +104,26 @@ void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWind
         show(restoreBox(app, out));
 }
 
+// A hot journal nothing proves this program's own lies beside the dictionary, read alone and
+// read-only: the user chooses to undo the unfinished change or keep the file as it is, and the
+// dictionary is then opened again; "Not now", Return and Escape leave everything as it is.
+Connection chooseJournalRoad(Verbaro &app, const QString &path, Connection connection) {
+    const BoxText box = leftJournalBox(app, connection.leftJournal);
+    const qint64 answer = askbox::ShowPrompt(box.title, box.message, app.Str_PlusTard, app.Str_DefaireModif,
+                                             app.Str_GarderTel, QString(), 0, box.height);
+    if (answer != 2 && answer != 3) return connection;
+    connection = Connection();  // the file is no longer held open while the road is taken
+    try {
+        const std::vector<platform::SetAsideFile> moved = platform::takeJournalRoad(
+            path, keyText(app),
+            answer == 2 ? platform::JournalRoad::UndoChange : platform::JournalRoad::KeepFile);
+        if (!moved.empty()) show(setAsideJournalsBox(app, moved));
+    } catch (const platform::DatabaseError &e) {
+        show(databaseErrorBox(app, e));
+    }
+    return connectDictionary(path, keyText(app));
+}
+
 }  // namespace
 
 bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHooks &window) {
@@ -160,7 +180,10 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     Connection connection = connectDictionary(path, keyText(app));
     // Told before the dictionary is shown: what lay beside it was not read into it.
     if (!connection.setAside.empty()) show(setAsideJournalsBox(app, connection.setAside));
-    if (!connection.leftJournal.isEmpty()) show(leftJournalBox(app, connection.leftJournal));
+    if (!connection.leftJournal.isEmpty()) {
+        connection = chooseJournalRoad(app, path, std::move(connection));
+        if (!connection.setAside.empty()) show(setAsideJournalsBox(app, connection.setAside));
+    }
     if (connection.status != Connection::Status::Connected) {
         app.DB.reset();
         if (connection.status == Connection::Status::NotADictionary) call(window.noDico);
@@ -197,7 +220,8 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     OpenedDictionary opened;
     try {
         const QWidget *main = FindMainWindow();
-        opened = installDictionary(app, path, std::move(connection), screenPlaces(), main ? main->size() : QSize());
+        opened = installDictionary(app, path, std::move(connection), screenPlaces(),
+                                   main ? main->size() : QSize());
     } catch (const platform::DatabaseError &e) {
         app.DB.reset();
         call(window.noDico);

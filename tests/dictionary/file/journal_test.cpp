@@ -49,7 +49,9 @@ namespace crash {
 sqlite3_vfs *system = nullptr;
 sqlite3_vfs vfs;
 sqlite3_io_methods methods;
-int writesLeft = 0;  // 0: not armed
+int writesLeft = 0;              // 0: not armed
+int lockAnswer = SQLITE_OK;      // when not OK: what every lock asked for answers
+bool databaseOpenFails = false;  // opening a database file fails
 
 struct File {
     sqlite3_file base;
@@ -63,6 +65,10 @@ int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *
     auto *file = reinterpret_cast<File *>(f);
     file->real = reinterpret_cast<sqlite3_file *>(file + 1);
     file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    if (file->database && databaseOpenFails) {
+        file->base.pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
     const int rc = system->xOpen(system, name, file->real, flags, outFlags);
     file->base.pMethods = file->real->pMethods ? &methods : nullptr;
     return rc;
@@ -97,7 +103,9 @@ void install() {
     methods.xFileSize = [](sqlite3_file *f, sqlite3_int64 *size) {
         return real(f)->pMethods->xFileSize(real(f), size);
     };
-    methods.xLock = [](sqlite3_file *f, int lock) { return real(f)->pMethods->xLock(real(f), lock); };
+    methods.xLock = [](sqlite3_file *f, int lock) {
+        return lockAnswer != SQLITE_OK ? lockAnswer : real(f)->pMethods->xLock(real(f), lock);
+    };
     methods.xUnlock = [](sqlite3_file *f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); };
     methods.xCheckReservedLock = [](sqlite3_file *f, int *out) {
         return real(f)->pMethods->xCheckReservedLock(real(f), out);
@@ -199,7 +207,7 @@ QStringList recordsIn(const QString &folderPath, const QString &path) {
     QStringList found;
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
         if (testsupport::fileBytes(folder.filePath(name))
-                .startsWith("path=" + QFile::encodeName(QFileInfo(path).canonicalFilePath()) + '\n'))
+                .contains("\npath=" + QFile::encodeName(QFileInfo(path).canonicalFilePath()) + '\n'))
             found << name;
     return found;
 }
@@ -344,6 +352,16 @@ public:
             ASSERT_TRUE(QDir(QFileInfo(path).absolutePath()).remove(beside));
     }
 
+    // The user keeps the file as it is: the journals left in place are set aside. What was moved,
+    // each by the tail of its name after the dictionary's.
+    QStringList keepAsIs(const QString &path) {
+        QStringList moved;
+        for (const platform::SetAsideFile &file :
+             platform::takeJournalRoad(path, key(), platform::JournalRoad::KeepFile))
+            moved << file.from.mid(QDir::toNativeSeparators(path).size());
+        return moved;
+    }
+
     static qint64 count(Connection &c, const QString &where) {
         return c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro WHERE ") + where).toLongLong();
     }
@@ -389,12 +407,15 @@ TEST_F(Journals, ACrashUnderAnotherConfigurationIsRolledBack) {
 }
 
 // A journal or WAL that this program cannot prove its own is moved aside under a name of its
-// own, unused: the user's own entry stays, and the file reads whole.
+// own, unused: the user's own entry stays, and the file reads whole. A hot journal waits for the
+// user in place (the file read alone, read-only), and is set aside when the user keeps the file
+// as it is.
 TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
     const struct {
         const char *what;
         std::function<void(Journals &, const QString &author, const QString &user)> plant;
         QStringList suffixes;  // what is set aside
+        bool waits = true;     // a hot journal: left in place until the user keeps the file as it is
     } cases[] = {
         {"a journal come from the author's copy",
          [](Journals &t, const QString &author, const QString &user) {
@@ -440,12 +461,14 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
              moveBeside(author, user, "-wal");
              moveBeside(author, user, "-shm");
          },
-         {"-wal", "-shm"}},
+         {"-wal", "-shm"},
+         false},
         {"a FIFO under the journal's name",
          [](Journals &, const QString &, const QString &user) {
              ASSERT_EQ(::mkfifo(QFile::encodeName(user + QStringLiteral("-journal")).constData(), 0600), 0);
          },
-         {"-journal"}},
+         {"-journal"},
+         false},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -461,15 +484,30 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
         const QStringList before = entriesAlone(user);
 
         Connection opened = connectDictionary(user, key());
+        std::vector<platform::SetAsideFile> setAside = opened.setAside;
+        if (c.waits) {
+            EXPECT_TRUE(setAside.empty());
+            EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(user + QStringLiteral("-journal")));
+            ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+            EXPECT_TRUE(opened.db->isReadOnly());
+            EXPECT_EQ(entries(opened), before);
+            opened = Connection();
+            EXPECT_EQ(bytes(user + QStringLiteral("-journal")), planted[0]);
+            setAside = platform::takeJournalRoad(user, key(), platform::JournalRoad::KeepFile);
+            opened = connectDictionary(user, key());
+            EXPECT_TRUE(opened.leftJournal.isEmpty());
+            EXPECT_TRUE(opened.setAside.empty());
+        }
         ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_FALSE(opened.db->isReadOnly());
         EXPECT_EQ(entries(opened).join(QLatin1Char('\n')).toStdString(),
                   before.join(QLatin1Char('\n')).toStdString());
         EXPECT_EQ(count(opened, QStringLiteral("mot = 'mine'")), 1);
         EXPECT_EQ(count(opened, QStringLiteral("mot = 'article'")), 1);
         EXPECT_EQ(count(opened, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
-        ASSERT_EQ(opened.setAside.size(), size_t(c.suffixes.size()));
+        ASSERT_EQ(setAside.size(), size_t(c.suffixes.size()));
         for (int i = 0; i < c.suffixes.size(); ++i) {
-            const platform::SetAsideFile &moved = opened.setAside[size_t(i)];
+            const platform::SetAsideFile &moved = setAside[size_t(i)];
             EXPECT_EQ(moved.from, QDir::toNativeSeparators(user + c.suffixes[i]));
             EXPECT_FALSE(QFileInfo::exists(moved.from) || QFileInfo(moved.from).isSymLink());
             EXPECT_NE(moved.to, moved.from);
@@ -483,7 +521,8 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
 }
 
 // From the judgement of what lies beside the file until all is moved, the engine's shared lock is
-// held: no other connection can take the file for writing (nor roll a journal back) meanwhile.
+// held: no other connection can take the file for writing (nor roll a journal back) meanwhile,
+// before the first move nor between the moves.
 TEST_F(Journals, TheSharedLockIsHeldUntilAllIsMoved) {
     const QString author = makeLexique(dir.file(QStringLiteral("author")));
     const QString user = dir.file(QStringLiteral("dicos/Lexique.dico"));
@@ -491,6 +530,7 @@ TEST_F(Journals, TheSharedLockIsHeldUntilAllIsMoved) {
     ASSERT_TRUE(QFile::copy(author, user));
     crashMidTransaction(author);
     moveBeside(author, user, "-journal");
+    testsupport::writeFile(user + QStringLiteral("-wal"), "not this file's");
     // Another connection asks for the file for writing: the engine's answer.
     const auto takeForWriting = [&] {
         sqlite3 *db = nullptr;
@@ -503,13 +543,17 @@ TEST_F(Journals, TheSharedLockIsHeldUntilAllIsMoved) {
         sqlite3_close(db);
         return rc;
     };
-    int meanwhile = SQLITE_OK;
-    const platform::OpeningJournals found = platform::setAsideForeignJournals(user, [&] {
-        meanwhile = takeForWriting();
-        return true;
+    QStringList answers;  // at each move: what moves, and the engine's answer
+    platform::setJournalCheckHook([&](platform::JournalCheckStep step, const QString &path) {
+        if (step == platform::JournalCheckStep::BeforeMove)
+            answers << path.mid(user.size()) + QLatin1Char(' ') +
+                           QString::fromUtf8(sqlite3_errstr(takeForWriting()));
     });
-    EXPECT_EQ(meanwhile & 0xff, SQLITE_BUSY);
-    ASSERT_EQ(found.setAside.size(), size_t(1));
+    const QStringList moved = keepAsIs(user);
+    platform::setJournalCheckHook({});
+    EXPECT_EQ(moved, (QStringList{"-wal", "-journal"}));
+    const QString busy = QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY));
+    EXPECT_EQ(answers, (QStringList{"-wal " + busy, "-journal " + busy}));
     EXPECT_FALSE(QFileInfo::exists(user + QStringLiteral("-journal")));
     EXPECT_EQ(takeForWriting(), SQLITE_OK);
     EXPECT_TRUE(checkDictionaryWhole(user, key()).whole());
@@ -544,8 +588,9 @@ TEST_F(Journals, AFifoUnderTheDictionarysNameIsRefused) {
 // A writer of the dictionary that lives (this program started with another configuration folder,
 // stopped in the middle of its transaction, or another program, whatever lock it holds): what
 // lies beside the file is its own, in use. The opening touches nothing and says that the
-// dictionary is in use; once the writer is dead, the program's own journal is rolled back, and
-// what nothing proves its own is set aside.
+// dictionary is in use; once the writer is dead, the program's own journal is rolled back, what
+// nothing proves its own is set aside, and a hot journal nothing proves waits for the user (here
+// keeping the file as it is).
 TEST_F(Journals, AJournalWhoseWriterLivesIsLeftAlone) {
     app.Msg_DicoEnUsage = QStringLiteral("Un autre programme écrit dans ce dico en ce moment.");
     const QString elsewhere = dir.file(QStringLiteral("other-config"));
@@ -627,6 +672,12 @@ TEST_F(Journals, AJournalWhoseWriterLivesIsLeftAlone) {
         QStringList setAside;
         for (const platform::SetAsideFile &moved : after.setAside)
             setAside << moved.from.mid(QDir::toNativeSeparators(path).size());
+        if (!after.leftJournal.isEmpty()) {
+            after = Connection();
+            setAside << keepAsIs(path);
+            after = connectDictionary(path, key());
+            ASSERT_EQ(after.status, Connection::Status::Connected) << after.error.toStdString();
+        }
         EXPECT_EQ(setAside, c.setAsideAfter);
         EXPECT_EQ(count(after, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
         EXPECT_EQ(count(after, QStringLiteral("mot = 'article'")), 1);
@@ -782,7 +833,8 @@ TEST_F(Journals, AnEarlierRunsRecordProvesOnlyItsOwnJournal) {
     moveBeside(author, path, "-journal");
     Connection c = connectDictionary(path, key());
     ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
-    EXPECT_EQ(c.setAside.size(), size_t(1));
+    EXPECT_EQ(c.leftJournal, QDir::toNativeSeparators(path + QStringLiteral("-journal")));
+    EXPECT_TRUE(c.db->isReadOnly());
     EXPECT_EQ(count(c, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
     c.db.reset();
     EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
@@ -975,7 +1027,7 @@ TEST_F(Journals, TheOwnJournalInAFolderThatCannotBeWrittenIsNamed) {
 }
 
 // A dictionary whose name leaves room for its journal's name and no more: a foreign journal
-// beside it is set aside under a name of its own that fits the folder.
+// beside it, the file kept as it is, is set aside under a name of its own that fits the folder.
 TEST_F(Journals, AForeignJournalBesideALongNameIsSetAsideUnderANameThatFits) {
     for (const int length : {225, 240, 247}) {
         SCOPED_TRACE(length);
@@ -988,10 +1040,12 @@ TEST_F(Journals, AForeignJournalBesideALongNameIsSetAsideUnderANameThatFits) {
         moveBeside(author, user, "-journal");
         const QByteArray planted = bytes(user + QStringLiteral("-journal"));
 
+        const std::vector<platform::SetAsideFile> moved =
+            platform::takeJournalRoad(user, key(), platform::JournalRoad::KeepFile);
         Connection opened = connectDictionary(user, key());
         ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
-        ASSERT_EQ(opened.setAside.size(), size_t(1));
-        const QFileInfo to(opened.setAside[0].to);
+        ASSERT_EQ(moved.size(), size_t(1));
+        const QFileInfo to(moved[0].to);
         EXPECT_EQ(to.absolutePath(), QFileInfo(user).absolutePath());
         EXPECT_LE(QFile::encodeName(to.fileName()).size(), 255);
         EXPECT_EQ(bytes(to.filePath()), planted);
