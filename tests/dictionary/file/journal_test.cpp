@@ -352,6 +352,45 @@ public:
             ASSERT_TRUE(QDir(QFileInfo(path).absolutePath()).remove(beside));
     }
 
+    // A dictionary of 400 entries, each visible, on many leaf pages.
+    QString makeManyLeaves(const QString &folder) {
+        QDir().mkpath(folder);
+        std::vector<EntryValues> entries;
+        for (int i = 0; i < 400; ++i)
+            entries.push_back(
+                {QStringLiteral("mot%1").arg(i, 3, 10, QLatin1Char('0')), QString(300, QLatin1Char('d')), {}, {}});
+        return testsupport::makeDictionary(folder, QStringLiteral("Lexique.dico"), entries);
+    }
+
+    // Another program (the engine alone, no record of this program's) commits a change of every
+    // entry of `path` (each one's visibility turned over) and is killed between the pages it
+    // writes into the file: the journal beside the file is hot, and the file alone reads whole,
+    // half of its entries changed.
+    void anotherProgramsCommitCutShort(const QString &path) {
+        inKilledChild([&] {
+            crash::install();
+            sqlite3 *db = nullptr;
+            const QByteArray k = key();
+            if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+                    SQLITE_OK ||
+                sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK ||
+                sqlite3_exec(db, "PRAGMA cipher_compatibility = 3; BEGIN; UPDATE Verbaro SET visible = 1 - visible;",
+                             nullptr, nullptr, nullptr) != SQLITE_OK)
+                ::_exit(7);
+            crash::killAtDatabaseWrite(8);
+            sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        });
+        ASSERT_NE(bytes(path + QStringLiteral("-journal")).left(1), QByteArray(1, '\0')) << "hot";
+        const Wholeness w = checkDictionaryWhole(path, key());
+        ASSERT_TRUE(w.whole()) << w.reason.toStdString();
+    }
+
+    // How many entries of `path` read alone are visible.
+    qint64 visibleAlone(const QString &path) {
+        Connection c = connectDictionary(path, key(), platform::Database::Mode::FileAlone);
+        return c.db ? count(c, QStringLiteral("visible = 1")) : -1;
+    }
+
     // The user keeps the file as it is: the journals left in place are set aside. What was moved,
     // each by the tail of its name after the dictionary's.
     QStringList keepAsIs(const QString &path) {
@@ -1051,6 +1090,231 @@ TEST_F(Journals, AForeignJournalBesideALongNameIsSetAsideUnderANameThatFits) {
         EXPECT_EQ(bytes(to.filePath()), planted);
         EXPECT_EQ(count(opened, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
     }
+}
+
+// Another program's commit of a change to every entry, killed between its page writes: the file
+// alone reads whole, with half of the change. Nothing proves the journal this program's own, so
+// it is neither replayed nor set aside until the user chooses: the dictionary is read alone,
+// read-only; undone, the entries are as before the transaction; kept as it is, the file keeps
+// its half and the journal lies under a name of its own; neither, nothing is touched.
+TEST_F(Journals, AnotherProgramsCommitCutShortWaitsForTheUsersRoad) {
+    const struct {
+        const char *what;
+        std::optional<platform::JournalRoad> road;
+    } cases[] = {
+        {"neither road (Return, Escape)", std::nullopt},
+        {"undo the unfinished change", platform::JournalRoad::UndoChange},
+        {"keep the file as it is", platform::JournalRoad::KeepFile},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
+        const QString path = makeManyLeaves(folder), journal = path + QStringLiteral("-journal");
+        const qint64 before = visibleAlone(path);
+        ASSERT_EQ(before, 401) << "the entries and the properties row";
+        anotherProgramsCommitCutShort(path);
+        const qint64 half = visibleAlone(path);
+        ASSERT_GT(half, 0);
+        ASSERT_LT(half, before) << "the file alone holds part of the change";
+        const QByteArray file = bytes(path), planted = bytes(journal);
+
+        Connection opened = connectDictionary(path, key());
+        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_TRUE(opened.setAside.empty());
+        EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
+        EXPECT_TRUE(opened.db->isReadOnly());
+        EXPECT_EQ(count(opened, QStringLiteral("visible = 1")), half);
+        opened = Connection();
+        EXPECT_EQ(bytes(path), file);
+        EXPECT_EQ(bytes(journal), planted);
+        if (!c.road) {
+            EXPECT_EQ(folderNames(folder), (QStringList{"Lexique.dico", "Lexique.dico-journal"}));
+            continue;
+        }
+        const std::vector<platform::SetAsideFile> moved = platform::takeJournalRoad(path, key(), *c.road);
+        Connection after = connectDictionary(path, key());
+        ASSERT_EQ(after.status, Connection::Status::Connected) << after.error.toStdString();
+        EXPECT_TRUE(after.leftJournal.isEmpty());
+        EXPECT_FALSE(after.db->isReadOnly());
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        if (*c.road == platform::JournalRoad::UndoChange) {
+            EXPECT_TRUE(moved.empty());
+            EXPECT_EQ(count(after, QStringLiteral("visible = 1")), before);
+        } else {
+            EXPECT_EQ(count(after, QStringLiteral("visible = 1")), half);
+            ASSERT_EQ(moved.size(), size_t(1));
+            EXPECT_EQ(moved[0].from, QDir::toNativeSeparators(journal));
+            EXPECT_EQ(bytes(moved[0].to), planted);
+        }
+        after = Connection();
+        QStringList left{"Lexique.dico"};
+        for (const platform::SetAsideFile &file : moved) left << QFileInfo(file.to).fileName();
+        EXPECT_EQ(folderNames(folder), left);
+        const Wholeness w = checkDictionaryWhole(path, key());
+        EXPECT_TRUE(w.whole()) << w.reason.toStdString();
+    }
+}
+
+// A record beside the dictionary written by hand, with the identity of the user's file (what
+// `stat` tells anyone), proves nothing: the journal beside the file waits for the user, and the
+// file is not touched.
+TEST_F(Journals, AHandWrittenRecordBesideTheFileProvesNothing) {
+    const auto besideName = [](const QString &path, const QString &run) {
+        return QDir(QFileInfo(path).absolutePath())
+            .filePath(QStringLiteral(".verbaro-writing-") +
+                      QString::fromLatin1(QCryptographicHash::hash(QFileInfo(path).fileName().toUtf8(),
+                                                                   QCryptographicHash::Sha256)
+                                              .toHex()
+                                              .left(16)) +
+                      QLatin1Char('-') + run);
+    };
+    const auto signedRecord = [](const QString &path, const QString &id, const QString &run) {
+        return platform::WorkingRecord{QStringLiteral("verbaro open for writing 2"),
+                                       {{QStringLiteral("path"), path},
+                                        {QStringLiteral("identity"), id},
+                                        {QStringLiteral("run"), run}}};
+    };
+    const struct {
+        const char *what;
+        std::function<void(const QString &path, const QString &id)> plant;
+    } cases[] = {
+        {"the two lines of an earlier version, naming another path",
+         [&](const QString &path, const QString &id) {
+             testsupport::writeFile(besideName(path, QStringLiteral("4000000-1")),
+                                    "path=/nowhere/Lexique.dico\nidentity=" + id.toUtf8() + '\n');
+         }},
+        {"a record naming another path",
+         [&](const QString &path, const QString &id) {
+             ASSERT_TRUE(platform::writeWorkingRecord(
+                 besideName(path, QStringLiteral("4000000-1")),
+                 signedRecord(QStringLiteral("/nowhere/Lexique.dico"), id, QStringLiteral("4000000-1"))));
+         }},
+        {"a record of another run than its name's",
+         [&](const QString &path, const QString &id) {
+             ASSERT_TRUE(platform::writeWorkingRecord(
+                 besideName(path, QStringLiteral("4000000-1")),
+                 signedRecord(QFileInfo(path).canonicalFilePath(), id, QStringLiteral("4000001-1"))));
+         }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
+        const QString path = makeManyLeaves(folder), journal = path + QStringLiteral("-journal");
+        anotherProgramsCommitCutShort(path);
+        const platform::FileIdentity id = platform::fileIdentity(QFileInfo(path).canonicalFilePath());
+        c.plant(path, QStringLiteral("%1 %2").arg(id.device).arg(id.inode));
+        const QByteArray file = bytes(path), planted = bytes(journal);
+        Connection opened = connectDictionary(path, key());
+        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
+        EXPECT_TRUE(opened.db->isReadOnly());
+        opened = Connection();
+        EXPECT_EQ(bytes(path), file);
+        EXPECT_EQ(bytes(journal), planted);
+    }
+}
+
+// A writer of another program that takes the reserved lock and writes its journal's header after
+// the journal check has asked for its shared lock, before it reads the journals: its journal is
+// in use, and nothing is touched.
+TEST_F(Journals, AWriterThatBeginsDuringTheCheckIsLeftAlone) {
+    const QString folder = dir.file(QStringLiteral("dicos"));
+    const QString path = makeLexique(folder), journal = path + QStringLiteral("-journal");
+    std::optional<StoppedChild> writer;
+    platform::setJournalCheckHook([&](platform::JournalCheckStep step, const QString &) {
+        if (step != platform::JournalCheckStep::LockTaken || writer) return;
+        writer.emplace([&] {
+            anotherProgramWrites(path,
+                                 "PRAGMA synchronous = OFF; BEGIN; "
+                                 "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
+        });
+    });
+    Connection opened = connectDictionary(path, key());
+    platform::setJournalCheckHook({});
+    ASSERT_TRUE(writer && writer->stopped());
+    ASSERT_NE(bytes(journal).left(1), QByteArray(1, '\0')) << "the writer's journal looks hot";
+    EXPECT_EQ(opened.status, Connection::Status::ConnectionError);
+    EXPECT_TRUE(opened.leftJournal.isEmpty());
+    ASSERT_TRUE(opened.journalRefusal);
+    EXPECT_EQ(*opened.journalRefusal, platform::JournalRefusal::Why::InUse);
+    EXPECT_EQ(opened.refusalPath, QDir::toNativeSeparators(journal));
+    EXPECT_EQ(folderNames(folder), (QStringList{"Lexique.dico", "Lexique.dico-journal"}));
+}
+
+// When the engine's handle on the file cannot be had, or its lock answers anything but done or
+// busy, nothing beside the file is moved, and the opening says why.
+TEST_F(Journals, WithoutTheEnginesLockNothingIsMoved) {
+    const struct {
+        const char *what;
+        std::function<void()> fail;
+        int code;  // the engine's code the reason tells
+    } cases[] = {
+        {"the handle cannot be opened", [] { crash::databaseOpenFails = true; }, SQLITE_CANTOPEN},
+        {"the lock fails", [] { crash::lockAnswer = SQLITE_IOERR_LOCK; }, SQLITE_IOERR_LOCK},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
+        const QString path = makeLexique(folder);
+        testsupport::writeFile(path + QStringLiteral("-wal"), "not this file's");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            crash::install();
+            c.fail();
+            try {
+                platform::setAsideForeignJournals(path);
+            } catch (const platform::DatabaseError &e) {
+                ::_exit(e.message() == QDir::toNativeSeparators(path + QStringLiteral("-wal")) +
+                                           QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(c.code))
+                            ? 0
+                            : 2);
+            }
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with " << status;
+        EXPECT_EQ(folderNames(folder), (QStringList{"Lexique.dico", "Lexique.dico-wal"}));
+    }
+}
+
+// Beside a journal left in place the file read alone may hold half of a change: a refused write
+// and any damage met are told as the journal's, with what to do, never as damage to restore.
+TEST_F(Journals, BesideAJournalLeftInPlaceTheReasonIsTheJournal) {
+    app.Msg_ErreurDB = QStringLiteral("Erreur");
+    app.Msg_JournalEmpecheEcriture = QStringLiteral("Rouvrez le dico et choisissez :");
+    app.Msg_DicoEndommage = QStringLiteral("Ce dico est endommagé.");
+    const QString crashed = makeLexique(dir.file(QStringLiteral("dicos")));
+    crashMidCommit(crashed, dir.file(QStringLiteral("other-config")));
+    for (const QString &beside : besideRecordsOf(crashed))
+        ASSERT_TRUE(QDir(QFileInfo(crashed).absolutePath()).remove(beside));
+    const QString journal = QDir::toNativeSeparators(crashed + QStringLiteral("-journal"));
+    Connection opened = connectDictionary(crashed, key());
+    ASSERT_EQ(opened.leftJournal, journal);
+    const QString told = app.Msg_JournalEmpecheEcriture + QStringLiteral("\nFichier : ") + journal;
+    if (opened.status != Connection::Status::Connected) {
+        EXPECT_EQ(refusedConnectionBox(app, opened, crashed).message, told);
+        return;
+    }
+    Connection damaged;
+    damaged.leftJournal = opened.leftJournal;
+    damaged.status = Connection::Status::ConnectionError;
+    damaged.damaged = true;
+    EXPECT_EQ(refusedConnectionBox(app, damaged, crashed).message, told);
+    app.DB = std::move(opened.db);
+    try {
+        app.DB->execute(QStringLiteral("DELETE FROM Verbaro WHERE mot = 'article';"));
+        ADD_FAILURE() << "written beside a journal left in place";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_EQ(databaseErrorBox(app, e).message, told);
+    }
+    EXPECT_EQ(databaseErrorBox(app, platform::DatabaseError(QStringLiteral("page"), SQLITE_CORRUPT)).message,
+              told);
+    app.DB.reset();
 }
 
 }  // namespace
