@@ -357,8 +357,10 @@ public:
         QDir().mkpath(folder);
         std::vector<EntryValues> entries;
         for (int i = 0; i < 400; ++i)
-            entries.push_back(
-                {QStringLiteral("mot%1").arg(i, 3, 10, QLatin1Char('0')), QString(300, QLatin1Char('d')), {}, {}});
+            entries.push_back({QStringLiteral("mot%1").arg(i, 3, 10, QLatin1Char('0')),
+                               QString(300, QLatin1Char('d')),
+                               {},
+                               {}});
         return testsupport::makeDictionary(folder, QStringLiteral("Lexique.dico"), entries);
     }
 
@@ -374,8 +376,9 @@ public:
             if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
                     SQLITE_OK ||
                 sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK ||
-                sqlite3_exec(db, "PRAGMA cipher_compatibility = 3; BEGIN; UPDATE Verbaro SET visible = 1 - visible;",
-                             nullptr, nullptr, nullptr) != SQLITE_OK)
+                sqlite3_exec(
+                    db, "PRAGMA cipher_compatibility = 3; BEGIN; UPDATE Verbaro SET visible = 1 - visible;",
+                    nullptr, nullptr, nullptr) != SQLITE_OK)
                 ::_exit(7);
             crash::killAtDatabaseWrite(8);
             sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
@@ -1170,10 +1173,9 @@ TEST_F(Journals, AHandWrittenRecordBesideTheFileProvesNothing) {
                       QLatin1Char('-') + run);
     };
     const auto signedRecord = [](const QString &path, const QString &id, const QString &run) {
-        return platform::WorkingRecord{QStringLiteral("verbaro open for writing 2"),
-                                       {{QStringLiteral("path"), path},
-                                        {QStringLiteral("identity"), id},
-                                        {QStringLiteral("run"), run}}};
+        return platform::WorkingRecord{
+            QStringLiteral("verbaro open for writing 2"),
+            {{QStringLiteral("path"), path}, {QStringLiteral("identity"), id}, {QStringLiteral("run"), run}}};
     };
     const struct {
         const char *what;
@@ -1296,10 +1298,7 @@ TEST_F(Journals, BesideAJournalLeftInPlaceTheReasonIsTheJournal) {
     Connection opened = connectDictionary(crashed, key());
     ASSERT_EQ(opened.leftJournal, journal);
     const QString told = app.Msg_JournalEmpecheEcriture + QStringLiteral("\nFichier : ") + journal;
-    if (opened.status != Connection::Status::Connected) {
-        EXPECT_EQ(refusedConnectionBox(app, opened, crashed).message, told);
-        return;
-    }
+    ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
     Connection damaged;
     damaged.leftJournal = opened.leftJournal;
     damaged.status = Connection::Status::ConnectionError;

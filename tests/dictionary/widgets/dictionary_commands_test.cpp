@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QTest>
 
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/pair_copy.h"
@@ -13,6 +14,7 @@
 #include "dictionary/maintenance.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
+#include "support/modal_script.h"
 #include "support/prompt_answers.h"
 
 using namespace dico;
@@ -386,30 +388,79 @@ TEST_F(DictionaryCommands, OpeningLeavesAPlantedLeftoverAndSaysSo) {
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 1);
 }
 
-// A file under the journal's name that this program did not leave is set aside before the
-// opening, and the box says which, under which name.
-TEST_F(DictionaryCommands, OpeningSetsAsideAForeignJournalAndSaysWhich) {
+// A hot journal this program did not leave waits beside the dictionary for the user's choice:
+// the dictionary opens read-only and one box names the journal and the two roads. Return and
+// Escape choose neither (the journal stays in place, the dictionary read-only); "keep as is"
+// sets the journal aside under a name of its own, and the box after says which; "undo" has the
+// engine roll it back. After a road, the dictionary is opened again for writing.
+TEST_F(DictionaryCommands, OpeningBesideAnUnprovenJournalAsksWhichRoad) {
     app.Msg_JournalEcarte =
         QStringLiteral("Un fichier posé à côté de ce dico l'aurait modifié à l'ouverture :");
-    const QString path = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("Lexique.dico"));
-    app.DB.reset();
-    const QString journal = path + QStringLiteral("-journal");
-    testsupport::writeFile(journal, QByteArray(4096, 'j'));
+    app.Msg_JournalLaisse = QStringLiteral("Une modification inachevée attend votre choix :");
+    app.Str_PlusTard = QStringLiteral("Plus tard");
+    app.Str_DefaireModif = QStringLiteral("Annuler modif");
+    app.Str_GarderTel = QStringLiteral("Garder tel quel");
+    const auto key = [](Qt::Key k) -> testsupport::Script::Step {
+        return [k](QWidget *modal) {
+            auto *box = qobject_cast<askbox::Window *>(modal);
+            ASSERT_TRUE(box) << "a question box was expected";
+            ASSERT_TRUE(testsupport::letHoldPass(box));
+            QTest::keyClick(box, k);
+        };
+    };
+    const struct {
+        const char *what;
+        testsupport::Script::Step answer;
+        bool setAside, undone;
+    } cases[] = {
+        {"Return", key(Qt::Key_Return), false, false},
+        {"Escape", key(Qt::Key_Escape), false, false},
+        {"keep as is", testsupport::Script::button(3), true, false},
+        {"undo", testsupport::Script::button(2), false, true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
+        QDir().mkpath(folder);
+        const QString path = testsupport::createDictionaryIn(app, folder, QStringLiteral("Lexique.dico"));
+        app.DB.reset();
+        const QString journal = path + QStringLiteral("-journal");
+        testsupport::writeFile(journal, QByteArray(4096, 'j'));
 
-    CountingWindow window;
-    BoxReader boxes;
-    EXPECT_TRUE(OpenThisOne(path, true, window.hooks()));
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].startsWith(app.Msg_JournalEcarte + QLatin1Char('\n')))
-        << qPrintable(boxes.texts[0]);
-    EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(journal) + QStringLiteral(" -> ") +
-                                        QDir::toNativeSeparators(journal) + QStringLiteral(".set-aside-")))
-        << qPrintable(boxes.texts[0]);
-    EXPECT_FALSE(QFileInfo::exists(journal));
-    EXPECT_EQ(
-        QDir(dir.path()).entryList({QStringLiteral("Lexique.dico-journal.set-aside-*")}, QDir::Files).size(),
-        1);
-    EXPECT_EQ(window.shown, 1);
+        CountingWindow window;
+        std::deque<testsupport::Script::Step> steps{c.answer};
+        if (c.setAside) steps.push_back(testsupport::Script::ok());
+        testsupport::Script boxes(steps);
+        EXPECT_TRUE(OpenThisOne(path, true, window.hooks()));
+        EXPECT_TRUE(boxes.done());
+        ASSERT_EQ(boxes.seen.size(), c.setAside ? 2 : 1) << qPrintable(boxes.seen.join('\n'));
+        EXPECT_TRUE(boxes.seen[0].contains(app.Msg_JournalLaisse + QLatin1Char('\n')));
+        EXPECT_TRUE(boxes.seen[0].endsWith(QDir::toNativeSeparators(journal))) << qPrintable(boxes.seen[0]);
+        ASSERT_TRUE(app.DB);
+        EXPECT_EQ(window.shown, 1);
+        if (!c.setAside && !c.undone) {
+            EXPECT_TRUE(app.DB->isReadOnly());
+            EXPECT_EQ(testsupport::fileBytes(journal), QByteArray(4096, 'j'));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+                      (QStringList{"Lexique.dico", "Lexique.dico-journal"}));
+            continue;
+        }
+        EXPECT_FALSE(app.DB->isReadOnly());
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        if (c.setAside) {
+            EXPECT_TRUE(boxes.seen[1].contains(app.Msg_JournalEcarte + QLatin1Char('\n')));
+            EXPECT_TRUE(boxes.seen[1].contains(QDir::toNativeSeparators(journal) + QStringLiteral(" -> ") +
+                                               QDir::toNativeSeparators(journal) +
+                                               QStringLiteral(".set-aside-")))
+                << qPrintable(boxes.seen[1]);
+            EXPECT_EQ(QDir(folder)
+                          .entryList({QStringLiteral("Lexique.dico-journal.set-aside-*")}, QDir::Files)
+                          .size(),
+                      1);
+        }
+        app.DB.reset();
+    }
 }
 
 // The restore command checks the chosen copy before it touches the dictionary, asks before a
