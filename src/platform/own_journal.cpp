@@ -168,28 +168,25 @@ QStringList recordNames(const RecordPlace &place) {
     return QDir(place.folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
 }
 
-// A record is two short lines.
-constexpr qint64 kMaxRecordBytes = 65536;
-
 // What a record says: the file's canonical path, and "identity=<device> <inode>". Nothing for
-// what is no record (not a regular file, or other bytes).
+// what is no record (not a regular file, other bytes, or a MAC that does not hold).
 struct RecordLines {
     QString key, identity;
 };
 
+const QString kRecordKind = QStringLiteral("verbaro writing record");
+
 std::optional<RecordLines> readRecord(const QString &path) {
-    const PlainRead record = readRecordFile(path, kMaxRecordBytes);
-    if (record.status != PlainRead::Status::Read) return {};
-    const QStringList lines = QString::fromUtf8(record.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() != 2 || !lines[0].startsWith(QLatin1String("path=")) ||
-        !lines[1].startsWith(QLatin1String("identity=")))
-        return {};
-    return RecordLines{lines[0].mid(5), lines[1]};
+    const RecordRead read = readWorkingRecord(path, kRecordKind);
+    const std::optional<QString> key = read.record.single(QStringLiteral("path")),
+                                 id = read.record.single(QStringLiteral("identity"));
+    if (read.status != RecordRead::Status::Read || read.record.fields.size() != 2 || !key || !id) return {};
+    return RecordLines{*key, QStringLiteral("identity=") + *id};
 }
 
-// "path=<the file's canonical path>\nidentity=<device> <inode>\n"
-QString recordText(const QString &key, const QString &id) {
-    return QStringLiteral("path=%1\nidentity=%2\n").arg(key, id);
+// "path=<the file's canonical path>", "identity=<device> <inode>"
+WorkingRecord recordOf(const QString &key, const QString &id) {
+    return {kRecordKind, {{QStringLiteral("path"), key}, {QStringLiteral("identity"), id}}};
 }
 
 // The records this process holds now, by path: never taken for those of an earlier run.
@@ -398,12 +395,12 @@ OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     const QString key = fileKey(path);
     static std::atomic<quint64> records{0};
     const QString run = QStringLiteral("%1-%2").arg(::getpid()).arg(++records);
-    const QByteArray text = recordText(key, id).toUtf8();
+    const WorkingRecord text = recordOf(key, id);
     // In the configuration folder, then beside the file.
     QStringList written;
     for (const QString &record : {QDir(folder).filePath(recordPrefix(id) + run),
                                   QDir(QFileInfo(key).absolutePath()).filePath(besidePrefix(key) + run)}) {
-        const WholeWrite write = writeRecordFile(record, text);
+        const WholeWrite write = writeWorkingRecord(record, text);
         if (!write) {
             for (const QString &done : written) QFile::remove(done);
             failure_ = {QDir::toNativeSeparators(QFileInfo(record).absolutePath()), write.error};

@@ -18,6 +18,7 @@
 #include <future>
 
 #include "platform/own_journal.h"
+#include "platform/record_secret.h"
 #include "platform/special_folders.h"
 #include "support/test_support.h"
 
@@ -26,6 +27,11 @@ using namespace platform;
 namespace {
 
 const QString kKind = QStringLiteral("verbaro test record 1");
+
+// `text` as the program signs it for the record file `path`.
+QByteArray signedFor(const QString &path, const QByteArray &text) {
+    return text + "mac=" + recordMac(QFileInfo(path).fileName(), text) + '\n';
+}
 
 }  // namespace
 
@@ -45,7 +51,7 @@ TEST(SmallRecords, ARecordNameThatIsNoFileIsNeverOpened) {
     std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     const QString file = QDir(dir.path()).filePath(QStringLiteral("file"));
-    testsupport::writeFile(file, kKind.toUtf8() + "\n");
+    ASSERT_TRUE(writeWorkingRecord(file, {kKind, {}}).ok);
     const QString link = QDir(dir.path()).filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(file, link));
     for (const QString &path : {fifo, socketPath, link, dir.path(), QStringLiteral("/dev/zero")}) {
@@ -81,11 +87,12 @@ TEST(SmallRecords, ARecordCutShortBeginsAsARecord) {
 }
 
 // The records that this program has a file open for writing, in the bytes every run has written
-// ("path=", the file's canonical path, "identity=", its device and inode), in the configuration
+// ("path=", the file's canonical path, "identity=", its device and inode, then the MAC bound to
+// the record's name), in the configuration
 // folder (named by the hash of the identity) and beside the file (named by the hash of its
 // name): the program writes them so, and such a record left by an earlier run, in either place,
 // proves the hot journal beside the file the program's own, which is then not set aside; without
-// one, the journal is set aside.
+// one, or with one that lacks its MAC, the journal is set aside.
 TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
     testsupport::TempFolder dir;
     const QString file = dir.file(QStringLiteral("Lexique.dico"));
@@ -93,7 +100,8 @@ TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
     const QString canonical = QFileInfo(file).canonicalFilePath();
     const FileIdentity id = fileIdentity(canonical);
     const QByteArray idText = QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode);
-    const QByteArray today = "path=" + canonical.toUtf8() + "\nidentity=" + idText + "\n";
+    const QByteArray today =
+        "verbaro writing record\npath=" + canonical.toUtf8() + "\nidentity=" + idText + "\n";
     const auto hash = [](const QByteArray &text, int digits) {
         return QString::fromLatin1(
             QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(digits));
@@ -113,7 +121,8 @@ TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
             const QStringList records =
                 QDir(place.folder).entryList({place.prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
             ASSERT_EQ(records.size(), 1) << place.folder.toStdString();
-            EXPECT_EQ(testsupport::fileBytes(QDir(place.folder).filePath(records[0])), today);
+            const QString record = QDir(place.folder).filePath(records[0]);
+            EXPECT_EQ(testsupport::fileBytes(record), signedFor(record, today));
         }
     }
     const QString journal = file + QStringLiteral("-journal");
@@ -122,12 +131,14 @@ TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
         SCOPED_TRACE(place.folder.toStdString());
         testsupport::writeFile(journal, QByteArray(512, '\x01'));  // a header written: hot
         const QString earlier = QDir(place.folder).filePath(place.prefix + QStringLiteral("999999-1"));
-        testsupport::writeFile(earlier, today);
+        testsupport::writeFile(earlier, signedFor(earlier, today));
         EXPECT_TRUE(setAsideForeignJournals(file, wholeAlone).setAside.empty());
         EXPECT_TRUE(QFileInfo::exists(journal));
         ASSERT_TRUE(QFile::remove(earlier));
+        testsupport::writeFile(earlier, today);  // by hand: no MAC
         EXPECT_EQ(setAsideForeignJournals(file, wholeAlone).setAside.size(), 1u);
         EXPECT_FALSE(QFileInfo::exists(journal));
+        ASSERT_TRUE(QFile::remove(earlier));
     }
 }
 
@@ -174,27 +185,78 @@ TEST(SmallRecords, ARecordLargerThanItsKindsBoundIsNotRead) {
         QByteArray bytes = head + QByteArray(size - head.size() - 1, 'v') + '\n';
         return bytes;
     };
+    // A working record of `size` bytes with its MAC line (69 bytes) last.
+    constexpr qint64 kMacLine = 4 + 64 + 1;
+    const auto signedRecord = [&](const QString &p, qint64 size) {
+        return signedFor(p, record(size - kMacLine));
+    };
     constexpr qint64 kWorkingBound = 64 * 1024 * 1024;
     const struct {
         const char *what;
         qint64 bound;
         std::function<bool(const QString &)> read;  // the record was read
+        std::function<QByteArray(qint64)> bytes;
     } kinds[] = {
         {"a working record", kWorkingBound,
-         [](const QString &p) { return readWorkingRecord(p, kKind).status == RecordRead::Status::Read; }},
+         [](const QString &p) { return readWorkingRecord(p, kKind).status == RecordRead::Status::Read; },
+         [&](qint64 size) { return signedRecord(path, size); }},
         {"the bound given", 300,
-         [](const QString &p) { return readRecordFile(p, 300).status == PlainRead::Status::Read; }},
+         [](const QString &p) { return readRecordFile(p, 300).status == PlainRead::Status::Read; }, record},
     };
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.what);
         for (const qint64 size : {k.bound, k.bound + 1}) {
             SCOPED_TRACE(size);
             QFile::remove(path);
-            testsupport::writeFile(path, record(size));
+            const QByteArray bytes = k.bytes(size);
+            ASSERT_EQ(bytes.size(), size);
+            testsupport::writeFile(path, bytes);
             EXPECT_EQ(k.read(path), size <= k.bound);
         }
     }
     QFile::remove(path);
     testsupport::writeFile(path, record(301));
     EXPECT_EQ(readRecordFile(path, 300).status, PlainRead::Status::TooLarge);
+}
+
+// A working record proves what it says only with its MAC last, under this user's secret, bound to
+// the record's name: the same record changed, moved under another name, without its MAC, with a
+// second MAC line, or its MAC of another text, reads as unproven (taken as no record); the
+// record read holds no MAC field, and no record holding one is written.
+TEST(SmallRecords, OnlyARecordThisProgramSignedIsRead) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Lexique.dico.restoring"));
+    const WorkingRecord record{kKind, {{"phase", "replacing"}, {"item", "f a.png"}}};
+    ASSERT_TRUE(writeWorkingRecord(path, record).ok);
+    const QByteArray mine = testsupport::fileBytes(path);
+    const QByteArray text = recordBytes(record);
+    ASSERT_EQ(mine, signedFor(path, text));
+    const RecordRead read = readWorkingRecord(path, kKind);
+    ASSERT_EQ(read.status, RecordRead::Status::Read);
+    EXPECT_EQ(read.record.fields, record.fields);
+    const QByteArray mac = recordMac(QFileInfo(path).fileName(), text);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"without its MAC", text},
+        {"a value changed", QByteArray(mine).replace("a.png", "b.png")},
+        {"a line added before the MAC", text + "item=f b.png\n" + "mac=" + mac + '\n'},
+        {"signed for another name", signedFor(dir.file(QStringLiteral("Autre.dico.restoring")), text)},
+        {"its MAC twice", mine + "mac=" + mac + '\n'},
+        {"a MAC field inside", signedFor(path, text + "mac=" + mac + '\n')},
+        {"the MAC cut short", mine.left(mine.size() - 2) + '\n'},
+        {"an empty MAC", text + "mac=\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        testsupport::writeFile(path, c.bytes);
+        EXPECT_EQ(readWorkingRecord(path, kKind).status, RecordRead::Status::Unproven);
+    }
+    QFile::remove(path);
+    WorkingRecord withMac = record;
+    withMac.add(QStringLiteral("mac"), QString::fromLatin1(mac));
+    EXPECT_FALSE(writeWorkingRecord(path, withMac).ok);
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
