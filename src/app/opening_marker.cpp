@@ -9,15 +9,24 @@ namespace app {
 
 QString openingMarkerPath() { return appconfig::configFilePath(QStringLiteral("opening.marker")); }
 
+namespace {
+
+const QString kMarkerKind = QStringLiteral("verbaro opening marker");
+const QString kFileKey = QStringLiteral("file");  // the dictionary's path, percent-encoded
+
+}  // namespace
+
 bool writeOpeningMarker(const QString &dictionaryPath) {
-    return bool(platform::writeRecordFile(openingMarkerPath(), dictionaryPath.toUtf8()));
+    const QString file = QString::fromLatin1(dictionaryPath.toUtf8().toPercentEncoding());
+    return bool(platform::writeWorkingRecord(openingMarkerPath(), {kMarkerKind, {{kFileKey, file}}}));
 }
 
 QString leftOpeningMarker() {
-    // A marker is a few hundred bytes in a regular file; anything larger or else (a FIFO would
-    // hold the start) is not one.
-    const platform::PlainRead read = platform::readRecordFile(openingMarkerPath(), 65536);
-    return read.status == platform::PlainRead::Status::Read ? QString::fromUtf8(read.bytes) : QString();
+    // Only a marker this program wrote (a regular file, its MAC holding) names a dictionary.
+    const platform::RecordRead read = platform::readWorkingRecord(openingMarkerPath(), kMarkerKind);
+    const std::optional<QString> file = read.record.single(kFileKey);
+    if (read.status != platform::RecordRead::Status::Read || !file || read.record.fields.size() != 1) return {};
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(file->toLatin1()));
 }
 
 void removeOpeningMarker() { QFile::remove(openingMarkerPath()); }

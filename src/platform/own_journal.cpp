@@ -191,7 +191,7 @@ QStringList recordNames(const RecordPlace &place) {
 // A record: the kind, the file's canonical path, "<device> <inode>" of the file, and the run
 // that wrote it (the process and the number of its record), which its name ends with. Written
 // and read as every record is (small_records.h), so that one nobody signed reads as none.
-const QString kRecordKind = QStringLiteral("verbaro open for writing 2");
+const QString kRecordKind = QStringLiteral("verbaro writing record");
 
 struct RecordLines {
     QString key, identity;

@@ -5,8 +5,8 @@
 // while a writer lives (a process holds any of the engine's write locks on the database, or the
 // WAL's index), nothing beside the file is touched; a "-journal" whose header the engine never
 // wrote (cold) is one the engine itself ignores; only a hot journal is replayed. A hot journal
-// is this program's own only when a record says that this program had that very file (its
-// identity) open for writing, and was then ended before it could close it. The record lies
+// is this program's own only when a record (signed with the user's keyed MAC, small_records.h)
+// says that this program had that very file (its identity) open for writing, and was then ended before it could close it. The record lies
 // beside the file (so that every instance of the program, whatever its configuration folder,
 // finds it; a copy of the folder holds another file, which the record does not name), and
 // another in the program's configuration folder names the file's name (so that a crash under

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <system_error>
+
+#include "platform/record_secret.h"
 
 namespace platform {
 
@@ -14,6 +17,17 @@ namespace {
 constexpr qint64 kMaxWorkingRecordBytes = 64 * 1024 * 1024;
 
 QByteArray kindLine(const QString &kind) { return kind.toUtf8() + '\n'; }
+
+const QString kMacKey = QStringLiteral("mac");
+const QByteArray kMacLine = "mac=";
+
+// Where the MAC line begins in a record's bytes (after the last line end but one), or -1.
+qsizetype macLineAt(const QByteArray &bytes) {
+    if (bytes.size() < 2) return -1;
+    const qsizetype lineEnd = bytes.lastIndexOf('\n', bytes.size() - 2);
+    if (lineEnd < 0) return -1;
+    return bytes.mid(lineEnd + 1).startsWith(kMacLine) ? lineEnd + 1 : -1;
+}
 
 }  // namespace
 
@@ -52,7 +66,12 @@ QByteArray recordBytes(const WorkingRecord &record) {
 }
 
 WholeWrite writeWorkingRecord(const QString &path, const WorkingRecord &record) {
-    return writeRecordFile(path, recordBytes(record));
+    if (!record.all(kMacKey).isEmpty())
+        return {false, QString::fromStdString(std::make_error_code(std::errc::invalid_argument).message())};
+    QByteArray bytes = recordBytes(record);
+    const QByteArray mac = recordMac(QFileInfo(path).fileName(), bytes);
+    if (!mac.isEmpty()) bytes += kMacLine + mac + '\n';
+    return writeRecordFile(path, bytes);
 }
 
 RecordRead readWorkingRecord(const QString &path, const QString &kind) {
@@ -77,7 +96,10 @@ RecordRead readWorkingRecord(const QString &path, const QString &kind) {
     out.status = S::Malformed;
     const QByteArray first = kindLine(kind);
     if (!read.bytes.startsWith(first) || !read.bytes.endsWith('\n')) return out;
-    const QString text = QString::fromUtf8(read.bytes.mid(first.size()));
+    const qsizetype macAt = macLineAt(read.bytes);
+    const QByteArray signedBytes = macAt < 0 ? read.bytes : read.bytes.left(macAt);
+    if (signedBytes.size() < first.size()) return out;
+    const QString text = QString::fromUtf8(signedBytes.mid(first.size()));
     if (text.contains(QChar::ReplacementCharacter)) return out;
     WorkingRecord record;
     record.kind = kind;
@@ -87,6 +109,12 @@ RecordRead readWorkingRecord(const QString &path, const QString &kind) {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals <= 0) return out;
         record.add(line.left(equals), line.mid(equals + 1));
+    }
+    // The MAC line last, over all before it, bound to the name the record is read under.
+    const QByteArray mac = macAt < 0 ? QByteArray() : read.bytes.mid(macAt + kMacLine.size()).chopped(1);
+    if (!record.all(kMacKey).isEmpty() || !recordMacHolds(QFileInfo(path).fileName(), signedBytes, mac)) {
+        out.status = S::Unproven;
+        return out;
     }
     out.status = S::Read;
     out.record = std::move(record);

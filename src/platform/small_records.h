@@ -7,8 +7,13 @@
 // of at most its kind's bound (readPlainFile): a link, a FIFO, a socket, a device or a folder
 // under a record's name is never opened and counts as no record.
 //
-// Most kinds are a working record: a first line naming the kind, then one "key=value" per line.
-// The others keep bytes of their own, which their modules make and read; they only pass here.
+// Every kind the program reads back and acts on is a working record: a first line naming the
+// kind, then one "key=value" per line, and last the keyed MAC (record_secret.h) of all before it,
+// bound to the record's file name. A record another writer made or changed (by hand, another
+// program, another user's instance of this one), or one moved under another name, proves nothing
+// and reads as no record; so does every record while the program has no secret.
+// The bytes-level functions below serve the working records and the files of the whole-file
+// writer's callers that are no records.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -34,7 +39,7 @@ PlainRead readRecordFile(const QString &path, qint64 maxBytes);
 // ---- Working records ----------------------------------------------------------------------
 
 // A working record's text: its first line names its kind, then one "key=value" per line, in
-// order. Values hold no line end.
+// order. Values hold no line end. The key "mac" is the writer's own: no record holds it.
 struct WorkingRecord {
     QString kind;
     QList<std::pair<QString, QString>> fields;
@@ -49,7 +54,9 @@ struct WorkingRecord {
 
 QByteArray recordBytes(const WorkingRecord &record);
 
-// Writes the record whole (writeRecordFile): flushed to the disk before it returns.
+// Writes the record whole (writeRecordFile) with its MAC as its last line: flushed to the disk
+// before it returns. Without a secret the record is written without the MAC: it is there, and
+// proves nothing. A record holding the key "mac" is not written (EINVAL).
 WholeWrite writeWorkingRecord(const QString &path, const WorkingRecord &record);
 
 struct RecordRead {
@@ -59,12 +66,14 @@ struct RecordRead {
         NotPlain,    // something that is not a regular file is there: it was not opened
         Malformed,   // a regular file that is no record of this kind (or is too large to be one)
         Unreadable,  // a regular file that could not be read
+        Unproven,    // a record of this kind whose last line is not its MAC under this user's
+                     // secret (or there is no secret): it proves nothing and is taken as none
     };
     Status status = Status::Absent;
-    WorkingRecord record;
+    WorkingRecord record;  // without its MAC line
 };
 
-// Reads the record of `kind` at `path`.
+// Reads the record of `kind` at `path`; Read only when its MAC holds.
 RecordRead readWorkingRecord(const QString &path, const QString &kind);
 
 // True when `bytes` (what a whole-file writer's temporary file holds, maybe cut short) are the

@@ -59,17 +59,32 @@ TEST(OpeningMarker, OnlyARegularFileOfAMarkersSizeIsAMarker) {
     removeOpeningMarker();
 }
 
-// The marker's bytes are the dictionary's path in UTF-8, nothing around it, as every start has
-// written them: a marker an earlier start left in those bytes is read.
-TEST(OpeningMarker, AMarkerKeepsTheBytesEarlierStartsWrote) {
+// Only a marker this program signed names a dictionary: the bare path an earlier start wrote, a
+// marker whose path was changed by hand, or one without its MAC, is no marker (the
+// start then opens its dictionary as usual, which loses nothing).
+TEST(OpeningMarker, OnlyAMarkerThisProgramSignedNamesADictionary) {
     const QString marker = openingMarkerPath();
     QDir().mkpath(QFileInfo(marker).absolutePath());
-    const QByteArray today = "/home/moi/Documents/Lexique \xc3\xa9t\xc3\xa9.dico";
     const QString dictionary = QStringLiteral("/home/moi/Documents/Lexique été.dico");
     ASSERT_TRUE(writeOpeningMarker(dictionary));
-    EXPECT_EQ(testsupport::fileBytes(marker), today);
-    removeOpeningMarker();
-    testsupport::writeFile(marker, today);
-    EXPECT_EQ(leftOpeningMarker(), dictionary);
+    const QByteArray signedBytes = testsupport::fileBytes(marker);
+    ASSERT_TRUE(signedBytes.contains("\nmac=")) << signedBytes.constData();
+    QByteArray otherPath = signedBytes;
+    otherPath.replace("Lexique", "Lexiquf");
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"the bare path of an earlier start", "/home/moi/Documents/Lexique \xc3\xa9t\xc3\xa9.dico"},
+        {"another path under the program's MAC", otherPath},
+        {"the MAC line taken away", signedBytes.left(signedBytes.indexOf("mac="))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::writeFile(marker, c.bytes);
+        EXPECT_EQ(leftOpeningMarker(), QString());
+    }
+    testsupport::writeFile(marker, signedBytes);
+    EXPECT_EQ(leftOpeningMarker(), dictionary) << "the program's own bytes, written back";
     removeOpeningMarker();
 }

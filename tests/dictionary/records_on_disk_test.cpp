@@ -1,7 +1,9 @@
 // The small records the dictionary code leaves beside files and in the program's folder, in the
-// bytes that earlier runs wrote: the program writes them so, and reads such a record left on the
-// disk for what it says (a restore's marker, a copy's record, the folder's record of copies, the
-// remembered structure verdicts, the record of installed dictionaries).
+// bytes that earlier runs wrote, each followed by the MAC of all before it under the user's
+// secret, bound to the record's name: the program writes them so, and reads such a record left on
+// the disk for what it says (a restore's marker, a copy's record, the folder's record of copies,
+// the remembered structure verdicts, the record of installed dictionaries); the same bytes
+// without their MAC prove nothing.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -28,6 +30,11 @@ class RecordsOnDisk : public testsupport::DictionaryTest {};
 const platform::FileIdentity kFile{true, 15, 1767225600123456789, 2049, 131, 1767225601987654321};
 const platform::FileIdentity kOtherFile{true, 4096, 1767225600000000000, 2049, 132, 1767225600000000001};
 const QByteArray kSum = "3a1b5e07dd0bdd0a5a2a7f0b26e1f4c66b1ae5d1c5b3a6d3f0c2e4b8a9d7c6e5";
+
+// `text` as the program signs it for the record file `path`.
+QByteArray signedFor(const QString &path, const QByteArray &text) {
+    return text + "mac=" + platform::recordMac(QFileInfo(path).fileName(), text) + '\n';
+}
 
 }  // namespace
 
@@ -75,10 +82,14 @@ TEST_F(RecordsOnDisk, ARestoreMarkerKeepsItsBytes) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.phase);
+        const QString marker = restoreMarkerPath(dico);
         ASSERT_TRUE(writeRestoreMarker(c.plan));
-        EXPECT_EQ(fileBytes(restoreMarkerPath(dico)), c.bytes);
-        QFile::remove(restoreMarkerPath(dico));
-        writeFile(restoreMarkerPath(dico), c.bytes);
+        EXPECT_EQ(fileBytes(marker), signedFor(marker, c.bytes));
+        QFile::remove(marker);
+        writeFile(marker, c.bytes);
+        EXPECT_FALSE(readRestoreMarker(dico)) << "without its MAC";
+        QFile::remove(marker);
+        writeFile(marker, signedFor(marker, c.bytes));
         const std::optional<RestorePlan> read = readRestoreMarker(dico);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->phase, c.plan.phase);
@@ -88,7 +99,7 @@ TEST_F(RecordsOnDisk, ARestoreMarkerKeepsItsBytes) {
         EXPECT_EQ(read->proof, c.plan.proof);
         // Written before identities held the change time: proves nothing.
         QFile::remove(restoreMarkerPath(dico));
-        writeFile(restoreMarkerPath(dico), QByteArray(c.bytes).replace(" 1767225601987654321", ""));
+        writeFile(marker, signedFor(marker, QByteArray(c.bytes).replace(" 1767225601987654321", "")));
         EXPECT_FALSE(readRestoreMarker(dico));
         QFile::remove(restoreMarkerPath(dico));
     }
@@ -106,16 +117,31 @@ TEST_F(RecordsOnDisk, ACopysRecordKeepsItsBytes) {
     const QString placing = target + QStringLiteral(".placing-0123456789ab");
     ASSERT_TRUE(QFile::copy(made, placing));
     const QByteArray bytes = fileBytes(placing);
-    writeFile(target + QStringLiteral(".record-0123456789ab"),
-              "verbaro copy record\n"
-              "copy=0123456789ab\n"
-              "state=ready\n"
-              "proof-file=" +
-                  QByteArray::number(bytes.size()) + ' ' + platform::fileChecksum(placing) +
-                  "\n"
-                  "proof-pictures=none\n"
-                  "proof-replaces=absent\n"
-                  "proof-replaces-pictures=absent\n");
+    const QString record = target + QStringLiteral(".record-0123456789ab");
+    const QByteArray text = "verbaro copy record\n"
+                            "copy=0123456789ab\n"
+                            "state=ready\n"
+                            "proof-file=" +
+                            QByteArray::number(bytes.size()) + ' ' + platform::fileChecksum(placing) +
+                            "\n"
+                            "proof-pictures=none\n"
+                            "proof-replaces=absent\n"
+                            "proof-replaces-pictures=absent\n";
+    writeFile(record, text);  // without its MAC: nothing is put in place
+    EXPECT_EQ(recoverUnfinishedCopies(folder, keyText(app)).left,
+              QStringList{QFileInfo(placing).fileName()});
+    EXPECT_FALSE(QFileInfo::exists(target));
+    ASSERT_TRUE(QFile::remove(record));
+    writeFile(record, signedFor(record, "verbaro copy record\n"
+                                        "copy=0123456789ab\n"
+                                        "state=ready\n"
+                                        "proof-file=" +
+                                            QByteArray::number(bytes.size()) + ' ' +
+                                            platform::fileChecksum(placing) +
+                                            "\n"
+                                            "proof-pictures=none\n"
+                                            "proof-replaces=absent\n"
+                                            "proof-replaces-pictures=absent\n"));
     const CopyRecovery recovery = recoverUnfinishedCopies(folder, keyText(app));
     EXPECT_EQ(recovery.handled, QStringList{QStringLiteral("Lexique.dico")});
     EXPECT_TRUE(recovery.left.isEmpty()) << recovery.left.join(QLatin1Char(' ')).toStdString();
@@ -158,6 +184,16 @@ TEST_F(RecordsOnDisk, TheRecordOfCopiesKeepsItsBytes) {
         ASSERT_TRUE(QFile::remove(written.path()));
         writeFile(written.path(), today);
     }
+    {
+        const QString path = QDir(backups).filePath(copyRecordsName(dico));
+        const QByteArray signedBytes = fileBytes(path);
+        ASSERT_TRUE(QFile::remove(path));
+        writeFile(path, signedBytes.left(signedBytes.indexOf("mac=")));
+        const CopyRecords unsignedRecord(backups, dico);
+        EXPECT_FALSE(unsignedRecord.verdictOf(QStringLiteral("copy.dico"))) << "without its MAC";
+        ASSERT_TRUE(QFile::remove(path));
+        writeFile(path, signedBytes);
+    }
     const CopyRecords read(backups, dico);
     EXPECT_EQ(read.verdictOf(QStringLiteral("copy.dico")), CopyVerdict::Whole);
     EXPECT_EQ(read.checksumOf(QStringLiteral("copy.dico")), kSum);
@@ -183,7 +219,7 @@ TEST_F(RecordsOnDisk, TheRecordOfCopiesKeepsItsBytes) {
 }
 
 // The remembered structure verdicts ("verbaro-structure-verdicts"): one line for each file, by
-// its identity, oldest first.
+// its identity, oldest first, then the MAC.
 TEST_F(RecordsOnDisk, TheStructureVerdictsKeepTheirBytes) {
     const QString path = structureVerdictsPath();
     QFile::remove(path);
@@ -193,21 +229,25 @@ TEST_F(RecordsOnDisk, TheStructureVerdictsKeepTheirBytes) {
         "verbaro-structure-verdicts\n"
         "whole=15 1767225600123456789 2049 131 1767225601987654321\n"
         "damaged=4096 1767225600000000000 2049 132 1767225600000000001\n";
-    EXPECT_EQ(fileBytes(path), today);
+    EXPECT_EQ(fileBytes(path), signedFor(path, today));
     ASSERT_TRUE(QFile::remove(path));
     writeFile(path, today);
+    EXPECT_EQ(rememberedVerdict(kFile), StructureVerdict::Unknown) << "without its MAC";
+    ASSERT_TRUE(QFile::remove(path));
+    writeFile(path, signedFor(path, today));
     EXPECT_EQ(rememberedVerdict(kFile), StructureVerdict::Whole);
     EXPECT_EQ(rememberedVerdict(kOtherFile), StructureVerdict::Damaged);
     EXPECT_EQ(rememberedVerdict({true, 1, 2, 3, 4, 5}), StructureVerdict::Unknown);
     // Written before identities held the change time: no file's verdict.
     ASSERT_TRUE(QFile::remove(path));
-    writeFile(path, "verbaro-structure-verdicts\nwhole=15 1767225600123456789 2049 131\n");
+    writeFile(path, signedFor(path, "verbaro-structure-verdicts\nwhole=15 1767225600123456789 2049 131\n"));
     EXPECT_EQ(rememberedVerdict(kFile), StructureVerdict::Unknown);
     EXPECT_EQ(rememberedVerdict({true, 15, 1767225600123456789, 2049, 131, 0}), StructureVerdict::Unknown);
 }
 
-// The record of installed dictionaries: one line each, the program folder, the name and the
-// installed path between tabs. A dictionary it names, still installed, is not installed again.
+// The record of installed dictionaries ("verbaro delivered dictionaries"): one line each, the
+// program folder, the name and the installed path, percent-encoded, between spaces. A dictionary
+// it names, still installed, is not installed again.
 TEST_F(RecordsOnDisk, TheRecordOfInstalledDictionariesKeepsItsBytes) {
     DeliveredPlaces places;
     places.programFolder = dir.file(QStringLiteral("program"));
@@ -221,11 +261,16 @@ TEST_F(RecordsOnDisk, TheRecordOfInstalledDictionariesKeepsItsBytes) {
     deliver();
     const DeliveredInstall done = installDeliveredDictionary(places);
     ASSERT_EQ(done.outcome, DeliveredInstall::Outcome::Installed);
-    const QByteArray today =
-        places.programFolder.toUtf8() + "\tLexique.dico\t" + done.installedPath.toUtf8() + '\n';
-    EXPECT_EQ(fileBytes(places.recordFile), today);
+    const QByteArray today = "verbaro delivered dictionaries\ninstalled=" +
+                             places.programFolder.toUtf8().toPercentEncoding() + " Lexique.dico " +
+                             done.installedPath.toUtf8().toPercentEncoding() + '\n';
+    EXPECT_EQ(fileBytes(places.recordFile), signedFor(places.recordFile, today));
     ASSERT_TRUE(QFile::remove(places.recordFile));
-    writeFile(places.recordFile, today);
+    writeFile(places.recordFile, signedFor(places.recordFile, today));
     deliver();
     EXPECT_EQ(installDeliveredDictionary(places).outcome, DeliveredInstall::Outcome::AlreadyInstalled);
+    // Without its MAC the record proves nothing: the dictionary is installed (under a free name).
+    ASSERT_TRUE(QFile::remove(places.recordFile));
+    writeFile(places.recordFile, today);
+    EXPECT_EQ(installDeliveredDictionary(places).outcome, DeliveredInstall::Outcome::Installed);
 }

@@ -18,6 +18,7 @@
 #include <future>
 
 #include "platform/own_journal.h"
+#include "platform/record_secret.h"
 #include "platform/special_folders.h"
 #include "support/test_support.h"
 
@@ -26,6 +27,11 @@ using namespace platform;
 namespace {
 
 const QString kKind = QStringLiteral("verbaro test record 1");
+
+// `text` as the program signs it for the record file `path`.
+QByteArray signedFor(const QString &path, const QByteArray &text) {
+    return text + "mac=" + recordMac(QFileInfo(path).fileName(), text) + '\n';
+}
 
 }  // namespace
 
@@ -45,7 +51,7 @@ TEST(SmallRecords, ARecordNameThatIsNoFileIsNeverOpened) {
     std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     const QString file = QDir(dir.path()).filePath(QStringLiteral("file"));
-    testsupport::writeFile(file, kKind.toUtf8() + "\n");
+    ASSERT_TRUE(writeWorkingRecord(file, {kKind, {}}).ok);
     const QString link = QDir(dir.path()).filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(file, link));
     for (const QString &path : {fifo, socketPath, link, dir.path(), QStringLiteral("/dev/zero")}) {
@@ -80,25 +86,24 @@ TEST(SmallRecords, ARecordCutShortBeginsAsARecord) {
     EXPECT_FALSE(beginsWorkingRecord("phase=ready\n", kKind));
 }
 
-// The records that this program has a file open for writing (the file's canonical path, its
-// device and inode, and the run that wrote it, the end of the record's name), written as every
-// working record is, in the configuration folder (named by the hash of the identity) and beside
-// the file (named by the hash of its name): such a record left by an earlier run, in either
-// place, proves the hot journal beside the file the program's own, which is then left to the
-// engine to roll back; without one, the journal stays where it lies for the user to choose.
-TEST(SmallRecords, TheOpenForWritingRecordKeepsItsFields) {
+// The records that this program has a file open for writing, in the bytes every run has written
+// ("path=", the file's canonical path, "identity=", its device and inode, "run=", the run that
+// wrote it and ends the record's name, then the MAC bound to the record's name), in the configuration
+// folder (named by the hash of the identity) and beside the file (named by the hash of its
+// name): the program writes them so, and such a record left by an earlier run, in either place,
+// proves the hot journal beside the file the program's own, which is then left to the engine to
+// roll back; without one, or with one that lacks its MAC, the journal stays where it lies for the
+// user to choose.
+TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
     testsupport::TempFolder dir;
     const QString file = dir.file(QStringLiteral("Lexique.dico"));
     testsupport::writeFile(file, testsupport::patternedBytes(4096));
     const QString canonical = QFileInfo(file).canonicalFilePath();
     const FileIdentity id = fileIdentity(canonical);
     const QByteArray idText = QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode);
-    const QString kind = QStringLiteral("verbaro open for writing 2");
-    const auto recordOf = [&](const QString &run) {
-        return WorkingRecord{kind,
-                             {{QStringLiteral("path"), canonical},
-                              {QStringLiteral("identity"), QString::fromLatin1(idText)},
-                              {QStringLiteral("run"), run}}};
+    const auto today = [&](const QString &run) {
+        return "verbaro writing record\npath=" + canonical.toUtf8() + "\nidentity=" + idText +
+               "\nrun=" + run.toUtf8() + "\n";
     };
     const auto hash = [](const QByteArray &text, int digits) {
         return QString::fromLatin1(
@@ -119,9 +124,9 @@ TEST(SmallRecords, TheOpenForWritingRecordKeepsItsFields) {
             const QStringList records =
                 QDir(place.folder).entryList({place.prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
             ASSERT_EQ(records.size(), 1) << place.folder.toStdString();
-            const RecordRead read = readWorkingRecord(QDir(place.folder).filePath(records[0]), kind);
-            ASSERT_EQ(read.status, RecordRead::Status::Read);
-            EXPECT_EQ(read.record.fields, recordOf(records[0].mid(place.prefix.size())).fields);
+            const QString record = QDir(place.folder).filePath(records[0]);
+            EXPECT_EQ(testsupport::fileBytes(record),
+                      signedFor(record, today(records[0].mid(place.prefix.size()))));
         }
     }
     const QString journal = file + QStringLiteral("-journal");
@@ -129,16 +134,18 @@ TEST(SmallRecords, TheOpenForWritingRecordKeepsItsFields) {
         SCOPED_TRACE(place.folder.toStdString());
         testsupport::writeFile(journal, QByteArray(512, '\x01'));  // a header written: hot
         const QString earlier = QDir(place.folder).filePath(place.prefix + QStringLiteral("999999-1"));
-        ASSERT_TRUE(writeWorkingRecord(earlier, recordOf(QStringLiteral("999999-1"))).ok);
+        testsupport::writeFile(earlier, signedFor(earlier, today(QStringLiteral("999999-1"))));
         const OpeningJournals proven = setAsideForeignJournals(file);
         EXPECT_TRUE(proven.setAside.empty());
         EXPECT_TRUE(proven.leftInPlace.isEmpty());
         EXPECT_TRUE(QFileInfo::exists(journal));
         ASSERT_TRUE(QFile::remove(earlier));
+        testsupport::writeFile(earlier, today(QStringLiteral("999999-1")));  // by hand: no MAC
         const OpeningJournals unproven = setAsideForeignJournals(file);
         EXPECT_TRUE(unproven.setAside.empty());
         EXPECT_EQ(unproven.leftInPlace, QDir::toNativeSeparators(journal));
         EXPECT_TRUE(QFileInfo::exists(journal));
+        ASSERT_TRUE(QFile::remove(earlier));
         ASSERT_TRUE(QFile::remove(journal));
     }
 }
@@ -186,27 +193,78 @@ TEST(SmallRecords, ARecordLargerThanItsKindsBoundIsNotRead) {
         QByteArray bytes = head + QByteArray(size - head.size() - 1, 'v') + '\n';
         return bytes;
     };
+    // A working record of `size` bytes with its MAC line (69 bytes) last.
+    constexpr qint64 kMacLine = 4 + 64 + 1;
+    const auto signedRecord = [&](const QString &p, qint64 size) {
+        return signedFor(p, record(size - kMacLine));
+    };
     constexpr qint64 kWorkingBound = 64 * 1024 * 1024;
     const struct {
         const char *what;
         qint64 bound;
         std::function<bool(const QString &)> read;  // the record was read
+        std::function<QByteArray(qint64)> bytes;
     } kinds[] = {
         {"a working record", kWorkingBound,
-         [](const QString &p) { return readWorkingRecord(p, kKind).status == RecordRead::Status::Read; }},
+         [](const QString &p) { return readWorkingRecord(p, kKind).status == RecordRead::Status::Read; },
+         [&](qint64 size) { return signedRecord(path, size); }},
         {"the bound given", 300,
-         [](const QString &p) { return readRecordFile(p, 300).status == PlainRead::Status::Read; }},
+         [](const QString &p) { return readRecordFile(p, 300).status == PlainRead::Status::Read; }, record},
     };
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.what);
         for (const qint64 size : {k.bound, k.bound + 1}) {
             SCOPED_TRACE(size);
             QFile::remove(path);
-            testsupport::writeFile(path, record(size));
+            const QByteArray bytes = k.bytes(size);
+            ASSERT_EQ(bytes.size(), size);
+            testsupport::writeFile(path, bytes);
             EXPECT_EQ(k.read(path), size <= k.bound);
         }
     }
     QFile::remove(path);
     testsupport::writeFile(path, record(301));
     EXPECT_EQ(readRecordFile(path, 300).status, PlainRead::Status::TooLarge);
+}
+
+// A working record proves what it says only with its MAC last, under this user's secret, bound to
+// the record's name: the same record changed, moved under another name, without its MAC, with a
+// second MAC line, or its MAC of another text, reads as unproven (taken as no record); the
+// record read holds no MAC field, and no record holding one is written.
+TEST(SmallRecords, OnlyARecordThisProgramSignedIsRead) {
+    testsupport::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("Lexique.dico.restoring"));
+    const WorkingRecord record{kKind, {{"phase", "replacing"}, {"item", "f a.png"}}};
+    ASSERT_TRUE(writeWorkingRecord(path, record).ok);
+    const QByteArray mine = testsupport::fileBytes(path);
+    const QByteArray text = recordBytes(record);
+    ASSERT_EQ(mine, signedFor(path, text));
+    const RecordRead read = readWorkingRecord(path, kKind);
+    ASSERT_EQ(read.status, RecordRead::Status::Read);
+    EXPECT_EQ(read.record.fields, record.fields);
+    const QByteArray mac = recordMac(QFileInfo(path).fileName(), text);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"without its MAC", text},
+        {"a value changed", QByteArray(mine).replace("a.png", "b.png")},
+        {"a line added before the MAC", text + "item=f b.png\n" + "mac=" + mac + '\n'},
+        {"signed for another name", signedFor(dir.file(QStringLiteral("Autre.dico.restoring")), text)},
+        {"its MAC twice", mine + "mac=" + mac + '\n'},
+        {"a MAC field inside", signedFor(path, text + "mac=" + mac + '\n')},
+        {"the MAC cut short", mine.left(mine.size() - 2) + '\n'},
+        {"an empty MAC", text + "mac=\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        testsupport::writeFile(path, c.bytes);
+        EXPECT_EQ(readWorkingRecord(path, kKind).status, RecordRead::Status::Unproven);
+    }
+    QFile::remove(path);
+    WorkingRecord withMac = record;
+    withMac.add(QStringLiteral("mac"), QString::fromLatin1(mac));
+    EXPECT_FALSE(writeWorkingRecord(path, withMac).ok);
+    EXPECT_FALSE(QFileInfo::exists(path));
 }

@@ -24,18 +24,7 @@ namespace {
 const QString kKind = QStringLiteral("verbaro backup copies 2");
 const QString kCopyKey = QStringLiteral("copy");
 const QString kDamagedKey = QStringLiteral("damaged-dictionary");
-const QString kMacKey = QStringLiteral("mac");
 const QString kDeletingKey = QStringLiteral("deleting-pictures");
-
-// The record's own lines, when its last line is the MAC this program keys (record_secret.h) of
-// all before it: a record another writer made, or changed, proves nothing and is as none.
-std::optional<WorkingRecord> provenRecord(const QString &path, WorkingRecord record) {
-    if (record.fields.isEmpty() || record.fields.last().first != kMacKey) return {};
-    const QByteArray mac = record.fields.takeLast().second.toLatin1();
-    if (!record.all(kMacKey).isEmpty()) return {};
-    if (!platform::recordMacHolds(QFileInfo(path).fileName(), platform::recordBytes(record), mac)) return {};
-    return record;
-}
 
 QString verdictText(CopyVerdict v) {
     switch (v) {
@@ -117,10 +106,10 @@ CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
     // The identity before the reading: a record replaced meanwhile is not taken for the one read.
     const platform::FileIdentity recordFile = platform::fileIdentity(path_);
     if (!recordFile.present || recall(recordFile)) return;
+    // A record another writer made, or changed, proves nothing and is as none (small_records.h).
     const RecordRead read = readWorkingRecord(path_, kKind);
     if (read.status != RecordRead::Status::Read) return;
-    const std::optional<WorkingRecord> proven = provenRecord(path_, read.record);
-    if (!proven) return;
+    const WorkingRecord *proven = &read.record;
     for (const QString &value : proven->all(kCopyKey)) {
         // "<verdict> <checksum or -> <identity> <name, percent-encoded>"; a line of an identity
         // without its change time (an earlier version's) proves nothing: the copy is read again.
@@ -251,9 +240,7 @@ bool CopyRecords::save() {
     for (auto it = deleting_.cbegin(); it != deleting_.cend(); ++it)
         record.add(kDeletingKey, encodedName(it.key()) + space + it->text());
     // Without the secret nothing written could be believed: the copies are read again.
-    const QByteArray mac = platform::recordMac(QFileInfo(path_).fileName(), platform::recordBytes(record));
-    if (mac.isEmpty()) return false;
-    record.add(kMacKey, QString::fromLatin1(mac));
+    if (platform::recordSecret().isEmpty()) return false;
     // The identity before the writing would be the file replaced: the one after it is taken.
     if (!writeWorkingRecord(path_, record)) return false;
     changed_ = false;

@@ -64,23 +64,27 @@ QString freeName(const QString &folder, const QString &name, bool *renamed) {
     }
 }
 
-// ---- The record of installations: one line each, program folder TAB name TAB installed path.
+// ---- The record of installations: one "installed" line each, program folder, name and
+// installed path, each percent-encoded, separated by spaces.
 
 struct RecordLine {
     QString programFolder, name, installedPath;
 };
 
-// One line of a few hundred bytes for each dictionary installed.
-constexpr qint64 kMaxRecordBytes = 4 * 1024 * 1024;
+const QString kRecordKind = QStringLiteral("verbaro delivered dictionaries");
+const QString kInstalledKey = QStringLiteral("installed");
+
+QString encoded(const QString &text) { return QString::fromLatin1(text.toUtf8().toPercentEncoding()); }
+QString decoded(const QString &text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toLatin1())); }
 
 QList<RecordLine> readRecord(const QString &recordFile) {
     QList<RecordLine> lines;
     if (recordFile.isEmpty()) return lines;
-    const platform::PlainRead read = platform::readRecordFile(recordFile, kMaxRecordBytes);
-    if (read.status != platform::PlainRead::Status::Read) return lines;
-    for (const QString &line : QString::fromUtf8(read.bytes).split(QLatin1Char('\n'))) {
-        const QStringList parts = line.trimmed().split(QLatin1Char('\t'));
-        if (parts.size() == 3) lines.append({parts[0], parts[1], parts[2]});
+    const platform::RecordRead read = platform::readWorkingRecord(recordFile, kRecordKind);
+    if (read.status != platform::RecordRead::Status::Read) return lines;
+    for (const QString &line : read.record.all(kInstalledKey)) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if (parts.size() == 3) lines.append({decoded(parts[0]), decoded(parts[1]), decoded(parts[2])});
     }
     return lines;
 }
@@ -96,16 +100,18 @@ bool alreadyInstalled(const DeliveredPlaces &places, const QString &name) {
 void remember(const DeliveredPlaces &places, const QString &name, const QString &installedPath) {
     if (places.recordFile.isEmpty()) return;
     const QString folder = QDir::cleanPath(places.programFolder);
-    QByteArray bytes;
+    platform::WorkingRecord record{kRecordKind, {}};
+    const auto add = [&](const QString &programFolder, const QString &installed, const QString &path) {
+        record.add(kInstalledKey,
+                   QStringList{encoded(programFolder), encoded(installed), encoded(path)}.join(QLatin1Char(' ')));
+    };
     for (const RecordLine &line : readRecord(places.recordFile))
         if (line.programFolder != folder || line.name != name)
-            bytes += (QStringList{line.programFolder, line.name, line.installedPath}.join(QLatin1Char('\t')) +
-                      QLatin1Char('\n'))
-                         .toUtf8();
-    bytes += (QStringList{folder, name, installedPath}.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
+            add(line.programFolder, line.name, line.installedPath);
+    add(folder, name, installedPath);
     QDir().mkpath(QFileInfo(places.recordFile).absolutePath());
     // A record that cannot be written leaves the one before: the dictionary is offered again.
-    platform::writeRecordFile(places.recordFile, bytes);
+    platform::writeWorkingRecord(places.recordFile, record);
 }
 
 }  // namespace

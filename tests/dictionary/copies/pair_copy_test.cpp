@@ -26,6 +26,7 @@
 #include "dictionary/file/dico_file.h"
 #include "dictionary/maintenance.h"
 #include "platform/file_operations.h"
+#include "platform/record_secret.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -268,7 +269,12 @@ TEST(CopyCutShort, AReadyCopyGoesInPlaceOnlyWhenProvablyWholeAndItsTargetUnchang
                           QStringLiteral("\nproof-file=%1 %2")
                               .arg(proof->size)
                               .arg(QString::fromLatin1(proof->checksum)));
-             testsupport::writeFile(record, text.toUtf8());
+             // Signed again as the program signs it: the record itself proves the text file.
+             text.remove(QRegularExpression(QStringLiteral("mac=[^\n]*\n$")));
+             testsupport::writeFile(record, text.toUtf8() + "mac=" +
+                                                platform::recordMac(QFileInfo(record).fileName(),
+                                                                    text.toUtf8()) +
+                                                '\n');
          },
          false},
         {"a picture overwritten with as many bytes",

@@ -20,6 +20,7 @@
 #include "dictionary/file/integrity.h"
 #include "dictionary/messages.h"
 #include "platform/file_operations.h"
+#include "platform/record_secret.h"
 #include "platform/special_folders.h"
 #include "support/config_folder_at.h"
 #include "support/dictionary_fixture.h"
@@ -216,6 +217,23 @@ QStringList besideRecordsOf(const QString &path) { return recordsIn(QFileInfo(pa
 
 QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// This program started with another configuration folder of the same user, who carries the
+// record secret there (its records then prove its runs): the folder `path`, holding a copy of
+// the secret of the configuration folder in use.
+class SameUsersConfigAt {
+public:
+    explicit SameUsersConfigAt(const QString &path) : secret_(platform::recordSecret()), config_(path) {
+        const QString to = platform::recordSecretPath();
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        testsupport::writeFile(to, secret_);
+        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+private:
+    QByteArray secret_;
+    ConfigFolderAt config_;
+};
+
 // A write transaction whose pages spill into the file before its end: the journal beside the
 // file is synced, and the file is half written.
 const QString kSpillingTransaction = QStringLiteral(
@@ -242,7 +260,7 @@ public:
     // is hot, and the file alone does not read whole.
     void crashMidTransaction(const QString &path, const QString &config = {}) {
         inKilledChild([&] {
-            std::optional<ConfigFolderAt> other;
+            std::optional<SameUsersConfigAt> other;
             if (!config.isEmpty()) other.emplace(config);
             Connection c = connectDictionary(path, key());
             if (!c.db) ::_exit(6);
@@ -258,7 +276,7 @@ public:
     // alone does not read whole (its first page counts as free pages that its tree still uses).
     void crashMidCommit(const QString &path, const QString &config = {}) {
         inKilledChild([&] {
-            std::optional<ConfigFolderAt> other;
+            std::optional<SameUsersConfigAt> other;
             if (!config.isEmpty()) other.emplace(config);
             crash::install();
             Connection c = connectDictionary(path, key());
@@ -348,6 +366,12 @@ public:
                                     .left(32)) +
             records[0].mid(32);
         ASSERT_TRUE(QDir(recordFolder()).rename(records[0], byPath));
+        // Signed for its name, as the program signs every record.
+        const QString renamed = QDir(recordFolder()).filePath(byPath);
+        QByteArray text = testsupport::fileBytes(renamed);
+        text.truncate(text.lastIndexOf("mac="));
+        ASSERT_TRUE(QFile::remove(renamed));
+        testsupport::writeFile(renamed, text + "mac=" + platform::recordMac(byPath, text) + '\n');
         for (const QString &beside : besideRecordsOf(path))
             ASSERT_TRUE(QDir(QFileInfo(path).absolutePath()).remove(beside));
     }
@@ -425,9 +449,9 @@ TEST_F(Journals, TheProgramsOwnCrashIsRolledBack) {
     EXPECT_EQ(QDir(dir.file(QStringLiteral("dicos"))).entryList(QDir::Files), QStringList{"Lexique.dico"});
 }
 
-// A crash of the program started with another configuration folder (another account sharing the
-// folder, other settings): its record lies beside the dictionary, and this one's opening rolls
-// the file back whole too.
+// A crash of the program started with another configuration folder of the same user (other
+// settings, the user's secret carried there): its record lies beside the dictionary, and this
+// one's opening rolls the file back whole too.
 TEST_F(Journals, ACrashUnderAnotherConfigurationIsRolledBack) {
     const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
     crashMidCommit(path, dir.file(QStringLiteral("other-config")));
@@ -446,6 +470,32 @@ TEST_F(Journals, ACrashUnderAnotherConfigurationIsRolledBack) {
     EXPECT_TRUE(w.whole()) << w.reason.toStdString();
     EXPECT_EQ(QDir(dir.file(QStringLiteral("dicos"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{"Lexique.dico"});
+}
+
+// The same crash under a configuration folder without this user's secret (another account, or a
+// record written by hand): the record beside the file proves nothing, and its journal is neither
+// rolled back nor replayed without the user: it stays in place and the file is read-only.
+TEST_F(Journals, ARecordSignedWithAnotherSecretProvesNothing) {
+    const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
+    inKilledChild([&] {
+        const ConfigFolderAt other(dir.file(QStringLiteral("another-account")));
+        crash::install();
+        Connection c = connectDictionary(path, key());
+        if (!c.db) ::_exit(6);
+        c.db->execute(QStringLiteral("BEGIN; DELETE FROM Verbaro WHERE mot >= 'mot1' AND mot < 'mot4';"));
+        crash::killAtDatabaseWrite(2);
+        c.db->execute(QStringLiteral("COMMIT;"));
+    });
+    ASSERT_EQ(besideRecordsOf(path).size(), 1);
+    const QString journal = path + QStringLiteral("-journal");
+    const QByteArray held = bytes(journal);
+    ASSERT_FALSE(held.isEmpty());
+    Connection c = connectDictionary(path, key());
+    ASSERT_TRUE(c.db) << c.error.toStdString();
+    EXPECT_TRUE(c.setAside.empty());
+    EXPECT_TRUE(c.db->isReadOnly());
+    c.db.reset();
+    EXPECT_EQ(bytes(journal), held) << "the journal stays in place, untouched";
 }
 
 // A journal or WAL that this program cannot prove its own is moved aside under a name of its
@@ -685,7 +735,7 @@ TEST_F(Journals, AJournalWhoseWriterLivesIsLeftAlone) {
         const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
         const QString path = makeLexique(folder);
         StoppedChild writer([&] {
-            const ConfigFolderAt other(elsewhere);
+            const SameUsersConfigAt other(elsewhere);
             c.write(*this, path);
         });
         ASSERT_TRUE(writer.stopped());
@@ -793,6 +843,7 @@ TEST_F(Journals, WithoutItsRecordTheDictionaryIsNotWritten) {
             disk->fill();
         }
         const QByteArray before = bytes(path);
+        platform::recordSecret();  // made before the opening, as any earlier run made it
         const QStringList configBefore = folderNames(QFileInfo(records).absolutePath());
 
         Connection opened = connectDictionary(path, key());
@@ -834,7 +885,7 @@ TEST_F(Journals, AColdJournalIsLeftToTheEngine) {
         const QString folder = dir.file(elsewhere ? QStringLiteral("elsewhere") : QStringLiteral("here"));
         const QString path = makeLexique(folder);
         inKilledChild([&] {
-            std::optional<ConfigFolderAt> other;
+            std::optional<SameUsersConfigAt> other;
             if (elsewhere) other.emplace(dir.file(QStringLiteral("other-config")));
             Connection c = connectDictionary(path, key());
             if (!c.db) ::_exit(6);
@@ -970,8 +1021,8 @@ TEST_F(Journals, AnUnprovenJournalBesideAFileThatDoesNotReadWholeIsLeftInPlace) 
     }
 }
 
-// A record left by an earlier version of the program in the configuration folder, named by the
-// file's path (none beside the file), still proves the journal of its crash the program's own.
+// A record in the configuration folder named by the file's path, as earlier versions named them
+// (none beside the file), signed for that name, still proves the journal of its crash the program's own.
 TEST_F(Journals, ARecordNamedByThePathStillProvesTheJournal) {
     const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
     crashMidTransaction(path);
@@ -1174,7 +1225,7 @@ TEST_F(Journals, AHandWrittenRecordBesideTheFileProvesNothing) {
     };
     const auto signedRecord = [](const QString &path, const QString &id, const QString &run) {
         return platform::WorkingRecord{
-            QStringLiteral("verbaro open for writing 2"),
+            QStringLiteral("verbaro writing record"),
             {{QStringLiteral("path"), path}, {QStringLiteral("identity"), id}, {QStringLiteral("run"), run}}};
     };
     const struct {
@@ -1191,6 +1242,12 @@ TEST_F(Journals, AHandWrittenRecordBesideTheFileProvesNothing) {
              ASSERT_TRUE(platform::writeWorkingRecord(
                  besideName(path, QStringLiteral("4000000-1")),
                  signedRecord(QStringLiteral("/nowhere/Lexique.dico"), id, QStringLiteral("4000000-1"))));
+         }},
+        {"this very file's record, written by hand without its MAC",
+         [&](const QString &path, const QString &id) {
+             testsupport::writeFile(besideName(path, QStringLiteral("4000000-1")),
+                                    platform::recordBytes(signedRecord(QFileInfo(path).canonicalFilePath(),
+                                                                       id, QStringLiteral("4000000-1"))));
          }},
         {"a record of another run than its name's",
          [&](const QString &path, const QString &id) {
