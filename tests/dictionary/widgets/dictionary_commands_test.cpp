@@ -12,6 +12,7 @@
 #include "dictionary/copies/restore_plan.h"
 #include "dictionary/copies/save_as.h"
 #include "dictionary/maintenance.h"
+#include "dictionary/widgets/boxes.h"
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/modal_script.h"
@@ -461,6 +462,53 @@ TEST_F(DictionaryCommands, OpeningBesideAnUnprovenJournalAsksWhichRoad) {
         }
         app.DB.reset();
     }
+}
+
+// Beside a journal left in place the file read alone may hold half of a change: damage met while
+// it is read is not told as damage to restore (the opening's box told why it may not read
+// whole), and a change refused for it names the journal and what to do.
+TEST_F(DictionaryCommands, BesideAJournalLeftInPlaceDamageIsToldAsTheJournals) {
+    app.Msg_DicoEndommage = QStringLiteral("Ce dico est endommagé ; restaurez une sauvegarde.");
+    app.Msg_JournalEmpecheEcriture = QStringLiteral("Rouvrez le dico et choisissez :");
+    app.Str_PlusTard = QStringLiteral("Plus tard");
+    app.Str_DefaireModif = QStringLiteral("Annuler modif");
+    app.Str_GarderTel = QStringLiteral("Garder tel quel");
+    QDir().mkpath(dir.file(QStringLiteral("dicos")));
+    const QString path =
+        testsupport::makeDamagedSample(dir.file(QStringLiteral("dicos")), QStringLiteral("Lexique.dico"));
+    const QString journal = path + QStringLiteral("-journal");
+    testsupport::writeFile(journal, QByteArray(4096, 'j'));
+    CountingWindow window;
+    {
+        testsupport::Script boxes({[](QWidget *modal) {
+            auto *box = qobject_cast<askbox::Window *>(modal);
+            ASSERT_TRUE(box) << "the question box was expected";
+            ASSERT_TRUE(testsupport::letHoldPass(box));
+            QTest::keyClick(box, Qt::Key_Return);
+        }});
+        EXPECT_TRUE(OpenThisOne(path, true, window.hooks()));
+        EXPECT_TRUE(boxes.done());
+        EXPECT_EQ(boxes.seen.size(), 1) << qPrintable(boxes.seen.join('\n'));
+    }
+    ASSERT_TRUE(app.DB);
+    EXPECT_TRUE(app.DB->isReadOnly());
+    try {  // every entry read: the damaged one meets the damage
+        platform::Statement all = app.DB->prepare(QStringLiteral("SELECT def FROM Verbaro"));
+        while (all.step()) {
+        }
+    } catch (const platform::DatabaseError &) {
+    }
+    ASSERT_TRUE(app.DB->damageMet());
+    {
+        testsupport::Script none({});
+        tellDamageOnce(app);
+    }
+    testsupport::Script boxes({testsupport::Script::ok()});
+    EXPECT_TRUE(refusedForDamage(app, QStringLiteral("Modifier")));
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0], QStringLiteral("Modifier|") + app.Msg_JournalEmpecheEcriture +
+                                 QStringLiteral("\nFichier : ") + QDir::toNativeSeparators(journal));
+    app.DB.reset();
 }
 
 // The restore command checks the chosen copy before it touches the dictionary, asks before a
