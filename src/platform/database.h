@@ -152,8 +152,7 @@ public:
     QString noRecordFolder() const { return noRecordFolder_; }
     QString noRecordReason() const { return noRecordReason_; }
     // When the last opening left a hot journal in place that nothing proves this program's own
-    // (own_journal.h): the journal. The file
-    // was then read alone, read-only. Empty otherwise.
+    // (own_journal.h): the journal. The file was then read alone, read-only. Empty otherwise.
     QString leftJournal() const { return leftJournal_; }
     // True once a statement of this connection met a page that failed its check (for the life
     // of the opening, across the reconnections below).

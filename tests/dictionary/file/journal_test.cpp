@@ -1,6 +1,8 @@
 // Journals beside a dictionary: the program's own, left by a write transaction that was killed,
-// is rolled back at the next opening; any other (come from another copy of the file, left before
-// the file was replaced, a "-wal" or "-shm", not a regular file) is set aside unused.
+// is rolled back at the next opening; a hot journal nothing proves the program's own (come from
+// another copy of the file, left before the file was replaced, another program's) waits in place
+// for the user to undo its change or keep the file as it is; anything else (a "-wal" or "-shm",
+// not a regular file) is set aside unused.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
