@@ -197,8 +197,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     OpenedDictionary opened;
     try {
         const QWidget *main = FindMainWindow();
-        opened = installDictionary(app, path, std::move(connection), screenPlaces(),
-                                   main ? main->size() : QSize());
+        opened = installDictionary(app, path, std::move(connection), screenPlaces(), main ? main->size() : QSize());
     } catch (const platform::DatabaseError &e) {
         app.DB.reset();
         call(window.noDico);
