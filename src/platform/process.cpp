@@ -61,6 +61,7 @@ void collectResult(QProcess &process, ProcessResult &result) {
         result.exitCode = process.exitCode();
     } else {
         result.errorText = process.errorString();
+        result.endSignal = process.exitCode();  // a program ended by a signal: that signal
     }
     result.output = process.readAllStandardOutput();
     result.errors = process.readAllStandardError();
@@ -90,6 +91,7 @@ ProcessResult runProcessResponsive(const QString &program, const QStringList &ar
                                    int timeoutMs, const ProcessLimits &limits) {
     ProcessResult result;
     QProcess process;
+    result.addressSpaceLimit = qMax<qint64>(limits.addressSpace, 0);
     if (!startReadOnly(process, program, arguments, workingFolder, result, limits)) return result;
     QElapsedTimer clock;
     clock.start();

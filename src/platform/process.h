@@ -12,11 +12,13 @@ struct ProcessResult {
     bool started = false;   // false: the program could not be started (missing, not executable)
     bool finished = false;  // false: it crashed or was stopped after the time limit
     int exitCode = -1;
-    QByteArray output;      // standard output
-    QByteArray errors;      // standard error
-    QString errorText;      // why it did not start or finish, empty otherwise
-    bool stopped = false;   // ended by the caller's stop request
-    bool timedOut = false;  // ended after the time limit
+    QByteArray output;             // standard output
+    QByteArray errors;             // standard error
+    QString errorText;             // why it did not start or finish, empty otherwise
+    bool stopped = false;          // ended by the caller's stop request
+    bool timedOut = false;         // ended after the time limit
+    int endSignal = 0;             // the signal that ended a program that did not finish (0: none known)
+    qint64 addressSpaceLimit = 0;  // the address space it ran within, in bytes (0: no limit)
 };
 
 // What a started program may use: its address space in bytes (0: no limit). A program past it

@@ -71,3 +71,30 @@ TEST(AddedTexts, TheFirstTablesKeysAreKeys) {
         EXPECT_TRUE(FindTextKey(QString::fromLatin1(name.data(), qsizetype(name.size()))))
             << std::string(name);
 }
+
+// A table names one thing in one way in all its texts: the Serbian Cyrillic table writes the
+// document format and the click in its own letters, the Polish one the pictures folder with
+// the word its other texts use.
+TEST(AddedTexts, ATableNamesAThingTheSameWayInEveryText) {
+    const struct {
+        qint64 code;
+        const char *word;    // the table's word, in some of its texts
+        const char *unlike;  // the same thing written otherwise, in none
+    } cases[] = {
+        {16, "ПДФ", "PDF"},
+        {16, "Кликните", "Kliknite"},
+        {8, "obrazków", "obrazów"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.word);
+        Verbaro app;
+        ASSERT_TRUE(SwitchLanguage(app, c.code).empty());
+        int uses = 0;
+        for (const TextKey &k : AllTextKeys()) {
+            const QString text = app.*(k.member);
+            uses += text.contains(QString::fromUtf8(c.word));
+            EXPECT_FALSE(text.contains(QString::fromUtf8(c.unlike))) << k.name << ": " << text.toStdString();
+        }
+        EXPECT_GT(uses, 1);
+    }
+}

@@ -59,7 +59,8 @@ TEST(Desktop, AFileIsShownOnlyWhenTheOpenerEndsWell) {
         QString file;
         OpenerAnswer answer;
     } cases[] = {
-        {"the opener showed it", "printf '%s' \"$1\" > \"${0%/*}/arguments\"; exit 0", pdf, OpenerAnswer::Shown},
+        {"the opener showed it", "printf '%s' \"$1\" > \"${0%/*}/arguments\"; exit 0", pdf,
+         OpenerAnswer::Shown},
         {"nothing opens PDF files here", "exit 3", pdf, OpenerAnswer::NotShown},
         {"the opener failed", "exit 1", pdf, OpenerAnswer::NotShown},
         {"the opener was killed", "kill -9 $$", pdf, OpenerAnswer::NotShown},
@@ -82,7 +83,9 @@ TEST(Desktop, AFileIsShownOnlyWhenTheOpenerEndsWell) {
 }
 
 // An opener that has not answered within the wait, or once the caller stops waiting, is left to
-// go on: it is not stopped, and the answer is that it is still opening the file.
+// go on: it is not stopped, and the answer is that it is still opening the file. A caller that
+// stops lets the opener end at the same moment: a wait that went on past the stop would hear
+// the opener's own end (nothing opens that kind) instead.
 TEST(Desktop, AnOpenerStillGoingAfterTheWaitIsLeftToGoOn) {
     testsupport::TempFolder documents;
     const QString pdf = documents.file("Lexique.pdf");
@@ -93,10 +96,20 @@ TEST(Desktop, AnOpenerStillGoingAfterTheWaitIsLeftToGoOn) {
         const OwnOpener opener(
             "d=${0%/*}; while [ ! -e \"$d/go\" ]; do /bin/sleep 0.05; done; : > \"$d/ended\"; exit 3");
         const QString folder = QFileInfo(opener.argumentsFile()).absolutePath();
-        const platform::OpenerAnswer answer = platform::showFileWithDefaultApplication(
-            pdf, callerStops ? 20000 : 200, [callerStops] { return !callerStops; });
+        int askedAfterStop = 0;
+        bool stopped = false;
+        const platform::OpenerAnswer answer =
+            platform::showFileWithDefaultApplication(pdf, callerStops ? 20000 : 200, [&] {
+                if (!callerStops) return true;
+                askedAfterStop += stopped;
+                if (!stopped) testsupport::writeFile(folder + "/go", "");
+                stopped = true;
+                return false;
+            });
         EXPECT_EQ(answer, platform::OpenerAnswer::StillOpening);
-        testsupport::writeFile(folder + "/go", "");
+        EXPECT_EQ(askedAfterStop, 0);
+        EXPECT_EQ(stopped, callerStops);
+        if (!callerStops) testsupport::writeFile(folder + "/go", "");
         EXPECT_TRUE(eventsUntil([&] { return QFileInfo::exists(folder + "/ended"); }));
     }
 }

@@ -119,8 +119,8 @@ QString damagedSampleOnce() {
     static const QString made = [] {
         static TempFolder dir;
         const QString path = dir.file(QStringLiteral("made.dico"));
-        const QString built = QDir(binaryDir()).filePath(QStringLiteral("Lexique.dico"));
-        if (QFile::exists(built)) {
+        const QString built = builtSample();
+        if (!built.isEmpty()) {
             if (!QFile::copy(built, path)) return QString();
         } else {
             std::vector<dico::EntryValues> entries;
@@ -260,8 +260,8 @@ const LongSample &longSampleOnce() {
         static TempFolder dir;
         LongSample out;
         out.sample = dir.file(QStringLiteral("sample.dico"));
-        const QString built = QDir(binaryDir()).filePath(QStringLiteral("Lexique.dico"));
-        if (QFile::exists(built)) {
+        const QString built = builtSample();
+        if (!built.isEmpty()) {
             if (!QFile::copy(built, out.sample)) return LongSample{};
         } else if (makeDictionary(dir.path(), QStringLiteral("sample.dico"),
                                   [] {

@@ -40,7 +40,7 @@ void flipByteInLastPage(const QString &path);
 inline const char kDamagedHeadword[] = "zzlong";
 QString damagedSampleDefinition();
 
-// folder/fileName: the sample dictionary the build makes (without it, a dictionary of 50 short
+// folder/fileName: the sample the build makes (builtSample; without one, a dictionary of 50 short
 // entries) plus the entry kDamagedHeadword, with one byte flipped in the overflow page that
 // holds the end of that entry's row: every other row reads whole, and the whole list's reading
 // fails at that row. Returns the file's path; fails the test on error.

@@ -171,13 +171,22 @@ void prepareWidgetProgram() {
 
 QString binaryDir() { return QStringLiteral(VERBARO_BINARY_DIR); }
 
+QString builtSample() {
+#ifdef VERBARO_TEST_SAMPLE
+    return QStringLiteral(VERBARO_TEST_SAMPLE);
+#else
+    return QString();
+#endif
+}
+
 void allowTriggers(platform::Database &db) {
     sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, static_cast<int *>(nullptr));
 }
 
 void runAsAuthor(const QString &path, const QByteArray &key, const QByteArray &sql) {
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_key(db, key.constData(), int(key.size())), SQLITE_OK);
     char *err = nullptr;
     const QByteArray script = "PRAGMA cipher_compatibility = 3;" + sql;

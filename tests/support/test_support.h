@@ -87,4 +87,8 @@ QString isolatedHome();
 QString sourceDir();
 QString binaryDir();
 
+// The tests' copy of the sample dictionary the build makes (in a folder of its own that no
+// start of the program touches); empty where the build makes no sample (a widget-free build).
+QString builtSample();
+
 }  // namespace testsupport

@@ -320,7 +320,9 @@ bool CreeLeDico(const NewDictionary &request, const DictionaryWindowHooks &windo
         show(databaseErrorBox(app, out.error));
         return false;
     }
-    if (out.usageRights == BlobWrite::WriteError) show(usageRightsErrorBox(app));
+    // A document that could not be stored (cut off while it was read, or too large for its
+    // cell) is told; the dictionary holds none of it.
+    if (out.usageRights != BlobWrite::Written) show(usageRightsErrorBox(app));
     call(window.addToRecent, QDir::toNativeSeparators(out.path));
     call(window.showPropertiesRow);
     showCursor(false);
@@ -335,7 +337,7 @@ bool ModifieLeDico(const PropertiesRowEdit &edit, const DictionaryWindowHooks &w
         show(databaseErrorBox(app, out.error));
         return false;
     }
-    if (out.usageRights == BlobWrite::WriteError) show(usageRightsErrorBox(app));
+    if (out.usageRights != BlobWrite::Written) show(usageRightsErrorBox(app));  // the one stored before stays
     call(window.showPropertiesRow);
     showCursor(false);
     return true;

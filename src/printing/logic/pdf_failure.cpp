@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "app/verbaro.h"
 #include "printing/logic/pdf_converter.h"
@@ -29,14 +32,21 @@ QString converterCause(const platform::ProcessResult &run) {
 }
 
 bool ranOutOfMemory(const platform::ProcessResult &run) {
-    // Short of memory, the front's Python and the libraries it loads fail in their own words: an
-    // allocation, a thread's stack, a library that cannot be mapped.
+    if (!run.started || run.stopped || run.timedOut || (run.finished && run.exitCode == 0)) return false;
+    // Killed by neither its caller nor itself while it ran within a memory limit: the system ends
+    // a program past the memory it may have so.
+    if (!run.finished && run.addressSpaceLimit > 0 && run.endSignal == SIGKILL) return true;
+    // Short of memory, the loader, the front's Python and the libraries they load fail in their
+    // own words, wherever the memory ran out: a segment that cannot be mapped, an allocation, a
+    // thread's stack. Either ending (an error or a crash) counts.
     static const QRegularExpression said(
-        QStringLiteral("MemoryError|out of memory|Cannot allocate memory|bad_alloc|failed to allocate|"
-                       "can't start new thread|cannot load library|cannot get parse buffer"),
+        QStringLiteral(
+            "failed to map|cannot map|MemoryError|out of memory|memory exhausted|not enough memory|"
+            "bad_alloc|(failed|unable|cannot|could not|can't) (to )?allocate|can't start new thread|"
+            "Error creating thread|cannot create thread|cannot get parse buffer|") +
+            QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(ENOMEM))),
         QRegularExpression::CaseInsensitiveOption);
-    return run.started && !run.stopped && !run.timedOut && !(run.finished && run.exitCode == 0) &&
-           said.match(QString::fromLocal8Bit(run.errors + '\n' + run.output)).hasMatch();
+    return said.match(QString::fromLocal8Bit(run.errors + '\n' + run.output)).hasMatch();
 }
 
 QString conversionFailureText(const Verbaro &app, const platform::ProcessResult &run) {

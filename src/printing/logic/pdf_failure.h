@@ -14,7 +14,9 @@ namespace printing {
 // last line (the lines before are its progress).
 QString converterCause(const platform::ProcessResult &run);
 
-// True when the converter ended for want of memory (past the memory it may use), as it says.
+// True when the converter ended for want of memory (past the memory it may use), as its end
+// shows: its words of a failure to map or allocate memory, whatever it was loading or doing, or
+// a kill from outside while it ran within a memory limit.
 bool ranOutOfMemory(const platform::ProcessResult &run);
 
 // The box of a conversion that did not end well: stopped by the user, past its time, out of

@@ -34,7 +34,7 @@ TEST_F(DamagedFile, TheHeadwordListHoldsEveryIntactRowAndMarksTheDamagedOne) {
     const qint64 lost = damagedId();
     const qint64 rows = db().scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong();
     // The sample: 50 entries and its properties row, whole; and the damaged entry.
-    if (QFile::exists(QDir(testsupport::binaryDir()).filePath(QStringLiteral("Lexique.dico")))) {
+    if (!testsupport::builtSample().isEmpty()) {
         EXPECT_EQ(rows, 52);
     }
     const dico::ListedRows listed =

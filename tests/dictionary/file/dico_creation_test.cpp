@@ -14,6 +14,7 @@
 #include "dictionary/entries/reference_text.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/properties_record.h"
+#include "support/breaking_document.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -21,26 +22,6 @@ using namespace dico;
 using DicoCreation = testsupport::DictionaryTest;
 
 namespace {
-
-// A document that can be read only up to its 1000th byte.
-class BrokenDocument : public QIODevice {
-public:
-    explicit BrokenDocument(qint64 size) : size_(size) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
-    qint64 size() const override { return size_; }
-    bool isSequential() const override { return false; }
-
-protected:
-    qint64 readData(char *data, qint64 max) override {
-        if (pos() >= 1000) return -1;
-        const qint64 n = qMin(max, 1000 - pos());
-        memset(data, 'x', size_t(n));
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    qint64 size_;
-};
 
 std::unique_ptr<platform::Database> openFile(Verbaro &app, const QString &path) {
     auto db = std::make_unique<platform::Database>();
@@ -200,7 +181,7 @@ TEST_F(DicoCreation, UsageRightsDocumentIsStoredWholeOrNotAtAll) {
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT pdfname FROM Verbaro")).toString(),
               QStringLiteral("droits.pdf"));
 
-    BrokenDocument broken(2500);
+    testsupport::BreakingDocument broken(2500, kBlobPieceSize);
     request = testsupport::newDictionaryRequest(app, QStringLiteral("b.dico"));
     request.usageRights = &broken;
     request.usageRightsName = QStringLiteral("droits.pdf");

@@ -1,4 +1,4 @@
-// The sample dictionary delivered beside the program, as the build made it: three of its
+// The sample dictionary delivered beside the program, as the build makes it: three of its
 // entries carry an attachment of each kind, stored whole and readable.
 #include <gtest/gtest.h>
 
@@ -13,13 +13,10 @@
 #include "support/test_support.h"
 
 TEST(SampleDictionary, ThreeEntriesCarryAPictureASoundAndAPdf) {
-    const QString built = QDir(testsupport::binaryDir()).filePath(QStringLiteral("Lexique.dico"));
-#ifdef VERBARO_BUILD_MAKES_SAMPLE
-    // The build puts the sample back whenever a start of the program has moved it away.
+    // The tests' own copy, made by the same build step as the sample beside the program.
+    const QString built = testsupport::builtSample();
+    if (built.isEmpty()) GTEST_SKIP() << "a widget-free build makes no sample";
     ASSERT_TRUE(QFile::exists(built)) << "the build did not make " << qPrintable(built);
-#else
-    if (!QFile::exists(built)) GTEST_SKIP() << "a widget-free build makes no sample";
-#endif
     testsupport::TempFolder dir;
     ASSERT_TRUE(QFile::copy(built, dir.file("Lexique.dico")));
     Verbaro app;

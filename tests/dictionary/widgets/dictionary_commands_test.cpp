@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTest>
 
+#include "app/print_qstring.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/pair_copy.h"
 #include "dictionary/copies/restore.h"
 #include "dictionary/copies/restore_plan.h"
 #include "dictionary/copies/save_as.h"
+#include "dictionary/file/properties_row.h"
 #include "dictionary/maintenance.h"
+#include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"
 #include "support/box_reader.h"
+#include "support/breaking_document.h"
 #include "support/dictionary_fixture.h"
 #include "support/modal_script.h"
 #include "support/prompt_answers.h"
@@ -101,6 +106,65 @@ TEST_F(DictionaryCommands, OverwriteQuestionClosedWithoutAButtonKeepsTheFile) {
     EXPECT_TRUE(app.DB && app.DB->isOpen());
     EXPECT_EQ(window.recent, QStringList{dir.file(QStringLiteral("a.dico"))});
     EXPECT_EQ(window.propertiesRow, 1);
+}
+
+// A usage-rights document that cannot be stored, given to a new dictionary or to the open one's
+// properties: its source breaks off after its first piece, or it is too large for a cell. The
+// box says so, and nothing of it is kept: the new dictionary holds no document, the open one the
+// document it held.
+TEST_F(DictionaryCommands, AUsageRightsDocumentThatCannotBeStoredIsToldAndNothingOfItKept) {
+    app.DicosPath = dir.path();
+    const struct {
+        const char *name;
+        qint64 size, readable;
+    } cases[] = {
+        {"its source breaks off after its first piece", 3 * kBlobPieceSize, kBlobPieceSize},
+        {"too large for a cell", qint64(3) << 30, 0},
+    };
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoxText told = usageRightsErrorBox(app);
+        // The stored document and its name; "null" for a column that holds nothing.
+        const auto document = [&] {
+            auto row = app.DB->prepare(QStringLiteral("SELECT pdf, pdfname FROM Verbaro WHERE ID = 1"));
+            EXPECT_TRUE(row.step());
+            return std::make_pair(row.isNull(0) ? QByteArray("null") : row.blob(0),
+                                  row.isNull(1) ? QStringLiteral("null") : row.text(1));
+        };
+        CountingWindow window;
+        {
+            testsupport::BreakingDocument broken(c.size, c.readable);
+            NewDictionary request =
+                testsupport::newDictionaryRequest(app, QStringLiteral("new%1.dico").arg(++made));
+            request.usageRights = &broken;
+            request.usageRightsName = QStringLiteral("droits.pdf");
+            BoxReader boxes;
+            ASSERT_TRUE(CreeLeDico(request, window.hooks()));
+            EXPECT_EQ(boxes.texts, QStringList{told.message});
+            EXPECT_EQ(boxes.title, told.title);
+            ASSERT_TRUE(app.DB && app.DB->isOpen());
+            EXPECT_EQ(document(), std::make_pair(QByteArray("null"), QStringLiteral("null")));
+            EXPECT_EQ(window.recent, QStringList{dir.file(QStringLiteral("new%1.dico").arg(made))});
+        }
+        const QByteArray stored = testsupport::patternedBytes(2 * kBlobPieceSize + 10);
+        QBuffer good;
+        good.setData(stored);
+        good.open(QIODevice::ReadOnly);
+        ASSERT_EQ(storeUsageRights(*app.DB, good, QStringLiteral("ancien.pdf")), BlobWrite::Written);
+        {
+            testsupport::BreakingDocument broken(c.size, c.readable);
+            PropertiesRowEdit edit;
+            edit.keepStoredLogo = true;
+            edit.document = DocumentChange::Replace;
+            edit.usageRights = &broken;
+            edit.usageRightsName = QStringLiteral("nouveau.pdf");
+            BoxReader boxes;
+            ASSERT_TRUE(ModifieLeDico(edit, window.hooks()));
+            EXPECT_EQ(boxes.texts, QStringList{told.message});
+            EXPECT_EQ(document(), std::make_pair(stored, QStringLiteral("ancien.pdf")));
+        }
+    }
 }
 
 TEST_F(DictionaryCommands, EditorPasswordIsAskedUntilRightOrLeftEmpty) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "app/print_qstring.h"
@@ -73,8 +74,9 @@ TEST(PdfFailure, AConverterThatIsNotThereIsNamedWithTheAdviceToGetIt) {
 }
 
 // A converter ended by its limits, stopped or crashed is told in plain words, never by a code:
-// this machine's converter given too little memory, or too little time; one stopped; one that
-// crashes.
+// this machine's converter given too little memory (under limits far below what it needs, so
+// that it fails wherever its memory runs out: the loader, Python, a library or a thread), or too
+// little time; one stopped; one killed from outside within a memory limit; one that crashes.
 TEST(PdfFailure, AConverterEndedByItsLimitsOrACrashIsToldInPlainWords) {
     Verbaro app;
     i18n::SwitchLanguage(app, 2);
@@ -89,18 +91,32 @@ TEST(PdfFailure, AConverterEndedByItsLimitsOrACrashIsToldInPlainWords) {
     job.outputPath = pages.file("page.pdf");
     job.allowedFolders = {pages.path()};
     const QStringList arguments = converterArguments(job);
+    const auto withinMegabytes = [](int megabytes) {
+        return platform::ProcessLimits{qint64(megabytes) << 20};
+    };
     const struct {
         const char *name;
         platform::ProcessResult run;
         QString told;
     } cases[] = {
-        {"too little memory",
-         platform::runProcessResponsive(program, arguments, {}, {}, -1, {qint64(600) << 20}),
+        {"24 MB", platform::runProcessResponsive(program, arguments, {}, {}, -1, withinMegabytes(24)),
+         app.Msg_ConversionMemoire},
+        {"96 MB", platform::runProcessResponsive(program, arguments, {}, {}, -1, withinMegabytes(96)),
+         app.Msg_ConversionMemoire},
+        {"320 MB", platform::runProcessResponsive(program, arguments, {}, {}, -1, withinMegabytes(320)),
          app.Msg_ConversionMemoire},
         {"too little time", platform::runProcessResponsive(program, arguments, {}, {}, 1),
          app.Msg_ConversionTropLongue},
         {"stopped", platform::runProcessResponsive(program, arguments, {}, [] { return true; }),
          app.Msg_ConversionArretee},
+        {"killed within a memory limit",
+         platform::runProcessResponsive("sh", {"-c", "kill -KILL $$"}, {}, {}, -1, withinMegabytes(600)),
+         app.Msg_ConversionMemoire},
+        {"killed", platform::runProcessResponsive("sh", {"-c", "kill -KILL $$"}),
+         app.Msg_ConvertisseurInterrompu},
+        {"crashed within a memory limit",
+         platform::runProcessResponsive("sh", {"-c", "kill -SEGV $$"}, {}, {}, -1, withinMegabytes(600)),
+         app.Msg_ConvertisseurInterrompu},
         {"crashed", platform::runProcessResponsive("sh", {"-c", "kill -SEGV $$"}),
          app.Msg_ConvertisseurInterrompu},
     };
@@ -110,4 +126,78 @@ TEST(PdfFailure, AConverterEndedByItsLimitsOrACrashIsToldInPlainWords) {
         EXPECT_EQ(conversionFailureText(app, c.run), c.told) << c.run.errors.constData();
     }
     EXPECT_FALSE(QFileInfo::exists(job.outputPath));
+}
+
+// The ends this machine's converter gave under memory limits of every size, each where its
+// memory ran out, are all told as too little memory; ends of other failures keep their words.
+TEST(PdfFailure, EveryEndShowingTheMemoryLimitReachedIsToldAsTooLittleMemory) {
+    Verbaro app;
+    i18n::SwitchLanguage(app, 1);
+    const auto ended = [](int exitCode, int signal, const QByteArray &errors,
+                          qint64 limit = qint64(600) << 20) {
+        platform::ProcessResult run;
+        run.started = true;
+        run.finished = signal == 0;
+        run.exitCode = signal == 0 ? exitCode : -1;
+        run.endSignal = signal;
+        run.errors = errors;
+        run.addressSpaceLimit = limit;
+        return run;
+    };
+    const struct {
+        const char *where;
+        platform::ProcessResult run;
+        bool outOfMemory;
+    } cases[] = {
+        {"the loader",
+         ended(127, 0,
+               "/usr/bin/python3: error while loading shared libraries: libm.so.6: failed to map "
+               "segment from shared object\n"),
+         true},
+        {"Python's start",
+         ended(1, 0,
+               "Python runtime state: initialized\nTraceback (most recent call last):\n"
+               "MemoryError\n"),
+         true},
+        {"a thread",
+         ended(1, 0, "    _start_new_thread(self._bootstrap, ())\nRuntimeError: can't start new thread\n"),
+         true},
+        {"a library's import",
+         ended(1, 0,
+               "Error: ImportError: /usr/lib/python3/dist-packages/_cffi_backend.cpython-"
+               "311-x86_64-linux-gnu.so: failed to map segment from shared object\n"),
+         true},
+        {"the rendering",
+         ended(1, 0,
+               "Fontconfig error: \"/usr/share/fontconfig/conf.avail/70-force-bitmaps.conf\", "
+               "line 14: cannot get parse buffer\nError: MemoryError: \n"),
+         true},
+        {"a library's thread, crashing",
+         ended(0, SIGTRAP,
+               "Loading pages (1/2)\n(process:15282): GLib-ERROR **: creating thread '[pango] FcInit': "
+               "Error creating thread: Resource temporarily unavailable\n"),
+         true},
+        {"an allocation, aborting",
+         ended(0, SIGABRT,
+               "terminate called after throwing an instance of 'std::bad_alloc'\n  what():  "
+               "std::bad_alloc\n"),
+         true},
+        {"a system call", ended(1, 0, "Error: OSError: [Errno 12] Cannot allocate memory\n"), true},
+        {"killed by the system", ended(0, SIGKILL, "Loading pages (1/2)\n"), true},
+        {"killed without a limit", ended(0, SIGKILL, "Loading pages (1/2)\n", 0), false},
+        {"a crash saying nothing", ended(0, SIGSEGV, "Loading pages (1/2)\n"), false},
+        {"a missing library",
+         ended(1, 0,
+               "Error: OSError: cannot load library 'pango-1.0-0': pango-1.0-0: cannot "
+               "open shared object file: No such file or directory\n"),
+         false},
+        {"a full disk", ended(1, 0, "Error: OSError: [Errno 28] No space left on device\n"), false},
+        {"a page it could not read", ended(1, 0, "Error: page.htm: Permission denied\n"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(ranOutOfMemory(c.run), c.outOfMemory);
+        EXPECT_EQ(conversionFailureText(app, c.run) == app.Msg_ConversionMemoire, c.outOfMemory)
+            << qPrintable(conversionFailureText(app, c.run));
+    }
 }
