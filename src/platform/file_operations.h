@@ -113,6 +113,18 @@ struct FileIdentity {
 };
 FileIdentity fileIdentity(const QString &path);
 FileIdentity fileIdentity(const std::filesystem::path &path);
+// The identity of the item `name` of the open folder `folder` (AT_FDCWD: `name` is a path), the
+// item itself, a link never followed: a link's own identity.
+FileIdentity itemIdentity(int folder, const char *name);
+
+// Removes the item `relative` (names separated by "/", none empty, "." or "..") of the folder
+// `root`, reached without any link in its path: `root` and each folder on the way are opened with
+// O_NOFOLLOW, each from the one before it, and the item itself is looked at without following
+// it. It is removed only when it is still what was listed: a folder (empty) exactly when
+// `folder` says so, and `expected` (itemIdentity): for a file, the very file untouched since; for
+// a folder, the very folder (its times change as it is emptied). True when it was removed.
+bool removeReachedWithoutLink(const QString &root, const QByteArray &relative, bool folder,
+                              const FileIdentity &expected);
 
 // Opens the regular file `path` for reading, never anything else: a link, a FIFO, a socket or a
 // device is not opened (a FIFO would hold the reader until something writes to it). The file

@@ -22,6 +22,7 @@
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/structure_proof.h"
 #include "dictionary/messages.h"
+#include "platform/record_secret.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -1086,6 +1087,46 @@ TEST(RestoreCutShort, ARestoreKilledWhileDeletingTheOldPicturesIsFinishedAtTheNe
         EXPECT_EQ(folderItems(f.dicos), expected);
         EXPECT_EQ(recoverInterruptedRestore(f.path).result, RecoveryOutcome::Result::NothingToDo);
     }
+}
+
+// A restore cut short once the file was replaced, its old pictures set aside: the finishing deletes
+// only what it listed, reached without any link, as it was. An item rewritten since, or replaced
+// under its name, stays; and an item its own signed marker names through a link in the folder set
+// aside (a link to a folder of the user's outside every folder of the program) is never reached:
+// the file outside stays, byte for byte.
+TEST(RestoreCutShort, TheFinishingDeletesOnlyListedUnchangedItemsReachedWithoutALink) {
+    RestoreFixture f;
+    const QString outside = f.dir.file(QStringLiteral("Documents/lettres"));
+    const QString victim = QDir(outside).filePath(QStringLiteral("victime.txt"));
+    testsupport::writeFile(victim, "Chère amie,\n");
+    testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("autre.png")), "autre");
+    const RestorePlan plan = stoppedAt(f, RestoreStep::FileReplaced);
+    const QString old = plan.oldPictures;
+    ASSERT_TRUE(QFileInfo(old).isDir());
+    ASSERT_TRUE(QFile::link(outside, QDir(old).filePath(QStringLiteral("lnk"))));
+    // Changed since the restore listed them.
+    testsupport::writeFile(QDir(old).filePath(QStringLiteral("nouvelle.png")), "NEW");
+    ASSERT_TRUE(QFile::remove(QDir(old).filePath(QStringLiteral("autre.png"))));
+    testsupport::writeFile(QDir(old).filePath(QStringLiteral("autre.png")), "autre");
+    // The marker, signed as the program signs it, naming the file outside through the link.
+    const QString marker = restoreMarkerPath(f.path);
+    QByteArray text = testsupport::fileBytes(marker);
+    text.truncate(text.lastIndexOf("mac="));
+    text += "replaced-item=f lnk%2Fvicti" + QByteArray("me.txt ") +
+            platform::itemIdentity(AT_FDCWD, QFile::encodeName(victim).constData()).text().toUtf8() + '\n';
+    ASSERT_TRUE(QFile::remove(marker));
+    testsupport::writeFile(marker,
+                           text + "mac=" + platform::recordMac(QFileInfo(marker).fileName(), text) + '\n');
+    ASSERT_TRUE(readRestoreMarker(f.path)) << "the marker proves itself";
+
+    const RecoveryOutcome out = recoverInterruptedRestore(f.path);
+    EXPECT_EQ(out.result, RecoveryOutcome::Result::Finished);
+    EXPECT_EQ(testsupport::fileBytes(victim), QByteArray("Chère amie,\n"));
+    ASSERT_FALSE(out.kept.isEmpty());
+    EXPECT_EQ(folderItems(out.kept), (QStringList{QStringLiteral("autre.png"), QStringLiteral("lnk"),
+                                                  QStringLiteral("nouvelle.png")}));
+    EXPECT_EQ(testsupport::fileBytes(QDir(out.kept).filePath(QStringLiteral("nouvelle.png"))), "NEW");
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
 }
 
 // A restore asked while an earlier one's marker stays (one its opening could not take up) is not
