@@ -245,6 +245,14 @@ FileIdentity fileIdentity(const fs::path &path) {
     return identityOf(st);
 }
 
+FileIdentity fileIdentity(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {};
+    return identityOf(st);
+}
+
+FileIdentity fileIdentity(const struct stat &st) { return identityOf(st); }
+
 FileIdentity itemIdentity(int folder, const char *name) {
     struct stat st {};
     if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
@@ -269,8 +277,7 @@ bool removeReachedWithoutLink(const QString &root, const QByteArray &relative, b
     if (expected.present && ::fstatat(at, last, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISDIR(st.st_mode) == folder) {
         const FileIdentity now = identityOf(st);
-        const bool same =
-            folder ? now.device == expected.device && now.inode == expected.inode : now == expected;
+        const bool same = folder ? now.sameObject(expected) : now.sameUntouched(expected);
         removed = same && ::unlinkat(at, last, folder ? AT_REMOVEDIR : 0) == 0;
     }
     ::close(at);

@@ -73,11 +73,6 @@ std::optional<ReplacedItem> replacedItemFrom(const QString &text) {
     return ReplacedItem{name, parts[0] == QLatin1String("d"), *identity};
 }
 
-// The same folder: its device and inode (its times change as it is emptied or moved).
-bool sameFolder(const platform::FileIdentity &a, const platform::FileIdentity &b) {
-    return a.present && b.present && a.device == b.device && a.inode == b.inode;
-}
-
 }  // namespace
 
 std::vector<ReplacedItem> listReplacedItems(const QString &folder) {
@@ -239,7 +234,7 @@ std::optional<LeftItem> checkReplacing(const RestorePlan &plan) {
     // What is set aside is the pictures folder the restore began on, or nothing; once the file
     // is in place, that folder may be partly deleted already (the last step cut short).
     const bool beingDeleted = !fileAtWork && isPlainFolder(plan.oldPictures) &&
-                              sameFolder(platform::fileIdentity(plan.oldPictures), proof.replacesPictures);
+                              platform::fileIdentity(plan.oldPictures).sameObject(proof.replacesPictures);
     if (itemPresent(plan.oldPictures) && !isOldPictures(plan, plan.oldPictures) && !beingDeleted)
         return notProven(plan.oldPictures, true);
     // The copy's pictures: under their working name, or in place under the pictures name.
@@ -270,7 +265,7 @@ namespace {
 // left under a plain name (returned, empty when nothing is left).
 QString removeReplacedPictures(const RestorePlan &plan) {
     const QString old = plan.oldPictures;
-    if (!isPlainFolder(old) || !sameFolder(platform::fileIdentity(old), plan.proof.replacesPictures))
+    if (!isPlainFolder(old) || !platform::fileIdentity(old).sameObject(plan.proof.replacesPictures))
         return {};
     const fs::path root = fsPath(old);
     // Files and links first, then folders deepest first, each only when it is empty; each reached

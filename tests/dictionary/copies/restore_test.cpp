@@ -1115,6 +1115,12 @@ TEST(RestoreCutShort, TheFinishingDeletesOnlyListedUnchangedItemsReachedWithoutA
     text += "replaced-item=f lnk%2Fvicti" + QByteArray("me.txt ") +
             platform::itemIdentity(AT_FDCWD, QFile::encodeName(victim).constData()).text().toUtf8() + '\n';
     ASSERT_TRUE(QFile::remove(marker));
+    testsupport::writeFile(marker, text);  // by hand: proves nothing, and nothing is moved
+    const RecoveryOutcome handWritten = recoverInterruptedRestore(f.path);
+    EXPECT_NE(handWritten.result, RecoveryOutcome::Result::Finished);
+    EXPECT_TRUE(QFileInfo(old).isDir());
+    EXPECT_EQ(testsupport::fileBytes(victim), QByteArray("Chère amie,\n"));
+    ASSERT_TRUE(QFile::remove(marker));
     testsupport::writeFile(marker,
                            text + "mac=" + platform::recordMac(QFileInfo(marker).fileName(), text) + '\n');
     ASSERT_TRUE(readRestoreMarker(f.path)) << "the marker proves itself";
