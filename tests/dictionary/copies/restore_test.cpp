@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <optional>
 
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/pair_copy.h"
@@ -1086,6 +1088,110 @@ TEST(RestoreCutShort, ARestoreKilledWhileDeletingTheOldPicturesIsFinishedAtTheNe
         }
         EXPECT_EQ(folderItems(f.dicos), expected);
         EXPECT_EQ(recoverInterruptedRestore(f.path).result, RecoveryOutcome::Result::NothingToDo);
+    }
+}
+
+namespace {
+
+// Another program holding the engine's exclusive lock on a dictionary: a forked child opens it
+// with the key, takes the lock (BEGIN EXCLUSIVE, a read), says so, and holds it until it is told
+// to go on; it then writes one entry and commits, says whether that went well, and ends (0 when
+// its transaction was whole).
+class ExclusiveHolder {
+public:
+    ExclusiveHolder(const QString &path, const QByteArray &key) {
+        if (::pipe(held_) != 0 || ::pipe(goOn_) != 0 || ::pipe(done_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        sqlite3 *db = nullptr;
+        const bool opened =
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK &&
+            sqlite3_exec(db,
+                         "PRAGMA cipher_compatibility = 3; BEGIN EXCLUSIVE; SELECT count(*) FROM Verbaro;",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char state = opened ? 'h' : 'x';
+        if (::write(held_[1], &state, 1) != 1 || !opened) ::_exit(6);
+        char go = 0;
+        if (::read(goOn_[0], &go, 1) != 1) ::_exit(7);
+        const bool written = sqlite3_exec(db,
+                                          "INSERT INTO Verbaro (mot, tag, visible) VALUES ('après', 1, 1); "
+                                          "COMMIT;",
+                                          nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char result = written ? 'w' : 'f';
+        if (::write(done_[1], &result, 1) != 1) ::_exit(8);
+        ::_exit(written ? 0 : 9);
+    }
+    ~ExclusiveHolder() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // True once the child holds the lock.
+    bool holds() {
+        char state = 0;
+        return pid_ > 0 && ::read(held_[0], &state, 1) == 1 && state == 'h';
+    }
+    // Tells the child to write and commit; true once it says its commit went well.
+    bool writeAndCommit() {
+        const char go = 'g';
+        char result = 0;
+        return ::write(goOn_[1], &go, 1) == 1 && ::read(done_[0], &result, 1) == 1 && result == 'w';
+    }
+    // The child's exit status once it has ended.
+    int ended() {
+        int status = -1;
+        ::waitpid(pid_, &status, 0);
+        ended_ = true;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int held_[2] = {-1, -1}, goOn_[2] = {-1, -1}, done_[2] = {-1, -1};
+};
+
+}  // namespace
+
+// Another program holding the dictionary longer than a statement waits: the restore waits as a
+// statement does, then is refused with the busy words, the file untouched, the dictionary open
+// as it was and nothing of the restore left beside it; the other program's own write then goes
+// through. Held for less (it lets go while the restore makes its copies): the restore is made.
+TEST(RestoreUnderAnotherProgram, TheRestoreTakesTheEnginesLockOrSaysTheDictionaryIsBusy) {
+    for (const bool longer : {true, false}) {
+        SCOPED_TRACE(longer ? "held longer than the wait" : "let go during the restore");
+        RestoreFixture f;
+        const QByteArray before = testsupport::fileBytes(f.path);
+        const QStringList items = folderItems(f.dicos);
+        ExclusiveHolder holder(f.path, keyText(f.app));
+        ASSERT_TRUE(holder.holds());
+        std::optional<AtStep> lettingGo;
+        bool committed = false;
+        if (!longer)
+            lettingGo.emplace(RestoreStep::PicturesCopied, [&] { committed = holder.writeAndCommit(); });
+        const RestoreOutcome out = restoreBackup(f.app, f.copy);
+        lettingGo.reset();
+        if (longer) {
+            EXPECT_EQ(out.result, RestoreOutcome::Result::Busy);
+            EXPECT_EQ(out.path, QDir::toNativeSeparators(f.path));
+            const BoxText box = restoreBox(f.app, out);
+            EXPECT_EQ(box.message, dictionaryBusyBox(f.app, out.path).message);
+            EXPECT_TRUE(box.message.startsWith(f.app.Msg_DicoOccupe));
+            EXPECT_EQ(testsupport::fileBytes(f.path), before) << "the file untouched";
+            EXPECT_EQ(folderItems(f.dicos), items) << "nothing of the restore left";
+            ASSERT_TRUE(f.app.DB && f.app.DB->isOpen()) << "the dictionary open as it was";
+            EXPECT_TRUE(holder.writeAndCommit()) << "the other program's write goes through";
+            EXPECT_EQ(holder.ended(), 0);
+            EXPECT_EQ(f.app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 3);
+        } else {
+            EXPECT_TRUE(committed);
+            EXPECT_EQ(holder.ended(), 0);
+            EXPECT_EQ(out.result, RestoreOutcome::Result::Restored) << out.error.toStdString();
+            EXPECT_EQ(entryCount(f.app, f.path), 1) << "the backup copy in place";
+        }
     }
 }
 
