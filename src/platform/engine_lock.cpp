@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <iterator>
 
 #include "platform/database.h"
@@ -18,17 +19,22 @@ constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 
 }  // namespace
 
+sqlite3_file *openEngineFile(const QString &path, int flags, sqlite3 **db) {
+    *db = nullptr;
+    if (!QFileInfo(path).isFile() ||
+        sqlite3_open_v2(QFile::encodeName(path).constData(), db, flags, nullptr) != SQLITE_OK)
+        return nullptr;
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(*db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return nullptr;
+    return file;
+}
+
 EngineWriteLock::EngineWriteLock(const QString &path) {
-    if (!QFileInfo(path).isFile()) return;
-    // Nothing is read from the file: the handle only holds its locks.
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK)
-        return;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK || !file_ ||
-        !file_->pMethods) {
-        file_ = nullptr;
-        return;
-    }
+    // Nothing is read from the file: the handle only holds its locks, which need it written to.
+    file_ = openEngineFile(path, SQLITE_OPEN_READWRITE, &db_);
+    if (!file_) return;
     int waited = 0;
     for (int tries = 0;; ++tries) {
         int level = SQLITE_LOCK_NONE;

@@ -11,6 +11,11 @@ struct sqlite3_file;
 
 namespace platform {
 
+// The engine's own handle on the database file `path` (a regular file), nothing read from it,
+// opened with `flags`: the file whose locks it takes, or nullptr when it cannot be had. `db`
+// is the handle to close (sqlite3_close) in every case.
+sqlite3_file *openEngineFile(const QString &path, int flags, sqlite3 **db);
+
 class EngineWriteLock {
 public:
     // Asks for the lock on `path`, waiting for another connection's lock to go as a statement

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/engine_lock.h"
 #include "platform/file_operations.h"
 #include "platform/small_records.h"
 #include "platform/special_folders.h"
@@ -39,15 +40,8 @@ QString systemReason(int error) { return QString::fromLocal8Bit(strerror(error))
 class EngineLocks {
 public:
     explicit EngineLocks(const QString &path) {
-        if (!QFileInfo(path).isFile()) return;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
-            return;
-        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK || !file_ ||
-            !file_->pMethods) {
-            file_ = nullptr;
-            return;
-        }
+        file_ = openEngineFile(path, SQLITE_OPEN_READONLY, &db_);
+        if (!file_) return;
         const int rc = file_->pMethods->xLock(file_, SQLITE_LOCK_SHARED);
         if ((rc & 0xff) == SQLITE_BUSY) writerLives_ = true;  // a writer commits, or rolls back
         if (rc != SQLITE_OK) return;

@@ -132,16 +132,7 @@ TEST_F(RecordsOnDisk, ACopysRecordKeepsItsBytes) {
     EXPECT_EQ(recoverUnfinishedCopies(folder, keyText(app)).left, QStringList{QFileInfo(placing).fileName()});
     EXPECT_FALSE(QFileInfo::exists(target));
     ASSERT_TRUE(QFile::remove(record));
-    writeFile(record, signedFor(record,
-                                "verbaro copy record\n"
-                                "copy=0123456789ab\n"
-                                "state=ready\n"
-                                "proof-file=" +
-                                    QByteArray::number(bytes.size()) + ' ' + platform::fileChecksum(placing) +
-                                    "\n"
-                                    "proof-pictures=none\n"
-                                    "proof-replaces=absent\n"
-                                    "proof-replaces-pictures=absent\n"));
+    writeFile(record, signedFor(record, text));
     const CopyRecovery recovery = recoverUnfinishedCopies(folder, keyText(app));
     EXPECT_EQ(recovery.handled, QStringList{QStringLiteral("Lexique.dico")});
     EXPECT_TRUE(recovery.left.isEmpty()) << recovery.left.join(QLatin1Char(' ')).toStdString();
