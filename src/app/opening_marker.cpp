@@ -25,7 +25,8 @@ QString leftOpeningMarker() {
     // Only a marker this program wrote (a regular file, its MAC holding) names a dictionary.
     const platform::RecordRead read = platform::readWorkingRecord(openingMarkerPath(), kMarkerKind);
     const std::optional<QString> file = read.record.single(kFileKey);
-    if (read.status != platform::RecordRead::Status::Read || !file || read.record.fields.size() != 1) return {};
+    if (read.status != platform::RecordRead::Status::Read || !file || read.record.fields.size() != 1)
+        return {};
     return QString::fromUtf8(QByteArray::fromPercentEncoding(file->toLatin1()));
 }
 

@@ -315,6 +315,8 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
                 return {title, app.Msg_OperationReussie + QLatin1Char('.') + kLineEnd + box.message, 1, 280};
             }
             return {title, app.Msg_OperationReussie + QLatin1Char('.'), 1, 180};
+        case R::Busy:
+            return dictionaryBusyBox(app, outcome.path);
         case R::LeftOver:
             return {title, app.Msg_RestaurationLaissee + kLineEnd + leftItemLines(app, outcome.left), 0, 300};
         case R::PicturesCopyFailed:

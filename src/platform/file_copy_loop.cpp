@@ -34,11 +34,7 @@ int writeAll(int fd, const char *data, qint64 size) {
 // True when the open file `fd` has the length, times and place it had when `before` was taken:
 // nothing was written to it, cut from it or added to it since.
 bool unchangedSince(int fd, const struct stat &before) {
-    struct stat now {};
-    return ::fstat(fd, &now) == 0 && now.st_size == before.st_size && now.st_dev == before.st_dev &&
-           now.st_ino == before.st_ino && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && now.st_ctim.tv_sec == before.st_ctim.tv_sec &&
-           now.st_ctim.tv_nsec == before.st_ctim.tv_nsec;
+    return fileIdentity(fd).sameUntouched(fileIdentity(before));
 }
 
 // Whether a copy waits for the disk: one that is renamed into place once whole is flushed before

@@ -219,14 +219,9 @@ std::optional<FileIdentity> FileIdentity::fromText(const QString &text) {
     return id;
 }
 
-FileIdentity fileIdentity(const QString &path) {
-    return path.isEmpty() ? FileIdentity() : fileIdentity(fsPath(path));
-}
+namespace {
 
-FileIdentity fileIdentity(const fs::path &path) {
-    struct stat st {};
-    // The file itself: a link's own times say nothing of what is written behind it.
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+FileIdentity identityOf(const struct stat &st) {
     FileIdentity id;
     id.present = true;
     id.size = st.st_size;
@@ -235,6 +230,58 @@ FileIdentity fileIdentity(const fs::path &path) {
     id.inode = st.st_ino;
     if (!S_ISDIR(st.st_mode)) id.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return id;
+}
+
+}  // namespace
+
+FileIdentity fileIdentity(const QString &path) {
+    return path.isEmpty() ? FileIdentity() : fileIdentity(fsPath(path));
+}
+
+FileIdentity fileIdentity(const fs::path &path) {
+    struct stat st {};
+    // The file itself: a link's own times say nothing of what is written behind it.
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+    return identityOf(st);
+}
+
+FileIdentity fileIdentity(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {};
+    return identityOf(st);
+}
+
+FileIdentity fileIdentity(const struct stat &st) { return identityOf(st); }
+
+FileIdentity itemIdentity(int folder, const char *name) {
+    struct stat st {};
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return identityOf(st);
+}
+
+bool removeReachedWithoutLink(const QString &root, const QByteArray &relative, bool folder,
+                              const FileIdentity &expected) {
+    const QList<QByteArray> names = relative.split('/');
+    for (const QByteArray &name : names)
+        if (name.isEmpty() || name == "." || name == "..") return false;
+    int at = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (qsizetype i = 0; at >= 0 && i + 1 < names.size(); ++i) {
+        const int next = ::openat(at, names[i].constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(at);
+        at = next;
+    }
+    if (at < 0) return false;
+    const char *last = names.last().constData();
+    struct stat st {};
+    bool removed = false;
+    if (expected.present && ::fstatat(at, last, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(st.st_mode) == folder) {
+        const FileIdentity now = identityOf(st);
+        const bool same = folder ? now.sameObject(expected) : now.sameUntouched(expected);
+        removed = same && ::unlinkat(at, last, folder ? AT_REMOVEDIR : 0) == 0;
+    }
+    ::close(at);
+    return removed;
 }
 
 int openPlainFile(const QString &path) {

@@ -15,6 +15,8 @@
 
 #include "platform/work_lock.h"
 
+struct stat;
+
 namespace platform {
 
 std::filesystem::path fsPath(const QString &path);
@@ -104,6 +106,14 @@ struct FileIdentity {
     quint64 inode = 0;
     qint64 changedNs = 0;
     bool operator==(const FileIdentity &) const = default;
+    // The same object: the very file or folder (its device and inode), whatever was done to it
+    // since (written, touched, moved, or a folder emptied).
+    bool sameObject(const FileIdentity &other) const {
+        return present && other.present && device == other.device && inode == other.inode;
+    }
+    // The same object, untouched: the very file, and nothing written to it, cut from it, added to
+    // it or done to its times since (every field alike).
+    bool sameUntouched(const FileIdentity &other) const { return present && *this == other; }
     // "absent" or "<size> <modified> <device> <inode> <changed>", and back (nothing on a
     // malformed text, such as the four numbers of the identities written before the change
     // time was one of them: no record of those matches a file).
@@ -113,6 +123,21 @@ struct FileIdentity {
 };
 FileIdentity fileIdentity(const QString &path);
 FileIdentity fileIdentity(const std::filesystem::path &path);
+// The identity of the open file `fd` (absent when it cannot be asked), and of what a `stat` told.
+FileIdentity fileIdentity(int fd);
+FileIdentity fileIdentity(const struct stat &st);
+// The identity of the item `name` of the open folder `folder` (AT_FDCWD: `name` is a path), the
+// item itself, a link never followed: a link's own identity.
+FileIdentity itemIdentity(int folder, const char *name);
+
+// Removes the item `relative` (names separated by "/", none empty, "." or "..") of the folder
+// `root`, reached without any link in its path: `root` and each folder on the way are opened with
+// O_NOFOLLOW, each from the one before it, and the item itself is looked at without following
+// it. It is removed only when it is still what was listed: a folder (empty) exactly when
+// `folder` says so, and `expected` (itemIdentity): for a file, the very file untouched since; for
+// a folder, the very folder (its times change as it is emptied). True when it was removed.
+bool removeReachedWithoutLink(const QString &root, const QByteArray &relative, bool folder,
+                              const FileIdentity &expected);
 
 // Opens the regular file `path` for reading, never anything else: a link, a FIFO, a socket or a
 // device is not opened (a FIFO would hold the reader until something writes to it). The file

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/engine_lock.h"
 #include "platform/file_operations.h"
 #include "platform/small_records.h"
 #include "platform/special_folders.h"
@@ -41,19 +42,8 @@ class EngineLocks {
 public:
     explicit EngineLocks(const QString &path) {
         if (!QFileInfo(path).isFile()) return;  // nothing to lock: no file to protect
-        const int opened =
-            sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
-        if (opened != SQLITE_OK) {
-            failure_ =
-                db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(opened));
-            return;
-        }
-        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK || !file_ ||
-            !file_->pMethods) {
-            file_ = nullptr;
-            failure_ = QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN));
-            return;
-        }
+        file_ = openEngineFile(path, SQLITE_OPEN_READONLY, &db_, &failure_);
+        if (!file_) return;
         const int rc = file_->pMethods->xLock(file_, SQLITE_LOCK_SHARED);
         if ((rc & 0xff) == SQLITE_BUSY) {
             busy_ = true;  // a writer commits, or rolls back

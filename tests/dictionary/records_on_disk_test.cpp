@@ -118,30 +118,21 @@ TEST_F(RecordsOnDisk, ACopysRecordKeepsItsBytes) {
     ASSERT_TRUE(QFile::copy(made, placing));
     const QByteArray bytes = fileBytes(placing);
     const QString record = target + QStringLiteral(".record-0123456789ab");
-    const QByteArray text = "verbaro copy record\n"
-                            "copy=0123456789ab\n"
-                            "state=ready\n"
-                            "proof-file=" +
-                            QByteArray::number(bytes.size()) + ' ' + platform::fileChecksum(placing) +
-                            "\n"
-                            "proof-pictures=none\n"
-                            "proof-replaces=absent\n"
-                            "proof-replaces-pictures=absent\n";
+    const QByteArray text =
+        "verbaro copy record\n"
+        "copy=0123456789ab\n"
+        "state=ready\n"
+        "proof-file=" +
+        QByteArray::number(bytes.size()) + ' ' + platform::fileChecksum(placing) +
+        "\n"
+        "proof-pictures=none\n"
+        "proof-replaces=absent\n"
+        "proof-replaces-pictures=absent\n";
     writeFile(record, text);  // without its MAC: nothing is put in place
-    EXPECT_EQ(recoverUnfinishedCopies(folder, keyText(app)).left,
-              QStringList{QFileInfo(placing).fileName()});
+    EXPECT_EQ(recoverUnfinishedCopies(folder, keyText(app)).left, QStringList{QFileInfo(placing).fileName()});
     EXPECT_FALSE(QFileInfo::exists(target));
     ASSERT_TRUE(QFile::remove(record));
-    writeFile(record, signedFor(record, "verbaro copy record\n"
-                                        "copy=0123456789ab\n"
-                                        "state=ready\n"
-                                        "proof-file=" +
-                                            QByteArray::number(bytes.size()) + ' ' +
-                                            platform::fileChecksum(placing) +
-                                            "\n"
-                                            "proof-pictures=none\n"
-                                            "proof-replaces=absent\n"
-                                            "proof-replaces-pictures=absent\n"));
+    writeFile(record, signedFor(record, text));
     const CopyRecovery recovery = recoverUnfinishedCopies(folder, keyText(app));
     EXPECT_EQ(recovery.handled, QStringList{QStringLiteral("Lexique.dico")});
     EXPECT_TRUE(recovery.left.isEmpty()) << recovery.left.join(QLatin1Char(' ')).toStdString();
@@ -261,9 +252,9 @@ TEST_F(RecordsOnDisk, TheRecordOfInstalledDictionariesKeepsItsBytes) {
     deliver();
     const DeliveredInstall done = installDeliveredDictionary(places);
     ASSERT_EQ(done.outcome, DeliveredInstall::Outcome::Installed);
-    const QByteArray today = "verbaro delivered dictionaries\ninstalled=" +
-                             places.programFolder.toUtf8().toPercentEncoding() + " Lexique.dico " +
-                             done.installedPath.toUtf8().toPercentEncoding() + '\n';
+    const QByteArray today =
+        "verbaro delivered dictionaries\ninstalled=" + places.programFolder.toUtf8().toPercentEncoding() +
+        " Lexique.dico " + done.installedPath.toUtf8().toPercentEncoding() + '\n';
     EXPECT_EQ(fileBytes(places.recordFile), signedFor(places.recordFile, today));
     ASSERT_TRUE(QFile::remove(places.recordFile));
     writeFile(places.recordFile, signedFor(places.recordFile, today));

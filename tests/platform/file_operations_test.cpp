@@ -1,6 +1,5 @@
 // The one copy loop of whole files: a file copied whole, and the first bytes of one (a
 // dictionary's pages) hashed as they are copied, both through a working name renamed into place.
-#include "platform/file_copy_loop.h"
 #include "platform/file_operations.h"
 
 #include <fcntl.h>
@@ -14,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/file_copy_loop.h"
 #include "platform/sha256.h"
 #include "platform/work_tick.h"
 #include "support/sync_count.h"
@@ -199,6 +199,9 @@ TEST(FileIdentities, AnyChangeOfTheFileGivesAnotherIdentity) {
         c.change();
         const FileIdentity after = fileIdentity(file);
         EXPECT_NE(after, before);
+        EXPECT_TRUE(after.sameObject(before));
+        EXPECT_FALSE(after.sameUntouched(before));
+        EXPECT_TRUE(after.sameUntouched(after));
         EXPECT_EQ(fileIdentity(link), after);
         EXPECT_EQ(FileIdentity::fromText(after.text()), after);
     }
@@ -213,4 +216,42 @@ TEST(FileIdentities, AnyChangeOfTheFileGivesAnotherIdentity) {
     const FileIdentity folderBefore = fileIdentity(folder);
     ASSERT_TRUE(QFile::rename(folder, dir.file(QStringLiteral("Lexique_img.old"))));
     EXPECT_EQ(fileIdentity(dir.file(QStringLiteral("Lexique_img.old"))), folderBefore);
+}
+
+// The two comparisons of identities: the same object (the very file or folder, whatever was done
+// to it), and the same object untouched (nothing done to it at all); an absent identity is
+// neither, even beside another absent one; another file under the same name is neither; a file
+// moved is the same object and is no longer untouched (its change time moved); an open file's
+// identity is its path's.
+TEST(FileIdentities, TheSameObjectAndTheSameObjectUntouched) {
+    testsupport::TempFolder dir;
+    const QString file = dir.file(QStringLiteral("a.png"));
+    testsupport::writeFile(file, "png");
+    const FileIdentity first = fileIdentity(file);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fileIdentity(fd), first);
+    ::close(fd);
+    ASSERT_TRUE(QFile::rename(file, dir.file(QStringLiteral("b.png"))));
+    const FileIdentity moved = fileIdentity(dir.file(QStringLiteral("b.png")));
+    testsupport::writeFile(file, "png");
+    const FileIdentity other = fileIdentity(file);
+    const struct {
+        const char *what;
+        FileIdentity a, b;
+        bool sameObject, untouched;
+    } cases[] = {
+        {"itself", first, first, true, true},
+        {"moved since", moved, first, true, moved == first},
+        {"another file under its name", other, first, false, false},
+        {"absent and absent", {}, {}, false, false},
+        {"absent and present", {}, first, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.a.sameObject(c.b), c.sameObject);
+        EXPECT_EQ(c.b.sameObject(c.a), c.sameObject);
+        EXPECT_EQ(c.a.sameUntouched(c.b), c.untouched);
+        EXPECT_EQ(c.b.sameUntouched(c.a), c.untouched);
+    }
 }

@@ -175,8 +175,7 @@ void finishPicturesDeletions(CopyRecords &records, const QDir &dir, RotationOutc
         const QString copy = dir.filePath(it.key());
         const QString pictures = picturesFolderPath(copy);
         const platform::FileIdentity now = platform::fileIdentity(pictures);
-        if (itemPresent(copy) || !isPlainFolder(pictures) || now.device != it->device ||
-            now.inode != it->inode) {
+        if (itemPresent(copy) || !isPlainFolder(pictures) || !now.sameObject(*it)) {
             records.doneDeletingPictures(it.key());
             continue;
         }

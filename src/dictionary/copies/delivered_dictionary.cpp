@@ -75,7 +75,9 @@ const QString kRecordKind = QStringLiteral("verbaro delivered dictionaries");
 const QString kInstalledKey = QStringLiteral("installed");
 
 QString encoded(const QString &text) { return QString::fromLatin1(text.toUtf8().toPercentEncoding()); }
-QString decoded(const QString &text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toLatin1())); }
+QString decoded(const QString &text) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toLatin1()));
+}
 
 QList<RecordLine> readRecord(const QString &recordFile) {
     QList<RecordLine> lines;
@@ -102,8 +104,8 @@ void remember(const DeliveredPlaces &places, const QString &name, const QString 
     const QString folder = QDir::cleanPath(places.programFolder);
     platform::WorkingRecord record{kRecordKind, {}};
     const auto add = [&](const QString &programFolder, const QString &installed, const QString &path) {
-        record.add(kInstalledKey,
-                   QStringList{encoded(programFolder), encoded(installed), encoded(path)}.join(QLatin1Char(' ')));
+        record.add(kInstalledKey, QStringList{encoded(programFolder), encoded(installed), encoded(path)}.join(
+                                      QLatin1Char(' ')));
     };
     for (const RecordLine &line : readRecord(places.recordFile))
         if (line.programFolder != folder || line.name != name)

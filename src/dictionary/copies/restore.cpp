@@ -13,6 +13,7 @@
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
 #include "dictionary/file/structure_proof.h"
+#include "platform/engine_lock.h"
 
 namespace dico {
 
@@ -198,6 +199,12 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     if (!fileProof || (!plan.pictures.isEmpty() && !plan.proof.pictures)) {
         abandon(plan);
         return {R::CopyFailed, native(dicoPath), {}};
+    }
+    // No other connection reads or writes the file from here until it is replaced.
+    const platform::EngineWriteLock lock(dicoPath);
+    if (lock.busy()) {
+        abandon(plan);
+        return {R::Busy, native(dicoPath), {}};
     }
     plan.phase = RestorePlan::Phase::Replacing;
     if (!writeRestoreMarker(plan, &reason)) {

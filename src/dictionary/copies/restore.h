@@ -32,6 +32,8 @@ struct RestoreOutcome {
                              // (`path`): nothing done
         Unfinished,          // neither finished nor undone: `path` could not be moved (`error`);
                              // the marker stays and the next opening takes the restore up again
+        Busy,                // another program held the dictionary's file (`path`) past the wait
+                             // that a statement makes: nothing done, the dictionary left open
         LeftOver,            // a restore of this dictionary cut short left its marker (`path`):
                              // nothing done; `left` says what stays and why
     };
@@ -39,8 +41,8 @@ struct RestoreOutcome {
     RestoreOutcome(Result r, QString p = {}, QString e = {})
         : result(r), path(std::move(p)), error(std::move(e)) {}
     Result result = Result::CopyFailed;
-    QString path;   // the file or folder the failure concerns, or the restored dictionary
-    QString error;  // the system's reason, when one is known (a full disk, a move refused)
+    QString path;          // the file or folder the failure concerns, or the restored dictionary
+    QString error;         // the system's reason, when one is known (a full disk, a move refused)
     QList<LeftItem> left;  // LeftOver: the earlier restore's items, the first one with its reason
     QString kept;          // Restored: what the pictures folder replaced held that the restore did
                            // not find there when it began, kept under that name (native); empty: none
@@ -55,6 +57,9 @@ struct RestoreOutcome {
 // last. Every failure before the swap leaves the dictionary open and whole; a failure during
 // the swap puts the pictures folder back and leaves the dictionary closed and whole (or, when
 // even that fails, Unfinished).
+// From the copies' proof on, the engine's write lock on the dictionary file is taken, waiting as
+// a statement waits for another connection (kBusyWaitMs), and held until the file is replaced:
+// another program's transaction is never cut in two (Busy when it cannot be had).
 // `goOn`, when given, is asked once the copy is known to be whole, before anything is written:
 // false ends the restore (Cancelled).
 RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,

@@ -1,5 +1,6 @@
 #include "dictionary/copies/restore_plan.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -72,11 +73,6 @@ std::optional<ReplacedItem> replacedItemFrom(const QString &text) {
     return ReplacedItem{name, parts[0] == QLatin1String("d"), *identity};
 }
 
-// The same folder: its device and inode (its times change as it is emptied or moved).
-bool sameFolder(const platform::FileIdentity &a, const platform::FileIdentity &b) {
-    return a.present && b.present && a.device == b.device && a.inode == b.inode;
-}
-
 }  // namespace
 
 std::vector<ReplacedItem> listReplacedItems(const QString &folder) {
@@ -88,7 +84,8 @@ std::vector<ReplacedItem> listReplacedItems(const QString &folder) {
         std::error_code kind;
         const bool isFolder = fs::is_directory(it->symlink_status(kind));
         const fs::path relative = it->path().lexically_relative(root);
-        items.push_back({QByteArray(relative.c_str()), isFolder, platform::fileIdentity(it->path())});
+        items.push_back(
+            {QByteArray(relative.c_str()), isFolder, platform::itemIdentity(AT_FDCWD, it->path().c_str())});
     }
     std::sort(items.begin(), items.end(),
               [](const ReplacedItem &a, const ReplacedItem &b) { return a.name < b.name; });
@@ -237,7 +234,7 @@ std::optional<LeftItem> checkReplacing(const RestorePlan &plan) {
     // What is set aside is the pictures folder the restore began on, or nothing; once the file
     // is in place, that folder may be partly deleted already (the last step cut short).
     const bool beingDeleted = !fileAtWork && isPlainFolder(plan.oldPictures) &&
-                              sameFolder(platform::fileIdentity(plan.oldPictures), proof.replacesPictures);
+                              platform::fileIdentity(plan.oldPictures).sameObject(proof.replacesPictures);
     if (itemPresent(plan.oldPictures) && !isOldPictures(plan, plan.oldPictures) && !beingDeleted)
         return notProven(plan.oldPictures, true);
     // The copy's pictures: under their working name, or in place under the pictures name.
@@ -252,7 +249,8 @@ std::optional<LeftItem> checkReplacing(const RestorePlan &plan) {
     if (itemPresent(pictures) && !oldInPlace) {
         // Under the pictures name: the copy's pictures in place, or, while they wait with the
         // old ones set aside, something in their way that the move will not replace.
-        const bool copyInPlace = proof.pictures && !picturesAtWork && picturesProven(proof.pictures, pictures);
+        const bool copyInPlace =
+            proof.pictures && !picturesAtWork && picturesProven(proof.pictures, pictures);
         const bool inTheWay = fileAtWork && oldAside && (picturesAtWork || !proof.pictures);
         if (!copyInPlace && !inTheWay) return notProven(pictures, true);
     }
@@ -267,25 +265,18 @@ namespace {
 // left under a plain name (returned, empty when nothing is left).
 QString removeReplacedPictures(const RestorePlan &plan) {
     const QString old = plan.oldPictures;
-    if (!isPlainFolder(old) || !sameFolder(platform::fileIdentity(old), plan.proof.replacesPictures))
+    if (!isPlainFolder(old) || !platform::fileIdentity(old).sameObject(plan.proof.replacesPictures))
         return {};
     const fs::path root = fsPath(old);
-    std::error_code ec;
-    // Files and links first, then folders deepest first, each only when it is empty.
+    // Files and links first, then folders deepest first, each only when it is empty; each reached
+    // without any link in its path and still what the restore listed (nothing outside the folder,
+    // nothing changed or put under an item's name since, is ever deleted).
     for (const ReplacedItem &item : plan.replaced) {
-        const fs::path path = root / fs::path(item.name.toStdString());
-        if (!item.folder && !fs::is_directory(fs::symlink_status(path, ec)) &&
-            platform::fileIdentity(path) == item.identity) {
-            fs::remove(path, ec);
+        if (!item.folder && platform::removeReachedWithoutLink(old, item.name, false, item.identity))
             platform::handControlBack();
-        }
     }
-    for (auto it = plan.replaced.rbegin(); it != plan.replaced.rend(); ++it) {
-        const fs::path path = root / fs::path(it->name.toStdString());
-        if (it->folder && fs::is_directory(fs::symlink_status(path, ec)) &&
-            sameFolder(platform::fileIdentity(path), it->identity))
-            ::rmdir(path.c_str());  // fails, keeping it, while it holds anything
-    }
+    for (auto it = plan.replaced.rbegin(); it != plan.replaced.rend(); ++it)
+        if (it->folder) platform::removeReachedWithoutLink(old, it->name, true, it->identity);
     if (::rmdir(root.c_str()) == 0 || !itemPresent(old)) return {};
     // What the restore did not find there stays, under a name of its own that no sweep takes.
     const QString base = picturesFolderPath(plan.dicoPath) + QStringLiteral("_replaced_") +

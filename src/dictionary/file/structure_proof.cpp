@@ -167,9 +167,9 @@ bool rememberVerdict(const platform::FileIdentity &identity, StructureVerdict ve
 bool rememberPlacedWhole(const QString &path, const platform::FileIdentity &proven) {
     const platform::FileIdentity now = platform::fileIdentity(path);
     // The very file proven, moved: the move changed its change time, and nothing else.
-    if (!proven.present || !now.present || now.device != proven.device || now.inode != proven.inode ||
-        now.size != proven.size || now.modifiedNs != proven.modifiedNs)
-        return false;
+    platform::FileIdentity moved = proven;
+    moved.changedNs = now.changedNs;
+    if (!now.sameUntouched(moved)) return false;
     return rememberVerdict(now, StructureVerdict::Whole);
 }
 

@@ -271,10 +271,9 @@ TEST(CopyCutShort, AReadyCopyGoesInPlaceOnlyWhenProvablyWholeAndItsTargetUnchang
                               .arg(QString::fromLatin1(proof->checksum)));
              // Signed again as the program signs it: the record itself proves the text file.
              text.remove(QRegularExpression(QStringLiteral("mac=[^\n]*\n$")));
-             testsupport::writeFile(record, text.toUtf8() + "mac=" +
-                                                platform::recordMac(QFileInfo(record).fileName(),
-                                                                    text.toUtf8()) +
-                                                '\n');
+             testsupport::writeFile(
+                 record, text.toUtf8() + "mac=" +
+                             platform::recordMac(QFileInfo(record).fileName(), text.toUtf8()) + '\n');
          },
          false},
         {"a picture overwritten with as many bytes",

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <optional>
 
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/pair_copy.h"
@@ -22,6 +24,7 @@
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/structure_proof.h"
 #include "dictionary/messages.h"
+#include "platform/record_secret.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -1086,6 +1089,156 @@ TEST(RestoreCutShort, ARestoreKilledWhileDeletingTheOldPicturesIsFinishedAtTheNe
         EXPECT_EQ(folderItems(f.dicos), expected);
         EXPECT_EQ(recoverInterruptedRestore(f.path).result, RecoveryOutcome::Result::NothingToDo);
     }
+}
+
+namespace {
+
+// Another program holding the engine's exclusive lock on a dictionary: a forked child opens it
+// with the key, takes the lock (BEGIN EXCLUSIVE, a read), says so, and holds it until it is told
+// to go on; it then writes one entry and commits, says whether that went well, and ends (0 when
+// its transaction was whole).
+class ExclusiveHolder {
+public:
+    ExclusiveHolder(const QString &path, const QByteArray &key) {
+        if (::pipe(held_) != 0 || ::pipe(goOn_) != 0 || ::pipe(done_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        sqlite3 *db = nullptr;
+        const bool opened =
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK &&
+            sqlite3_exec(db,
+                         "PRAGMA cipher_compatibility = 3; BEGIN EXCLUSIVE; SELECT count(*) FROM Verbaro;",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char state = opened ? 'h' : 'x';
+        if (::write(held_[1], &state, 1) != 1 || !opened) ::_exit(6);
+        char go = 0;
+        if (::read(goOn_[0], &go, 1) != 1) ::_exit(7);
+        const bool written = sqlite3_exec(db,
+                                          "INSERT INTO Verbaro (mot, tag, visible) VALUES ('après', 1, 1); "
+                                          "COMMIT;",
+                                          nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char result = written ? 'w' : 'f';
+        if (::write(done_[1], &result, 1) != 1) ::_exit(8);
+        ::_exit(written ? 0 : 9);
+    }
+    ~ExclusiveHolder() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // True once the child holds the lock.
+    bool holds() {
+        char state = 0;
+        return pid_ > 0 && ::read(held_[0], &state, 1) == 1 && state == 'h';
+    }
+    // Tells the child to write and commit; true once it says its commit went well.
+    bool writeAndCommit() {
+        const char go = 'g';
+        char result = 0;
+        return ::write(goOn_[1], &go, 1) == 1 && ::read(done_[0], &result, 1) == 1 && result == 'w';
+    }
+    // The child's exit status once it has ended.
+    int ended() {
+        int status = -1;
+        ::waitpid(pid_, &status, 0);
+        ended_ = true;
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int held_[2] = {-1, -1}, goOn_[2] = {-1, -1}, done_[2] = {-1, -1};
+};
+
+}  // namespace
+
+// Another program holding the dictionary longer than a statement waits: the restore waits as a
+// statement does, then is refused with the busy words, the file untouched, the dictionary open
+// as it was and nothing of the restore left beside it; the other program's own write then goes
+// through. Held for less (it lets go while the restore makes its copies): the restore is made.
+TEST(RestoreUnderAnotherProgram, TheRestoreTakesTheEnginesLockOrSaysTheDictionaryIsBusy) {
+    for (const bool longer : {true, false}) {
+        SCOPED_TRACE(longer ? "held longer than the wait" : "let go during the restore");
+        RestoreFixture f;
+        const QByteArray before = testsupport::fileBytes(f.path);
+        const QStringList items = folderItems(f.dicos);
+        ExclusiveHolder holder(f.path, keyText(f.app));
+        ASSERT_TRUE(holder.holds());
+        std::optional<AtStep> lettingGo;
+        bool committed = false;
+        if (!longer)
+            lettingGo.emplace(RestoreStep::PicturesCopied, [&] { committed = holder.writeAndCommit(); });
+        const RestoreOutcome out = restoreBackup(f.app, f.copy);
+        lettingGo.reset();
+        if (longer) {
+            EXPECT_EQ(out.result, RestoreOutcome::Result::Busy);
+            EXPECT_EQ(out.path, QDir::toNativeSeparators(f.path));
+            const BoxText box = restoreBox(f.app, out);
+            EXPECT_EQ(box.message, dictionaryBusyBox(f.app, out.path).message);
+            EXPECT_TRUE(box.message.startsWith(f.app.Msg_DicoOccupe));
+            EXPECT_EQ(testsupport::fileBytes(f.path), before) << "the file untouched";
+            EXPECT_EQ(folderItems(f.dicos), items) << "nothing of the restore left";
+            ASSERT_TRUE(f.app.DB && f.app.DB->isOpen()) << "the dictionary open as it was";
+            EXPECT_TRUE(holder.writeAndCommit()) << "the other program's write goes through";
+            EXPECT_EQ(holder.ended(), 0);
+            EXPECT_EQ(f.app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 3);
+        } else {
+            EXPECT_TRUE(committed);
+            EXPECT_EQ(holder.ended(), 0);
+            EXPECT_EQ(out.result, RestoreOutcome::Result::Restored) << out.error.toStdString();
+            EXPECT_EQ(entryCount(f.app, f.path), 1) << "the backup copy in place";
+        }
+    }
+}
+
+// A restore cut short once the file was replaced, its old pictures set aside: the finishing deletes
+// only what it listed, reached without any link, as it was. An item rewritten since, or replaced
+// under its name, stays; and an item its own signed marker names through a link in the folder set
+// aside (a link to a folder of the user's outside every folder of the program) is never reached:
+// the file outside stays, byte for byte.
+TEST(RestoreCutShort, TheFinishingDeletesOnlyListedUnchangedItemsReachedWithoutALink) {
+    RestoreFixture f;
+    const QString outside = f.dir.file(QStringLiteral("Documents/lettres"));
+    const QString victim = QDir(outside).filePath(QStringLiteral("victime.txt"));
+    testsupport::writeFile(victim, "Chère amie,\n");
+    testsupport::writeFile(QDir(f.pictures).filePath(QStringLiteral("autre.png")), "autre");
+    const RestorePlan plan = stoppedAt(f, RestoreStep::FileReplaced);
+    const QString old = plan.oldPictures;
+    ASSERT_TRUE(QFileInfo(old).isDir());
+    ASSERT_TRUE(QFile::link(outside, QDir(old).filePath(QStringLiteral("lnk"))));
+    // Changed since the restore listed them.
+    testsupport::writeFile(QDir(old).filePath(QStringLiteral("nouvelle.png")), "NEW");
+    ASSERT_TRUE(QFile::remove(QDir(old).filePath(QStringLiteral("autre.png"))));
+    testsupport::writeFile(QDir(old).filePath(QStringLiteral("autre.png")), "autre");
+    // The marker, signed as the program signs it, naming the file outside through the link.
+    const QString marker = restoreMarkerPath(f.path);
+    QByteArray text = testsupport::fileBytes(marker);
+    text.truncate(text.lastIndexOf("mac="));
+    text += "replaced-item=f lnk%2Fvicti" + QByteArray("me.txt ") +
+            platform::itemIdentity(AT_FDCWD, QFile::encodeName(victim).constData()).text().toUtf8() + '\n';
+    ASSERT_TRUE(QFile::remove(marker));
+    testsupport::writeFile(marker, text);  // by hand: proves nothing, and nothing is moved
+    const RecoveryOutcome handWritten = recoverInterruptedRestore(f.path);
+    EXPECT_NE(handWritten.result, RecoveryOutcome::Result::Finished);
+    EXPECT_TRUE(QFileInfo(old).isDir());
+    EXPECT_EQ(testsupport::fileBytes(victim), QByteArray("Chère amie,\n"));
+    ASSERT_TRUE(QFile::remove(marker));
+    testsupport::writeFile(marker,
+                           text + "mac=" + platform::recordMac(QFileInfo(marker).fileName(), text) + '\n');
+    ASSERT_TRUE(readRestoreMarker(f.path)) << "the marker proves itself";
+
+    const RecoveryOutcome out = recoverInterruptedRestore(f.path);
+    EXPECT_EQ(out.result, RecoveryOutcome::Result::Finished);
+    EXPECT_EQ(testsupport::fileBytes(victim), QByteArray("Chère amie,\n"));
+    ASSERT_FALSE(out.kept.isEmpty());
+    EXPECT_EQ(folderItems(out.kept), (QStringList{QStringLiteral("autre.png"), QStringLiteral("lnk"),
+                                                  QStringLiteral("nouvelle.png")}));
+    EXPECT_EQ(testsupport::fileBytes(QDir(out.kept).filePath(QStringLiteral("nouvelle.png"))), "NEW");
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
 }
 
 // A restore asked while an earlier one's marker stays (one its opening could not take up) is not

@@ -276,10 +276,13 @@ public:
     // configuration folder `config`, when one is given), killed once the journal is synced and
     // the first page is written into the file: the journal beside the file is hot, and the file
     // alone does not read whole (its first page counts as free pages that its tree still uses).
-    void crashMidCommit(const QString &path, const QString &config = {}) {
+    // `sameSecret`: the configuration folder carries this user's record secret.
+    void crashMidCommit(const QString &path, const QString &config = {}, bool sameSecret = true) {
         inKilledChild([&] {
             std::optional<SameUsersConfigAt> other;
-            if (!config.isEmpty()) other.emplace(config);
+            std::optional<ConfigFolderAt> anotherAccount;
+            if (!config.isEmpty() && sameSecret) other.emplace(config);
+            if (!config.isEmpty() && !sameSecret) anotherAccount.emplace(config);
             crash::install();
             Connection c = connectDictionary(path, key());
             if (!c.db) ::_exit(6);
@@ -479,15 +482,7 @@ TEST_F(Journals, ACrashUnderAnotherConfigurationIsRolledBack) {
 // rolled back nor replayed without the user: it stays in place and the file is read-only.
 TEST_F(Journals, ARecordSignedWithAnotherSecretProvesNothing) {
     const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
-    inKilledChild([&] {
-        const ConfigFolderAt other(dir.file(QStringLiteral("another-account")));
-        crash::install();
-        Connection c = connectDictionary(path, key());
-        if (!c.db) ::_exit(6);
-        c.db->execute(QStringLiteral("BEGIN; DELETE FROM Verbaro WHERE mot >= 'mot1' AND mot < 'mot4';"));
-        crash::killAtDatabaseWrite(2);
-        c.db->execute(QStringLiteral("COMMIT;"));
-    });
+    crashMidCommit(path, dir.file(QStringLiteral("another-account")), false);
     ASSERT_EQ(besideRecordsOf(path).size(), 1);
     const QString journal = path + QStringLiteral("-journal");
     const QByteArray held = bytes(journal);
