@@ -2,8 +2,9 @@
 // The one way a file is written whole: the new content goes to a new file beside the old one,
 // is flushed and synced to the disk, and only then renamed onto the name given, which it
 // replaces: a link, a FIFO or a socket under that name is replaced, never what it leads to,
-// and a folder or a device there is refused with the reason. The file replaced keeps its
-// permissions. Any failure on the way (a full disk, a size limit, a folder that cannot be
+// and a folder or a device there is refused with the reason. While it is written the new file
+// can be read by its owner alone; just before it takes the name it is given the permissions of
+// the file it replaces (a new file's, the user's mask applied, where none was). Any failure on the way (a full disk, a size limit, a folder that cannot be
 // written) drops the new file and leaves the old one as it was, with the system's reason of the
 // failure. A throwaway file (a page or a
 // copy of the private temporary folder) is written the same way but not synced to the disk.
@@ -36,5 +37,11 @@ WholeWrite writeWholeFile(const QString &path, const QByteArray &bytes, Sync syn
 
 // Writes the content that `write` gives as the whole new content of `path`.
 WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sync = Sync::ToDisk);
+
+// The same tail for a file that another program wrote whole under `written`, a working name
+// beside `path` (a converter's PDF): what is under `path` is replaced as above (a folder or a
+// device there refused), the written file given its permissions, synced to the disk, renamed
+// onto `path`, the folder synced after. On a failure the written file is removed.
+WholeWrite placeWholeFile(const QString &written, const QString &path);
 
 }  // namespace platform

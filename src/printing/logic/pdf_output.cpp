@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dictionary/copies/file_copy.h"
+#include "platform/whole_file.h"
 
 namespace printing {
 
@@ -38,7 +39,9 @@ bool isWholePdf(const QString &path) {
 }
 
 bool keepConvertedPdf(const QString &workingPath, const QString &pdfPath, bool conversionEnded) {
-    if (conversionEnded && isWholePdf(workingPath) && dico::renameOver(workingPath, pdfPath)) return true;
+    // The PDF takes its name as every file the program writes does: synced, the old file's
+    // permissions kept, the folder synced after.
+    if (conversionEnded && isWholePdf(workingPath) && platform::placeWholeFile(workingPath, pdfPath)) return true;
     QFile::remove(workingPath);
     return false;
 }

@@ -16,8 +16,9 @@ bool beginsAsPdf(const QString &path);
 // pointer ("startxref", an offset inside the file) and "%%EOF", blanks after it allowed.
 bool isWholePdf(const QString &path);
 
-// When the conversion ended well and the working file is a whole PDF, renames it over `pdfPath`
-// and gives true. Otherwise the working file is removed, whatever is at `pdfPath` stays, and the
+// When the conversion ended well and the working file is a whole PDF, puts it in the place of
+// `pdfPath` as the whole-file writer does (synced, the permissions of the PDF it replaces kept,
+// the folder synced after) and gives true. Otherwise the working file is removed, whatever is at `pdfPath` stays, and the
 // result is false.
 bool keepConvertedPdf(const QString &workingPath, const QString &pdfPath, bool conversionEnded);
 

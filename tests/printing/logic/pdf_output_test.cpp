@@ -3,11 +3,13 @@
 #include "printing/logic/pdf_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
 
 #include "app/print_qstring.h"
+#include "support/sync_count.h"
 #include "support/test_support.h"
 
 using namespace printing;
@@ -77,4 +79,39 @@ TEST(PdfOutput, ThePdfTakesItsNameOnlyWhenWholeAfterAConversionThatEndedWell) {
             }
         }
     }
+}
+
+// A PDF made takes its name as every file the program writes does: synced to the disk before
+// the rename and its folder after, with the permissions of the PDF it replaces (a private PDF
+// stays private at the next export), a new PDF with a new file's.
+TEST(PdfOutput, ThePdfMadeIsSyncedAndKeepsTheModeOfThePdfItReplaces) {
+    const mode_t mask = ::umask(022);
+    const QByteArray pdf = testsupport::pdfDocument("after");
+    for (const int replaced : {0600, 0640, 0644, -1}) {
+        SCOPED_TRACE(replaced);
+        testsupport::TempFolder documents;
+        const QString target = documents.file("Lexique.pdf");
+        const QByteArray name = QFile::encodeName(target);
+        if (replaced >= 0) {
+            testsupport::writeFile(target, testsupport::pdfDocument("before"));
+            ASSERT_EQ(::chmod(name.constData(), mode_t(replaced)), 0);
+        }
+        const QString working = workingPdfPath(target);
+        testsupport::writeFile(working, pdf);
+        std::vector<testsupport::SyncedFile> synced;
+        {
+            const testsupport::SyncCount syncs;
+            ASSERT_TRUE(keepConvertedPdf(working, target, true));
+            synced = syncs.files();
+        }
+        struct stat file {}, folder {};
+        ASSERT_EQ(::stat(name.constData(), &file), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(documents.path()).constData(), &folder), 0);
+        EXPECT_EQ(file.st_mode & 07777, replaced >= 0 ? mode_t(replaced) : mode_t(0644));
+        EXPECT_EQ(synced, (std::vector<testsupport::SyncedFile>{{file.st_dev, file.st_ino},
+                                                                {folder.st_dev, folder.st_ino}}));
+        EXPECT_EQ(testsupport::fileBytes(target), pdf);
+        EXPECT_EQ(QDir(documents.path()).entryList(QDir::Files), QStringList{"Lexique.pdf"});
+    }
+    ::umask(mask);
 }
