@@ -54,7 +54,7 @@ mode_t newFileMode() {
 // A new file beside `path`, made for this write alone ("<name>.XXXXXX", or a short hidden name
 // where that would be too long a name), that only its owner can read or write while it is
 // written. False with the system's reason when none can be made.
-bool openBeside(const QString &path, QFile &file, WholeWrite &result) {
+bool openBeside(const QString &path, QFile &file, QString &opened, WholeWrite &result) {
     const QFileInfo info(path);
     const long limit = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
     const bool fits = QFile::encodeName(info.fileName()).size() + 7 <= (limit > 0 ? limit : NAME_MAX);
@@ -71,7 +71,7 @@ bool openBeside(const QString &path, QFile &file, WholeWrite &result) {
             if (why == EEXIST) continue;
             break;
         }
-        file.setFileName(beside);
+        opened = beside;
         if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
         ::close(fd);
         ::unlink(QFile::encodeName(beside).constData());
@@ -135,10 +135,11 @@ WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sy
     bool present = false;
     if (!mayReplace(path, there, present, result)) return result;
     QFile file;
-    if (!openBeside(path, file, result)) return result;
-    const auto drop = [&file] {
+    QString written;  // the new file's name
+    if (!openBeside(path, file, written, result)) return result;
+    const auto drop = [&file, &written] {
         file.close();
-        file.remove();
+        QFile::remove(written);
     };
     WholeWrite failure;
     if (write && !write(file, failure)) {
@@ -154,7 +155,7 @@ WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sy
         drop();
         return result;
     }
-    placeWritten(file.handle(), file.fileName(), path, present ? &there : nullptr, sync, result);
+    placeWritten(file.handle(), written, path, present ? &there : nullptr, sync, result);
     file.close();
     return result;
 }

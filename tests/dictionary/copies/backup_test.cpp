@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <cstring>
 
+#include "app/print_qstring.h"
 #include "dictionary/copies/copy_records.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/copies/pair_copy.h"
@@ -18,6 +19,7 @@
 #include "dictionary/file/integrity.h"
 #include "dictionary/maintenance.h"
 #include "dictionary/messages.h"
+#include "i18n/language_switch.h"
 #include "platform/work_tick.h"
 #include "support/dictionary_fixture.h"
 
@@ -100,6 +102,7 @@ TEST_F(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
 // made whole; changed again, no backup is made and the box says so in its own words, not as a
 // fault of the disk; no working file is left in the copies' folder.
 TEST_F(Backup, ADictionaryChangedWhileItIsCopiedIsCopiedAgainOnceThenRefusedInItsOwnWords) {
+    i18n::SwitchLanguage(app, 1);  // the words of the French table
     for (const int changes : {1, 2}) {
         SCOPED_TRACE(changes);
         const QString place = dir.file(QString::number(changes));
@@ -132,12 +135,13 @@ TEST_F(Backup, ADictionaryChangedWhileItIsCopiedIsCopiedAgainOnceThenRefusedInIt
             ASSERT_EQ(out.result, BackupOutcome::Result::CopyFailed);
             EXPECT_TRUE(out.sourceChanged);
             EXPECT_EQ(out.failedItem, QDir::toNativeSeparators(app.DicoPathName));
-            EXPECT_EQ(backupBox(app, out).message,
-                      app.Msg_OperationImpossible +
+            EXPECT_EQ(backupBox(app, out).message.toStdString(),
+                      (app.Msg_OperationImpossible +
                           QStringLiteral("\nLa copie n'a pas pu se faire.\nLe dictionnaire a été modifié par un "
                                          "autre programme pendant sa copie : aucune sauvegarde n'a été faite "
                                          "cette fois.\nFichier : ") +
-                          out.failedItem);
+                       out.failedItem)
+                          .toStdString());
             EXPECT_EQ(copies, QStringList()) << qPrintable(copies.join(' '));
         }
     }
