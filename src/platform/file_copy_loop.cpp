@@ -62,8 +62,8 @@ enum class CopySync { ToDisk, None };
 // creation, hashing what it writes when asked, and gives the system's own error of a failure (a
 // full disk is ENOSPC, not the "input/output error" that std::filesystem::copy_file reports for a
 // copy cut short); a copy is made only of a source that stays as it was while it is copied
-// (sourceChangedWhileCopied otherwise). `sourceFailed` tells whether the failure was the source's (it could not be
-// read), `created` whether `dest` was made (and holds part of the copy).
+// (sourceChangedWhileCopied otherwise). `sourceFailed` tells whether the failure was the source's (it could
+// not be read), `created` whether `dest` was made (and holds part of the copy).
 std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed, bool &created,
                               WorkLock &lock, const fs::path &shown, const CopyOptions &options,
                               CopySync sync) {

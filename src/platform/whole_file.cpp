@@ -13,6 +13,8 @@
 
 #include "platform/file_errors.h"
 #include "platform/file_operations.h"
+#include "platform/record_secret.h"
+#include "platform/work_lock.h"
 
 namespace platform {
 
@@ -27,13 +29,45 @@ qint64 writeFailureCode(const QFileDevice &file) {
     return code ? code : kDeviceErrorBase + qint64(QFileDevice::WriteError);
 }
 
+const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int kLetterCount = int(sizeof kLetters) - 1;
+
 // Six letters or digits, as the working names of records that removeWriterTemporaries knows.
 QString randomLetters() {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString out;
     for (int i = 0; i < 6; ++i)
-        out += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        out += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(kLetterCount)]);
     return out;
+}
+
+// The MAC, under the user's record secret, of the `attempt`th working name of `tag` for the file
+// named `fileName` (empty without a secret).
+QByteArray workingMac(const QString &fileName, const QString &tag, int attempt) {
+    return QByteArray::fromHex(
+        recordMac(QStringLiteral("working-name"),
+                  tag.toUtf8() + '\n' + QFile::encodeName(fileName) + '\n' + QByteArray::number(attempt)));
+}
+
+// Six letters or digits proving a writer's new file this program's own (keyedName); random ones
+// without a secret.
+QString writerLetters(const QString &fileName, int attempt) {
+    const QByteArray mac = workingMac(fileName, QStringLiteral("whole"), attempt);
+    if (mac.size() < 6) return randomLetters();
+    QString out;
+    for (int i = 0; i < 6; ++i) out += QLatin1Char(kLetters[uchar(mac[i]) % kLetterCount]);
+    return out;
+}
+
+// Whether the name of a writer's new file for `info` has room for the file's own name.
+bool nameFits(const QFileInfo &info) {
+    const long limit = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    return QFile::encodeName(info.fileName()).size() + 7 <= (limit > 0 ? limit : NAME_MAX);
+}
+
+// The `attempt`th name of a writer's new file beside `path`.
+QString writerName(const QFileInfo &info, bool fits, int attempt) {
+    return info.dir().filePath((fits ? info.fileName() : QStringLiteral(".verbaro")) + QLatin1Char('.') +
+                               writerLetters(info.fileName(), attempt));
 }
 
 // The permissions a new file gets: all but what the user's mask takes away. The mask is read
@@ -51,24 +85,34 @@ mode_t newFileMode() {
     return 0644;
 }
 
+// The names a writer tries, in turn.
+constexpr int kWriterAttempts = 16;
+
 // A new file beside `path`, made for this write alone ("<name>.XXXXXX", or a short hidden name
 // where that would be too long a name), that only its owner can read or write while it is
-// written. False with the system's reason when none can be made.
-bool openBeside(const QString &path, QFile &file, QString &opened, WholeWrite &result) {
+// written, marked as live work (`lock`) from its making. False with the system's reason when
+// none can be made.
+bool openBeside(const QString &path, QFile &file, QString &opened, WorkLock &lock, WholeWrite &result) {
     const QFileInfo info(path);
-    const long limit = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
-    const bool fits = QFile::encodeName(info.fileName()).size() + 7 <= (limit > 0 ? limit : NAME_MAX);
+    const bool fits = nameFits(info);
     int why = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name =
-            (fits ? info.fileName() : QStringLiteral(".verbaro")) + QLatin1Char('.') + randomLetters();
-        const QString beside = info.dir().filePath(name);
+    for (int attempt = 0; attempt < kWriterAttempts; ++attempt) {
+        const QString beside = writerName(info, fits, attempt);
         // O_EXCL: nothing under that name, not even a link, is opened.
         const int fd = ::open(QFile::encodeName(beside).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             why = errno;
             if (why == EEXIST) continue;
+            break;
+        }
+        // Marked as live work from the start: a sweep that took it up meanwhile lets the next
+        // name be tried.
+        if (!lock.take(fd)) {
+            why = errno;
+            ::close(fd);
+            if (why == ENOENT || why == EBUSY) continue;  // the sweep removes it
+            ::unlink(QFile::encodeName(beside).constData());
             break;
         }
         opened = beside;
@@ -99,8 +143,8 @@ bool mayReplace(const QString &path, struct stat &there, bool &present, WholeWri
 // permissions of the file it replaces (a new file's where none is there), is synced to the disk
 // when asked, and takes the name; the folder is synced after. On a failure the written file is
 // removed. `fd` is left open for the caller to close.
-bool placeWritten(int fd, const QString &written, const QString &path, const struct stat *replaced,
-                  Sync sync, WholeWrite &result) {
+bool placeWritten(int fd, const QString &written, const QString &path, const struct stat *replaced, Sync sync,
+                  WholeWrite &result) {
     const auto fail = [&](int why) {
         result.error = QString::fromLocal8Bit(std::strerror(why));
         result.code = fileErrorCode(why, path);
@@ -122,6 +166,37 @@ bool placeWritten(int fd, const QString &written, const QString &path, const str
 
 }  // namespace
 
+QStringList takeUpWriterFiles(const QString &path) {
+    QStringList removed;
+    const QFileInfo info(path);
+    if (workingMac(info.fileName(), QStringLiteral("whole"), 0).isEmpty()) return removed;
+    const bool fits = nameFits(info);
+    for (int attempt = 0; attempt < kWriterAttempts; ++attempt) {
+        const QString candidate = writerName(info, fits, attempt);
+        if (isPlainFile(candidate) && removeUnlessInProgress(candidate))
+            removed << QFileInfo(candidate).fileName();
+    }
+    return removed;
+}
+
+QString keyedWorkingName(const QString &path, const QString &tag, int attempt) {
+    const QByteArray mac = workingMac(QFileInfo(path).fileName(), tag, attempt);
+    if (mac.size() * 2 < kWorkingSuffixLength) return workingName(path, tag);
+    return path + QLatin1Char('.') + tag + QLatin1Char('-') +
+           QString::fromLatin1(mac.toHex().left(kWorkingSuffixLength));
+}
+
+QStringList takeUpKeyedWorkingFiles(const QString &path, const QString &tag, int attempts) {
+    QStringList removed;
+    if (workingMac(QFileInfo(path).fileName(), tag, 0).isEmpty()) return removed;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QString candidate = keyedWorkingName(path, tag, attempt);
+        if (isPlainFile(candidate) && removeUnlessInProgress(candidate))
+            removed << QFileInfo(candidate).fileName();
+    }
+    return removed;
+}
+
 WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sync) {
     WholeWrite result;
     if (path.isEmpty()) {
@@ -134,9 +209,11 @@ WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sy
     struct stat there {};
     bool present = false;
     if (!mayReplace(path, there, present, result)) return result;
+    takeUpWriterFiles(path);
     QFile file;
     QString written;  // the new file's name
-    if (!openBeside(path, file, written, result)) return result;
+    WorkLock lock;    // held until the new file has taken the name or is gone
+    if (!openBeside(path, file, written, lock, result)) return result;
     const auto drop = [&file, &written] {
         file.close();
         QFile::remove(written);

@@ -1,6 +1,5 @@
 // The one copy loop of whole files: a file copied whole, and the first bytes of one (a
 // dictionary's pages) hashed as they are copied, both through a working name renamed into place.
-#include "platform/file_copy_loop.h"
 #include "platform/file_operations.h"
 
 #include <fcntl.h>
@@ -14,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/file_copy_loop.h"
 #include "platform/sha256.h"
 #include "platform/work_tick.h"
 #include "support/sync_count.h"

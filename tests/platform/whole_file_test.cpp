@@ -6,16 +6,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "app/print_qstring.h"
 #include "platform/file_errors.h"
+#include "platform/record_secret.h"
 #include "support/small_disk.h"
 #include "support/sync_count.h"
 #include "support/test_support.h"
@@ -206,15 +209,14 @@ TEST(WholeFile, TheNewFileIsItsOwnersAloneWhileWrittenAndTakesTheReplacedFilesMo
         int replaced;  // -1: nothing there
         mode_t after;
     } cases[] = {
-        {"a private file", 0600, 0600},
-        {"a file its group reads", 0640, 0640},
-        {"a file everyone reads", 0644, 0644},
-        {"a file everyone writes", 0666, 0666},
+        {"a private file", 0600, 0600},        {"a file its group reads", 0640, 0640},
+        {"a file everyone reads", 0644, 0644}, {"a file everyone writes", 0666, 0666},
         {"nothing there", -1, 0644},
     };
     for (const platform::Sync sync : {platform::Sync::ToDisk, platform::Sync::None}) {
         for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (sync == platform::Sync::ToDisk ? ", synced" : ", not synced"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (sync == platform::Sync::ToDisk ? ", synced" : ", not synced"));
             testsupport::TempFolder dir;
             const QString path = dir.file("export.csv");
             if (c.replaced >= 0) {
@@ -237,7 +239,8 @@ TEST(WholeFile, TheNewFileIsItsOwnersAloneWhileWrittenAndTakesTheReplacedFilesMo
                 sync);
             ASSERT_TRUE(written.ok) << qPrintable(written.error);
             EXPECT_EQ(whileWritten, std::vector<mode_t>(3, 0600));
-            EXPECT_EQ(underTheName, std::vector<mode_t>(3, c.replaced >= 0 ? mode_t(c.replaced) : mode_t(-1)));
+            EXPECT_EQ(underTheName,
+                      std::vector<mode_t>(3, c.replaced >= 0 ? mode_t(c.replaced) : mode_t(-1)));
             EXPECT_EQ(modeOf(path), c.after);
             EXPECT_EQ(testsupport::fileBytes(path).size(), 15000);
             EXPECT_EQ(filesIn(dir.path()), QStringList{"export.csv"});
@@ -275,8 +278,8 @@ TEST(WholeFile, ADeviceUnderTheNameIsRefusedAndStays) {
             ASSERT_EQ(::lstat(name.constData(), &st), 0);
             EXPECT_EQ(st.st_mode & S_IFMT, device.kind);
             EXPECT_EQ(st.st_rdev, device.device);
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                                 QDir::NoDotAndDotDot),
+            EXPECT_EQ(QDir(dir.path())
+                          .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                       QStringList{"export.csv"});
         }
     }
@@ -296,12 +299,85 @@ TEST(WholeFile, AUsersFileIsSyncedBeforeItTakesItsNameAndItsFolderAfter) {
             ASSERT_TRUE(way.write(path).ok);
             synced = syncs.files();
         }
-        struct stat file {}, folder {};
+        struct stat file {
+        }, folder{};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &file), 0);
         ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
         const bool toDisk = way.what.find(", synced") != std::string::npos;
         EXPECT_EQ(synced, toDisk ? (std::vector<testsupport::SyncedFile>{{file.st_dev, file.st_ino},
                                                                          {folder.st_dev, folder.st_ino}})
                                  : std::vector<testsupport::SyncedFile>{});
+    }
+}
+
+namespace {
+
+// The files beside `path` that are no name of the user's test: what a writer left.
+QStringList leftBeside(const QString &folder, const QStringList &users) {
+    QStringList left = filesIn(folder);
+    for (const QString &user : users) left.removeAll(user);
+    return left;
+}
+
+// Forks a child that runs `write` and stops itself part-way (`write` raises SIGSTOP), and waits
+// until it has stopped. The child's pid.
+pid_t stoppedWriter(const std::function<void()> &write) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        write();
+        ::_exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "the child ended with " << status;
+    return pid;
+}
+
+void killChild(pid_t pid) {
+    int status = 0;
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+}
+
+}  // namespace
+
+// A writer killed while it wrote (a CSV export, an attachment export, the settings file: every
+// one goes through this writer) leaves its new file beside the user's; the next write of that
+// name takes it up. A writer still alive (here stopped part-way) keeps its file while another
+// write of the same name goes on, and the user's own files that look like one ("<name>.backup",
+// "<name>.abc123", the writer's pattern with other letters) are never touched.
+TEST(WholeFile, WhatAWriterKilledWhileWritingLeftIsTakenUpByTheNextWriteOnly) {
+    ASSERT_FALSE(platform::recordSecret().isEmpty());
+    for (const QString &name : {QStringLiteral("export.csv"), QStringLiteral("verbaro.cfg"),
+                                QString(200, QLatin1Char('n')) + QStringLiteral(".png")}) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        testsupport::TempFolder dir;
+        const QString path = dir.file(name);
+        testsupport::writeFile(path, "the old content");
+        const QStringList users = {name + ".backup", name + ".abc123", name + ".Zz09aB"};
+        for (const QString &user : users) testsupport::writeFile(dir.file(user), "the user's");
+        QStringList all = users;
+        all << name;
+        const pid_t writer = stoppedWriter([&] {
+            platform::writeWholeFile(path, [](QFileDevice &out, platform::WholeWrite &) {
+                out.write(QByteArray(5000, 'h'));
+                out.flush();
+                ::raise(SIGSTOP);
+                return true;
+            });
+        });
+        const QStringList half = leftBeside(dir.path(), all);
+        ASSERT_EQ(half.size(), 1) << qPrintable(half.join(' '));
+
+        // Alive: its file stays while another write of the name is made.
+        ASSERT_TRUE(platform::writeWholeFile(path, QByteArray("while it lives")).ok);
+        EXPECT_EQ(leftBeside(dir.path(), all), half);
+        EXPECT_EQ(testsupport::fileBytes(dir.file(half.first())), QByteArray(5000, 'h'));
+
+        killChild(writer);
+        ASSERT_TRUE(platform::writeWholeFile(path, QByteArray("after it died")).ok);
+        EXPECT_EQ(leftBeside(dir.path(), all), QStringList());
+        EXPECT_EQ(testsupport::fileBytes(path), "after it died");
+        for (const QString &user : users) EXPECT_EQ(testsupport::fileBytes(dir.file(user)), "the user's");
     }
 }

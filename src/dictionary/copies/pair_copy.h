@@ -43,9 +43,9 @@ struct PairCopyOutcome {
                                // file, ...): refused before anything moved (`path`: that item)
     };
     Result result = Result::FileFailed;
-    qint64 errorCode = 0;  // FileFailed: the file-system error code (platform/file_errors.h)
-    QString error;         // the system's reason of the failure, when one is known
-    QString path;          // the item the failure concerns (native), by the name it was to have
+    qint64 errorCode = 0;        // FileFailed: the file-system error code (platform/file_errors.h)
+    QString error;               // the system's reason of the failure, when one is known
+    QString path;                // the item the failure concerns (native), by the name it was to have
     bool sourceChanged = false;  // another program changed the dictionary while it was copied
 };
 

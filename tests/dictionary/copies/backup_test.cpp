@@ -1,7 +1,7 @@
 #include "dictionary/copies/backup.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -118,7 +118,8 @@ TEST_F(Backup, ADictionaryChangedWhileItIsCopiedIsCopiedAgainOnceThenRefusedInIt
                 if (step != platform::WorkStep::Copying || left == 0) return;
                 --left;
                 const timespec times[2] = {{1000000000 + left, 0}, {1000000000 + left, 0}};
-                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(app.DicoPathName).constData(), times, 0), 0);
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(app.DicoPathName).constData(), times, 0),
+                          0);
             });
             out = makeBackupCopy(app, kWhen);
         }
@@ -137,9 +138,9 @@ TEST_F(Backup, ADictionaryChangedWhileItIsCopiedIsCopiedAgainOnceThenRefusedInIt
             EXPECT_EQ(out.failedItem, QDir::toNativeSeparators(app.DicoPathName));
             EXPECT_EQ(backupBox(app, out).message.toStdString(),
                       (app.Msg_OperationImpossible +
-                          QStringLiteral("\nLa copie n'a pas pu se faire.\nLe dictionnaire a été modifié par un "
-                                         "autre programme pendant sa copie : aucune sauvegarde n'a été faite "
-                                         "cette fois.\nFichier : ") +
+                       QStringLiteral("\nLa copie n'a pas pu se faire.\nLe dictionnaire a été modifié par un "
+                                      "autre programme pendant sa copie : aucune sauvegarde n'a été faite "
+                                      "cette fois.\nFichier : ") +
                        out.failedItem)
                           .toStdString());
             EXPECT_EQ(copies, QStringList()) << qPrintable(copies.join(' '));
