@@ -41,8 +41,11 @@ QString randomLetters() {
 }
 
 // The MAC, under the user's record secret, of the `attempt`th working name of `tag` for the file
-// named `fileName` (empty without a secret).
+// named `fileName` (empty when the user has no secret yet).
 QByteArray workingMac(const QString &fileName, const QString &tag, int attempt) {
+    // A secret is used, never made here: a write makes nothing in the configuration folder.
+    const QString secret = recordSecretPath();
+    if (secret.isEmpty() || !QFileInfo::exists(secret)) return {};
     return QByteArray::fromHex(
         recordMac(QStringLiteral("working-name"),
                   tag.toUtf8() + '\n' + QFile::encodeName(fileName) + '\n' + QByteArray::number(attempt)));

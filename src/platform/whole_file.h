@@ -14,7 +14,7 @@
 // from its making until it has the name or is gone. Each write first takes up what a writer of
 // the same name that is gone (a program killed while it wrote) left: only files under those
 // keyed names that no live work holds, never a user's file. Without a secret the names are
-// random and nothing is taken up.
+// random and nothing is taken up (a write never makes the secret).
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>

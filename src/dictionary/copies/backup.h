@@ -120,12 +120,12 @@ struct BackupOutcome {
                          // is, not recorded, and read at the next rotation
     };
     Result result = Result::NoAccess;
-    QString copyPath;            // the copy's native path (InsidePictures: the copies' folder)
-    QString error;               // CopyFailed: the system's reason, when one is known
-    QString failedItem;          // CopyFailed: the item that could not be copied (native)
-    QString newestWhole;         // Damaged: the newest backup copy that reads whole (its name; empty: none)
-    bool sourceChanged = false;  // CopyFailed: another program changed the dictionary while it was
-                                 // copied, twice
+    QString copyPath;     // the copy's native path (InsidePictures: the copies' folder)
+    QString error;        // CopyFailed: the system's reason, when one is known
+    QString failedItem;   // CopyFailed: the item that could not be copied (native)
+    QString newestWhole;  // Damaged: the newest backup copy that reads whole (its name; empty: none)
+    // CopyFailed: another program changed the dictionary while it was copied, twice.
+    bool sourceChanged = false;
     bool ok() const { return result == Result::Success; }
 };
 

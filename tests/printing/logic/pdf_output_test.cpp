@@ -12,6 +12,7 @@
 #include <csignal>
 
 #include "app/print_qstring.h"
+#include "platform/record_secret.h"
 #include "support/sync_count.h"
 #include "support/test_support.h"
 
@@ -125,6 +126,7 @@ TEST(PdfOutput, ThePdfMadeIsSyncedAndKeepsTheModeOfThePdfItReplaces) {
 // the PDF; the next export to the same PDF takes it up, but not one still running (here a child
 // stopped part-way), nor a user's file that looks like a working name.
 TEST(PdfOutput, AWorkingPdfLeftByAnExportThatDiedIsTakenUpByTheNextExportOnly) {
+    ASSERT_FALSE(platform::recordSecret().isEmpty());  // the user's, as after any opening
     testsupport::TempFolder documents;
     const QString target = documents.file("Lexique.pdf");
     const QString theirs = target + ".converting-0123456789ab";
