@@ -169,17 +169,29 @@ bool placeWritten(int fd, const QString &written, const QString &path, const str
 
 }  // namespace
 
-QStringList takeUpWriterFiles(const QString &path) {
+namespace {
+
+// Removes the files under the keyed names `nameOf` gives for the first `attempts` that no live
+// work holds (nothing without a secret); the names removed.
+QStringList takeUpKeyed(const QString &path, const QString &tag, int attempts,
+                        const std::function<QString(int attempt)> &nameOf) {
     QStringList removed;
-    const QFileInfo info(path);
-    if (workingMac(info.fileName(), QStringLiteral("whole"), 0).isEmpty()) return removed;
-    const bool fits = nameFits(info);
-    for (int attempt = 0; attempt < kWriterAttempts; ++attempt) {
-        const QString candidate = writerName(info, fits, attempt);
+    if (workingMac(QFileInfo(path).fileName(), tag, 0).isEmpty()) return removed;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QString candidate = nameOf(attempt);
         if (isPlainFile(candidate) && removeUnlessInProgress(candidate))
             removed << QFileInfo(candidate).fileName();
     }
     return removed;
+}
+
+}  // namespace
+
+QStringList takeUpWriterFiles(const QString &path) {
+    const QFileInfo info(path);
+    const bool fits = nameFits(info);
+    return takeUpKeyed(path, QStringLiteral("whole"), kWriterAttempts,
+                       [&](int attempt) { return writerName(info, fits, attempt); });
 }
 
 QString keyedWorkingName(const QString &path, const QString &tag, int attempt) {
@@ -190,14 +202,8 @@ QString keyedWorkingName(const QString &path, const QString &tag, int attempt) {
 }
 
 QStringList takeUpKeyedWorkingFiles(const QString &path, const QString &tag, int attempts) {
-    QStringList removed;
-    if (workingMac(QFileInfo(path).fileName(), tag, 0).isEmpty()) return removed;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        const QString candidate = keyedWorkingName(path, tag, attempt);
-        if (isPlainFile(candidate) && removeUnlessInProgress(candidate))
-            removed << QFileInfo(candidate).fileName();
-    }
-    return removed;
+    return takeUpKeyed(path, tag, attempts,
+                       [&](int attempt) { return keyedWorkingName(path, tag, attempt); });
 }
 
 WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sync) {
