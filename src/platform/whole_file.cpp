@@ -154,9 +154,11 @@ bool placeWritten(int fd, const QString &written, const QString &path, const str
         ::unlink(QFile::encodeName(written).constData());
         return false;
     };
-    // Only now may others read it, as they could read the file it replaces.
+    // Only now may others read it, as they could read the file it replaces. A file system that
+    // keeps no permissions (a memory stick's) refuses the change, which is no failure: the file
+    // stays its owner's alone, or what that file system shows.
     const mode_t mode = replaced && S_ISREG(replaced->st_mode) ? replaced->st_mode & 07777 : newFileMode();
-    if (::fchmod(fd, mode) != 0) return fail(errno);
+    ::fchmod(fd, mode);
     // A file system that reserves its space late (a network disk) tells a full disk only here.
     if (sync == Sync::ToDisk && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
     if (::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()) != 0)
