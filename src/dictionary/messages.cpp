@@ -236,7 +236,10 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
         case R::CopyFailed: {
             // What could not be copied and why: the disk, a picture that cannot be read.
             QString message = app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie;
-            if (!outcome.error.isEmpty() || !outcome.failedItem.isEmpty())
+            if (outcome.sourceChanged)  // no fault of the disk: the copy's own words say what happened
+                message +=
+                    kLineEnd + app.Msg_CopieSourceModifiee + kLineEnd + fileLine(app, outcome.failedItem);
+            else if (!outcome.error.isEmpty() || !outcome.failedItem.isEmpty())
                 message += kLineEnd + reasonLine(app, outcome.error) + fileLine(app, outcome.failedItem);
             return {title, message, 0, outcome.failedItem.isEmpty() ? 210 : 300};
         }

@@ -21,7 +21,7 @@ std::span<const TextKey> AllTextKeys();
 
 // How many keys, from the head of the list, every language table assigns; the keys after
 // them belong to the properties-row texts.
-constexpr int kTableKeyCount = 385;
+constexpr int kTableKeyCount = 386;
 
 // The key of that exact name, or null when the list has none.
 const TextKey *FindTextKey(QStringView name);

@@ -19,6 +19,18 @@ namespace {
 
 std::error_code systemError(int code) { return {code, std::generic_category()}; }
 
+// The copy's own failures, apart from the system's.
+class CopyCategory : public std::error_category {
+public:
+    const char *name() const noexcept override { return "copy"; }
+    std::string message(int) const override { return "the file was changed while it was copied"; }
+};
+
+const CopyCategory &copyCategory() {
+    static const CopyCategory category;
+    return category;
+}
+
 // Writes all of `size` bytes; the system's error code, 0 when written.
 int writeAll(int fd, const char *data, qint64 size) {
     while (size > 0) {
@@ -45,9 +57,9 @@ enum class CopySync { ToDisk, None };
 // permissions of the regular file `source` to the new file `dest`, `dest` holding `lock` from its
 // creation, hashing what it writes when asked, and gives the system's own error of a failure (a
 // full disk is ENOSPC, not the "input/output error" that std::filesystem::copy_file reports for a
-// copy cut short); a copy is made only of a source that stays as it was while it is copied (EIO
-// otherwise). `sourceFailed` tells whether the failure was the source's (it could not be
-// read), `created` whether `dest` was made (and holds part of the copy).
+// copy cut short); a copy is made only of a source that stays as it was while it is copied
+// (sourceChangedWhileCopied otherwise). `sourceFailed` tells whether the failure was the source's (it could
+// not be read), `created` whether `dest` was made (and holds part of the copy).
 std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool &sourceFailed, bool &created,
                               WorkLock &lock, const fs::path &shown, const CopyOptions &options,
                               CopySync sync) {
@@ -74,6 +86,7 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
     }
     created = true;
     int code = lock.take(out) ? 0 : errno;
+    bool changed = false;  // the source changed while it was copied
     const qint64 length =
         options.length < 0 || options.length > qint64(st.st_size) ? qint64(st.st_size) : options.length;
     std::vector<char> buffer(size_t(std::clamp<qint64>(length, 1, qint64(1) << 20)));
@@ -84,7 +97,8 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
             ::read(in, buffer.data(), size_t(std::min<qint64>(qint64(buffer.size()), length - written)));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            code = n < 0 ? errno : EIO;  // EIO: the file became shorter while it was copied
+            code = n < 0 ? errno : EIO;
+            changed = n == 0;  // the file became shorter while it was copied
             sourceFailed = true;
             break;
         }
@@ -96,6 +110,7 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
     // cut short or grown meanwhile gives no copy, even one of the length taken then.
     if (code == 0 && !unchangedSince(in, st)) {
         code = EIO;
+        changed = true;
         sourceFailed = true;
     }
     if (options.written) *options.written = written;
@@ -105,6 +120,7 @@ std::error_code copyFileBytes(const fs::path &source, const fs::path &dest, bool
         code = errno;
     if (::close(out) != 0 && code == 0) code = errno;
     ::close(in);
+    if (changed) return sourceChangedWhileCopied();
     return code == 0 ? std::error_code() : systemError(code);
 }
 
@@ -188,6 +204,9 @@ FileFailure copyFolderItems(const fs::path &source, const fs::path &dest) {
 }
 
 }  // namespace
+
+std::error_code sourceChangedWhileCopied() { return {1, copyCategory()}; }
+bool changedWhileCopied(const std::error_code &error) { return error == sourceChangedWhileCopied(); }
 
 FileFailure copyFileWhole(const QString &source, const QString &dest, WorkLock *kept) {
     return copyOne(fsPath(source), fsPath(dest), kept);

@@ -31,9 +31,14 @@ struct CopyOptions {
 // its creation, renamed over a file there only once whole. The long copy ticks as it goes
 // (work_tick.h). The copy is whole only when the source kept, to the end of the copy, the length,
 // times and place it had when the copy began: one written, cut short or grown meanwhile fails
-// (EIO). A failure names `source` when it could not be read or changed, else `dest`.
+// (changedWhileCopied). A failure names `source` when it could not be read or changed, else `dest`.
 FileFailure copyRegularFile(const QString &source, const QString &dest, const CopyOptions &options = {},
                             WorkLock *kept = nullptr);
+
+// The failure of a copy whose source another program changed while it was copied (its length,
+// times or place), and whether `error` is one.
+std::error_code sourceChangedWhileCopied();
+bool changedWhileCopied(const std::error_code &error);
 
 // Copies a file to `dest` (inside it when `dest` is a folder, else to that path), or every item
 // of a folder into the folder `dest`, sub-folders as sub-folders, links as links, handing control

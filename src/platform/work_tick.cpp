@@ -56,6 +56,10 @@ void workTick(WorkStep step, const std::filesystem::path &file) {
     if (workTicking()) workTick(step, QFile::decodeName(file.c_str()));
 }
 
+void tickAtOnce() {
+    if (workTicking()) ticking().since.invalidate();
+}
+
 StoppableCheck::StoppableCheck() : counted_(workTicking()) {
     if (!counted_) return;
     ++ticking().stoppable;

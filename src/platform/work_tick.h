@@ -39,6 +39,8 @@ bool workTicking();
 // once).
 void workTick(WorkStep step, const QString &file);
 void workTick(WorkStep step, const std::filesystem::path &file);
+// Lets the next tick run at once: work begun again is shown as it begins.
+void tickAtOnce();
 
 // Marks, while it lives, a check that the user may stop (the engine's check of a copy): its
 // ticks may ask whether to stop it. Its first tick runs at once.

@@ -163,7 +163,7 @@ TEST(WholeCopies, ASourceChangedWhileItIsCopiedGivesNoCopy) {
                                             : copyRegularFile(from, to, {copy.length, &hash, nullptr});
             }
             ASSERT_GT(ticks, 0);
-            EXPECT_EQ(failure.error, std::make_error_code(std::errc::io_error));
+            EXPECT_TRUE(changedWhileCopied(failure.error)) << failure.error.message();
             EXPECT_EQ(failure.path, from);
             EXPECT_EQ(testsupport::fileBytes(to), QByteArray("the file it replaces"));
             EXPECT_EQ(listItemNames(dir.path()).size(), 2);

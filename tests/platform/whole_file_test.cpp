@@ -5,17 +5,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "app/print_qstring.h"
 #include "platform/file_errors.h"
+#include "platform/record_secret.h"
 #include "support/small_disk.h"
+#include "support/sync_count.h"
 #include "support/test_support.h"
 
 namespace {
@@ -171,5 +176,208 @@ TEST(WholeFile, TheNameGivenIsReplacedNeverWhatALinkThereLeadsTo) {
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+}
+
+namespace {
+
+mode_t modeOf(const QString &path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+// Sets the user's mask while it lives.
+class Mask {
+public:
+    explicit Mask(mode_t mask) : old_(::umask(mask)) {}
+    ~Mask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+}  // namespace
+
+// While it is written the new file is its owner's alone, whatever the file it replaces lets
+// others do; just before it takes the name it gets that file's permissions (a private file stays
+// private, a shared one shared), or a new file's where nothing was there. The file under the
+// name keeps its own permissions meanwhile.
+TEST(WholeFile, TheNewFileIsItsOwnersAloneWhileWrittenAndTakesTheReplacedFilesModeAtTheEnd) {
+    const Mask mask(022);
+    const struct {
+        const char *what;
+        int replaced;  // -1: nothing there
+        mode_t after;
+    } cases[] = {
+        {"a private file", 0600, 0600},        {"a file its group reads", 0640, 0640},
+        {"a file everyone reads", 0644, 0644}, {"a file everyone writes", 0666, 0666},
+        {"nothing there", -1, 0644},
+    };
+    for (const platform::Sync sync : {platform::Sync::ToDisk, platform::Sync::None}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (sync == platform::Sync::ToDisk ? ", synced" : ", not synced"));
+            testsupport::TempFolder dir;
+            const QString path = dir.file("export.csv");
+            if (c.replaced >= 0) {
+                testsupport::writeFile(path, "old");
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(c.replaced)), 0);
+            }
+            std::vector<mode_t> whileWritten, underTheName;
+            const platform::WholeWrite written = platform::writeWholeFile(
+                path,
+                [&](QFileDevice &out, platform::WholeWrite &) {
+                    for (int i = 0; i < 3; ++i) {
+                        if (out.write(QByteArray(5000, 'w')) != 5000 || !out.flush()) return false;
+                        struct stat st {};
+                        if (::fstat(out.handle(), &st) != 0) return false;
+                        whileWritten.push_back(st.st_mode & 07777);
+                        underTheName.push_back(modeOf(path));
+                    }
+                    return true;
+                },
+                sync);
+            ASSERT_TRUE(written.ok) << qPrintable(written.error);
+            EXPECT_EQ(whileWritten, std::vector<mode_t>(3, 0600));
+            EXPECT_EQ(underTheName,
+                      std::vector<mode_t>(3, c.replaced >= 0 ? mode_t(c.replaced) : mode_t(-1)));
+            EXPECT_EQ(modeOf(path), c.after);
+            EXPECT_EQ(testsupport::fileBytes(path).size(), 15000);
+            EXPECT_EQ(filesIn(dir.path()), QStringList{"export.csv"});
+        }
+    }
+}
+
+// A device under the name is refused with the reason, whichever way the file is written: the
+// device stays what it was and nothing is written into it or left beside it. Making a device
+// needs the right to: without it the test has nothing to try.
+TEST(WholeFile, ADeviceUnderTheNameIsRefusedAndStays) {
+    const struct {
+        const char *what;
+        mode_t kind;
+        dev_t device;
+    } devices[] = {
+        {"a character device", S_IFCHR, ::makedev(1, 3)},  // the null device's numbers
+        {"a block device", S_IFBLK, ::makedev(7, 200)},
+    };
+    for (const auto &device : devices) {
+        for (const Way &way : ways()) {
+            SCOPED_TRACE(std::string(device.what) + ", " + way.what);
+            testsupport::TempFolder dir;
+            const QString path = dir.file("export.csv");
+            const QByteArray name = QFile::encodeName(path);
+            if (::mknod(name.constData(), device.kind | 0600, device.device) != 0) {
+                if (errno == EPERM || errno == EACCES) GTEST_SKIP() << "devices cannot be made here";
+                FAIL() << std::strerror(errno);
+            }
+            const platform::WholeWrite refused = way.write(path);
+            EXPECT_FALSE(refused.ok);
+            EXPECT_EQ(refused.error, QString::fromLocal8Bit(std::strerror(ENOTSUP)));
+            EXPECT_NE(refused.code, 0);
+            struct stat st {};
+            ASSERT_EQ(::lstat(name.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, device.kind);
+            EXPECT_EQ(st.st_rdev, device.device);
+            EXPECT_EQ(QDir(dir.path())
+                          .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"export.csv"});
+        }
+    }
+}
+
+// A file of the user's is synced to the disk before it takes its name (the file synced is the one
+// then under the name), and its folder after; a throwaway file is not synced at all.
+TEST(WholeFile, AUsersFileIsSyncedBeforeItTakesItsNameAndItsFolderAfter) {
+    for (const Way &way : ways()) {
+        SCOPED_TRACE(way.what);
+        testsupport::TempFolder dir;
+        const QString path = dir.file("export.csv");
+        testsupport::writeFile(path, "the file it replaces");
+        std::vector<testsupport::SyncedFile> synced;
+        {
+            const testsupport::SyncCount syncs;
+            ASSERT_TRUE(way.write(path).ok);
+            synced = syncs.files();
+        }
+        struct stat file {
+        }, folder{};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &file), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
+        const bool toDisk = way.what.find(", synced") != std::string::npos;
+        EXPECT_EQ(synced, toDisk ? (std::vector<testsupport::SyncedFile>{{file.st_dev, file.st_ino},
+                                                                         {folder.st_dev, folder.st_ino}})
+                                 : std::vector<testsupport::SyncedFile>{});
+    }
+}
+
+namespace {
+
+// The files beside `path` that are no name of the user's test: what a writer left.
+QStringList leftBeside(const QString &folder, const QStringList &users) {
+    QStringList left = filesIn(folder);
+    for (const QString &user : users) left.removeAll(user);
+    return left;
+}
+
+// Forks a child that runs `write` and stops itself part-way (`write` raises SIGSTOP), and waits
+// until it has stopped. The child's pid.
+pid_t stoppedWriter(const std::function<void()> &write) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        write();
+        ::_exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "the child ended with " << status;
+    return pid;
+}
+
+void killChild(pid_t pid) {
+    int status = 0;
+    ::kill(pid, SIGKILL);
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+}
+
+}  // namespace
+
+// A writer killed while it wrote (a CSV export, an attachment export, the settings file: every
+// one goes through this writer) leaves its new file beside the user's; the next write of that
+// name takes it up. A writer still alive (here stopped part-way) keeps its file while another
+// write of the same name goes on, and the user's own files that look like one ("<name>.backup",
+// "<name>.abc123", the writer's pattern with other letters) are never touched.
+TEST(WholeFile, WhatAWriterKilledWhileWritingLeftIsTakenUpByTheNextWriteOnly) {
+    ASSERT_FALSE(platform::recordSecret().isEmpty());
+    for (const QString &name : {QStringLiteral("export.csv"), QStringLiteral("verbaro.cfg"),
+                                QString(200, QLatin1Char('n')) + QStringLiteral(".png")}) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        testsupport::TempFolder dir;
+        const QString path = dir.file(name);
+        testsupport::writeFile(path, "the old content");
+        const QStringList users = {name + ".backup", name + ".abc123", name + ".Zz09aB"};
+        for (const QString &user : users) testsupport::writeFile(dir.file(user), "the user's");
+        QStringList all = users;
+        all << name;
+        const pid_t writer = stoppedWriter([&] {
+            platform::writeWholeFile(path, [](QFileDevice &out, platform::WholeWrite &) {
+                out.write(QByteArray(5000, 'h'));
+                out.flush();
+                ::raise(SIGSTOP);
+                return true;
+            });
+        });
+        const QStringList half = leftBeside(dir.path(), all);
+        ASSERT_EQ(half.size(), 1) << qPrintable(half.join(' '));
+
+        // Alive: its file stays while another write of the name is made.
+        ASSERT_TRUE(platform::writeWholeFile(path, QByteArray("while it lives")).ok);
+        EXPECT_EQ(leftBeside(dir.path(), all), half);
+        EXPECT_EQ(testsupport::fileBytes(dir.file(half.first())), QByteArray(5000, 'h'));
+
+        killChild(writer);
+        ASSERT_TRUE(platform::writeWholeFile(path, QByteArray("after it died")).ok);
+        EXPECT_EQ(leftBeside(dir.path(), all), QStringList());
+        EXPECT_EQ(testsupport::fileBytes(path), "after it died");
+        for (const QString &user : users) EXPECT_EQ(testsupport::fileBytes(dir.file(user)), "the user's");
     }
 }

@@ -50,13 +50,14 @@ inline void noteSync(int fd) {
 
 }  // namespace testsupport
 
-extern "C" int fsync(int fd) {
+// Weak, so that more than one file of a program may include this header.
+extern "C" __attribute__((weak)) int fsync(int fd) {
     static const testsupport::SyncCall next = testsupport::nextSyncCall("fsync");
     testsupport::noteSync(fd);
     return next(fd);
 }
 
-extern "C" int fdatasync(int fd) {
+extern "C" __attribute__((weak)) int fdatasync(int fd) {
     static const testsupport::SyncCall next = testsupport::nextSyncCall("fdatasync");
     testsupport::noteSync(fd);
     return next(fd);

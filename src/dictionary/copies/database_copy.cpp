@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/file_copy_loop.h"
 #include "platform/sha256.h"
+#include "platform/work_tick.h"
 
 namespace dico {
 
@@ -26,21 +27,30 @@ std::optional<LastCopy> &lastCopy() {
     return last;
 }
 
-}  // namespace
-
-platform::FileFailure copyDatabaseBytes(const QString &source, const QString &dest, qint64 length,
-                                        FileProof *proof, platform::WorkLock *kept) {
-    platform::Sha256 hash;
-    qint64 written = 0;
-    if (const platform::FileFailure failed =
-            platform::copyRegularFile(source, dest, {length, &hash, &written}, kept))
-        return failed;
-    const FileProof made{written, hash.hex()};
+// The copy made: the proof of what was written, kept for its identity.
+platform::FileFailure proven(const QString &dest, const FileProof &made, FileProof *proof) {
     if (made.checksum.isEmpty()) return {};  // no digest: the copy is proven by reading it
     if (proof) *proof = made;
     const std::lock_guard<std::mutex> guard(lastCopyMutex());
     lastCopy() = LastCopy{platform::fileIdentity(dest), made};
     return {};
+}
+
+}  // namespace
+
+platform::FileFailure copyDatabaseBytes(const QString &source, const QString &dest, qint64 length,
+                                        FileProof *proof, platform::WorkLock *kept) {
+    // A source that another program changed while it was copied (a sync or indexing tool setting
+    // its times) is copied once more before the copy gives up.
+    for (int attempt = 1;; ++attempt) {
+        platform::Sha256 hash;
+        qint64 written = 0;
+        const platform::FileFailure failed =
+            platform::copyRegularFile(source, dest, {length, &hash, &written}, kept);
+        if (!failed) return proven(dest, {written, hash.hex()}, proof);
+        if (attempt == 2 || !platform::changedWhileCopied(failed.error)) return failed;
+        platform::tickAtOnce();
+    }
 }
 
 std::optional<FileProof> copiedFileProof(const QString &path) {

@@ -21,8 +21,10 @@ namespace dico {
 // there only once whole and flushed to the disk; the copy keeps the source's permissions.
 // `proof` receives the size and SHA-256 of the bytes written (left as it is when no digest could
 // be made). The system's own error of a failure (a full disk is ENOSPC), naming the source when
-// it could not be read. The working file holds the work lock from its making until it is renamed,
-// and on in `kept` when given; the long copy ticks as it goes (work_tick.h).
+// it could not be read. A source that another program changed while it was copied is copied once
+// more; changed again, the copy fails (platform::changedWhileCopied). The working file holds the work lock
+// from its making until it is renamed, and on in `kept` when given; the long copy ticks as it goes
+// (work_tick.h).
 platform::FileFailure copyDatabaseBytes(const QString &source, const QString &dest, qint64 length,
                                         FileProof *proof = nullptr, platform::WorkLock *kept = nullptr);
 

@@ -16,6 +16,7 @@
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/copies/picture_merge.h"
 #include "dictionary/file/dico_file.h"
+#include "platform/file_copy_loop.h"
 #include "platform/file_errors.h"
 #include "platform/file_operations.h"
 #include "platform/small_records.h"
@@ -97,10 +98,11 @@ QString shownPath(const PairNames &n, QString path) {
 
 PairCopyOutcome failed(PairCopyOutcome::Result result, const PairNames &n,
                        const platform::FileFailure &failure) {
-    const int code = failure.error ? failure.error.value() : EIO;
+    const bool changed = platform::changedWhileCopied(failure.error);
+    const int code = failure.error && !changed ? failure.error.value() : EIO;
     return {result, platform::fileErrorCode(code, failure.path.isEmpty() ? n.file : failure.path),
             failure.error ? failure.reason() : QString(),
-            shownPath(n, failure.path.isEmpty() ? n.file : failure.path)};
+            shownPath(n, failure.path.isEmpty() ? n.file : failure.path), changed};
 }
 
 platform::FileFailure lastError(const QString &path) {

@@ -211,7 +211,8 @@ PdfRun convertPage(frmmain &window, const QString &sourcePage, bool wholeList, c
     const QString program = *converter;
     // The converter writes beside the PDF; the PDF takes its name only once whole.
     const QString pdfPath = job.outputPath;
-    job.outputPath = printing::workingPdfPath(pdfPath);
+    const printing::WorkingPdf working(pdfPath);
+    job.outputPath = working.path();
     platform::ProcessResult run;
     bool closing = false;
     {

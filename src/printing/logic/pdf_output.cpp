@@ -1,14 +1,41 @@
 #include "printing/logic/pdf_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 
 #include "dictionary/copies/file_copy.h"
+#include "platform/whole_file.h"
 
 namespace printing {
 
-QString workingPdfPath(const QString &pdfPath) {
-    return dico::workingName(pdfPath, QStringLiteral("converting"));
+namespace {
+
+const QString kConvertingTag = QStringLiteral("converting");
+constexpr int kWorkingAttempts = 8;
+
+}  // namespace
+
+QString workingPdfPath(const QString &pdfPath) { return dico::workingName(pdfPath, kConvertingTag); }
+
+WorkingPdf::WorkingPdf(const QString &pdfPath) {
+    platform::takeUpKeyedWorkingFiles(pdfPath, kConvertingTag, kWorkingAttempts);
+    for (int attempt = 0; attempt < kWorkingAttempts; ++attempt) {
+        const QString name = platform::keyedWorkingName(pdfPath, kConvertingTag, attempt);
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno == EEXIST) continue;  // another export's, still running
+        if (fd < 0) break;
+        const bool marked = lock_.take(fd);
+        ::close(fd);
+        if (!marked) continue;  // taken up meanwhile: the next name
+        path_ = name;
+        return;
+    }
+    path_ = workingPdfPath(pdfPath);
 }
 
 namespace {
@@ -38,7 +65,10 @@ bool isWholePdf(const QString &path) {
 }
 
 bool keepConvertedPdf(const QString &workingPath, const QString &pdfPath, bool conversionEnded) {
-    if (conversionEnded && isWholePdf(workingPath) && dico::renameOver(workingPath, pdfPath)) return true;
+    // The PDF takes its name as every file the program writes does: synced, the old file's
+    // permissions kept, the folder synced after.
+    if (conversionEnded && isWholePdf(workingPath) && platform::placeWholeFile(workingPath, pdfPath))
+        return true;
     QFile::remove(workingPath);
     return false;
 }

@@ -82,6 +82,31 @@ TEST(SettingsMessages, ASaveOnAFullDiskIsToldAndKeepsTheFileAsItWas) {
     EXPECT_TRUE(testsupport::fileBytes(disk.file("verbaro/verbaro.cfg")) == old);
 }
 
+// A failed save is said once: the saves that follow it (the list's width, the quit's) fail
+// without a word while the failure is the same; once a save succeeds, a new failure is said.
+TEST(SettingsMessages, AFailureIsSaidOnceUntilASaveSucceeds) {
+    Verbaro app;
+    setTexts(app);
+    Verbaro::ValeursParDefaut();
+    testsupport::TempFolder dir;
+    ConfigFolder config(dir.path());
+    const QString file = dir.file("verbaro/verbaro.cfg");
+    ASSERT_TRUE(QDir().mkpath(file));  // a folder under the settings file's name: the writer refuses it
+    BoxReader box;
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Verbaro::SauveParametres());
+    EXPECT_EQ(box.count, 1);
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    EXPECT_TRUE(Verbaro::SauveParametres());
+    EXPECT_EQ(box.count, 1);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(Verbaro::SauveParametres());
+    EXPECT_EQ(box.count, 2);
+    EXPECT_EQ(box.texts.value(0), box.texts.value(1));
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    EXPECT_TRUE(Verbaro::SauveParametres());  // the next test begins with nothing told
+}
+
 TEST(SettingsMessages, SaveWritesTheUsersFile) {
     Verbaro app;
     Verbaro::ValeursParDefaut();

@@ -1,5 +1,6 @@
 #include "dictionary/copies/backup.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <cstring>
 
+#include "app/print_qstring.h"
 #include "dictionary/copies/copy_records.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/copies/pair_copy.h"
@@ -17,6 +19,8 @@
 #include "dictionary/file/integrity.h"
 #include "dictionary/maintenance.h"
 #include "dictionary/messages.h"
+#include "i18n/language_switch.h"
+#include "platform/work_tick.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -91,6 +95,57 @@ TEST_F(Backup, OpenDictionaryIsCopiedWithItsWholePicturesTree) {
     const BoxText box = backupBox(app, out);
     EXPECT_EQ(box.title, QStringLiteral("Faire une sauvegarde de ce dico"));
     EXPECT_EQ(box.message, QStringLiteral("Copie réussie.\nFichier : ") + copy);
+}
+
+// A dictionary that another program changes while it is copied (a sync or indexing tool setting
+// its times, here at each piece of the copy) is copied once more: changed once, the backup is
+// made whole; changed again, no backup is made and the box says so in its own words, not as a
+// fault of the disk; no working file is left in the copies' folder.
+TEST_F(Backup, ADictionaryChangedWhileItIsCopiedIsCopiedAgainOnceThenRefusedInItsOwnWords) {
+    i18n::SwitchLanguage(app, 1);  // the words of the French table
+    for (const int changes : {1, 2}) {
+        SCOPED_TRACE(changes);
+        const QString place = dir.file(QString::number(changes));
+        QDir().mkpath(place);
+        testsupport::createDictionaryIn(app, place, QStringLiteral("Lexique.dico"));
+        app.DB->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES ('chat', 1, 1)"));
+        app.BackupPath = QDir(place).filePath(QStringLiteral("copies")) + QLatin1Char('/');
+        QDir().mkpath(app.BackupPath);
+        int left = changes;
+        BackupOutcome out;
+        {
+            const platform::WorkTicks ticking([&](platform::WorkStep step, const QString &) {
+                if (step != platform::WorkStep::Copying || left == 0) return;
+                --left;
+                const timespec times[2] = {{1000000000 + left, 0}, {1000000000 + left, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(app.DicoPathName).constData(), times, 0),
+                          0);
+            });
+            out = makeBackupCopy(app, kWhen);
+        }
+        EXPECT_EQ(left, 0);
+        const QStringList copies = QDir(app.BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (changes == 1) {
+            ASSERT_EQ(out.result, BackupOutcome::Result::Success);
+            EXPECT_FALSE(out.sourceChanged);
+            const Connection c = connectDictionary(out.copyPath, keyText(app));
+            ASSERT_EQ(c.status, Connection::Status::Connected);
+            EXPECT_EQ(c.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 2);
+            EXPECT_EQ(copies.size(), 1) << qPrintable(copies.join(' '));
+        } else {
+            ASSERT_EQ(out.result, BackupOutcome::Result::CopyFailed);
+            EXPECT_TRUE(out.sourceChanged);
+            EXPECT_EQ(out.failedItem, QDir::toNativeSeparators(app.DicoPathName));
+            EXPECT_EQ(backupBox(app, out).message.toStdString(),
+                      (app.Msg_OperationImpossible +
+                       QStringLiteral("\nLa copie n'a pas pu se faire.\nLe dictionnaire a été modifié par un "
+                                      "autre programme pendant sa copie : aucune sauvegarde n'a été faite "
+                                      "cette fois.\nFichier : ") +
+                       out.failedItem)
+                          .toStdString());
+            EXPECT_EQ(copies, QStringList()) << qPrintable(copies.join(' '));
+        }
+    }
 }
 
 TEST_F(Backup, NoCopyIsTakenWhileATransactionIsOpen) {
