@@ -16,7 +16,7 @@
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
 #include "dialogs/prompts.h"
-#include "dictionary/entries/reference_text.h"
+#include "dictionary/file/reference_text.h"
 #include "dictionary/file/dico_settings.h"
 #include "dictionary/widgets/boxes.h"
 #include "dictionary/widgets/dictionary_commands.h"

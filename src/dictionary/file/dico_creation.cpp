@@ -8,7 +8,7 @@
 #include <QFileInfo>
 
 #include "app/verbaro.h"
-#include "dictionary/entries/reference_text.h"
+#include "dictionary/file/reference_text.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/open_state.h"
 #include "dictionary/file/properties_row.h"

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QImage>
 
-#include "dictionary/entries/reference_text.h"
+#include "dictionary/file/reference_text.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/properties_record.h"
 #include "support/dictionary_fixture.h"
