@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "app/verbaro.h"
-#include "dictionary/entries/entry_list.h"
+#include "dictionary/format/field_text.h"
 #include "dictionary/file/schema_check.h"
 
 namespace dico {

@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "app/verbaro.h"
-#include "dictionary/entries/entry_list.h"
+#include "dictionary/format/tables.h"
 #include "dictionary/file/open_state.h"
 #include "dictionary/file/structure_proof.h"
 #include "i18n/properties_row_texts.h"

@@ -6,7 +6,7 @@
 
 #include "app/modules.h"
 #include "app/verbaro.h"
-#include "dictionary/entries/entry_list.h"
+#include "dictionary/format/tables.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/dico_settings.h"
 #include "platform/database.h"

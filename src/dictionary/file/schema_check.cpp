@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "dictionary/favourites.h"
+#include "dictionary/format/tables.h"
 #include "dictionary/file/dico_file.h"
 
 namespace dico {
