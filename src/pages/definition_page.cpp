@@ -139,7 +139,7 @@ PageValues pageValues(const EntryRow &row, const PageOptions &o) {
     v.notesHeight = hasNotes ? 25 : 0;
     v.shownHeadword = row.id == 1 ? o.strMotAbout.mid(2) : row.mot;
     v.alignment = checkedAlignment(o.alignImage);
-    const bool propertiesTag = row.tag && *row.tag == dico::kPropertiesRowTag;
+    const bool propertiesTag = row.tag && *row.tag == dico::kPropertiesTag;
     v.ordinary = row.id != 1 && !propertiesTag;
     if (v.ordinary && row.def.isEmpty()) v.alignment = QStringLiteral("left");
     v.tagCaption = QString::number(row.tag.value_or(0));

@@ -17,7 +17,7 @@ class Database;
 
 namespace dico {
 
-// The properties row's tag (kPropertiesRowTag), by the name the headword list reads it.
+// The properties row's tag (kPropertiesRowTag), by the name the list, its pages and CSV read it.
 inline constexpr qint64 kPropertiesTag = kPropertiesRowTag;
 
 enum class SearchMode { StartingWith, Identical, Containing };

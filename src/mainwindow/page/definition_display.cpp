@@ -214,7 +214,7 @@ void frmmain::AfficheDef() {
     HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
     if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
 
-    const bool browserCopy = ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesRowTag);
+    const bool browserCopy = ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesTag);
     // A page still waiting for its links that this one replaced is left to the guard of its
     // rebuild, which finds another page shown.
     if (App()->Dico_Hyperlien && ordinaryId && !shownEntryTooLarge_ && linksPending_)
