@@ -39,8 +39,8 @@
 #include "mainwindow/logic/window_layout.h"
 #include "mainwindow/logic/window_modes.h"
 #include "mainwindow/page/logic/reported_once.h"
-#include "mainwindow/window/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
+#include "mainwindow/window/segmented_bar.h"
 #include "pages/field_limits.h"
 #include "platform/widgets/htmlviewer.h"
 

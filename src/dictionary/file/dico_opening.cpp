@@ -9,9 +9,9 @@
 #include <climits>
 
 #include "app/verbaro.h"
-#include "dictionary/format/tables.h"
 #include "dictionary/file/open_state.h"
 #include "dictionary/file/structure_proof.h"
+#include "dictionary/format/tables.h"
 #include "i18n/properties_row_texts.h"
 #include "platform/database.h"
 

@@ -113,8 +113,7 @@ TEST_F(DicoOpening, InstallingSetsNamesAndViewSettings) {
 
     Connection connection = connectDictionary(path, keyText(app));
     ASSERT_EQ(connection.status, Connection::Status::Connected);
-    const OpenedDictionary opened =
-        installDictionary(app, path, std::move(connection));
+    const OpenedDictionary opened = installDictionary(app, path, std::move(connection));
     EXPECT_TRUE(app.DB && app.DB->isOpen());
     EXPECT_EQ(app.DicoFileName, QStringLiteral("Lexique.dico"));
     EXPECT_EQ(app.DicoDossierImages, QStringLiteral("Lexique_img"));
