@@ -33,7 +33,7 @@ struct OpenDictionary {
     void open(const QString &path) {
         dico::Connection c = dico::connectDictionary(path, dico::keyText(app));
         if (c.status != dico::Connection::Status::Connected) std::abort();
-        dico::installDictionary(app, path, std::move(c), QList<QRect>{QRect(0, 0, 1920, 1080)});
+        dico::installDictionary(app, path, std::move(c));
     }
 };
 

@@ -97,7 +97,7 @@ static void BM_OpenDictionary(benchmark::State &state) {
     for (auto _ : state) {
         dico::Connection c = dico::connectDictionary(d.path, dico::keyText(d.app));
         if (c.status != dico::Connection::Status::Connected) state.SkipWithError("not opened");
-        dico::installDictionary(d.app, d.path, std::move(c), QList<QRect>{QRect(0, 0, 1920, 1080)});
+        dico::installDictionary(d.app, d.path, std::move(c));
         d.app.DB.reset();
     }
 }
@@ -116,7 +116,7 @@ BENCHMARK(BM_SqlcipherShellReadsRow1)->Unit(benchmark::kMillisecond)->UseRealTim
 static void BM_BackupDico(benchmark::State &state) {
     BenchDictionary &d = dictionary();
     dico::Connection c = dico::connectDictionary(d.path, dico::keyText(d.app));
-    dico::installDictionary(d.app, d.path, std::move(c), QList<QRect>{QRect(0, 0, 1920, 1080)});
+    dico::installDictionary(d.app, d.path, std::move(c));
     for (auto _ : state) {
         QTemporaryDir target;
         d.app.BackupPath = target.path();

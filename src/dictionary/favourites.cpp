@@ -5,11 +5,6 @@
 
 namespace dico {
 
-QString favouritesTableStatement() {
-    return QStringLiteral(
-        "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, position INTEGER, entree TEXT, id_entree TEXT);");
-}
-
 namespace {
 
 QString text(const platform::Statement &st, int column) {

@@ -7,14 +7,13 @@
 #include <QList>
 #include <QString>
 
+#include "dictionary/format/tables.h"
+
 namespace platform {
 class Database;
 }
 
 namespace dico {
-
-// The statement that makes the favourites table the first time a favourite is set.
-QString favouritesTableStatement();
 
 inline constexpr int kMaxFavourites = 10;
 

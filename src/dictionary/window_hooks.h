@@ -6,8 +6,6 @@
 
 namespace dico {
 
-struct WindowGeometryPlan;
-
 struct DictionaryWindowHooks {
     std::function<bool()> isEditingEntry;     // the entry editor's cancel button is shown
     std::function<bool()> isDictionaryShown;  // the close command is enabled
@@ -16,10 +14,10 @@ struct DictionaryWindowHooks {
     // asking first when it holds changes. False when the user keeps one open; the command then
     // does nothing.
     std::function<bool()> releaseDictionaryWindows;
-    std::function<void()> closeDictionary;    // frmmain::FermeDico
-    std::function<void()> noDico;             // empty the entry list, then frmmain::NoDico
-    std::function<void()> assignLinkColours;  // frmmain::AssigneIdlinkColors
-    std::function<void(const WindowGeometryPlan &)> applyGeometry;
+    std::function<void()> closeDictionary;             // frmmain::FermeDico
+    std::function<void()> noDico;                      // empty the entry list, then frmmain::NoDico
+    std::function<void()> assignLinkColours;           // frmmain::AssigneIdlinkColors
+    std::function<void()> applyGeometry;               // frmmain::applyDictionaryGeometry
     std::function<void(const QString &)> addToRecent;  // Verbaro::UpdateFavoris
     std::function<void()> saveSettings;                // Verbaro::SauveParametres
     // Fill the window with the dictionary just opened: reading mode (Verbaro::EnModeAdmin

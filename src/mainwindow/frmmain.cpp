@@ -11,10 +11,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/widgets/long_run.h"
-#include "mainwindow/commands/structure_proof_box.h"
 #include "mainwindow/control_events.h"
-#include "mainwindow/list/entry_list_delegate.h"
-#include "mainwindow/list/tag_search_frame.h"
 
 namespace {
 QPointer<frmmain> theMainWindow;
@@ -23,7 +20,7 @@ QPointer<frmmain> theMainWindow;
 frmmain::frmmain(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmmain"));
     if (!theMainWindow) theMainWindow = this;
-    if (theMainWindow == this) mainwindow::showStructureProofIn(*this);
+    if (theMainWindow == this) showStructureProof();
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("frmmainContent"));
     content_->resize(mainwindow::kDesignWidth, mainwindow::kDesignHeight);
@@ -52,10 +49,7 @@ frmmain::~frmmain() {
     }
     for (auto *hooks : findChildren<mainwindow::ControlEvents *>()) delete hooks;
     if (auto *viewer = HTMLDef()) viewer->setKeyHandler(nullptr);
-    if (auto *delegate = qobject_cast<mainwindow::EntryListDelegate *>(ListeMots()->itemDelegate())) {
-        delegate->backgroundPaint = nullptr;
-        delegate->textPaint = nullptr;
-    }
+    releaseListPainting();
 }
 
 frmmain *frmmain::existing() { return theMainWindow.data(); }
@@ -230,7 +224,7 @@ bool frmmain::eventFilter(QObject *watched, QEvent *event) {
             // What the window's modes lay out by the width itself follows the anchoring.
             if (w == content_ && laidOut_) {
                 entryEditor_.followResize();
-                mainwindow::followResizeInTagSearch(*this);
+                followResizeInTagSearch();
             }
         }
     }

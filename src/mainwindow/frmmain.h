@@ -39,8 +39,8 @@
 #include "mainwindow/logic/window_layout.h"
 #include "mainwindow/logic/window_modes.h"
 #include "mainwindow/page/logic/reported_once.h"
-#include "mainwindow/segmented_bar.h"
 #include "mainwindow/updown_arrows.h"
+#include "mainwindow/window/segmented_bar.h"
 #include "pages/field_limits.h"
 #include "platform/widgets/htmlviewer.h"
 
@@ -755,7 +755,11 @@ private:
     bool editAbandonedAtClose_ = false;  // the quit question ended an edit: the close goes on
     void rememberGeometry();
     void showFirstRow();
-    void applyDictionaryGeometry(const dico::WindowGeometryPlan &plan);
+    void applyDictionaryGeometry();
+    // Parts of the window's construction, destruction and resizing that its rooms define.
+    void showStructureProof();       // commands/structure_proof_box.cpp
+    void releaseListPainting();      // list/controls_search_list.cpp
+    void followResizeInTagSearch();  // list/tag_search.cpp
     int menuBarHeight() const;
     bool quitAtStart_ = false;
 

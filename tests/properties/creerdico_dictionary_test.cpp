@@ -24,7 +24,7 @@
 #include "dialogs/infobox.h"
 #include "dialogs/inputbox.h"
 #include "dialogs/plain_box.h"
-#include "dictionary/entries/reference_text.h"
+#include "dictionary/file/reference_text.h"
 #include "platform/temp_folder.h"
 #include "properties/creerdico_fixture.h"
 #include "support/box_reader.h"

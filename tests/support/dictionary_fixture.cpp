@@ -422,7 +422,7 @@ RowsReadOneByOne readOneByOne(const QString &damaged, const QString &undamaged) 
 bool openDictionary(Verbaro &app, const QString &path) {
     dico::Connection c = dico::connectDictionary(path, dico::keyText(app));
     if (c.status != dico::Connection::Status::Connected) return false;
-    dico::installDictionary(app, path, std::move(c), QList<QRect>{QRect(0, 0, 1920, 1080)});
+    dico::installDictionary(app, path, std::move(c));
     dico::finishOpening(app);
     return true;
 }

@@ -28,8 +28,6 @@ bool isVisible(const platform::Statement &st) { return !st.isNull(3) && st.value
 
 }  // namespace
 
-QString defaultClause() { return QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC, ID"); }
-
 ListClause wholeListClause(const QString &order) {
     if (order == defaultClause()) return {order, {}, HeadwordTest{}};
     return {order, {}};
@@ -188,7 +186,7 @@ void bindList(platform::Statement &st, int first, const QString &prefix, const L
 }
 
 Listing readListing(platform::Statement &st, const QString &prefix, bool editorMode) {
-    static const QString propertiesTag = QString::number(kPropertiesTag);
+    static const QString propertiesTag = QString::number(kPropertiesRowTag);
     Listing listing;
     bool first = true;
     while (st.step()) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dictionary/entries/list_clause.h"
+#include "dictionary/format/field_text.h"
+#include "dictionary/format/tables.h"
 
 namespace platform {
 class Database;
@@ -15,8 +17,8 @@ class Database;
 
 namespace dico {
 
-// The tag of the properties row.
-inline constexpr qint64 kPropertiesTag = 2147483647;
+// The properties row's tag (kPropertiesRowTag), by the name the list, its pages and CSV read it.
+inline constexpr qint64 kPropertiesTag = kPropertiesRowTag;
 
 enum class SearchMode { StartingWith, Identical, Containing };
 
@@ -27,9 +29,6 @@ struct SearchFields {
     bool notes = false;
     bool any() const { return words || definitions || references || notes; }
 };
-
-// The default clause of the whole list (also the application's RequeteParDefaut).
-QString defaultClause();
 
 // The whole list in the given order (RequeteParDefaut); answered from memory when the order is
 // the default one.
@@ -88,13 +87,5 @@ QString listStatement(const QString &prefix, const ListClause &clause);
 // and the number of entries of the whole list.
 QString countHeading(int rowCount, int skip, bool narrowed, qint64 wholeListCount, const QString &strEntree,
                      const QString &strEntrees);
-
-// Registers on the connection the SQL function verbaro_fieldtext(html), which returns the text
-// of a stored field: the CSS header and the markup removed, the common entities decoded, white
-// space at the ends trimmed.
-void registerFieldTextFunction(platform::Database &db);
-
-// The same transformation, for C++ callers and tests.
-QString fieldText(const QString &html);
 
 }  // namespace dico

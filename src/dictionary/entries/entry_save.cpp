@@ -9,7 +9,7 @@
 #include "dictionary/entries/entry_rows.h"
 #include "dictionary/entries/headword_index.h"
 #include "dictionary/entries/sortkey.h"
-#include "dictionary/file/dico_file.h"
+#include "dictionary/format/tables.h"
 #include "platform/database.h"
 #include "platform/file_url.h"
 

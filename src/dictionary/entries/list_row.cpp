@@ -1,6 +1,6 @@
 #include "dictionary/entries/list_row.h"
 
-#include "dictionary/file/dico_file.h"
+#include "dictionary/format/tables.h"
 #include "platform/database.h"
 
 namespace dico {
@@ -35,7 +35,7 @@ std::optional<dico::Row> listedRow(platform::Database &db, qint64 id, const QStr
     dico::Row row{st.int64(0), st.text(1), st.int64(2), !st.isNull(3) && st.int64(3) == 1};
     // As the whole listing: rows bearing the properties row's tag and, outside editor mode,
     // hidden entries are not listed.
-    if (row.tag == dico::kPropertiesTag || (!editorMode && !row.visible)) return std::nullopt;
+    if (row.tag == dico::kPropertiesRowTag || (!editorMode && !row.visible)) return std::nullopt;
     return row;
 }
 

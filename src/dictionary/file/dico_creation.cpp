@@ -8,10 +8,10 @@
 #include <QFileInfo>
 
 #include "app/verbaro.h"
-#include "dictionary/entries/reference_text.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/open_state.h"
 #include "dictionary/file/properties_row.h"
+#include "dictionary/file/reference_text.h"
 #include "dictionary/file/structure_proof.h"
 #include "i18n/properties_row_texts.h"
 #include "platform/file_operations.h"

@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include "app/verbaro.h"
-#include "dictionary/entries/entry_list.h"
 #include "dictionary/file/schema_check.h"
+#include "dictionary/format/field_text.h"
 
 namespace dico {
 

@@ -8,15 +8,13 @@
 #include <memory>
 #include <optional>
 
+#include "dictionary/format/tables.h"
 #include "platform/database.h"
 #include "platform/own_journal.h"
 
 class Verbaro;
 
 namespace dico {
-
-inline constexpr qint64 kPropertiesRowId = 1;
-inline constexpr qint64 kPropertiesRowTag = 2147483647;
 
 // The statement that makes the entry table of a new dictionary.
 QString createTableStatement();

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <algorithm>
 
+#include "platform/database.h"
+
 namespace dico {
 
 bool editorPasswordMatches(const QString &typed, const QString &stored) {
@@ -18,6 +20,10 @@ bool editorPasswordMatches(const QString &typed, const QString &stored) {
         difference |= static_cast<unsigned>(x ^ y);
     }
     return difference == 0;
+}
+
+bool editorModeProvesStructureFirst(const platform::Database &db) {
+    return !db.damageMet() && !db.writesAdmittedAtOnce();
 }
 
 }  // namespace dico

@@ -6,9 +6,9 @@
 
 #include "app/modules.h"
 #include "app/verbaro.h"
-#include "dictionary/entries/entry_list.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/dico_settings.h"
+#include "dictionary/format/tables.h"
 #include "platform/database.h"
 
 namespace dico {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "dictionary/favourites.h"
 #include "dictionary/file/dico_file.h"
+#include "dictionary/format/tables.h"
 
 namespace dico {
 

@@ -4,11 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "app/widgets/window_helpers.h"
 #include "dialogs/askbox.h"
 #include "dialogs/prompts.h"
 #include "dictionary/copies/pair_copy.h"
@@ -47,13 +45,6 @@ bool windowsReleased(const DictionaryWindowHooks &window) {
 void forgetStartupDictionary(Verbaro &app, const DictionaryWindowHooks &window) {
     app.OpenThisDico = false;
     call(window.saveSettings);
-}
-
-// The parts of the screens that windows may take, the primary screen first.
-QList<QRect> screenPlaces() {
-    QList<QRect> places;
-    for (const QScreen *screen : QGuiApplication::screens()) places << screen->availableGeometry();
-    return places;
 }
 
 // True when the right editor password was typed, false when the prompt was left empty.
@@ -219,9 +210,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     } liftBound{app};
     OpenedDictionary opened;
     try {
-        const QWidget *main = FindMainWindow();
-        opened = installDictionary(app, path, std::move(connection), screenPlaces(),
-                                   main ? main->size() : QSize());
+        opened = installDictionary(app, path, std::move(connection));
     } catch (const platform::DatabaseError &e) {
         app.DB.reset();
         call(window.noDico);
@@ -232,7 +221,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         show(missingValueBox(app, opened.reading.missingIndex));
     } else {
         call(window.assignLinkColours);
-        call(window.applyGeometry, opened.geometry);
+        call(window.applyGeometry);
     }
     if (opened.passwordRequired && !askOpeningPassword(app, QFileInfo(path).fileName())) {
         app.DB.reset();

@@ -17,6 +17,7 @@
 #include "dictionary/widgets/dictionary_commands.h"
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/window/logic/window_geometry.h"
 #include "platform/database.h"
 #include "platform/widgets/wait_cursor.h"
 #include "properties/creerdico.h"
@@ -32,7 +33,7 @@ dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
         NoDico();
     };
     hooks.assignLinkColours = [this] { AssigneIdlinkColors(); };
-    hooks.applyGeometry = [this](const dico::WindowGeometryPlan &plan) { applyDictionaryGeometry(plan); };
+    hooks.applyGeometry = [this] { applyDictionaryGeometry(); };
     hooks.addToRecent = [](const QString &path) {
         QString error;
         if (!Verbaro::UpdateFavoris(path, path, &error))
@@ -111,8 +112,12 @@ void frmmain::showFirstRow() {
     });
 }
 
-// The window as the dictionary that keeps its geometry asks for it.
-void frmmain::applyDictionaryGeometry(const dico::WindowGeometryPlan &plan) {
+// The window as the dictionary that keeps its geometry asks for it, on the parts of the screens
+// that windows may take (the primary screen first).
+void frmmain::applyDictionaryGeometry() {
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+    const mainwindow::WindowGeometryPlan plan = mainwindow::planWindowGeometry(*App(), screens, size());
     if (!plan.apply) return;
     if (plan.maximise) {
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);

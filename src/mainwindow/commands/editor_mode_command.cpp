@@ -6,6 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dialogs/prompts.h"
+#include "dictionary/file/editor_password.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "platform/database.h"
@@ -18,14 +19,12 @@ bool frmmain::_MIRedacteur_Action() {
     if (app->Redacteur) {
         Verbaro::EnModeAdmin(false);
     } else {
-        // The password gives its rights on a damaged file too (a restore over it, an export of
-        // what is intact, a copy under another name); its writes stay refused for the damage.
         bool on = app->Dico_Libre ||
                   dico::askEditorPassword(*app, app->Msg_EnterPass, dico::editorModeWrongPasswordBox(*app));
-        // Editor mode is for changing the file: its structure is proven first. Until the list
-        // is read again for the mode, the reader's count is not the list's: none is shown.
+        // Until the list is read again for the mode, the reader's count is not the list's: none
+        // is shown while the structure is proven.
         QString refusal;
-        if (on && !app->DB->damageMet() && !app->DB->writesAdmittedAtOnce()) {
+        if (on && dico::editorModeProvesStructureFirst(*app->DB)) {
             clearListCount();
             if (!app->DB->writesAdmitted(refusal)) {
                 infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRedacteur()->text()), refusal, 0, 0, 300);

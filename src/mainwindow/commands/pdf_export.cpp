@@ -30,6 +30,7 @@
 #include "printing/logic/pdf_converter.h"
 #include "printing/logic/pdf_failure.h"
 #include "printing/logic/pdf_list_body.h"
+#include "printing/logic/pdf_list_plan.h"
 #include "printing/logic/pdf_output.h"
 #include "printing/logic/pdf_pages.h"
 
@@ -135,8 +136,8 @@ bool frmmain::TesteWkHtmlToPdf() {
 namespace {
 
 // Opens a PDF made. Where the file was saved is told whenever the desktop did not show it (no
-// opener, or nothing on the machine to open a PDF with).
-void showPdf(frmmain &window, const QString &pdfPath) {
+// opener, or nothing on the machine to open a PDF with): `savedText`, by default its path.
+void showPdf(frmmain &window, const QString &pdfPath, const QString &savedText = QString()) {
     const QString title = menuTitle(window.MIDefPDF());
     // The opener's answer is awaited here, the window drawn meanwhile, so that it is told with
     // this PDF and never inside a later one.
@@ -151,7 +152,9 @@ void showPdf(frmmain &window, const QString &pdfPath) {
         closing = busy.closeRequested();
     }
     if (shown == platform::OpenerAnswer::NotShown && !closing)
-        infobox::ShowPrompt(title, App()->Str_CheminFichier + QLatin1Char(' ') + pdfPath, 0, 0, 210);
+        infobox::ShowPrompt(
+            title, savedText.isEmpty() ? App()->Str_CheminFichier + QLatin1Char(' ') + pdfPath : savedText, 0,
+            0, 210);
 }
 
 // How a PDF's run went: refused or given up before the converter ran, or ended (whether it left a
@@ -433,37 +436,22 @@ void frmmain::RunFullExportPDF() {
         run.close();
     }
     standardPointer();
-    switch (body.ending) {
-        case printing::ListEnding::Unreadable:
-            // The entries before it are made.
-            infobox::ShowPrompt(Verbaro::EnleveEsperluette(app->Str_ExporterPDF),
-                                app->Msg_OperationImpossible + QLatin1Char('\n') + app->Str_Erreur +
-                                    QStringLiteral(" -> ") + body.headword);
-            break;
-        case printing::ListEnding::TooLarge:
-            infobox::ShowPrompt(caption, printing::listTooLargeText(*app, body.headword), 0, 0, 300);
-            break;
-        case printing::ListEnding::Stopped:
-        case printing::ListEnding::Made:
-            break;
-    }
-    if (body.ending == printing::ListEnding::Made || body.ending == printing::ListEnding::Unreadable) {
-        const QString pdfName = printing::pdfFileName(app->Dico_Titre);
-        if (body.parts == 1) {
-            HTMLtoPDF(partPage(1), true, app->CurrentID);
-        } else if (askbox::ShowPrompt(caption, printing::listInPartsText(*app, pdfName, body.parts),
-                                      app->Str_Oui, app->Str_Non, QString(), QString(), 0, 300) == 1) {
-            // Each PDF whole with its cover, contents and footers, one after the other; the first
-            // is opened once all are made. A PDF not made ends the run there.
-            QString first;
-            for (int number = 1; number <= body.parts; ++number) {
-                const PdfRun made =
-                    convertPage(*this, partPage(number), true, printing::pdfPartName(pdfName, number), false);
-                if (!made.made) break;
-                if (number == 1) first = made.path;
-                if (number == body.parts) showPdf(*this, first);
-            }
-        }
+    const printing::ListPdfPlan plan =
+        printing::planListPdf(*app, body, printing::pdfFileName(app->Dico_Titre));
+    if (!plan.notice.isEmpty()) infobox::ShowPrompt(caption, plan.notice, 0, 0, 300);
+    if (!plan.pdfNames.isEmpty() &&
+        (plan.question.isEmpty() || askbox::ShowPrompt(caption, plan.question, app->Str_Oui, app->Str_Non,
+                                                       QString(), QString(), 0, 300) == 1)) {
+        // Each PDF whole with its cover, contents and footers, one after the other; the first is
+        // opened once all are made.
+        const printing::ListPdfsMade made =
+            printing::makeListPdfs(int(plan.pdfNames.size()), [&](int number) -> std::optional<QString> {
+                const PdfRun run =
+                    convertPage(*this, partPage(number), true, plan.pdfNames.at(number - 1), false);
+                if (!run.made) return std::nullopt;
+                return run.path;
+            });
+        if (made.whole) showPdf(*this, made.paths.first(), printing::listSavedText(*app, made.paths));
     }
     SupprimeTempFiles();
     exportRunning_ = false;

@@ -1,5 +1,6 @@
-#include "mainwindow/commands/structure_proof_box.h"
-
+// How the main window shows the proof of a dictionary file's structure before its first write:
+// the progress box while the file is walked (Esc asks whether to stop), and the box that says a
+// file is refused for writing.
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -31,13 +32,13 @@ dico::StructureWalk waitForWalk(frmmain &window, dico::StructureWalkRun &run) {
 
 }  // namespace
 
-void showStructureProofIn(frmmain &window) {
-    QPointer<frmmain> shown(&window);
+}  // namespace mainwindow
+
+void frmmain::showStructureProof() {
+    QPointer<frmmain> shown(this);
     dico::StructureProofShowing showing;
     showing.waitForWalk = [shown](dico::StructureWalkRun &run) {
-        return shown ? waitForWalk(*shown, run) : run.result();
+        return shown ? mainwindow::waitForWalk(*shown, run) : run.result();
     };
     dico::setStructureProofShowing(showing);
 }
-
-}  // namespace mainwindow

@@ -175,3 +175,11 @@ void frmmain::selectListRow(int row) {
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list->scrollTo(index);
 }
+
+// The list's painting lets go of the window before the window's parts are destroyed.
+void frmmain::releaseListPainting() {
+    if (auto *delegate = qobject_cast<mainwindow::EntryListDelegate *>(ListeMots()->itemDelegate())) {
+        delegate->backgroundPaint = nullptr;
+        delegate->textPaint = nullptr;
+    }
+}

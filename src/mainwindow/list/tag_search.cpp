@@ -56,9 +56,9 @@ void mainwindow::placeTagSearchFrame(frmmain &w) {
     }
 }
 
-void mainwindow::followResizeInTagSearch(frmmain &w) {
-    if (!w.controlNamed(QStringLiteral("ComboBoxTag"))->isHidden() && colourButtonsInTagSearch(App()))
-        placeTagSearchFrame(w);
+void frmmain::followResizeInTagSearch() {
+    if (!controlNamed(QStringLiteral("ComboBoxTag"))->isHidden() && colourButtonsInTagSearch(App()))
+        mainwindow::placeTagSearchFrame(*this);
 }
 
 void mainwindow::restoreTagColourFrame(frmmain &w) {

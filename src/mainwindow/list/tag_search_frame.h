@@ -7,9 +7,6 @@ namespace mainwindow {
 
 // Places the frame and its buttons for the search by tag at the window's current size.
 void placeTagSearchFrame(frmmain &w);
-// After the window's anchoring moved the controls to a new size: in the search by tag with the
-// colour buttons, the frame is placed again for that size.
-void followResizeInTagSearch(frmmain &w);
 // The frame and its nine buttons back at their design places, as the search by tag and the
 // entry editor expect to find them.
 void restoreTagColourFrame(frmmain &w);

@@ -67,17 +67,6 @@ QString conversionFailureText(const Verbaro &app, const platform::ProcessResult 
     return text;
 }
 
-QString listTooLargeText(const Verbaro &app, const QString &headword) {
-    return app.Msg_PdfListeTropGrande + QStringLiteral("\n\n") + headword;
-}
-
-QString listInPartsText(const Verbaro &app, const QString &pdfName, int parts) {
-    QString names = pdfPartName(pdfName, 1);
-    if (parts > 2) names += QStringLiteral("\n\u2026");
-    if (parts > 1) names += QLatin1Char('\n') + pdfPartName(pdfName, parts);
-    return app.Msg_PdfListeEnParties + QStringLiteral("\n\n") + names;
-}
-
 QString converterMissingText(const Verbaro &app) {
     return app.Msg_OperationImpossible + QStringLiteral("\n\n") +
            QStringLiteral("wkhtmltopdf (/usr/bin, /usr/local/bin)\n") +

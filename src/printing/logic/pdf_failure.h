@@ -23,14 +23,6 @@ bool ranOutOfMemory(const platform::ProcessResult &run);
 // memory or crashed, in plain words; otherwise with the converter's own words.
 QString conversionFailureText(const Verbaro &app, const platform::ProcessResult &run);
 
-// The box when the listed entries are more than one PDF may hold: the list stopped at the
-// entry of that headword.
-QString listTooLargeText(const Verbaro &app, const QString &headword);
-
-// The question when the listed entries are more than one PDF may hold and come out as `parts`
-// PDFs named after `pdfName` (pdfPartName): the first name and the last.
-QString listInPartsText(const Verbaro &app, const QString &pdfName, int parts);
-
 // The box when no converter is found on this machine.
 QString converterMissingText(const Verbaro &app);
 

@@ -45,7 +45,9 @@ ListBody writeListBody(const ListedEntries &list, const QString &head, const pag
             // The entry starts the next PDF, unless it alone is past what a PDF bears.
             ListBudget alone = onePdf.unused();
             if (!alone.take(written)) {
+                // The entries before it are converted without it.
                 stopAt(ListEnding::TooLarge, row);
+                if (inPage > 0) handOver();
                 return result;
             }
             handOver();

@@ -32,7 +32,7 @@ enum class ListEnding {
     Made,        // every listed entry written
     Stopped,     // stopped by the user: nothing to convert
     Unreadable,  // an entry could not be read: the entries before it are written
-    TooLarge,    // one entry alone is past what one PDF bears: nothing to convert
+    TooLarge,    // one entry alone is past what one PDF bears: the entries before it are written
 };
 
 struct ListBody {
@@ -46,8 +46,9 @@ struct ListBody {
 // Writes the body pages of the list. `head` is the body page from its start to "<body>"
 // (listBodyStart); every address is judged for `places`. Each body page, once complete, is
 // handed to `part` with its number, from 1; `onePdf` is what one PDF may hold. A list that
-// ends Stopped or TooLarge hands over nothing after the row it stopped at, and what it handed
-// before is not to be converted.
+// ends Stopped hands over nothing after the row it stopped at, and what it handed before is not
+// to be converted; one that ends Unreadable or TooLarge hands over the entries before that row
+// (TooLarge: none when it is the first), to be converted.
 ListBody writeListBody(const ListedEntries &list, const QString &head, const pages::CopyPlaces &places,
                        const std::function<void(int number, const QString &page)> &part,
                        const ListBudget &onePdf = ListBudget());

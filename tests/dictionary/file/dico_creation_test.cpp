@@ -11,9 +11,9 @@
 #include <QStandardPaths>
 
 #include "dictionary/attachments/blob_stream.h"
-#include "dictionary/entries/reference_text.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/properties_record.h"
+#include "dictionary/file/reference_text.h"
 #include "support/breaking_document.h"
 #include "support/dictionary_fixture.h"
 

@@ -188,8 +188,7 @@ TEST_F(PropertiesRecord, OpeningUpgradesOrRepairsShortRecordsAndLeavesLongOnesAl
 
         Connection connection = connectDictionary(path, keyText(app));
         ASSERT_EQ(connection.status, Connection::Status::Connected);
-        const OpenedDictionary opened =
-            installDictionary(app, path, std::move(connection), QList<QRect>{QRect(0, 0, 1920, 1080)});
+        const OpenedDictionary opened = installDictionary(app, path, std::move(connection));
         EXPECT_EQ(opened.reading.missingIndex, c.missing);
         EXPECT_EQ(opened.reading.resetFrom, c.resetFrom);
         EXPECT_EQ(opened.recordWritten, c.rewritten);

@@ -6,9 +6,9 @@
 #include <QDate>
 #include <QImage>
 
-#include "dictionary/entries/reference_text.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/properties_record.h"
+#include "dictionary/file/reference_text.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;

@@ -353,8 +353,7 @@ TEST_F(StructureProof, AnOldRecordIsCompletedOnlyInAFileWhosePagesHoldTogether) 
         const qint64 walks = structureWalksStarted();
         Connection connection = connectDictionary(path, keyText(app));
         ASSERT_EQ(connection.status, Connection::Status::Connected);
-        const OpenedDictionary opened =
-            installDictionary(app, path, std::move(connection), QList<QRect>{QRect(0, 0, 1920, 1080)});
+        const OpenedDictionary opened = installDictionary(app, path, std::move(connection));
         EXPECT_EQ(opened.recordWritten, whole);
         EXPECT_EQ(structureWalksStarted(), walks + 1);
         EXPECT_EQ(testsupport::fileBytes(path) == before, !whole);

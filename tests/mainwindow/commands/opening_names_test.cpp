@@ -6,9 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 
+#include "dictionary/file/properties_record.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/list_window_fixture.h"
+#include "mainwindow/window/logic/window_geometry.h"
 #include "platform/database.h"
 
 using namespace testsupport;
@@ -110,3 +114,48 @@ TEST_F(OpeningNames, ARecentListThatCannotTakeTheDictionaryIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+class OpeningGeometry : public ListWindowTest {};
+
+}  // namespace
+
+// A dictionary that keeps the window's size and place gets them at its opening, placed on the
+// screen the window stands on; one that does not leaves the window as it is.
+TEST_F(OpeningGeometry, TheWindowTakesTheSizeAndPlaceTheDictionaryKeeps) {
+    app.BackupAuto = false;
+    w.showNormal();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.width(), mainwindow::kSmallestKeptWidth);
+    ASSERT_GE(screen.height(), mainwindow::kSmallestKeptHeight + 100);
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept);
+        const QString path =
+            makeDictionary(dir.path(), kept ? QStringLiteral("garde.dico") : QStringLiteral("libre.dico"),
+                           {{"mot", "", "", ""}});
+        ASSERT_TRUE(openDictionary(app, path));
+        app.Dico_SaveSize = kept;
+        app.Dico_FullScreen = false;
+        app.Dico_Width = mainwindow::kSmallestKeptWidth;
+        app.Dico_Height = mainwindow::kSmallestKeptHeight;
+        app.Dico_Left = screen.x();
+        app.Dico_Top = screen.y() + 60;
+        dico::AssigneProprietesDuDico(app);
+        dico::writePropertiesRecord(*app.DB, app.ProprietesDico);
+        app.DB.reset();
+        w.setGeometry(screen.x() + 10, screen.y() + 20, mainwindow::kSmallestKeptWidth + 40,
+                      mainwindow::kSmallestKeptHeight + 90);
+        const QRect before = w.geometry();
+        PromptAnswers answers;
+        w.OpenThisOne(path, QString(), false);
+        ASSERT_EQ(app.DicoPathName, path) << answers.messages.join('\n').toStdString();
+        if (kept) {
+            EXPECT_EQ(w.pos(), QPoint(screen.x(), screen.y() + 60));
+            EXPECT_EQ(w.width(), mainwindow::kSmallestKeptWidth);
+        } else {
+            EXPECT_EQ(w.geometry(), before);
+        }
+        w.FermeDico();
+    }
+}

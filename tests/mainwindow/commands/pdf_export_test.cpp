@@ -477,8 +477,15 @@ bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 // of their size all along: 2,000 entries whose unclosed formatting the parser would reopen in
 // every later paragraph (ten million elements once joined), written entry by entry, are offered
 // as several PDFs under names said (here answered No: no PDF); an entry that alone is past one
-// PDF (three fields of escaped text) stops the list in plain words naming it, no PDF.
+// PDF (three fields of escaped text) stops the list in plain words naming it, and the entries
+// before it make the PDF, whose place is told when the desktop does not show it.
 TEST_F(PdfExport, AListPastOnePdfIsOfferedInPartsAndAnEntryPastOnePdfIsRefusedNamingIt) {
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    const QString opener = outside.file("bin/xdg-open");
+    testsupport::writeFile(opener, "#!/bin/sh\nexit 3\n");  // nothing on the machine opens a PDF
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFileInfo(opener).absolutePath().toLocal8Bit() + ':' + path);
     QString formatting;
     for (int i = 0; i < 50; ++i) formatting += QStringLiteral("<b id=%1>").arg(i);
     const QString reopened =
@@ -509,8 +516,8 @@ TEST_F(PdfExport, AListPastOnePdfIsOfferedInPartsAndAnEntryPastOnePdfIsRefusedNa
             const testsupport::AddressSpaceLimit limit(qint64(1536) << 20);
             w.RunFullExportPDF();
         }
-        EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{});
         if (c.large < 0) {
+            EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{});
             ASSERT_EQ(answers.questions.size(), 1) << qPrintable(answers.messages.join('\n'));
             const QString question = answers.questions[0].section('|', 1);
             EXPECT_TRUE(question.startsWith(app.Msg_PdfListeEnParties)) << qPrintable(question);
@@ -523,9 +530,18 @@ TEST_F(PdfExport, AListPastOnePdfIsOfferedInPartsAndAnEntryPastOnePdfIsRefusedNa
             EXPECT_TRUE(answers.messages.isEmpty()) << qPrintable(answers.messages.join('\n'));
         } else {
             EXPECT_TRUE(answers.questions.isEmpty()) << qPrintable(answers.questions.join('\n'));
-            ASSERT_EQ(answers.messages.size(), 1) << qPrintable(answers.messages.join('\n'));
+            ASSERT_EQ(answers.messages.size(), 2) << qPrintable(answers.messages.join('\n'));
             const QString box = answers.messages[0].section('|', 1);
-            EXPECT_EQ(box, app.Msg_PdfListeTropGrande + "\n\nentree0012") << qPrintable(box.left(300));
+            EXPECT_EQ(box, app.Msg_PdfEntreeTropGrande + "\n\nentree0012\n\n" + app.Msg_PdfAvantConverties)
+                << qPrintable(box.left(300));
+            const QString pdf = QDir(documents).filePath(pdfName);
+            EXPECT_EQ(answers.messages[1].section('|', 1), app.Str_CheminFichier + ' ' + pdf);
+            ASSERT_EQ(QDir(documents).entryList(QDir::Files), QStringList{pdfName});
+            const QString text = testsupport::pdfText(pdf);
+            for (const char *before : {"entree0000", "entree0011"})
+                EXPECT_TRUE(text.contains(before)) << before;
+            for (const char *after : {"entree0012", "entree0013"})
+                EXPECT_FALSE(text.contains(after)) << after;
         }
         EXPECT_FALSE(w.GroupBoxProgression()->isVisible());
         EXPECT_TRUE(QDir(platform::privateTempFolder()).entryList({"verbaro3temp_cover*"}).isEmpty());
@@ -662,7 +678,7 @@ TEST_F(PdfExportOfAWholeDictionary, FiveThousandOrdinaryEntriesMakeOnePdf) {
     w.RunFullExportPDF();
     watch.stop();
     ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
-    for (const QString &message : messages) EXPECT_FALSE(message.startsWith(app.Msg_PdfListeTropGrande));
+    for (const QString &message : messages) EXPECT_FALSE(message.startsWith(app.Msg_PdfEntreeTropGrande));
     EXPECT_TRUE(dialSeen);
     EXPECT_TRUE(convertingTitle.startsWith(pdfName)) << qPrintable(convertingTitle);
     EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList{pdfName});  // one PDF, no parts

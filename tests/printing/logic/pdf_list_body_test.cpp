@@ -9,10 +9,8 @@
 #include <QRegularExpression>
 
 #include "app/print_qstring.h"
-#include "app/verbaro.h"
 #include "pages/printable_page.h"
 #include "printing/logic/pdf_converter.h"
-#include "printing/logic/pdf_failure.h"
 #include "printing/logic/pdf_pages.h"
 #include "support/test_support.h"
 
@@ -143,9 +141,10 @@ TEST(PdfListBody, AListComesOutAsTheWholePdfsItsBudgetBearsOrStopsNamingTheEntry
     }
 }
 
-// An entry that alone is past one PDF stops the list there, named, and no page follows it:
-// past the elements or past the characters, as the first entry of a PDF or after others.
-TEST(PdfListBody, AnEntryNoPdfBearsStopsTheListNamingIt) {
+// An entry that alone is past one PDF stops the list there, named: the entries before it are
+// handed over in their page, to be converted, and no page follows it; past the elements or past
+// the characters, as the first entry of a PDF or after others.
+TEST(PdfListBody, AnEntryNoPdfBearsStopsTheListNamingItAfterTheEntriesBeforeIt) {
     const QString small = "<p>petit</p>";
     const ListBudget budget(100, 10'000);
     const struct {
@@ -167,8 +166,15 @@ TEST(PdfListBody, AnEntryNoPdfBearsStopsTheListNamingIt) {
         EXPECT_EQ(w.body.ending, ListEnding::TooLarge);
         EXPECT_EQ(w.body.row, 1 + c.at);
         EXPECT_EQ(w.body.headword, "grand");
-        EXPECT_EQ(w.pages.size(), 0);  // nothing to convert
         EXPECT_EQ(w.read.last(), 1 + c.at);
+        // The small entries before it, in one page (none when it is the first).
+        EXPECT_EQ(w.body.parts, w.pages.size());
+        EXPECT_EQ(w.body.entries, c.at);
+        ASSERT_EQ(w.pages.size(), c.at > 0 ? 1 : 0);
+        if (c.at > 0) {
+            EXPECT_EQ(headwordsOf(w.pages[0]), headwordsOf(list, 1, 1 + c.at));
+            EXPECT_TRUE(w.pages[0].endsWith("</body></html>"));
+        }
     }
 }
 
@@ -189,20 +195,7 @@ TEST(PdfListBody, AListOfManySmallElementsComesOutInPartsByItsElements) {
     EXPECT_GE(w.body.parts, 3);
 }
 
-TEST(PdfListBody, ThePartsAreNamedAfterThePdfAndTheQuestionNamesTheFirstAndTheLast) {
+TEST(PdfListBody, ThePartsAreNamedAfterThePdf) {
     EXPECT_EQ(pdfPartName("Lexique.pdf", 1), "Lexique (1).pdf");
     EXPECT_EQ(pdfPartName("Mon dico.pdf", 12), "Mon dico (12).pdf");
-    Verbaro app;
-    app.Msg_PdfListeEnParties = "Several?";
-    const struct {
-        int parts;
-        const char *names;
-    } cases[] = {
-        {2, "L (1).pdf\nL (2).pdf"},
-        {3, "L (1).pdf\n\u2026\nL (3).pdf"},
-        {7, "L (1).pdf\n\u2026\nL (7).pdf"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(listInPartsText(app, "L.pdf", c.parts), "Several?\n\n" + QString::fromUtf8(c.names))
-            << c.parts;
 }

@@ -1,6 +1,6 @@
 // The segments of the alphabet bar draw their titles as they are: "&" is a sign, not the mark
 // of a shortcut, and a click on its segment still gives it.
-#include "mainwindow/segmented_bar.h"
+#include "mainwindow/window/segmented_bar.h"
 
 #include <gtest/gtest.h>
 

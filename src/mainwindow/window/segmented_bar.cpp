@@ -1,4 +1,4 @@
-#include "mainwindow/segmented_bar.h"
+#include "mainwindow/window/segmented_bar.h"
 
 #include <QToolButton>
 

@@ -1,4 +1,4 @@
-#include "dictionary/entries/reference_text.h"
+#include "dictionary/file/reference_text.h"
 
 #include <QRegularExpression>
 

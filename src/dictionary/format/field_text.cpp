@@ -1,12 +1,13 @@
 // The text of a stored field (CSS header, markup and entities removed), as a C++ function and
 // as the SQL function the searches in definitions, references and notes match against.
+#include "dictionary/format/field_text.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "dictionary/entries/entry_list.h"
 #include "platform/database.h"
 
 namespace dico {
