@@ -16,7 +16,7 @@ inline constexpr qsizetype kParsedInProcess = 32 * 1024;
 // The processor time, in seconds, that a guarded child may spend past the last sign that its
 // work goes on (workGoesOn): a parse reads its meter every few milliseconds of its work, so only
 // a loop that never comes back to it is ended; how long the work takes, its budget decides.
-inline constexpr int kChildIdleSeconds = 3;
+inline constexpr int kChildIdleSeconds = 2;
 
 // What `work` returns, run in a child of this process (which shares nothing with it after the
 // fork but what `work` returns), waited for as long as it takes: the answer depends on the work
