@@ -150,6 +150,12 @@ void frmmain::applyTabOrder() {
 
 // ---- Control registry and geometry ------------------------------------------------------
 
+QWidget *frmmain::controlNamed(const QString &name) const {
+    QWidget *control = controls_.value(name);
+    if (control && control == static_cast<QWidget *>(unfilledField_)) fillLeftField();
+    return control;
+}
+
 void frmmain::registerControl(QWidget *control, const QRect &windowRect, const char *anchors, bool visible,
                               QWidget *parent) {
     const QString name = control->objectName();

@@ -81,11 +81,12 @@ public:
     void CreateControls();
     void AddMenuHandlers();
 
-    // Control lookup by name, null for a name the window does not hold or another kind.
-    QWidget *controlNamed(const QString &name) const { return controls_.value(name); }
+    // Control lookup by name, null for a name the window does not hold or another kind. A text
+    // field whose filling the showing left until it is asked for is filled first.
+    QWidget *controlNamed(const QString &name) const;
     template <class T>
     T *control(const QString &name) const {
-        return qobject_cast<T *>(controls_.value(name));
+        return qobject_cast<T *>(controlNamed(name));
     }
     QStringList controlNames() const { return controlOrder_; }
 
@@ -810,6 +811,12 @@ private:
     // (pages/field_limits.h): the text fields do not hold it, and the editor refuses the entry.
     bool shownEntryTooLarge_ = false;
     pages::Oversize shownOversize_ = pages::Oversize::None;
+    // A long text the showing put in a hidden editing field only when the field is asked for
+    // (its layout would take longer than the page): the field, and the text it is to hold.
+    void fillWhenAsked(QPlainTextEdit *field, const QString &text);
+    void fillLeftField() const;
+    mutable QPlainTextEdit *unfilledField_ = nullptr;
+    mutable QString unfilledText_;
 
 public:
     bool shownEntryTooLarge() const { return shownEntryTooLarge_; }

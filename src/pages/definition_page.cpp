@@ -464,14 +464,14 @@ Page buildPage(const PageInput &given, const PageOptions &options) {
             out << p.head << p.body << p.browserCopy << p.definition << p.references << p.notes;
             return bytes;
         },
-        3 * kParseWork);
+        true);
     if (answer) {
         Page page;
         QDataStream in(*answer);
         in >> page.head >> page.body >> page.browserCopy >> page.definition >> page.references >> page.notes;
         if (in.status() == QDataStream::Ok) return page;
     }
-    // A child that passed its work, or could not be started: the fields as their text.
+    // A child that ended without answering: the fields as their text.
     PageInput in = given;
     for (QString *field : fieldsOf(in)) *field = textOfPage(*field);
     PageOptions o = options;

@@ -104,44 +104,14 @@ public:
     qsizetype leftOut() const { return leftOut_; }
 
 private:
-    struct Level {
-        const GumboVector *children;
-        unsigned next;
-        bool raw;        // its text is written as it is
-        QString endTag;  // empty for an element left out
-    };
-
     void children(const GumboVector &list) {
-        writeTree(
-            Level{&list, 0, false, {}},
-            [this](const GumboNode *n, const Level &level) -> std::optional<Level> {
-                switch (n->type) {
-                    case GUMBO_NODE_TEXT:
-                    case GUMBO_NODE_WHITESPACE:
-                        if (level.raw)
-                            out_ += QString::fromUtf8(n->v.text.text);
-                        else
-                            escapeInto(out_, QString::fromUtf8(n->v.text.text), false);
-                        return std::nullopt;
-                    case GUMBO_NODE_CDATA:
-                        out_ += QLatin1String("<![CDATA[") + QString::fromUtf8(n->v.text.text) +
-                                QLatin1String("]]>");
-                        return std::nullopt;
-                    case GUMBO_NODE_COMMENT:
-                        out_ +=
-                            QLatin1String("<!--") + QString::fromUtf8(n->v.text.text) + QLatin1String("-->");
-                        return std::nullopt;
-                    case GUMBO_NODE_ELEMENT:
-                    case GUMBO_NODE_TEMPLATE:
-                        return element(n, level.raw);
-                    default:
-                        return std::nullopt;
-                }
-            },
-            out_, depth_);
+        writeNodes(
+            list, OtherNodes::AsParsed,
+            [this](const GumboNode *n, const WrittenLevel &level) { return element(n, level.raw); }, out_,
+            depth_);
     }
 
-    std::optional<Level> element(const GumboNode *n, bool inRaw) {
+    std::optional<WrittenLevel> element(const GumboNode *n, bool inRaw) {
         const GumboElement &e = n->v.element;
         const bool html = e.tag_namespace == GUMBO_NAMESPACE_HTML;
         const QString name = elementName(e);
@@ -150,7 +120,7 @@ private:
             (holds && depth_ >= deepest_)) {
             ++leftOut_;
             if (html && (rawText(e.tag) || e.tag == GUMBO_TAG_TEMPLATE)) return std::nullopt;
-            return Level{&e.children, 0, inRaw, {}};
+            return WrittenLevel{&e.children, 0, inRaw, false, {}};
         }
         ++written_;
         out_ += QLatin1Char('<') + name;
@@ -185,7 +155,8 @@ private:
                 out_ += QLatin1Char('\n');
         }
         ++depth_;
-        return Level{&e.children, 0, html && rawText(e.tag), QLatin1String("</") + name + QLatin1Char('>')};
+        return WrittenLevel{&e.children, 0, html && rawText(e.tag), false,
+                            QLatin1String("</") + name + QLatin1Char('>')};
     }
 
     const int deepest_;
@@ -254,8 +225,8 @@ BoundedHtml boundedHere(const QString &html, const NestingBound &bound, const Pa
 BoundedHtml boundedDefinition(const QString &html, const NestingBound &bound, const ParseBudget &budget,
                               bool written) {
     if (html.size() <= kParsedInProcess) return boundedHere(html, bound, budget, written);
-    // A larger page may hold the parser in loops that no budget of memory ends: it is bounded
-    // in a child process, ended past its work.
+    // A larger page is bounded in a child process, so that no fault of the parser's holds the
+    // program; the parse ends there by its own budget of work.
     const std::optional<QByteArray> answer = inChildProcess(
         [&] {
             const BoundedHtml b = boundedHere(html, bound, budget, written);
@@ -265,7 +236,7 @@ BoundedHtml boundedDefinition(const QString &html, const NestingBound &bound, co
                 << b.html;
             return bytes;
         },
-        budget.work);
+        budget.workBounded());
     BoundedHtml result;
     if (answer) {
         QDataStream in(*answer);
@@ -289,7 +260,7 @@ bool pageWithinBound(const QString &page, const NestingBound &bound, const Parse
     };
     if (page.size() <= kParsedInProcess) return here();
     const std::optional<QByteArray> answer =
-        inChildProcess([&] { return QByteArray(here() ? "1" : "0"); }, budget.work);
+        inChildProcess([&] { return QByteArray(here() ? "1" : "0"); }, budget.workBounded());
     return answer && *answer == "1";
 }
 

@@ -43,7 +43,10 @@ qint64 threadProcessorNs() {
 void *PageParse::allocate(void *self, std::size_t size) {
     auto *parse = static_cast<PageParse *>(self);
     // The work is read every so many blocks: the parser asks for some at every token.
-    if (++parse->sinceMeter_ % 64 == 0) parse->work_ = parse->budget_.meter() - parse->start_;
+    if (++parse->sinceMeter_ % 64 == 0) {
+        parse->work_ = parse->budget_.meter() - parse->start_;
+        workGoesOn();
+    }
     if (parse->budget_.passed(parse->held_ + size, parse->work_))
         std::longjmp(static_cast<Stop *>(parse->stop_)->to, 1);
     auto *block = static_cast<Block *>(std::malloc(kHeader + size));
@@ -123,10 +126,12 @@ void escapeInto(QString &out, QStringView text, bool attribute) {
 
 TreeSize treeSize(const GumboNode *root) {
     TreeSize size;
+    qsizetype visited = 0;
     std::vector<std::pair<const GumboNode *, int>> nodes{{root, 0}};
     while (!nodes.empty()) {
         const auto [node, depth] = nodes.back();
         nodes.pop_back();
+        if (++visited % kNodesBetweenSigns == 0) workGoesOn();
         const GumboVector *children = nullptr;
         if (node->type == GUMBO_NODE_DOCUMENT) children = &node->v.document.children;
         if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "pages/parse_child.h"
+
 namespace pages {
 
 // The most memory one parse may hold at once, and the most work it may do: the processor time
@@ -32,6 +34,8 @@ struct ParseBudget {
 
     // A parse that may hold what it needs and take the time it takes.
     static ParseBudget unbounded() { return {std::size_t(-1), std::numeric_limits<qint64>::max()}; }
+    // Whether the parse's work is held to a budget.
+    bool workBounded() const { return work < std::numeric_limits<qint64>::max(); }
     // Whether a parse that would hold `held` bytes, having done `done` of work, passes the budget.
     bool passed(std::size_t held, qint64 done) const { return held > memory || done > work; }
 };
@@ -80,17 +84,38 @@ struct TreeSize {
 };
 TreeSize treeSize(const GumboNode *root);
 
-// Writes out a parse's nodes with a stack of its own, so that no depth of the tree exhausts the
-// program's: `top` is the first level (children, and the next of them to visit); `visit(node,
-// level)` writes the node's start and may give the level of its own children, which are written
-// next; once a level's children are all written, its end tag (none for an element written as
-// its content) goes into `out`, one level of `depth` less.
-template <class Level, class Visit>
-void writeTree(Level top, Visit visit, QString &out, int &depth) {
-    std::vector<Level> levels;
-    levels.push_back(std::move(top));
+// How many nodes a walk of a tree visits between two signs that its work goes on (workGoesOn).
+inline constexpr qsizetype kNodesBetweenSigns = 4096;
+
+// A level of a tree being written: the children of an element (or of the document) from `next`
+// on, how their text is written, and the end tag that follows them (none for an element written
+// as its content only).
+struct WrittenLevel {
+    const GumboVector *children = nullptr;
+    unsigned next = 0;
+    bool raw = false;      // its text is written as it is (the content of a script or a style)
+    bool foreign = false;  // inside svg or math
+    QString endTag;
+};
+
+// What is written of a tree's nodes that are neither text nor elements: all of them as the parse
+// read them (comments, CDATA sections, templates), or, in a copy handed to another program, only
+// the text of CDATA sections.
+enum class OtherNodes { AsParsed, TextOnly };
+
+// Writes out the nodes of `list` with a stack of its own, so that no depth of the tree exhausts
+// the program's: text escaped (as it is in a raw level); `element(node, level)` writes an
+// element's start and may give the level of its own children, which are written next; once a
+// level's children are all written, its end tag goes into `out`, one level of `depth` less.
+template <class Element>
+void writeNodes(const GumboVector &list, OtherNodes others, Element element, QString &out, int &depth) {
+    const bool asParsed = others == OtherNodes::AsParsed;
+    std::vector<WrittenLevel> levels;
+    levels.push_back(WrittenLevel{&list, 0, false, false, {}});
+    qsizetype visited = 0;
     while (!levels.empty()) {
-        Level &level = levels.back();
+        if (++visited % kNodesBetweenSigns == 0) workGoesOn();
+        const WrittenLevel &level = levels.back();
         if (level.next >= level.children->length) {
             if (!level.endTag.isEmpty()) {
                 out += level.endTag;
@@ -99,8 +124,38 @@ void writeTree(Level top, Visit visit, QString &out, int &depth) {
             levels.pop_back();
             continue;
         }
-        const auto *node = static_cast<const GumboNode *>(level.children->data[level.next++]);
-        if (std::optional<Level> inner = visit(node, level)) levels.push_back(std::move(*inner));
+        const auto *node = static_cast<const GumboNode *>(level.children->data[levels.back().next++]);
+        std::optional<WrittenLevel> inner;
+        switch (node->type) {
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+                if (level.raw)
+                    out += QString::fromUtf8(node->v.text.text);
+                else
+                    escapeInto(out, QString::fromUtf8(node->v.text.text), false);
+                break;
+            case GUMBO_NODE_CDATA:
+                if (asParsed)
+                    out += QLatin1String("<![CDATA[") + QString::fromUtf8(node->v.text.text) +
+                           QLatin1String("]]>");
+                else
+                    escapeInto(out, QString::fromUtf8(node->v.text.text), false);
+                break;
+            case GUMBO_NODE_COMMENT:
+                if (asParsed)
+                    out +=
+                        QLatin1String("<!--") + QString::fromUtf8(node->v.text.text) + QLatin1String("-->");
+                break;
+            case GUMBO_NODE_TEMPLATE:
+                if (asParsed) inner = element(node, level);
+                break;
+            case GUMBO_NODE_ELEMENT:
+                inner = element(node, level);
+                break;
+            default:
+                break;
+        }
+        if (inner) levels.push_back(std::move(*inner));
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Work on a page that may take without bound (a parser's loops over its stack of open elements,
-// which no budget of memory reaches), run where it can be ended: in a child process of the
-// program's, ended past its processor time.
+// Work on a page run in a child process of the program's, so that no loop of the parser's can
+// hold the program: the child's parses end by their own budget of work (page_parse.h), and the
+// child itself is ended only when its work stops going on (a loop of the parser over its stack
+// of open elements that neither asks for memory nor reads its meter of work).
 #include <QByteArray>
 #include <functional>
 #include <optional>
@@ -12,18 +13,23 @@ namespace pages {
 // a moment whatever their shape.
 inline constexpr qsizetype kParsedInProcess = 32 * 1024;
 
-// How long a child is waited for, whatever its processor time: only a child that is not given
-// the machine at all (stopped, or on a machine too loaded to run it) is given up by it.
-inline constexpr int kChildBackstopMs = 60 * 1000;
+// The processor time, in seconds, that a guarded child may spend past the last sign that its
+// work goes on (workGoesOn): a parse reads its meter every few milliseconds of its work, so only
+// a loop that never comes back to it is ended; how long the work takes, its budget decides.
+inline constexpr int kChildIdleSeconds = 2;
 
-// What `work` returns, run in a child of this process (which shares nothing with it after
-// the fork but what `work` returns); nothing when the child ended without answering, ended
-// because it passed twice `processorNs` of processor time (std::numeric_limits<qint64>::max():
-// no bound, and the child is waited for as long as it takes), or had not answered by the
-// backstop. Work asked within such a child runs in it, within that child's bound.
-std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, qint64 processorNs);
+// What `work` returns, run in a child of this process (which shares nothing with it after the
+// fork but what `work` returns), waited for as long as it takes: the answer depends on the work
+// alone, never on the time that passes or the machine's load. Nothing when the child ended
+// without answering, could not be started, or, when `guarded`, was ended by the guard above.
+// Work asked within such a child runs in it.
+std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, bool guarded);
 
-// How many children this process has started for such work.
+// Called by long work on a page as it goes (a parse at each reading of its meter, a walk of a
+// tree every so many nodes): a guarded child lives on while its work goes on.
+void workGoesOn();
+
+// How many children this process has started for such work (a child counts those it starts).
 qint64 childrenStarted();
 
 }  // namespace pages

@@ -78,9 +78,9 @@ RowCaptions rowCaptions(const Verbaro &app) {
 }
 
 QString HTMLforPrinting(const PrintableEntry &e, const RowCaptions &captions, const QString &dicoPrefix,
-                        Parts fields) {
+                        FieldsBound fields) {
     auto linked = [&](const QString &html) {
-        return LiensImgEnAbsolu(fields == Parts::Bounded ? html : boundedDefinition(html).html, dicoPrefix);
+        return LiensImgEnAbsolu(fields == FieldsBound::Yes ? html : boundedDefinition(html).html, dicoPrefix);
     };
     QString s = QStringLiteral("<table width='100%' height='100%'><tr><td id='idmot'>") +
                 escapeHtml(e.headword) + QStringLiteral("<hr /></td></tr><tr><td id='iddef'><p>");

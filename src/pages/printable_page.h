@@ -36,9 +36,9 @@ struct PrintableEntry {
 };
 
 // The entry as a printable table, up to "</table>". Each field within the bound of its parse
-// (unless its fields are Parts::Bounded, those of a shown page); its relative picture links
+// (unless its fields are FieldsBound::Yes, those of a shown page); its relative picture links
 // become absolute under dicoPrefix, the "file://" prefix of the dictionary's folder.
 QString HTMLforPrinting(const PrintableEntry &entry, const RowCaptions &captions, const QString &dicoPrefix,
-                        Parts fields = Parts::Unbounded);
+                        FieldsBound fields = FieldsBound::No);
 
 }  // namespace pages

@@ -400,51 +400,30 @@ public:
     QString result() && { return std::move(out_); }
 
 private:
-    // What is being written: the children of an element (or of the document) from `next` on,
-    // and the end tag that follows them (none for an element written as its content only).
-    struct Level {
-        const GumboVector *children;
-        unsigned next;
-        bool foreign;
-        QString endTag;
-    };
-
-    // The tree is walked with a stack of its own, so that no depth of the page can exhaust the
-    // program's; past kDeepestNesting written levels, elements are written as their content.
+    // Past kDeepestNesting written levels, elements are written as their content; comments and
+    // templates go.
     void children(const GumboVector &list) {
-        writeTree(
-            Level{&list, 0, false, {}},
-            [this](const GumboNode *n, const Level &level) -> std::optional<Level> {
-                switch (n->type) {
-                    case GUMBO_NODE_TEXT:
-                    case GUMBO_NODE_WHITESPACE:
-                    case GUMBO_NODE_CDATA:
-                        escapeInto(out_, QString::fromUtf8(n->v.text.text), false);
-                        return std::nullopt;
-                    case GUMBO_NODE_ELEMENT:
-                        return element(n, level.foreign);
-                    default:  // comments, templates
-                        return std::nullopt;
-                }
-            },
-            out_, writtenDepth_);
+        writeNodes(
+            list, OtherNodes::TextOnly,
+            [this](const GumboNode *n, const WrittenLevel &level) { return element(n, level.foreign); }, out_,
+            writtenDepth_);
     }
 
     // Writes the element's start (and what it holds, when that is no tree); the level of its
     // children when they are still to be written.
-    std::optional<Level> element(const GumboNode *n, bool foreign) {
+    std::optional<WrittenLevel> element(const GumboNode *n, bool foreign) {
         const GumboElement &e = n->v.element;
         if (removedWhole(e.tag)) return std::nullopt;
         foreign = foreign || e.tag_namespace != GUMBO_NAMESPACE_HTML;
         // Inside svg and math only text is kept: their styles, scripts and titles go whole.
         if (foreign) {
             if (e.tag == GUMBO_TAG_STYLE || e.tag == GUMBO_TAG_TITLE) return std::nullopt;
-            return Level{&e.children, 0, true, {}};
+            return WrittenLevel{&e.children, 0, false, true, {}};
         }
         const bool holdsTree = !isVoid(e.tag) && e.tag != GUMBO_TAG_STYLE;
         if (!writtenElement(e.tag) || (holdsTree && writtenDepth_ >= kDeepestNesting) ||
             writtenElements_ >= kMostElements)
-            return Level{&e.children, 0, false, {}};
+            return WrittenLevel{&e.children, 0, false, false, {}};
         ++writtenElements_;
         const QString name = QString::fromLatin1(gumbo_normalized_tagname(e.tag));
         out_ += QLatin1Char('<') + name;
@@ -474,7 +453,7 @@ private:
                 out_ += QLatin1Char('\n');
         }
         ++writtenDepth_;
-        return Level{&e.children, 0, false, endTag};
+        return WrittenLevel{&e.children, 0, false, false, endTag};
     }
 
     void attributes(const GumboElement &e) {
@@ -519,14 +498,14 @@ private:
     qsizetype writtenElements_ = 0;
 };
 
-QString written(const QString &html, const CopyPlaces &places, const QString &headStart, Parts parts) {
+QString written(const QString &html, const CopyPlaces &places, const QString &headStart, FieldsBound fields) {
     // The copy is written from the parser's own tree, within the bound of depth and elements;
     // a page whose parse passes its budget is written from its text.
     // A large page is bounded first where its parse can be ended (see boundedDefinition); what
     // comes back parses within the bound, in a moment. So does a page made of parts already
     // bounded.
     const QString page =
-        parts == Parts::Unbounded && html.size() > kParsedInProcess ? boundedDefinition(html).html : html;
+        fields == FieldsBound::No && html.size() > kParsedInProcess ? boundedDefinition(html).html : html;
     std::optional<PageParse> parse(std::in_place, page.toUtf8());
     if (!parse->output()) parse.emplace(textOfPage(html).toUtf8(), ParseBudget::unbounded());
     Writer writer(places, headStart);
@@ -536,8 +515,8 @@ QString written(const QString &html, const CopyPlaces &places, const QString &he
 
 }  // namespace
 
-QString clearedPage(const QString &html, const CopyPlaces &places, Parts parts) {
-    return written(html, places, {}, parts);
+QString clearedPage(const QString &html, const CopyPlaces &places, FieldsBound fields) {
+    return written(html, places, {}, fields);
 }
 
 QString scriptFreePolicy(const QString &ownScript) {
@@ -555,11 +534,12 @@ QString scriptFreePolicy(const QString &ownScript) {
         .arg(scripts);
 }
 
-QString scriptFreeCopy(const QString &html, const CopyPlaces &places, const QString &ownScript, Parts parts) {
+QString scriptFreeCopy(const QString &html, const CopyPlaces &places, const QString &ownScript,
+                       FieldsBound fields) {
     const QString head = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") +
                          scriptFreePolicy(ownScript) +
                          QStringLiteral("\"><meta http-equiv=\"x-dns-prefetch-control\" content=\"off\">");
-    return written(html, places, head, parts);
+    return written(html, places, head, fields);
 }
 
 }  // namespace pages

@@ -14,10 +14,11 @@ struct CopyPlaces {
     QString folder;
 };
 
-// What a page to copy is made of: markup of any shape, or parts each already within the bound of
-// a page's parse (a shown entry's fields as its page held them, and the program's own markup
-// around them), which need no bounding before they are written.
-enum class Parts { Unbounded, Bounded };
+// Whether the fields of a page to copy are bound already: No for markup of any shape; Yes for a
+// page whose parts are each within the bound of a page's parse (a shown entry's fields as its
+// page held them, and the program's own markup around them), which need no bounding before they
+// are written.
+enum class FieldsBound { No, Yes };
 
 // The page written out anew from its full HTML parse (the one browsers make, broken markup
 // included), never cut from its text: only the elements and attributes a definition page needs
@@ -29,7 +30,7 @@ enum class Parts { Unbounded, Bounded };
 // platform::addressLiesInside); a link's address (href of a and area) stays unless it is a script,
 // a data: document or a local file outside them. Text and attribute values are escaped, style
 // text is written as it is once its addresses are judged. The head starts with a UTF-8 charset.
-QString clearedPage(const QString &html, const CopyPlaces &places, Parts parts = Parts::Unbounded);
+QString clearedPage(const QString &html, const CopyPlaces &places, FieldsBound fields = FieldsBound::No);
 
 // The policy put in the head of such a copy: no script (but the inline script whose text is
 // ownScript, when given, such as the copy's own print call), no connection, no frame, no form
@@ -39,6 +40,6 @@ QString scriptFreePolicy(const QString &ownScript = {});
 // clearedPage(html, places) whose head starts with the policy and with name lookups ahead of
 // links turned off.
 QString scriptFreeCopy(const QString &html, const CopyPlaces &places, const QString &ownScript = {},
-                       Parts parts = Parts::Unbounded);
+                       FieldsBound fields = FieldsBound::No);
 
 }  // namespace pages

@@ -4,6 +4,8 @@
 // the trees the copies are parsed into stay within their bound, whatever the markup tries.
 #include <gtest/gtest.h>
 #include <gumbo.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <vector>
@@ -223,11 +225,11 @@ TEST(PageBound, EveryShapeStaysWithinTheBoundOfTheParsersOwnTree) {
             EXPECT_LE(fieldSize.elements, kMostElements) << d.name;
         }
         const QString keptPrintable = HTMLforPrinting({{}, "zzbound", {}, page.definition, {}, page.notes},
-                                                      {"ref", "notes"}, {}, Parts::Bounded);
+                                                      {"ref", "notes"}, {}, FieldsBound::Yes);
         for (const QString &shown :
              {page.html(), scriptFreeCopy(page.browserCopy, places), scriptFreeCopy(printable, places),
-              clearedPage(d.html, places), scriptFreeCopy(page.browserCopy, places, {}, Parts::Bounded),
-              scriptFreeCopy(keptPrintable, places, {}, Parts::Bounded)}) {
+              clearedPage(d.html, places), scriptFreeCopy(page.browserCopy, places, {}, FieldsBound::Yes),
+              scriptFreeCopy(keptPrintable, places, {}, FieldsBound::Yes)}) {
             const TreeSize shownSize = parsedSize(shown);
             EXPECT_GT(shownSize.elements, 0) << d.name;
             EXPECT_LE(shownSize.deepest, kDeepestNesting + 8) << d.name;
@@ -282,6 +284,18 @@ TEST(PageBound, AFieldReadInThePagesCellKeepsWithinTheBound) {
         const qint64 before = childrenStarted();
         const Page page = buildPage(in, options);
         EXPECT_EQ(childrenStarted() - before, 1) << piece;
+        // Asked within such a child, the same page is built there, all its parses in it: no
+        // child of its own.
+        const std::optional<QByteArray> inAChild = inChildProcess(
+            [&] {
+                const qint64 there = childrenStarted();
+                const QString html = buildPage(in, options).html();
+                return QByteArray::number(childrenStarted() - there) + ' ' + html.toUtf8();
+            },
+            true);
+        ASSERT_TRUE(inAChild.has_value()) << piece;
+        EXPECT_EQ(inAChild->left(inAChild->indexOf(' ')), "0") << piece;
+        EXPECT_TRUE(inAChild->mid(inAChild->indexOf(' ') + 1) == page.html().toUtf8()) << piece;
         const TreeSize size = parsedSize(page.html());
         EXPECT_LE(size.elements, kMostElements) << piece;
         EXPECT_LE(size.deepest, kDeepestNesting) << piece;
@@ -318,6 +332,24 @@ namespace {
 qint64 readings = 0;
 qint64 countedWork() { return ++readings; }
 
+qint64 processorNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 * 1000 * 1000 + t.tv_nsec;
+}
+
+// The same count in a child that is slow at its work, as on a busy or slow machine: there, each
+// reading takes a third of a millisecond of processor time more, over a second in all.
+const pid_t testProcess = ::getpid();
+qint64 slowlyCountedWork() {
+    if (::getpid() != testProcess) {
+        const qint64 until = processorNs() + 1000 * 1000 / 3;
+        while (processorNs() < until) {
+        }
+    }
+    return ++readings;
+}
+
 }  // namespace
 
 // The parse's budget is its own work, never the time that passes: the same page gives the same
@@ -345,10 +377,40 @@ TEST(PageBound, ThePagesOwnWorkDecidesItsParse) {
                   nullptr);
         EXPECT_TRUE(boundedDefinition(marquees, {}, counted).asText);
     }
+    // Nor does the child's own pace decide: a child slower at the work than the budget's time
+    // parses the same.
+    counted.work = work;
+    counted.meter = &slowlyCountedWork;
+    const BoundedHtml slow = boundedDefinition(marquees, {}, counted);
+    EXPECT_FALSE(slow.asText);
+    EXPECT_GT(slow.leftOut, 0);
+    EXPECT_TRUE(slow.html.contains("deep"));
+
     // Within the program's own budget of work, the page shows formatted, bounded.
     const BoundedHtml shown = boundedDefinition(marquees);
     EXPECT_FALSE(shown.asText);
     EXPECT_GT(shown.leftOut, 0);
+}
+
+// A child whose work gives no sign that it goes on (a loop of the parser's that neither asks for
+// memory nor reads its meter) is ended, and gives no answer; while its work goes on, it lives.
+TEST(PageBound, AChildIsEndedOnlyWhenItsWorkStopsGoingOn) {
+    const std::optional<QByteArray> stuck = inChildProcess(
+        [] {
+            volatile bool spinning = true;
+            while (spinning) {
+            }
+            return QByteArray("answered");
+        },
+        true);
+    EXPECT_FALSE(stuck.has_value());
+    const std::optional<QByteArray> going = inChildProcess(
+        [] {
+            while (processorNs() < qint64(kChildIdleSeconds + 2) * 1000 * 1000 * 1000) workGoesOn();
+            return QByteArray("answered");
+        },
+        true);
+    EXPECT_EQ(going, QByteArray("answered"));
 }
 
 // A parse records no errors: a page of a million of them (end tags that close nothing, each one

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <utility>
 
 #include "app/page_support.h"
 #include "app/verbaro.h"
@@ -75,6 +77,10 @@ std::optional<ShownRow> readShownRow(platform::Database &db, qint64 id) {
     return r;
 }
 
+// Texts up to this many characters go into a hidden editing field at once: their layout takes
+// a moment.
+constexpr qsizetype kFilledAtOnce = 64 * 1024;
+
 // A stored field as the text-mode editing fields hold it.
 QString fieldForm(frmmain *w, const QString &stored) {
     if (stored.isEmpty()) return {};
@@ -82,6 +88,25 @@ QString fieldForm(frmmain *w, const QString &stored) {
 }
 
 }  // namespace
+
+void frmmain::fillWhenAsked(QPlainTextEdit *field, const QString &text) {
+    unfilledField_ = nullptr;
+    unfilledText_.clear();
+    if (text.size() <= kFilledAtOnce || field->isVisible()) {
+        field->setPlainText(text);
+        return;
+    }
+    field->clear();
+    unfilledField_ = field;
+    unfilledText_ = text;
+}
+
+void frmmain::fillLeftField() const {
+    QPlainTextEdit *field = unfilledField_;
+    if (!field) return;
+    unfilledField_ = nullptr;
+    field->setPlainText(std::exchange(unfilledText_, QString()));
+}
 
 void frmmain::AfficheDef() {
     platform::WaitCursor cursor;  // for the length of one display
@@ -171,7 +196,7 @@ void frmmain::AfficheDef() {
     pages::PageValues values = pages::pageValues(entry, options);
     if (values.ordinary) {
         ChampMot()->setText(entry.mot);
-        MemoDef()->setPlainText(shownEntryTooLarge_ ? QString() : fieldForm(this, entry.def));
+        fillWhenAsked(MemoDef(), shownEntryTooLarge_ ? QString() : fieldForm(this, entry.def));
         MemoRef()->setPlainText(fieldForm(this, entry.ref));
         MemoNotes()->setPlainText(fieldForm(this, entry.notes));
     }

@@ -68,7 +68,7 @@ void frmmain::writePageCopy(PageCopy copy) {
         copy == PageCopy::PdfSource
             ? pages::CopyPlaces{editing::pdfReadableFolders(*App()), platform::privateTempFolder()}
             : pages::CopyPlaces{editing::pageReadableFolders(*App()), platform::privateTempFolder()};
-    constexpr pages::Parts bounded = pages::Parts::Bounded;
+    constexpr pages::FieldsBound bounded = pages::FieldsBound::Yes;
     if (copy == PageCopy::Browser) {
         Verbaro::CreerPageHtml(Verbaro::AssigneTempName(QStringLiteral("html"), kept.id),
                                pages::scriptFreeCopy(contenuweb, places, {}, bounded));

@@ -140,6 +140,46 @@ TEST_F(LargeEntry, AFieldPastTheLimitIsToldAndKeptAsStored) {
     EXPECT_EQ(w.MemoDef()->toPlainText(), QStringLiteral("<p>court</p>"));
 }
 
+// A long definition within the limit reaches its editing field whole however the field is next
+// asked for (read, or opened in the editor and saved), and a shorter entry shown after it takes
+// its place there.
+TEST_F(LargeEntry, ALongDefinitionReachesItsEditingFieldWhenTheFieldIsAskedFor) {
+    QString longDef = QStringLiteral("<p>zztop</p>");
+    while (longDef.size() < 200'000) longDef += QStringLiteral("<p class=\"x\">a b</p>");
+    longDef += QStringLiteral("<p>zzend</p>");
+    ASSERT_LT(longDef.size(), pages::kLargestShownField);
+    openDictionaryFile("long.dico",
+                       {{"long", longDef, "voir", "notes", 0, 1}, {"petit", "<p>court</p>", "", "", 0, 1}});
+    app.Redacteur = true;
+    showWindow();
+    const struct {
+        const char *name;
+        const char *after;  // shown after the long entry, if any
+        bool edited;        // the editor opened on it and its save clicked
+    } ways[] = {{"read", nullptr, false},
+                {"another entry shown after", "petit", false},
+                {"edited and saved", nullptr, true}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(showEntry("long"));
+        if (way.after) {
+            ASSERT_TRUE(showEntry(way.after));
+            EXPECT_EQ(w.MemoDef()->toPlainText(), QStringLiteral("<p>court</p>"));
+            continue;
+        }
+        if (!way.edited) {
+            EXPECT_EQ(w.MemoDef()->toPlainText(), longDef);
+            continue;
+        }
+        w._MIEdit_Action();
+        ASSERT_TRUE(w.MemoDef()->isVisible());
+        EXPECT_EQ(w.MemoDef()->toPlainText(), longDef);
+        w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click();
+        EXPECT_FALSE(w.MemoDef()->isVisible());
+        EXPECT_EQ(storedDefinition("long"), longDef);
+    }
+}
+
 // The save never writes the editor's fields over an entry too large for them, whatever shows
 // that entry while the editor is open. No command does today (the list and the viewer are
 // hidden and the commands off while editing), so the display is called straight.
