@@ -1,6 +1,7 @@
 #include "pages/parse_child.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 
 namespace pages {
 
@@ -39,6 +43,26 @@ qint64 processorSeconds() {
     return qint64(t.tv_sec);
 }
 
+// The processor time the process `pid` has had, in clock ticks; -1 when it cannot be read.
+long long processorTicksOf(pid_t pid) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/proc/%d/stat", int(pid));
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[1024];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return -1;
+    text[n] = 0;
+    // The command's name may hold anything: the fields are counted from its closing parenthesis.
+    const char *p = std::strrchr(text, ')');
+    if (!p) return -1;
+    unsigned long long user = 0, system = 0;
+    if (std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return -1;
+    return (long long)(user + system);
+}
+
 }  // namespace
 
 qint64 childrenStarted() { return started.load(); }
@@ -53,7 +77,8 @@ void workGoesOn() {
     if (::setrlimit(RLIMIT_CPU, &cpu) == 0) endsAt = until;
 }
 
-std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, bool guarded) {
+std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, bool guarded,
+                                         int stalledSeconds) {
     if (inChild) return work();
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
@@ -80,12 +105,32 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
     QByteArray answer;
     bool readFailed = false;
     char buffer[65536];
+    // Waited for as long as it runs; only a child that has not run at all for stalledSeconds
+    // is ended.
+    using Clock = std::chrono::steady_clock;
+    long long ticks = processorTicksOf(child);
+    Clock::time_point ranLast = Clock::now();
     for (;;) {
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        pollfd ready{fds[0], POLLIN, 0};
+        const int polled = ::poll(&ready, 1, 1000);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) {
+            const long long now = processorTicksOf(child);
+            if (now != ticks) {
+                ticks = now;
+                ranLast = Clock::now();
+            } else if (Clock::now() - ranLast >= std::chrono::seconds(stalledSeconds)) {
+                readFailed = true;
+                break;
+            }
+            continue;
+        }
+        const ssize_t n = polled < 0 ? -1 : ::read(fds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         readFailed = n < 0;
         if (n <= 0) break;
         answer.append(buffer, qsizetype(n));
+        ranLast = Clock::now();
     }
     ::close(fds[0]);
     if (readFailed) ::kill(child, SIGKILL);

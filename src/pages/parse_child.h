@@ -18,12 +18,18 @@ inline constexpr qsizetype kParsedInProcess = 32 * 1024;
 // a loop that never comes back to it is ended; how long the work takes, its budget decides.
 inline constexpr int kChildIdleSeconds = 2;
 
+// The time, in seconds, that a child may spend without running at all (stopped, or waiting on
+// something the fork left it that never comes) before it is ended: a child that runs, however
+// slowly on a busy machine, is never ended by it.
+inline constexpr int kChildStalledSeconds = 30;
+
 // What `work` returns, run in a child of this process (which shares nothing with it after the
 // fork but what `work` returns), waited for as long as it takes: the answer depends on the work
 // alone, never on the time that passes or the machine's load. Nothing when the child ended
 // without answering, could not be started, or, when `guarded`, was ended by the guard above.
 // Work asked within such a child runs in it.
-std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, bool guarded);
+std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, bool guarded,
+                                         int stalledSeconds = kChildStalledSeconds);
 
 // Called by long work on a page as it goes (a parse at each reading of its meter, a walk of a
 // tree every so many nodes): a guarded child lives on while its work goes on.

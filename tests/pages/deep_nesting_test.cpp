@@ -3,6 +3,7 @@
 // entries, the marks of a search and the clean-up of a field. Nothing runs out of stack, and
 // the trees the copies are parsed into stay within their bound, whatever the markup tries.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <gumbo.h>
 #include <time.h>
 #include <unistd.h>
@@ -411,6 +412,19 @@ TEST(PageBound, AChildIsEndedOnlyWhenItsWorkStopsGoingOn) {
         },
         true);
     EXPECT_EQ(going, QByteArray("answered"));
+}
+
+// A child that does not run at all (stopped, or waiting on something its fork left it) is ended
+// once it has not run for the stalled time, and gives no answer; a busy machine only slows a
+// child that runs.
+TEST(PageBound, AChildThatDoesNotRunIsEnded) {
+    const std::optional<QByteArray> stopped = inChildProcess(
+        [] {
+            ::raise(SIGSTOP);
+            return QByteArray("answered");
+        },
+        false, 1);
+    EXPECT_FALSE(stopped.has_value());
 }
 
 // A parse records no errors: a page of a million of them (end tags that close nothing, each one
