@@ -237,7 +237,11 @@ int applySafeguards(sqlite3 *db) {
         rc = sqlite3_db_config(db, option, value, static_cast<int *>(nullptr));
         if (rc != SQLITE_OK) return rc;
     }
-    rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA mmap_size = 0;", nullptr, nullptr, nullptr);
+    // A page whose cells do not lie within it (the cipher cannot tell: whoever holds the key
+    // writes such a page with a good HMAC) is refused as damage when first read, never read
+    // past its end.
+    rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA mmap_size = 0; PRAGMA cell_size_check = ON;",
+                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1000000);
     sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 100);
@@ -588,8 +592,11 @@ void Database::checkPagesRead() {
 void Database::reconnectIfStopped() {
     if (!cipherStopped_ || !db_ || inTransaction() || sqlite3_next_stmt(db_, nullptr)) return;
     // A tree that does not hold together leaves the connection reading: it is kept (a new one
-    // costs the key's derivation).
+    // costs the key's derivation). The engine keeps a page whose cells it refused as one read
+    // whole: the pages no statement holds leave the cache, so that such a page is checked again
+    // (and refused again) when next read, never read past its end.
     if (keyed_ && !cipherRefusedPage()) {
+        sqlite3_db_release_memory(db_);
         cipherStopped_ = false;
         return;
     }
