@@ -72,39 +72,36 @@ platform::Database *opened(const QString &path) {
     return db;
 }
 
-void BM_FirstFill(benchmark::State &state, int n, Damage damage) {
-    const QString path = damagedCopy(n, damage);
+// The best of the runs of `read` on a new connection to the file (its opening left out).
+template <typename Read>
+void timeOnNewConnections(benchmark::State &state, const QString &path, const std::string &key, Read read) {
     double best = 1e18;
-    std::size_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<platform::Database> db(opened(path));
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        dico::HeadwordIndex *index = dico::HeadwordIndex::of(*db);
+        const double count = read(*db);
         best = std::min(best, t.nsecsElapsed() / 1e6);
-        rows = index ? index->defaultOrder().size() : 0;
-        benchmark::DoNotOptimize(index);
+        state.counters["rows"] = count;
     }
-    state.counters["rows"] = double(rows);
-    g_ms["fill/" + std::string(nameOf(damage)) + "/" + std::to_string(n)] = best;
+    g_ms[key] = best;
+}
+
+void BM_FirstFill(benchmark::State &state, int n, Damage damage) {
+    timeOnNewConnections(state, damagedCopy(n, damage),
+                         "fill/" + std::string(nameOf(damage)) + "/" + std::to_string(n),
+                         [](platform::Database &db) {
+                             dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
+                             return index ? double(index->defaultOrder().size()) : 0.0;
+                         });
 }
 
 void BM_ReadableIds(benchmark::State &state, int n, Damage damage) {
-    const QString path = damagedCopy(n, damage);
-    double best = 1e18;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<platform::Database> db(opened(path));
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        const std::vector<qint64> ids = dico::readableIds(*db);
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-        state.counters["ids"] = double(ids.size());
-    }
-    g_ms["ids/" + std::string(nameOf(damage)) + "/" + std::to_string(n)] = best;
+    timeOnNewConnections(state, damagedCopy(n, damage),
+                         "ids/" + std::string(nameOf(damage)) + "/" + std::to_string(n),
+                         [](platform::Database &db) { return double(dico::readableIds(db).size()); });
 }
 
 }  // namespace

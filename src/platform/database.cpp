@@ -227,8 +227,7 @@ void rowChangedHook(void *observer, int, const char *, const char *table, sqlite
 // engine guards its own structures (defensive mode, no function of the schema that is not
 // harmless, no memory mapping of the file), and statements keep to what the program's own
 // need. The length of a value keeps the engine's bound: entries and their attachments may be
-// stored larger than the editor lets one type, and stay whole. (cell_size_check is left off: it
-// costs a tenth of the reading of a dictionary's list.)
+// stored larger than the editor lets one type, and stay whole.
 int applySafeguards(sqlite3 *db) {
     int rc = SQLITE_OK;
     for (const auto &[option, value] :
@@ -239,7 +238,8 @@ int applySafeguards(sqlite3 *db) {
     }
     // A page whose cells do not lie within it (the cipher cannot tell: whoever holds the key
     // writes such a page with a good HMAC) is refused as damage when first read, never read
-    // past its end.
+    // past its end nor left out of a reading without a word (cell_size_check: the check of
+    // each page's cells costs up to a tenth of the reading of a dictionary's list).
     rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA mmap_size = 0; PRAGMA cell_size_check = ON;",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;

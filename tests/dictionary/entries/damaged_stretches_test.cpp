@@ -174,39 +174,6 @@ const Case kCases[] = {
      }},
 };
 
-// What the engine reads of the damaged file one ID at a time, each read on a connection of its
-// own (a connection whose cipher refused a page reads no more).
-struct OneByOne {
-    QList<qint64> whole, idOnly;
-};
-
-OneByOne readOneByOne(const QString &path, const QByteArray &rawKey, const std::vector<qint64> &ids) {
-    OneByOne out;
-    auto db = std::make_unique<platform::Database>();
-    db->open(path, rawKey, platform::Database::Mode::ReadOnly);
-    const auto reads = [&](const char *sql, qint64 id) {
-        try {
-            platform::Statement st = db->prepare(QString::fromLatin1(sql));
-            st.bind(1, id);
-            const bool row = st.step();
-            db->checkPagesRead();
-            return row;
-        } catch (const platform::DatabaseError &e) {
-            EXPECT_TRUE(e.isDamage()) << e.message().toStdString();
-            db = std::make_unique<platform::Database>();
-            db->open(path, rawKey, platform::Database::Mode::ReadOnly);
-        }
-        return false;
-    };
-    for (const qint64 id : ids) {
-        if (reads("SELECT * FROM Verbaro WHERE ID = ?", id))
-            out.whole << id;
-        else if (reads("SELECT ID FROM Verbaro WHERE ID = ?", id))
-            out.idOnly << id;
-    }
-    return out;
-}
-
 // The IDs of one list missing from the other, to say how two lists differ.
 std::string differences(const QList<qint64> &got, const QList<qint64> &expected) {
     const QSet<qint64> a(got.begin(), got.end()), b(expected.begin(), expected.end());
@@ -252,7 +219,7 @@ TEST_P(DamagedStretches, EveryEntryTheEngineReadsOneByOneIsListedAndExported) {
     c.damage(path, key, tree);
     if (::testing::Test::HasFatalFailure()) return;
 
-    const OneByOne engine = readOneByOne(path, testsupport::rawPageKey(path, key), ids);
+    const testsupport::RowsReadOneByOne engine = testsupport::readOneByOne(path, whole);
     ASSERT_TRUE(engine.whole.contains(1)) << "the properties row reads";
     ASSERT_LT(engine.whole.size(), qsizetype(ids.size())) << "the damage costs rows";
     ASSERT_GT(engine.whole.size(), qsizetype(ids.size()) / 3) << "most rows still read";
@@ -260,16 +227,9 @@ TEST_P(DamagedStretches, EveryEntryTheEngineReadsOneByOneIsListedAndExported) {
     platform::Database &db = *app.DB;
 
     // The headword list: every row that reads; marked, every row whose ID alone reads.
-    const dico::ListedRows listed =
-        dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), true);
-    ASSERT_TRUE(listed.fromMemory());
-    QList<qint64> read, marked;
-    for (const quint32 slot : listed.memory.listed)
-        (listed.memory.store->unreadable(slot) ? marked : read) << listed.memory.store->id(slot);
-    std::sort(read.begin(), read.end());
-    std::sort(marked.begin(), marked.end());
-    EXPECT_EQ(read, engine.whole) << differences(read, engine.whole);
-    EXPECT_EQ(marked, engine.idOnly) << differences(marked, engine.idOnly);
+    const testsupport::ListedIds listed = testsupport::listedIds(db);
+    EXPECT_EQ(listed.read, engine.whole) << differences(listed.read, engine.whole);
+    EXPECT_EQ(listed.marked, engine.idOnly) << differences(listed.marked, engine.idOnly);
     EXPECT_EQ(dico::readableIds(db).size(), std::size_t(engine.whole.size() + engine.idOnly.size()));
 
     // The list statement: the rows that read.
