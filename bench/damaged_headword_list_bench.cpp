@@ -40,9 +40,8 @@ const char *nameOf(Damage damage) {
 QString damagedCopy(int n, Damage damage) {
     const QString whole = bench::dictionaryPath(n);
     if (damage == Damage::None) return whole;
-    const QString path = QDir::temp().filePath(QStringLiteral("verbaro_damaged_bench_%1_%2.dico")
-                                                   .arg(n)
-                                                   .arg(QString::fromLatin1(nameOf(damage))));
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("verbaro_damaged_bench_%1_%2.dico").arg(n).arg(QString::fromLatin1(nameOf(damage))));
     QFile::remove(path);
     QFile::copy(whole, path);
     QFile file(path);

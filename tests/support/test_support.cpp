@@ -177,7 +177,8 @@ void allowTriggers(platform::Database &db) {
 
 void runAsAuthor(const QString &path, const QByteArray &key, const QByteArray &sql) {
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_key(db, key.constData(), int(key.size())), SQLITE_OK);
     char *err = nullptr;
     const QByteArray script = "PRAGMA cipher_compatibility = 3;" + sql;

@@ -18,6 +18,9 @@
 
 namespace dico {
 
+// The start of the statements that read the list's columns of rows: "SELECT ... FROM ".
+extern const char kHeadwordColumns[];
+
 // The columns, one array each, the texts in one block of UTF-8 bytes. A row keeps its slot
 // for the store's life; a deleted row's slot stays, marked dead.
 class HeadwordStore {

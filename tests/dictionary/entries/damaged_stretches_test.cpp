@@ -57,8 +57,8 @@ void mapTree(const QString &path, const QByteArray &key, int page, Tree &tree, i
         const std::size_t place = tree.interior.size(), firstLeaf = tree.leaves.size();
         if (depth > 0) tree.interior.push_back({page, 0, 0});
         for (int c = 0; c < cells; ++c)
-            mapTree(path, key, int(qFromBigEndian<quint32>(p + qFromBigEndian<quint16>(p + 12 + 2 * c))), tree,
-                    depth + 1);
+            mapTree(path, key, int(qFromBigEndian<quint32>(p + qFromBigEndian<quint16>(p + 12 + 2 * c))),
+                    tree, depth + 1);
         mapTree(path, key, int(qFromBigEndian<quint32>(p + 8)), tree, depth + 1);
         if (depth > 0 && tree.leaves.size() > firstLeaf)
             tree.interior[place] = {page, tree.leaves[firstLeaf].first, tree.leaves.back().last};
@@ -196,8 +196,9 @@ TEST_P(DamagedStretches, EveryEntryTheEngineReadsOneByOneIsListedAndExported) {
         platform::Database db;
         db.open(whole, key);
         platform::Transaction t(db);
-        platform::Statement st = db.prepare(QStringLiteral(
-            "INSERT INTO Verbaro (ID, mot, mot_ascii, def, tag, visible) VALUES (?, ?, ?, '<p>x</p>', 0, 1)"));
+        platform::Statement st =
+            db.prepare(QStringLiteral("INSERT INTO Verbaro (ID, mot, mot_ascii, def, tag, visible) VALUES "
+                                      "(?, ?, ?, '<p>x</p>', 0, 1)"));
         for (const qint64 id : ids) {
             st.reset();
             st.bindAll({id, headwordOf(id), headwordOf(id)});
@@ -246,12 +247,13 @@ TEST_P(DamagedStretches, EveryEntryTheEngineReadsOneByOneIsListedAndExported) {
     EXPECT_FALSE(out.stopped);
     QStringList expected;
     for (const qint64 id : engine.whole)
-        if (id != 1)
-            expected << csvx::recordText({headwordOf(id), QStringLiteral("<p>x</p>"), {}, {}, 0});
+        if (id != 1) expected << csvx::recordText({headwordOf(id), QStringLiteral("<p>x</p>"), {}, {}, 0});
     EXPECT_EQ(out.records.size(), expected.size());
-    const auto differing = std::mismatch(out.records.begin(), out.records.end(), expected.begin(), expected.end());
+    const auto differing =
+        std::mismatch(out.records.begin(), out.records.end(), expected.begin(), expected.end());
     EXPECT_TRUE(differing.first == out.records.end() && differing.second == expected.end())
-        << (differing.first != out.records.end() ? differing.first->toStdString() : "(none)") << " in place of "
+        << (differing.first != out.records.end() ? differing.first->toStdString() : "(none)")
+        << " in place of "
         << (differing.second != expected.end() ? differing.second->toStdString() : "(none)");
     QStringList named;
     for (const qint64 id : engine.idOnly) named << headwordOf(id);
