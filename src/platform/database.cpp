@@ -5,12 +5,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <atomic>
-#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "platform/database_engine.h"
 #include "platform/own_journal.h"
 #include "platform/work_tick.h"
 
@@ -31,205 +30,14 @@ bool DatabaseError::isBusy() const {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// ---- Statement -------------------------------------------------------------------------
-
-Statement::Statement(Database *db, sqlite3_stmt *stmt) : db_(db), stmt_(stmt) {}
-
-Statement::Statement(Statement &&other) noexcept : db_(other.db_), stmt_(other.stmt_) {
-    other.stmt_ = nullptr;
-}
-
-Statement &Statement::operator=(Statement &&other) noexcept {
-    if (this != &other) {
-        sqlite3_finalize(stmt_);
-        db_ = other.db_;
-        stmt_ = other.stmt_;
-        other.stmt_ = nullptr;
-    }
-    return *this;
-}
-
-Statement::~Statement() { sqlite3_finalize(stmt_); }
-
-void Statement::check(int rc) const {
-    if (rc != SQLITE_OK) db_->fail(rc);
-}
-
-Statement &Statement::bind(int index, const QVariant &value) {
-    int rc;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(stmt_, index);
-    } else {
-        switch (value.metaType().id()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt_, index, value.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = value.toByteArray();
-                rc = sqlite3_bind_blob64(stmt_, index, b.constData(), sqlite3_uint64(b.size()),
-                                         SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray t = value.toString().toUtf8();
-                rc = sqlite3_bind_text64(stmt_, index, t.constData(), sqlite3_uint64(t.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            }
-        }
-    }
-    check(rc);
-    return *this;
-}
-
-Statement &Statement::bindAll(const QVariantList &values) {
-    for (int i = 0; i < values.size(); ++i) bind(i + 1, values.at(i));
-    return *this;
-}
-
-bool Statement::step() {
-    if (db_->gate_ && !db_->writing_ && !sqlite3_stmt_readonly(stmt_)) db_->admitWrite();
-    const int rc = sqlite3_step(stmt_);
-    db_->statementRan();
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    sqlite3_reset(stmt_);
-    db_->fail(rc);
-}
-
-void Statement::reset() { sqlite3_reset(stmt_); }
-
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
-
-QString Statement::columnName(int column) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
-}
-
-int Statement::columnIndex(const QString &name) const {
-    const int n = columnCount();
-    for (int i = 0; i < n; ++i)
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-int Statement::requireColumn(const QString &name) const {
-    const int i = columnIndex(name);
-    if (i < 0) throw DatabaseError(QStringLiteral("no such column: %1").arg(name));
-    return i;
-}
-
-bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-
-QVariant Statement::value(int column) const {
-    switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(stmt_, column));
-        case SQLITE_BLOB:
-            return QVariant(blob(column));
-        case SQLITE_NULL:
-            return QVariant();
-        default:
-            return QVariant(text(column));
-    }
-}
-
-QVariant Statement::value(const QString &name) const { return value(requireColumn(name)); }
-
-qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
-
-QString utf8Text(QByteArrayView bytes) {
-    if (!bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder(bytes);
-}
-
-QString Statement::text(int column) const {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
-    const int n = sqlite3_column_bytes(stmt_, column);
-    return p ? utf8Text(QByteArrayView(p, n)) : QString();
-}
-
-Statement::Type Statement::type(int column) const {
-    switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_INTEGER:
-            return Type::Integer;
-        case SQLITE_FLOAT:
-            return Type::Real;
-        case SQLITE_TEXT:
-            return Type::Text;
-        case SQLITE_BLOB:
-            return Type::Blob;
-        default:
-            return Type::Null;
-    }
-}
-
-QByteArrayView Statement::utf8(int column) const {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
-    const int n = sqlite3_column_bytes(stmt_, column);
-    return p ? QByteArrayView(p, n) : QByteArrayView();
-}
-
-QByteArray Statement::blob(int column) const {
-    const void *p = sqlite3_column_blob(stmt_, column);
-    const int n = sqlite3_column_bytes(stmt_, column);
-    return p ? QByteArray(static_cast<const char *>(p), n) : QByteArray();
-}
-
 // ---- Database --------------------------------------------------------------------------
-
-RowObserver::~RowObserver() = default;
-
-WriteGate::~WriteGate() = default;
-
-static_assert(kRefusedWrite == SQLITE_AUTH);
-
-namespace {
-
-// Whether any of the statements of `sql` writes; one that does not compile counts as a write.
-bool writesAny(sqlite3 *db, const QByteArray &sql) {
-    const char *tail = sql.constData();
-    while (tail && *tail) {
-        sqlite3_stmt *stmt = nullptr;
-        const char *next = nullptr;
-        if (sqlite3_prepare_v2(db, tail, -1, &stmt, &next) != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            return true;
-        }
-        const bool writes = stmt && !sqlite3_stmt_readonly(stmt);
-        sqlite3_finalize(stmt);
-        if (writes) return true;
-        if (!next || next == tail) break;
-        tail = next;
-    }
-    return false;
-}
-
-void rowChangedHook(void *observer, int, const char *, const char *table, sqlite3_int64 rowid) {
-    static_cast<RowObserver *>(observer)->rowChanged(table, rowid);
-}
 
 // A file's schema is its author's to write: nothing in it may run (no trigger, no view), the
 // engine guards its own structures (defensive mode, no function of the schema that is not
 // harmless, no memory mapping of the file), and statements keep to what the program's own
 // need. The length of a value keeps the engine's bound: entries and their attachments may be
-// stored larger than the editor lets one type, and stay whole. (cell_size_check is left off: it
-// costs a tenth of the reading of a dictionary's list.)
-int applySafeguards(sqlite3 *db) {
+// stored larger than the editor lets one type, and stay whole.
+int engine::applySafeguards(sqlite3 *db) {
     int rc = SQLITE_OK;
     for (const auto &[option, value] :
          {std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0},
@@ -237,7 +45,12 @@ int applySafeguards(sqlite3 *db) {
         rc = sqlite3_db_config(db, option, value, static_cast<int *>(nullptr));
         if (rc != SQLITE_OK) return rc;
     }
-    rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA mmap_size = 0;", nullptr, nullptr, nullptr);
+    // A page whose cells do not lie within it (the cipher cannot tell: whoever holds the key
+    // writes such a page with a good HMAC) is refused as damage when first read, never read
+    // past its end nor left out of a reading without a word (cell_size_check: the check of
+    // each page's cells costs up to a tenth of the reading of a dictionary's list).
+    rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA mmap_size = 0; PRAGMA cell_size_check = ON;",
+                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1000000);
     sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 100);
@@ -248,8 +61,7 @@ int applySafeguards(sqlite3 *db) {
     return sqlite3_busy_timeout(db, kBusyWaitMs);
 }
 
-// Counts the engine's steps while a work bound is set, in steps of kStepsPerCall.
-constexpr int kStepsPerCall = 100;
+namespace {
 
 // "file:/a%20b.dico?immutable=1": the engine then reads the file alone, without locks.
 QByteArray fileAloneUri(const QString &path) {
@@ -355,7 +167,7 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
             throw DatabaseError(msg, rc);
         }
     }
-    rc = applySafeguards(db_);
+    rc = engine::applySafeguards(db_);
     if (rc != SQLITE_OK) {
         const QString msg = lastError();
         close();
@@ -390,7 +202,7 @@ int Database::countWork(void *database) {
         if (self->stoppedWithChecks_ && checksStopped()) return 1;  // the user stopped the check
     }
     if (self->workBound_ <= 0) return 0;
-    self->workDone_ += kStepsPerCall;
+    self->workDone_ += engine::kStepsPerCall;
     if (self->workDone_ <= self->workBound_) return 0;
     self->workBoundHit_ = true;
     return 1;
@@ -403,7 +215,7 @@ void Database::setWorkBound(qint64 steps, const QString &reason) {
     workBoundHit_ = false;
     workBoundReason_ = reason;
     const bool counted = steps > 0 || checkedAlone_;
-    sqlite3_progress_handler(db_, counted ? kStepsPerCall : 0, counted ? countWork : nullptr, this);
+    sqlite3_progress_handler(db_, counted ? engine::kStepsPerCall : 0, counted ? countWork : nullptr, this);
 }
 
 QString Database::engineMessage(int rc, const char *message) const {
@@ -498,33 +310,6 @@ void Database::wakeIfNoTransaction() {
         Qt::QueuedConnection);
 }
 
-void Database::setRowObserver(std::unique_ptr<RowObserver> observer) {
-    if (!db_) return;
-    sqlite3_update_hook(db_, observer ? rowChangedHook : nullptr, observer.get());
-    observer_ = std::move(observer);
-}
-
-void Database::setWriteGate(std::unique_ptr<WriteGate> gate) {
-    if (!db_) return;
-    gate_ = std::move(gate);
-    writing_ = false;
-}
-
-void Database::admitWrite() {
-    if (!gate_ || writing_) return;
-    QString reason;
-    if (!gate_->admit(reason)) throw DatabaseError(reason, kRefusedWrite);
-    writing_ = true;
-}
-
-bool Database::writesAdmitted(QString &reason) { return !gate_ || writing_ || gate_->admit(reason); }
-
-void Database::endWritesIfDone() {
-    if (!db_ || !sqlite3_get_autocommit(db_)) return;
-    writing_ = false;
-    if (gate_) gate_->writesEnded();
-}
-
 bool Database::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
 QString Database::lastError() const {
@@ -537,83 +322,11 @@ void Database::fail(int rc, const QString &context) const {
     throw failure(msg, rc);
 }
 
-DatabaseError Database::failure(const QString &message, int code, bool compiling) const {
-    ++failed_;
-    const int primary = code & 0xff;
-    // The engine's own words for a failure are its plain text for the code only when nothing
-    // more precise was said (a function's error, an overflow, a pattern too complex say more).
-    const bool plainWords = db_ && std::strcmp(sqlite3_errmsg(db_), sqlite3_errstr(code)) == 0;
-    // A page read that fails on a keyed file is the cipher refusing it, whether it says "out of
-    // memory" or, once a page failed its check, the engine's plain error, met first or later.
-    const bool pageRefused =
-        keyed_ && (primary == SQLITE_NOMEM || (primary == SQLITE_ERROR && !compiling && plainWords));
-    DatabaseError error(message, code, pageRefused);
-    if (error.isDamage()) damageMet_ = cipherStopped_ = true;
-    return error;
-}
-
-bool Database::cipherRefusedPage() const {
-    sqlite3_stmt *st = nullptr;
-    const int rc = sqlite3_prepare_v2(db_, "PRAGMA cipher_status;", -1, &st, nullptr) & 0xff;
-    bool refused = false;
-    if (rc == SQLITE_OK && st)
-        refused = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 1;
-    else  // the schema's pages were refused, as the cipher refuses them; a busy file says nothing
-        refused = rc != SQLITE_BUSY && rc != SQLITE_LOCKED;
-    sqlite3_finalize(st);
-    return refused;
-}
-
-void Database::checkPagesRead() {
-    if (!db_ || !keyed_) return;
-    if (!cipherStopped_ && !cipherRefusedPage()) return;
-    damageMet_ = cipherStopped_ = true;
-    throw DatabaseError(QStringLiteral("a page of the file failed its check"), SQLITE_CORRUPT, true);
-}
-
-void Database::reconnectIfStopped() {
-    if (!cipherStopped_ || !db_ || inTransaction() || sqlite3_next_stmt(db_, nullptr)) return;
-    // A tree that does not hold together leaves the connection reading: it is kept (a new one
-    // costs the key's derivation).
-    if (keyed_ && !cipherRefusedPage()) {
-        cipherStopped_ = false;
-        return;
-    }
-    sqlite3 *fresh = nullptr;
-    int rc = sqlite3_open_v2(openedFile_.constData(), &fresh, openFlags_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);
-    if (rc == SQLITE_OK && keyed_) {
-        rc = sqlite3_key(fresh, key_.constData(), int(key_.size()));
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(fresh, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) rc = applySafeguards(fresh);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(fresh);
-        return;  // the stopped connection answers, and says its damage
-    }
-    changesBefore_ += sqlite3_total_changes(db_);
-    sqlite3_update_hook(db_, nullptr, nullptr);
-    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
-    sqlite3_close_v2(db_);  // gone once a BLOB handle still open on it is closed
-    db_ = fresh;
-    cipherStopped_ = false;
-    if (observer_) sqlite3_update_hook(db_, rowChangedHook, observer_.get());
-    if (workBound_ > 0) sqlite3_progress_handler(db_, kStepsPerCall, countWork, this);
-    if (setup_) {
-        try {
-            setup_(*this);
-        } catch (const DatabaseError &) {
-            // Told by the statement that needs it.
-        }
-    }
-}
-
 void Database::execute(const QString &sql) {
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
     reconnectIfStopped();
     const QByteArray text = sql.toUtf8();
-    if (gate_ && !writing_ && writesAny(db_, text)) admitWrite();
+    if (gate_ && !writing_ && engine::writesAny(db_, text)) admitWrite();
     char *err = nullptr;
     const int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err);
     statementRan();
@@ -653,85 +366,6 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params) {
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
-
-namespace {
-struct BlobHandle {
-    sqlite3_blob *blob = nullptr;
-    ~BlobHandle() { sqlite3_blob_close(blob); }
-};
-}  // namespace
-
-void Database::writeBlob(const QString &table, const QString &column, qint64 rowid, const QByteArray &data,
-                         int chunkSize) {
-    qint64 offset = 0;
-    writeBlobInPieces(
-        table, column, rowid, data.size(),
-        [&](char *piece, int size) {
-            const qint64 n = qMin<qint64>(size, data.size() - offset);
-            std::memcpy(piece, data.constData() + offset, size_t(n));
-            offset += n;
-            return n;
-        },
-        {}, chunkSize);
-}
-
-bool Database::writeBlobInPieces(const QString &table, const QString &column, qint64 rowid, qint64 length,
-                                 const std::function<qint64(char *, int)> &next,
-                                 const std::function<void(int)> &written, int chunkSize) {
-    if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
-    reconnectIfStopped();
-    if (chunkSize <= 0) chunkSize = 1000;
-    admitWrite();
-    BlobHandle h;
-    int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 1,
-                               &h.blob);
-    if (rc != SQLITE_OK) fail(rc);
-    if (sqlite3_blob_bytes(h.blob) != length)
-        throw DatabaseError(QStringLiteral("the BLOB cell does not have the size of the data"));
-    QByteArray piece(int(qMin<qint64>(chunkSize, qMax<qint64>(length, 1))), Qt::Uninitialized);
-    bool whole = true;
-    for (qint64 offset = 0; offset < length;) {
-        const qint64 n = next(piece.data(), int(qMin<qint64>(piece.size(), length - offset)));
-        if (n <= 0) {
-            whole = false;
-            break;
-        }
-        rc = sqlite3_blob_write(h.blob, piece.constData(), int(n), int(offset));
-        if (rc != SQLITE_OK) fail(rc);
-        offset += n;
-        if (written) written(int(n));
-    }
-    rc = sqlite3_blob_close(h.blob);
-    h.blob = nullptr;
-    if (writing_) endWritesIfDone();
-    if (rc != SQLITE_OK) fail(rc);
-    return whole;
-}
-
-int Database::blobSize(const QString &table, const QString &column, qint64 rowid) {
-    if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
-    reconnectIfStopped();
-    BlobHandle h;
-    const int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(),
-                                     rowid, 0, &h.blob);
-    if (rc != SQLITE_OK) fail(rc);
-    return sqlite3_blob_bytes(h.blob);
-}
-
-QByteArray Database::readBlob(const QString &table, const QString &column, qint64 rowid) {
-    if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
-    reconnectIfStopped();
-    BlobHandle h;
-    int rc = sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 0,
-                               &h.blob);
-    if (rc != SQLITE_OK) fail(rc);
-    QByteArray out(sqlite3_blob_bytes(h.blob), Qt::Uninitialized);
-    if (!out.isEmpty()) {
-        rc = sqlite3_blob_read(h.blob, out.data(), int(out.size()), 0);
-        if (rc != SQLITE_OK) fail(rc);
-    }
-    return out;
-}
 
 // ---- Transaction -----------------------------------------------------------------------
 

@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QSize>
 #include <QtEndian>
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "app/verbaro.h"
+#include "dictionary/entries/entry_list.h"
+#include "dictionary/entries/headword_index.h"
 #include "dictionary/file/dico_creation.h"
 #include "dictionary/file/dico_opening.h"
 #include "dictionary/file/properties_record.h"
@@ -395,8 +398,10 @@ RowsReadOneByOne readOneByOne(const QString &damaged, const QString &undamaged) 
     }
     RowsReadOneByOne out;
     out.all = ids;
+    // The key as the cipher takes it raw: a new connection costs no key derivation.
+    const QByteArray raw = rawPageKey(damaged, key);
     auto db = std::make_unique<platform::Database>();
-    db->open(damaged, key, platform::Database::Mode::ReadOnly);
+    db->open(damaged, raw, platform::Database::Mode::ReadOnly);
     const auto reads = [&](const char *sql, qint64 id) {
         try {
             platform::Statement st = db->prepare(QString::fromLatin1(sql));
@@ -404,9 +409,10 @@ RowsReadOneByOne readOneByOne(const QString &damaged, const QString &undamaged) 
             const bool row = st.step();
             db->checkPagesRead();  // a refused page reads as zeros, without an error
             if (row) return true;
-        } catch (const platform::DatabaseError &) {
+        } catch (const platform::DatabaseError &e) {
+            EXPECT_TRUE(e.isDamage()) << e.message().toStdString();
             db = std::make_unique<platform::Database>();
-            db->open(damaged, key, platform::Database::Mode::ReadOnly);
+            db->open(damaged, raw, platform::Database::Mode::ReadOnly);
         }
         return false;
     };
@@ -416,6 +422,19 @@ RowsReadOneByOne readOneByOne(const QString &damaged, const QString &undamaged) 
         else if (reads("SELECT ID FROM Verbaro WHERE ID = ?", id))
             out.idOnly << id;
     }
+    return out;
+}
+
+ListedIds listedIds(platform::Database &db) {
+    ListedIds out;
+    const dico::ListedRows listed =
+        dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), true);
+    EXPECT_TRUE(listed.fromMemory());
+    if (!listed.fromMemory()) return out;
+    for (const quint32 slot : listed.memory.listed)
+        (listed.memory.store->unreadable(slot) ? out.marked : out.read) << listed.memory.store->id(slot);
+    std::sort(out.read.begin(), out.read.end());
+    std::sort(out.marked.begin(), out.marked.end());
     return out;
 }
 

@@ -81,6 +81,14 @@ struct RowsReadOneByOne {
 };
 RowsReadOneByOne readOneByOne(const QString &damaged, const QString &undamaged);
 
+// The IDs the headword list of the open dictionary lists (every row, the properties row
+// included), sorted: those it read, and those it marks as unreadable. Fails the test when the
+// list is not held in memory.
+struct ListedIds {
+    QList<qint64> read, marked;
+};
+ListedIds listedIds(platform::Database &db);
+
 // Opens the dictionary into app (app.DB and the options), as the program does before it fills
 // its window. Returns false when the file does not open as a dictionary.
 bool openDictionary(Verbaro &app, const QString &path);

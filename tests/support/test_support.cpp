@@ -296,6 +296,12 @@ void writePlainPage(const QString &path, const QByteArray &key, int pageNumber, 
     writeFile(path, page.file);
 }
 
+QByteArray rawPageKey(const QString &path, const QByteArray &key) {
+    const QByteArray salt = fileBytes(path).left(kSaltSize);
+    EXPECT_EQ(salt.size(), kSaltSize) << path.toStdString();
+    return "x'" + pageKeys(salt, key).cipher.toHex() + salt.toHex() + "'";
+}
+
 qint64 rootPageOf(const QString &path, const QByteArray &key, const char *table) {
     platform::Database db;
     db.open(path, key, platform::Database::Mode::FileAlone);

@@ -29,6 +29,10 @@ QByteArray readPlainPage(const QString &path, const QByteArray &key, int pageNum
 // Writes `plain` back as page `pageNumber`, encrypted with `key` and its HMAC made anew, so that
 // the engine takes the changed page for the file's own. Fails the test on error.
 void writePlainPage(const QString &path, const QByteArray &key, int pageNumber, const QByteArray &plain);
+// The key of the file's pages derived from `key` and the file's salt, as the cipher takes it
+// raw ("x'...'"): a connection opened with it reads the file as with `key`, without the key's
+// derivation.
+QByteArray rawPageKey(const QString &path, const QByteArray &key);
 
 // The root page of `table` in the encrypted file (0 when it has none).
 qint64 rootPageOf(const QString &path, const QByteArray &key, const char *table);

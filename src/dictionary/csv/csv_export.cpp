@@ -55,6 +55,15 @@ public:
         }
     }
     bool withHidden() const { return withHidden_; }
+    // What was added up to now, and the forgetting of what was added since.
+    struct Mark {
+        qsizetype records = 0, unfaithful = 0;
+    };
+    Mark mark() const { return {result.records.size(), result.unfaithful.size()}; }
+    void dropTo(const Mark &mark) {
+        result.records.resize(mark.records);
+        result.unfaithful.resize(mark.unfaithful);
+    }
     ExportResult result;
 
 private:
@@ -66,19 +75,25 @@ private:
 
 const QString kColumns = QStringLiteral("SELECT mot, def, ref, notes, tag FROM Verbaro");
 
-// A damaged file, row by row: each row that can be read, in ID order; the others are named.
+// A damaged file, by runs of rows: each row that can be read, in ID order; the others are named.
 void exportRowByRow(platform::Database &db, Exporter &exporter) {
-    const QString one = kColumns + exportCondition(exporter.withHidden()) + QStringLiteral(" AND ID = ?");
-    readDamagedTable(
-        db,
-        [&](qint64 id) {
-            platform::Statement st = db.prepare(one);
-            st.bind(1, id);
-            return !st.step() || exporter.add(st);
-        },
-        [&](qint64 id, const QString &headword) {
-            exporter.result.unreadable << unreadableEntryName(id, headword);
-        });
+    const QString ofRange = QStringLiteral("SELECT mot, def, ref, notes, tag FROM ") + rowsOfRange() +
+                            exportCondition(exporter.withHidden());
+    Exporter::Mark before;
+    DamagedTableReading reading;
+    reading.readRange = [&](const IdRange &range) {
+        before = exporter.mark();
+        platform::Statement st = db.prepare(ofRange);
+        bindRange(st, 0, range);
+        while (st.step())
+            if (!exporter.add(st)) return false;
+        return true;
+    };
+    reading.dropRange = [&] { exporter.dropTo(before); };
+    reading.unreadable = [&](qint64 id, const QString &headword) {
+        exporter.result.unreadable << unreadableEntryName(id, headword);
+    };
+    readDamagedTable(db, reading);
 }
 
 }  // namespace

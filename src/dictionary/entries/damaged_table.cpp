@@ -1,128 +1,173 @@
 #include "dictionary/entries/damaged_table.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
+#include "dictionary/entries/table_tree_keys.h"
 #include "platform/database.h"
 
 namespace dico {
 
 namespace {
 
+constexpr qint64 kFirstId = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastId = std::numeric_limits<qint64>::max();
 
-// What a reading of the IDs from `from` met: the first ID there (nullopt at the table's end),
-// or damage.
-struct Probe {
-    bool damaged = false;
-    std::optional<qint64> first;
+// Where the reading goes on after a read of the IDs that failed: `lastRead` the last ID it gave
+// (nullopt: it gave none from `from`). The tree's keys bound the leaves: the one past the last
+// ID read (or the one `from` lies on) failed; the reading goes on past its last key. Where the
+// last ID read lies below its own leaf's key, the read failed on that leaf (rows deleted, or a
+// cell that does not hold together): first past that key. Always past `from` and the last ID
+// read. nullopt: nothing lies past the damage.
+std::optional<qint64> readableAgainFrom(const std::vector<qint64> &keys, qint64 from,
+                                        std::optional<qint64> lastRead) {
+    if (lastRead) {
+        const auto own = std::lower_bound(keys.begin(), keys.end(), *lastRead);
+        if (own == keys.end()) return std::nullopt;  // on the right-most leaf
+        if (*own > *lastRead) return *own == kLastId ? std::nullopt : std::optional<qint64>(*own + 1);
+        const auto failed = own + 1;
+        if (failed == keys.end() || *failed == kLastId) return std::nullopt;
+        return *failed + 1;
+    }
+    const auto failed = std::lower_bound(keys.begin(), keys.end(), from);
+    if (failed == keys.end() || *failed == kLastId) return std::nullopt;
+    return *failed + 1;
+}
+
+// The IDs that read, in order, a run at a time: each run read by one statement, from the
+// smallest ID or from where the last one failed, of at most kRunLength IDs (so that its rows,
+// read right after, find its pages still in the engine's cache).
+constexpr qint64 kRunLength = 1000;
+
+class ReadableRuns {
+public:
+    ReadableRuns(platform::Database &db, qint64 from) : db_(db), from_(from) {}
+    // The next run; empty once the table's end is reached.
+    std::vector<qint64> next() {
+        std::vector<qint64> run;
+        while (from_ && run.empty()) {
+            bool ended = false;
+            try {
+                platform::Statement st =
+                    db_.prepare(QStringLiteral("SELECT ID FROM Verbaro WHERE ID >= ? ORDER BY ID LIMIT ?"));
+                st.bind(1, *from_);
+                st.bind(2, kRunLength);
+                bool looped = false;
+                while (st.step()) {
+                    const qint64 id = st.int64(0);
+                    // A tree that leads back into itself gives the same IDs again: a damage.
+                    if ((!run.empty() && id <= run.back()) || (last_ && id <= *last_)) {
+                        looped = true;
+                        break;
+                    }
+                    run.push_back(id);
+                }
+                db_.checkPagesRead();  // a refused page reads as an empty one
+                ended = !looped;
+            } catch (const platform::DatabaseError &e) {
+                if (!e.isDamage()) throw;
+            }
+            if (!run.empty()) last_ = run.back();
+            if (ended) {
+                if (qint64(run.size()) < kRunLength || *last_ == kLastId)
+                    from_.reset();  // the table's end
+                else
+                    from_ = *last_ + 1;
+                break;
+            }
+            goOnPastDamage(run.empty() ? std::nullopt : std::optional<qint64>(run.back()));
+        }
+        return run;
+    }
+
+private:
+    // After a read that failed: `lastRead` the last ID it gave (nullopt: none from from_).
+    void goOnPastDamage(std::optional<qint64> lastRead) {
+        if (!keys_) keys_ = tableTreeKeys(db_);
+        if (lastRead) {
+            const auto own = std::lower_bound(keys_->begin(), keys_->end(), *lastRead);
+            onLeaf_.clear();
+            if (own == keys_->end() || *own > *lastRead) onLeaf_ = leafIdsAbove(db_, *lastRead);
+            std::reverse(onLeaf_.begin(), onLeaf_.end());
+        }
+        if (!onLeaf_.empty()) {
+            from_ = onLeaf_.back();
+            onLeaf_.pop_back();
+            return;
+        }
+        from_ = readableAgainFrom(*keys_, *from_, lastRead);
+    }
+
+    platform::Database &db_;
+    std::optional<qint64> from_;
+    std::optional<qint64> last_;               // the last ID read
+    std::optional<std::vector<qint64>> keys_;  // read at the first damage met
+    // The IDs the cells of the leaf where a read failed name past the last ID read: each is read
+    // from before the leaf is left (its cells may still be found by their IDs).
+    std::vector<qint64> onLeaf_;
 };
 
-Probe probe(platform::Database &db, qint64 from) {
+QString headwordOf(platform::Database &db, qint64 id) {
+    // Its headword lies before the definition in the row, and may still read.
     try {
-        platform::Statement st =
-            db.prepare(QStringLiteral("SELECT ID FROM Verbaro WHERE ID >= ? ORDER BY ID LIMIT 1"));
-        st.bind(1, from);
-        if (stepWhole(db, st)) return {false, st.int64(0)};
-        return {};
+        return db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {id}).toString();
     } catch (const platform::DatabaseError &e) {
         if (!e.isDamage()) throw;
     }
-    return {true, std::nullopt};
-}
-
-// The lowest ID past `failed` from which the IDs read again (nullopt: none do): further IDs at
-// distances growing sixteenfold until one reads (each failed read costs the connection's key
-// derivation: to the last ID in about 16 reads), then back by halves to the first that reads.
-// A probe past the table's end reads too: the rows between the damage and that end are found
-// on the way back.
-std::optional<qint64> readableAgainAfter(platform::Database &db, qint64 failed) {
-    qint64 lo = failed;  // reading from it fails
-    qint64 distance = 1;
-    qint64 hi = 0;
-    Probe atHi;
-    for (;;) {
-        if (lo == kLastId) return std::nullopt;
-        hi = lo > kLastId - distance ? kLastId : lo + distance;
-        atHi = probe(db, hi);
-        if (!atHi.damaged) break;
-        lo = hi;
-        distance = distance <= kLastId / 16 ? distance * 16 : kLastId;
-    }
-    while (hi - lo > 1) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        const Probe p = probe(db, mid);
-        if (p.damaged) {
-            lo = mid;
-        } else {
-            hi = mid;
-            atHi = p;
-        }
-    }
-    if (!atHi.first) return std::nullopt;  // the end of the table, no row past the damage
-    return hi;
+    return {};
 }
 
 }  // namespace
 
 std::vector<qint64> readableIds(platform::Database &db) {
     std::vector<qint64> ids;
-    std::optional<qint64> from = std::numeric_limits<qint64>::min();
-    while (from) {
-        try {
-            platform::Statement st =
-                db.prepare(QStringLiteral("SELECT ID FROM Verbaro WHERE ID >= ? ORDER BY ID"));
-            st.bind(1, *from);
-            bool more = false;
-            while (st.step()) {
-                const qint64 id = st.int64(0);
-                // A tree that leads back into itself gives the same IDs again: read from the
-                // next one on.
-                if (!ids.empty() && id <= ids.back()) {
-                    more = true;
-                    break;
-                }
-                ids.push_back(id);
-            }
-            db.checkPagesRead();  // a refused page reads as an empty one: its IDs are skipped
-            if (!more) return ids;
-        } catch (const platform::DatabaseError &e) {
-            if (!e.isDamage()) throw;
-        }
-        // IDs below the first of the table's pages that reads are none of the program's (they
-        // begin at 1): a first page that fails is skipped from there.
-        const qint64 failed = ids.empty() ? std::max<qint64>(*from, 0) : ids.back();
-        if (failed == kLastId) return ids;
-        from = readableAgainAfter(db, failed);
-    }
+    ReadableRuns runs(db, kFirstId);
+    for (std::vector<qint64> run = runs.next(); !run.empty(); run = runs.next())
+        ids.insert(ids.end(), run.begin(), run.end());
     return ids;
 }
 
-bool readDamagedTable(platform::Database &db, const std::function<bool(qint64 id)> &readRow,
-                      const std::function<void(qint64 id, const QString &headword)> &unreadable) {
-    for (const qint64 id : readableIds(db)) {
-        try {
-            if (!readRow(id)) return false;
-            continue;
-        } catch (const platform::DatabaseError &e) {
-            if (!e.isDamage()) throw;
-        }
-        // Its headword lies before the definition in the row, and may still read.
-        QString headword;
-        try {
-            headword = db.scalar(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ?"), {id}).toString();
-        } catch (const platform::DatabaseError &e) {
-            if (!e.isDamage()) throw;
-        }
-        if (unreadable) unreadable(id, headword);
-    }
-    return true;
+QString rowsOfRange() {
+    // The limit ends the reading on the range's last row: without it the engine steps on to the
+    // next row to see that it lies past the range, into the next page.
+    return QStringLiteral("(SELECT * FROM Verbaro WHERE ID >= ? AND ID <= ? ORDER BY ID LIMIT ?) AS Verbaro");
 }
 
-bool stepWhole(platform::Database &db, platform::Statement &st) {
-    const bool row = st.step();
-    db.checkPagesRead();
-    return row;
+void bindRange(platform::Statement &st, int before, const IdRange &range) {
+    st.bind(before + 1, range.first());
+    st.bind(before + 2, range.last());
+    st.bind(before + 3, qint64(range.ids.size()));
+}
+
+bool readDamagedTable(platform::Database &db, const DamagedTableReading &reading, qint64 from) {
+    ReadableRuns runs(db, from);
+    for (std::vector<qint64> run = runs.next(); !run.empty(); run = runs.next()) {
+        // Spans of the run still to read, the next one last.
+        std::vector<std::pair<std::size_t, std::size_t>> pending{{0, run.size()}};
+        while (!pending.empty()) {
+            const auto [begin, end] = pending.back();
+            pending.pop_back();
+            const IdRange range{std::span<const qint64>(run).subspan(begin, end - begin)};
+            try {
+                if (!reading.readRange(range)) return false;
+                db.checkPagesRead();  // a refused page reads as zeros, without an error
+                continue;
+            } catch (const platform::DatabaseError &e) {
+                if (!e.isDamage()) throw;
+            }
+            if (reading.dropRange) reading.dropRange();
+            if (end - begin == 1) {
+                if (reading.unreadable) reading.unreadable(run[begin], headwordOf(db, run[begin]));
+                continue;
+            }
+            const std::size_t middle = begin + (end - begin) / 2;
+            pending.push_back({middle, end});
+            pending.push_back({begin, middle});
+        }
+    }
+    return true;
 }
 
 QString unreadableEntryName(qint64 id, const QString &headword) {

@@ -1,10 +1,14 @@
 #pragma once
 // The reading of the entry table of a damaged file, so that a damaged page costs only the rows
-// it holds: the IDs are read by ranges from the last one read, a range that fails is skipped by
-// probing further IDs (one bad leaf costs its own rows, a loop in the tree ends), then each row
-// is read by its ID.
+// it holds: the IDs are read in order from the smallest, by runs of at most a thousand; where a
+// read fails, the keys of the tree's interior pages tell where the damaged leaf (or subtree)
+// ends, and the reading goes on from there. The rows of each run are read right after it, with
+// one statement, the cipher checked once; a run that meets a refused page is read again by
+// halves, down to the row.
 #include <QString>
 #include <functional>
+#include <limits>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -18,17 +22,36 @@ namespace dico {
 // platform::DatabaseError for a failure that is not damage.
 std::vector<qint64> readableIds(platform::Database &db);
 
-// Each row of the entry table of a damaged file, in ID order: `readRow(id)` reads the row (a
-// damaged page throws the engine's damage) and gives false to stop the reading; a row whose
-// ID is known but which cannot be read is handed to `unreadable(id, headword)`, with its
-// headword where that still reads (else empty). Gives false when `readRow` stopped it. Throws
-// platform::DatabaseError for a failure that is not damage.
-bool readDamagedTable(platform::Database &db, const std::function<bool(qint64 id)> &readRow,
-                      const std::function<void(qint64 id, const QString &headword)> &unreadable);
+// IDs that read, in increasing order, to be read with one statement.
+struct IdRange {
+    std::span<const qint64> ids;
+    qint64 first() const { return ids.front(); }
+    qint64 last() const { return ids.back(); }
+};
 
-// Steps the statement (a row read in a damaged file): true when it gave a row. Throws the
-// damage when a page it read was refused, though it ended without an error.
-bool stepWhole(platform::Database &db, platform::Statement &st);
+// The rows of a range, in place of the entry table in a statement: "(...) AS Verbaro", with
+// three values bound by bindRange. Its reading ends on the range's last row, never stepping
+// past it into the next (damaged) page.
+QString rowsOfRange();
+// Binds the range's values after `before` values already bound.
+void bindRange(platform::Statement &st, int before, const IdRange &range);
+
+struct DamagedTableReading {
+    // Reads the rows of the range with one statement (a damaged page throws the engine's
+    // damage); false stops the reading.
+    std::function<bool(const IdRange &range)> readRange;
+    // Forgets what the last readRange gave: a page it read was refused, its values not the file's.
+    std::function<void()> dropRange;
+    // A row whose ID is known but which cannot be read, with its headword where that still
+    // reads (else empty).
+    std::function<void(qint64 id, const QString &headword)> unreadable;
+};
+
+// Each row of the entry table of a damaged file from ID `from` on, in ID order, through
+// `reading`. Gives false when readRange stopped it. Throws platform::DatabaseError for a failure
+// that is not damage.
+bool readDamagedTable(platform::Database &db, const DamagedTableReading &reading,
+                      qint64 from = std::numeric_limits<qint64>::min());
 
 // The name an unreadable entry is told by: its headword, else "#" and its ID.
 QString unreadableEntryName(qint64 id, const QString &headword);

@@ -206,29 +206,35 @@ Listing readListing(platform::Statement &st, const QString &prefix, bool editorM
     return listing;
 }
 
-// A damaged file: each row that can be read by its ID through the same statement; the rows it
-// lists are then listed together, in its order, and those that cannot be read are left out.
-// Where a row read alone reads but not with the others (the engine reading a damaged page of
-// it only then), the rows are listed as read alone, by ID.
+// A damaged file: the rows that can be read, by runs of IDs through the same statement; the
+// rows it lists are then listed together, in its order, and those that cannot be read are left
+// out. Where a row read with its run reads but not with the others (the engine reading a
+// damaged page of it only then), the rows are listed as read by runs, by ID.
 Listing queryReadableRows(platform::Database &db, const QString &prefix, const ListClause &clause,
                           bool editorMode) {
-    const QString one =
-        listStatementOver(QStringLiteral("(SELECT * FROM Verbaro WHERE ID = ?) AS Verbaro"), prefix, clause);
+    const QString ofRange = listStatementOver(rowsOfRange(), prefix, clause);
     QStringList readable;
+    qsizetype readableBefore = 0;
     Listing alone;
-    readDamagedTable(db,
-                     [&](qint64 id) {
-                         platform::Statement st = db.prepare(one);
-                         st.bind(1, id);
-                         bindList(st, 1, prefix, clause);
-                         Listing row = readListing(st, prefix, editorMode);
-                         db.checkPagesRead();
-                         readable << QString::number(id);
-                         alone.propertiesRowListed = alone.propertiesRowListed || row.propertiesRowListed;
-                         for (Row &r : row.rows) alone.rows.push_back(std::move(r));
-                         return true;
-                     },
-                     {});
+    std::size_t rowsBefore = 0;
+    DamagedTableReading reading;
+    reading.readRange = [&](const IdRange &range) {
+        readableBefore = readable.size();
+        rowsBefore = alone.rows.size();
+        platform::Statement st = db.prepare(ofRange);
+        bindRange(st, 0, range);
+        bindList(st, 3, prefix, clause);
+        Listing rows = readListing(st, prefix, editorMode);
+        for (const qint64 id : range.ids) readable << QString::number(id);
+        alone.propertiesRowListed = alone.propertiesRowListed || rows.propertiesRowListed;
+        for (Row &r : rows.rows) alone.rows.push_back(std::move(r));
+        return true;
+    };
+    reading.dropRange = [&] {
+        readable.resize(readableBefore);
+        alone.rows.resize(rowsBefore);
+    };
+    readDamagedTable(db, reading);
     try {
         platform::Statement st = db.prepare(listStatementOver(
             // Each row by its ID (the IDs drive the join), never a scan of the table.

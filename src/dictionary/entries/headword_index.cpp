@@ -8,18 +8,23 @@
 #include <cstring>
 #include <new>
 
-#include "dictionary/entries/damaged_table.h"
 #include "dictionary/entries/sqlite_text.h"
 #include "platform/database.h"
 
 namespace dico {
 
+#define VERBARO_LIST_COLUMNS "SELECT ID, mot, mot_ascii, tag, visible FROM "
+const char kHeadwordColumns[] = VERBARO_LIST_COLUMNS;
+
 namespace {
 
 using Column = HeadwordTest::Column;
 
-const char kReadAll[] = "SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro";
-const char kReadOne[] = "SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro WHERE ID = ?";
+const char kReadAll[] = VERBARO_LIST_COLUMNS "Verbaro";
+const char kReadOne[] = VERBARO_LIST_COLUMNS "Verbaro WHERE ID = ?";
+#undef VERBARO_LIST_COLUMNS
+// The rows read between two checks that the cipher refused no page.
+constexpr HeadwordStore::Slot kRowsBetweenChecks = 4096;
 
 // A listing keeps at most 1 / kFewDivisor of the rows as a list to sort; more are marked in
 // bits and taken by walking the order, which costs about as much as sorting that many. The
@@ -364,6 +369,16 @@ HeadwordStore::Span HeadwordStore::append(QByteArrayView bytes) {
     return span;
 }
 
+void HeadwordStore::truncate(Slot rows, qsizetype textSize) {
+    ids_.resize(rows);
+    tags_.resize(rows);
+    texts_.resize(rows);
+    flags_.resize(rows);
+    text_.truncate(textSize);
+    std::erase_if(oddVisible_, [&](Slot s) { return s >= rows; });
+    std::erase_if(unreadable_, [&](Slot s) { return s >= rows; });
+}
+
 void HeadwordStore::setOddVisible(Slot s, bool odd) {
     const auto at = std::lower_bound(oddVisible_.begin(), oddVisible_.end(), s);
     const bool listed = at != oddVisible_.end() && *at == s;
@@ -490,6 +505,10 @@ bool HeadwordIndex::load(platform::Database &db) {
             roomMadeForRows_ = 0;
         }
     }
+    // The rows read before the cipher was last seen to have refused no page are the file's: a
+    // damaged file's reading keeps them and goes on after them.
+    Slot checked = 0;
+    qsizetype checkedText = 0;
     try {
         platform::Statement st = db.prepare(QString::fromLatin1(kReadAll));
         while (st.step()) {
@@ -502,59 +521,21 @@ bool HeadwordIndex::load(platform::Database &db) {
                 store_ = std::make_shared<HeadwordStore>();
                 return false;
             }
+            // A tree that leads back into itself gives the same IDs again: a damage.
+            if (s > 0 && store.ids_[s] <= store.ids_[s - 1])
+                throw platform::DatabaseError(QStringLiteral("the entry table's tree leads back into itself"),
+                                              11, true);
+            if ((s + 1) % kRowsBetweenChecks == 0) {
+                db.checkPagesRead();
+                checked = s + 1;
+                checkedText = store.text_.size();
+            }
         }
         db.checkPagesRead();
     } catch (const platform::DatabaseError &e) {
         if (!e.isDamage()) throw;
+        store.truncate(checked, checkedText);
         return loadRowByRow(db);
-    }
-    finishLoad(db);
-    return true;
-}
-
-bool HeadwordIndex::loadRowByRow(platform::Database &db) {
-    resetStore();
-    bytewiseEquality_ = false;  // a damaged file: its lookups are left to the statements
-    HeadwordStore &store = *store_;
-    const auto newSlot = [&](qint64 id) {
-        const Slot s = Slot(store.ids_.size());
-        store.ids_.push_back(id);
-        store.tags_.push_back(0);
-        store.texts_.emplace_back();
-        store.flags_.push_back(0);
-        return s;
-    };
-    bool kept = true;
-    std::optional<Slot> failed;  // the slot of a row whose reading failed halfway
-    readDamagedTable(
-        db,
-        [&](qint64 id) {
-            platform::Statement st = db.prepare(QString::fromLatin1(kReadOne));
-            st.bind(1, id);
-            if (!stepWhole(db, st)) return true;
-            failed = newSlot(id);
-            if (!readRow(st, *failed)) {
-                kept = false;  // a value the list does not keep: the listings run their SQL
-                return false;
-            }
-            failed.reset();
-            return true;
-        },
-        [&](qint64 id, const QString &headword) {
-            const Slot s = failed ? *failed : newSlot(id);
-            failed.reset();
-            store.texts_[s] = {};
-            store.tags_[s] = 0;
-            const QByteArray mot = headword.toUtf8();
-            store.texts_[s].mot = store.append(mot);
-            store.texts_[s].key = store.append(mot);
-            store.flags_[s] = HeadwordStore::kVisible | HeadwordStore::kTagNull;
-            store.unreadable_.push_back(s);
-            unreadableRows_.push_back({id, headword});
-        });
-    if (!kept) {
-        store_ = std::make_shared<HeadwordStore>();
-        return false;
     }
     finishLoad(db);
     return true;

@@ -18,6 +18,9 @@
 
 namespace dico {
 
+// The start of the statements that read the list's columns of rows: "SELECT ... FROM ".
+extern const char kHeadwordColumns[];
+
 // The columns, one array each, the texts in one block of UTF-8 bytes. A row keeps its slot
 // for the store's life; a deleted row's slot stays, marked dead.
 class HeadwordStore {
@@ -74,6 +77,8 @@ private:
     QByteArrayView view(Span s) const { return QByteArrayView(text_.constData() + s.offset, s.size); }
     Span append(QByteArrayView bytes);
     void setOddVisible(Slot s, bool odd);
+    // Forgets the rows from slot `rows` on, their texts from `textSize` on.
+    void truncate(Slot rows, qsizetype textSize);
 
     std::vector<qint64> ids_;
     std::vector<qint64> tags_;
@@ -139,8 +144,9 @@ private:
     class SlotBits;
     HeadwordIndex() = default;
     bool load(platform::Database &db);
-    // The reading of a damaged file: the IDs (which need no row's payload), then each row by its
-    // ID; a row that cannot be read is kept as unreadable.
+    // The reading of a damaged file after the rows the store holds (a reading of the whole table
+    // kept them): the readable IDs by runs, then the rows of each run; a row that cannot be read
+    // is kept as unreadable.
     bool loadRowByRow(platform::Database &db);
     void resetStore();
     void finishLoad(platform::Database &db);

@@ -21,11 +21,6 @@ using testsupport::Damage;
 
 class DamagedTable : public testsupport::DictionaryTest, public ::testing::WithParamInterface<Damage> {};
 
-QList<qint64> sorted(QList<qint64> ids) {
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
-
 TEST_P(DamagedTable, EveryReaderGivesBackTheRowsTheEngineReadsOneByOne) {
     const Damage damage = GetParam();
     const QString path = testsupport::makeDamagedCopy(damage, dir.path(), QStringLiteral("Lexique.dico"));
@@ -37,14 +32,9 @@ TEST_P(DamagedTable, EveryReaderGivesBackTheRowsTheEngineReadsOneByOne) {
     platform::Database &db = *app.DB;
 
     // The headword list: every row that reads, and marked, every row whose ID alone reads.
-    const dico::ListedRows listed =
-        dico::listRows(db, QString(), dico::wholeListClause(dico::defaultClause()), true);
-    ASSERT_TRUE(listed.fromMemory());
-    QList<qint64> read, marked;
-    for (const quint32 slot : listed.memory.listed)
-        (listed.memory.store->unreadable(slot) ? marked : read) << listed.memory.store->id(slot);
-    EXPECT_EQ(sorted(read), engine.whole);
-    EXPECT_EQ(sorted(marked), engine.idOnly);
+    const testsupport::ListedIds listed = testsupport::listedIds(db);
+    EXPECT_EQ(listed.read, engine.whole);
+    EXPECT_EQ(listed.marked, engine.idOnly);
     dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index->unreadableRows().size(), size_t(engine.idOnly.size()));

@@ -1,0 +1,18 @@
+#pragma once
+// What the files of the connection (database*.cpp) share of the engine: the settings of every
+// engine connection, the hook that tells the row observer, the test of statements that write.
+#include <sqlite3.h>
+
+#include <QByteArray>
+
+namespace platform::engine {
+
+// The settings of every engine connection: a file's schema is its author's to write.
+int applySafeguards(sqlite3 *db);
+void rowChangedHook(void *observer, int, const char *, const char *table, sqlite3_int64 rowid);
+// Whether any of the statements of `sql` writes; one that does not compile counts as a write.
+bool writesAny(sqlite3 *db, const QByteArray &sql);
+// Counts the engine's steps while a work bound is set, in steps of kStepsPerCall.
+constexpr int kStepsPerCall = 100;
+
+}  // namespace platform::engine
