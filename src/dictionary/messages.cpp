@@ -68,15 +68,29 @@ BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int h
 }
 
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height,
-                         const QString &statement) {
+                         const QString &statement, HeldWork work) {
     if (error.isDamage()) return damagedDictionaryBox(app, app.DicoPathName);
-    if (error.isBusy()) return dictionaryBusyBox(app, app.DicoPathName);
+    if (error.isBusy()) return dictionaryBusyBox(app, app.DicoPathName, work);
     return databaseErrorBox(
         app, statement.isEmpty() ? error.message() : error.message() + kLineEnd + statement, height);
 }
 
-BoxText dictionaryBusyBox(const Verbaro &app, const QString &path) {
-    return {app.Msg_ErreurDB, app.Msg_DicoOccupe + kLineEnd + fileLine(app, path), 0, 240};
+BoxText dictionaryBusyBox(const Verbaro &app, const QString &path, HeldWork work) {
+    const QString *words = &app.Msg_DicoOccupe;
+    switch (work) {
+        case HeldWork::Save:
+            break;
+        case HeldWork::Change:
+            words = &app.Msg_DicoOccupeRienChange;
+            break;
+        case HeldWork::Copy:
+            words = &app.Msg_DicoOccupeAucuneCopie;
+            break;
+        case HeldWork::Import:
+            words = &app.Msg_DicoOccupeImport;
+            break;
+    }
+    return {app.Msg_ErreurDB, *words + kLineEnd + fileLine(app, path), 0, 240};
 }
 
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path) {
@@ -221,6 +235,7 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
         case R::Success:
             return {title, app.Msg_CopieReussie + kLineEnd + fileLine(app, outcome.copyPath), 0, 210};
         case R::CopyFailed: {
+            if (outcome.heldElsewhere) return dictionaryBusyBox(app, app.DicoPathName, HeldWork::Copy);
             // What could not be copied and why: the disk, a picture that cannot be read.
             QString message = app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie;
             if (!outcome.error.isEmpty() || !outcome.failedItem.isEmpty())

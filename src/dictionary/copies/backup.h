@@ -124,6 +124,8 @@ struct BackupOutcome {
     QString error;        // CopyFailed: the system's reason, when one is known
     QString failedItem;   // CopyFailed: the item that could not be copied (native)
     QString newestWhole;  // Damaged: the newest backup copy that reads whole (its name; empty: none)
+    // CopyFailed: another program held the dictionary longer than a statement waits.
+    bool heldElsewhere = false;
     bool ok() const { return result == Result::Success; }
 };
 

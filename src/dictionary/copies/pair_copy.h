@@ -46,6 +46,8 @@ struct PairCopyOutcome {
     qint64 errorCode = 0;  // FileFailed: the file-system error code (platform/file_errors.h)
     QString error;         // the system's reason of the failure, when one is known
     QString path;          // the item the failure concerns (native), by the name it was to have
+    // FileFailed: another program held the dictionary longer than a statement waits.
+    bool heldElsewhere = false;
 };
 
 // Copies the open dictionary (copyDictionaryFile: under a read lock) to `target`, and the folder

@@ -197,7 +197,8 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     OpenedDictionary opened;
     try {
         const QWidget *main = FindMainWindow();
-        opened = installDictionary(app, path, std::move(connection), screenPlaces(), main ? main->size() : QSize());
+        opened = installDictionary(app, path, std::move(connection), screenPlaces(),
+                                   main ? main->size() : QSize());
     } catch (const platform::DatabaseError &e) {
         app.DB.reset();
         call(window.noDico);
@@ -308,7 +309,10 @@ bool ModifieLeDico(const PropertiesRowEdit &edit, const DictionaryWindowHooks &w
     showCursor(true);
     const RewriteOutcome out = rewritePropertiesRow(app, edit);
     if (!out.ok) {
-        show(databaseErrorBox(app, out.error));
+        // The window stays open with the user's changes: a hold of another program is told
+        // as for a save.
+        showCursor(false);
+        show(databaseErrorBox(app, platform::DatabaseError(out.error, out.code), 210, {}, HeldWork::Save));
         return false;
     }
     if (out.usageRights == BlobWrite::WriteError) show(usageRightsErrorBox(app));

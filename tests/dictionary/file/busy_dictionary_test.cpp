@@ -144,7 +144,7 @@ TEST_F(BusyDictionary, AReadThatOutlastsTheWaitIsToldInPlainWordsAndTheSaveIsDon
         ASSERT_FALSE(out.stored());
         const platform::DatabaseError error(out.detail, out.code);
         EXPECT_TRUE(error.isBusy()) << out.code;
-        const dico::BoxText box = dico::databaseErrorBox(app, error);
+        const dico::BoxText box = dico::databaseErrorBox(app, error, 210, {}, dico::HeldWork::Save);
         EXPECT_TRUE(box.message.contains(app.Msg_DicoOccupe)) << box.message.toStdString();
         EXPECT_FALSE(box.message.contains(out.detail)) << "the engine's words";
         EXPECT_EQ(reader.heard(), 'w');
