@@ -123,6 +123,10 @@ TEST_F(HeldDictionaryWindow, AHoldThatEndsDuringTheWaitIsWaitedForAndNoBusyBoxSh
         for (const QString &m : answers.messages)
             EXPECT_FALSE(m.startsWith(app.Msg_ErreurDB)) << m.toStdString();
         EXPECT_TRUE(c.done());
+        if (c.run == &frmmain::_MISauverSous_Action) {  // a whole dictionary's copy: its own title
+            ASSERT_EQ(answers.questions.size(), 1);
+            EXPECT_TRUE(answers.questions[0].startsWith(app.Msg_CopieReussie + QLatin1Char('|')));
+        }
         EXPECT_EQ(holder.finish(), 0) << "the other program's own write";
         QFile::remove(target());
         for (const QString &copy : QDir(backups.path()).entryList(QDir::Files))
