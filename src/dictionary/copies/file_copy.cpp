@@ -106,8 +106,7 @@ qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailu
         app.DB && app.DB->isOpen() && isSameFile(app.DB->path(), dicoPath) ? app.DB.get() : nullptr;
     // The database's pages only: whatever lies past its last page is no part of it.
     const auto copy = [&](std::optional<qint64> length) -> qint64 {
-        const platform::FileFailure copied =
-            copyDatabaseBytes(dicoPath, dest, length.value_or(-1), nullptr, kept);
+        const platform::FileFailure copied = copyDatabaseBytes(dicoPath, dest, length.value_or(-1), nullptr, kept);
         if (failure) *failure = copied;
         if (!copied) return platform::kNoFileError;
         return platform::fileErrorCode(copied.error.value(), QFileInfo::exists(dicoPath) ? dest : dicoPath);

@@ -197,8 +197,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     OpenedDictionary opened;
     try {
         const QWidget *main = FindMainWindow();
-        opened = installDictionary(app, path, std::move(connection), screenPlaces(),
-                                   main ? main->size() : QSize());
+        opened = installDictionary(app, path, std::move(connection), screenPlaces(), main ? main->size() : QSize());
     } catch (const platform::DatabaseError &e) {
         app.DB.reset();
         call(window.noDico);
@@ -311,7 +310,6 @@ bool ModifieLeDico(const PropertiesRowEdit &edit, const DictionaryWindowHooks &w
     if (!out.ok) {
         // The window stays open with the user's changes: a hold of another program is told
         // as for a save.
-        showCursor(false);
         show(databaseErrorBox(app, platform::DatabaseError(out.error, out.code), 210, {}, HeldWork::Save));
         return false;
     }
