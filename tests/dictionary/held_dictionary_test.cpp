@@ -37,14 +37,24 @@ protected:
     void SetUp() override {
         WaitWatch::install();  // before the dictionary's connection opens
         i18n::SwitchLanguage(app, 2);
-        path = testsupport::makeDictionary(dir.path(), QStringLiteral("held.dico"),
-                                           {{QStringLiteral("alpha"), QStringLiteral("<p>a</p>"), {}, {}},
-                                            {QStringLiteral("beta"), QStringLiteral("<p>b</p>"), {}, {}}});
-        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        openOwnDictionary(dir);
         app.BackupPath = QDir(dir.path()).filePath(QStringLiteral("copies")) + QLatin1Char('/');
         QDir().mkpath(app.BackupPath);
     }
     void TearDown() override { WaitWatch::onWait({}); }
+
+    // Each command meets the hold on a dictionary of its own, which the other program's write
+    // leaves as the last thing done to it.
+    void openOwnDictionary(const testsupport::TempFolder &folder) {
+        path = testsupport::makeDictionary(folder.path(), QStringLiteral("own.dico"),
+                                           {{QStringLiteral("alpha"), QStringLiteral("<p>a</p>"), {}, {}},
+                                            {QStringLiteral("beta"), QStringLiteral("<p>b</p>"), {}, {}}});
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+    }
+    void removeCopies() {
+        QFile::remove(saveAsTarget());
+        for (const QString &copy : copies()) QFile::remove(QDir(app.BackupPath).filePath(copy));
+    }
 
     QStringList rows() {
         QStringList out;
@@ -131,6 +141,8 @@ protected:
 TEST_F(HeldDictionary, AHoldLongerThanTheWaitChangesNothingAndIsToldInTheCommandsOwnWords) {
     for (const Command &c : commands()) {
         SCOPED_TRACE(c.name);
+        testsupport::TempFolder fresh;
+        openOwnDictionary(fresh);
         const QStringList before = rows();
         const QStringList copiesBefore = copies();
         app.DB->setBusyWait(20);  // the hold below lasts until the command has ended, whatever the wait
@@ -152,22 +164,16 @@ TEST_F(HeldDictionary, AHoldLongerThanTheWaitChangesNothingAndIsToldInTheCommand
                   (before + QStringList{LockHolder::childHeadword() + QStringLiteral("||")})
                       .join(QLatin1Char('\n'))
                       .toStdString());
-        app.DB->execute(QStringLiteral("DELETE FROM Verbaro WHERE mot = ?"), {LockHolder::childHeadword()});
     }
 }
 
 TEST_F(HeldDictionary, AHoldThatEndsDuringTheWaitIsWaitedForAndTheWorkIsDone) {
     for (const Command &c : commands()) {
         SCOPED_TRACE(c.name);
-        testsupport::TempFolder fresh;  // each command on a dictionary of its own
-        const QString own =
-            testsupport::makeDictionary(fresh.path(), QStringLiteral("own.dico"),
-                                        {{QStringLiteral("alpha"), QStringLiteral("<p>a</p>"), {}, {}},
-                                         {QStringLiteral("beta"), QStringLiteral("<p>b</p>"), {}, {}}});
-        ASSERT_TRUE(testsupport::openDictionary(app, own));
-        path = own;
+        testsupport::TempFolder fresh;
+        openOwnDictionary(fresh);
         app.DB->setBusyWait(24 * 3600 * 1000);  // no machine's load outlasts it
-        LockHolder holder(own, dico::keyText(app));
+        LockHolder holder(path, dico::keyText(app));
         ASSERT_TRUE(holder.holds());
         // The other program lets go once the command is seen waiting for it.
         WaitWatch::onWait([&] { holder.tellToLetGo(); });
@@ -179,8 +185,7 @@ TEST_F(HeldDictionary, AHoldThatEndsDuringTheWaitIsWaitedForAndTheWorkIsDone) {
         EXPECT_TRUE(ran.box.message.isEmpty()) << ran.box.message.toStdString();
         EXPECT_TRUE(c.workDone());
         EXPECT_EQ(holder.finish(), 0) << "the other program's own write";
-        QFile::remove(saveAsTarget());
-        for (const QString &copy : copies()) QFile::remove(QDir(app.BackupPath).filePath(copy));
+        removeCopies();
     }
 }
 
