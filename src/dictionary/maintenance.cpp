@@ -33,15 +33,28 @@ int deleteEntriesByPrefix(platform::Database &db, const QString &prefix) {
     return deleted;
 }
 
+platform::DatabaseError MaintenanceOutcome::failure() const { return platform::DatabaseError(error, code); }
+
+namespace {
+
+void noteFailure(MaintenanceOutcome &out, const platform::DatabaseError &e) {
+    out.error = e.message();
+    out.code = e.code();
+}
+
+}  // namespace
+
 MaintenanceOutcome emptyDictionary(platform::Database &db) {
     MaintenanceOutcome out;
     try {
+        platform::Transaction transaction(db);
         db.execute(QStringLiteral("Delete from Verbaro WHERE ID <> 1"), QVariantList{});
+        db.execute(QStringLiteral("ANALYZE;"));
+        transaction.commit();
         out.changed = true;
         db.execute(QStringLiteral("VACUUM;"));
-        db.execute(QStringLiteral("ANALYZE;"));
     } catch (const platform::DatabaseError &e) {
-        out.error = e.message();
+        if (!out.changed || !e.isBusy()) noteFailure(out, e);
     }
     return out;
 }
@@ -49,10 +62,10 @@ MaintenanceOutcome emptyDictionary(platform::Database &db) {
 MaintenanceOutcome optimiseDictionary(platform::Database &db) {
     MaintenanceOutcome out;
     try {
-        db.execute(QStringLiteral("VACUUM;"));
         db.execute(QStringLiteral("ANALYZE;"));
+        db.execute(QStringLiteral("VACUUM;"));
     } catch (const platform::DatabaseError &e) {
-        out.error = e.message();
+        noteFailure(out, e);
     }
     return out;
 }

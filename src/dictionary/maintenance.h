@@ -4,11 +4,9 @@
 // copies/backup.h, saving under another name in copies/save_as.h.)
 #include <QString>
 
-class Verbaro;
+#include "platform/database.h"
 
-namespace platform {
-class Database;
-}
+class Verbaro;
 
 namespace dico {
 
@@ -24,14 +22,22 @@ int deleteEntriesByPrefix(platform::Database &db, const QString &prefix);
 struct MaintenanceOutcome {
     bool changed = false;  // entries were deleted
     QString error;         // the engine's message of the first failure
+    int code = 0;          // the engine's code of that failure (platform::DatabaseError::code)
     bool ok() const { return error.isEmpty(); }
+    // The first failure, as the engine gave it.
+    platform::DatabaseError failure() const;
 };
 
-// Deletes every entry but the properties row, then compacts the file and refreshes the
-// statistics. `changed` tells whether the deletion ran, even when a later step failed.
+// Deletes every entry but the properties row and refreshes the statistics in one transaction,
+// which first takes the file's write lock: another program's hold that outlasts the wait
+// changes nothing. Then compacts the file; a compaction that another program's hold refused
+// once the deletion was committed leaves the file as large as it was and is no failure (an
+// optimisation compacts it later). `changed` tells whether the deletion was committed, even
+// when the compaction then failed.
 MaintenanceOutcome emptyDictionary(platform::Database &db);
 
-// Compacts the file ("VACUUM") and refreshes the query planner's statistics ("ANALYZE").
+// Refreshes the query planner's statistics ("ANALYZE") and compacts the file ("VACUUM"): one
+// refused by another program's hold leaves the entries as they were.
 MaintenanceOutcome optimiseDictionary(platform::Database &db);
 
 struct FileDeletion {

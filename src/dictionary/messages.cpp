@@ -70,20 +70,34 @@ BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int h
 }
 
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height,
-                         const QString &statement) {
+                         const QString &statement, HeldWork work) {
     // Read alone beside a journal left in place, the file may hold half of a change: the journal
     // is the reason, not damage.
     if (app.DB && !app.DB->leftJournal().isEmpty() &&
         (error.isDamage() || (error.code() & 0xff) == SQLITE_READONLY))
         return journalKeepsReadOnlyBox(app, app.DB->leftJournal());
     if (error.isDamage()) return damagedDictionaryBox(app, app.DicoPathName);
-    if (error.isBusy()) return dictionaryBusyBox(app, app.DicoPathName);
+    if (error.isBusy()) return dictionaryBusyBox(app, app.DicoPathName, work);
     return databaseErrorBox(
         app, statement.isEmpty() ? error.message() : error.message() + kLineEnd + statement, height);
 }
 
-BoxText dictionaryBusyBox(const Verbaro &app, const QString &path) {
-    return {app.Msg_ErreurDB, app.Msg_DicoOccupe + kLineEnd + fileLine(app, path), 0, 240};
+BoxText dictionaryBusyBox(const Verbaro &app, const QString &path, HeldWork work) {
+    const QString *words = &app.Msg_DicoOccupe;
+    switch (work) {
+        case HeldWork::Save:
+            break;
+        case HeldWork::Change:
+            words = &app.Msg_DicoOccupeRienChange;
+            break;
+        case HeldWork::Copy:
+            words = &app.Msg_DicoOccupeAucuneCopie;
+            break;
+        case HeldWork::Import:
+            words = &app.Msg_DicoOccupeImport;
+            break;
+    }
+    return {app.Msg_ErreurDB, *words + kLineEnd + fileLine(app, path), 0, 240};
 }
 
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path) {
@@ -234,6 +248,7 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
         case R::Success:
             return {title, app.Msg_CopieReussie + kLineEnd + fileLine(app, outcome.copyPath), 0, 210};
         case R::CopyFailed: {
+            if (outcome.heldElsewhere) return dictionaryBusyBox(app, app.DicoPathName, HeldWork::Copy);
             // What could not be copied and why: the disk, a picture that cannot be read.
             QString message = app.Msg_OperationImpossible + kLineEnd + app.Msg_ErreurCopie;
             if (outcome.sourceChanged)  // no fault of the disk: the copy's own words say what happened
@@ -319,7 +334,7 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
             }
             return {title, app.Msg_OperationReussie + QLatin1Char('.'), 1, 180};
         case R::Busy:
-            return dictionaryBusyBox(app, outcome.path);
+            return dictionaryBusyBox(app, outcome.path, HeldWork::Change);
         case R::LeftOver:
             return {title, app.Msg_RestaurationLaissee + kLineEnd + leftItemLines(app, outcome.left), 0, 300};
         case R::PicturesCopyFailed:

@@ -27,14 +27,22 @@ BoxText notAccessibleBox(const Verbaro &app, const QString &path);
 // The file does not open with the key (wrong key, not an encrypted database, not a database),
 // or any other database error: the engine's message under Msg_OperationImpossible.
 BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int height = 210);
+// What a command had under way when another program held the dictionary longer than a
+// statement waits: the words of its box say what was left undone.
+enum class HeldWork {
+    Save,    // the user's edit: nothing was saved, the edit is kept
+    Change,  // a change or a read of the dictionary: nothing was changed
+    Copy,    // a copy of the dictionary: no copy was made
+    Import,  // an import: it stopped there (what it wrote before stays)
+};
 // A database error told by the engine's code: a page that failed its check gives the damaged-file
-// box (of the open dictionary), any other error the engine's message, followed by the statement
-// that failed when one is given.
+// box (of the open dictionary), another program's hold the busy box for `work`, any other error
+// the engine's message, followed by the statement that failed when one is given.
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height = 210,
-                         const QString &statement = {});
-// Another program held the file `path` longer than a write waits: nothing was written, the
-// edit is kept.
-BoxText dictionaryBusyBox(const Verbaro &app, const QString &path);
+                         const QString &statement = {}, HeldWork work = HeldWork::Change);
+// Another program held the file `path` longer than a statement waits: the command's `work` was
+// left undone, in its own words.
+BoxText dictionaryBusyBox(const Verbaro &app, const QString &path, HeldWork work);
 // The file `path` is damaged (a page failed its check): a backup is to be restored.
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path);
 // The same, naming the entries that could not be read (their headwords, or "#ID" for one whose

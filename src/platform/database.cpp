@@ -208,6 +208,10 @@ int Database::countWork(void *database) {
     return 1;
 }
 
+void Database::setBusyWait(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
 void Database::setWorkBound(qint64 steps, const QString &reason) {
     if (!db_) return;
     workBound_ = steps;

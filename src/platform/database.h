@@ -169,6 +169,9 @@ public:
     void setConnectionSetup(std::function<void(Database &)> setup) { setup_ = std::move(setup); }
     // The statements of this connection that failed since it opened.
     int failedStatements() const { return failed_; }
+    // How long this connection's statements wait for another connection's lock on the file to
+    // go (every opening sets kBusyWaitMs).
+    void setBusyWait(int milliseconds);
 
     // Runs one or more statements without parameters.
     void execute(const QString &sql);

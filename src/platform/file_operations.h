@@ -178,6 +178,8 @@ TreeTally tallyTree(const QString &folder);
 struct FileFailure {
     std::error_code error;
     QString path;
+    // The database in the file was held by another connection longer than a statement waits.
+    bool heldElsewhere = false;
     explicit operator bool() const { return bool(error); }
     QString reason() const;  // the system's words
 };

@@ -28,6 +28,7 @@
 #include "platform/temp_folder.h"
 #include "properties/creerdico_fixture.h"
 #include "support/box_reader.h"
+#include "support/lock_holder.h"
 #include "support/modal_script.h"
 #include "support/prompt_answers.h"
 #include "support/wait_until.h"
@@ -109,6 +110,57 @@ TEST_F(CreerdicoDictionary, ModifyGoesOnlyToItsDictionaryWithTheRightsItHad) {
         delete w;
         app.DB.reset();
     }
+}
+
+// Another program holding the dictionary: past the wait Modify shows one box in a save's words
+// and the window stays open with the user's changes, the file and the options as they were (the
+// other program letting go meanwhile changes nothing); a hold that ends during the wait is
+// waited for and the changes are written.
+TEST_F(CreerdicoDictionary, ModifyMeetsAnotherProgramsHoldLikeASave) {
+    testsupport::WaitWatch::install();  // before the dictionary's connection opens
+    openAsEditor(QStringLiteral("held.dico"));
+    const QString path = folder.file(QStringLiteral("held.dico"));
+    const QString title = reread(QStringLiteral("held.dico")).Dico_Titre;
+    {
+        creerdico *w = open(false);
+        w->textField("TextFieldTitre")->setText(QStringLiteral("Titre voulu"));
+        const QStringList before = optionTexts(dico::DicoSettings::capture(app));
+        app.DB->setBusyWait(20);  // the hold lasts until Modify has ended, whatever the wait
+        testsupport::LockHolder holder(path, dico::keyText(app));
+        ASSERT_TRUE(holder.holds());
+        testsupport::BoxReader boxes;
+        pressModify(w);
+        app.DB->setBusyWait(platform::kBusyWaitMs);
+        ASSERT_TRUE(holder.letGo());
+        boxes.texts.removeAll(app.Msg_Hyperlink);  // the form's own notice
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(boxes.texts[0].startsWith(app.Msg_DicoOccupe)) << boxes.texts[0].toStdString();
+        EXPECT_EQ(openCreerdico(), w);
+        EXPECT_EQ(w->textField("TextFieldTitre")->text(), QStringLiteral("Titre voulu"));
+        EXPECT_EQ(optionTexts(dico::DicoSettings::capture(app)), before);
+        EXPECT_EQ(reread(QStringLiteral("held.dico")).Dico_Titre, title);
+        EXPECT_EQ(holder.finish(), 0) << "the other program's own write";
+        w->close();
+        delete w;
+    }
+    app.Redacteur = true;
+    creerdico *w = open(false);
+    w->textField("TextFieldTitre")->setText(QStringLiteral("Titre voulu"));
+    app.DB->setBusyWait(24 * 3600 * 1000);  // no machine's load outlasts it
+    testsupport::LockHolder holder(path, dico::keyText(app));
+    ASSERT_TRUE(holder.holds());
+    testsupport::WaitWatch::onWait([&] { holder.tellToLetGo(); });
+    testsupport::BoxReader boxes;
+    pressModify(w);
+    const int waits = testsupport::WaitWatch::waitsSeen();
+    testsupport::WaitWatch::onWait({});
+    app.DB->setBusyWait(platform::kBusyWaitMs);
+    EXPECT_GT(waits, 0) << "Modify met the hold";
+    boxes.texts.removeAll(app.Msg_Hyperlink);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(openCreerdico(), nullptr);
+    EXPECT_EQ(reread(QStringLiteral("held.dico")).Dico_Titre, QStringLiteral("Titre voulu"));
+    EXPECT_EQ(holder.finish(), 0) << "the other program's own write";
 }
 
 // A stored logo the window cannot show is kept by a Modify that changed only the title; a

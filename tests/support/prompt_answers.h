@@ -46,6 +46,8 @@ public:
         for (QString &a : more) answers_.push_back(std::move(a));
     }
     std::function<void()> beforeChoosing;
+    // Run as each message box shows, with its "title|message", before it is answered.
+    std::function<void(const QString &)> onMessage;
     QStringList prompts;       // the prompt line of each text prompt
     QStringList promptTitles;  // the title of each text prompt
     QList<bool> masked;        // whether each text prompt hid the typed text
@@ -85,6 +87,7 @@ private:
         }
         if (auto *box = qobject_cast<infobox::Window *>(modal)) {
             messages << box->infotitre->text() + QLatin1Char('|') + box->infomsg->text();
+            if (onMessage) onMessage(messages.back());
             return [](QWidget *window) { static_cast<infobox::Window *>(window)->OKButton->click(); };
         }
         if (auto *box = qobject_cast<inputbox::Window *>(modal)) {

@@ -366,6 +366,7 @@ BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
     out.error = copied.error;
     out.failedItem = copied.path;
     out.sourceChanged = copied.sourceChanged;
+    out.heldElsewhere = copied.heldElsewhere;
     if (!out.ok()) return out;
     // The copy's one whole check: a copy of a damaged dictionary is damaged too, it is no backup,
     // and the user is told which copy is the newest whole one. What the check found is recorded,

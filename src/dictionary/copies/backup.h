@@ -126,6 +126,8 @@ struct BackupOutcome {
     QString newestWhole;  // Damaged: the newest backup copy that reads whole (its name; empty: none)
     // CopyFailed: another program changed the dictionary while it was copied, twice.
     bool sourceChanged = false;
+    // CopyFailed: another program held the dictionary longer than a statement waits.
+    bool heldElsewhere = false;
     bool ok() const { return result == Result::Success; }
 };
 

@@ -122,7 +122,8 @@ qint64 copyDictionaryFile(Verbaro &app, const QString &dest, platform::FileFailu
         // With no transaction open nothing half-done can be copied: the copy is made as the file
         // lies, and its check tells the damage.
         if (db && (e.isDamage() || db->damageMet()) && !db->inTransaction()) return copy(std::nullopt);
-        if (failure) *failure = {std::make_error_code(std::errc::device_or_resource_busy), dicoPath};
+        if (failure)
+            *failure = {std::make_error_code(std::errc::device_or_resource_busy), dicoPath, e.isBusy()};
         return platform::kFileInUse;
     }
 }

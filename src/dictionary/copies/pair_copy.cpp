@@ -247,6 +247,7 @@ PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures
         code != platform::kNoFileError) {
         PairCopyOutcome out = failed(R::FileFailed, n, failure);
         out.errorCode = code;  // a transaction open on the dictionary is no file error
+        out.heldElsewhere = failure.heldElsewhere;
         return out;
     }
     reachedCopyStep(CopyStep::FileCopied);

@@ -48,6 +48,8 @@ struct PairCopyOutcome {
     QString path;          // the item the failure concerns (native), by the name it was to have
     // FileFailed: another program changed the dictionary while it was copied.
     bool sourceChanged = false;
+    // FileFailed: another program held the dictionary longer than a statement waits.
+    bool heldElsewhere = false;
 };
 
 // Copies the open dictionary (copyDictionaryFile: under a read lock) to `target`, and the folder

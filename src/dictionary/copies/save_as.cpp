@@ -56,6 +56,7 @@ SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
     out.errorCode = copied.errorCode;
     out.error = copied.error;
     out.item = copied.path;
+    out.heldElsewhere = copied.heldElsewhere;
     out.folder = QDir::toNativeSeparators(targetPictures);
     switch (copied.result) {
         case PairCopyOutcome::Result::Copied:

@@ -26,6 +26,8 @@ struct SaveAsOutcome {
     QString error;   // CopyFailed, PicturesCopyFailed: the system's reason, when one is known
     QString item;    // PicturesCopyFailed: the item that could not be copied (native);
                      // PictureOfAnotherKind: the item of another kind (native)
+    // CopyFailed: another program held the dictionary longer than a statement waits.
+    bool heldElsewhere = false;
 };
 
 // Copies the open dictionary (app.DicoPathName) to `target` under the same read lock as a

@@ -147,6 +147,7 @@ private:
             if (++pending_ >= options_.batchSize && !commit()) return false;
         } catch (const platform::DatabaseError &e) {
             outcome_.databaseError = e.message();
+            outcome_.databaseErrorCode = e.code();
             end(Outcome::End::DatabaseError, i);
             return false;
         }
@@ -195,11 +196,13 @@ private:
         } catch (const platform::DatabaseError &e) {
             tx_.reset();  // rolls back
             pending_ = 0;
-            const QString firstError =
-                outcome_.databaseError.isEmpty() ? e.message() : outcome_.databaseError;
+            const bool first = outcome_.databaseError.isEmpty();
+            const QString firstError = first ? e.message() : outcome_.databaseError;
+            const int firstCode = first ? e.code() : outcome_.databaseErrorCode;
             outcome_ = committed_;
             outcome_.end = Outcome::End::DatabaseError;
             outcome_.databaseError = firstError;
+            outcome_.databaseErrorCode = firstCode;
             outcome_.stoppedAt = batchStart_;
             return false;
         }
@@ -243,6 +246,7 @@ ImportOutcome runImport(platform::Database &db, const csvx::RecordList &records,
         ImportOutcome outcome;
         outcome.end = ImportOutcome::End::DatabaseError;
         outcome.databaseError = e.message();
+        outcome.databaseErrorCode = e.code();
         outcome.stoppedAt = 0;
         return outcome;
     }

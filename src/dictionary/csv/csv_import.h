@@ -68,6 +68,7 @@ struct ImportOutcome {
     QList<FailedRecord> failures;  // in file order
     qsizetype stoppedAt = -1;      // index of the first record not handled, when the run ended early
     QString databaseError;         // the engine's message, for End::DatabaseError
+    int databaseErrorCode = 0;     // the engine's code of that error (platform::DatabaseError::code)
     qint64 lastWrittenId = 0;      // the entry written last (inserted or replaced), 0 when none
     bool partial() const { return end != End::Finished; }
     // The run ended early or left records out: its summary says it was partial, and its report

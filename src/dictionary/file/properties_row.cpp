@@ -64,6 +64,7 @@ RewriteOutcome rewritePropertiesRow(Verbaro &app, const PropertiesRowEdit &edit)
         out.ok = true;
     } catch (const platform::DatabaseError &e) {
         out.error = e.message();
+        out.code = e.code();
     }
     return out;
 }

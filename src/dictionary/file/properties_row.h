@@ -41,6 +41,7 @@ struct PropertiesRowEdit {
 struct RewriteOutcome {
     bool ok = false;
     QString error;  // the engine's message when !ok
+    int code = 0;   // the engine's code of that error (platform::DatabaseError::code)
     BlobWrite usageRights = BlobWrite::Written;
 };
 

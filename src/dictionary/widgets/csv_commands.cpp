@@ -393,9 +393,7 @@ void ImporteDefs(const CsvWindowHooks &w) {
 
     if (outcome.end == ImportOutcome::End::DatabaseError) {
         // The engine's message, then the first record the dictionary does not hold.
-        const QString stopped = importStoppedLine(app, outcome, count);
-        const BoxText b = databaseErrorBox(
-            app, outcome.databaseError + (stopped.isEmpty() ? QString() : QLatin1Char('\n') + stopped));
+        const BoxText b = importFailureBox(app, outcome, importStoppedLine(app, outcome, count));
         box(b.title, b.message, b.height);
     }
     const bool imported = outcome.added + outcome.replaced > 0;

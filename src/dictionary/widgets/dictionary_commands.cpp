@@ -323,7 +323,9 @@ bool ModifieLeDico(const PropertiesRowEdit &edit, const DictionaryWindowHooks &w
     showCursor(true);
     const RewriteOutcome out = rewritePropertiesRow(app, edit);
     if (!out.ok) {
-        show(databaseErrorBox(app, out.error));
+        // The window stays open with the user's changes: a hold of another program is told
+        // as for a save.
+        show(databaseErrorBox(app, platform::DatabaseError(out.error, out.code), 210, {}, HeldWork::Save));
         return false;
     }
     if (out.usageRights != BlobWrite::Written) show(usageRightsErrorBox(app));  // the one stored before stays

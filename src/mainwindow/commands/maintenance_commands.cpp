@@ -158,6 +158,10 @@ bool frmmain::_MISauverSous_Action() {
                                 0, 0, 300);
             return true;
         case dico::SaveAsOutcome::Result::CopyFailed:
+            if (out.heldElsewhere) {
+                dico::showBox(dico::dictionaryBusyBox(*app, app->DicoPathName, dico::HeldWork::Copy));
+                return true;
+            }
             // The system's reason where one is known (a full disk), not a bare error number.
             infobox::ShowPrompt(
                 app->Str_Erreur,
@@ -180,12 +184,13 @@ bool frmmain::_MISauverSous_Action() {
             break;
     }
     if (quitAsked) return true;  // the program is closing: no copy to open
-    // A copy of a damaged file is the file as it lies: its damage with it.
-    const QString question = app->DB && app->DB->damageMet()
+    // A copy of a damaged file is the file as it lies: its damage with it, in its title too.
+    const bool damaged = app->DB && app->DB->damageMet();
+    const QString question = damaged
                                  ? app->Msg_CopieGardeDommage + QStringLiteral("\n\n") + app->Msg_OuvrirCopie
                                  : app->Msg_OuvrirCopie;
-    if (askbox::ShowPrompt(app->Msg_CopieReussie, question, app->Str_Oui, app->Str_Non, QString(), QString(),
-                           0, 210) == 1)
+    if (askbox::ShowPrompt(damaged ? app->Msg_CopieFaiteEndommagee : app->Msg_CopieReussie, question,
+                           app->Str_Oui, app->Str_Non, QString(), QString(), 0, 210) == 1)
         OpenThisOne(QDir::toNativeSeparators(chosen), QString(), true);
     return true;
 }
@@ -269,19 +274,22 @@ bool frmmain::_MIViderDico_Action() {
     if (answer != 1) return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     if (!connectionUsable() || !dico::stillOpenOrSay(dictionary)) return true;  // nothing deleted
-    RefreshDico(1);
-    const dico::MaintenanceOutcome out = dico::emptyDictionary(*app->DB);
+    // The deletion comes first, before any read of the list: another program's hold is met
+    // once, by the one transaction, and one refused leaves the dictionary and the window as
+    // they were.
+    dico::MaintenanceOutcome out;
+    {
+        platform::WaitCursor wait;
+        out = dico::emptyDictionary(*app->DB);
+    }
     if (out.changed) {
         app->DicoModified = true;
         SupprimeTempFiles();
         SupprimeHistoriqueDefs();
         AfficheFavorisDefs();
-        RemplitFullListe();
-        selectListRow(0);
-        AfficheDef();
-        HTMLDef()->setFocus();
+        RefreshDico(1);
     }
-    if (!out.ok()) showDatabaseError(out.error);
+    if (!out.ok()) showDatabaseError(out.failure());
     return true;
 }
 
@@ -305,7 +313,7 @@ bool frmmain::_MIOptimisation_Action() {
         pauseInterface(1000);
         const dico::MaintenanceOutcome out = dico::optimiseDictionary(*app->DB);
         wait.release();
-        if (!out.ok()) showDatabaseError(out.error);
+        if (!out.ok()) showDatabaseError(out.failure());
     }
     FermeProgressionBox(3, false);
     return true;

@@ -63,8 +63,8 @@ bool frmmain::VerifieSiMemeMot(const QString &headword) {
     try {
         return dico::headwordExists(*app.DB, headword);
     } catch (const platform::DatabaseError &e) {
-        dico::showBox(
-            dico::databaseErrorBox(app, e, 0, QStringLiteral("SELECT 1 FROM Verbaro WHERE mot = ?")));
+        dico::showBox(dico::databaseErrorBox(app, e, 0, QStringLiteral("SELECT 1 FROM Verbaro WHERE mot = ?"),
+                                             dico::HeldWork::Save));
         return true;  // a lookup that cannot tell never lets a duplicate in
     }
 }
@@ -211,7 +211,8 @@ bool frmmain::storeEditedEntry(bool update) {
                                                               : QStringLiteral("code : blob.WriteError")));
             return false;
         case dico::SaveOutcome::Status::DatabaseError:
-            dico::showBox(dico::databaseErrorBox(app, platform::DatabaseError(out.detail, out.code)));
+            dico::showBox(dico::databaseErrorBox(app, platform::DatabaseError(out.detail, out.code), 210, {},
+                                                 dico::HeldWork::Save));
             return false;
         case dico::SaveOutcome::Status::NoRow:
             dico::showBox(dico::databaseErrorBox(app, out.detail));

@@ -1178,7 +1178,7 @@ TEST(RestoreUnderAnotherProgram, TheRestoreTakesTheEnginesLockOrSaysTheDictionar
             EXPECT_EQ(out.result, RestoreOutcome::Result::Busy);
             EXPECT_EQ(out.path, QDir::toNativeSeparators(f.path));
             const BoxText box = restoreBox(f.app, out);
-            EXPECT_EQ(box.message, dictionaryBusyBox(f.app, out.path).message);
+            EXPECT_EQ(box.message, dictionaryBusyBox(f.app, out.path, HeldWork::Change).message);
             EXPECT_TRUE(box.message.startsWith(f.app.Msg_DicoOccupe));
             EXPECT_EQ(testsupport::fileBytes(f.path), before) << "the file untouched";
             EXPECT_EQ(folderItems(f.dicos), items) << "nothing of the restore left";

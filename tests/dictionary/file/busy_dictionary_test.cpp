@@ -16,6 +16,7 @@
 #include "i18n/language_switch.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"
+#include "support/lock_holder.h"
 
 namespace {
 
@@ -26,55 +27,29 @@ constexpr off_t kPendingByte = 0x40000000;
 // holds it and 'w' once it sees a writer waiting, and ends its read when the test writes 'e'.
 class Reader {
 public:
-    Reader(const QString &path, const QByteArray &key) {
-        ::signal(SIGPIPE, SIG_IGN);  // a word to a reader that has ended is no failure
-        if (::pipe(toChild_) != 0 || ::pipe(fromChild_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(toChild_[1]);
-            ::close(fromChild_[0]);
-            ::_exit(readUntilTold(path, key));
-        }
-        ::close(toChild_[0]);
-        ::close(fromChild_[1]);
-    }
-    ~Reader() {
-        end();
-        ::close(toChild_[1]);
-        ::close(fromChild_[0]);
-    }
+    Reader(const QString &path, const QByteArray &key)
+        : child_([path, key](testsupport::ForkedChild &child) { return readUntilTold(child, path, key); }) {}
+    ~Reader() { end(); }
     // The next word the reader says ('\0' when it ended).
-    char heard() {
-        char c = 0;
-        return ::read(fromChild_[0], &c, 1) == 1 ? c : '\0';
-    }
-    void tellToEnd() {
-        const char c = 'e';
-        std::ignore = ::write(toChild_[1], &c, 1);
-    }
+    char heard() { return child_.heard(); }
+    void tellToEnd() { child_.tell('e'); }
     // Tells it to end and waits for it: its exit status (0: its read ended as told).
     int end() {
-        if (pid_ <= 0) return -1;
         tellToEnd();
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+        return child_.wait();
     }
 
 private:
-    int readUntilTold(const QString &path, const QByteArray &key) {
+    static int readUntilTold(testsupport::ForkedChild &child, const QString &path, const QByteArray &key) {
         // Kept open to the end: closing any descriptor of the file would drop the read's lock.
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
         try {
             platform::Database db;
-            db.open(path, key, platform::Database::Mode::ReadOnly);
-            db.execute(QStringLiteral("BEGIN;"));
-            db.scalar(QStringLiteral("SELECT count(*) FROM Verbaro"));
-            say('h');
+            testsupport::holdInTransaction(child, db, path, key, platform::Database::Mode::ReadOnly,
+                                           QStringLiteral("BEGIN;"));
             bool waitSaid = false;
             for (;;) {
-                pollfd told{toChild_[0], POLLIN, 0};
+                pollfd told{child.wordsFromTest(), POLLIN, 0};
                 if (::poll(&told, 1, 10) > 0) break;  // the test's word, or the test gone
                 struct flock lock {};
                 lock.l_type = F_WRLCK;
@@ -82,7 +57,7 @@ private:
                 lock.l_start = kPendingByte;
                 lock.l_len = 1;
                 if (!waitSaid && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK) {
-                    say('w');
+                    child.say('w');
                     waitSaid = true;
                 }
             }
@@ -92,12 +67,7 @@ private:
         }
         return 0;
     }
-    void say(char c) {
-        if (::write(fromChild_[1], &c, 1) != 1) ::_exit(4);
-    }
-    int toChild_[2] = {-1, -1};
-    int fromChild_[2] = {-1, -1};
-    pid_t pid_ = -1;
+    testsupport::ForkedChild child_;
 };
 
 class BusyDictionary : public testsupport::DictionaryTest {
@@ -144,7 +114,7 @@ TEST_F(BusyDictionary, AReadThatOutlastsTheWaitIsToldInPlainWordsAndTheSaveIsDon
         ASSERT_FALSE(out.stored());
         const platform::DatabaseError error(out.detail, out.code);
         EXPECT_TRUE(error.isBusy()) << out.code;
-        const dico::BoxText box = dico::databaseErrorBox(app, error);
+        const dico::BoxText box = dico::databaseErrorBox(app, error, 210, {}, dico::HeldWork::Save);
         EXPECT_TRUE(box.message.contains(app.Msg_DicoOccupe)) << box.message.toStdString();
         EXPECT_FALSE(box.message.contains(out.detail)) << "the engine's words";
         EXPECT_EQ(reader.heard(), 'w');

@@ -189,6 +189,10 @@ TEST_F(DamagedDictionaryWindow, TheEditorPasswordGivesItsRightsWritesStayRefused
         ASSERT_EQ(answers.questions.size(), 1);
         EXPECT_TRUE(answers.questions[0].contains(app.Msg_CopieGardeDommage))
             << answers.questions[0].toStdString();
+        // Its title too: no "Copy successful." above the damage.
+        EXPECT_TRUE(answers.questions[0].startsWith(app.Msg_CopieFaiteEndommagee + QLatin1Char('|')))
+            << answers.questions[0].toStdString();
+        EXPECT_NE(app.Msg_CopieFaiteEndommagee, app.Msg_CopieReussie);
     }
     {  // A whole backup restored over it: the dictionary is whole, every entry listed.
         PromptAnswers answers({QStringLiteral("1"), backup});
