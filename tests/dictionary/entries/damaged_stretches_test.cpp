@@ -102,6 +102,9 @@ struct Case {
     std::function<void(const QString &path, const QByteArray &key, const Tree &tree)> damage;
 };
 
+// A case shows by its name in a failure's message and in the test's name alike.
+void PrintTo(const Case &c, std::ostream *out) { *out << c.name; }
+
 std::vector<qint64> following(qint64 first, qint64 last) {
     std::vector<qint64> ids;
     for (qint64 id = first; id <= last; ++id) ids.push_back(id);
