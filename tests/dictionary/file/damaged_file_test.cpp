@@ -3,6 +3,7 @@
 // same connection after the damage was met, and the connection tells damage from the ordinary
 // failures that follow it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,29 @@ TEST(DamagedOpening, AFailingPageOfTheEntryTableIsDamageNotNoDictionary) {
     EXPECT_EQ(w.result, dico::Wholeness::Result::Damaged) << w.reason.toStdString();
 }
 
+
+// A page the cipher refused reads as zeros, without an error: only the cipher's status tells it.
+// When that status cannot be asked (its statement does not prepare: here, past a limit of the
+// engine's), the pages read are taken for refused, never for whole.
+TEST(DamagedOpening, ACipherStatusThatCannotBeAskedIsTakenForDamage) {
+    testsupport::TempFolder dir;
+    Verbaro app;
+    const QString path =
+        testsupport::makeDictionary(dir.path(), QStringLiteral("a.dico"),
+                                    {{QStringLiteral("alpha"), QStringLiteral("<p>a</p>"), {}, {}}});
+    platform::Database db;
+    db.open(path, dico::keyText(app), platform::Database::Mode::ReadOnly);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 2);
+    EXPECT_NO_THROW(db.checkPagesRead());
+    sqlite3_limit(db.handle(), SQLITE_LIMIT_SQL_LENGTH, 8);
+    try {
+        db.checkPagesRead();
+        ADD_FAILURE() << "pages whose check could not be asked were taken for whole";
+    } catch (const platform::DatabaseError &e) {
+        EXPECT_TRUE(e.isDamage());
+    }
+    EXPECT_TRUE(db.damageMet());
+}
 }  // namespace
 
 namespace {
