@@ -122,7 +122,6 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
         }
         db_ = db;
         path_ = path;
-        key_ = key;
         openedFile_ = file;
         openFlags_ = openFlags;  // a new engine connection after damage opens the file alike
         checkedAlone_ = mode == Mode::FileAlone;
@@ -255,8 +254,6 @@ void Database::close() {
     damageMet_ = false;
     cipherStopped_ = false;
     keyed_ = false;
-    key_.fill('\0');
-    key_.clear();
     openedFile_.clear();
     changesBefore_ = 0;
     setup_ = nullptr;

@@ -278,7 +278,6 @@ private:
     mutable bool damageMet_ = false;
     mutable bool cipherStopped_ = false;  // a page failed its check on the engine connection
     bool keyed_ = false;
-    QByteArray key_;
     QByteArray openedFile_;
     int openFlags_ = 0;
     qint64 changesBefore_ = 0;  // rows changed through the engine connections before this one
