@@ -3,13 +3,15 @@
 // time): the first fill of the list on a new connection (the key's derivation at the opening
 // left out), for the whole file, for one damaged leaf in the middle and for ten damaged pages
 // spread over the file. Beside each, the readable IDs alone. The table at the end gives
-// milliseconds and each damaged reading against the whole one.
+// milliseconds and each damaged reading against the whole one. The damaged copies (as large as
+// the file) are removed at the end; the whole file is kept.
 //   build/bench/damaged_headword_list_bench
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "bench_dictionary.h"
 #include "dictionary/entries/damaged_table.h"
@@ -35,6 +37,8 @@ const char *nameOf(Damage damage) {
     return "";
 }
 
+std::set<QString> g_copies;  // the damaged copies made
+
 // A copy of the n-entry dictionary with the damage made by bytes (four bytes of a page changed:
 // the cipher refuses it). The pages past the first tenth hold the table's leaves.
 QString damagedCopy(int n, Damage damage) {
@@ -43,6 +47,7 @@ QString damagedCopy(int n, Damage damage) {
     const QString path = QDir::temp().filePath(
         QStringLiteral("verbaro_damaged_bench_%1_%2.dico").arg(n).arg(QString::fromLatin1(nameOf(damage))));
     QFile::remove(path);
+    g_copies.insert(path);
     QFile::copy(whole, path);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) return {};
@@ -131,5 +136,6 @@ int main(int argc, char **argv) {
                 std::printf("%-40s %10.1f %10.2f\n", key.c_str(), g_ms[key],
                             g_ms.count(whole) ? g_ms[key] / g_ms[whole] : 0.0);
             }
+    for (const QString &copy : g_copies) QFile::remove(copy);
     return 0;
 }

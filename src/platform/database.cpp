@@ -48,7 +48,8 @@ int engine::applySafeguards(sqlite3 *db) {
     // A page whose cells do not lie within it (the cipher cannot tell: whoever holds the key
     // writes such a page with a good HMAC) is refused as damage when first read, never read
     // past its end nor left out of a reading without a word (cell_size_check: the check of
-    // each page's cells costs up to a tenth of the reading of a dictionary's list).
+    // each page's cells adds less than a hundredth to the instructions of the reading of a
+    // dictionary's list, whether its pages hold one entry or a dozen).
     rc = sqlite3_exec(db, "PRAGMA trusted_schema = OFF; PRAGMA mmap_size = 0; PRAGMA cell_size_check = ON;",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
