@@ -7,7 +7,7 @@
 // counts' thousand), alternating with the same closing in a folder with none; and one whole check
 // against the shell's quick_check of the same file, beside the check of before (quick_check with
 // the connection's cache, then the cipher's check of every page). Last, a rotation deleting an
-// old copy (a small dictionary) with a pictures folder of 5,000 pictures in 50 folders, against
+// old copy (a dictionary of ten entries) with a pictures folder of 5,000 pictures in 50 folders, against
 // `rm -rf` of the same tree. Three runs each, in milliseconds.
 //   build/bench/backup_rotation_bench
 #include <benchmark/benchmark.h>
@@ -144,21 +144,19 @@ void plantPictures(const QString &folder, int count) {
 void measurePicturesDeletion() {
     constexpr int kPictures = 5000;
     QTemporaryDir work;
-    const QString dicoPath = QDir(work.path()).filePath(QStringLiteral("one/Lexique.dico"));
-    QDir().mkpath(QFileInfo(dicoPath).absolutePath());
-    {
-        platform::Database db;
-        bench::createEntryFile(db, dicoPath, bench::kKey);
-        db.execute(QStringLiteral("INSERT INTO Verbaro (ID, mot) VALUES (1, 'p')"));
-    }
+    bench::DictionarySpec spec;
+    spec.name = QStringLiteral("verbaro_rotation_pictures_bench.dico");
+    spec.entries = 10;
+    const QString dicoPath = bench::dictionaryPath(spec);
+    const QString fileName = QFileInfo(dicoPath).fileName();
     double ms[kRuns] = {}, floor[kRuns] = {};
     for (int i = 0; i < kRuns; ++i) {
         const QString backups = QDir(work.path()).filePath(QStringLiteral("backups%1").arg(i));
         QDir().mkpath(backups);
-        const QString older = QDir(backups).filePath(dico::backupCopyPrefix(closingTime(2 * i), dicoPath) +
-                                                     QStringLiteral("Lexique.dico"));
-        const QString newer = QDir(backups).filePath(
-            dico::backupCopyPrefix(closingTime(2 * i + 1), dicoPath) + QStringLiteral("Lexique.dico"));
+        const QString older =
+            QDir(backups).filePath(dico::backupCopyPrefix(closingTime(2 * i), dicoPath) + fileName);
+        const QString newer =
+            QDir(backups).filePath(dico::backupCopyPrefix(closingTime(2 * i + 1), dicoPath) + fileName);
         QFile::copy(dicoPath, older);
         QFile::copy(dicoPath, newer);
         plantPictures(dico::picturesFolderPath(older), kPictures);
