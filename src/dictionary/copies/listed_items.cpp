@@ -1,6 +1,8 @@
 #include "dictionary/copies/listed_items.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -18,19 +21,48 @@ namespace {
 
 bool byName(const ListedItem &a, const ListedItem &b) { return a.name < b.name; }
 
+// The folder open as `fd` (negative: none) as a listing, or nothing (the descriptor closed).
+DIR *listingOf(int fd) {
+    DIR *listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!listing && fd >= 0) ::close(fd);
+    return listing;
+}
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
 }  // namespace
 
 std::vector<ListedItem> listFolderItems(const QString &folder) {
     std::vector<ListedItem> items;
     if (!platform::isPlainFolder(folder)) return items;
-    std::error_code ec;
-    const fs::path root = platform::fsPath(folder);
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        const bool isFolder = fs::is_directory(it->symlink_status(kind));
-        const fs::path relative = it->path().lexically_relative(root);
-        items.push_back(
-            {QByteArray(relative.c_str()), isFolder, platform::itemIdentity(AT_FDCWD, it->path().c_str())});
+    // Each folder open from the one before it, each item looked at from its folder, never
+    // through a link: one look gives its kind and its identity. A folder that cannot be opened
+    // or read lists what it gave: what is not listed is never deleted.
+    struct Open {
+        DIR *folder;
+        QByteArray prefix;
+    };
+    std::vector<Open> walking;
+    if (DIR *root = listingOf(::open(QFile::encodeName(folder).constData(), kFolderFlags)))
+        walking.push_back({root, QByteArray()});
+    while (!walking.empty()) {
+        Open &top = walking.back();
+        const dirent *entry = ::readdir(top.folder);
+        if (!entry) {
+            ::closedir(top.folder);
+            walking.pop_back();
+            continue;
+        }
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        struct stat st {};
+        const int at = ::dirfd(top.folder);
+        if (::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone since
+        const bool isFolder = S_ISDIR(st.st_mode);
+        const QByteArray path = top.prefix + name;
+        items.push_back({path, isFolder, platform::fileIdentity(st)});
+        if (!isFolder) continue;
+        if (DIR *sub = listingOf(::openat(at, name, kFolderFlags))) walking.push_back({sub, path + '/'});
     }
     std::sort(items.begin(), items.end(), byName);
     return items;
