@@ -6,7 +6,9 @@
 // under another key and 1,000 texts named like copies in a folder (VERBARO_BENCH_NAMED sets both
 // counts' thousand), alternating with the same closing in a folder with none; and one whole check
 // against the shell's quick_check of the same file, beside the check of before (quick_check with
-// the connection's cache, then the cipher's check of every page). Three runs each, in milliseconds.
+// the connection's cache, then the cipher's check of every page). Last, a rotation deleting an
+// old copy (a dictionary of ten entries) with a pictures folder of 5,000 pictures in 50 folders, against
+// `rm -rf` of the same tree. Three runs each, in milliseconds.
 //   build/bench/backup_rotation_bench
 #include <benchmark/benchmark.h>
 
@@ -128,6 +130,53 @@ void measureCheck(const QString &path) {
     printRow("the check of before (quick_check, then the cipher's check)", before, shell);
 }
 
+// `count` small pictures in 50 folders under `folder`.
+void plantPictures(const QString &folder, int count) {
+    for (int i = 0; i < count; ++i) {
+        const QString sub = QDir(folder).filePath(QStringLiteral("f%1").arg(i % 50));
+        QDir().mkpath(sub);
+        QFile picture(QDir(sub).filePath(QStringLiteral("p%1.png").arg(i)));
+        picture.open(QIODevice::WriteOnly);
+        picture.write(QByteArray(512, 'p'));
+    }
+}
+
+void measurePicturesDeletion() {
+    constexpr int kPictures = 5000;
+    QTemporaryDir work;
+    bench::DictionarySpec spec;
+    spec.name = QStringLiteral("verbaro_rotation_pictures_bench.dico");
+    spec.entries = 10;
+    const QString dicoPath = bench::dictionaryPath(spec);
+    const QString fileName = QFileInfo(dicoPath).fileName();
+    double ms[kRuns] = {}, floor[kRuns] = {};
+    for (int i = 0; i < kRuns; ++i) {
+        const QString backups = QDir(work.path()).filePath(QStringLiteral("backups%1").arg(i));
+        QDir().mkpath(backups);
+        const QString older =
+            QDir(backups).filePath(dico::backupCopyPrefix(closingTime(2 * i), dicoPath) + fileName);
+        const QString newer =
+            QDir(backups).filePath(dico::backupCopyPrefix(closingTime(2 * i + 1), dicoPath) + fileName);
+        QFile::copy(dicoPath, older);
+        QFile::copy(dicoPath, newer);
+        plantPictures(dico::picturesFolderPath(older), kPictures);
+        QElapsedTimer t;
+        t.start();
+        const dico::RotationOutcome out = dico::rotateBackupCopies(
+            {backups, dicoPath, bench::kKey, 1, QFileInfo(newer).fileName(), true, QDateTime()});
+        ms[i] = bench::elapsedMs(t);
+        if (out.removed != QStringList{QFileInfo(older).fileName()} ||
+            QFileInfo::exists(dico::picturesFolderPath(older)))
+            std::fprintf(stderr, "the old copy's pictures were not deleted (%d removed)\n",
+                         int(out.removed.size()));
+        const QString same = QDir(work.path()).filePath(QStringLiteral("same"));
+        plantPictures(same, kPictures);
+        floor[i] = bench::runMs(QStringLiteral("rm"), {QStringLiteral("-rf"), same});
+    }
+    std::printf("\n");
+    printRow("rotation deleting a copy with 5,000 pictures, against rm -rf", ms, floor);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -139,5 +188,6 @@ int main(int argc, char **argv) {
         measureClosings(path, n);
         measureCheck(path);
     }
+    measurePicturesDeletion();
     return 0;
 }

@@ -260,13 +260,21 @@ FileIdentity itemIdentity(int folder, const char *name) {
 }
 
 bool removeReachedWithoutLink(const QString &root, const QByteArray &relative, bool folder,
-                              const FileIdentity &expected) {
+                              const FileIdentity &expected, std::error_code *refused) {
+    if (refused) refused->clear();
+    // Gone, or a link (or something else than a folder) in the way: nothing refused.
+    const auto refusedBy = [&](int error) {
+        if (refused && error != ENOENT && error != ENOTDIR && error != ELOOP)
+            *refused = std::error_code(error, std::generic_category());
+    };
     const QList<QByteArray> names = relative.split('/');
     for (const QByteArray &name : names)
         if (name.isEmpty() || name == "." || name == "..") return false;
     int at = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (at < 0) refusedBy(errno);
     for (qsizetype i = 0; at >= 0 && i + 1 < names.size(); ++i) {
         const int next = ::openat(at, names[i].constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) refusedBy(errno);
         ::close(at);
         at = next;
     }
@@ -279,6 +287,7 @@ bool removeReachedWithoutLink(const QString &root, const QByteArray &relative, b
         const FileIdentity now = identityOf(st);
         const bool same = folder ? now.sameObject(expected) : now.sameUntouched(expected);
         removed = same && ::unlinkat(at, last, folder ? AT_REMOVEDIR : 0) == 0;
+        if (same && !removed) refusedBy(errno);
     }
     ::close(at);
     return removed;

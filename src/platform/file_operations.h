@@ -136,8 +136,11 @@ FileIdentity itemIdentity(int folder, const char *name);
 // it. It is removed only when it is still what was listed: a folder (empty) exactly when
 // `folder` says so, and `expected` (itemIdentity): for a file, the very file untouched since; for
 // a folder, the very folder (its times change as it is emptied). True when it was removed.
+// `refused`, when given, gets the system's error when the system did not let it go: a folder on
+// the way that could not be opened for another reason than being gone or a link, or the removal
+// of an item still as listed (a folder that is not empty included); otherwise it is cleared.
 bool removeReachedWithoutLink(const QString &root, const QByteArray &relative, bool folder,
-                              const FileIdentity &expected);
+                              const FileIdentity &expected, std::error_code *refused = nullptr);
 
 // Opens the regular file `path` for reading, never anything else: a link, a FIFO, a socket or a
 // device is not opened (a FIFO would hold the reader until something writes to it). The file

@@ -141,9 +141,10 @@ TEST_F(RecordsOnDisk, ACopysRecordKeepsItsBytes) {
               QStringList{QStringLiteral("Lexique.dico")});
 }
 
-// The folder's record of copies ("verbaro backup copies 2"): each copy's verdict, checksum,
-// identity and percent-encoded name, the dictionary file last found damaged, and last the MAC
-// of all before it under the user's secret, bound to the record's name.
+// The folder's record of copies ("verbaro backup copies 3"): each copy's verdict, checksum,
+// identity and percent-encoded name, the dictionary file last found damaged, each pictures folder
+// being deleted with the items it held, and last the MAC of all before it under the user's
+// secret, bound to the record's name. A record of the earlier form is read for its copies.
 TEST_F(RecordsOnDisk, TheRecordOfCopiesKeepsItsBytes) {
     const QString backups = dir.file(QStringLiteral("backups"));
     const QString dico = dir.file(QStringLiteral("one/Lexique.dico"));
@@ -154,22 +155,25 @@ TEST_F(RecordsOnDisk, TheRecordOfCopiesKeepsItsBytes) {
         platform::fileIdentity(QDir(backups).filePath(QStringLiteral("copie été.dico")));
     const platform::FileIdentity second =
         platform::fileIdentity(QDir(backups).filePath(QStringLiteral("copy.dico")));
-    QByteArray today =
-        "verbaro backup copies 2\n"
-        "copy=damaged - " +
-        first.text().toUtf8() +
-        " copie%20%C3%A9t%C3%A9.dico\n"
-        "copy=whole " +
-        kSum + ' ' + second.text().toUtf8() +
-        " copy.dico\n"
-        "damaged-dictionary=" +
-        kFile.text().toUtf8() + " copie%20%C3%A9t%C3%A9.dico\n";
+    const QByteArray copies = "copy=damaged - " + first.text().toUtf8() +
+                              " copie%20%C3%A9t%C3%A9.dico\n"
+                              "copy=whole " +
+                              kSum + ' ' + second.text().toUtf8() +
+                              " copy.dico\n"
+                              "damaged-dictionary=" +
+                              kFile.text().toUtf8() + " copie%20%C3%A9t%C3%A9.dico\n";
+    QByteArray today = "verbaro backup copies 3\n" + copies + "deleting-pictures=gone%20%C3%A9.dico " +
+                       kOtherFile.text().toUtf8() + "\ndeleting-item=gone%20%C3%A9.dico f a%20b.png " +
+                       kFile.text().toUtf8() + "\ndeleting-item=gone%20%C3%A9.dico d sons " +
+                       kOtherFile.text().toUtf8() + '\n';
     today += "mac=" + platform::recordMac(copyRecordsName(dico), today) + '\n';
+    const PicturesDeletion deletion{kOtherFile, {{"a b.png", false, kFile}, {"sons", true, kOtherFile}}};
     {
         CopyRecords written(backups, dico);
         written.note(QStringLiteral("copy.dico"), CopyVerdict::Whole, kSum);
         written.note(QStringLiteral("copie été.dico"), CopyVerdict::Damaged);
         written.noteDamagedDictionary(kFile, QStringLiteral("copie été.dico"));
+        written.noteDeletingPictures(QStringLiteral("gone é.dico"), deletion);
         ASSERT_TRUE(written.save());
         EXPECT_EQ(fileBytes(written.path()), today);
         ASSERT_TRUE(QFile::remove(written.path()));
@@ -190,6 +194,19 @@ TEST_F(RecordsOnDisk, TheRecordOfCopiesKeepsItsBytes) {
     EXPECT_EQ(read.checksumOf(QStringLiteral("copy.dico")), kSum);
     EXPECT_EQ(read.verdictOf(QStringLiteral("copie été.dico")), CopyVerdict::Damaged);
     EXPECT_EQ(read.damagedCopyOf(kFile), QStringLiteral("copie été.dico"));
+    EXPECT_EQ(read.picturesBeingDeleted(),
+              (QMap<QString, PicturesDeletion>{{QStringLiteral("gone é.dico"), deletion}}));
+
+    // The earlier form: its copies read, its pictures deletion (which lists nothing) dropped.
+    QFile::remove(read.path());
+    const QByteArray secondForm = "verbaro backup copies 2\n" + copies +
+                                  "deleting-pictures=gone%20%C3%A9.dico " + kOtherFile.text().toUtf8() + '\n';
+    writeFile(read.path(),
+              secondForm + "mac=" + platform::recordMac(copyRecordsName(dico), secondForm) + '\n');
+    const CopyRecords fromSecondForm(backups, dico);
+    EXPECT_EQ(fromSecondForm.verdictOf(QStringLiteral("copy.dico")), CopyVerdict::Whole);
+    EXPECT_EQ(fromSecondForm.damagedCopyOf(kFile), QStringLiteral("copie été.dico"));
+    EXPECT_TRUE(fromSecondForm.picturesBeingDeleted().isEmpty());
 
     // Lines of identities without their change time (an earlier version's) prove nothing.
     const auto withoutChangeTime = [](const platform::FileIdentity &id) {

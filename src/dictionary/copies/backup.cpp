@@ -14,6 +14,7 @@
 #include "dictionary/copies/copy_records.h"
 #include "dictionary/copies/database_copy.h"
 #include "dictionary/copies/file_copy.h"
+#include "dictionary/copies/listed_items.h"
 #include "dictionary/copies/pair_copy.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
@@ -153,33 +154,35 @@ std::vector<CopyFound> listCopies(const QString &backupFolder, const QString &di
 
 QDateTime nowOr(const QDateTime &now) { return now.isValid() ? now : QDateTime::currentDateTime(); }
 
-// Deletes the pictures folder of the copy `copyName`, deleted already; a folder that can only
-// partly be deleted is told, and stays in the record for the next rotation to try again.
+// Deletes from the pictures folder of the copy `copyName`, deleted already, what the record says
+// it held when its deletion began, still as it was (removeListedItems), then the folder once
+// empty. What the system did not let go is told, and stays in the record for the next rotation to
+// try again; what was not listed, or changed since, stays with the folder, and the note goes.
 void deletePicturesOfDeletedCopy(CopyRecords &records, const QString &copyName, const QString &pictures,
-                                 RotationOutcome &out) {
-    const qint64 picturesError = deleteEntireFolder(pictures, true);
-    if (picturesError == platform::kNoFileError) {
+                                 const PicturesDeletion &deletion, RotationOutcome &out) {
+    const ListedRemoval removal = removeListedItems(pictures, deletion.folder, deletion.items);
+    if (!removal.error) {
         records.doneDeletingPictures(copyName);
         return;
     }
-    if (out.picturesLeft.isEmpty()) out.picturesError = picturesError;
+    records.noteDeletingPictures(copyName, {deletion.folder, removal.left});
+    if (out.picturesLeft.isEmpty())
+        out.picturesError = platform::fileErrorCode(removal.error.value(), removal.errorPath);
     out.picturesLeft << QDir::toNativeSeparators(pictures);
 }
 
-// Finishes the deletions of pictures folders that a rotation cut short left: a folder goes only
-// when its copy's file is gone and it is still the very folder (device and inode) that was being
-// deleted; while the copy is there its pictures are its own, and the note goes.
+// Finishes the deletions of pictures folders that a rotation cut short left: only once the copy's
+// file is gone (while it is there its pictures are its own, and the note goes), and only from the
+// very folder (device and inode) that was being deleted.
 void finishPicturesDeletions(CopyRecords &records, const QDir &dir, RotationOutcome &out) {
-    const QMap<QString, platform::FileIdentity> pending = records.picturesBeingDeleted();
+    const QMap<QString, PicturesDeletion> pending = records.picturesBeingDeleted();
     for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
         const QString copy = dir.filePath(it.key());
-        const QString pictures = picturesFolderPath(copy);
-        const platform::FileIdentity now = platform::fileIdentity(pictures);
-        if (itemPresent(copy) || !isPlainFolder(pictures) || !now.sameObject(*it)) {
+        if (itemPresent(copy)) {
             records.doneDeletingPictures(it.key());
             continue;
         }
-        deletePicturesOfDeletedCopy(records, it.key(), pictures, out);
+        deletePicturesOfDeletedCopy(records, it.key(), picturesFolderPath(copy), *it, out);
         platform::handControlBack();
     }
 }
@@ -259,8 +262,10 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
         // leaves it to the next one to finish.
         const QString pictures = picturesFolderPath(copy);
         const bool withPictures = isPlainFolder(pictures);
+        PicturesDeletion deletion;
         if (withPictures) {
-            records.noteDeletingPictures(found.name, platform::fileIdentity(pictures));
+            deletion = {platform::fileIdentity(pictures), listFolderItems(pictures)};
+            records.noteDeletingPictures(found.name, deletion);
             records.save();
         }
         if (!QFile::remove(copy)) {
@@ -270,7 +275,7 @@ RotationOutcome rotateBackupCopies(const RotationRequest &request) {
         records.forget(found.name);
         out.removed << found.name;
         if (found.rank == 2) out.futureDated << found.name;
-        if (withPictures) deletePicturesOfDeletedCopy(records, found.name, pictures, out);
+        if (withPictures) deletePicturesOfDeletedCopy(records, found.name, pictures, deletion, out);
         platform::handControlBack();
     }
     records.save();

@@ -95,8 +95,11 @@ struct RotationOutcome {
 // (copy_records.h) and taken from there while the file is the one recorded; a file goes only
 // once it opens with the key as a dictionary. The copy goes first, then its pictures folder, so
 // that no copy stays offered as a backup without all its pictures; the record notes the folder
-// before, so that a rotation cut short leaves the next one to finish it, and a pictures folder
-// that could only partly be deleted is told (`picturesLeft`) and tried again by the next one.
+// and what it holds before, and the deletion removes only those items, still as they were, each
+// reached without any link in its path, then the folder once empty (removeListedItems), so that a
+// rotation cut short leaves the next one to finish it by the same list; what was not listed, or
+// changed since, stays with the folder. A pictures folder whose items the system did not all let
+// go is told (`picturesLeft`) and tried again by the next rotation.
 // The record's writer temporaries left by a closing cut short are removed first.
 RotationOutcome rotateBackupCopies(const RotationRequest &request);
 

@@ -21,10 +21,13 @@ using platform::writeWorkingRecord;
 
 namespace {
 
-const QString kKind = QStringLiteral("verbaro backup copies 2");
+const QString kKind = QStringLiteral("verbaro backup copies 3");
+// The earlier form: its pictures deletions name no items, and are never acted on.
+const QString kEarlierKind = QStringLiteral("verbaro backup copies 2");
 const QString kCopyKey = QStringLiteral("copy");
 const QString kDamagedKey = QStringLiteral("damaged-dictionary");
 const QString kDeletingKey = QStringLiteral("deleting-pictures");
+const QString kDeletingItemKey = QStringLiteral("deleting-item");
 
 QString verdictText(CopyVerdict v) {
     switch (v) {
@@ -107,10 +110,25 @@ CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
     const platform::FileIdentity recordFile = platform::fileIdentity(path_);
     if (!recordFile.present || recall(recordFile)) return;
     // A record another writer made, or changed, proves nothing and is as none (small_records.h).
-    const RecordRead read = readWorkingRecord(path_, kKind);
+    RecordRead read = readWorkingRecord(path_, kKind);
+    if (read.status == RecordRead::Status::Malformed) {
+        read = readWorkingRecord(path_, kEarlierKind);
+        if (read.status != RecordRead::Status::Read) return;
+        readCopies(read.record);
+        // Nothing says what its pictures deletions may remove: each folder stays as it is, and the
+        // note goes with the next writing.
+        if (!read.record.all(kDeletingKey).isEmpty()) changed_ = true;
+        remember(recordFile);
+        return;
+    }
     if (read.status != RecordRead::Status::Read) return;
-    const WorkingRecord *proven = &read.record;
-    for (const QString &value : proven->all(kCopyKey)) {
+    readCopies(read.record);
+    readDeletions(read.record);
+    remember(recordFile);
+}
+
+void CopyRecords::readCopies(const WorkingRecord &proven) {
+    for (const QString &value : proven.all(kCopyKey)) {
         // "<verdict> <checksum or -> <identity> <name, percent-encoded>"; a line of an identity
         // without its change time (an earlier version's) proves nothing: the copy is read again.
         const QStringList parts = value.split(QLatin1Char(' '));
@@ -122,7 +140,7 @@ CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
                         {*identity, *verdict,
                          parts[1] == QLatin1String("-") ? QByteArray() : parts[1].toLatin1(), value});
     }
-    if (const std::optional<QString> damaged = proven->single(kDamagedKey)) {
+    if (const std::optional<QString> damaged = proven.single(kDamagedKey)) {
         // "<identity> <copy's name, percent-encoded>"
         const QStringList parts = damaged->split(QLatin1Char(' '));
         const std::optional<platform::FileIdentity> identity = identityFrom(parts, 0);
@@ -131,14 +149,30 @@ CopyRecords::CopyRecords(const QString &backupFolder, const QString &dicoPath)
             damagedCopy_ = decodedName(parts.last());
         }
     }
-    for (const QString &value : proven->all(kDeletingKey)) {
+}
+
+void CopyRecords::readDeletions(const WorkingRecord &proven) {
+    for (const QString &value : proven.all(kDeletingKey)) {
         // "<copy's name, percent-encoded> <its pictures folder's identity>"
         const qsizetype space = value.indexOf(QLatin1Char(' '));
         const std::optional<platform::FileIdentity> identity =
             space > 0 ? platform::FileIdentity::fromText(value.mid(space + 1)) : std::nullopt;
-        if (identity && identity->present) deleting_.insert(decodedName(value.left(space)), *identity);
+        if (identity && identity->present) deleting_.insert(decodedName(value.left(space)), {*identity, {}});
     }
-    remember(recordFile);
+    // "<copy's name, percent-encoded> <the item (listedItemText)>": a deletion with an item that
+    // does not read is dropped whole, its folder left as it is.
+    QSet<QString> unreadable;
+    for (const QString &value : proven.all(kDeletingItemKey)) {
+        const qsizetype space = value.indexOf(QLatin1Char(' '));
+        const QString copy = space > 0 ? decodedName(value.left(space)) : QString();
+        const auto at = deleting_.find(copy);
+        if (at == deleting_.end()) continue;
+        if (const std::optional<ListedItem> item = listedItemFrom(value.mid(space + 1)))
+            at->items.push_back(*item);
+        else
+            unreadable.insert(copy);
+    }
+    for (const QString &copy : unreadable) deleting_.remove(copy);
 }
 
 void CopyRecords::removeWriterTemporaries() const { platform::removeWriterTemporaries(path_, kKind); }
@@ -203,8 +237,8 @@ void CopyRecords::noteDamagedDictionary(const platform::FileIdentity &dicoFile, 
     changed_ = true;
 }
 
-void CopyRecords::noteDeletingPictures(const QString &copyName, const platform::FileIdentity &folder) {
-    deleting_.insert(copyName, folder);
+void CopyRecords::noteDeletingPictures(const QString &copyName, const PicturesDeletion &deletion) {
+    deleting_.insert(copyName, deletion);
     changed_ = true;
 }
 
@@ -237,8 +271,12 @@ bool CopyRecords::save() {
     }
     if (!damagedCopy_.isEmpty() && damagedDictionary_.present)
         record.add(kDamagedKey, damagedDictionary_.text() + space + encodedName(damagedCopy_));
-    for (auto it = deleting_.cbegin(); it != deleting_.cend(); ++it)
-        record.add(kDeletingKey, encodedName(it.key()) + space + it->text());
+    for (auto it = deleting_.cbegin(); it != deleting_.cend(); ++it) {
+        const QString copy = encodedName(it.key());
+        record.add(kDeletingKey, copy + space + it->folder.text());
+        for (const ListedItem &item : it->items)
+            record.add(kDeletingItemKey, copy + space + listedItemText(item));
+    }
     // Without the secret nothing written could be believed: the copies are read again.
     if (platform::recordSecret().isEmpty()) return false;
     // The identity before the writing would be the file replaced: the one after it is taken.

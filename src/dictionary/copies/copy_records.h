@@ -3,22 +3,39 @@
 // folder, so that a copy is read whole once: each file by its name and identity (device, inode,
 // size, modification time) with its verdict (a whole copy, a damaged one, or no copy of the
 // dictionary at all) and, when known, its SHA-256; and the dictionary file last found damaged,
-// by its identity, with the copy that showed it. The record is one file of the backup folder per
+// by its identity, with the copy that showed it; and the pictures folders of deleted copies whose
+// deletion began, each with what it held then. The record is one file of the backup folder per
 // dictionary, written whole (platform::writeWholeFile), its last line a MAC keyed by the secret
 // of the user's configuration folder (platform/record_secret.h). A file whose identity is no
 // longer the one recorded is judged anew; a record that cannot be read, or whose MAC fails (made
 // by another writer, or by this program under another configuration folder), is as good as none.
+// A record of the earlier form, whose pictures deletions list nothing, is read for its copies and
+// the damaged dictionary only: a deletion it names is dropped, and the folder left as it is.
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <optional>
+#include <vector>
 
+#include "dictionary/copies/listed_items.h"
 #include "platform/file_operations.h"
+
+namespace platform {
+struct WorkingRecord;
+}
 
 namespace dico {
 
 // NotChecked: its check was stopped by the user (platform::stopChecks): never recorded.
 enum class CopyVerdict { Whole, Damaged, NotACopy, NotChecked };
+
+// The deletion of a deleted copy's pictures folder: the folder as it was when the deletion began,
+// and what it held then (listFolderItems), the only items the deletion removes.
+struct PicturesDeletion {
+    platform::FileIdentity folder;
+    std::vector<ListedItem> items;
+    bool operator==(const PicturesDeletion &) const = default;
+};
 
 class CopyRecords {
 public:
@@ -52,13 +69,14 @@ public:
     QString damagedCopyOf(const platform::FileIdentity &dicoFile) const;
     void noteDamagedDictionary(const platform::FileIdentity &dicoFile, const QString &copyName);
 
-    // The pictures folder of the copy `copyName` is being deleted (the folder as it is now,
-    // `folder`): a rotation cut short meanwhile leaves it to the next one to finish, which deletes
-    // only that very folder (by its device and inode) once the copy's file is gone.
-    void noteDeletingPictures(const QString &copyName, const platform::FileIdentity &folder);
+    // The pictures folder of the copy `copyName` is being deleted (`deletion`: the folder as it
+    // is now and what it holds): a rotation cut short meanwhile leaves it to the next one to
+    // finish, which removes only the items listed, still as they were, from that very folder (by
+    // its device and inode) once the copy's file is gone.
+    void noteDeletingPictures(const QString &copyName, const PicturesDeletion &deletion);
     void doneDeletingPictures(const QString &copyName);
-    // The copies whose pictures folder was being deleted, each with that folder's identity then.
-    QMap<QString, platform::FileIdentity> picturesBeingDeleted() const { return deleting_; }
+    // The copies whose pictures folder was being deleted, each with its deletion.
+    QMap<QString, PicturesDeletion> picturesBeingDeleted() const { return deleting_; }
 
     // Writes the record when something was noted, with only the files still in the folder.
     // False when it could not be written (nothing is lost but the time of reading them again).
@@ -69,6 +87,8 @@ public:
 private:
     void remember(const platform::FileIdentity &recordFile) const;
     bool recall(const platform::FileIdentity &recordFile);
+    void readCopies(const platform::WorkingRecord &record);
+    void readDeletions(const platform::WorkingRecord &record);
 
     struct Entry {
         platform::FileIdentity identity;
@@ -80,7 +100,7 @@ private:
     QMap<QString, Entry> entries_;
     platform::FileIdentity damagedDictionary_;
     QString damagedCopy_;
-    QMap<QString, platform::FileIdentity> deleting_;
+    QMap<QString, PicturesDeletion> deleting_;
     bool changed_ = false;
 };
 

@@ -194,7 +194,7 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
     const std::optional<FileProof> fileProof = copiedFileProof(plan.file);
     const platform::FileIdentity restored = platform::fileIdentity(plan.file);  // read whole above
     if (fileProof) plan.proof.file = *fileProof;
-    plan.replaced = listReplacedItems(pictures);
+    plan.replaced = listFolderItems(pictures);
     if (!plan.pictures.isEmpty()) plan.proof.pictures = provePictures(plan.pictures);
     if (!fileProof || (!plan.pictures.isEmpty() && !plan.proof.pictures)) {
         abandon(plan);

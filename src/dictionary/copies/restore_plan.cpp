@@ -1,13 +1,9 @@
 #include "dictionary/copies/restore_plan.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <filesystem>
 
 #include "dictionary/copies/file_copy.h"
@@ -55,42 +51,7 @@ std::optional<StepFailure> move(const QString &from, const QString &to, RestoreS
 
 QString nameOf(const QString &path) { return path.isEmpty() ? QString() : QFileInfo(path).fileName(); }
 
-// "<f or d> <name, percent-encoded> <identity>": one item the restore replaces.
-QString replacedItemText(const ReplacedItem &item) {
-    return QString::fromLatin1(item.folder ? "d " : "f ") +
-           QString::fromLatin1(item.name.toPercentEncoding()) + QLatin1Char(' ') + item.identity.text();
-}
-
-std::optional<ReplacedItem> replacedItemFrom(const QString &text) {
-    const QStringList parts = text.split(QLatin1Char(' '));
-    if (parts.size() < 3 || (parts[0] != QLatin1String("f") && parts[0] != QLatin1String("d"))) return {};
-    const std::optional<platform::FileIdentity> identity =
-        platform::FileIdentity::fromText(parts.mid(2).join(QLatin1Char(' ')));
-    const QByteArray name = QByteArray::fromPercentEncoding(parts[1].toLatin1());
-    if (!identity || !identity->present || name.isEmpty() || name.startsWith('/')) return {};
-    for (const QByteArray &part : name.split('/'))
-        if (part.isEmpty() || part == "." || part == "..") return {};  // only inside the folder
-    return ReplacedItem{name, parts[0] == QLatin1String("d"), *identity};
-}
-
 }  // namespace
-
-std::vector<ReplacedItem> listReplacedItems(const QString &folder) {
-    std::vector<ReplacedItem> items;
-    if (!isPlainFolder(folder)) return items;
-    std::error_code ec;
-    const fs::path root = fsPath(folder);
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kind;
-        const bool isFolder = fs::is_directory(it->symlink_status(kind));
-        const fs::path relative = it->path().lexically_relative(root);
-        items.push_back(
-            {QByteArray(relative.c_str()), isFolder, platform::itemIdentity(AT_FDCWD, it->path().c_str())});
-    }
-    std::sort(items.begin(), items.end(),
-              [](const ReplacedItem &a, const ReplacedItem &b) { return a.name < b.name; });
-    return items;
-}
 
 void setRestoreStepHook(std::function<void(RestoreStep)> hook) { stepHook() = std::move(hook); }
 
@@ -124,7 +85,7 @@ bool writeRestoreMarker(const RestorePlan &plan, QString *error) {
     marker.add(kOldKey, nameOf(plan.oldPictures));
     if (replacing) {
         addProof(marker, plan.proof);
-        for (const ReplacedItem &item : plan.replaced) marker.add(kReplacedItemKey, replacedItemText(item));
+        for (const ListedItem &item : plan.replaced) marker.add(kReplacedItemKey, listedItemText(item));
     } else {
         marker.add(kReplacesKey, plan.proof.replacesFile.text());
         marker.add(kReplacesPicturesKey, plan.proof.replacesPictures.text());
@@ -173,7 +134,7 @@ std::optional<RestorePlan> readRestoreMarker(const QString &dicoPath) {
             return {};
         plan.proof = std::move(*proof);
         for (const QString &text : marker.all(kReplacedItemKey)) {
-            const std::optional<ReplacedItem> item = replacedItemFrom(text);
+            const std::optional<ListedItem> item = listedItemFrom(text);
             if (!item) return {};
             plan.replaced.push_back(*item);
         }
@@ -267,17 +228,9 @@ QString removeReplacedPictures(const RestorePlan &plan) {
     const QString old = plan.oldPictures;
     if (!isPlainFolder(old) || !platform::fileIdentity(old).sameObject(plan.proof.replacesPictures))
         return {};
-    const fs::path root = fsPath(old);
-    // Files and links first, then folders deepest first, each only when it is empty; each reached
-    // without any link in its path and still what the restore listed (nothing outside the folder,
-    // nothing changed or put under an item's name since, is ever deleted).
-    for (const ReplacedItem &item : plan.replaced) {
-        if (!item.folder && platform::removeReachedWithoutLink(old, item.name, false, item.identity))
-            platform::handControlBack();
-    }
-    for (auto it = plan.replaced.rbegin(); it != plan.replaced.rend(); ++it)
-        if (it->folder) platform::removeReachedWithoutLink(old, it->name, true, it->identity);
-    if (::rmdir(root.c_str()) == 0 || !itemPresent(old)) return {};
+    // Each item reached without any link in its path and still what the restore listed: nothing
+    // outside the folder, nothing changed or put under an item's name since, is ever deleted.
+    if (removeListedItems(old, plan.proof.replacesPictures, plan.replaced).folderRemoved) return {};
     // What the restore did not find there stays, under a name of its own that no sweep takes.
     const QString base = picturesFolderPath(plan.dicoPath) + QStringLiteral("_replaced_") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));

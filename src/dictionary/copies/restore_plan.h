@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dictionary/copies/copy_proof.h"
+#include "dictionary/copies/listed_items.h"
 
 namespace dico {
 
@@ -33,20 +34,6 @@ enum class RestoreStep {
 void setRestoreStepHook(std::function<void(RestoreStep)> hook);
 void reachedRestoreStep(RestoreStep step);
 
-// One item of the dictionary's pictures folder as the restore found it before it set the folder
-// aside: its path under the folder (the file system's own bytes), whether it is a folder, and its
-// identity. The deletion of the folder set aside removes only these, as they were.
-struct ReplacedItem {
-    QByteArray name;
-    bool folder = false;
-    platform::FileIdentity identity;
-    bool operator==(const ReplacedItem &) const = default;
-};
-
-// The items of the pictures folder `folder` (links as links, never followed), sorted by name;
-// nothing for a folder that is not a plain one.
-std::vector<ReplacedItem> listReplacedItems(const QString &folder);
-
 // One restore's working items, all beside the dictionary file.
 struct RestorePlan {
     enum class Phase { Copying, Replacing };
@@ -59,8 +46,9 @@ struct RestorePlan {
     // The dictionary file and pictures folder the restore replaces, as they were when it began
     // (replacesFile, replacesPictures); from the Replacing phase on, also what the copies are.
     CopyProof proof;
-    // From the Replacing phase on: what the dictionary's pictures folder held.
-    std::vector<ReplacedItem> replaced;
+    // From the Replacing phase on: what the dictionary's pictures folder held (listFolderItems)
+    // before it was set aside; its deletion removes only these, as they were.
+    std::vector<ListedItem> replaced;
 };
 
 // "<dictionary file>.restoring": the marker of a restore of that dictionary.

@@ -101,6 +101,29 @@ private:
     std::map<QString, int> reads_;
 };
 
+// Runs `rotation` in a forked child killed (SIGKILL) the first time it hands control back with
+// `killWhen` true, as a closing ended at that moment.
+::testing::AssertionResult killedWhen(const std::function<void()> &rotation,
+                                      const std::function<bool()> &killWhen) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return ::testing::AssertionFailure() << "no fork";
+    if (pid == 0) {
+        QTimer killer;
+        killer.setInterval(0);
+        QObject::connect(&killer, &QTimer::timeout, [&] {
+            if (killWhen()) ::raise(SIGKILL);
+        });
+        killer.start();
+        rotation();
+        ::_exit(3);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return ::testing::AssertionFailure() << "no child";
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+        return ::testing::AssertionFailure() << "child ended with " << status;
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 // Backup copies in one folder: copies of two same-named dictionaries kept in different
@@ -250,7 +273,8 @@ TEST_F(RotationTest, ADamagedCopyNeverCountsAndNeverPushesAWholeOneOut) {
 }
 
 // A surplus copy whose pictures cannot all be deleted is no longer offered as a backup: the copy
-// goes, and the pictures folder left is told with the reason.
+// goes, and the pictures folder left is told with the reason. (What holds the picture back is its
+// folder, made so that nothing in it can be deleted: the picture itself stays as it was listed.)
 TEST_F(RotationTest, ACopyWhosePicturesStayInPartIsNoLongerABackup) {
     QStringList names;
     for (int i = 0; i < 3; ++i) {
@@ -259,7 +283,7 @@ TEST_F(RotationTest, ACopyWhosePicturesStayInPartIsNoLongerABackup) {
     }
     const QString oldest = inBackups(names[0]);
     {
-        const testsupport::UndeletableFile stuck(picturesFolderPath(oldest) + QStringLiteral("/sub/p.png"));
+        const testsupport::UndeletableFile stuck(picturesFolderPath(oldest) + QStringLiteral("/sub"));
         if (!stuck.works()) GTEST_SKIP() << "no way to make a file undeletable here";
         const RotationOutcome out = rotate(mine, 1);
         EXPECT_EQ(out.removed, (QStringList{names[1], names[0]}));
@@ -695,23 +719,10 @@ TEST_F(RotationTest, APicturesDeletionCutShortIsFinishedByTheNextRotation) {
         writeFile(users + QStringLiteral("/mine.png"), "mine");
         rotate(mine, 3);
 
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            // Killed at the first item deleted of the pictures, once the copy's file is gone.
-            QTimer killer;
-            killer.setInterval(0);
-            QObject::connect(&killer, &QTimer::timeout, [&] {
-                if (!exists(inBackups(old)) && QDir(pictures).entryList(QDir::Files).size() < 20)
-                    ::raise(SIGKILL);
-            });
-            killer.start();
-            rotate(mine, 2);
-            ::_exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
+        // Killed at the first item deleted of the pictures, once the copy's file is gone.
+        ASSERT_TRUE(killedWhen(
+            [&] { rotate(mine, 2); },
+            [&] { return !exists(inBackups(old)) && QDir(pictures).entryList(QDir::Files).size() < 20; }));
         ASSERT_FALSE(exists(inBackups(old)));
         ASSERT_TRUE(QFileInfo(pictures).isDir());
         if (replaced) {  // another folder, made while the first one still lies aside
@@ -733,4 +744,93 @@ TEST_F(RotationTest, APicturesDeletionCutShortIsFinishedByTheNextRotation) {
         rotate(mine, 2);
         EXPECT_EQ(exists(pictures), replaced);
     }
+}
+
+// A closing ended (killed) while its rotation deletes an old copy's pictures folder, after the
+// record listed what the folder held: the next rotation removes only the items listed and still
+// as they were, each reached without any link in its path. An item added since (in the folder or
+// in a listed folder), one rewritten in place or replaced since, a listed folder moved outside
+// with a link left in its place, and a link put under a listed file's name, all stay, with what
+// they lead to outside; so does the folder, which is not empty, and the note goes.
+TEST_F(RotationTest, APicturesDeletionCutShortRemovesOnlyWhatItListedStillAsItWas) {
+    const QString old = plant(copyName(at(1)), 1, false);
+    const QString pictures = picturesFolderPath(inBackups(old));
+    const auto inPictures = [&](const char *name) {
+        return pictures + QLatin1Char('/') + QLatin1String(name);
+    };
+    // "a_first.png" comes first: the killed rotation removes it, and nothing more.
+    for (const char *name : {"a_first.png", "deep/kept.png", "deep/deeper/kept.png", "linked.png",
+                             "moved/victim.txt", "replaced.png", "rewritten.png"})
+        writeFile(inPictures(name), name);
+    const QString w2 = plant(copyName(at(2)), 2, false), w3 = plant(copyName(at(3)), 3, false);
+    rotate(mine, 3);
+    ASSERT_TRUE(killedWhen([&] { rotate(mine, 2); },
+                           [&] { return !exists(inBackups(old)) && !exists(inPictures("a_first.png")); }));
+    ASSERT_TRUE(exists(inPictures("deep/kept.png")));
+
+    writeFile(inPictures("added.png"), "added");
+    writeFile(inPictures("deep/added.png"), "added");
+    {
+        QFile rewritten(inPictures("rewritten.png"));
+        ASSERT_TRUE(rewritten.open(QIODevice::ReadWrite));
+        ASSERT_EQ(rewritten.write("REWRITTEN.PNG"), 13);  // the same size
+    }
+    ASSERT_TRUE(QFile::remove(inPictures("replaced.png")));
+    writeFile(inPictures("replaced.png"), "replaced.png");
+    const QString letters = dir.file(QStringLiteral("letters"));
+    writeFile(letters + QStringLiteral("/other.txt"), "other");
+    ASSERT_TRUE(QDir().rename(inPictures("moved"), letters + QStringLiteral("/moved")));
+    ASSERT_TRUE(QFile::link(letters + QStringLiteral("/moved"), inPictures("moved")));
+    ASSERT_TRUE(QFile::remove(inPictures("linked.png")));
+    ASSERT_TRUE(QFile::link(letters + QStringLiteral("/other.txt"), inPictures("linked.png")));
+
+    const RotationOutcome out = rotate(mine, 2);
+    EXPECT_TRUE(out.removed.isEmpty());
+    EXPECT_TRUE(out.picturesLeft.isEmpty());
+    for (const char *gone : {"deep/kept.png", "deep/deeper/kept.png", "deep/deeper"})
+        EXPECT_FALSE(exists(inPictures(gone))) << gone;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } stay[] = {{"added.png", "added"},
+                {"deep/added.png", "added"},
+                {"rewritten.png", "REWRITTEN.PNG"},
+                {"replaced.png", "replaced.png"}};
+    for (const auto &item : stay)
+        EXPECT_EQ(testsupport::fileBytes(inPictures(item.name)), item.bytes) << item.name;
+    EXPECT_TRUE(QFileInfo(inPictures("moved")).isSymLink());
+    EXPECT_TRUE(QFileInfo(inPictures("linked.png")).isSymLink());
+    EXPECT_EQ(testsupport::fileBytes(letters + QStringLiteral("/moved/victim.txt")), "moved/victim.txt");
+    EXPECT_EQ(testsupport::fileBytes(letters + QStringLiteral("/other.txt")), "other");
+    EXPECT_TRUE(CopyRecords(backups, mine).picturesBeingDeleted().isEmpty());
+    EXPECT_TRUE(exists(inBackups(w2)) && exists(inBackups(w3)));
+}
+
+// A record of the earlier form names a pictures deletion without what the folder held: nothing
+// proves what it may remove, so the folder stays as it is and the note goes. The copies' verdicts
+// it holds are still taken from it.
+TEST_F(RotationTest, AnEarlierRecordsPicturesDeletionRemovesNothing) {
+    const QString w2 = plant(copyName(at(2)), 2, false);
+    const QString gone = copyName(at(1));
+    const QString pictures = picturesFolderPath(inBackups(gone));
+    writeFile(pictures + QStringLiteral("/p.png"), "p");
+    writeFile(pictures + QStringLiteral("/sub/q.png"), "q");
+    const QString record = inBackups(copyRecordsName(mine));
+    QByteArray bytes = "verbaro backup copies 2\ncopy=whole - " +
+                       platform::fileIdentity(inBackups(w2)).text().toUtf8() + ' ' + w2.toUtf8() +
+                       "\ndeleting-pictures=" + gone.toUtf8() + ' ' +
+                       platform::fileIdentity(pictures).text().toUtf8() + '\n';
+    bytes += "mac=" + platform::recordMac(QFileInfo(record).fileName(), bytes) + '\n';
+    ASSERT_TRUE(platform::writeWholeFile(record, bytes));
+
+    ReadCount count;
+    const RotationOutcome out = rotate(mine, 1);
+    EXPECT_TRUE(count.take().empty()) << "the verdict recorded is taken";
+    EXPECT_EQ(out.newestWhole, w2);
+    EXPECT_TRUE(out.removed.isEmpty());
+    EXPECT_EQ(testsupport::fileBytes(pictures + QStringLiteral("/p.png")), "p");
+    EXPECT_EQ(testsupport::fileBytes(pictures + QStringLiteral("/sub/q.png")), "q");
+    EXPECT_TRUE(CopyRecords(backups, mine).picturesBeingDeleted().isEmpty());
+    rotate(mine, 1);
+    EXPECT_EQ(testsupport::fileBytes(pictures + QStringLiteral("/sub/q.png")), "q");
 }
