@@ -3,21 +3,7 @@
 // paragraphs), and Down through 200 ordinary entries of about a kilobyte, each shown as the list
 // shows it. Each showing is timed from the selection to the viewer's loaded page; the long
 // page's figure also gives its ratio to the floor ("x_floor", the floor loaded between showings).
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QSignalSpy>
-
-#include "app/verbaro.h"
-#include "mainwindow/frmmain.h"
-#include "platform/resources_folder.h"
-#include "platform/temp_folder.h"
-#include "platform/widgets/htmlviewer.h"
-#include "support/dictionary_fixture.h"
-#include "support/test_support.h"
-#include "support/viewer_window.h"
+#include "showing_window.h"
 
 namespace {
 
@@ -43,32 +29,13 @@ dico::EntryValues ordinaryEntry(int n) {
     return {word, def, QStringLiteral("voir <b>article</b>"), QStringLiteral("<p>Une note.</p>")};
 }
 
-struct Window {
+struct Window : bench::ShowingWindow {
     Window() {
         std::vector<dico::EntryValues> entries{{QStringLiteral("zzlong"), longDefinition(), {}, {}}};
         for (int n = 0; n < kOrdinaryEntries; ++n) entries.push_back(ordinaryEntry(n));
-        path = testsupport::makeDictionary(folder.path(), QStringLiteral("showing.dico"), entries);
-        w = testsupport::windowOpening(path);
+        open(testsupport::makeDictionary(folder.path(), QStringLiteral("showing.dico"), entries));
         app.Dico_Hyperlien = false;  // the page as it first shows, not its redrawing with links
     }
-    qint64 idOf(const QString &headword) {
-        return app.DB->scalar("SELECT ID FROM Verbaro WHERE mot = ?", {headword}).toLongLong();
-    }
-    // Shows the entry as a selection in the list does; the seconds until its page is loaded.
-    double show(qint64 id) {
-        QSignalSpy loaded(w->HTMLDef(), &platform::HTMLViewer::documentComplete);
-        QElapsedTimer clock;
-        clock.start();
-        testsupport::selectEntryRow(*w, id);
-        w->AfficheDef();
-        if (!loaded.wait(120000)) return -1;
-        return double(clock.nsecsElapsed()) / 1e9;
-    }
-
-    testsupport::TempFolder folder;
-    Verbaro app;
-    QString path;
-    std::unique_ptr<frmmain> w;
 };
 
 Window &window() {
@@ -80,25 +47,13 @@ Window &window() {
 const QString &floorFile() {
     static const QString file = [] {
         Window &win = window();
-        win.show(win.idOf(QStringLiteral("zzlong")));
-        const QString path = platform::tempFilePath(QStringLiteral("verbaro3temp_floor.html"));
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly)) out.write(win.w->contenu.toUtf8());
-        return path;
+        return win.pageFile(win.idOf(QStringLiteral("zzlong")), QStringLiteral("verbaro3temp_floor.html"));
     }();
     return file;
 }
 
-// The floor: that page loaded by the same viewer from its file; the seconds until it is loaded.
-double floorLoad() {
-    Window &win = window();
-    QSignalSpy loaded(win.w->HTMLDef(), &platform::HTMLViewer::documentComplete);
-    QElapsedTimer clock;
-    clock.start();
-    win.w->HTMLDef()->loadFile(floorFile());
-    if (!loaded.wait(120000)) return -1;
-    return double(clock.nsecsElapsed()) / 1e9;
-}
+// The floor: that page loaded by the same viewer from its file.
+double floorLoad() { return window().loadFile(floorFile()); }
 
 void BM_LongPageFromFile(benchmark::State &state) {
     for (auto _ : state) {
@@ -133,28 +88,11 @@ BENCHMARK(BM_DownThroughOrdinaryEntries)->UseManualTime()->Unit(benchmark::kMill
 // The long entry shown, each showing after a floor's load, for the ratio to the floor.
 void BM_ShowLongEntryAgainstFloor(benchmark::State &state) {
     Window &win = window();
-    const qint64 id = win.idOf(QStringLiteral("zzlong")), other = win.idOf(QStringLiteral("article000"));
-    double shown = 0, floor = 0;
-    for (auto _ : state) {
-        floor += floorLoad();
-        win.show(other);
-        const double seconds = win.show(id);
-        if (seconds < 0) state.SkipWithError("the page did not load");
-        shown += seconds;
-        state.SetIterationTime(seconds);
-    }
-    if (floor > 0) state.counters["x_floor"] = shown / floor;
+    bench::showAgainstFloor(state, win, win.idOf(QStringLiteral("zzlong")),
+                            win.idOf(QStringLiteral("article000")), floorFile());
 }
 BENCHMARK(BM_ShowLongEntryAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    testsupport::prepareWidgetProgram();
-    QApplication app(argc, argv);
-    platform::setResourcesFolder(testsupport::binaryDir());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return bench::runShowingBenchmarks(argc, argv); }

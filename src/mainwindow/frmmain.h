@@ -42,6 +42,7 @@
 #include "mainwindow/updown_arrows.h"
 #include "mainwindow/window/segmented_bar.h"
 #include "pages/field_limits.h"
+#include "pages/page_preparation.h"
 #include "platform/widgets/htmlviewer.h"
 
 class QMenu;
@@ -54,10 +55,6 @@ namespace dialogs {
 struct FeatureOpening;
 }
 class QPainter;
-namespace pages {
-struct PageInput;
-struct PageOptions;
-}  // namespace pages
 
 class frmmain : public QMainWindow, public mainwindow::FrmMainState {
     Q_OBJECT
@@ -817,6 +814,23 @@ private:
     void fillLeftField() const;
     mutable QPlainTextEdit *unfilledField_ = nullptr;
     mutable QString unfilledText_;
+    // The shown entry's page, built (a long one away from the window's thread, the window
+    // answering meanwhile), then loaded and kept for the copies, unless another page was asked
+    // for first; the history and the rest of the showing do not wait for it.
+    void showEntryPage(const pages::PageInput &input, const pages::PageOptions &options, bool browserCopy,
+                       qint64 divisor);
+    pages::PagePreparation pagePreparation_;
+
+public:
+    // Waits for the shown entry's page if it is still being prepared, and shows it: for what
+    // reads the page or its copies.
+    void finishShownPage();
+    // Whether a page asked for is still being prepared, or built and not yet taken (a page
+    // replaced by another one too).
+    bool pagePreparing() const { return pagePreparation_.busy(); }
+Q_SIGNALS:
+    // The showing has handed the page of this entry to the viewer to load.
+    void entryPageLoaded(qint64 id);
 
 public:
     bool shownEntryTooLarge() const { return shownEntryTooLarge_; }
@@ -838,9 +852,9 @@ private:
     void rebuildViewedItems();
     void dropDeletedFromHistory();
     // The shown page, built without its entry links while the linker was being made, is built
-    // again with them once it is ready (as long as the viewer still shows it).
+    // again with them once it is ready (as long as no other page was asked for since).
     void linkShownPageWhenReady(const pages::PageInput &unlinked, const pages::PageOptions &options,
-                                bool browserCopy);
+                                bool browserCopy, qint64 divisor, std::uint64_t asked);
     void entryLinksReady();
     links::KeptLinker keptLinker_;  // the open dictionary's entry linker, kept between pages
     bool linksPending_ = false;     // the last HyperLiens found no linker ready

@@ -139,7 +139,7 @@ PageValues pageValues(const EntryRow &row, const PageOptions &o) {
     v.notesHeight = hasNotes ? 25 : 0;
     v.shownHeadword = row.id == 1 ? o.strMotAbout.mid(2) : row.mot;
     v.alignment = checkedAlignment(o.alignImage);
-    const bool propertiesTag = row.tag && *row.tag == dico::kPropertiesTag;
+    const bool propertiesTag = row.tag && *row.tag == dico::kPropertiesRowTag;
     v.ordinary = row.id != 1 && !propertiesTag;
     if (v.ordinary && row.def.isEmpty()) v.alignment = QStringLiteral("left");
     v.tagCaption = QString::number(row.tag.value_or(0));
@@ -449,10 +449,14 @@ Page boundedPage(const PageInput &given, const PageOptions &options) {
 
 }  // namespace
 
+bool parsedInChild(const PageInput &input, const PageOptions &options) {
+    const qsizetype markup = input.row.def.size() + input.row.ref.size() + input.row.notes.size() +
+                             input.linkedDefinition.size() + options.footer.size();
+    return markup > kParsedInProcess;
+}
+
 Page buildPage(const PageInput &given, const PageOptions &options) {
-    const qsizetype markup = given.row.def.size() + given.row.ref.size() + given.row.notes.size() +
-                             given.linkedDefinition.size() + options.footer.size();
-    if (markup <= kParsedInProcess) return boundedPage(given, options);
+    if (!parsedInChild(given, options)) return boundedPage(given, options);
     // All the parses of a longer page are made in one child of the program's (each within its
     // own budget of work there): the page parsed, and past the bound its fields and the page
     // again.

@@ -88,6 +88,9 @@ struct Page {
 };
 
 Page buildPage(const PageInput &input, const PageOptions &options);
+// Whether buildPage parses the page in a child process: the markup it holds is past what is
+// parsed in the program's own process.
+bool parsedInChild(const PageInput &input, const PageOptions &options);
 
 // Quiz markers and values in the notes.
 bool hasQuizBlock(const QString &notes);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace pages {
 
@@ -31,6 +32,7 @@ bool writeAll(int fd, const char *data, qsizetype size) {
 }
 
 std::atomic<qint64> started{0};
+std::mutex startingChild;
 // Set in a child: work asked there runs in it, within the child's own bound.
 bool inChild = false;
 // In a guarded child: the processor time, in whole seconds, at which it is ended.
@@ -80,6 +82,10 @@ void workGoesOn() {
 std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, bool guarded,
                                          int stalledSeconds) {
     if (inChild) return work();
+    // Children are started one at a time, from whichever thread: a child started by another
+    // thread between this pipe's making and the closing of its writing end here would hold that
+    // end open, and this child's answer would not end before that other child does.
+    std::unique_lock starting(startingChild);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
     const pid_t child = ::fork();
@@ -102,6 +108,7 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
     }
     ++started;
     ::close(fds[1]);
+    starting.unlock();
     QByteArray answer;
     bool readFailed = false;
     char buffer[65536];

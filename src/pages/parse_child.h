@@ -27,7 +27,8 @@ inline constexpr int kChildStalledSeconds = 30;
 // fork but what `work` returns), waited for as long as it takes: the answer depends on the work
 // alone, never on the time that passes or the machine's load. Nothing when the child ended
 // without answering, could not be started, or, when `guarded`, was ended by the guard above.
-// Work asked within such a child runs in it.
+// Work asked within such a child runs in it. Any thread may ask (a long page is built on a
+// worker while the window's thread may bound a copy's field); each waits for its own child.
 std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, bool guarded,
                                          int stalledSeconds = kChildStalledSeconds);
 

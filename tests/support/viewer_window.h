@@ -46,6 +46,13 @@ inline std::unique_ptr<frmmain> windowOpening(const QString &path, QString *box 
     return w;
 }
 
+// Waits until the page the window was last asked to show is loaded or dropped, and no page
+// replaced by another one is still being prepared (a long page is prepared away from the
+// window's thread). False when that did not come within the slow wait.
+inline bool waitForShownPage(frmmain &w) {
+    return waitUntil([&] { return !w.pagePreparing(); }, kSlowWaitMs);
+}
+
 // Makes the entry's row the list's current and only selected row, as a click does; false when
 // the entry is not listed.
 inline bool selectEntryRow(frmmain &w, qint64 id) {

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "dictionary/entries/entry_rows.h"
+#include "dictionary/format/tables.h"
 
 namespace csvx {
 
 namespace {
 
 const QString kFieldSeparator = QStringLiteral("\",\"");
-constexpr qint64 kPropertiesTag = 2147483647;
 
 }  // namespace
 
@@ -89,7 +89,7 @@ std::optional<qint64> tagValue(const QString &field) {
     if (!number.match(text).hasMatch()) return std::nullopt;
     const double value = text.trimmed().toDouble();
     // Below the properties row's tag, and inside the range of a stored integer.
-    if (!(value < double(kPropertiesTag)) || value <= -9.2e18) return std::nullopt;
+    if (!(value < double(dico::kPropertiesRowTag)) || value <= -9.2e18) return std::nullopt;
     return qint64(std::trunc(value));
 }
 
@@ -109,7 +109,7 @@ bool readsBack(const Entry &entry) {
     // exactly (a double holds every integer below 2^53).
     constexpr qint64 exactTag = qint64(1) << 52;
     if (plainField(entry.mot) && plainField(entry.def) && plainField(entry.ref) && plainField(entry.notes) &&
-        entry.tag > -exactTag && entry.tag < kPropertiesTag && entry.mot == entry.mot.trimmed())
+        entry.tag > -exactTag && entry.tag < dico::kPropertiesRowTag && entry.mot == entry.mot.trimmed())
         return true;
     const QString record = recordText(entry);
     const QString body = record.mid(1, record.size() - 2);

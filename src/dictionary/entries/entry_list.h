@@ -17,9 +17,6 @@ class Database;
 
 namespace dico {
 
-// The properties row's tag (kPropertiesRowTag), by the name the list, its pages and CSV read it.
-inline constexpr qint64 kPropertiesTag = kPropertiesRowTag;
-
 enum class SearchMode { StartingWith, Identical, Containing };
 
 struct SearchFields {

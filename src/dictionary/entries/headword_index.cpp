@@ -440,7 +440,7 @@ bool HeadwordIndex::readRow(platform::Statement &st, Slot s) {
         if (text.contains('\0')) textWithNul_ = true;
     if (tag == Type::Null)
         flags |= HeadwordStore::kTagNull;
-    else if (st.int64(3) == kPropertiesTag)
+    else if (st.int64(3) == kPropertiesRowTag)
         flags |= HeadwordStore::kPropertiesTagged;
     if (visible == Type::Integer && st.int64(4) == 1) flags |= HeadwordStore::kVisible;
     store.setOddVisible(s, visible == Type::Integer && st.int64(4) != 1 && st.int64(4) != 0);

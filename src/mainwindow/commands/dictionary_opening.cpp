@@ -186,6 +186,7 @@ void frmmain::FermeDico() {
     keptLinker_.forget();
     agreedHosts_.forget();
     relinkShownPage_ = nullptr;
+    pagePreparation_.drop();  // a page still being prepared is of the dictionary closed
     listModel_->clear();
     {
         const QSignalBlocker quiet(ChampChercher());  // emptying it is no search

@@ -7,7 +7,7 @@ namespace mainwindow::entrycommands {
 bool isPropertiesRow(const QString &tagLabel, qint64 currentId) {
     // Any row tagged like the properties row is shown as one (its page fills no editing field),
     // so none of them is edited as an entry.
-    return currentId == 1 || tagLabel.trimmed() == QString::number(dico::kPropertiesTag);
+    return currentId == 1 || tagLabel.trimmed() == QString::number(dico::kPropertiesRowTag);
 }
 
 Refusal refusal(Command command, const Rights &rights, bool propertiesRow) {

@@ -223,36 +223,51 @@ void frmmain::AfficheDef() {
     input.imagesFolderName = App()->DicoDossierImages;
     input.locatedDicoFolder = Verbaro::TestePath(App()->DossierDuDico);
     input.dicoPrefix = PathDuDico;
-    const pages::Page page = pages::buildPage(input, options);
-
-    contenu_entete = page.head;
-    contenu_body = page.body;
-    contenu = page.html();
-    RefreshDef = false;
-    // Relative addresses of the page (its zoom script and style sheet) resolve in the private
-    // temporary folder, where the zoom files are put.
-    pagesupport::installZoomFiles();
-    // Of the dictionary's folder, the page reads its pictures folder only.
-    HTMLDef()->setReadableFolders({editing::readablePicturesFolder(*App())});
-    HTMLDef()->setEndedText(App()->Msg_EntreeNonAffichee);
-    HTMLDef()->setFailedText(App()->Msg_EntreeNonChargee);
-    HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
-    if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
-
-    const bool browserCopy = ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesTag);
-    // A page still waiting for its links that this one replaced is left to the guard of its
-    // rebuild, which finds another page shown.
-    if (App()->Dico_Hyperlien && ordinaryId && !shownEntryTooLarge_ && linksPending_)
-        linkShownPageWhenReady(input, options, browserCopy);
-    // The copies are made when their commands ask for them, from the fields as the page holds them.
+    const bool browserCopy =
+        ordinaryId && LeTag()->text().trimmed() != QString::number(dico::kPropertiesRowTag);
+    // The copies are made when their commands ask for them, from the fields as the page holds
+    // them: none is made of this entry before its page is built.
     shownCopies = {};
-    if (browserCopy) {
-        contenuweb = page.browserCopy;
-        keepPageCopies(id, page.definition, page.references, page.notes, values.shownHeadword,
-                       values.alignment, divisor);
-        if (App()->ShowHistoriqueDefs) updateViewedHistory(values.shownHeadword);
-    }
+    showEntryPage(input, options, browserCopy, divisor);
+    if (!App()->ChoixDefSansClic) HTMLDef()->setFocus();
+    if (browserCopy && App()->ShowHistoriqueDefs) updateViewedHistory(values.shownHeadword);
 }
+
+void frmmain::showEntryPage(const pages::PageInput &input, const pages::PageOptions &options,
+                            bool browserCopy, qint64 divisor) {
+    const qint64 id = input.row.id;
+    const pages::PageValues values = input.values;
+    const std::uint64_t asked = pagePreparation_.request(
+        input, options, [this, id, values, browserCopy, divisor](const pages::Page &page) {
+            // Ready after the dictionary closed or another entry became the current one: not
+            // this window's page any more.
+            if (!App()->DB || App()->CurrentID != id) return;
+            contenu_entete = page.head;
+            contenu_body = page.body;
+            contenu = page.html();
+            RefreshDef = false;
+            // Relative addresses of the page (its zoom script and style sheet) resolve in the
+            // private temporary folder, where the zoom files are put.
+            pagesupport::installZoomFiles();
+            // Of the dictionary's folder, the page reads its pictures folder only.
+            HTMLDef()->setReadableFolders({editing::readablePicturesFolder(*App())});
+            HTMLDef()->setEndedText(App()->Msg_EntreeNonAffichee);
+            HTMLDef()->setFailedText(App()->Msg_EntreeNonChargee);
+            HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
+            Q_EMIT entryPageLoaded(id);
+            if (browserCopy) {
+                contenuweb = page.browserCopy;
+                keepPageCopies(id, page.definition, page.references, page.notes, values.shownHeadword,
+                               values.alignment, divisor);
+            }
+        });
+    // A page still waiting for its links that this one replaced is left to the guard of its
+    // rebuild, which finds another page asked for.
+    if (App()->Dico_Hyperlien && id != 1 && !shownEntryTooLarge_ && linksPending_)
+        linkShownPageWhenReady(input, options, browserCopy, divisor, asked);
+}
+
+void frmmain::finishShownPage() { pagePreparation_.finish(); }
 
 QString frmmain::GetValueQuizz(const QString &key) {
     return pages::GetValueQuizz(MemoNotes()->toPlainText(), key);

@@ -63,28 +63,17 @@ QString frmmain::HyperLiens(const QString &definition, qint64 entryId) {
 }
 
 void frmmain::linkShownPageWhenReady(const pages::PageInput &unlinked, const pages::PageOptions &options,
-                                     bool browserCopy) {
-    relinkShownPage_ = [this, input = unlinked, options, browserCopy, shown = contenu]() mutable {
-        // Another page took its place meanwhile.
-        if (shown != contenu || !App()->DB || App()->CurrentID != input.row.id) return;
+                                     bool browserCopy, qint64 divisor, std::uint64_t asked) {
+    relinkShownPage_ = [this, input = unlinked, options, browserCopy, divisor, asked]() mutable {
+        // Another page was asked for meanwhile.
+        if (pagePreparation_.newest() != asked || !App()->DB || App()->CurrentID != input.row.id) return;
         input.linkedDefinition = HyperLiens(input.row.def, input.row.id);
         if (linksPending_) {
             // Made for other rules or other rows meanwhile: the next one is waited for.
-            linkShownPageWhenReady(input, options, browserCopy);
+            linkShownPageWhenReady(input, options, browserCopy, divisor, asked);
             return;
         }
-        const pages::Page page = pages::buildPage(input, options);
-        contenu_entete = page.head;
-        contenu_body = page.body;
-        contenu = page.html();
-        if (browserCopy) {
-            contenuweb = page.browserCopy;
-            // The fields kept for the copies, as this page holds them.
-            shownCopies.definition = page.definition;
-            shownCopies.references = page.references;
-            shownCopies.notes = page.notes;
-        }
-        HTMLDef()->loadHtml(contenu, pagesupport::pageBaseUrl());
+        showEntryPage(input, options, browserCopy, divisor);
     };
 }
 
@@ -278,6 +267,8 @@ void frmmain::BoutonFindInDef_Action(QToolButton *) {
     const QString word =
         inputbox::ShowPrompt(app->Str_Find, app->StrTip_ChercheMotEntier, QString(), 0, QString(), false);
     if (word.isEmpty()) return;
+    // The marks go into the page of the entry shown, built first if it is still being prepared.
+    finishShownPage();
     relinkShownPage_ = nullptr;  // the marks stay until another page is shown
     HTMLDef()->loadHtml(contenu_entete + links::markFoundText(contenu_body, word),
                         pagesupport::pageBaseUrl());

@@ -55,6 +55,7 @@ void frmmain::keepPageCopies(qint64 id, const QString &definition, const QString
 }
 
 void frmmain::writePageCopy(PageCopy copy) {
+    finishShownPage();  // the copies are of the page of the entry shown, once it is built
     const mainwindow::ShownCopies &kept = shownCopies;
     if (kept.id == 0) return;
     // The copies are read by the browser and the PDF converter: they are written out anew from the

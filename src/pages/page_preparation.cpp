@@ -1,0 +1,95 @@
+#include "pages/page_preparation.h"
+
+#include <QMetaObject>
+
+namespace pages {
+
+PagePreparation::~PagePreparation() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        next_.reset();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+std::uint64_t PagePreparation::request(const PageInput &input, const PageOptions &options, Shown shown) {
+    const std::uint64_t number = ++asked_;
+    if (!parsedInChild(input, options)) {
+        {
+            // A longer page asked for before and not begun is not built.
+            const std::lock_guard lock(mutex_);
+            next_.reset();
+        }
+        shown_ = nullptr;
+        shown(buildPage(input, options));
+        return number;
+    }
+    shown_ = std::move(shown);
+    {
+        const std::lock_guard lock(mutex_);
+        next_ = Job{number, input, options};
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+    wake_.notify_all();
+    return number;
+}
+
+void PagePreparation::drop() {
+    ++asked_;
+    shown_ = nullptr;
+    const std::lock_guard lock(mutex_);
+    next_.reset();
+}
+
+bool PagePreparation::busy() const {
+    const std::lock_guard lock(mutex_);
+    return next_ || building_ != 0 || builtPage_;
+}
+
+void PagePreparation::finish() {
+    if (!shown_) return;
+    {
+        std::unique_lock lock(mutex_);
+        built_.wait(lock, [this] { return builtPage_ && builtPage_->first == asked_; });
+    }
+    handOver();
+}
+
+void PagePreparation::work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || next_; });
+            if (stopping_) return;
+            job = std::move(*next_);
+            next_.reset();
+            building_ = job.number;
+        }
+        Page page = buildPage(job.input, job.options);
+        {
+            const std::lock_guard lock(mutex_);
+            building_ = 0;
+            // A page built before and not yet handed over was asked for before this one.
+            builtPage_.emplace(job.number, std::move(page));
+        }
+        built_.notify_all();
+        QMetaObject::invokeMethod(
+            &context_, [this] { handOver(); }, Qt::QueuedConnection);
+    }
+}
+
+void PagePreparation::handOver() {
+    std::optional<std::pair<std::uint64_t, Page>> built;
+    {
+        const std::lock_guard lock(mutex_);
+        built.swap(builtPage_);
+    }
+    if (!built || built->first != asked_ || !shown_) return;
+    const Shown shown = std::exchange(shown_, nullptr);
+    shown(built->second);
+}
+
+}  // namespace pages

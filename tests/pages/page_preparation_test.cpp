@@ -1,0 +1,221 @@
+// Pages prepared for a viewer: a short one handed back at once, a long one built by a worker
+// (its parse in a real child process) and handed back through the event loop, and only the
+// newest asked for ever handed back.
+#include "pages/page_preparation.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "pages/parse_child.h"
+
+using namespace pages;
+
+namespace {
+
+// Only a bound for what would otherwise hang: a loaded machine never reaches it.
+constexpr int kSlowWaitMs = 90000;
+
+// Runs the event loop until `condition` holds; false past the bound.
+bool eventsUntil(const std::function<bool()> &condition) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (condition() || clock.elapsed() > kSlowWaitMs) loop.quit();
+    });
+    look.start(5);
+    if (!condition()) loop.exec();
+    return condition();
+}
+
+// Waits until `condition` holds without running the event loop; false past the bound.
+bool noEventsUntil(const std::function<bool()> &condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > kSlowWaitMs) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+PageInput entry(const QString &headword, bool longPage) {
+    PageInput in;
+    in.row.id = 2;
+    in.row.mot = headword;
+    in.row.def =
+        longPage ? QStringLiteral("<p class=\"x\">a b</p>").repeated(5000) : QStringLiteral("<p>court</p>");
+    in.values = pageValues(in.row, PageOptions());
+    in.values.shownHeadword = headword;
+    return in;
+}
+
+// Whether a child of this process has ended without being waited for.
+bool anUnreapedChild() {
+    siginfo_t info{};
+    if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;  // no child at all
+    return info.si_pid != 0;
+}
+
+// The headwords of the pages handed back, in their order.
+struct HandedBack {
+    QStringList headwords;
+    PagePreparation::Shown shown() {
+        return [this](const Page &page) {
+            for (const char *word : {"un", "deux", "trois", "court"})
+                if (page.body.contains(QStringLiteral("<td id='idmot' colspan='2'>") + word + "</td>"))
+                    headwords << word;
+        };
+    }
+};
+
+}  // namespace
+
+TEST(PagePreparation, AShortPageIsHandedBackAtOnceALongOneOnceBuiltAway) {
+    PagePreparation preparation;
+    HandedBack handed;
+    ASSERT_FALSE(parsedInChild(entry("court", false), PageOptions()));
+    ASSERT_TRUE(parsedInChild(entry("un", true), PageOptions()));
+
+    const qint64 before = childrenStarted();
+    preparation.request(entry("court", false), PageOptions(), handed.shown());
+    EXPECT_EQ(handed.headwords, QStringList{"court"});
+    EXPECT_FALSE(preparation.waiting());
+    EXPECT_FALSE(preparation.busy());
+    EXPECT_EQ(childrenStarted(), before);
+
+    Page page;
+    preparation.request(entry("un", true), PageOptions(), [&](const Page &p) { page = p; });
+    EXPECT_TRUE(preparation.waiting());
+    ASSERT_TRUE(eventsUntil([&] { return !preparation.busy(); }));
+    EXPECT_FALSE(preparation.waiting());
+    EXPECT_EQ(childrenStarted() - before, 1);
+    const Page here = buildPage(entry("un", true), PageOptions());
+    EXPECT_EQ(page.html(), here.html());
+    EXPECT_EQ(page.definition, here.definition);
+}
+
+// Whatever was asked for before, and however far its page got, only the page asked for last is
+// handed back; after drop(), none.
+TEST(PagePreparation, OnlyThePageAskedForLastIsHandedBack) {
+    const struct {
+        const char *name;
+        std::vector<std::pair<const char *, bool>> asked;  // headword, long page
+        bool dropped;
+        QStringList handed;
+    } cases[] = {
+        {"long pages one after the other", {{"un", true}, {"deux", true}, {"trois", true}}, false, {"trois"}},
+        {"a long page, then a short one", {{"un", true}, {"court", false}}, false, {"court"}},
+        {"a short page, then a long one", {{"court", false}, {"un", true}}, false, {"court", "un"}},
+        {"long pages, then dropped", {{"un", true}, {"deux", true}}, true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PagePreparation preparation;
+        HandedBack handed;
+        for (const auto &[headword, longPage] : c.asked)
+            preparation.request(entry(headword, longPage), PageOptions(), handed.shown());
+        if (c.dropped) preparation.drop();
+        ASSERT_TRUE(eventsUntil([&] { return !preparation.busy(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(handed.headwords, c.handed);
+        EXPECT_FALSE(preparation.waiting());
+    }
+}
+
+// What needs the page now waits for it: it is handed back before finish() returns, once.
+TEST(PagePreparation, FinishHandsTheLongPageBackBeforeItReturns) {
+    PagePreparation preparation;
+    HandedBack handed;
+    preparation.request(entry("un", true), PageOptions(), handed.shown());
+    preparation.request(entry("deux", true), PageOptions(), handed.shown());
+    preparation.finish();
+    EXPECT_EQ(handed.headwords, QStringList{"deux"});
+    ASSERT_TRUE(eventsUntil([&] { return !preparation.busy(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handed.headwords, QStringList{"deux"});
+    preparation.finish();  // nothing left to wait for
+    EXPECT_EQ(handed.headwords, QStringList{"deux"});
+}
+
+// Ended while its child parses the page: the child is waited for, nothing is handed back, and
+// the worker's news that comes after reaches nothing.
+TEST(PagePreparation, EndedWhileAPageIsBuiltItReapsTheChildAndHandsNothingBack) {
+    auto preparation = std::make_unique<PagePreparation>();
+    HandedBack handed;
+    const qint64 before = childrenStarted();
+    preparation->request(entry("un", true), PageOptions(), handed.shown());
+    ASSERT_TRUE(noEventsUntil([&] { return childrenStarted() > before; }));
+    preparation.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(handed.headwords.isEmpty());
+    EXPECT_FALSE(anUnreapedChild());
+}
+
+namespace {
+
+bool exists(const QByteArray &path) { return ::access(path.constData(), F_OK) == 0; }
+void touch(const QByteArray &path) {
+    ::close(::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+}
+
+}  // namespace
+
+// Children started at once from two threads (the window's and the worker's): each one's answer
+// comes as soon as it has ended, whatever the other still does. The second child is started
+// while the first runs and is held until the first has answered; the first answers once it
+// has seen the second start.
+TEST(PagePreparation, AChildsAnswerDoesNotWaitForAnotherStartedMeanwhile) {
+    const QTemporaryDir marks;
+    ASSERT_TRUE(marks.isValid());
+    const auto mark = [&](const char *name) {
+        return QFile::encodeName(marks.filePath(QLatin1String(name)));
+    };
+    const QByteArray firstRuns = mark("first"), secondRuns = mark("second"), firstGoes = mark("go1"),
+                     secondGoes = mark("go2");
+    std::optional<QByteArray> first, second;
+    // The first child runs all along (a child that does not run for the stalled time is ended).
+    std::thread one([&] {
+        first = inChildProcess(
+            [&] {
+                touch(firstRuns);
+                while (!exists(firstGoes)) {
+                }
+                return QByteArray("first");
+            },
+            false, 5);
+    });
+    ASSERT_TRUE(noEventsUntil([&] { return exists(firstRuns); }));
+    std::thread two([&] {
+        second = inChildProcess(
+            [&] {
+                touch(secondRuns);
+                while (!exists(secondGoes)) ::usleep(1000);
+                return QByteArray("second");
+            },
+            false);
+    });
+    const bool secondStarted = noEventsUntil([&] { return exists(secondRuns); });
+    touch(firstGoes);
+    one.join();
+    touch(secondGoes);
+    two.join();
+    ASSERT_TRUE(secondStarted);
+    EXPECT_EQ(first, QByteArray("first"));
+    EXPECT_EQ(second, QByteArray("second"));
+}
