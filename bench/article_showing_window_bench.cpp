@@ -31,10 +31,7 @@ struct Window : bench::ShowingWindow {
     }
 };
 
-Window &window() {
-    static Window w;
-    return w;
-}
+Window &window() { return bench::showingWindow<Window>(); }
 
 // The page of "article", written to a file once.
 const QString &floorFile() {

@@ -38,10 +38,7 @@ struct Window : bench::ShowingWindow {
     }
 };
 
-Window &window() {
-    static Window w;
-    return w;
-}
+Window &window() { return bench::showingWindow<Window>(); }
 
 // The page the window shows of the long entry, written to a file once.
 const QString &floorFile() {

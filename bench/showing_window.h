@@ -27,6 +27,7 @@
 namespace bench {
 
 struct ShowingWindow {
+    virtual ~ShowingWindow() = default;
     // Opens the dictionary file (made in `folder`) in the window.
     void open(const QString &path) { w = testsupport::windowOpening(path); }
 
@@ -84,6 +85,19 @@ struct ShowingWindow {
     std::unique_ptr<frmmain> w;
 };
 
+// The window of the program's benchmarks, made at its first use; it is closed before the
+// application object goes (a window left to the program's exit outlives it).
+inline std::unique_ptr<ShowingWindow> &madeWindow() {
+    static std::unique_ptr<ShowingWindow> made;
+    return made;
+}
+template <class W>
+W &showingWindow() {
+    std::unique_ptr<ShowingWindow> &made = madeWindow();
+    if (!made) made = std::make_unique<W>();
+    return static_cast<W &>(*made);
+}
+
 // The entry `id` shown after `before`, each showing after a load of the floor `file` (from the
 // file, or as text): the showing's time per iteration, and its ratio to the floor's ("x_floor").
 enum class FloorLoad { File, Text };
@@ -109,6 +123,7 @@ inline int runShowingBenchmarks(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    madeWindow().reset();
     return 0;
 }
 

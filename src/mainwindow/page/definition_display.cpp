@@ -196,6 +196,10 @@ void frmmain::AfficheDef() {
     pages::PageValues values = pages::pageValues(entry, options);
     if (values.ordinary) {
         ChampMot()->setText(entry.mot);
+        // A long text the entry shown before left for the field, never asked for, is not laid
+        // out now that this entry's takes its place.
+        unfilledField_ = nullptr;
+        unfilledText_.clear();
         fillWhenAsked(MemoDef(), shownEntryTooLarge_ ? QString() : fieldForm(this, entry.def));
         MemoRef()->setPlainText(fieldForm(this, entry.ref));
         MemoNotes()->setPlainText(fieldForm(this, entry.notes));

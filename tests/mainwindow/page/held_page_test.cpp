@@ -78,6 +78,13 @@ protected:
         return def + QStringLiteral("</p>");
     }
 
+    // A definition within the limit but too long to be laid out at each showing.
+    static QString longDefinition() {
+        QString def = QStringLiteral("<p>zztop</p>");
+        while (def.size() < 200'000) def += QStringLiteral("<p class=\"x\">a b</p>");
+        return def + QStringLiteral("<p>zzend</p>");
+    }
+
     QString storedDefinition(const QString &headword) {
         return app.DB->scalar("SELECT def FROM Verbaro WHERE mot = ?", {headword}).toString();
     }
@@ -144,9 +151,7 @@ TEST_F(LargeEntry, AFieldPastTheLimitIsToldAndKeptAsStored) {
 // asked for (read, or opened in the editor and saved), and a shorter entry shown after it takes
 // its place there.
 TEST_F(LargeEntry, ALongDefinitionReachesItsEditingFieldWhenTheFieldIsAskedFor) {
-    QString longDef = QStringLiteral("<p>zztop</p>");
-    while (longDef.size() < 200'000) longDef += QStringLiteral("<p class=\"x\">a b</p>");
-    longDef += QStringLiteral("<p>zzend</p>");
+    const QString longDef = longDefinition();
     ASSERT_LT(longDef.size(), pages::kLargestShownField);
     openDictionaryFile("long.dico",
                        {{"long", longDef, "voir", "notes", 0, 1}, {"petit", "<p>court</p>", "", "", 0, 1}});
@@ -178,6 +183,24 @@ TEST_F(LargeEntry, ALongDefinitionReachesItsEditingFieldWhenTheFieldIsAskedFor) 
         EXPECT_FALSE(w.MemoDef()->isVisible());
         EXPECT_EQ(storedDefinition("long"), longDef);
     }
+}
+
+// A long definition that nothing asked for is never laid out in its hidden editing field: the
+// next entry shown puts its own text there in its place.
+TEST_F(LargeEntry, ALongDefinitionNeverAskedForIsNotLaidOutWhenTheNextEntryShows) {
+    openDictionaryFile("long.dico", {{"long", longDefinition(), "voir", "notes", 0, 1},
+                                     {"petit", "<p>court</p>", "", "", 0, 1}});
+    showWindow();
+    // The field itself, not asked for through the window.
+    auto *field = w.findChild<QPlainTextEdit *>(QStringLiteral("MemoDef"));
+    ASSERT_NE(field, nullptr);
+    int longest = 0;
+    QObject::connect(field, &QPlainTextEdit::textChanged,
+                     [&] { longest = std::max(longest, field->document()->characterCount()); });
+    ASSERT_TRUE(showEntry("long"));
+    ASSERT_TRUE(showEntry("petit"));
+    EXPECT_LT(longest, 1000);
+    EXPECT_EQ(w.MemoDef()->toPlainText(), QStringLiteral("<p>court</p>"));
 }
 
 // The save never writes the editor's fields over an entry too large for them, whatever shows
