@@ -322,6 +322,11 @@ constexpr char kPagePolicy[] =
 
 namespace {
 
+// The dictionary's footer ends the browser copy, when there is one.
+void endWithFooter(Page &page, const QString &footer) {
+    if (!page.browserCopy.isEmpty()) page.browserCopy += footer;
+}
+
 Page assembledPage(const PageInput &in, const PageOptions &o) {
     const EntryRow &row = in.row;
     const PageValues &v = in.values;
@@ -410,8 +415,9 @@ Page assembledPage(const PageInput &in, const PageOptions &o) {
             w += QStringLiteral("<tr height='") + QString::number(v.notesHeight) +
                  QStringLiteral("%'><td id='idnotes'  colspan='2'><p>") +
                  pages::LiensImgEnAbsolu(row.notes, in.dicoPrefix) + QStringLiteral("</p></td></tr>");
-        page.browserCopy = w + QStringLiteral("</table>") + o.footer;
+        page.browserCopy = w + QStringLiteral("</table>");
     }
+    endWithFooter(page, o.footer);
     return page;
 }
 
@@ -427,24 +433,33 @@ std::array<QString *, 4> fieldsOf(PageInput &in) {
     return {&in.row.def, &in.row.ref, &in.row.notes, &in.linkedDefinition};
 }
 
-Page boundedPage(const PageInput &given, const PageOptions &options) {
-    // The page reaches the engine within the bound of its parser's tree: its parser, too, takes
-    // time that grows with the depth, and memory with the elements. A page past it has its
-    // fields written out from their own trees, bounded (markup written so reads the same in the
-    // page's cell as alone); should the page still not keep within the bound, or its parses not
-    // within their work, the fields show as their text. The page keeps the fields as it holds
-    // them, for the copies.
-    // The dictionary's footer, which only the browser copy holds, is bounded as a field.
-    PageOptions o = options;
-    if (!o.footer.isEmpty()) o.footer = boundedDefinition(o.footer).html;
-    Page page = assembledPage(given, o);
-    if (pageWithinBound(page.html())) return held(std::move(page), given);
+// The dictionary's footer, which only the browser copy holds (at its end), bounded as a field.
+QString boundedFooter(const QString &footer) {
+    return footer.isEmpty() ? footer : boundedDefinition(footer).html;
+}
+
+// The page whose fields, as given, do not keep it within the bound (`o` holds the bounded
+// footer): its fields written out from their own trees, bounded (markup written so reads the
+// same in the page's cell as alone); should the page still not keep within the bound, or its
+// parses not within their work, the fields show as their text.
+Page pageOfBoundedFields(const PageInput &given, const PageOptions &o) {
     PageInput in = given;
     for (QString *field : fieldsOf(in)) *field = boundedDefinition(*field, {}, {}, true).html;
-    page = assembledPage(in, o);
+    Page page = assembledPage(in, o);
     if (pageWithinBound(page.html())) return held(std::move(page), in);
     for (QString *field : fieldsOf(in)) *field = textOfPage(*field);
     return held(assembledPage(in, o), in);
+}
+
+Page boundedPage(const PageInput &given, const PageOptions &options) {
+    // The page reaches the engine within the bound of its parser's tree: its parser, too, takes
+    // time that grows with the depth, and memory with the elements. The page keeps the fields as
+    // it holds them, for the copies.
+    PageOptions o = options;
+    o.footer = boundedFooter(o.footer);
+    Page page = assembledPage(given, o);
+    if (pageWithinBound(page.html())) return held(std::move(page), given);
+    return pageOfBoundedFields(given, o);
 }
 
 }  // namespace
@@ -459,21 +474,44 @@ Page buildPage(const PageInput &given, const PageOptions &options) {
     if (!parsedInChild(given, options)) return boundedPage(given, options);
     // All the parses of a longer page are made in one child of the program's (each within its
     // own budget of work there): the page parsed, and past the bound its fields and the page
-    // again.
+    // again. The page of the fields as given is assembled here, before the child starts: the
+    // child reads it as it stands, and a page within the bound (the usual one) comes back as
+    // that answer and the bounded footer alone.
+    PageOptions unfooted = options;
+    unfooted.footer.clear();
+    Page assembled = assembledPage(given, unfooted);
     const std::optional<QByteArray> answer = inChildProcess(
         [&] {
-            const Page p = boundedPage(given, options);
+            PageOptions o = options;
+            o.footer = boundedFooter(o.footer);
             QByteArray bytes;
             QDataStream out(&bytes, QIODevice::WriteOnly);
-            out << p.head << p.body << p.browserCopy << p.definition << p.references << p.notes;
+            if (pageWithinBound(assembled.html())) {
+                out << true << o.footer;
+            } else {
+                const Page p = pageOfBoundedFields(given, o);
+                out << false << p.head << p.body << p.browserCopy << p.definition << p.references << p.notes;
+            }
             return bytes;
         },
         true);
     if (answer) {
-        Page page;
         QDataStream in(*answer);
-        in >> page.head >> page.body >> page.browserCopy >> page.definition >> page.references >> page.notes;
-        if (in.status() == QDataStream::Ok) return page;
+        bool asGiven = false;
+        in >> asGiven;
+        if (asGiven) {
+            QString footer;
+            in >> footer;
+            if (in.status() == QDataStream::Ok) {
+                endWithFooter(assembled, footer);
+                return held(std::move(assembled), given);
+            }
+        } else {
+            Page page;
+            in >> page.head >> page.body >> page.browserCopy >> page.definition >> page.references >>
+                page.notes;
+            if (in.status() == QDataStream::Ok) return page;
+        }
     }
     // A child that ended without answering: the fields as their text.
     PageInput in = given;

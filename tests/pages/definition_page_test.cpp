@@ -10,6 +10,7 @@
 
 #include "app/print_qstring.h"
 #include "pages/field_limits.h"
+#include "pages/parse_child.h"
 #include "pages/picture_links.h"
 #include "pages/script_free_copy.h"
 #include "support/byte_names.h"
@@ -119,6 +120,32 @@ TEST(DefinitionPage, TagCellAndColours) {
     EXPECT_TRUE(nul.tagText.isEmpty());
     EXPECT_EQ(nul.tagCaption, "0");
     EXPECT_EQ(nul.alignment, "left");  // empty definition
+}
+
+// A definition long enough to be parsed in a child gives the page a short one gives, the
+// definition aside, with the footer ending the browser copy: one child for the whole page.
+TEST(DefinitionPage, ALongPageIsTheShortOnesWithItsDefinition) {
+    const PageOptions o = frenchOptions();
+    const QString shortDef = "<b>cat</b>";
+    QString longDef = "<p>zztop</p>";
+    while (longDef.size() <= kParsedInProcess) longDef += "<p class=\"x\">a b</p>";
+    for (const qint64 id : {qint64(42), qint64(1)}) {
+        SCOPED_TRACE(id);
+        const EntryRow shortRow{id, "chat", shortDef, "voir <i>chien</i>", "", std::nullopt, "", "", ""};
+        EntryRow longRow = shortRow;
+        longRow.def = longDef;
+        const Page small = build(shortRow, o);
+        const qint64 before = childrenStarted();
+        const Page large = build(longRow, o);
+        EXPECT_EQ(childrenStarted(), before + 1);
+        // Compared whole, not printed: a page of this length would flood the report.
+        EXPECT_TRUE(large.head == small.head);
+        EXPECT_TRUE(large.body == QString(small.body).replace(shortDef, longDef));
+        EXPECT_TRUE(large.browserCopy == QString(small.browserCopy).replace(shortDef, longDef));
+        EXPECT_EQ(large.browserCopy.isEmpty(), id == 1);
+        EXPECT_TRUE(large.definition == longDef);
+        EXPECT_EQ(large.references, shortRow.ref);
+    }
 }
 
 TEST(DefinitionPage, PropertiesRowShowsTitleBlockAndNoCopy) {
