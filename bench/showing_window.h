@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/page_support.h"
 #include "app/verbaro.h"
@@ -49,9 +51,12 @@ struct ShowingWindow {
         testsupport::selectEntryRow(*w, id);
         w->AfficheDef();
         if (handed.isEmpty() && !handed.wait(120000)) return -1;
+        handedAfter = double(clock.nsecsElapsed()) / 1e9;
         if (!loaded || !loaded->wait(120000)) return -1;
         return double(clock.nsecsElapsed()) / 1e9;
     }
+    // Of the last showing, the seconds until its page was handed to the viewer.
+    double handedAfter = 0;
     // The page the window shows of the entry, written to a file of that name in the private
     // temporary folder, where the page's relative addresses resolve as they do in the window.
     QString pageFile(qint64 id, const QString &name) {
@@ -99,20 +104,35 @@ W &showingWindow() {
 }
 
 // The entry `id` shown after `before`, each showing after a load of the floor `file` (from the
-// file, or as text): the showing's time per iteration, and its ratio to the floor's ("x_floor").
+// file, or as text): the showing's time per iteration, its ratio to the floor's ("x_floor", of
+// the sums; "x_floor_median", the median of each showing's ratio to the floor's load just
+// before it, which the viewer's swings from one load to the next move less), and the
+// milliseconds until the page was handed to the viewer ("handed_ms", median).
 enum class FloorLoad { File, Text };
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 inline void showAgainstFloor(benchmark::State &state, ShowingWindow &win, qint64 id, qint64 before,
                              const QString &file, FloorLoad load = FloorLoad::File) {
     double shown = 0, floor = 0;
+    std::vector<double> ratios, handed;
     for (auto _ : state) {
-        floor += load == FloorLoad::File ? win.loadFile(file) : win.loadText(file);
+        const double floorLoad = load == FloorLoad::File ? win.loadFile(file) : win.loadText(file);
+        floor += floorLoad;
         win.show(before);
         const double seconds = win.show(id);
-        if (seconds < 0) state.SkipWithError("the page did not load");
+        if (seconds < 0 || floorLoad <= 0) state.SkipWithError("the page did not load");
         shown += seconds;
+        ratios.push_back(seconds / floorLoad);
+        handed.push_back(win.handedAfter * 1000);
         state.SetIterationTime(seconds);
     }
     if (floor > 0) state.counters["x_floor"] = shown / floor;
+    state.counters["x_floor_median"] = median(ratios);
+    state.counters["handed_ms"] = median(handed);
 }
 
 // The main of such a benchmark program.
