@@ -88,7 +88,7 @@ void BM_ShowLongEntryAgainstFloor(benchmark::State &state) {
     bench::showAgainstFloor(state, win, win.idOf(QStringLiteral("zzlong")),
                             win.idOf(QStringLiteral("article000")), floorFile());
 }
-BENCHMARK(BM_ShowLongEntryAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_ShowLongEntryAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 

@@ -104,10 +104,12 @@ W &showingWindow() {
 }
 
 // The entry `id` shown after `before`, each showing after a load of the floor `file` (from the
-// file, or as text): the showing's time per iteration, its ratio to the floor's ("x_floor", of
-// the sums; "x_floor_median", the median of each showing's ratio to the floor's load just
-// before it, which the viewer's swings from one load to the next move less), and the
-// milliseconds until the page was handed to the viewer ("handed_ms", median).
+// file, or as text), itself loaded after `before` as the entry is: the showing's time per
+// iteration, its ratio to the floor's ("x_floor", of the sums; "x_floor_median", the median of
+// each showing's ratio to the floor's load just before it, which the viewer's swings from one
+// load to the next move less), and the medians of the milliseconds until the page was handed
+// to the viewer ("handed_ms"), of the viewer's part of the showing ("viewer_ms") and of the
+// floor's ("floor_ms").
 enum class FloorLoad { File, Text };
 inline double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -118,8 +120,10 @@ inline double median(std::vector<double> values) {
 inline void showAgainstFloor(benchmark::State &state, ShowingWindow &win, qint64 id, qint64 before,
                              const QString &file, FloorLoad load = FloorLoad::File) {
     double shown = 0, floor = 0;
-    std::vector<double> ratios, handed;
+    std::vector<double> ratios, handed, floors, viewer;
     for (auto _ : state) {
+        // The floor is loaded after the page shown before the entry, as the entry is.
+        win.show(before);
         const double floorLoad = load == FloorLoad::File ? win.loadFile(file) : win.loadText(file);
         floor += floorLoad;
         win.show(before);
@@ -128,11 +132,15 @@ inline void showAgainstFloor(benchmark::State &state, ShowingWindow &win, qint64
         shown += seconds;
         ratios.push_back(seconds / floorLoad);
         handed.push_back(win.handedAfter * 1000);
+        floors.push_back(floorLoad * 1000);
+        viewer.push_back((seconds - win.handedAfter) * 1000);
         state.SetIterationTime(seconds);
     }
     if (floor > 0) state.counters["x_floor"] = shown / floor;
     state.counters["x_floor_median"] = median(ratios);
     state.counters["handed_ms"] = median(handed);
+    state.counters["floor_ms"] = median(floors);
+    state.counters["viewer_ms"] = median(viewer);
 }
 
 // The main of such a benchmark program.
