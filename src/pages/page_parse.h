@@ -1,8 +1,8 @@
 #pragma once
 // One parse of a page by the HTML parser, held within a budget of memory and work. The parser
 // records no errors (the program reads none, and each would copy the stack of open elements),
-// and its memory is the parse's own: counted, freed as the parser frees it, and freed whole with
-// the parse. A page whose parse would pass the budget gives no tree.
+// and its memory is the parse's own: counted, taken back as the parser frees it, and freed whole
+// with the parse. A page whose parse would pass the budget gives no tree.
 #include <gumbo.h>
 
 #include <QByteArray>
@@ -51,21 +51,40 @@ public:
     const GumboOutput *output() const { return out_; }
     // The most memory the parse held at once, in bytes.
     std::size_t peakBytes() const { return peak_; }
-    // The work the parse had done when its meter was last read (it is read every so many
-    // blocks the parser asks for, and the budget is judged there), in the budget's measure.
+    // The work the parse had done when its meter was last read (it is looked at every so many
+    // blocks the parser asks for, the thread's processor time at most every quarter of a
+    // millisecond, and the budget is judged there), in the budget's measure.
     qint64 work() const { return work_; }
 
-    struct Block;  // the header of each block handed to the parser
+    struct Block;   // the header of each block handed to the parser
+    struct Linked;  // the links of a block of its own, in front of its header
+    struct Chunk;   // the head of a stretch of memory the small blocks are cut from
+
+    // Small blocks (most of what the parser asks for: nodes, vectors, short texts) are cut from
+    // the parse's own stretches of memory in sizes of so many bytes, and one freed is taken
+    // again for a block of its size; larger ones, and small ones once the stretches hold as much
+    // as the budget, are blocks of their own.
+    static constexpr std::size_t kSizeStep = 16;
+    static constexpr std::size_t kSizes = 32;
 
 private:
     static void *allocate(void *self, std::size_t size);
     static void release(void *self, void *block);
+    // Whether the meter is to be read now (see allocate).
+    bool meterDue();
+    // A small block of size class `step` (step + 1 times kSizeStep bytes), or null when the
+    // stretches may not grow.
+    void *smallBlock(std::size_t step);
 
-    const QByteArray bytes_;   // the page parsed: the tree points into it
-    Block *blocks_ = nullptr;  // every block not yet freed, the last first
+    const QByteArray bytes_;                 // the page parsed: the tree points into it
+    Linked *blocks_ = nullptr;               // every block of its own not yet freed, the last first
+    Chunk *chunks_ = nullptr;                // the stretches, the last first
+    char *free_ = nullptr, *end_ = nullptr;  // what the last stretch has left
+    std::size_t chunked_ = 0;                // the bytes of all stretches
+    void *freed_[kSizes] = {};               // the small blocks freed, by size
     std::size_t held_ = 0, peak_ = 0;
     const ParseBudget budget_;
-    qint64 start_ = 0, work_ = 0;
+    qint64 start_ = 0, work_ = 0, readAt_ = 0;
     unsigned sinceMeter_ = 0;
     void *stop_ = nullptr;  // where a parse past its budget goes back to
     GumboOutput *out_ = nullptr;

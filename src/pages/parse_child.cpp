@@ -38,6 +38,11 @@ bool inChild = false;
 // In a guarded child: the processor time, in whole seconds, at which it is ended.
 bool guardedChild = false;
 rlim_t endsAt = 0;
+// In a guarded child: when its limit is looked at again. Its processor time (it runs one thread)
+// grows no faster than the monotonic clock, which costs next to nothing to read, and a limit
+// looked at this much later still has well over a second to spare.
+constexpr std::chrono::milliseconds kLimitLookSpacing{50};
+std::chrono::steady_clock::time_point nextLimitLook;
 
 qint64 processorSeconds() {
     timespec t{};
@@ -71,6 +76,9 @@ qint64 childrenStarted() { return started.load(); }
 
 void workGoesOn() {
     if (!guardedChild) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextLimitLook) return;
+    nextLimitLook = now + kLimitLookSpacing;
     const rlim_t until = rlim_t(processorSeconds() + kChildIdleSeconds + 1);
     if (until <= endsAt) return;
     rlimit cpu{};

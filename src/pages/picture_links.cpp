@@ -33,6 +33,23 @@ QString replaceAllNoCase(const QString &text, const QString &find, const QString
     return out;
 }
 
+// The pictures whose address opens with a typographic quote (as word processors write them) with
+// a plain one. That quote has no other letter case: a text without it has none of them.
+QString plainPictureQuotes(const QString &html) {
+    if (!html.contains(kTypographicImg.back())) return html;
+    return replaceAllNoCase(html, kTypographicImg, kPlainImg);
+}
+
+// Where "src=" stands from `from` on, letter case ignored as a search of it ignores it: found by
+// its "=", which the text holds far less often than its first letter.
+qsizetype indexOfSrc(const QString &text, qsizetype from) {
+    for (qsizetype equals = text.indexOf(QLatin1Char('='), from + 3); equals >= 0;
+         equals = text.indexOf(QLatin1Char('='), equals + 1))
+        if (QStringView(text).mid(equals - 3, 3).compare(QLatin1String("src"), Qt::CaseInsensitive) == 0)
+            return equals - 3;
+    return -1;
+}
+
 QString replaceAllExact(const QString &text, const QString &find, const QString &with) {
     QString out = text;
     return find.isEmpty() ? out : out.replace(find, with, Qt::CaseSensitive);
@@ -63,7 +80,7 @@ bool isRelativeValue(QStringView value) {
 
 QString LiensImgEnAbsolu(const QString &html, const QString &prefix) {
     if (prefix.isEmpty() || html.contains(prefix)) return html;
-    const QString s = replaceAllNoCase(html, kTypographicImg, kPlainImg);
+    const QString s = plainPictureQuotes(html);
     // Attribute by attribute: every quoted src value (whatever the element, data-src too) that
     // is a relative path gets the prefix; addresses with a scheme, rooted paths and fragments
     // stay as they are.
@@ -71,7 +88,7 @@ QString LiensImgEnAbsolu(const QString &html, const QString &prefix) {
     out.reserve(s.size() + 64);
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = s.indexOf(QLatin1String("src="), from, Qt::CaseInsensitive);
+        const qsizetype at = indexOfSrc(s, from);
         if (at < 0 || at + 4 >= s.size()) break;
         const QChar quote = s.at(at + 4);
         out += QStringView(s).mid(from, at - from);
@@ -93,7 +110,7 @@ QString LiensImgEnRelatif(const QString &html, const QString &prefix) {
     if (prefix.isEmpty() || !html.contains(prefix)) return html;
     const QString dq = QStringLiteral("src=\"");
     const QString sq = QStringLiteral("src='");
-    QString s = replaceAllNoCase(html, kTypographicImg, kPlainImg);
+    QString s = plainPictureQuotes(html);
     s = replaceAllNoCase(s, sq + prefix, sq);
     s = replaceAllNoCase(s, dq + prefix, dq);
     s = replaceAllNoCase(s, sq + QStringLiteral("file:///") + prefix, sq);
@@ -108,7 +125,7 @@ QString picturesFolderAddress(const QString &imagesFolderName, const QString &lo
 
 QString ImagesLocalesEnAbsolu(const QString &html, const QString &imagesFolderName,
                               const QString &locatedDicoFolder) {
-    QString s = replaceAllNoCase(html, kTypographicImg, kPlainImg);
+    QString s = plainPictureQuotes(html);
     const QString absolute = picturesFolderAddress(imagesFolderName, locatedDicoFolder);
     if (absolute.isEmpty()) return s;
     for (const QString &quote : {QStringLiteral("\""), QStringLiteral("'")})

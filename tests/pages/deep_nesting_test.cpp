@@ -326,6 +326,27 @@ TEST(PageBound, AParsePastItsBudgetGivesNoTreeAndTheTextStays) {
     EXPECT_EQ(text.html, "topa &amp; b &lt; c");
 }
 
+// The memory budget counts what the parser asks for, never what keeping it costs: held to just
+// the most it asked for at once, a parse gives the same tree as one held to nothing; a byte
+// less, and it gives none. The page asks for small blocks and larger ones (long texts).
+TEST(PageBound, AParsesMemoryBudgetCountsWhatTheParserAsksFor) {
+    QByteArray page = "<!DOCTYPE html>";
+    for (int i = 0; i < 2000; ++i) page += "<p class=\"x\">a <b>b</b></p><div>" + QByteArray(600, 'c') + "</div>";
+    const PageParse free(page, ParseBudget::unbounded());
+    ASSERT_NE(free.output(), nullptr);
+    const TreeSize tree = treeSize(free.output()->document);
+    EXPECT_EQ(tree.elements, 3 + 3 * 2000);
+    ParseBudget exact = ParseBudget::unbounded();
+    exact.memory = free.peakBytes();
+    const PageParse held(page, exact);
+    ASSERT_NE(held.output(), nullptr);
+    EXPECT_EQ(held.peakBytes(), free.peakBytes());
+    EXPECT_EQ(treeSize(held.output()->document).elements, tree.elements);
+    EXPECT_EQ(treeSize(held.output()->document).deepest, tree.deepest);
+    exact.memory = free.peakBytes() - 1;
+    EXPECT_EQ(PageParse(page, exact).output(), nullptr);
+}
+
 namespace {
 
 // A meter of work that grows by one each time the parse reads it: like the parse's processor
