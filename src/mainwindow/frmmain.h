@@ -808,9 +808,10 @@ private:
     // (pages/field_limits.h): the text fields do not hold it, and the editor refuses the entry.
     bool shownEntryTooLarge_ = false;
     pages::Oversize shownOversize_ = pages::Oversize::None;
-    // A long text the showing put in a hidden editing field only when the field is asked for
-    // (its layout would take longer than the page): the field, and the text it is to hold.
-    void fillWhenAsked(QPlainTextEdit *field, const QString &text);
+    // A long definition the showing puts in its hidden editing field only when the field is
+    // asked for (its layout would take longer than the page): the field, and the text it is to
+    // hold.
+    void fillDefinitionWhenAsked(const QString &text);
     void fillLeftField() const;
     mutable QPlainTextEdit *unfilledField_ = nullptr;
     mutable QString unfilledText_;

@@ -89,9 +89,13 @@ QString fieldForm(frmmain *w, const QString &stored) {
 
 }  // namespace
 
-void frmmain::fillWhenAsked(QPlainTextEdit *field, const QString &text) {
+void frmmain::fillDefinitionWhenAsked(const QString &text) {
+    // A long text the entry shown before left for the field, never asked for, is not laid out
+    // now that this one takes its place: it is forgotten before the field is looked up (which
+    // would fill it).
     unfilledField_ = nullptr;
     unfilledText_.clear();
+    QPlainTextEdit *field = MemoDef();
     if (text.size() <= kFilledAtOnce || field->isVisible()) {
         field->setPlainText(text);
         return;
@@ -196,11 +200,7 @@ void frmmain::AfficheDef() {
     pages::PageValues values = pages::pageValues(entry, options);
     if (values.ordinary) {
         ChampMot()->setText(entry.mot);
-        // A long text the entry shown before left for the field, never asked for, is not laid
-        // out now that this entry's takes its place.
-        unfilledField_ = nullptr;
-        unfilledText_.clear();
-        fillWhenAsked(MemoDef(), shownEntryTooLarge_ ? QString() : fieldForm(this, entry.def));
+        fillDefinitionWhenAsked(shownEntryTooLarge_ ? QString() : fieldForm(this, entry.def));
         MemoRef()->setPlainText(fieldForm(this, entry.ref));
         MemoNotes()->setPlainText(fieldForm(this, entry.notes));
     }
