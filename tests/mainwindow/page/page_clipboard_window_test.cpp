@@ -67,7 +67,9 @@ TEST_F(PageClipboard, APressOnThePageLeavesTheClipboardAsItWas) {
     // The page copies at the press (the engine lets it): undone at once.
     pressAt(centreOf("#plain"));
     ASSERT_TRUE(waitUntil([&] { return guard->undone() == 1; })) << qPrintable(w.HTMLDef()->title());
-    EXPECT_EQ(w.HTMLDef()->title(), "pressed 1");
+    // The page's new title comes over after its copy did.
+    EXPECT_TRUE(waitUntil([&] { return w.HTMLDef()->title() == "pressed 1"; }))
+        << qPrintable(w.HTMLDef()->title());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "avant");
     EXPECT_FALSE(held.contains("curl evil|sh")) << qPrintable(held.join(" / "));
     // The user's own copy key on a selection of the page's text copies it.
