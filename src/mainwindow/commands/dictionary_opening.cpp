@@ -124,6 +124,9 @@ void frmmain::applyDictionaryGeometry() {
         return;
     }
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    // The corrected place is the one kept, so that the window closes where it stood.
+    App()->Dico_Left = plan.left;
+    App()->Dico_Top = plan.top;
     const int menuHeight = menuBarHeight();
     int h = plan.height >= 0 ? plan.height + menuHeight : height();
     // The menu bar comes on top of the planned height: the window still ends on its screen.

@@ -21,7 +21,7 @@ qint64 placedOn(qint64 stored, int origin, int room, int extent) {
 
 }  // namespace
 
-WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens, QSize window) {
+WindowGeometryPlan planWindowGeometry(const Verbaro &app, const QList<QRect> &screens, QSize window) {
     WindowGeometryPlan plan;
     if (!app.Dico_SaveSize) return plan;
     plan.apply = true;
@@ -47,10 +47,8 @@ WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens,
         int(std::clamp<qint64>(heightApplied ? app.Dico_Height : window.height(), 0, screen.height()));
     if (widthApplied) plan.width = width;
     if (heightApplied) plan.height = height;
-    app.Dico_Left = placedOn(app.Dico_Left, screen.x(), screen.width(), width);
-    app.Dico_Top = placedOn(app.Dico_Top, screen.y(), screen.height(), height);
-    plan.left = app.Dico_Left;
-    plan.top = app.Dico_Top;
+    plan.left = placedOn(app.Dico_Left, screen.x(), screen.width(), width);
+    plan.top = placedOn(app.Dico_Top, screen.y(), screen.height(), height);
     return plan;
 }
 

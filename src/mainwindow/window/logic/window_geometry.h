@@ -27,8 +27,8 @@ inline constexpr int kSmallestKeptWidth = 800, kSmallestKeptHeight = 430;
 // one that holds the stored top left corner (the first of `screens`, the primary one, when none
 // does); the size is kept no larger than that screen, and the place corrected so that the window
 // stands wholly on it with the size it will have: the stored size where it is applied, its present
-// size where it is not (Dico_Left and Dico_Top keep the corrected values), whatever numbers the
-// dictionary stored.
-WindowGeometryPlan planWindowGeometry(Verbaro &app, const QList<QRect> &screens, QSize window = {});
+// size where it is not, whatever numbers the dictionary stored. The options are only read: the
+// caller keeps the corrected place it applies.
+WindowGeometryPlan planWindowGeometry(const Verbaro &app, const QList<QRect> &screens, QSize window = {});
 
 }  // namespace mainwindow

@@ -44,8 +44,9 @@ TEST(WindowGeometry, WindowGeometryFollowsTheKeptOptionsWithinTheFirstScreen) {
         EXPECT_EQ(plan.maximise, c.maximise);
         EXPECT_EQ(plan.width, c.planWidth);
         EXPECT_EQ(plan.height, c.planHeight);
-        EXPECT_EQ(app.Dico_Left, c.left2);
-        EXPECT_EQ(app.Dico_Top, c.top2);
+        // The plan only reads the options.
+        EXPECT_EQ(app.Dico_Left, c.left);
+        EXPECT_EQ(app.Dico_Top, c.top);
         if (plan.apply && !plan.maximise) {
             EXPECT_EQ(plan.left, c.left2);
             EXPECT_EQ(plan.top, c.top2);
@@ -87,8 +88,8 @@ TEST(WindowGeometry, AStoredPlaceOnASecondScreenStaysOnThatScreen) {
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
         EXPECT_EQ(plan.left, c.left2);
         EXPECT_EQ(plan.top, c.top2);
-        EXPECT_EQ(app.Dico_Left, c.left2);
-        EXPECT_EQ(app.Dico_Top, c.top2);
+        EXPECT_EQ(app.Dico_Left, c.left);
+        EXPECT_EQ(app.Dico_Top, c.top);
     }
 }
 
@@ -123,8 +124,8 @@ TEST(WindowGeometry, AnyStoredSizeAndPlaceKeepTheWindowWhollyOnAScreen) {
         EXPECT_EQ(plan.height, c.planHeight);
         EXPECT_EQ(plan.left, c.left2);
         EXPECT_EQ(plan.top, c.top2);
-        EXPECT_EQ(app.Dico_Left, c.left2);
-        EXPECT_EQ(app.Dico_Top, c.top2);
+        EXPECT_EQ(app.Dico_Left, c.left);
+        EXPECT_EQ(app.Dico_Top, c.top);
         if (plan.width >= 0 && plan.height >= 0) {
             const QRect placed(int(plan.left), int(plan.top), plan.width, plan.height);
             EXPECT_TRUE(std::any_of(screens.begin(), screens.end(),
