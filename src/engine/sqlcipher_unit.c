@@ -90,3 +90,15 @@ static int verbaro_mac_init(EVP_MAC_CTX *ctx, const unsigned char *key, size_t k
 #define EVP_MAC_init verbaro_mac_init
 
 #include "sqlite3.c"
+
+#include "engine_keys.h"
+
+int verbaro_key_as(sqlite3 *fresh, sqlite3 *keyed) {
+    void *keys = NULL;
+    int size = 0;
+    sqlcipherCodecGetKey(keyed, 0, &keys, &size);
+    if (keys == NULL || size <= 0) return SQLITE_NOMEM;
+    const int rc = sqlite3_key(fresh, keys, size);
+    sqlcipher_free(keys, (sqlite3_uint64)size);
+    return rc;
+}

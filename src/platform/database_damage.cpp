@@ -2,38 +2,13 @@
 
 #include <cstring>
 
+#include "engine/engine_keys.h"
 #include "platform/database.h"
 #include "platform/database_engine.h"
-
-// The engine's own, as its backup and attach code declare them: the keys of a connection's
-// database in the cipher's form (once derived: x'<key><page MAC key><salt>' in hex, which a new
-// connection takes without deriving them again), in memory of the cipher's own that
-// sqlcipher_free wipes as it frees it.
-extern "C" {
-void sqlcipherCodecGetKey(sqlite3 *db, int database, void **keys, int *size);
-void sqlcipher_free(void *memory, sqlite3_uint64 size);
-}
 
 // The connection's damage: a failure told as damage, the cipher's refusals asked, and a new
 // engine connection in place of one whose cipher stopped.
 namespace platform {
-
-namespace {
-
-// Keys `fresh` with the keys the cipher derived for the file of `keyed` (its main database):
-// the derivation from the passphrase (tens of milliseconds) does not run again. The keys pass
-// through no memory but the cipher's own, wiped once handed over.
-int keyAs(sqlite3 *fresh, sqlite3 *keyed) {
-    void *keys = nullptr;
-    int size = 0;
-    sqlcipherCodecGetKey(keyed, 0, &keys, &size);
-    if (!keys || size <= 0) return SQLITE_NOMEM;
-    const int rc = sqlite3_key(fresh, keys, size);
-    sqlcipher_free(keys, sqlite3_uint64(size));
-    return rc;
-}
-
-}  // namespace
 
 DatabaseError Database::failure(const QString &message, int code, bool compiling) const {
     ++failed_;
@@ -84,7 +59,7 @@ void Database::reconnectIfStopped() {
     int rc = sqlite3_open_v2(openedFile_.constData(), &fresh, openFlags_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);
     if (rc == SQLITE_OK && keyed_) {
-        rc = keyAs(fresh, db_);
+        rc = verbaro_key_as(fresh, db_);
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(fresh, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
     }
