@@ -1,8 +1,8 @@
-#include "mainwindow/updown_arrows.h"
+#include "controls/updown_arrows.h"
 
 #include <QToolButton>
 
-namespace mainwindow {
+namespace controls {
 
 UpDownArrows::UpDownArrows(QWidget *parent)
     : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
@@ -22,4 +22,4 @@ void UpDownArrows::resizeEvent(QResizeEvent *) {
     down_->setGeometry(0, half, width(), height() - half);
 }
 
-}  // namespace mainwindow
+}  // namespace controls

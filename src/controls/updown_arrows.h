@@ -4,7 +4,7 @@
 
 class QToolButton;
 
-namespace mainwindow {
+namespace controls {
 
 class UpDownArrows : public QWidget {
     Q_OBJECT
@@ -25,4 +25,4 @@ private:
     QToolButton *down_;
 };
 
-}  // namespace mainwindow
+}  // namespace controls

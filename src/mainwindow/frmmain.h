@@ -26,6 +26,7 @@
 #include "controls/dialix_ctl.h"
 #include "controls/pane_content_wait.h"
 #include "controls/quillet.h"
+#include "controls/updown_arrows.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/entries/entry_list.h"
 #include "dictionary/entries/entry_save.h"
@@ -39,7 +40,6 @@
 #include "mainwindow/logic/window_layout.h"
 #include "mainwindow/logic/window_modes.h"
 #include "mainwindow/page/logic/reported_once.h"
-#include "mainwindow/updown_arrows.h"
 #include "mainwindow/window/segmented_bar.h"
 #include "pages/field_limits.h"
 #include "pages/page_preparation.h"
@@ -306,8 +306,8 @@ public:
     virtual bool ListeMots_CellClick(QTableView *list, int row, int column, int x, int y);
     virtual void ListeMots_Change(QTableView *list);
     virtual bool ListeMots_KeyDown(QTableView *list, const KeyStroke &key);
-    virtual void UpDownListeMots_Up(mainwindow::UpDownArrows *arrows);
-    virtual void UpDownListeMots_Down(mainwindow::UpDownArrows *arrows);
+    virtual void UpDownListeMots_Up(controls::UpDownArrows *arrows);
+    virtual void UpDownListeMots_Down(controls::UpDownArrows *arrows);
 
     // ---- Control handlers: find, replace and insert buttons; rich-text panes ------------
     virtual void BoutonRechercherDef_Action(QToolButton *button);

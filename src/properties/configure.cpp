@@ -20,10 +20,10 @@
 #include "app/verbaro.h"
 #include "app/widgets/modules_widgets.h"
 #include "app/widgets/window_helpers.h"
+#include "controls/updown_arrows.h"
 #include "dialogs/language_choosers.h"
 #include "dialogs/prompts.h"
 #include "i18n/language_tables.h"
-#include "mainwindow/updown_arrows.h"
 #include "platform/special_folders.h"
 #include "platform/widgets/builtin_pictures.h"
 
@@ -127,7 +127,7 @@ void configure::CreateControls() {
     CheckBoxFavoris =
         check("CheckBoxFavoris", {20, 472, 462, 22}, "Afficher la liste des derniers dicos ouverts");
     TextFieldListeWidth = field("TextFieldListeWidth", {398, 352, 60, 36});
-    UpDownListeWidth = named(new mainwindow::UpDownArrows(this), "UpDownListeWidth", {460, 356, 24, 32});
+    UpDownListeWidth = named(new controls::UpDownArrows(this), "UpDownListeWidth", {460, 356, 24, 32});
     UpDownListeWidth->setFocusPolicy(Qt::NoFocus);
     CanvasVerbaro = AddLogo({415, 10, 78, 23});
     CheckBoxHistoriqueDefs = check("CheckBoxHistoriqueDefs", {20, 500, 462, 22},
@@ -183,8 +183,8 @@ void configure::CreateControls() {
     connect(CheckBoxOuvrirDicoParDefaut, &QCheckBox::clicked, this,
             &configure::CheckBoxOuvrirDicoParDefaut_Action);
     connect(CheckBoxBackupAuto, &QCheckBox::clicked, this, &configure::CheckBoxBackupAuto_Action);
-    connect(UpDownListeWidth, &mainwindow::UpDownArrows::up, this, &configure::UpDownListeWidth_Up);
-    connect(UpDownListeWidth, &mainwindow::UpDownArrows::down, this, &configure::UpDownListeWidth_Down);
+    connect(UpDownListeWidth, &controls::UpDownArrows::up, this, &configure::UpDownListeWidth_Up);
+    connect(UpDownListeWidth, &controls::UpDownArrows::down, this, &configure::UpDownListeWidth_Down);
     TextFieldOuvrirDicoParDefaut->installEventFilter(this);
     TextFieldListeWidth->installEventFilter(this);
 }

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace mainwindow {
+namespace controls {
 class UpDownArrows;
 }
 
@@ -81,7 +81,7 @@ public:
     QCheckBox *CheckBoxLargeurGrille;
     QCheckBox *CheckBoxFavoris;
     QLineEdit *TextFieldListeWidth;
-    mainwindow::UpDownArrows *UpDownListeWidth;
+    controls::UpDownArrows *UpDownListeWidth;
     QLabel *CanvasVerbaro;
     QCheckBox *CheckBoxHistoriqueDefs;
     QCheckBox *CheckBoxLienExterne;

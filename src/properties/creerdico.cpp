@@ -22,11 +22,11 @@
 #include "app/widgets/line_control.h"
 #include "app/widgets/modules_widgets.h"
 #include "app/widgets/window_helpers.h"
+#include "controls/updown_arrows.h"
 #include "dialogs/language_choosers.h"
 #include "dialogs/prompts.h"
 #include "dictionary/file/dico_settings.h"
 #include "dictionary/widgets/dictionary_commands.h"
-#include "mainwindow/updown_arrows.h"
 #include "platform/database.h"
 #include "platform/temp_folder.h"
 #include "platform/widgets/builtin_pictures.h"
@@ -72,7 +72,7 @@ QWidget *makeControl(const ControlPlace &place, QWidget *parent) {
             return b;
         }
         case ControlKind::UpDown:
-            return new mainwindow::UpDownArrows(parent);
+            return new controls::UpDownArrows(parent);
         case ControlKind::Popup:
             return new QComboBox(parent);
         case ControlKind::Combo: {
@@ -286,9 +286,9 @@ void creerdico::CreateControls() {
         {"UpDownMaxPDF", &creerdico::UpDownMaxPDF_Up, &creerdico::UpDownMaxPDF_Down},
     };
     for (const auto &a : arrows) {
-        auto *pair = control<mainwindow::UpDownArrows>(a.arrows);
-        connect(pair, &mainwindow::UpDownArrows::up, this, a.up);
-        connect(pair, &mainwindow::UpDownArrows::down, this, a.down);
+        auto *pair = control<controls::UpDownArrows>(a.arrows);
+        connect(pair, &controls::UpDownArrows::up, this, a.up);
+        connect(pair, &controls::UpDownArrows::down, this, a.down);
     }
 }
 

@@ -27,7 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
-namespace mainwindow {
+namespace controls {
 class UpDownArrows;
 }
 

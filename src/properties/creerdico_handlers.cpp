@@ -26,7 +26,6 @@
 #include "dialogs/prompts.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/widgets/boxes.h"
-#include "mainwindow/window/logic/menu_table.h"
 #include "platform/desktop.h"
 #include "platform/special_folders.h"
 #include "platform/temp_folder.h"
@@ -152,10 +151,8 @@ void creerdico::BoutonAnnuler_Action() {
 }
 
 void creerdico::BoutonAide_Action() {
-    // Titled as the command that opened the window.
-    const mainwindow::menus::MenuEntry *command =
-        mainwindow::menus::findMenuEntry(creating() ? u"MINew" : u"MIModifierProprietes");
-    const QString title = command ? mainwindow::menus::captionOf(*command, *App()) : windowTitle();
+    // Titled as the command that opened the window (the caption of its menu item).
+    const QString title = creating() ? App()->Str_NouveauDico : App()->Str_TitreOptions;
     Verbaro::AfficheAide(Verbaro::EnleveEsperluette(title),
                          creating() ? QStringLiteral("newdico.html") : QStringLiteral("options.html"));
 }
@@ -414,8 +411,7 @@ void creerdico::AfficheLicencePDF_Action() {
         platform::tempFilePath(QStringLiteral("verbaro3temp_rights_%1.pdf")
                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     QString error;
-    if (!copyWhole(pending, shown) ||
-        !app->OpenOnDesktop(QUrl::fromLocalFile(shown), &error))
+    if (!copyWhole(pending, shown) || !app->OpenOnDesktop(QUrl::fromLocalFile(shown), &error))
         infobox::ShowPrompt(app->Str_Erreur, app->Msg_OperationImpossible + QStringLiteral("\n\n") + error);
 }
 

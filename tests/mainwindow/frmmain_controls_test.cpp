@@ -104,7 +104,7 @@ const struct {
     {"BoutonSaveAndNext", "QPushButton"},
     {"BoutonDuplicateAgain", "QPushButton"},
     {"ListeMots", "QTableView"},
-    {"UpDownListeMots", "mainwindow::UpDownArrows"},
+    {"UpDownListeMots", "controls::UpDownArrows"},
     {"ImgWell", "QLabel"},
     {"BoutonRechercherDef", "QToolButton"},
     {"BoutonRemplacerDef", "QToolButton"},

@@ -20,13 +20,13 @@
 
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
+#include "controls/updown_arrows.h"
 #include "dialogs/dialog_test_support.h"
 #include "dialogs/inputbox.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/dico_settings.h"
 #include "dictionary/file/properties_record.h"
 #include "i18n/language_switch.h"
-#include "mainwindow/updown_arrows.h"
 #include "platform/database.h"
 #include "properties/creerdico_fixture.h"
 #include "properties/logic/creerdico_layout.h"
@@ -264,8 +264,8 @@ TEST_F(Creerdico, LimitFieldsTakeDigitsOnlyAndStepWithinTheirRange) {
     // The arrows of each field step that field.
     w->textField("TextFieldMinHyperlink")->setText(QStringLiteral("3"));
     w->textField("TextFieldMaxSon")->setText(QStringLiteral("3"));
-    Q_EMIT w->control<mainwindow::UpDownArrows>("UpDownMinHyperlink")->up();
-    Q_EMIT w->control<mainwindow::UpDownArrows>("UpDownMaxSon")->down();
+    Q_EMIT w->control<controls::UpDownArrows>("UpDownMinHyperlink")->up();
+    Q_EMIT w->control<controls::UpDownArrows>("UpDownMaxSon")->down();
     EXPECT_EQ(w->textField("TextFieldMinHyperlink")->text(), QStringLiteral("4"));
     EXPECT_EQ(w->textField("TextFieldMaxSon")->text(), QStringLiteral("2"));
     image->setText(QStringLiteral("  "));

@@ -156,10 +156,10 @@ void frmmain::createEntryList() {
     });
     ev->keyDown = [this, list](const KeyStroke &k) { return ListeMots_KeyDown(list, k); };
 
-    auto *arrows = make<mainwindow::UpDownArrows>("UpDownListeMots", {278, 60, 16, 23}, "LT", true, list);
+    auto *arrows = make<controls::UpDownArrows>("UpDownListeMots", {278, 60, 16, 23}, "LT", true, list);
     arrows->setFocusPolicy(Qt::NoFocus);
-    connect(arrows, &mainwindow::UpDownArrows::up, this, [this, arrows] { UpDownListeMots_Up(arrows); });
-    connect(arrows, &mainwindow::UpDownArrows::down, this, [this, arrows] { UpDownListeMots_Down(arrows); });
+    connect(arrows, &controls::UpDownArrows::up, this, [this, arrows] { UpDownListeMots_Up(arrows); });
+    connect(arrows, &controls::UpDownArrows::down, this, [this, arrows] { UpDownListeMots_Down(arrows); });
 
     make<QLabel>("ImgWell", {314, 162, 77, 67}, "RB", false, list)->setAlignment(Qt::AlignCenter);
 }

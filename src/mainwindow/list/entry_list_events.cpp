@@ -97,7 +97,7 @@ void frmmain::AssigneLargeurListe(qint64 listWidth) {
     }
 }
 
-void frmmain::UpDownListeMots_Up(mainwindow::UpDownArrows *arrows) {
+void frmmain::UpDownListeMots_Up(controls::UpDownArrows *arrows) {
     traceHandler(__func__);
     qint64 w = ListeMots()->width();
     if (w <= arrows->width()) w = arrows->width() + 1;
@@ -108,7 +108,7 @@ void frmmain::UpDownListeMots_Up(mainwindow::UpDownArrows *arrows) {
     }
 }
 
-void frmmain::UpDownListeMots_Down(mainwindow::UpDownArrows *arrows) {
+void frmmain::UpDownListeMots_Down(controls::UpDownArrows *arrows) {
     traceHandler(__func__);
     const int w = ListeMots()->width();
     if (w > arrows->width() + 1) {

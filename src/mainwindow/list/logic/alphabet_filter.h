@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "dictionary/entries/list_clause.h"
+#include "app/list_clause.h"
 
 namespace mainwindow::alphabet {
 
