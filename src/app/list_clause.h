@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "dictionary/entries/headword_filter.h"
+#include "app/headword_filter.h"
 
 namespace dico {
 

@@ -2,7 +2,6 @@
 #include <QDateTime>
 
 #include "app/verbaro.h"
-#include "dictionary/entries/entry_list.h"
 #include "platform/temp_folder.h"
 #include "platform/whole_file.h"
 
@@ -56,7 +55,5 @@ QString Verbaro::ExtToHttp(const QString &text) {
     result.replace(QLatin1String("exts://"), QLatin1String("https://"), Qt::CaseInsensitive);
     return result;
 }
-
-void Verbaro::InitialiseRequeteDefaut() { App()->RequeteParDefaut = dico::defaultClause(); }
 
 void Verbaro::CreerPageHeader() {}

@@ -11,7 +11,7 @@
 #include <array>
 #include <memory>
 
-#include "dictionary/entries/list_clause.h"
+#include "app/list_clause.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
 
@@ -35,7 +35,7 @@ public:
 
     // ---- Interface texts (one member per key of text_keys.def) ------------------------
 #define VERBARO_TEXT_KEY(name) QString name;
-#include "i18n/text_keys.def"
+#include "app/text_keys.def"
 #undef VERBARO_TEXT_KEY
 
     // ---- Program settings, in the order of the settings file --------------------------

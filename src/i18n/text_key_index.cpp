@@ -10,7 +10,7 @@ namespace {
 
 constexpr TextKey kKeys[] = {
 #define VERBARO_TEXT_KEY(name) {#name, &Verbaro::name},
-#include "i18n/text_keys.def"
+#include "app/text_keys.def"
 #undef VERBARO_TEXT_KEY
 };
 

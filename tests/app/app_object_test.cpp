@@ -7,7 +7,7 @@ TEST(AppObject, InitialValues) {
     Verbaro app;
     EXPECT_EQ(App(), &app);
 #define VERBARO_TEXT_KEY(name) EXPECT_TRUE(app.name.isEmpty()) << #name;
-#include "i18n/text_keys.def"
+#include "app/text_keys.def"
 #undef VERBARO_TEXT_KEY
     EXPECT_EQ(app.ListeWidth, 220);
     EXPECT_EQ(app.Langue, 0);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "dictionary/entries/list_clause.h"
+#include "app/list_clause.h"
 #include "dictionary/format/field_text.h"
 #include "dictionary/format/tables.h"
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/headword_filter.h"
 #include "dictionary/entries/entry_list.h"
-#include "dictionary/entries/headword_filter.h"
 #include "platform/database.h"
 
 namespace dico {

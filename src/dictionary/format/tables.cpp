@@ -1,5 +1,7 @@
 #include "dictionary/format/tables.h"
 
+#include "app/verbaro.h"
+
 namespace dico {
 
 QString favouritesTableStatement() {
@@ -11,3 +13,5 @@ QString favouritesTableStatement() {
 QString defaultClause() { return QStringLiteral("ORDER BY mot_ascii COLLATE NOCASE ASC, ID"); }
 
 }  // namespace dico
+
+void Verbaro::InitialiseRequeteDefaut() { App()->RequeteParDefaut = dico::defaultClause(); }

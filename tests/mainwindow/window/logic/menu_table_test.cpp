@@ -34,7 +34,7 @@ QStringList namesWhere(bool (*test)(const MenuEntry &)) {
 QString textKeyName(QString Verbaro::*member) {
     static const std::pair<QString Verbaro::*, const char *> keys[] = {
 #define VERBARO_TEXT_KEY(name) {&Verbaro::name, #name},
-#include "i18n/text_keys.def"
+#include "app/text_keys.def"
 #undef VERBARO_TEXT_KEY
     };
     for (const auto &[key, name] : keys) {
