@@ -5,12 +5,15 @@
 #include <optional>
 #include <utility>
 
-#include "dictionary/entries/table_tree_keys.h"
 #include "platform/database.h"
+#include "platform/table_tree_keys.h"
 
 namespace dico {
 
 namespace {
+
+// The table of the entries, whose tree bounds each reading.
+QString entryTable() { return QStringLiteral("Verbaro"); }
 
 constexpr qint64 kFirstId = std::numeric_limits<qint64>::min();
 constexpr qint64 kLastId = std::numeric_limits<qint64>::max();
@@ -85,11 +88,12 @@ public:
 private:
     // After a read that failed: `lastRead` the last ID it gave (nullopt: none from from_).
     void goOnPastDamage(std::optional<qint64> lastRead) {
-        if (!keys_) keys_ = tableTreeKeys(db_);
+        if (!keys_) keys_ = platform::tableTreeKeys(db_, entryTable());
         if (lastRead) {
             const auto own = std::lower_bound(keys_->begin(), keys_->end(), *lastRead);
             onLeaf_.clear();
-            if (own == keys_->end() || *own > *lastRead) onLeaf_ = leafIdsAbove(db_, *lastRead);
+            if (own == keys_->end() || *own > *lastRead)
+                onLeaf_ = platform::leafIdsAbove(db_, entryTable(), *lastRead);
             std::reverse(onLeaf_.begin(), onLeaf_.end());
         }
         if (!onLeaf_.empty()) {

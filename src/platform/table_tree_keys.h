@@ -1,23 +1,22 @@
 #pragma once
-// The keys that divide the entry table's tree, read from its interior pages through the engine
+// The keys that divide a table's tree, read from its interior pages through the engine
 // (sqlite_dbpage: every page read through the cipher and checked). The rows between two
 // neighbouring keys lie on one leaf, or under one interior page that could not be read.
+#include <QString>
 #include <QtGlobal>
 #include <vector>
 
 namespace platform {
+
 class Database;
-}
 
-namespace dico {
-
-// Sorted, each once; empty when the table's root page is a leaf or cannot be read. Throws
-// platform::DatabaseError for a failure that is not damage.
-std::vector<qint64> tableTreeKeys(platform::Database &db);
+// Of the table named `table` (a rowid table): sorted, each once; empty when its root page is a leaf or cannot
+// be read. Throws platform::DatabaseError for a failure that is not damage.
+std::vector<qint64> tableTreeKeys(Database &db, const QString &table);
 
 // The IDs above `id` of the leaf where `id` lies, as its cells name them (a cell that points
 // past its page is left out), in increasing order: empty when a page on the way cannot be read.
 // Throws platform::DatabaseError for a failure that is not damage.
-std::vector<qint64> leafIdsAbove(platform::Database &db, qint64 id);
+std::vector<qint64> leafIdsAbove(Database &db, const QString &table, qint64 id);
 
-}  // namespace dico
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "dictionary/entries/table_tree_keys.h"
+#include "platform/table_tree_keys.h"
 
 #include <QByteArray>
 #include <QtEndian>
@@ -9,7 +9,7 @@
 
 #include "platform/database.h"
 
-namespace dico {
+namespace platform {
 
 namespace {
 
@@ -17,13 +17,13 @@ constexpr uchar kInteriorTablePage = 0x05;
 constexpr uchar kLeafTablePage = 0x0d;
 
 // The page as the engine reads it (empty when it cannot be read: damage).
-QByteArray pageBytes(platform::Database &db, qint64 page) {
+QByteArray pageBytes(Database &db, qint64 page) {
     try {
         const QByteArray bytes =
             db.scalar(QStringLiteral("SELECT data FROM sqlite_dbpage WHERE pgno = ?"), {page}).toByteArray();
         db.checkPagesRead();  // a refused page reads as zeros
         return bytes;
-    } catch (const platform::DatabaseError &e) {
+    } catch (const DatabaseError &e) {
         if (!e.isDamage()) throw;
     }
     return {};
@@ -47,24 +47,27 @@ bool readVarint(const uchar *p, const uchar *end, qint64 &value) {
     return false;
 }
 
-// The entry table's tree: its root page, and the bytes of a page that the tree uses.
+// The table's tree: its root page, and the bytes of a page that the tree uses.
 struct Table {
     qint64 root = 0, pageCount = 0, usable = 0;
 };
 
-std::optional<Table> tableOf(platform::Database &db) {
+std::optional<Table> tableOf(Database &db, const QString &name) {
     try {
         Table table;
-        table.root = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND "
-                                              "name = 'Verbaro' COLLATE NOCASE"))
-                         .toLongLong();
+        table.root =
+            db.scalar(
+                  QStringLiteral(
+                      "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {name})
+                .toLongLong();
         table.pageCount = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
         const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
         const QByteArray first = pageBytes(db, 1);
         if (first.size() != pageSize || pageSize < 512) return std::nullopt;
         table.usable = pageSize - quint8(first.at(20));  // less the bytes the header reserves
         return table;
-    } catch (const platform::DatabaseError &e) {
+    } catch (const DatabaseError &e) {
         if (!e.isDamage()) throw;
     }
     return std::nullopt;
@@ -78,7 +81,7 @@ struct TreePage {
     qint64 rightmost = 0;
 };
 
-std::optional<TreePage> treePage(platform::Database &db, const Table &table, qint64 page) {
+std::optional<TreePage> treePage(Database &db, const Table &table, qint64 page) {
     if (page < 1 || page > table.pageCount) return std::nullopt;
     const QByteArray bytes = pageBytes(db, page);
     if (bytes.size() < table.usable) return std::nullopt;
@@ -113,9 +116,9 @@ std::optional<TreePage> treePage(platform::Database &db, const Table &table, qin
 
 }  // namespace
 
-std::vector<qint64> tableTreeKeys(platform::Database &db) {
+std::vector<qint64> tableTreeKeys(Database &db, const QString &name) {
     std::vector<qint64> keys;
-    const std::optional<Table> table = tableOf(db);
+    const std::optional<Table> table = tableOf(db, name);
     if (!table) return keys;
     // The leaves all lie at one depth: once a leaf is met, the pages at its depth are not read.
     int leafDepth = -1;
@@ -140,9 +143,9 @@ std::vector<qint64> tableTreeKeys(platform::Database &db) {
     return keys;
 }
 
-std::vector<qint64> leafIdsAbove(platform::Database &db, qint64 id) {
+std::vector<qint64> leafIdsAbove(Database &db, const QString &name, qint64 id) {
     std::vector<qint64> ids;
-    const std::optional<Table> table = tableOf(db);
+    const std::optional<Table> table = tableOf(db, name);
     if (!table) return ids;
     qint64 page = table->root;
     std::unordered_set<qint64> seen;
@@ -167,4 +170,4 @@ std::vector<qint64> leafIdsAbove(platform::Database &db, qint64 id) {
     return ids;
 }
 
-}  // namespace dico
+}  // namespace platform
