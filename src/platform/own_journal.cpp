@@ -284,6 +284,7 @@ SetAsideFile setAside(const QString &beside) {
 // the engine's shared lock, which is held until what is judged has been done.
 struct Judgement {
     std::unique_ptr<EngineLocks> locks;
+    QStringList bases;     // the names of the file beside which they lie
     QStringList foreign;   // to set aside
     QStringList own;       // the program's own hot journals, and cold ones
     QStringList unproven;  // hot journals that no record proves the program's own
@@ -332,10 +333,12 @@ Judgement judge(const QString &path, Purpose purpose) {
     QStringList bases{QFileInfo(path).absoluteFilePath()};
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty() && !bases.contains(canonical)) bases << canonical;
+    j.bases = bases;
     // The journals are read first and the locks looked at after, as the engine does: a writer
     // that began meanwhile holds the reserved lock by then.
     std::vector<JournalState> states;
     for (const QString &base : bases) states.push_back(journalState(journalOf(base), path));
+    reachStep(JournalCheckStep::JournalsRead, path);
     // While a writer lives, whatever lies beside the file is its own, in use.
     for (const QString &base : bases) {
         for (const char *suffix : {"-journal", "-wal", "-shm"})
@@ -388,13 +391,18 @@ Judgement judge(const QString &path, Purpose purpose) {
 }
 
 // Before each move of what lies beside the file: the shared lock is held (else the moves are
-// refused, with the reason), and no writer has begun since the judgement.
+// refused, with the reason), and no writer has begun since the judgement, in rollback mode (the
+// engine's write locks on the file) or in WAL mode (a connection holds the WAL index open: the
+// engine takes up a "-wal" lying beside the file whatever the file's own mode).
 void beforeMove(const Judgement &j, const QString &beside) {
     if (!j.locks->failure().isEmpty())
         throw DatabaseError(QDir::toNativeSeparators(beside) + QStringLiteral(": ") + j.locks->failure(),
                             SQLITE_CANTOPEN);
     reachStep(JournalCheckStep::BeforeMove, beside);
     if (j.locks->writerLives()) throw JournalRefusal(JournalRefusal::Why::InUse, beside);
+    for (const QString &base : j.bases)
+        if (walIndexInUse(base + QStringLiteral("-shm")))
+            throw JournalRefusal(JournalRefusal::Why::InUse, base + QStringLiteral("-wal"));
 }
 
 std::vector<SetAsideFile> setAsideAll(const Judgement &j, const QStringList &files) {

@@ -85,8 +85,9 @@ std::vector<SetAsideFile> clearJournalsForReplacing(const QString &path);
 // For tests: called at each step of the judgement of what lies beside a file, in the process
 // that judges (an empty function removes it).
 enum class JournalCheckStep {
-    LockTaken,   // the engine's shared lock asked for (`path`: the database), nothing read yet
-    BeforeMove,  // under the lock, before `path` is moved or deleted
+    LockTaken,     // the engine's shared lock asked for (`path`: the database), nothing read yet
+    JournalsRead,  // the journals read (`path`: the database), the locks not looked at yet
+    BeforeMove,    // under the lock, before `path` is moved or deleted
 };
 void setJournalCheckHook(std::function<void(JournalCheckStep step, const QString &path)> hook);
 

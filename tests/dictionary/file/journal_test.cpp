@@ -1357,30 +1357,131 @@ TEST_F(Journals, AHandWrittenRecordBesideTheFileProvesNothing) {
 }
 
 // A writer of another program that takes the reserved lock and writes its journal's header after
-// the journal check has asked for its shared lock, before it reads the journals: its journal is
-// in use, and nothing is touched.
+// the journal check has asked for its shared lock: before it reads the journals, or once it has
+// read them and before it looks at the locks (the journals are read first, as the engine reads
+// them, so that a writer that began meanwhile holds its lock by then). Its journal is in use, and
+// nothing is touched.
 TEST_F(Journals, AWriterThatBeginsDuringTheCheckIsLeftAlone) {
-    const QString folder = dir.file(QStringLiteral("dicos"));
-    const QString path = makeLexique(folder), journal = path + QStringLiteral("-journal");
-    std::optional<StoppedChild> writer;
-    platform::setJournalCheckHook([&](platform::JournalCheckStep step, const QString &) {
-        if (step != platform::JournalCheckStep::LockTaken || writer) return;
-        writer.emplace([&] {
-            anotherProgramWrites(path,
-                                 "PRAGMA synchronous = OFF; BEGIN; "
-                                 "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
+    const struct {
+        const char *what;
+        platform::JournalCheckStep step;
+    } cases[] = {
+        {"before the journals are read", platform::JournalCheckStep::LockTaken},
+        {"between the journals read and the locks looked at", platform::JournalCheckStep::JournalsRead},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
+        const QString path = makeLexique(folder), journal = path + QStringLiteral("-journal");
+        std::optional<StoppedChild> writer;
+        QByteArray written;  // the writer's journal as it left it
+        platform::setJournalCheckHook([&](platform::JournalCheckStep step, const QString &) {
+            if (step != c.step || writer) return;
+            writer.emplace([&] {
+                anotherProgramWrites(path,
+                                     "PRAGMA synchronous = OFF; BEGIN; "
+                                     "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
+            });
+            written = bytes(journal);
         });
-    });
-    Connection opened = connectDictionary(path, key());
-    platform::setJournalCheckHook({});
-    ASSERT_TRUE(writer && writer->stopped());
-    ASSERT_NE(bytes(journal).left(1), QByteArray(1, '\0')) << "the writer's journal looks hot";
-    EXPECT_EQ(opened.status, Connection::Status::ConnectionError);
-    EXPECT_TRUE(opened.leftJournal.isEmpty());
-    ASSERT_TRUE(opened.journalRefusal);
-    EXPECT_EQ(*opened.journalRefusal, platform::JournalRefusal::Why::InUse);
-    EXPECT_EQ(opened.refusalPath, QDir::toNativeSeparators(journal));
-    EXPECT_EQ(folderNames(folder), (QStringList{"Lexique.dico", "Lexique.dico-journal"}));
+        Connection opened = connectDictionary(path, key());
+        platform::setJournalCheckHook({});
+        ASSERT_TRUE(writer && writer->stopped());
+        ASSERT_NE(written.left(1), QByteArray(1, '\0')) << "the writer's journal looks hot";
+        EXPECT_EQ(opened.status, Connection::Status::ConnectionError);
+        EXPECT_TRUE(opened.leftJournal.isEmpty());
+        ASSERT_TRUE(opened.journalRefusal);
+        EXPECT_EQ(*opened.journalRefusal, platform::JournalRefusal::Why::InUse);
+        EXPECT_EQ(opened.refusalPath, QDir::toNativeSeparators(journal));
+        EXPECT_EQ(folderNames(folder), (QStringList{"Lexique.dico", "Lexique.dico-journal"}));
+        EXPECT_EQ(bytes(journal), written);
+    }
+}
+
+// A writer of another program that begins just before a file beside the dictionary is moved
+// (the locks are looked at again before each move): one that takes the reserved lock and writes
+// its journal before a "-shm" is set aside at the opening or a cold journal is deleted before the
+// file is replaced, and one that takes up a "-wal" lying there (the engine opens any "-wal" beside
+// a file, whatever the file's mode) before it is set aside. Nothing is moved: the writer's files
+// are left as it left them, and the check says that the dictionary is in use.
+TEST_F(Journals, AWriterThatBeginsBeforeAMoveKeepsItsFiles) {
+    const auto opening = [](Journals &t, const QString &path, const char *inUse) {
+        const Connection opened = connectDictionary(path, t.key());
+        EXPECT_EQ(opened.status, Connection::Status::ConnectionError);
+        ASSERT_TRUE(opened.journalRefusal);
+        EXPECT_EQ(*opened.journalRefusal, platform::JournalRefusal::Why::InUse);
+        EXPECT_EQ(opened.refusalPath, QDir::toNativeSeparators(path + QLatin1String(inUse)));
+    };
+    const struct {
+        const char *what;
+        std::function<void(Journals &, const QString &path)> plant;
+        std::function<void(Journals &, const QString &path)> check;  // asserts the refusal
+        QStringList names;  // in the folder, from the writer's beginning on
+    } cases[] = {
+        {"a \"-shm\" set aside at the opening",
+         [](Journals &, const QString &path) {
+             testsupport::writeFile(path + QStringLiteral("-shm"), "not this file's");
+         },
+         [&](Journals &t, const QString &path) { opening(t, path, "-shm"); },
+         {"Lexique.dico", "Lexique.dico-journal", "Lexique.dico-shm"}},
+        {"a \"-wal\" set aside at the opening",
+         [](Journals &, const QString &path) {
+             testsupport::writeFile(path + QStringLiteral("-wal"), "not this file's");
+         },
+         [&](Journals &t, const QString &path) { opening(t, path, "-wal"); },
+         {"Lexique.dico", "Lexique.dico-shm", "Lexique.dico-wal"}},
+        {"a cold journal deleted before the file is replaced",
+         [](Journals &t, const QString &path) {
+             inKilledChild([&] {
+                 Connection c = connectDictionary(path, t.key());
+                 if (!c.db) ::_exit(6);
+                 c.db->execute(QStringLiteral("BEGIN; UPDATE Verbaro SET def = 'changed' WHERE mot = 'article';"));
+                 killed();
+             });
+             ASSERT_EQ(bytes(path + QStringLiteral("-journal")).left(1), QByteArray(1, '\0')) << "cold";
+         },
+         [](Journals &, const QString &path) {
+             try {
+                 platform::clearJournalsForReplacing(path);
+                 ADD_FAILURE() << "the journals were cleared";
+             } catch (const platform::JournalRefusal &e) {
+                 EXPECT_EQ(e.why(), platform::JournalRefusal::Why::InUse);
+                 EXPECT_EQ(e.path(), QDir::toNativeSeparators(path + QStringLiteral("-journal")));
+             }
+         },
+         {"Lexique.dico", "Lexique.dico-journal"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
+        const QString path = makeLexique(folder);
+        c.plant(*this, path);
+        const auto contents = [&] {
+            QMap<QString, QByteArray> found;
+            for (const QString &name : folderNames(folder)) found[name] = bytes(QDir(folder).filePath(name));
+            return found;
+        };
+        const QMap<QString, QByteArray> planted = contents();
+        std::optional<StoppedChild> writer;
+        QMap<QString, QByteArray> atTheMove;  // the folder as the writer left it
+        platform::setJournalCheckHook([&](platform::JournalCheckStep step, const QString &) {
+            if (step != platform::JournalCheckStep::BeforeMove || writer) return;
+            writer.emplace([&] {
+                anotherProgramWrites(path,
+                                     "PRAGMA synchronous = OFF; BEGIN; "
+                                     "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
+            });
+            atTheMove = contents();
+        });
+        c.check(*this, path);
+        platform::setJournalCheckHook({});
+        ASSERT_TRUE(writer && writer->stopped());
+        EXPECT_EQ(atTheMove.keys(), c.names);
+        EXPECT_NE(atTheMove, planted) << "the writer wrote beside the file";
+        EXPECT_EQ(contents(), atTheMove);
+    }
 }
 
 // When the engine's handle on the file cannot be had, or its lock answers anything but done or
