@@ -149,7 +149,9 @@ QString hexHash(const QString &text, int digits) {
 // whichever name it was open under.
 QString recordPrefix(const QString &id) { return hexHash(id, 32) + QLatin1Char('-'); }
 
-// Every record beside the file `base` starts so: named from the file's name, in its folder.
+// Every record an earlier build left beside the file `base` starts so: named from the file's
+// name, in its folder. Such a record proves nothing (anyone who shares the folder can read it and
+// put it back later); it is only taken up once its writer is gone.
 QString besidePrefix(const QString &base) {
     return QStringLiteral(".verbaro-writing-") + hexHash(QFileInfo(base).fileName(), 16) + QLatin1Char('-');
 }
@@ -158,24 +160,29 @@ QString besidePrefix(const QString &base) {
 struct RecordPlace {
     QString folder;
     QStringList prefixes;
-    bool beside = false;  // beside the file, not in the configuration folder
 };
 
-// The records of `path` in the configuration folder, under its identity `id` (and those that
-// earlier versions named by the file's path), and those beside the file.
-std::vector<RecordPlace> recordPlaces(const QString &path, const QString &id) {
-    std::vector<RecordPlace> places;
+// The records of `path` in the configuration folder, under its identity `id`, and those that
+// earlier versions named by the file's path. None when the system names no configuration folder.
+std::optional<RecordPlace> recordPlace(const QString &path, const QString &id) {
     const QString config = recordFolder();
-    if (!config.isEmpty()) places.push_back({config, {recordPrefix(id), recordPrefix(fileKey(path))}});
-    const QString key = fileKey(path);
-    places.push_back({QFileInfo(key).absolutePath(), {besidePrefix(key)}, true});
-    return places;
+    if (config.isEmpty()) return {};
+    return RecordPlace{config, {recordPrefix(id), recordPrefix(fileKey(path))}};
 }
 
 QStringList recordNames(const RecordPlace &place) {
     QStringList patterns;
     for (const QString &prefix : place.prefixes) patterns << prefix + QLatin1Char('*');
     return QDir(place.folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+}
+
+// True when `folder` is this user's alone: a folder (never a link) of the user's that nobody else
+// may read, write or enter. A record in a folder another could read once or write later could be
+// a copy put back: it proves nothing.
+bool usersAlone(const QString &folder) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
 // A record: the kind, the file's canonical path, "<device> <inode>" of the file, and the run
@@ -230,33 +237,21 @@ bool writerMayRun(const QString &name, const QString &prefix) {
     return pid > 0 && pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
-// What the records of a file say: under which names this program had that very file open for
-// writing (in the configuration folder), and whether a record beside the file names it.
-struct Recorded {
+// Under which names this program had the very file `path` (its identity) open for writing, by
+// the records in the user's own configuration folder: nothing else proves a journal.
+QStringList recordedNames(const QString &path) {
     QStringList names;
-    bool beside = false;
-};
-
-Recorded recorded(const QString &path) {
-    Recorded found;
     const QString id = identity(path);
-    if (id.isEmpty()) return found;
-    const QString key = fileKey(path);
-    for (const RecordPlace &place : recordPlaces(path, id)) {
-        for (const QString &name : recordNames(place)) {
-            const std::optional<RecordLines> record = readRecord(place.folder, name);
-            // A record proves only the file it names: another file under that name (the file
-            // replaced since, or a copy of the folder) is not the one it was written for, and a
-            // record beside the file that names another path proves nothing of this one.
-            if (!record || record->identity != id) continue;
-            if (place.beside) {
-                if (record->key == key) found.beside = true;
-            } else if (!found.names.contains(record->key)) {
-                found.names << record->key;
-            }
-        }
+    if (id.isEmpty()) return names;
+    const std::optional<RecordPlace> place = recordPlace(path, id);
+    if (!place || !usersAlone(place->folder)) return names;
+    for (const QString &name : recordNames(*place)) {
+        const std::optional<RecordLines> record = readRecord(place->folder, name);
+        // A record proves only the file it names: another file under that name (the file
+        // replaced since, or a copy of the folder) is not the one it was written for.
+        if (record && record->identity == id && !names.contains(record->key)) names << record->key;
     }
-    return found;
+    return names;
 }
 
 // ---- Setting aside ---------------------------------------------------------------------
@@ -289,6 +284,7 @@ SetAsideFile setAside(const QString &beside) {
 // the engine's shared lock, which is held until what is judged has been done.
 struct Judgement {
     std::unique_ptr<EngineLocks> locks;
+    QStringList bases;     // the names of the file beside which they lie
     QStringList foreign;   // to set aside
     QStringList own;       // the program's own hot journals, and cold ones
     QStringList unproven;  // hot journals that no record proves the program's own
@@ -337,10 +333,12 @@ Judgement judge(const QString &path, Purpose purpose) {
     QStringList bases{QFileInfo(path).absoluteFilePath()};
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty() && !bases.contains(canonical)) bases << canonical;
+    j.bases = bases;
     // The journals are read first and the locks looked at after, as the engine does: a writer
     // that began meanwhile holds the reserved lock by then.
     std::vector<JournalState> states;
     for (const QString &base : bases) states.push_back(journalState(journalOf(base), path));
+    reachStep(JournalCheckStep::JournalsRead, path);
     // While a writer lives, whatever lies beside the file is its own, in use.
     for (const QString &base : bases) {
         for (const char *suffix : {"-journal", "-wal", "-shm"})
@@ -349,12 +347,12 @@ Judgement judge(const QString &path, Purpose purpose) {
         if (walIndexInUse(base + QStringLiteral("-shm")))
             throw JournalRefusal(JournalRefusal::Why::InUse, base + QStringLiteral("-wal"));
     }
-    const Recorded records = recorded(path);
-    const bool ownHere = records.beside || records.names.contains(fileKey(path));
+    const QStringList recorded = recordedNames(path);
+    const bool ownHere = recorded.contains(fileKey(path));
     if (!ownHere && purpose == Purpose::Opening) {
         // The program was ended while it wrote the file under another of its names: the change
         // is rolled back through that name only.
-        for (const QString &other : records.names)
+        for (const QString &other : recorded)
             if (journalState(journalOf(other), other) == JournalState::Hot &&
                 identity(other) == identity(path))
                 throw JournalRefusal(JournalRefusal::Why::JournalElsewhere, other);
@@ -393,13 +391,18 @@ Judgement judge(const QString &path, Purpose purpose) {
 }
 
 // Before each move of what lies beside the file: the shared lock is held (else the moves are
-// refused, with the reason), and no writer has begun since the judgement.
+// refused, with the reason), and no writer has begun since the judgement, in rollback mode (the
+// engine's write locks on the file) or in WAL mode (a connection holds the WAL index open: the
+// engine takes up a "-wal" lying beside the file whatever the file's own mode).
 void beforeMove(const Judgement &j, const QString &beside) {
     if (!j.locks->failure().isEmpty())
         throw DatabaseError(QDir::toNativeSeparators(beside) + QStringLiteral(": ") + j.locks->failure(),
                             SQLITE_CANTOPEN);
     reachStep(JournalCheckStep::BeforeMove, beside);
     if (j.locks->writerLives()) throw JournalRefusal(JournalRefusal::Why::InUse, beside);
+    for (const QString &base : j.bases)
+        if (walIndexInUse(base + QStringLiteral("-shm")))
+            throw JournalRefusal(JournalRefusal::Why::InUse, base + QStringLiteral("-wal"));
 }
 
 std::vector<SetAsideFile> setAsideAll(const Judgement &j, const QStringList &files) {
@@ -509,48 +512,54 @@ OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     const QString key = fileKey(path);
     static std::atomic<quint64> records{0};
     const QString run = QStringLiteral("%1-%2").arg(::getpid()).arg(++records);
-    const WorkingRecord record = recordOf(key, id, run);
-    // In the configuration folder, then beside the file.
-    QStringList written;
-    for (const QString &name : {QDir(folder).filePath(recordPrefix(id) + run),
-                                QDir(QFileInfo(key).absolutePath()).filePath(besidePrefix(key) + run)}) {
-        const WholeWrite write = writeWorkingRecord(name, record);
-        if (!write) {
-            for (const QString &done : written) QFile::remove(done);
-            failure_ = {QDir::toNativeSeparators(QFileInfo(name).absolutePath()), write.error};
-            return;
-        }
-        written << name;
+    // In the configuration folder alone, the user's own: nothing beside the file proves anything.
+    const QString name = QDir(folder).filePath(recordPrefix(id) + run);
+    const WholeWrite write = writeWorkingRecord(name, recordOf(key, id, run));
+    if (!write) {
+        failure_.reason = write.error;
+        return;
+    }
+    ::chmod(QFile::encodeName(name).constData(), 0600);
+    {
         const QMutexLocker lock(&liveMutex);
         liveRecords().insert(name);
     }
-    records_ = written;
+    record_ = name;
     failure_ = {};
 }
 
 OpenForWriting::~OpenForWriting() {
-    for (const QString &record : records_) {
-        QFile::remove(record);
-        const QMutexLocker lock(&liveMutex);
-        liveRecords().remove(record);
-    }
+    if (record_.isEmpty()) return;
+    QFile::remove(record_);
+    const QMutexLocker lock(&liveMutex);
+    liveRecords().remove(record_);
 }
 
 void OpenForWriting::forgetEarlierRuns() const {
-    if (records_.isEmpty()) return;
+    if (record_.isEmpty()) return;
     // A journal the engine did not roll back is still the earlier run's to prove.
     const QString canonical = QFileInfo(path_).canonicalFilePath();
     for (const QString &base : {QFileInfo(path_).absoluteFilePath(), canonical})
         if (!base.isEmpty() && journalState(journalOf(base), path_) == JournalState::Hot) return;
-    for (const RecordPlace &place : recordPlaces(path_, identity(path_)))
-        for (const QString &name : recordNames(place)) {
+    if (const std::optional<RecordPlace> place = recordPlace(path_, identity(path_)))
+        for (const QString &name : recordNames(*place)) {
             // Another process of this program may hold the file open (it may be running): its
             // record stays. Only what reads as a record goes.
-            const QString record = QDir(place.folder).filePath(name);
-            if (!writerMayRun(name, place.prefixes.front()) && !isLive(record) &&
-                readRecord(place.folder, name))
+            const QString record = QDir(place->folder).filePath(name);
+            if (!writerMayRun(name, place->prefixes.front()) && !isLive(record) &&
+                readRecord(place->folder, name))
                 QFile::remove(record);
         }
+    // What earlier builds left beside the file, whatever its form, once its writer is gone: a
+    // regular file under a name only they gave, never opened.
+    const QString key = fileKey(path_);
+    const QString prefix = besidePrefix(key);
+    const QDir folder(QFileInfo(key).absolutePath());
+    for (const QString &name : folder.entryList({prefix + QLatin1Char('*')},
+                                                QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
+        const QString beside = folder.filePath(name);
+        if (!writerMayRun(name, prefix) && isPlainFile(beside)) QFile::remove(beside);
+    }
 }
 
 }  // namespace platform

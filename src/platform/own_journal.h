@@ -5,18 +5,16 @@
 // while a writer lives (a process holds any of the engine's write locks on the database, or the
 // WAL's index), nothing beside the file is touched; a "-journal" whose header the engine never
 // wrote (cold) is one the engine itself ignores; only a hot journal is replayed. A hot journal
-// is this program's own only when a record (signed with the user's keyed MAC, small_records.h)
-// says that this program had that very file (its identity) open for writing, and was then ended before it could close it. The record lies
-// beside the file (so that every instance of the program, whatever its configuration folder,
-// finds it; a copy of the folder holds another file, which the record does not name), and
-// another in the program's configuration folder names the file's name (so that a crash under
-// another name of the file is found); every record is signed (small_records.h), and one beside
-// the file proves only the path it names. A hot journal that no record proves is neither replayed
-// nor set aside without the user (a file that reads whole alone may still hold half of another
-// program's transaction): it is left in place, the file is read alone, read-only, and the user
-// chooses (takeJournalRoad). Anything else under those names (any "-wal" or "-shm": the program
-// keeps its files in rollback mode, anything that is not a regular file) is moved aside under a
-// name of its own before the file is opened.
+// is this program's own only when a record in the user's own configuration folder (the folder
+// the user's alone, the record signed with the user's keyed MAC, small_records.h) says that this
+// program had that very file (its path and identity) open for writing, and was then ended before
+// it could close it. Nothing lying beside the dictionary proves anything: whoever shares its
+// folder can read what lies there and put it back later. A hot journal that no record proves is
+// neither replayed nor set aside without the user (a file that reads whole alone may still hold
+// half of another program's transaction): it is left in place, the file is read alone,
+// read-only, and the user chooses (takeJournalRoad). Anything else under those names (any "-wal"
+// or "-shm": the program keeps its files in rollback mode, anything that is not a regular file)
+// is moved aside under a name of its own before the file is opened.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -87,8 +85,9 @@ std::vector<SetAsideFile> clearJournalsForReplacing(const QString &path);
 // For tests: called at each step of the judgement of what lies beside a file, in the process
 // that judges (an empty function removes it).
 enum class JournalCheckStep {
-    LockTaken,   // the engine's shared lock asked for (`path`: the database), nothing read yet
-    BeforeMove,  // under the lock, before `path` is moved or deleted
+    LockTaken,     // the engine's shared lock asked for (`path`: the database), nothing read yet
+    JournalsRead,  // the journals read (`path`: the database), the locks not looked at yet
+    BeforeMove,    // under the lock, before `path` is moved or deleted
 };
 void setJournalCheckHook(std::function<void(JournalCheckStep step, const QString &path)> hook);
 
@@ -98,11 +97,11 @@ struct RecordFailure {
     QString reason;  // the system's reason
 };
 
-// The records that this process has a database file open for writing, for the life of the
-// object: written when it is made (the file exists by then), beside the file and in the
-// program's configuration folder, and removed when it goes. Without them a journal a crash
-// leaves could not be told from one come from elsewhere: nothing is written to the file unless
-// written() is true.
+// The record that this process has a database file open for writing, for the life of the
+// object: written when it is made (the file exists by then) in the program's configuration
+// folder (made the user's alone, the record mode 0600), and removed when it goes. Without it a
+// journal a crash leaves could not be told from one come from elsewhere: nothing is written to
+// the file unless written() is true.
 class OpenForWriting {
 public:
     explicit OpenForWriting(const QString &path);
@@ -110,17 +109,19 @@ public:
     OpenForWriting(const OpenForWriting &) = delete;
     OpenForWriting &operator=(const OpenForWriting &) = delete;
 
-    bool written() const { return !records_.isEmpty(); }
-    // Why they could not be written, when they were not.
+    bool written() const { return !record_.isEmpty(); }
+    // Why it could not be written, when it was not.
     const RecordFailure &failure() const { return failure_; }
 
     // Once the file has been read (a journal of an earlier run rolled back): the records of
-    // the file that earlier runs left are removed, unless a hot journal still lies beside it.
+    // the file that earlier runs left are removed, unless a hot journal still lies beside it;
+    // so are those earlier builds left beside the file, whatever their form, once their writer
+    // is gone.
     void forgetEarlierRuns() const;
 
 private:
     QString path_;
-    QStringList records_;  // the records' paths; empty when they could not be written
+    QString record_;  // the record's path; empty when it could not be written
     RecordFailure failure_;
 };
 

@@ -5,6 +5,7 @@
 // the remembered structure verdicts, the record of installed dictionaries); the same bytes
 // without their MAC prove nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,12 @@
 #include "dictionary/copies/restore_plan.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/structure_proof.h"
+#include "platform/file_operations.h"
+#include "platform/own_journal.h"
 #include "platform/record_secret.h"
+#include "platform/sha256.h"
+#include "platform/special_folders.h"
+#include "support/config_folder_at.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -102,6 +108,78 @@ TEST_F(RecordsOnDisk, ARestoreMarkerKeepsItsBytes) {
         writeFile(marker, signedFor(marker, QByteArray(c.bytes).replace(" 1767225601987654321", "")));
         EXPECT_FALSE(readRestoreMarker(dico));
         QFile::remove(restoreMarkerPath(dico));
+    }
+}
+
+// With no usable secret (the secret's file there, but readable by others or by its group, or
+// another user's), no record proves anything, whoever wrote it: not a restore's marker or the
+// record that a file is open for writing as the program writes them then (without their MAC),
+// nor the same records signed by hand with the MAC of the secret's bytes, which others could
+// read. The marker is no restore's, and the hot journal beside the file waits for the user.
+TEST_F(RecordsOnDisk, WithoutAUsableSecretNoRecordProvesAnything) {
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char *what;
+        unsigned mode;
+        bool anotherUsers;
+    } cases[] = {
+        {"readable by others", 0644, false},
+        {"readable by its group", 0640, false},
+        {"another user's", 0600, true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.anotherUsers && !root) continue;  // only root can give a file away
+        const testsupport::ConfigFolderAt home(dir.file(QStringLiteral("config%1").arg(n)));
+        const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
+        QDir().mkpath(folder);
+        const QString secretPath = platform::recordSecretPath();
+        QDir().mkpath(QFileInfo(secretPath).absolutePath());
+        const QByteArray secret(32, 'k');
+        writeFile(secretPath, secret);
+        ASSERT_TRUE(platform::setPermissions(secretPath, c.mode));
+        if (c.anotherUsers) {
+            ASSERT_EQ(::chown(QFile::encodeName(secretPath).constData(), 65534, 65534), 0);
+        }
+        ASSERT_TRUE(platform::recordSecret().isEmpty());
+        // `path`'s bytes signed by hand with the secret's bytes, as the program signs a record.
+        const auto signByHand = [&](const QString &path) {
+            const QByteArray text = fileBytes(path);
+            ASSERT_FALSE(text.contains("\nmac=")) << "written without its MAC";
+            ASSERT_TRUE(QFile::remove(path));
+            writeFile(path, text + "mac=" +
+                                platform::hmacSha256Hex(secret, QFile::encodeName(QFileInfo(path).fileName()) +
+                                                                    '\n' + text) +
+                                '\n');
+        };
+
+        const QString dico = QDir(folder).filePath(QStringLiteral("Lexique.dico"));
+        RestorePlan plan;
+        plan.dicoPath = dico;
+        plan.file = QDir(folder).filePath(QStringLiteral("Lexique.dico.restore-0123456789ab"));
+        plan.oldPictures = QDir(folder).filePath(QStringLiteral("Lexique_img.old-0123456789ab"));
+        plan.proof.replacesFile = kFile;
+        ASSERT_TRUE(writeRestoreMarker(plan));
+        EXPECT_FALSE(readRestoreMarker(dico)) << "as the program writes it";
+        signByHand(restoreMarkerPath(dico));
+        EXPECT_FALSE(readRestoreMarker(dico)) << "signed by hand";
+
+        const QString file = QDir(folder).filePath(QStringLiteral("Autre.dico"));
+        writeFile(file, QByteArray(4096, 'd'));
+        const QString journal = file + QStringLiteral("-journal");
+        const platform::OpenForWriting open(file);
+        ASSERT_TRUE(open.written());
+        writeFile(journal, QByteArray(512, '\x01'));  // a header written: hot
+        EXPECT_EQ(platform::setAsideForeignJournals(file).leftInPlace, QDir::toNativeSeparators(journal))
+            << "as the program writes it";
+        const QString records =
+            QDir(platform::programConfigFolder()).filePath(QStringLiteral("open-for-writing"));
+        const QStringList written = QDir(records).entryList(QDir::Files);
+        ASSERT_EQ(written.size(), 1);
+        signByHand(QDir(records).filePath(written[0]));
+        EXPECT_EQ(platform::setAsideForeignJournals(file).leftInPlace, QDir::toNativeSeparators(journal))
+            << "signed by hand";
     }
 }
 

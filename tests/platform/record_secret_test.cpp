@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -34,29 +35,42 @@ TEST(RecordSecret, IsMadeOnceAndKeysTheRecordsOfThisHome) {
     EXPECT_EQ(testsupport::fileBytes(path), secret);
 }
 
-// What lies under the secret's name and is not this user's secret alone (readable by others, of
-// another size, a link to a secret) is never taken for one, nor replaced: no MAC is given, so
-// no record proves anything.
+// What lies under the secret's name and is not this user's secret alone (readable by others or
+// by its group, another user's, of another size, a link to a secret) is never taken for one, nor
+// replaced: no MAC is given, so no record proves anything.
 TEST(RecordSecret, WhatIsNoSecretOfTheUsersAloneKeysNothing) {
+    const bool root = ::geteuid() == 0;
     const struct {
         const char *what;
-        std::function<void(const QString &path, const QString &elsewhere)> plant;
+        // False when it cannot be planted here.
+        std::function<bool(const QString &path, const QString &elsewhere)> plant;
     } cases[] = {
         {"readable by others",
          [](const QString &path, const QString &) {
              testsupport::writeFile(path, QByteArray(32, 'k'));
-             ASSERT_TRUE(setPermissions(path, 0644));
+             return setPermissions(path, 0644);
+         }},
+        {"readable by its group",
+         [](const QString &path, const QString &) {
+             testsupport::writeFile(path, QByteArray(32, 'k'));
+             return setPermissions(path, 0640);
+         }},
+        {"another user's",
+         [root](const QString &path, const QString &) {
+             testsupport::writeFile(path, QByteArray(32, 'k'));
+             // Only root can give a file away.
+             return root && setPermissions(path, 0600) &&
+                    ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
          }},
         {"of another size",
          [](const QString &path, const QString &) {
              testsupport::writeFile(path, QByteArray(16, 'k'));
-             ASSERT_TRUE(setPermissions(path, 0600));
+             return setPermissions(path, 0600);
          }},
         {"a link to a secret",
          [](const QString &path, const QString &elsewhere) {
              testsupport::writeFile(elsewhere, QByteArray(32, 'k'));
-             ASSERT_TRUE(setPermissions(elsewhere, 0600));
-             ASSERT_TRUE(QFile::link(elsewhere, path));
+             return setPermissions(elsewhere, 0600) && QFile::link(elsewhere, path);
          }},
     };
     for (const auto &c : cases) {
@@ -65,7 +79,7 @@ TEST(RecordSecret, WhatIsNoSecretOfTheUsersAloneKeysNothing) {
         const testsupport::ConfigFolderAt home(dir.file(QStringLiteral("config")));
         const QString path = recordSecretPath();
         QDir().mkpath(QFileInfo(path).absolutePath());
-        c.plant(path, dir.file(QStringLiteral("elsewhere")));
+        if (!c.plant(path, dir.file(QStringLiteral("elsewhere")))) continue;
         const FileIdentity before = fileIdentity(path);
         EXPECT_TRUE(recordSecret().isEmpty());
         EXPECT_TRUE(recordMac(QStringLiteral(".verbaro-copies-x"), "bytes").isEmpty());

@@ -86,14 +86,15 @@ TEST(SmallRecords, ARecordCutShortBeginsAsARecord) {
     EXPECT_FALSE(beginsWorkingRecord("phase=ready\n", kKind));
 }
 
-// The records that this program has a file open for writing, in the bytes every run has written
+// The record that this program has a file open for writing, in the bytes every run has written
 // ("path=", the file's canonical path, "identity=", its device and inode, "run=", the run that
-// wrote it and ends the record's name, then the MAC bound to the record's name), in the configuration
-// folder (named by the hash of the identity) and beside the file (named by the hash of its
-// name): the program writes them so, and such a record left by an earlier run, in either place,
-// proves the hot journal beside the file the program's own, which is then left to the engine to
-// roll back; without one, or with one that lacks its MAC, the journal stays where it lies for the
-// user to choose.
+// wrote it and ends the record's name, then the MAC bound to the record's name), in the
+// configuration folder alone (named by the hash of the identity, mode 0600 in a folder of mode
+// 0700), none beside the file: such a record left by an earlier run proves the hot journal
+// beside the file the program's own, which is then left to the engine to roll back; without one,
+// with one that lacks its MAC, or with the same record beside the file (as earlier builds wrote
+// it there, named by the hash of the file's name), the journal stays where it lies for the user
+// to choose.
 TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
     testsupport::TempFolder dir;
     const QString file = dir.file(QStringLiteral("Lexique.dico"));
@@ -111,23 +112,27 @@ TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
     };
     const struct {
         QString folder, prefix;
+        bool proves;  // a record there proves the journal
     } places[] = {
         {QDir(programConfigFolder()).filePath(QStringLiteral("open-for-writing")),
-         hash(idText, 32) + QLatin1Char('-')},
+         hash(idText, 32) + QLatin1Char('-'), true},
         {QFileInfo(canonical).absolutePath(),
-         QStringLiteral(".verbaro-writing-") + hash("Lexique.dico", 16) + QLatin1Char('-')},
+         QStringLiteral(".verbaro-writing-") + hash("Lexique.dico", 16) + QLatin1Char('-'), false},
+    };
+    const auto recordsIn = [](const auto &place) {
+        return QDir(place.folder).entryList({place.prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     };
     {
         const OpenForWriting open(file);
         ASSERT_TRUE(open.written());
-        for (const auto &place : places) {
-            const QStringList records =
-                QDir(place.folder).entryList({place.prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
-            ASSERT_EQ(records.size(), 1) << place.folder.toStdString();
-            const QString record = QDir(place.folder).filePath(records[0]);
-            EXPECT_EQ(testsupport::fileBytes(record),
-                      signedFor(record, today(records[0].mid(place.prefix.size()))));
-        }
+        const QStringList records = recordsIn(places[0]);
+        ASSERT_EQ(records.size(), 1);
+        const QString record = QDir(places[0].folder).filePath(records[0]);
+        EXPECT_EQ(testsupport::fileBytes(record),
+                  signedFor(record, today(records[0].mid(places[0].prefix.size()))));
+        EXPECT_EQ(permissionsOf(record), 0600u);
+        EXPECT_EQ(permissionsOf(places[0].folder), 0700u);
+        EXPECT_TRUE(recordsIn(places[1]).isEmpty()) << "nothing beside the file";
     }
     const QString journal = file + QStringLiteral("-journal");
     for (const auto &place : places) {
@@ -135,9 +140,9 @@ TEST(SmallRecords, TheOpenForWritingRecordKeepsItsBytes) {
         testsupport::writeFile(journal, QByteArray(512, '\x01'));  // a header written: hot
         const QString earlier = QDir(place.folder).filePath(place.prefix + QStringLiteral("999999-1"));
         testsupport::writeFile(earlier, signedFor(earlier, today(QStringLiteral("999999-1"))));
-        const OpeningJournals proven = setAsideForeignJournals(file);
-        EXPECT_TRUE(proven.setAside.empty());
-        EXPECT_TRUE(proven.leftInPlace.isEmpty());
+        const OpeningJournals signedOne = setAsideForeignJournals(file);
+        EXPECT_TRUE(signedOne.setAside.empty());
+        EXPECT_EQ(signedOne.leftInPlace.isEmpty(), place.proves);
         EXPECT_TRUE(QFileInfo::exists(journal));
         ASSERT_TRUE(QFile::remove(earlier));
         testsupport::writeFile(earlier, today(QStringLiteral("999999-1")));  // by hand: no MAC

@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -219,6 +220,37 @@ QStringList besideRecordsOf(const QString &path) { return recordsIn(QFileInfo(pa
 
 QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// The name an earlier build gave its record beside `path` for the run `run`: from the hash of
+// the file's name, in its folder.
+QString besideRecordName(const QString &path, const QString &run) {
+    return QDir(QFileInfo(path).absolutePath())
+        .filePath(QStringLiteral(".verbaro-writing-") +
+                  QString::fromLatin1(QCryptographicHash::hash(QFileInfo(path).fileName().toUtf8(),
+                                                               QCryptographicHash::Sha256)
+                                          .toHex()
+                                          .left(16)) +
+                  QLatin1Char('-') + run);
+}
+
+// What an earlier build wrote there: the record's text (the file's canonical path, its device
+// and inode, the run), and last its MAC under the user's secret, bound to the record's name.
+QByteArray earlierBuildsRecord(const QString &path, const QString &run) {
+    const platform::FileIdentity id = platform::fileIdentity(QFileInfo(path).canonicalFilePath());
+    const QByteArray text = platform::recordBytes(
+        {QStringLiteral("verbaro writing record"),
+         {{QStringLiteral("path"), QFileInfo(path).canonicalFilePath()},
+          {QStringLiteral("identity"), QStringLiteral("%1 %2").arg(id.device).arg(id.inode)},
+          {QStringLiteral("run"), run}}});
+    return text + "mac=" + platform::recordMac(QFileInfo(besideRecordName(path, run)).fileName(), text) + '\n';
+}
+
+// A run of a process that no longer runs, nor can: its number is past the system's bound.
+QString goneRun(int record = 1) {
+    QFile bound(QStringLiteral("/proc/sys/kernel/pid_max"));
+    const qint64 max = bound.open(QIODevice::ReadOnly) ? bound.readAll().trimmed().toLongLong() : 4194304;
+    return QStringLiteral("%1-%2").arg(max + 1).arg(record);
+}
+
 // This program started with another configuration folder of the same user, who carries the
 // record secret there (its records then prove its runs): the folder `path`, holding a copy of
 // the secret of the configuration folder in use.
@@ -355,6 +387,19 @@ public:
             ::_exit(7);
     }
 
+    // Another program's transaction on `path` (the engine alone: no record of this program's
+    // anywhere) whose pages spill into the file, killed before it ends: the journal beside the
+    // file is hot.
+    void anotherProgramKilledMidTransaction(const QString &path) {
+        inKilledChild([&] {
+            anotherProgramWrites(path,
+                                 "PRAGMA cache_size = 2; BEGIN; "
+                                 "UPDATE Verbaro SET def = def || hex(randomblob(300));");
+            killed();
+        });
+        ASSERT_NE(bytes(path + QStringLiteral("-journal")).left(1), QByteArray(1, '\0')) << "hot";
+    }
+
     static void moveBeside(const QString &from, const QString &toDico, const char *suffix) {
         ASSERT_TRUE(QFile::rename(from + QLatin1String(suffix), toDico + QLatin1String(suffix)));
     }
@@ -455,13 +500,29 @@ TEST_F(Journals, TheProgramsOwnCrashIsRolledBack) {
 }
 
 // A crash of the program started with another configuration folder of the same user (other
-// settings, the user's secret carried there): its record lies beside the dictionary, and this
-// one's opening rolls the file back whole too.
-TEST_F(Journals, ACrashUnderAnotherConfigurationIsRolledBack) {
+// settings, the user's secret carried there): its record lies in that folder alone, nothing
+// beside the dictionary. This configuration has no proof of the journal: it waits in place, the
+// file read alone, read-only. Started again with that folder, the program rolls the file back
+// whole, and the crashed run's record goes.
+TEST_F(Journals, ACrashUnderAnotherConfigurationIsRolledBackThere) {
     const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
-    crashMidCommit(path, dir.file(QStringLiteral("other-config")));
+    const QString journal = path + QStringLiteral("-journal");
+    const QString elsewhere = dir.file(QStringLiteral("other-config"));
+    crashMidCommit(path, elsewhere);
     ASSERT_TRUE(recordsOf(path).isEmpty());
-    ASSERT_EQ(besideRecordsOf(path).size(), 1);
+    EXPECT_TRUE(besideRecordsOf(path).isEmpty()) << "nothing beside the dictionary";
+    const QByteArray file = bytes(path), planted = bytes(journal);
+    {
+        Connection c = connectDictionary(path, key());
+        ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
+        EXPECT_EQ(c.leftJournal, QDir::toNativeSeparators(journal));
+        EXPECT_TRUE(c.db->isReadOnly());
+    }
+    EXPECT_EQ(bytes(path), file);
+    EXPECT_EQ(bytes(journal), planted);
+
+    const SameUsersConfigAt there(elsewhere);
+    ASSERT_EQ(recordsOf(path).size(), 1);
     Connection c = connectDictionary(path, key());
     ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
     EXPECT_TRUE(c.setAside.empty());
@@ -469,21 +530,32 @@ TEST_F(Journals, ACrashUnderAnotherConfigurationIsRolledBack) {
     EXPECT_FALSE(c.db->isReadOnly());
     EXPECT_EQ(count(c, QStringLiteral("mot LIKE 'mot%'")), 39);
     c.db.reset();
-    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-journal")));
-    EXPECT_TRUE(besideRecordsOf(path).isEmpty()) << "the crashed run's record went with its journal";
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_TRUE(recordsOf(path).isEmpty()) << "the crashed run's record went with its journal";
     const Wholeness w = checkDictionaryWhole(path, key());
     EXPECT_TRUE(w.whole()) << w.reason.toStdString();
     EXPECT_EQ(QDir(dir.file(QStringLiteral("dicos"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{"Lexique.dico"});
 }
 
-// The same crash under a configuration folder without this user's secret (another account, or a
-// record written by hand): the record beside the file proves nothing, and its journal is neither
-// rolled back nor replayed without the user: it stays in place and the file is read-only.
+// The same crash under a configuration folder without this user's secret (another account): its
+// record, even put among this configuration's own records, proves nothing, and its journal is
+// neither rolled back nor replayed without the user: it stays in place and the file is read-only.
 TEST_F(Journals, ARecordSignedWithAnotherSecretProvesNothing) {
     const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
-    crashMidCommit(path, dir.file(QStringLiteral("another-account")), false);
-    ASSERT_EQ(besideRecordsOf(path).size(), 1);
+    const QString account = dir.file(QStringLiteral("another-account"));
+    crashMidCommit(path, account, false);
+    EXPECT_TRUE(besideRecordsOf(path).isEmpty());
+    QString theirs;
+    {
+        const ConfigFolderAt there(account);
+        theirs = recordFolder();
+    }
+    const QStringList records = recordsIn(theirs, path);
+    ASSERT_EQ(records.size(), 1);
+    QDir().mkpath(recordFolder());
+    ASSERT_TRUE(QFile::copy(QDir(theirs).filePath(records[0]), QDir(recordFolder()).filePath(records[0])));
+    ASSERT_EQ(recordsOf(path), records);
     const QString journal = path + QStringLiteral("-journal");
     const QByteArray held = bytes(journal);
     ASSERT_FALSE(held.isEmpty());
@@ -512,16 +584,14 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
              moveBeside(author, user, "-journal");
          },
          {"-journal"}},
-        {"a journal come from the author's copy with the record of the author's crash (the folder "
-         "copied)",
+        {"a journal come from the author's copy with the record an earlier build left beside the "
+         "author's crash (the folder copied)",
          [](Journals &t, const QString &author, const QString &user) {
              t.crashMidTransaction(author);
              moveBeside(author, user, "-journal");
-             const QStringList records = besideRecordsOf(author);
-             ASSERT_EQ(records.size(), 1);
-             const QString folder = QFileInfo(author).absolutePath();
-             ASSERT_TRUE(QFile::rename(QDir(folder).filePath(records[0]),
-                                       QDir(QFileInfo(user).absolutePath()).filePath(records[0])));
+             const QString record = besideRecordName(author, goneRun());
+             testsupport::writeFile(record, earlierBuildsRecord(author, goneRun()));
+             ASSERT_TRUE(QFile::rename(record, besideRecordName(user, goneRun())));
          },
          {"-journal"}},
         {"a journal of the program's own crash, but the file replaced since",
@@ -688,6 +758,7 @@ TEST_F(Journals, AJournalWhoseWriterLivesIsLeftAlone) {
         std::function<void(Journals &, const QString &path)> write;
         const char *inUse;          // what the writer keeps beside the file
         QStringList setAsideAfter;  // once the writer is dead
+        bool here = false;          // the writer has this configuration, whose record proves its journal
     } cases[] = {
         {"this program's write transaction in rollback mode (an exclusive lock)",
          [](Journals &t, const QString &path) {
@@ -697,7 +768,8 @@ TEST_F(Journals, AJournalWhoseWriterLivesIsLeftAlone) {
              w.db.release();  // stays open until the process is killed
          },
          "-journal",
-         {}},
+         {},
+         true},
         {"this program's connection in WAL mode (the WAL index in use)",
          [](Journals &t, const QString &path) {
              Connection w = connectDictionary(path, t.key());
@@ -732,7 +804,8 @@ TEST_F(Journals, AJournalWhoseWriterLivesIsLeftAlone) {
         const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
         const QString path = makeLexique(folder);
         StoppedChild writer([&] {
-            const SameUsersConfigAt other(elsewhere);
+            std::optional<SameUsersConfigAt> other;
+            if (!c.here) other.emplace(elsewhere);
             c.write(*this, path);
         });
         ASSERT_TRUE(writer.stopped());
@@ -806,7 +879,7 @@ TEST_F(Journals, AJournalOfAnotherConnectionOfTheProcessIsLeftAlone) {
 TEST_F(Journals, WithoutItsRecordTheDictionaryIsNotWritten) {
     app.Msg_SansRegistreEcriture = QStringLiteral("Ce dico est ouvert en lecture seule.");
     app.Str_Dossier = QStringLiteral("Dossier");
-    enum class Where { ConfigIsAFile, ConfigOnAFullDisk, DictionaryOnAFullDisk };
+    enum class Where { ConfigIsAFile, ConfigOnAFullDisk };
     const struct {
         const char *what;
         Where where;
@@ -814,7 +887,6 @@ TEST_F(Journals, WithoutItsRecordTheDictionaryIsNotWritten) {
     } cases[] = {
         {"a plain file under the records' folder's name", Where::ConfigIsAFile, ENOTDIR},
         {"the records' folder on a full disk", Where::ConfigOnAFullDisk, ENOSPC},
-        {"the dictionary's folder on a full disk", Where::DictionaryOnAFullDisk, ENOSPC},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -824,15 +896,12 @@ TEST_F(Journals, WithoutItsRecordTheDictionaryIsNotWritten) {
             disk.emplace(512);
             SKIP_WITHOUT_SMALL_DISK(*disk);
         }
-        const QString path =
-            makeLexique(c.where == Where::DictionaryOnAFullDisk ? disk->file(QStringLiteral("dicos"))
-                                                                : dir.file(QStringLiteral("dicos%1").arg(n)));
+        const QString path = makeLexique(dir.file(QStringLiteral("dicos%1").arg(n)));
         const ConfigFolderAt config(
             c.where == Where::ConfigOnAFullDisk ? disk->path() : dir.file(QStringLiteral("config%1").arg(n)));
         ++n;
         const QString records = recordFolder();
-        const QString failed =
-            c.where == Where::DictionaryOnAFullDisk ? QFileInfo(path).absolutePath() : records;
+        const QString &failed = records;
         if (c.where == Where::ConfigIsAFile) {
             testsupport::writeFile(records, "a plain file");
         } else {
@@ -873,6 +942,26 @@ TEST_F(Journals, WithoutItsRecordTheDictionaryIsNotWritten) {
     }
 }
 
+// The record lies in the configuration folder alone: a dictionary whose folder is on a full disk
+// is opened for writing all the same, and nothing is written beside it.
+TEST_F(Journals, ADictionaryOnAFullDiskIsOpenedForWriting) {
+    testsupport::SmallDisk disk(512);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString folder = disk.file(QStringLiteral("dicos"));
+    const QString path = makeLexique(folder);
+    disk.fill();
+    const QStringList before = folderNames(folder);
+    Connection opened = connectDictionary(path, key());
+    ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+    EXPECT_FALSE(opened.db->isReadOnly());
+    EXPECT_TRUE(opened.db->noRecordFolder().isEmpty());
+    EXPECT_EQ(recordsOf(path).size(), 1);
+    EXPECT_EQ(folderNames(folder), before);
+    opened = Connection();
+    EXPECT_TRUE(recordsOf(path).isEmpty());
+    EXPECT_EQ(folderNames(folder), before);
+}
+
 // A kill before the journal's header was written leaves a cold journal, which the engine ignores:
 // so does every later opening, without a word, whether a record says it is the program's own or
 // not (it was left under another configuration), and nothing is set aside.
@@ -911,7 +1000,7 @@ TEST_F(Journals, AnEarlierRunsRecordProvesOnlyItsOwnJournal) {
     const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
     crashMidTransaction(path);
     ASSERT_EQ(recordsOf(path).size(), 1);
-    ASSERT_EQ(besideRecordsOf(path).size(), 1);
+    EXPECT_TRUE(besideRecordsOf(path).isEmpty()) << "nothing beside the dictionary";
     {
         Connection c = connectDictionary(path, key());
         ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
@@ -932,10 +1021,12 @@ TEST_F(Journals, AnEarlierRunsRecordProvesOnlyItsOwnJournal) {
 
 // A later run that made its records and was ended before the engine rolled the journal back
 // (its first read), or whose first read left it: the crashed run's records stay while the
-// journal lies there, and the next opening rolls it back whole.
+// journal lies there (and so does what an earlier build left beside the file), and the next
+// opening rolls it back whole, and takes them up.
 TEST_F(Journals, AnEarlierRunsRecordStaysWhileItsJournalLies) {
     const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
     crashMidTransaction(path);
+    testsupport::writeFile(besideRecordName(path, goneRun()), earlierBuildsRecord(path, goneRun()));
     const QStringList config = recordsOf(path), beside = besideRecordsOf(path);
     ASSERT_EQ(config.size(), 1);
     ASSERT_EQ(beside.size(), 1);
@@ -953,6 +1044,8 @@ TEST_F(Journals, AnEarlierRunsRecordStaysWhileItsJournalLies) {
     EXPECT_EQ(count(c, QStringLiteral("def LIKE '%<p>x</p>'")), 0);
     c.db.reset();
     EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
+    EXPECT_TRUE(recordsOf(path).isEmpty());
+    EXPECT_TRUE(besideRecordsOf(path).isEmpty());
 }
 
 // A hot journal that nothing proves the program's own, beside a file that does not read whole
@@ -1211,15 +1304,6 @@ TEST_F(Journals, AnotherProgramsCommitCutShortWaitsForTheUsersRoad) {
 // `stat` tells anyone), proves nothing: the journal beside the file waits for the user, and the
 // file is not touched.
 TEST_F(Journals, AHandWrittenRecordBesideTheFileProvesNothing) {
-    const auto besideName = [](const QString &path, const QString &run) {
-        return QDir(QFileInfo(path).absolutePath())
-            .filePath(QStringLiteral(".verbaro-writing-") +
-                      QString::fromLatin1(QCryptographicHash::hash(QFileInfo(path).fileName().toUtf8(),
-                                                                   QCryptographicHash::Sha256)
-                                              .toHex()
-                                              .left(16)) +
-                      QLatin1Char('-') + run);
-    };
     const auto signedRecord = [](const QString &path, const QString &id, const QString &run) {
         return platform::WorkingRecord{
             QStringLiteral("verbaro writing record"),
@@ -1231,25 +1315,25 @@ TEST_F(Journals, AHandWrittenRecordBesideTheFileProvesNothing) {
     } cases[] = {
         {"the two lines of an earlier version, naming another path",
          [&](const QString &path, const QString &id) {
-             testsupport::writeFile(besideName(path, QStringLiteral("4000000-1")),
+             testsupport::writeFile(besideRecordName(path, QStringLiteral("4000000-1")),
                                     "path=/nowhere/Lexique.dico\nidentity=" + id.toUtf8() + '\n');
          }},
         {"a record naming another path",
          [&](const QString &path, const QString &id) {
              ASSERT_TRUE(platform::writeWorkingRecord(
-                 besideName(path, QStringLiteral("4000000-1")),
+                 besideRecordName(path, QStringLiteral("4000000-1")),
                  signedRecord(QStringLiteral("/nowhere/Lexique.dico"), id, QStringLiteral("4000000-1"))));
          }},
         {"this very file's record, written by hand without its MAC",
          [&](const QString &path, const QString &id) {
-             testsupport::writeFile(besideName(path, QStringLiteral("4000000-1")),
+             testsupport::writeFile(besideRecordName(path, QStringLiteral("4000000-1")),
                                     platform::recordBytes(signedRecord(QFileInfo(path).canonicalFilePath(),
                                                                        id, QStringLiteral("4000000-1"))));
          }},
         {"a record of another run than its name's",
          [&](const QString &path, const QString &id) {
              ASSERT_TRUE(platform::writeWorkingRecord(
-                 besideName(path, QStringLiteral("4000000-1")),
+                 besideRecordName(path, QStringLiteral("4000000-1")),
                  signedRecord(QFileInfo(path).canonicalFilePath(), id, QStringLiteral("4000001-1"))));
          }},
     };
@@ -1273,30 +1357,131 @@ TEST_F(Journals, AHandWrittenRecordBesideTheFileProvesNothing) {
 }
 
 // A writer of another program that takes the reserved lock and writes its journal's header after
-// the journal check has asked for its shared lock, before it reads the journals: its journal is
-// in use, and nothing is touched.
+// the journal check has asked for its shared lock: before it reads the journals, or once it has
+// read them and before it looks at the locks (the journals are read first, as the engine reads
+// them, so that a writer that began meanwhile holds its lock by then). Its journal is in use, and
+// nothing is touched.
 TEST_F(Journals, AWriterThatBeginsDuringTheCheckIsLeftAlone) {
-    const QString folder = dir.file(QStringLiteral("dicos"));
-    const QString path = makeLexique(folder), journal = path + QStringLiteral("-journal");
-    std::optional<StoppedChild> writer;
-    platform::setJournalCheckHook([&](platform::JournalCheckStep step, const QString &) {
-        if (step != platform::JournalCheckStep::LockTaken || writer) return;
-        writer.emplace([&] {
-            anotherProgramWrites(path,
-                                 "PRAGMA synchronous = OFF; BEGIN; "
-                                 "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
+    const struct {
+        const char *what;
+        platform::JournalCheckStep step;
+    } cases[] = {
+        {"before the journals are read", platform::JournalCheckStep::LockTaken},
+        {"between the journals read and the locks looked at", platform::JournalCheckStep::JournalsRead},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
+        const QString path = makeLexique(folder), journal = path + QStringLiteral("-journal");
+        std::optional<StoppedChild> writer;
+        QByteArray written;  // the writer's journal as it left it
+        platform::setJournalCheckHook([&](platform::JournalCheckStep step, const QString &) {
+            if (step != c.step || writer) return;
+            writer.emplace([&] {
+                anotherProgramWrites(path,
+                                     "PRAGMA synchronous = OFF; BEGIN; "
+                                     "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
+            });
+            written = bytes(journal);
         });
-    });
-    Connection opened = connectDictionary(path, key());
-    platform::setJournalCheckHook({});
-    ASSERT_TRUE(writer && writer->stopped());
-    ASSERT_NE(bytes(journal).left(1), QByteArray(1, '\0')) << "the writer's journal looks hot";
-    EXPECT_EQ(opened.status, Connection::Status::ConnectionError);
-    EXPECT_TRUE(opened.leftJournal.isEmpty());
-    ASSERT_TRUE(opened.journalRefusal);
-    EXPECT_EQ(*opened.journalRefusal, platform::JournalRefusal::Why::InUse);
-    EXPECT_EQ(opened.refusalPath, QDir::toNativeSeparators(journal));
-    EXPECT_EQ(folderNames(folder), (QStringList{"Lexique.dico", "Lexique.dico-journal"}));
+        Connection opened = connectDictionary(path, key());
+        platform::setJournalCheckHook({});
+        ASSERT_TRUE(writer && writer->stopped());
+        ASSERT_NE(written.left(1), QByteArray(1, '\0')) << "the writer's journal looks hot";
+        EXPECT_EQ(opened.status, Connection::Status::ConnectionError);
+        EXPECT_TRUE(opened.leftJournal.isEmpty());
+        ASSERT_TRUE(opened.journalRefusal);
+        EXPECT_EQ(*opened.journalRefusal, platform::JournalRefusal::Why::InUse);
+        EXPECT_EQ(opened.refusalPath, QDir::toNativeSeparators(journal));
+        EXPECT_EQ(folderNames(folder), (QStringList{"Lexique.dico", "Lexique.dico-journal"}));
+        EXPECT_EQ(bytes(journal), written);
+    }
+}
+
+// A writer of another program that begins just before a file beside the dictionary is moved
+// (the locks are looked at again before each move): one that takes the reserved lock and writes
+// its journal before a "-shm" is set aside at the opening or a cold journal is deleted before the
+// file is replaced, and one that takes up a "-wal" lying there (the engine opens any "-wal" beside
+// a file, whatever the file's mode) before it is set aside. Nothing is moved: the writer's files
+// are left as it left them, and the check says that the dictionary is in use.
+TEST_F(Journals, AWriterThatBeginsBeforeAMoveKeepsItsFiles) {
+    const auto opening = [](Journals &t, const QString &path, const char *inUse) {
+        const Connection opened = connectDictionary(path, t.key());
+        EXPECT_EQ(opened.status, Connection::Status::ConnectionError);
+        ASSERT_TRUE(opened.journalRefusal);
+        EXPECT_EQ(*opened.journalRefusal, platform::JournalRefusal::Why::InUse);
+        EXPECT_EQ(opened.refusalPath, QDir::toNativeSeparators(path + QLatin1String(inUse)));
+    };
+    const struct {
+        const char *what;
+        std::function<void(Journals &, const QString &path)> plant;
+        std::function<void(Journals &, const QString &path)> check;  // asserts the refusal
+        QStringList names;  // in the folder, from the writer's beginning on
+    } cases[] = {
+        {"a \"-shm\" set aside at the opening",
+         [](Journals &, const QString &path) {
+             testsupport::writeFile(path + QStringLiteral("-shm"), "not this file's");
+         },
+         [&](Journals &t, const QString &path) { opening(t, path, "-shm"); },
+         {"Lexique.dico", "Lexique.dico-journal", "Lexique.dico-shm"}},
+        {"a \"-wal\" set aside at the opening",
+         [](Journals &, const QString &path) {
+             testsupport::writeFile(path + QStringLiteral("-wal"), "not this file's");
+         },
+         [&](Journals &t, const QString &path) { opening(t, path, "-wal"); },
+         {"Lexique.dico", "Lexique.dico-shm", "Lexique.dico-wal"}},
+        {"a cold journal deleted before the file is replaced",
+         [](Journals &t, const QString &path) {
+             inKilledChild([&] {
+                 Connection c = connectDictionary(path, t.key());
+                 if (!c.db) ::_exit(6);
+                 c.db->execute(QStringLiteral("BEGIN; UPDATE Verbaro SET def = 'changed' WHERE mot = 'article';"));
+                 killed();
+             });
+             ASSERT_EQ(bytes(path + QStringLiteral("-journal")).left(1), QByteArray(1, '\0')) << "cold";
+         },
+         [](Journals &, const QString &path) {
+             try {
+                 platform::clearJournalsForReplacing(path);
+                 ADD_FAILURE() << "the journals were cleared";
+             } catch (const platform::JournalRefusal &e) {
+                 EXPECT_EQ(e.why(), platform::JournalRefusal::Why::InUse);
+                 EXPECT_EQ(e.path(), QDir::toNativeSeparators(path + QStringLiteral("-journal")));
+             }
+         },
+         {"Lexique.dico", "Lexique.dico-journal"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
+        const QString path = makeLexique(folder);
+        c.plant(*this, path);
+        const auto contents = [&] {
+            QMap<QString, QByteArray> found;
+            for (const QString &name : folderNames(folder)) found[name] = bytes(QDir(folder).filePath(name));
+            return found;
+        };
+        const QMap<QString, QByteArray> planted = contents();
+        std::optional<StoppedChild> writer;
+        QMap<QString, QByteArray> atTheMove;  // the folder as the writer left it
+        platform::setJournalCheckHook([&](platform::JournalCheckStep step, const QString &) {
+            if (step != platform::JournalCheckStep::BeforeMove || writer) return;
+            writer.emplace([&] {
+                anotherProgramWrites(path,
+                                     "PRAGMA synchronous = OFF; BEGIN; "
+                                     "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
+            });
+            atTheMove = contents();
+        });
+        c.check(*this, path);
+        platform::setJournalCheckHook({});
+        ASSERT_TRUE(writer && writer->stopped());
+        EXPECT_EQ(atTheMove.keys(), c.names);
+        EXPECT_NE(atTheMove, planted) << "the writer wrote beside the file";
+        EXPECT_EQ(contents(), atTheMove);
+    }
 }
 
 // When the engine's handle on the file cannot be had, or its lock answers anything but done or
@@ -1368,6 +1553,179 @@ TEST_F(Journals, BesideAJournalLeftInPlaceTheReasonIsTheJournal) {
     EXPECT_EQ(databaseErrorBox(app, platform::DatabaseError(QStringLiteral("page"), SQLITE_CORRUPT)).message,
               told);
     app.DB.reset();
+}
+
+// Nothing lying beside the dictionary proves a journal the program's own: neither what a real
+// session left there, copied while the dictionary was open and put back after its clean quit,
+// nor a record an earlier build signed there with the user's secret. Put back beside another
+// program's journal (its transaction killed on another copy of the file), it leaves the journal
+// unproven: the journal waits in place, the file is read alone, read-only, its rows as they were.
+TEST_F(Journals, NothingBesideTheFileProvesAJournal) {
+    using Kept = QMap<QString, QByteArray>;  // the files to put back, by path
+    const struct {
+        const char *what;
+        std::function<Kept(Journals &, const QString &user)> keep;
+    } cases[] = {
+        {"what a session left beside the file, copied while it was open",
+         [](Journals &t, const QString &user) {
+             Kept kept;
+             Connection session = connectDictionary(user, t.key());
+             EXPECT_EQ(session.status, Connection::Status::Connected) << session.error.toStdString();
+             EXPECT_TRUE(session.db && !session.db->isReadOnly());
+             const QDir folder(QFileInfo(user).absolutePath());
+             for (const QString &name : folderNames(folder.path()))
+                 if (name != QFileInfo(user).fileName()) kept[folder.filePath(name)] = bytes(folder.filePath(name));
+             session = Connection();  // the clean quit
+             EXPECT_TRUE(recordsOf(user).isEmpty()) << "the quit removed its record";
+             return kept;
+         }},
+        {"a record an earlier build signed beside the file, of a run that is gone",
+         [](Journals &, const QString &user) {
+             return Kept{{besideRecordName(user, goneRun()), earlierBuildsRecord(user, goneRun())}};
+         }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString author = makeLexique(dir.file(QStringLiteral("author%1").arg(n)));
+        const QString user = dir.file(QStringLiteral("dicos%1/Lexique.dico").arg(n++));
+        const QString journal = user + QStringLiteral("-journal");
+        QDir().mkpath(QFileInfo(user).absolutePath());
+        ASSERT_TRUE(QFile::copy(author, user));
+        addOwnEntry(user);
+        const Kept kept = c.keep(*this, user);
+        anotherProgramKilledMidTransaction(author);
+        moveBeside(author, user, "-journal");
+        for (auto it = kept.begin(); it != kept.end(); ++it) testsupport::writeFile(it.key(), it.value());
+        const QStringList before = entriesAlone(user);
+        ASSERT_EQ(before.size(), 42) << "the properties row, the 40 entries and the user's own";
+        const QByteArray file = bytes(user), planted = bytes(journal);
+
+        Connection opened = connectDictionary(user, key());
+        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_TRUE(opened.setAside.empty());
+        EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
+        EXPECT_TRUE(opened.db->isReadOnly());
+        EXPECT_EQ(entries(opened), before);
+        EXPECT_EQ(count(opened, QStringLiteral("mot = 'mine'")), 1);
+        opened = Connection();
+        EXPECT_EQ(bytes(user), file);
+        EXPECT_EQ(bytes(journal), planted);
+    }
+}
+
+// A record an earlier build left beside the file, whatever its form, is taken up by the next
+// opening for writing once its writer is gone and no hot journal lies beside the file; one whose
+// writer runs stays, and so does anything under such a name that is no regular file.
+TEST_F(Journals, WhatEarlierBuildsLeftBesideTheFileIsTakenUpOnceItsWriterIsGone) {
+    const QString author = makeLexique(dir.file(QStringLiteral("author")));
+    const QString folder = dir.file(QStringLiteral("dicos"));
+    const QString path = makeLexique(folder), journal = path + QStringLiteral("-journal");
+    const platform::FileIdentity id = platform::fileIdentity(QFileInfo(path).canonicalFilePath());
+    const QByteArray lines = "path=" + QFile::encodeName(QFileInfo(path).canonicalFilePath()) +
+                             "\nidentity=" + QByteArray::number(id.device) + ' ' +
+                             QByteArray::number(id.inode) + '\n';
+    const QByteArray signedRecord = earlierBuildsRecord(path, goneRun(2));
+    const QString liveRun = QStringLiteral("%1-1").arg(::getppid());
+    const struct {
+        const char *what;
+        QString run;
+        QByteArray bytes;  // empty: a FIFO
+        bool stays;
+    } cases[] = {
+        {"the two lines of an earlier version", goneRun(1), lines, false},
+        {"signed", goneRun(2), signedRecord, false},
+        {"without its MAC", goneRun(3), signedRecord.left(signedRecord.indexOf("mac=")), false},
+        {"cut short in its first line", goneRun(4), "verbaro wri", false},
+        {"of a writer that runs", liveRun, earlierBuildsRecord(path, liveRun), true},
+        {"a FIFO", goneRun(5), {}, true},
+    };
+    for (const auto &c : cases) {
+        const QString name = besideRecordName(path, c.run);
+        if (c.bytes.isEmpty())
+            ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        else
+            testsupport::writeFile(name, c.bytes);
+    }
+    const auto left = [&] {
+        QStringList names;
+        for (const auto &c : cases)
+            if (platform::itemPresent(besideRecordName(path, c.run))) names << QString::fromLatin1(c.what);
+        return names;
+    };
+    QStringList all, staying;
+    for (const auto &c : cases) {
+        all << QString::fromLatin1(c.what);
+        if (c.stays) staying << QString::fromLatin1(c.what);
+    }
+    // While a hot journal lies beside the file, all stays.
+    anotherProgramKilledMidTransaction(author);
+    moveBeside(author, path, "-journal");
+    {
+        Connection opened = connectDictionary(path, key());
+        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
+    }
+    EXPECT_EQ(left(), all);
+    ASSERT_TRUE(QFile::rename(journal, dir.file(QStringLiteral("author/taken away"))));
+    {
+        Connection opened = connectDictionary(path, key());
+        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_FALSE(opened.db->isReadOnly());
+    }
+    EXPECT_EQ(left(), staying);
+}
+
+// A record in a configuration folder that is not the user's alone (others may read or enter it,
+// or it is another user's) could be a copy put back: it proves nothing, and the journal of the
+// program's own crash waits for the user. The same folder made the user's alone again, the next
+// opening rolls the crash back whole.
+TEST_F(Journals, ARecordInAFolderNotTheUsersAloneProvesNothing) {
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char *what;
+        std::function<bool(const QString &folder)> expose;  // false: cannot be done here
+    } cases[] = {
+        {"readable by its group",
+         [](const QString &folder) { return platform::setPermissions(folder, 0750); }},
+        {"open to everyone", [](const QString &folder) { return platform::setPermissions(folder, 0755); }},
+        {"another user's",
+         [root](const QString &folder) {
+             return root && ::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0;
+         }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConfigFolderAt home(dir.file(QStringLiteral("config%1").arg(n)));
+        const QString path = makeLexique(dir.file(QStringLiteral("dicos%1").arg(n++)));
+        const QString journal = path + QStringLiteral("-journal");
+        crashMidCommit(path);
+        ASSERT_EQ(recordsOf(path).size(), 1);
+        const QString records = recordFolder();
+        ASSERT_EQ(platform::permissionsOf(records), 0700u);
+        if (!c.expose(records)) continue;  // another owner can be given by root only
+        const QByteArray file = bytes(path), planted = bytes(journal);
+        {
+            Connection opened = connectDictionary(path, key());
+            ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+            EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
+            EXPECT_TRUE(opened.db->isReadOnly());
+        }
+        EXPECT_EQ(bytes(path), file);
+        EXPECT_EQ(bytes(journal), planted);
+        ASSERT_EQ(::chown(QFile::encodeName(records).constData(), ::geteuid(), ::getegid()), 0);
+        ASSERT_TRUE(platform::setPermissions(records, 0700));
+        Connection opened = connectDictionary(path, key());
+        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_TRUE(opened.leftJournal.isEmpty());
+        EXPECT_FALSE(opened.db->isReadOnly());
+        EXPECT_EQ(count(opened, QStringLiteral("mot LIKE 'mot%'")), 39);
+        opened = Connection();
+        EXPECT_FALSE(platform::itemPresent(journal));
+        const Wholeness w = checkDictionaryWhole(path, key());
+        EXPECT_TRUE(w.whole()) << w.reason.toStdString();
+    }
 }
 
 }  // namespace
