@@ -20,6 +20,7 @@
 
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
+#include "dictionary/file/journal_roads.h"
 #include "dictionary/messages.h"
 #include "platform/file_operations.h"
 #include "platform/record_secret.h"
@@ -998,8 +999,11 @@ TEST_F(Journals, AnUnprovenJournalBesideAFileThatDoesNotReadWholeIsLeftInPlace) 
         Connection opened = connectDictionary(path, key());
         EXPECT_TRUE(opened.setAside.empty());
         EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
-        EXPECT_EQ(leftJournalBox(app, opened.leftJournal).message,
-                  app.Msg_JournalLaisse + QStringLiteral("\nFichier : ") + QDir::toNativeSeparators(journal));
+        const BoxText box =
+            leftJournalBox(app, opened.leftJournal, workOutJournalRoads(path, opened.leftJournal, key()));
+        EXPECT_TRUE(box.message.startsWith(app.Msg_JournalLaisse + QLatin1Char('\n')))
+            << qPrintable(box.message);
+        EXPECT_TRUE(box.message.endsWith(QStringLiteral("\nFichier : ") + QDir::toNativeSeparators(journal)));
         ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
         EXPECT_TRUE(opened.db->isReadOnly());
         EXPECT_EQ(count(opened, QStringLiteral("mot = 'article'")), 1);

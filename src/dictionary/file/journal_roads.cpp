@@ -1,0 +1,168 @@
+#include "dictionary/file/journal_roads.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "dictionary/file/dico_file.h"
+#include "platform/file_copy_loop.h"
+#include "platform/sha256.h"
+#include "platform/temp_folder.h"
+#include "platform/work_tick.h"
+
+namespace dico {
+
+void NamedEntries::add(const QString &headword) {
+    if (headwords.size() < kNamedEntries) headwords << headword;
+    ++count;
+}
+
+bool JournalRoads::offers(platform::JournalRoad road) const {
+    if (status != Status::WorkedOut) return true;
+    const RoadResult &mine = road == platform::JournalRoad::KeepFile ? keep : undo;
+    const RoadResult &other = road == platform::JournalRoad::KeepFile ? undo : keep;
+    return mine.whole() || !other.whole();
+}
+
+namespace {
+
+// One entry as a road leaves it: its ID, its headword, and a fingerprint of every field.
+struct EntryPrint {
+    qint64 id = 0;
+    QString headword;
+    QByteArray print;
+};
+
+// Every entry of the file `path` read alone, in the order of their IDs, the properties row left
+// out; what reads before damage stops the reading. Empty with `stopped` when the user stopped.
+std::vector<EntryPrint> readEntries(const QString &path, const QByteArray &key, bool &stopped) {
+    std::vector<EntryPrint> entries;
+    Connection c = connectDictionary(path, key, platform::Database::Mode::FileAlone);
+    if (!c.db) return entries;
+    try {
+        platform::Statement st =
+            c.db->prepare(QStringLiteral("SELECT * FROM Verbaro WHERE ID <> ? ORDER BY ID"));
+        st.bind(1, kPropertiesRowId);
+        const int columns = st.columnCount();
+        while (st.step()) {
+            platform::workTick(platform::WorkStep::Checking, path);
+            if (platform::checksStopped()) {
+                stopped = true;
+                return {};
+            }
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            for (int column = 0; column < columns; ++column) {
+                const platform::Statement::Type type = st.type(column);
+                const QByteArray value = type == platform::Statement::Type::Blob ? st.blob(column)
+                                         : type == platform::Statement::Type::Null
+                                             ? QByteArray()
+                                             : st.utf8(column).toByteArray();
+                // Each field as its type, its length and its bytes: no two rows alike but equal ones.
+                hash.addData(QByteArray::number(int(type)) + ':' + QByteArray::number(value.size()) + ':');
+                hash.addData(value);
+            }
+            entries.push_back({st.int64(st.columnIndex(QStringLiteral("ID"))),
+                               st.text(st.columnIndex(QStringLiteral("mot"))), hash.result()});
+        }
+        c.db->checkPagesRead();
+    } catch (const platform::DatabaseError &) {
+        // Damage: what was read before it is what the road leaves readable.
+    }
+    return entries;
+}
+
+// The check of the copy `copy` and its entries, as one road leaves them.
+RoadResult judgeRoad(const QString &copy, const QByteArray &key, std::vector<EntryPrint> &entries,
+                     bool &stopped) {
+    RoadResult result;
+    result.wholeness = checkDictionaryWhole(copy, key);
+    if (result.wholeness.result == Wholeness::Result::NotChecked) {
+        stopped = true;
+        return result;
+    }
+    entries = readEntries(copy, key, stopped);
+    result.entries = qint64(entries.size());
+    return result;
+}
+
+// What "Undo change" does to the entries that "Keep as is" leaves.
+void compare(const std::vector<EntryPrint> &kept, const std::vector<EntryPrint> &undone,
+             JournalRoads &roads) {
+    auto k = kept.begin();
+    auto u = undone.begin();
+    while (k != kept.end() || u != undone.end()) {
+        if (u == undone.end() || (k != kept.end() && k->id < u->id)) {
+            roads.removedByUndo.add(k++->headword);
+        } else if (k == kept.end() || u->id < k->id) {
+            roads.broughtBackByUndo.add(u++->headword);
+        } else {
+            if (k->print != u->print) roads.heldOtherwise.add(u->headword);
+            ++k;
+            ++u;
+        }
+    }
+}
+
+JournalRoads notWorkedOut(JournalRoads roads, const QString &reason) {
+    roads.status = JournalRoads::Status::NotWorkedOut;
+    roads.reason = reason;
+    return roads;
+}
+
+}  // namespace
+
+JournalRoads workOutJournalRoads(const QString &path, const QString &journal, const QByteArray &key) {
+    JournalRoads roads;
+    roads.seal = platform::sealJournal(path, journal);
+    const auto changed = [&] {
+        roads.status = JournalRoads::Status::Changed;
+        return roads;
+    };
+    if (!roads.seal.file.present || roads.seal.sha256.isEmpty()) return changed();
+    const QString temp = platform::privateTempFolder();
+    if (temp.isEmpty()) return notWorkedOut(roads, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QTemporaryDir work(QDir(temp).filePath(QStringLiteral("verbaro3temp_roads-XXXXXX")));
+    if (!work.isValid()) return notWorkedOut(roads, work.errorString());
+    // The copy keeps the dictionary's name, so that the progress names it.
+    const QString copy = QDir(work.path()).filePath(QFileInfo(path).fileName());
+    const QString copiedJournal = copy + QStringLiteral("-journal");
+    for (const auto &[from, to] : {std::pair{path, copy}, std::pair{journal, copiedJournal}}) {
+        const platform::FileFailure failure = platform::copyRegularFile(from, to);
+        if (!failure) continue;
+        if (platform::changedWhileCopied(failure.error)) return changed();
+        return notWorkedOut(roads, failure.reason());
+    }
+    // The copies are of what was sealed: nothing changed between the seal and their end.
+    if (!platform::fileIdentity(path).sameUntouched(roads.seal.file) ||
+        !platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity) ||
+        platform::fileChecksum(copiedJournal) != roads.seal.sha256)
+        return changed();
+    bool stopped = false;
+    const auto stop = [&] {
+        roads.status = JournalRoads::Status::Stopped;
+        return roads;
+    };
+    // The copy read alone (its journal beside it untouched), then rolled back by the engine.
+    std::vector<EntryPrint> kept, undone;
+    roads.keep = judgeRoad(copy, key, kept, stopped);
+    if (stopped || platform::checksStopped()) return stop();
+    try {
+        platform::takeJournalRoad(copy, key, platform::JournalRoad::UndoChange);
+        roads.undo = judgeRoad(copy, key, undone, stopped);
+    } catch (const platform::DatabaseError &e) {
+        roads.undo.failure = e.message();
+    }
+    if (stopped || platform::checksStopped()) return stop();
+    if (!platform::fileIdentity(path).sameUntouched(roads.seal.file) ||
+        !platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity))
+        return changed();
+    if (roads.undo.tried()) compare(kept, undone, roads);
+    roads.status = JournalRoads::Status::WorkedOut;
+    return roads;
+}
+
+}  // namespace dico
