@@ -6,7 +6,6 @@
 #include "dictionary/file/journal_roads.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,23 +14,18 @@
 #include <cstring>
 #include <functional>
 
-#include "dictionary/entries/entry_save.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/messages.h"
 #include "platform/temp_folder.h"
 #include "platform/work_tick.h"
-#include "support/config_folder_at.h"
+#include "support/cut_short_changes.h"
 #include "support/dictionary_fixture.h"
-#include "support/killed_writes.h"
 #include "support/small_disk.h"
 
 using namespace dico;
 using platform::JournalRoad;
 
 namespace {
-
-namespace crash = testsupport::crash;
-using testsupport::inKilledChild;
 
 QStringList names(const QString &folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -41,18 +35,6 @@ QStringList names(const QString &folder) {
 class JournalRoadsTest : public testsupport::DictionaryTest {
 protected:
     QByteArray key() const { return keyText(app); }
-
-    // "Lexique.dico" in `folder`: `count` entries "entree000"... of 400-character definitions.
-    QString makeLexique(const QString &folder, int count = 40) {
-        QDir().mkpath(folder);
-        std::vector<EntryValues> entries;
-        for (int i = 0; i < count; ++i)
-            entries.push_back({QStringLiteral("entree%1").arg(i, 3, 10, QLatin1Char('0')),
-                               QString(400, QLatin1Char('e')),
-                               {},
-                               {}});
-        return testsupport::makeDictionary(folder, QStringLiteral("Lexique.dico"), entries);
-    }
 
     // Every entry of the file read alone: "ID headword definition", one a line.
     QStringList entriesAlone(const QString &path) {
@@ -65,45 +47,8 @@ protected:
         return found;
     }
 
-    // The program's own save of a new entry (a definition long enough for pages of its own) in a
-    // run under another home, killed between the pages its commit writes into the file: the
-    // journal beside the file is hot, nothing of this home proves it, and the file alone does not
-    // read whole.
     void ownSaveCutShort(const QString &path) {
-        inKilledChild([&] {
-            testsupport::ConfigFolderAt anotherHome(dir.file(QStringLiteral("another-home")));
-            crash::install();
-            Connection c = connectDictionary(path, key());
-            if (!c.db) ::_exit(6);
-            EntryDraft draft;
-            draft.headword = QStringLiteral("nouvelle");
-            draft.def = QString(6000, QLatin1Char('n'));
-            crash::killAtDatabaseWrite(2);
-            insertEntry(*c.db, draft, 1);
-        });
-        ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
-        ASSERT_FALSE(checkDictionaryWhole(path, key()).whole()) << "the file alone is half written";
-    }
-
-    // Another program (the engine alone) killed inside a change of every definition of `path`,
-    // whose pages (all of them, the last ones pushed out by a filler) spill into the file before
-    // its end: its journal is hot, and holds every page of the entry table as it was.
-    void authorsChangeCutShort(const QString &path) {
-        inKilledChild([&] {
-            sqlite3 *db = nullptr;
-            const QByteArray k = key();
-            if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-                    SQLITE_OK ||
-                sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK ||
-                sqlite3_exec(db,
-                             "PRAGMA cipher_compatibility = 3; PRAGMA cache_size = 2; BEGIN; "
-                             "UPDATE Verbaro SET def = def || hex(randomblob(300)); "
-                             "CREATE TABLE filler(x); INSERT INTO filler VALUES (zeroblob(50000));",
-                             nullptr, nullptr, nullptr) != SQLITE_OK)
-                ::_exit(7);
-            testsupport::killed();
-        });
-        ASSERT_NE(testsupport::fileBytes(path + QStringLiteral("-journal")).left(1), QByteArray(1, '\0'));
+        testsupport::ownSaveCutShort(path, key(), dir.file(QStringLiteral("another-home")));
     }
 
     // What the trial left in the private temporary folder.
@@ -121,7 +66,7 @@ protected:
 // the journal tried gives what the trial said.
 TEST_F(JournalRoadsTest, TheProgramsOwnSaveCutShortIsUndoneAndNotKept) {
     const QString folder = dir.file(QStringLiteral("dicos"));
-    const QString path = makeLexique(folder), journal = path + QStringLiteral("-journal");
+    const QString path = testsupport::makeLexique(folder), journal = path + QStringLiteral("-journal");
     const QStringList before = entriesAlone(path);
     ownSaveCutShort(path);
     const QByteArray file = testsupport::fileBytes(path), planted = testsupport::fileBytes(journal);
@@ -153,19 +98,9 @@ TEST_F(JournalRoadsTest, TheProgramsOwnSaveCutShortIsUndoneAndNotKept) {
 // the user's own: both roads leave a whole dictionary, and undoing the change takes the user's
 // entry away, by name.
 TEST_F(JournalRoadsTest, AnAuthorsJournalBesideTheUsersCopyWouldTakeTheUsersEntryAway) {
-    const QString author = makeLexique(dir.file(QStringLiteral("author")));
+    const QString author = testsupport::makeLexique(dir.file(QStringLiteral("author")));
     const QString user = dir.file(QStringLiteral("user/Lexique.dico"));
-    QDir().mkpath(QFileInfo(user).absolutePath());
-    ASSERT_TRUE(QFile::copy(author, user));
-    {
-        Connection c = connectDictionary(user, key());
-        ASSERT_TRUE(c.db) << c.error.toStdString();
-        c.db->execute(
-            QStringLiteral("INSERT INTO Verbaro (ID, mot, def, tag, visible) VALUES (1000, 'zzmine', "
-                           "'<p>mine</p>', 0, 1);"));
-    }
-    authorsChangeCutShort(author);
-    ASSERT_TRUE(QFile::rename(author + QStringLiteral("-journal"), user + QStringLiteral("-journal")));
+    testsupport::authorsJournalBesideUsersCopy(author, user, key());
 
     const JournalRoads roads = workOutJournalRoads(user, user + QStringLiteral("-journal"), key());
     ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
@@ -208,7 +143,8 @@ TEST_F(JournalRoadsTest, ARoadIsTakenOnlyForTheJournalThatWasTried) {
         for (const JournalRoad road : {JournalRoad::UndoChange, JournalRoad::KeepFile}) {
             SCOPED_TRACE(std::string(c.what) + (road == JournalRoad::KeepFile ? ", kept" : ", undone"));
             const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
-            const QString path = makeLexique(folder), journal = path + QStringLiteral("-journal");
+            const QString path = testsupport::makeLexique(folder),
+                          journal = path + QStringLiteral("-journal");
             ownSaveCutShort(path);
             const JournalRoads roads = workOutJournalRoads(path, journal, key());
             ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut);
@@ -228,7 +164,7 @@ TEST_F(JournalRoadsTest, ARoadIsTakenOnlyForTheJournalThatWasTried) {
 TEST_F(JournalRoadsTest, WithoutRoomForTheCopyTheRoadsAreOfferedUntried) {
     testsupport::SmallDisk disk(64);
     if (!disk.mounted()) GTEST_SKIP() << "no small disk (needs root)";
-    const QString path = makeLexique(dir.file(QStringLiteral("dicos")), 200);
+    const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos")), 200);
     ASSERT_GT(QFileInfo(path).size(), 64 * 1024);
     ownSaveCutShort(path);
     const QByteArray tmp = qgetenv("TMPDIR");
@@ -267,7 +203,7 @@ TEST_F(JournalRoadsTest, AStoppedOrOvertakenTrialEndsSo) {
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString path = makeLexique(dir.file(QStringLiteral("dicos%1").arg(n++)));
+        const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos%1").arg(n++)));
         const QString journal = path + QStringLiteral("-journal");
         ownSaveCutShort(path);
         bool done = false;
