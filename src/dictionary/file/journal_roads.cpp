@@ -1,8 +1,8 @@
 #include "dictionary/file/journal_roads.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -10,7 +10,6 @@
 
 #include "dictionary/file/dico_file.h"
 #include "platform/file_copy_loop.h"
-#include "platform/sha256.h"
 #include "platform/temp_folder.h"
 #include "platform/work_tick.h"
 
@@ -34,43 +33,47 @@ namespace {
 struct EntryPrint {
     qint64 id = 0;
     QString headword;
-    QByteArray print;
+    size_t print[2] = {0, 0};
 };
 
-// Every entry of the file `path` read alone, in the order of their IDs, the properties row left
+// Every entry the connection `db` reads, in the order of their IDs, the properties row left
 // out; what reads before damage stops the reading. Empty with `stopped` when the user stopped.
-std::vector<EntryPrint> readEntries(const QString &path, const QByteArray &key, bool &stopped) {
+std::vector<EntryPrint> readEntries(platform::Database &db, const QString &path, bool &stopped) {
     std::vector<EntryPrint> entries;
-    Connection c = connectDictionary(path, key, platform::Database::Mode::FileAlone);
-    if (!c.db) return entries;
     try {
         platform::Statement st =
-            c.db->prepare(QStringLiteral("SELECT * FROM Verbaro WHERE ID <> ? ORDER BY ID"));
+            db.prepare(QStringLiteral("SELECT * FROM Verbaro WHERE ID <> ? ORDER BY ID"));
         st.bind(1, kPropertiesRowId);
-        const int columns = st.columnCount();
+        const int columns = st.columnCount(), idColumn = st.columnIndex(QStringLiteral("ID")),
+                  headwordColumn = st.columnIndex(QStringLiteral("mot"));
+        QByteArray fields;
         while (st.step()) {
             platform::workTick(platform::WorkStep::Checking, path);
-            if (platform::checksStopped()) {
-                stopped = true;
-                return {};
-            }
-            QCryptographicHash hash(QCryptographicHash::Sha256);
+            // Each field as its type, its length and its bytes: no two rows alike but equal ones.
+            fields.clear();
             for (int column = 0; column < columns; ++column) {
                 const platform::Statement::Type type = st.type(column);
                 const QByteArray value = type == platform::Statement::Type::Blob ? st.blob(column)
                                          : type == platform::Statement::Type::Null
                                              ? QByteArray()
                                              : st.utf8(column).toByteArray();
-                // Each field as its type, its length and its bytes: no two rows alike but equal ones.
-                hash.addData(QByteArray::number(int(type)) + ':' + QByteArray::number(value.size()) + ':');
-                hash.addData(value);
+                fields +=
+                    QByteArray::number(int(type)) + ':' + QByteArray::number(value.size()) + ':' + value;
             }
-            entries.push_back({st.int64(st.columnIndex(QStringLiteral("ID"))),
-                               st.text(st.columnIndex(QStringLiteral("mot"))), hash.result()});
+            // Two hashes under seeds of this run's random one: rows that differ and hash alike
+            // cannot be made without knowing it.
+            const size_t seed = QHashSeed::globalSeed();
+            entries.push_back({st.int64(idColumn),
+                               st.text(headwordColumn),
+                               {qHash(QByteArrayView(fields), seed), qHash(QByteArrayView(fields), ~seed)}});
         }
-        c.db->checkPagesRead();
+        db.checkPagesRead();
     } catch (const platform::DatabaseError &) {
-        // Damage: what was read before it is what the road leaves readable.
+        // Damage, or the user's stop: what was read before it is what the road leaves readable.
+    }
+    if (platform::checksStopped()) {
+        stopped = true;
+        entries.clear();
     }
     return entries;
 }
@@ -79,12 +82,9 @@ std::vector<EntryPrint> readEntries(const QString &path, const QByteArray &key, 
 RoadResult judgeRoad(const QString &copy, const QByteArray &key, std::vector<EntryPrint> &entries,
                      bool &stopped) {
     RoadResult result;
-    result.wholeness = checkDictionaryWhole(copy, key);
-    if (result.wholeness.result == Wholeness::Result::NotChecked) {
-        stopped = true;
-        return result;
-    }
-    entries = readEntries(copy, key, stopped);
+    result.wholeness = checkDictionaryWhole(
+        copy, key, [&](platform::Database &db) { entries = readEntries(db, copy, stopped); });
+    if (result.wholeness.result == Wholeness::Result::NotChecked) stopped = true;
     result.entries = qint64(entries.size());
     return result;
 }
@@ -100,7 +100,8 @@ void compare(const std::vector<EntryPrint> &kept, const std::vector<EntryPrint> 
         } else if (k == kept.end() || u->id < k->id) {
             roads.broughtBackByUndo.add(u++->headword);
         } else {
-            if (k->print != u->print) roads.heldOtherwise.add(u->headword);
+            if (k->print[0] != u->print[0] || k->print[1] != u->print[1])
+                roads.heldOtherwise.add(u->headword);
             ++k;
             ++u;
         }
