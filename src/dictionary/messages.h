@@ -7,7 +7,7 @@
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/restore.h"
 #include "dictionary/file/dico_file.h"
-#include "dictionary/file/journal_roads.h"
+#include "dictionary/journal_roads.h"
 #include "dictionary/maintenance.h"
 
 class Verbaro;

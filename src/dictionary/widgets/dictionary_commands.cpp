@@ -12,7 +12,7 @@
 #include "dictionary/copies/pair_copy.h"
 #include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_opening.h"
-#include "dictionary/file/journal_roads.h"
+#include "dictionary/journal_roads.h"
 #include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"
 

@@ -20,7 +20,7 @@
 
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
-#include "dictionary/file/journal_roads.h"
+#include "dictionary/journal_roads.h"
 #include "dictionary/messages.h"
 #include "platform/file_operations.h"
 #include "platform/record_secret.h"

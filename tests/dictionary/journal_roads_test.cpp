@@ -3,7 +3,7 @@
 // writes (the file alone damaged, the journal giving it back whole), an author's journal beside
 // the user's copy (undoing it takes the user's entry away), no room for the copy, the user's stop,
 // and a journal changed since it was tried.
-#include "dictionary/file/journal_roads.h"
+#include "dictionary/journal_roads.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +260,30 @@ TEST_F(JournalRoadsTest, TheBoxSaysWhatEachRoadLeaves) {
     EXPECT_TRUE(leftJournalBox(app, shownJournal, roads)
                     .message.contains(QStringLiteral("\nAnnuler modif : pas essayé : disk I/O error\n")));
     EXPECT_TRUE(roads.offers(JournalRoad::KeepFile)) << "neither road leaves the dictionary whole";
+}
+
+// A road that leaves the dictionary damaged is counted as the program reads a damaged file:
+// every entry that still reads, past the damaged pages, not only those before the first.
+TEST_F(JournalRoadsTest, ADamagedRoadCountsEveryEntryThatStillReads) {
+    for (const testsupport::Damage damage :
+         {testsupport::Damage::EntryLeaf, testsupport::Damage::OverflowMiddle}) {
+        SCOPED_TRACE(testsupport::damageName(damage));
+        const QString folder = dir.file(QString::fromLatin1(testsupport::damageName(damage)));
+        QDir().mkpath(folder);
+        const QString whole = testsupport::makeUndamagedCopy(damage, folder, QStringLiteral("whole.dico"));
+        const QString path = testsupport::makeDamagedCopy(damage, folder, QStringLiteral("Lexique.dico"));
+        const testsupport::RowsReadOneByOne rows = testsupport::readOneByOne(path, whole);
+        ASSERT_LT(rows.whole.size(), rows.all.size());
+        // A journal the engine finds nothing in to roll back: both roads leave the file as it is.
+        testsupport::writeFile(path + QStringLiteral("-journal"), QByteArray(4096, 'j'));
+
+        const JournalRoads roads = workOutJournalRoads(path, path + QStringLiteral("-journal"), key());
+        ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+        EXPECT_FALSE(roads.keep.whole());
+        EXPECT_EQ(roads.keep.entries, rows.whole.size() - (rows.whole.contains(kPropertiesRowId) ? 1 : 0));
+        EXPECT_EQ(roads.undo.entries, roads.keep.entries);
+        EXPECT_EQ(roads.removedByUndo.count + roads.broughtBackByUndo.count + roads.heldOtherwise.count, 0);
+        EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
+        EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
+    }
 }

@@ -1,4 +1,4 @@
-#include "dictionary/file/journal_roads.h"
+#include "dictionary/journal_roads.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dictionary/entries/damaged_table.h"
 #include "dictionary/file/dico_file.h"
 #include "platform/file_copy_loop.h"
 #include "platform/temp_folder.h"
@@ -36,40 +37,60 @@ struct EntryPrint {
     size_t print[2] = {0, 0};
 };
 
+// The entry of the current row of `st` (all the columns of the entry table).
+EntryPrint printOf(const platform::Statement &st, QByteArray &fields) {
+    // Each field as its type, its length and its bytes: no two rows alike but equal ones.
+    fields.clear();
+    for (int column = 0; column < st.columnCount(); ++column) {
+        const platform::Statement::Type type = st.type(column);
+        const QByteArray value = type == platform::Statement::Type::Blob   ? st.blob(column)
+                                 : type == platform::Statement::Type::Null ? QByteArray()
+                                                                           : st.utf8(column).toByteArray();
+        fields += QByteArray::number(int(type)) + ':' + QByteArray::number(value.size()) + ':' + value;
+    }
+    // Two hashes under seeds of this run's random one: rows that differ and hash alike cannot be
+    // made without knowing it.
+    const size_t seed = QHashSeed::globalSeed();
+    return {st.int64(st.columnIndex(QStringLiteral("ID"))),
+            st.text(st.columnIndex(QStringLiteral("mot"))),
+            {qHash(QByteArrayView(fields), seed), qHash(QByteArrayView(fields), ~seed)}};
+}
+
 // Every entry the connection `db` reads, in the order of their IDs, the properties row left
-// out; what reads before damage stops the reading. Empty with `stopped` when the user stopped.
+// out; where damage stops the reading of the whole table, every entry that still reads, as the
+// program reads a damaged file. Empty with `stopped` when the user stopped.
 std::vector<EntryPrint> readEntries(platform::Database &db, const QString &path, bool &stopped) {
     std::vector<EntryPrint> entries;
+    QByteArray fields;
+    const auto add = [&](const platform::Statement &st) {
+        platform::workTick(platform::WorkStep::Checking, path);
+        if (st.int64(st.columnIndex(QStringLiteral("ID"))) != kPropertiesRowId)
+            entries.push_back(printOf(st, fields));
+    };
     try {
-        platform::Statement st =
-            db.prepare(QStringLiteral("SELECT * FROM Verbaro WHERE ID <> ? ORDER BY ID"));
-        st.bind(1, kPropertiesRowId);
-        const int columns = st.columnCount(), idColumn = st.columnIndex(QStringLiteral("ID")),
-                  headwordColumn = st.columnIndex(QStringLiteral("mot"));
-        QByteArray fields;
-        while (st.step()) {
-            platform::workTick(platform::WorkStep::Checking, path);
-            // Each field as its type, its length and its bytes: no two rows alike but equal ones.
-            fields.clear();
-            for (int column = 0; column < columns; ++column) {
-                const platform::Statement::Type type = st.type(column);
-                const QByteArray value = type == platform::Statement::Type::Blob ? st.blob(column)
-                                         : type == platform::Statement::Type::Null
-                                             ? QByteArray()
-                                             : st.utf8(column).toByteArray();
-                fields +=
-                    QByteArray::number(int(type)) + ':' + QByteArray::number(value.size()) + ':' + value;
-            }
-            // Two hashes under seeds of this run's random one: rows that differ and hash alike
-            // cannot be made without knowing it.
-            const size_t seed = QHashSeed::globalSeed();
-            entries.push_back({st.int64(idColumn),
-                               st.text(headwordColumn),
-                               {qHash(QByteArrayView(fields), seed), qHash(QByteArrayView(fields), ~seed)}});
-        }
+        platform::Statement st = db.prepare(QStringLiteral("SELECT * FROM Verbaro ORDER BY ID"));
+        while (st.step()) add(st);
         db.checkPagesRead();
-    } catch (const platform::DatabaseError &) {
-        // Damage, or the user's stop: what was read before it is what the road leaves readable.
+    } catch (const platform::DatabaseError &e) {
+        entries.clear();
+        if (e.isDamage() && !platform::checksStopped()) {
+            DamagedTableReading reading;
+            size_t rangeStart = 0;
+            reading.readRange = [&](const IdRange &range) {
+                rangeStart = entries.size();
+                platform::Statement st = db.prepare(QStringLiteral("SELECT * FROM ") + rowsOfRange());
+                bindRange(st, 0, range);
+                while (st.step()) add(st);
+                return !platform::checksStopped();
+            };
+            reading.dropRange = [&] { entries.resize(rangeStart); };
+            reading.unreadable = [](qint64, const QString &) {};
+            try {
+                readDamagedTable(db, reading);
+            } catch (const platform::DatabaseError &) {
+                // Not damage: what was read is what the road leaves readable.
+            }
+        }
     }
     if (platform::checksStopped()) {
         stopped = true;

@@ -28,7 +28,8 @@ struct NamedEntries {
 // What one road leaves of the dictionary.
 struct RoadResult {
     Wholeness wholeness;  // the engine's check of the result
-    qint64 entries = 0;   // the entries it holds that read (the properties row not counted)
+    qint64 entries =
+        0;  // the entries of it that read, as the program reads them (the properties row not counted)
     // Why the road could not be tried on the copy (the engine's words); empty when it was.
     QString failure;
     bool tried() const { return failure.isEmpty(); }
