@@ -118,8 +118,46 @@ BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetA
     return {app.Str_Attention, app.Msg_JournalEcarte + kLineEnd + lines.join(kLineEnd), 0, 300};
 }
 
-BoxText leftJournalBox(const Verbaro &app, const QString &journal) {
-    return {app.Str_Attention, app.Msg_JournalLaisse + kLineEnd + fileLine(app, journal), 0, 420};
+namespace {
+
+// "<words> (<count>) : <headword>, <headword>, …" under a road, or nothing for no entries.
+QString entriesLine(const QString &words, const NamedEntries &entries) {
+    if (entries.count == 0) return {};
+    QString names = entries.headwords.join(QStringLiteral(", "));
+    if (entries.count > entries.headwords.size()) names += QStringLiteral(", …");
+    return QStringLiteral("    ") + words + QStringLiteral(" (") + QString::number(entries.count) +
+           QStringLiteral(") : ") + names + kLineEnd;
+}
+
+// "<road> : <what it leaves>, <entries held> : <n>." and, where it is not offered, why.
+QString roadLine(const Verbaro &app, const QString &road, const RoadResult &result, bool offered) {
+    QString line = Verbaro::EnleveEsperluette(road) + QStringLiteral(" : ");
+    if (!result.tried()) return line + app.Msg_RouteImpossible + QLatin1Char(' ') + result.failure + kLineEnd;
+    line += result.whole() ? app.Msg_RouteEntiere : app.Msg_RouteEndommagee;
+    line += QStringLiteral(", ") + app.Str_EntreesTenues + QStringLiteral(" : ") +
+            QString::number(result.entries) + QLatin1Char('.');
+    if (!offered) line += QLatin1Char(' ') + app.Msg_RouteNonOfferte;
+    return line + kLineEnd;
+}
+
+}  // namespace
+
+BoxText leftJournalBox(const Verbaro &app, const QString &journal, const JournalRoads &roads) {
+    QString message = app.Msg_JournalLaisse + kLineEnd;
+    if (roads.status != JournalRoads::Status::WorkedOut) {
+        message += app.Msg_RoutesNonEtudiees + kLineEnd + reasonLine(app, roads.reason);
+    } else {
+        message +=
+            app.Msg_RoutesEtudiees + kLineEnd +
+            roadLine(app, app.Str_DefaireModif, roads.undo, roads.offers(platform::JournalRoad::UndoChange)) +
+            entriesLine(app.Msg_RouteRetire, roads.removedByUndo) +
+            entriesLine(app.Msg_RouteRamene, roads.broughtBackByUndo) +
+            entriesLine(app.Msg_RouteChange, roads.heldOtherwise) +
+            roadLine(app, app.Str_GarderTel, roads.keep, roads.offers(platform::JournalRoad::KeepFile));
+    }
+    message += fileLine(app, journal);
+    // The tallest box, for the lines of the roads.
+    return {app.Str_Attention, message, 0, 480};
 }
 
 BoxText journalKeepsReadOnlyBox(const Verbaro &app, const QString &journal) {

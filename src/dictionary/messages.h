@@ -7,6 +7,7 @@
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/restore.h"
 #include "dictionary/file/dico_file.h"
+#include "dictionary/journal_roads.h"
 #include "dictionary/maintenance.h"
 
 class Verbaro;
@@ -55,9 +56,12 @@ BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &re
 // unused, each "name -> new name".
 BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files);
 // A hot journal that nothing proves this program's own was left beside the dictionary: the
-// dictionary was opened read-only. The box names the journal and the user's two roads (undo the
-// change, keep the file as it is), asked with the buttons "Not now" (Return), undo, keep.
-BoxText leftJournalBox(const Verbaro &app, const QString &journal);
+// dictionary was opened read-only. The box names the journal and says what each of the user's
+// two roads (undo the change, keep the file as it is) leaves, as `roads` found on a copy: whether
+// the dictionary reads whole, how many entries it holds, which entries undoing the change takes
+// away, brings back or holds otherwise, and which road is not offered; or that there was no room
+// to find it out. Asked with the buttons "Not now" (Return), undo, keep, those offered.
+BoxText leftJournalBox(const Verbaro &app, const QString &journal, const JournalRoads &roads);
 // A write refused, or damage met, while such a journal lies beside the dictionary: the reason is
 // the journal, and the words say what to do (open the dictionary again and choose a road).
 BoxText journalKeepsReadOnlyBox(const Verbaro &app, const QString &journal);

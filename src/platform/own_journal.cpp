@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -436,18 +437,66 @@ OpeningJournals setAsideForeignJournals(const QString &path) {
     return found;
 }
 
-std::vector<SetAsideFile> takeJournalRoad(const QString &path, const QByteArray &key, JournalRoad road) {
-    if (road == JournalRoad::KeepFile) {
-        const Judgement j = judge(path, Purpose::Opening);
-        return setAsideAll(j, j.foreign + j.unproven);
-    }
-    // The engine rolls the journals back at the first read of an opening that takes them for
-    // the program's own.
+JournalSeal sealJournal(const QString &path, const QString &journal) {
+    JournalSeal seal;
+    seal.journal = journal;
+    seal.file = fileIdentity(path);
+    seal.journalIdentity = fileIdentity(journal);
+    if (seal.journalIdentity.present) seal.sha256 = fileChecksum(journal);
+    // Changed while it was read: what was read is no seal of it.
+    if (!fileIdentity(journal).sameUntouched(seal.journalIdentity)) seal.sha256.clear();
+    return seal;
+}
+
+bool sealHolds(const JournalSeal &seal) {
+    // Read between two looks at its identity: a change while it is read is seen.
+    return !seal.sha256.isEmpty() && fileIdentity(seal.journal).sameUntouched(seal.journalIdentity) &&
+           fileChecksum(seal.journal) == seal.sha256 &&
+           fileIdentity(seal.journal).sameUntouched(seal.journalIdentity);
+}
+
+JournalChanged::JournalChanged(const QString &journal)
+    : DatabaseError(QDir::toNativeSeparators(journal) + QStringLiteral(": changed since it was judged"),
+                    SQLITE_CANTOPEN) {}
+
+namespace {
+
+// The hot journals beside `path`: beside the name given and beside the file it leads to.
+QStringList hotJournals(const QString &path) {
     QStringList journals;
     for (const QString &base : {QFileInfo(path).absoluteFilePath(), QFileInfo(path).canonicalFilePath()})
         if (!base.isEmpty() && !journals.contains(journalOf(base)) &&
             journalState(journalOf(base), path) == JournalState::Hot)
             journals << journalOf(base);
+    return journals;
+}
+
+QString sameForm(const QString &path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
+
+// The journal among `journals` that `seal` names, once it is shown to be still what was sealed,
+// beside the same file; throws JournalChanged otherwise.
+QString sealedAmong(const QStringList &journals, const QString &path, const JournalSeal &seal) {
+    const auto found = std::find_if(journals.begin(), journals.end(), [&](const QString &journal) {
+        return sameForm(journal) == sameForm(seal.journal);
+    });
+    if (found == journals.end() || !fileIdentity(path).sameUntouched(seal.file) || !sealHolds(seal))
+        throw JournalChanged(seal.journal);
+    return *found;
+}
+
+std::vector<SetAsideFile> takeRoad(const QString &path, const QByteArray &key, JournalRoad road,
+                                   const JournalSeal *seal) {
+    if (road == JournalRoad::KeepFile) {
+        const Judgement j = judge(path, Purpose::Opening);
+        // Under the engine's shared lock: the journal sealed is set aside, and what the opening
+        // sets aside.
+        const QStringList unproven = seal ? QStringList{sealedAmong(j.unproven, path, *seal)} : j.unproven;
+        return setAsideAll(j, j.foreign + unproven);
+    }
+    // The engine rolls the journals back at the first read of an opening that takes them for
+    // the program's own.
+    QStringList journals = hotJournals(path);
+    if (seal) journals = {sealedAmong(journals, path, *seal)};
     QStringList keys;
     for (const QString &journal : journals) keys << consentKey(journal);
     struct Consent {
@@ -472,6 +521,17 @@ std::vector<SetAsideFile> takeJournalRoad(const QString &path, const QByteArray 
                                     QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY_ROLLBACK)),
                                 SQLITE_CANTOPEN);
     return moved;
+}
+
+}  // namespace
+
+std::vector<SetAsideFile> takeJournalRoad(const QString &path, const QByteArray &key, JournalRoad road,
+                                          const JournalSeal &seal) {
+    return takeRoad(path, key, road, &seal);
+}
+
+std::vector<SetAsideFile> takeJournalRoad(const QString &path, const QByteArray &key, JournalRoad road) {
+    return takeRoad(path, key, road, nullptr);
 }
 
 std::vector<SetAsideFile> clearJournalsForReplacing(const QString &path) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/database.h"
+#include "platform/file_operations.h"
 
 namespace platform {
 
@@ -71,9 +72,38 @@ enum class JournalRoad {
     KeepFile,    // the file stays as it is: the journal is set aside under a name of its own
 };
 
-// Takes the road chosen for the hot journals beside `path` (opened with `key` to undo the change),
-// judged again as the opening judges them; throws as setAsideForeignJournals does, and
-// DatabaseError when the change could not be undone. What was set aside.
+// The journal a road is chosen for, as the user was shown it: the journal's identity (its size
+// and times among them) and the SHA-256 of its bytes, and the identity of the file beside it.
+struct JournalSeal {
+    QString journal;  // its path
+    FileIdentity journalIdentity;
+    QByteArray sha256;  // hexadecimal; empty when the journal could not be read
+    FileIdentity file;  // the database file's
+};
+
+// The seal of `journal` beside `path` as they lie now (the journal read once): absent
+// identities when either is gone.
+JournalSeal sealJournal(const QString &path, const QString &journal);
+// True when `journal` and the file beside it are still what `seal` says (the journal read again).
+bool sealHolds(const JournalSeal &seal);
+
+// The journal beside a file, or the file, is no longer the one the user's road was chosen for:
+// nothing was done, and the road is to be judged again.
+class JournalChanged : public DatabaseError {
+public:
+    explicit JournalChanged(const QString &journal);
+};
+
+// Takes the road chosen for the hot journal beside `path` that `seal` names (opened with `key`
+// to undo the change), judged again as the opening judges them: the consent holds only for that
+// journal as it was sealed, beside that file; anything else (a journal changed, replaced or
+// joined by another since) throws JournalChanged before anything is done. Throws as
+// setAsideForeignJournals does, and DatabaseError when the change could not be undone. What was
+// set aside.
+std::vector<SetAsideFile> takeJournalRoad(const QString &path, const QByteArray &key, JournalRoad road,
+                                          const JournalSeal &seal);
+// The same for the journal as it lies now (sealed at the call): for a file no user was asked
+// about, such as a private copy whose road is tried before the user is asked.
 std::vector<SetAsideFile> takeJournalRoad(const QString &path, const QByteArray &key, JournalRoad road);
 
 // Before `path` is replaced by another file: what lies beside it under the engine's journal

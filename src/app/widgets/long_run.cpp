@@ -230,6 +230,10 @@ void ShownWork::tick(platform::WorkStep step, const QString &file) {
     // Esc answers only a check that can stop; a close asked waits for one.
     LongRun *innermost = runs().held.empty() ? nullptr : runs().held.back();
     const bool escape = innermost && innermost->escapePressed();
+    if (escape && stopOnEscape_) {
+        platform::stopChecks();
+        return;
+    }
     if (s.asking || step != platform::WorkStep::Checking || !platform::checkStoppable() ||
         platform::checksStopped())
         return;

@@ -88,11 +88,17 @@ public:
     // The close itself waits for the end of the run as always, and is carried out then; a
     // request while the question is up asks nothing more.
     void askToStopChecks(const QString &title, const QString &question, bool closeAsks = false);
+    // From now on Esc at any tick of the work, copies included, stops it at once with no
+    // question: its checks end (platform::stopChecks), and the work, which looks at
+    // platform::checksStopped() between its steps, ends there. For work that loses nothing
+    // wherever it stops and whose stop means that nothing is to be done.
+    void stopOnEscape() { stopOnEscape_ = true; }
 
 private:
     void tick(platform::WorkStep step, const QString &file);
     void askWhetherToStop(const QString &file);
 
+    bool stopOnEscape_ = false;
     QString title_, question_;
     platform::WorkTicks ticks_;
 };

@@ -43,6 +43,11 @@ void sizeCacheForTheWalk(platform::Database &db, bool encrypted) {
 }
 
 Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key) {
+    return checkDictionaryWhole(path, key, {});
+}
+
+Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key,
+                               const std::function<void(platform::Database &db)> &alsoRead) {
     using R = Wholeness::Result;
     // The user may stop it: stopped before, nothing is read.
     const platform::StoppableCheck stoppable;
@@ -67,12 +72,17 @@ Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key) {
         sizeCacheForTheWalk(*c.db, !key.isEmpty());
         c.db->setStoppedWithChecks(true);  // stopped meanwhile or already, it ends at its next step
         const QStringList findings = checkFindings(*c.db, QStringLiteral("PRAGMA quick_check;"));
-        if (!findings.isEmpty()) return {R::Damaged, findings.join(QLatin1Char('\n'))};
+        if (!findings.isEmpty()) {
+            if (alsoRead) alsoRead(*c.db);
+            return {R::Damaged, findings.join(QLatin1Char('\n'))};
+        }
     } catch (const platform::DatabaseError &e) {
         // Stopped by the user: no finding about its pages.
         if (e.interrupted() && platform::checksStopped()) return {R::NotChecked, {}};
+        if (alsoRead) alsoRead(*c.db);
         return {R::Damaged, e.message()};
     }
+    if (alsoRead) alsoRead(*c.db);
     return {R::Whole, {}, databaseLength(*c.db, !key.isEmpty()).value_or(-1)};
 }
 

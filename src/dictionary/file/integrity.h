@@ -4,6 +4,7 @@
 // page of the database once and nothing past its last page, and writes nothing.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace platform {
 class Database;
@@ -38,5 +39,9 @@ struct Wholeness {
 // the way), with a page cache that holds the database. Stopped by the user (the checks of
 // the long work stopped, before or during it), it ends at once as NotChecked. Never throws.
 Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key);
+// The same, and then, on the same connection (whose cache holds the pages the walk read),
+// `alsoRead` reads what it wants of a file that opened as a dictionary, whole or damaged.
+Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key,
+                               const std::function<void(platform::Database &db)> &alsoRead);
 
 }  // namespace dico

@@ -12,6 +12,7 @@
 #include "dictionary/copies/pair_copy.h"
 #include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_opening.h"
+#include "dictionary/journal_roads.h"
 #include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"
 
@@ -96,23 +97,55 @@ void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWind
 }
 
 // A hot journal nothing proves this program's own lies beside the dictionary, read alone and
-// read-only: the user chooses to undo the unfinished change or keep the file as it is, and the
-// dictionary is then opened again; "Not now", Return and Escape leave everything as it is.
+// read-only: both roads are first tried on a private copy (progress shown, Esc meaning "Not
+// now"), then the user chooses, knowing what each leaves, to undo the unfinished change or keep
+// the file as it is, and the dictionary is opened again; "Not now", Return and Escape leave
+// everything as it is. A road is taken only for the journal that was tried: one changed or
+// replaced meanwhile is judged again.
 Connection chooseJournalRoad(Verbaro &app, const QString &path, Connection connection) {
-    const BoxText box = leftJournalBox(app, connection.leftJournal);
-    const qint64 answer = askbox::ShowPrompt(box.title, box.message, app.Str_PlusTard, app.Str_DefaireModif,
-                                             app.Str_GarderTel, QString(), 0, box.height);
-    if (answer != 2 && answer != 3) return connection;
-    connection = Connection();  // the file is no longer held open while the road is taken
-    try {
-        const std::vector<platform::SetAsideFile> moved = platform::takeJournalRoad(
-            path, keyText(app),
-            answer == 2 ? platform::JournalRoad::UndoChange : platform::JournalRoad::KeepFile);
-        if (!moved.empty()) show(setAsideJournalsBox(app, moved));
-    } catch (const platform::DatabaseError &e) {
-        show(databaseErrorBox(app, e));
+    while (!connection.leftJournal.isEmpty()) {
+        JournalRoads roads;
+        {
+            app::ShownWork trying;
+            trying.stopOnEscape();
+            roads = workOutJournalRoads(path, connection.leftJournal, keyText(app));
+        }
+        showCursor(false);
+        if (roads.status == JournalRoads::Status::Stopped) return connection;
+        bool taken = false;
+        if (roads.status != JournalRoads::Status::Changed) {
+            const BoxText box = leftJournalBox(app, connection.leftJournal, roads);
+            const bool undo = roads.offers(platform::JournalRoad::UndoChange);
+            const bool keep = roads.offers(platform::JournalRoad::KeepFile);
+            const qint64 answer = askbox::ShowPrompt(
+                box.title, box.message, app.Str_PlusTard, undo ? app.Str_DefaireModif : QString(),
+                keep ? app.Str_GarderTel : QString(), QString(), 0, box.height);
+            if (!(answer == 2 && undo) && !(answer == 3 && keep)) return connection;
+            connection = Connection();  // the file is no longer held open while the road is taken
+            try {
+                const std::vector<platform::SetAsideFile> moved = platform::takeJournalRoad(
+                    path, keyText(app),
+                    answer == 2 ? platform::JournalRoad::UndoChange : platform::JournalRoad::KeepFile,
+                    roads.seal);
+                if (!moved.empty()) show(setAsideJournalsBox(app, moved));
+                taken = true;
+            } catch (const platform::JournalChanged &) {
+                // Not the journal the user saw: it is judged again.
+            } catch (const platform::DatabaseError &e) {
+                show(databaseErrorBox(app, e));
+                taken = true;
+            }
+        }
+        showCursor(true);
+        connection = connectDictionary(path, keyText(app));
+        if (taken) return connection;
+        // Judged again: what the new judgement set aside is told before its question.
+        if (!connection.leftJournal.isEmpty() && !connection.setAside.empty()) {
+            show(setAsideJournalsBox(app, connection.setAside));
+            connection.setAside.clear();
+        }
     }
-    return connectDictionary(path, keyText(app));
+    return connection;
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+#include "dictionary/journal_roads.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "dictionary/entries/damaged_table.h"
+#include "dictionary/file/dico_file.h"
+#include "platform/file_copy_loop.h"
+#include "platform/temp_folder.h"
+#include "platform/work_tick.h"
+
+namespace dico {
+
+void NamedEntries::add(const QString &headword) {
+    if (headwords.size() < kNamedEntries) headwords << headword;
+    ++count;
+}
+
+bool JournalRoads::offers(platform::JournalRoad road) const {
+    if (status != Status::WorkedOut) return true;
+    const RoadResult &mine = road == platform::JournalRoad::KeepFile ? keep : undo;
+    const RoadResult &other = road == platform::JournalRoad::KeepFile ? undo : keep;
+    return mine.whole() || !other.whole();
+}
+
+namespace {
+
+// One entry as a road leaves it: its ID, its headword, and a fingerprint of every field.
+struct EntryPrint {
+    qint64 id = 0;
+    QString headword;
+    size_t print[2] = {0, 0};
+};
+
+// The entry of the current row of `st` (all the columns of the entry table).
+EntryPrint printOf(const platform::Statement &st, QByteArray &fields) {
+    // Each field as its type, its length and its bytes: no two rows alike but equal ones.
+    fields.clear();
+    for (int column = 0; column < st.columnCount(); ++column) {
+        const platform::Statement::Type type = st.type(column);
+        const QByteArray value = type == platform::Statement::Type::Blob   ? st.blob(column)
+                                 : type == platform::Statement::Type::Null ? QByteArray()
+                                                                           : st.utf8(column).toByteArray();
+        fields += QByteArray::number(int(type)) + ':' + QByteArray::number(value.size()) + ':' + value;
+    }
+    // Two hashes under seeds of this run's random one: rows that differ and hash alike cannot be
+    // made without knowing it.
+    const size_t seed = QHashSeed::globalSeed();
+    return {st.int64(st.columnIndex(QStringLiteral("ID"))),
+            st.text(st.columnIndex(QStringLiteral("mot"))),
+            {qHash(QByteArrayView(fields), seed), qHash(QByteArrayView(fields), ~seed)}};
+}
+
+// Every entry the connection `db` reads, in the order of their IDs, the properties row left
+// out; where damage stops the reading of the whole table, every entry that still reads, as the
+// program reads a damaged file. Empty with `stopped` when the user stopped.
+std::vector<EntryPrint> readEntries(platform::Database &db, const QString &path, bool &stopped) {
+    std::vector<EntryPrint> entries;
+    QByteArray fields;
+    const auto add = [&](const platform::Statement &st) {
+        platform::workTick(platform::WorkStep::Checking, path);
+        if (st.int64(st.columnIndex(QStringLiteral("ID"))) != kPropertiesRowId)
+            entries.push_back(printOf(st, fields));
+    };
+    try {
+        platform::Statement st = db.prepare(QStringLiteral("SELECT * FROM Verbaro ORDER BY ID"));
+        while (st.step()) add(st);
+        db.checkPagesRead();
+    } catch (const platform::DatabaseError &e) {
+        entries.clear();
+        if (e.isDamage() && !platform::checksStopped()) {
+            DamagedTableReading reading;
+            size_t rangeStart = 0;
+            reading.readRange = [&](const IdRange &range) {
+                rangeStart = entries.size();
+                platform::Statement st = db.prepare(QStringLiteral("SELECT * FROM ") + rowsOfRange());
+                bindRange(st, 0, range);
+                while (st.step()) add(st);
+                return !platform::checksStopped();
+            };
+            reading.dropRange = [&] { entries.resize(rangeStart); };
+            reading.unreadable = [](qint64, const QString &) {};
+            try {
+                readDamagedTable(db, reading);
+            } catch (const platform::DatabaseError &) {
+                // Not damage: what was read is what the road leaves readable.
+            }
+        }
+    }
+    if (platform::checksStopped()) {
+        stopped = true;
+        entries.clear();
+    }
+    return entries;
+}
+
+// The check of the copy `copy` and its entries, as one road leaves them.
+RoadResult judgeRoad(const QString &copy, const QByteArray &key, std::vector<EntryPrint> &entries,
+                     bool &stopped) {
+    RoadResult result;
+    result.wholeness = checkDictionaryWhole(
+        copy, key, [&](platform::Database &db) { entries = readEntries(db, copy, stopped); });
+    if (result.wholeness.result == Wholeness::Result::NotChecked) stopped = true;
+    result.entries = qint64(entries.size());
+    return result;
+}
+
+// What "Undo change" does to the entries that "Keep as is" leaves.
+void compare(const std::vector<EntryPrint> &kept, const std::vector<EntryPrint> &undone,
+             JournalRoads &roads) {
+    auto k = kept.begin();
+    auto u = undone.begin();
+    while (k != kept.end() || u != undone.end()) {
+        if (u == undone.end() || (k != kept.end() && k->id < u->id)) {
+            roads.removedByUndo.add(k++->headword);
+        } else if (k == kept.end() || u->id < k->id) {
+            roads.broughtBackByUndo.add(u++->headword);
+        } else {
+            if (k->print[0] != u->print[0] || k->print[1] != u->print[1])
+                roads.heldOtherwise.add(u->headword);
+            ++k;
+            ++u;
+        }
+    }
+}
+
+JournalRoads notWorkedOut(JournalRoads roads, const QString &reason) {
+    roads.status = JournalRoads::Status::NotWorkedOut;
+    roads.reason = reason;
+    return roads;
+}
+
+}  // namespace
+
+JournalRoads workOutJournalRoads(const QString &path, const QString &journal, const QByteArray &key) {
+    JournalRoads roads;
+    roads.seal = platform::sealJournal(path, journal);
+    const auto changed = [&] {
+        roads.status = JournalRoads::Status::Changed;
+        return roads;
+    };
+    if (!roads.seal.file.present || roads.seal.sha256.isEmpty()) return changed();
+    const QString temp = platform::privateTempFolder();
+    if (temp.isEmpty()) return notWorkedOut(roads, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QTemporaryDir work(QDir(temp).filePath(QStringLiteral("verbaro3temp_roads-XXXXXX")));
+    if (!work.isValid()) return notWorkedOut(roads, work.errorString());
+    // The copy keeps the dictionary's name, so that the progress names it.
+    const QString copy = QDir(work.path()).filePath(QFileInfo(path).fileName());
+    const QString copiedJournal = copy + QStringLiteral("-journal");
+    for (const auto &[from, to] : {std::pair{path, copy}, std::pair{journal, copiedJournal}}) {
+        const platform::FileFailure failure = platform::copyRegularFile(from, to);
+        if (!failure) continue;
+        if (platform::changedWhileCopied(failure.error)) return changed();
+        return notWorkedOut(roads, failure.reason());
+    }
+    // The copies are of what was sealed: nothing changed between the seal and their end.
+    if (!platform::fileIdentity(path).sameUntouched(roads.seal.file) ||
+        !platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity) ||
+        platform::fileChecksum(copiedJournal) != roads.seal.sha256)
+        return changed();
+    bool stopped = false;
+    const auto stop = [&] {
+        roads.status = JournalRoads::Status::Stopped;
+        return roads;
+    };
+    // The copy read alone (its journal beside it untouched), then rolled back by the engine.
+    std::vector<EntryPrint> kept, undone;
+    roads.keep = judgeRoad(copy, key, kept, stopped);
+    if (stopped || platform::checksStopped()) return stop();
+    try {
+        platform::takeJournalRoad(copy, key, platform::JournalRoad::UndoChange);
+        roads.undo = judgeRoad(copy, key, undone, stopped);
+    } catch (const platform::DatabaseError &e) {
+        roads.undo.failure = e.message();
+    }
+    if (stopped || platform::checksStopped()) return stop();
+    if (!platform::fileIdentity(path).sameUntouched(roads.seal.file) ||
+        !platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity))
+        return changed();
+    if (roads.undo.tried()) compare(kept, undone, roads);
+    roads.status = JournalRoads::Status::WorkedOut;
+    return roads;
+}
+
+}  // namespace dico

@@ -1,0 +1,289 @@
+// What each road leaves beside a hot journal that nothing proves the program's own, tried on a
+// private copy before the user is asked: the program's own save cut short between its page
+// writes (the file alone damaged, the journal giving it back whole), an author's journal beside
+// the user's copy (undoing it takes the user's entry away), no room for the copy, the user's stop,
+// and a journal changed since it was tried.
+#include "dictionary/journal_roads.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "dictionary/file/dico_file.h"
+#include "dictionary/messages.h"
+#include "platform/temp_folder.h"
+#include "platform/work_tick.h"
+#include "support/cut_short_changes.h"
+#include "support/dictionary_fixture.h"
+#include "support/small_disk.h"
+
+using namespace dico;
+using platform::JournalRoad;
+
+namespace {
+
+QStringList names(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                  QDir::Name);
+}
+
+class JournalRoadsTest : public testsupport::DictionaryTest {
+protected:
+    QByteArray key() const { return keyText(app); }
+
+    // Every entry of the file read alone: "ID headword definition", one a line.
+    QStringList entriesAlone(const QString &path) {
+        Connection c = connectDictionary(path, key(), platform::Database::Mode::FileAlone);
+        if (!c.db) return {c.error};
+        QStringList found;
+        platform::Statement st =
+            c.db->prepare(QStringLiteral("SELECT ID, mot, def FROM Verbaro ORDER BY ID"));
+        while (st.step()) found << st.text(0) + QLatin1Char(' ') + st.text(1) + QLatin1Char(' ') + st.text(2);
+        return found;
+    }
+
+    void ownSaveCutShort(const QString &path) {
+        testsupport::ownSaveCutShort(path, key(), dir.file(QStringLiteral("another-home")));
+    }
+
+    // What the trial left in the private temporary folder.
+    static QStringList trialsLeft() {
+        return QDir(platform::privateTempFolder())
+            .entryList({QStringLiteral("verbaro3temp_roads-*")}, QDir::AllEntries | QDir::Hidden);
+    }
+};
+
+}  // namespace
+
+// The program's own save cut short, opened from another home: kept as is, the dictionary stays
+// damaged, so that road is not offered; undone, it reads whole with the entries it had before the
+// save. Nothing of the dictionary or its journal is touched by the trial, and the road taken for
+// the journal tried gives what the trial said.
+TEST_F(JournalRoadsTest, TheProgramsOwnSaveCutShortIsUndoneAndNotKept) {
+    const QString folder = dir.file(QStringLiteral("dicos"));
+    const QString path = testsupport::makeLexique(folder), journal = path + QStringLiteral("-journal");
+    const QStringList before = entriesAlone(path);
+    ownSaveCutShort(path);
+    const QByteArray file = testsupport::fileBytes(path), planted = testsupport::fileBytes(journal);
+    const QStringList beside = names(folder);
+
+    const JournalRoads roads = workOutJournalRoads(path, journal, key());
+    ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+    EXPECT_FALSE(roads.keep.whole());
+    EXPECT_EQ(roads.keep.wholeness.result, Wholeness::Result::Damaged);
+    EXPECT_TRUE(roads.undo.whole()) << roads.undo.wholeness.reason.toStdString()
+                                    << roads.undo.failure.toStdString();
+    EXPECT_EQ(roads.undo.entries, 40);
+    EXPECT_FALSE(roads.offers(JournalRoad::KeepFile));
+    EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
+    EXPECT_EQ(roads.seal.sha256, platform::fileChecksum(journal));
+
+    EXPECT_EQ(testsupport::fileBytes(path), file);
+    EXPECT_EQ(testsupport::fileBytes(journal), planted);
+    EXPECT_EQ(names(folder), beside);
+    EXPECT_TRUE(trialsLeft().isEmpty()) << qPrintable(trialsLeft().join(' '));
+
+    platform::takeJournalRoad(path, key(), JournalRoad::UndoChange, roads.seal);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
+    EXPECT_EQ(entriesAlone(path), before);
+}
+
+// An author's change cut short, its journal put beside the user's copy, which holds an entry of
+// the user's own: both roads leave a whole dictionary, and undoing the change takes the user's
+// entry away, by name.
+TEST_F(JournalRoadsTest, AnAuthorsJournalBesideTheUsersCopyWouldTakeTheUsersEntryAway) {
+    const QString author = testsupport::makeLexique(dir.file(QStringLiteral("author")));
+    const QString user = dir.file(QStringLiteral("user/Lexique.dico"));
+    testsupport::authorsJournalBesideUsersCopy(author, user, key());
+
+    const JournalRoads roads = workOutJournalRoads(user, user + QStringLiteral("-journal"), key());
+    ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+    EXPECT_TRUE(roads.keep.whole()) << roads.keep.wholeness.reason.toStdString();
+    EXPECT_EQ(roads.keep.entries, 41);
+    EXPECT_EQ(roads.removedByUndo.headwords, QStringList{"zzmine"});
+    EXPECT_EQ(roads.removedByUndo.count, 1);
+    EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
+    EXPECT_EQ(entriesAlone(user).size(), 42) << "the user's file is untouched";
+}
+
+// A road is taken only for the journal that was tried beside the file that was tried: a journal
+// replaced by a copy of itself, one whose bytes were rewritten keeping its times, or a dictionary
+// written since, leave both roads refused, and nothing is done.
+TEST_F(JournalRoadsTest, ARoadIsTakenOnlyForTheJournalThatWasTried) {
+    const struct {
+        const char *what;
+        std::function<void(const QString &path, const QString &journal)> change;
+    } changes[] = {
+        {"the journal replaced by a copy of itself",
+         [](const QString &, const QString &journal) {
+             ASSERT_TRUE(QFile::copy(journal, journal + QStringLiteral(".new")));
+             ASSERT_EQ(::rename(QFile::encodeName(journal + QStringLiteral(".new")).constData(),
+                                QFile::encodeName(journal).constData()),
+                       0);
+         }},
+        {"the journal rewritten, its times kept",
+         [](const QString &, const QString &journal) {
+             QByteArray bytes = testsupport::fileBytes(journal);
+             bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 1);
+             testsupport::rewriteKeepingTimes(journal, bytes);
+         }},
+        {"the dictionary written",
+         [](const QString &path, const QString &) {
+             testsupport::rewriteKeepingTimes(path, testsupport::fileBytes(path));
+         }},
+    };
+    int n = 0;
+    for (const auto &c : changes) {
+        for (const JournalRoad road : {JournalRoad::UndoChange, JournalRoad::KeepFile}) {
+            SCOPED_TRACE(std::string(c.what) + (road == JournalRoad::KeepFile ? ", kept" : ", undone"));
+            const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
+            const QString path = testsupport::makeLexique(folder),
+                          journal = path + QStringLiteral("-journal");
+            ownSaveCutShort(path);
+            const JournalRoads roads = workOutJournalRoads(path, journal, key());
+            ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut);
+            c.change(path, journal);
+            const QByteArray file = testsupport::fileBytes(path), planted = testsupport::fileBytes(journal);
+            const QStringList beside = names(folder);
+            EXPECT_THROW(platform::takeJournalRoad(path, key(), road, roads.seal), platform::JournalChanged);
+            EXPECT_EQ(testsupport::fileBytes(path), file);
+            EXPECT_EQ(testsupport::fileBytes(journal), planted);
+            EXPECT_EQ(names(folder), beside);
+        }
+    }
+}
+
+// Where the private temporary folder has no room for the copy, the roads are not worked out, the
+// system's reason is kept for the box, and both roads are offered; nothing of the trial is left.
+TEST_F(JournalRoadsTest, WithoutRoomForTheCopyTheRoadsAreOfferedUntried) {
+    testsupport::SmallDisk disk(64);
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk (needs root)";
+    const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos")), 200);
+    ASSERT_GT(QFileInfo(path).size(), 64 * 1024);
+    ownSaveCutShort(path);
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(disk.path()));
+    const JournalRoads roads = workOutJournalRoads(path, path + QStringLiteral("-journal"), key());
+    const QStringList left = trialsLeft();
+    qputenv("TMPDIR", tmp);
+    EXPECT_EQ(roads.status, JournalRoads::Status::NotWorkedOut);
+    EXPECT_EQ(roads.reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
+    EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
+    EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(' '));
+    app.Msg_RoutesNonEtudiees = QStringLiteral("Pas de place pour essayer :");
+    const BoxText box = leftJournalBox(app, path + QStringLiteral("-journal"), roads);
+    EXPECT_TRUE(box.message.contains(app.Msg_RoutesNonEtudiees + QStringLiteral("\n") + app.Str_Erreur +
+                                     QStringLiteral(" : ") + roads.reason))
+        << qPrintable(box.message);
+}
+
+// The trial ends at the user's stop, and is told as changed when the journal changes while it
+// goes: in neither case is anything of it left.
+TEST_F(JournalRoadsTest, AStoppedOrOvertakenTrialEndsSo) {
+    const struct {
+        const char *what;
+        std::function<void(const QString &journal)> atTick;
+        JournalRoads::Status expected;
+    } cases[] = {
+        {"stopped", [](const QString &) { platform::stopChecks(); }, JournalRoads::Status::Stopped},
+        {"the journal grown",
+         [](const QString &journal) {
+             QFile f(journal);
+             if (f.open(QIODevice::Append)) f.write("x");
+         },
+         JournalRoads::Status::Changed},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos%1").arg(n++)));
+        const QString journal = path + QStringLiteral("-journal");
+        ownSaveCutShort(path);
+        bool done = false;
+        JournalRoads roads;
+        {
+            const platform::WorkTicks ticks([&](platform::WorkStep step, const QString &) {
+                if (step != platform::WorkStep::Checking || std::exchange(done, true)) return;
+                c.atTick(journal);
+            });
+            roads = workOutJournalRoads(path, journal, key());
+        }
+        EXPECT_TRUE(done);
+        EXPECT_EQ(roads.status, c.expected);
+        EXPECT_TRUE(trialsLeft().isEmpty()) << qPrintable(trialsLeft().join(' '));
+    }
+}
+
+// The box says, for each road, whether the dictionary reads whole and how many entries it holds,
+// names the entries undoing takes away, brings back or holds otherwise (five headwords, then
+// the rest only counted), and says why a road is not offered.
+TEST_F(JournalRoadsTest, TheBoxSaysWhatEachRoadLeaves) {
+    app.Str_Attention = QStringLiteral("Attention");
+    app.Msg_JournalLaisse = QStringLiteral("Une modification inachevée attend.");
+    app.Msg_RoutesEtudiees = QStringLiteral("Essayé sur une copie :");
+    app.Msg_RouteEntiere = QStringLiteral("le dico se lit en entier");
+    app.Msg_RouteEndommagee = QStringLiteral("le dico ne se lit pas en entier");
+    app.Msg_RouteNonOfferte = QStringLiteral("Non proposé.");
+    app.Msg_RouteImpossible = QStringLiteral("pas essayé :");
+    app.Str_EntreesTenues = QStringLiteral("entrées");
+    app.Msg_RouteRetire = QStringLiteral("entrées qu'il enlève");
+    app.Msg_RouteRamene = QStringLiteral("entrées qu'il rend");
+    app.Msg_RouteChange = QStringLiteral("entrées qu'il tient autrement");
+    app.Str_DefaireModif = QStringLiteral("Annuler &modif");
+    app.Str_GarderTel = QStringLiteral("Garder tel quel");
+    JournalRoads roads;
+    roads.status = JournalRoads::Status::WorkedOut;
+    roads.keep.wholeness.result = Wholeness::Result::Damaged;
+    roads.keep.entries = 41;
+    roads.undo.wholeness.result = Wholeness::Result::Whole;
+    roads.undo.entries = 47;
+    for (const char *word : {"a", "b", "c", "d", "e", "f", "g"})
+        roads.broughtBackByUndo.add(QString::fromLatin1(word));
+    roads.heldOtherwise.add(QStringLiteral("zz"));
+    const QString shownJournal = QStringLiteral("/d/Lexique.dico-journal");
+    EXPECT_EQ(leftJournalBox(app, shownJournal, roads).message,
+              QStringLiteral("Une modification inachevée attend.\n"
+                             "Essayé sur une copie :\n"
+                             "Annuler modif : le dico se lit en entier, entrées : 47.\n"
+                             "    entrées qu'il rend (7) : a, b, c, d, e, …\n"
+                             "    entrées qu'il tient autrement (1) : zz\n"
+                             "Garder tel quel : le dico ne se lit pas en entier, entrées : 41. Non proposé.\n"
+                             "Fichier : /d/Lexique.dico-journal"));
+    roads.undo.failure = QStringLiteral("disk I/O error");
+    EXPECT_TRUE(leftJournalBox(app, shownJournal, roads)
+                    .message.contains(QStringLiteral("\nAnnuler modif : pas essayé : disk I/O error\n")));
+    EXPECT_TRUE(roads.offers(JournalRoad::KeepFile)) << "neither road leaves the dictionary whole";
+}
+
+// A road that leaves the dictionary damaged is counted as the program reads a damaged file:
+// every entry that still reads, past the damaged pages, not only those before the first.
+TEST_F(JournalRoadsTest, ADamagedRoadCountsEveryEntryThatStillReads) {
+    for (const testsupport::Damage damage :
+         {testsupport::Damage::EntryLeaf, testsupport::Damage::OverflowMiddle}) {
+        SCOPED_TRACE(testsupport::damageName(damage));
+        const QString folder = dir.file(QString::fromLatin1(testsupport::damageName(damage)));
+        QDir().mkpath(folder);
+        const QString whole = testsupport::makeUndamagedCopy(damage, folder, QStringLiteral("whole.dico"));
+        const QString path = testsupport::makeDamagedCopy(damage, folder, QStringLiteral("Lexique.dico"));
+        const testsupport::RowsReadOneByOne rows = testsupport::readOneByOne(path, whole);
+        ASSERT_LT(rows.whole.size(), rows.all.size());
+        // A journal the engine finds nothing in to roll back: both roads leave the file as it is.
+        testsupport::writeFile(path + QStringLiteral("-journal"), QByteArray(4096, 'j'));
+
+        const JournalRoads roads = workOutJournalRoads(path, path + QStringLiteral("-journal"), key());
+        ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+        EXPECT_FALSE(roads.keep.whole());
+        EXPECT_EQ(roads.keep.entries, rows.whole.size() - (rows.whole.contains(kPropertiesRowId) ? 1 : 0));
+        EXPECT_EQ(roads.undo.entries, roads.keep.entries);
+        EXPECT_EQ(roads.removedByUndo.count + roads.broughtBackByUndo.count + roads.heldOtherwise.count, 0);
+        EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
+        EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
+    }
+}

@@ -1,0 +1,196 @@
+// The question beside a hot journal nothing proves the program's own, as the user meets it when
+// opening the dictionary: it says what each road leaves (tried first on a private copy, with
+// progress, Esc meaning "Not now"), does not offer the road that leaves the dictionary damaged
+// where the other leaves it whole, and takes a road only for the journal it was asked about.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "app/widgets/long_run.h"
+#include "dictionary/widgets/dictionary_commands.h"
+#include "support/cut_short_changes.h"
+#include "support/modal_script.h"
+
+using namespace dico;
+using testsupport::Script;
+
+namespace {
+
+class JournalBox : public testsupport::DictionaryTest {
+protected:
+    JournalBox() {
+        app.Msg_JournalLaisse = QStringLiteral("Une modification inachevée attend votre choix.");
+        app.Msg_RoutesEtudiees = QStringLiteral("Essayé d'abord sur une copie :");
+        app.Msg_RouteEntiere = QStringLiteral("le dico se lit en entier");
+        app.Msg_RouteEndommagee = QStringLiteral("le dico ne se lit pas en entier (endommagé)");
+        app.Msg_RouteNonOfferte = QStringLiteral("Non proposé : l'autre choix laisse le dico entier.");
+        app.Str_EntreesTenues = QStringLiteral("entrées");
+        app.Msg_RouteRetire = QStringLiteral("entrées qu'il enlève");
+        app.Str_PlusTard = QStringLiteral("Plus tard");
+        app.Str_DefaireModif = QStringLiteral("Annuler modif");
+        app.Str_GarderTel = QStringLiteral("Garder tel quel");
+        app.Msg_EtapeVerification = QStringLiteral("Vérification : ");
+    }
+    ~JournalBox() override { app.DB.reset(); }
+
+    DictionaryWindowHooks hooks() {
+        DictionaryWindowHooks h;
+        h.showDictionary = [this] { ++shown; };
+        return h;
+    }
+
+    // The rows of the open dictionary: "ID headword", one a line.
+    QStringList openRows() {
+        QStringList rows;
+        platform::Statement st = app.DB->prepare(QStringLiteral("SELECT ID, mot FROM Verbaro ORDER BY ID"));
+        while (st.step()) rows << st.text(0) + QLatin1Char(' ') + st.text(1);
+        return rows;
+    }
+    QStringList rowsAlone(const QString &path) {
+        Connection c = connectDictionary(path, keyText(app), platform::Database::Mode::FileAlone);
+        QStringList rows;
+        if (!c.db) return rows;
+        platform::Statement st = c.db->prepare(QStringLiteral("SELECT ID, mot FROM Verbaro ORDER BY ID"));
+        while (st.step()) rows << st.text(0) + QLatin1Char(' ') + st.text(1);
+        return rows;
+    }
+
+    // Presses a key on the question box, once it takes answers.
+    static Script::Step key(Qt::Key k) {
+        return Script::on<askbox::Window>([k](askbox::Window *box) {
+            ASSERT_TRUE(testsupport::letHoldPass(box));
+            QTest::keyClick(box, k);
+        });
+    }
+
+    int shown = 0;
+};
+
+}  // namespace
+
+// The program's own save cut short, opened from another home: the question says that "Keep as
+// is" leaves the dictionary damaged and does not offer it; "Undo change" gives back the rows the
+// dictionary had before the save, open for writing.
+TEST_F(JournalBox, TheProgramsOwnSaveCutShortIsNotOfferedToBeKept) {
+    const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos")));
+    const QString journal = path + QStringLiteral("-journal");
+    const QStringList before = rowsAlone(path);
+    testsupport::ownSaveCutShort(path, keyText(app), dir.file(QStringLiteral("another-home")));
+
+    Script boxes({Script::on<askbox::Window>([](askbox::Window *box) {
+        EXPECT_TRUE(box->YesButton->isVisible()) << "Not now";
+        EXPECT_TRUE(box->NoButton->isVisible()) << "Undo change";
+        EXPECT_FALSE(box->AltButton->isVisible()) << "Keep as is";
+        EXPECT_TRUE(box->YesButton->isDefault());
+        ASSERT_TRUE(testsupport::letHoldPass(box));
+        box->NoButton->click();
+    })});
+    EXPECT_TRUE(OpenThisOne(path, true, hooks()));
+    EXPECT_TRUE(boxes.done());
+    ASSERT_EQ(boxes.seen.size(), 1) << qPrintable(boxes.seen.join('\n'));
+    EXPECT_TRUE(
+        boxes.seen[0].contains(QStringLiteral("\nAnnuler modif : le dico se lit en entier, entrées : 40.\n")))
+        << qPrintable(boxes.seen[0]);
+    EXPECT_TRUE(boxes.seen[0].contains(
+        QStringLiteral("\nGarder tel quel : le dico ne se lit pas en entier (endommagé), entrées : ")))
+        << qPrintable(boxes.seen[0]);
+    EXPECT_TRUE(
+        boxes.seen[0].contains(QStringLiteral(". Non proposé : l'autre choix laisse le dico entier.\n")));
+    ASSERT_TRUE(app.DB);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(app.DB->isReadOnly());
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(openRows(), before);
+}
+
+// An author's journal beside the user's copy: the question names the user's own entry as the one
+// "Undo change" would take away; Return is "Not now", which changes nothing.
+TEST_F(JournalBox, AnAuthorsJournalIsToldToTakeTheUsersEntryAway) {
+    const QString author = testsupport::makeLexique(dir.file(QStringLiteral("author")));
+    const QString user = dir.file(QStringLiteral("user/Lexique.dico"));
+    testsupport::authorsJournalBesideUsersCopy(author, user, keyText(app));
+    const QByteArray file = testsupport::fileBytes(user);
+    const QByteArray planted = testsupport::fileBytes(user + QStringLiteral("-journal"));
+
+    Script boxes({key(Qt::Key_Return)});
+    EXPECT_TRUE(OpenThisOne(user, true, hooks()));
+    EXPECT_TRUE(boxes.done());
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_TRUE(boxes.seen[0].contains(QStringLiteral("\n    entrées qu'il enlève (1) : zzmine\n")))
+        << qPrintable(boxes.seen[0]);
+    EXPECT_TRUE(boxes.seen[0].contains(
+        QStringLiteral("\nGarder tel quel : le dico se lit en entier, entrées : 41.")));
+    ASSERT_TRUE(app.DB);
+    EXPECT_TRUE(app.DB->isReadOnly());
+    EXPECT_TRUE(openRows().contains(QStringLiteral("1000 zzmine")));
+    app.DB.reset();
+    EXPECT_EQ(testsupport::fileBytes(user), file);
+    EXPECT_EQ(testsupport::fileBytes(user + QStringLiteral("-journal")), planted);
+}
+
+// A journal replaced while the question is up (here by a copy of itself) is not the one the user
+// answered about: nothing is undone, and it is judged and asked about again.
+TEST_F(JournalBox, AJournalReplacedWhileTheBoxIsUpIsJudgedAgain) {
+    const QString path = dir.file(QStringLiteral("user/Lexique.dico"));
+    const QString journal = path + QStringLiteral("-journal");
+    testsupport::authorsJournalBesideUsersCopy(testsupport::makeLexique(dir.file(QStringLiteral("author"))),
+                                               path, keyText(app));
+    const QByteArray file = testsupport::fileBytes(path), planted = testsupport::fileBytes(journal);
+
+    Script boxes({Script::on<askbox::Window>([&](askbox::Window *box) {
+                      ASSERT_TRUE(QFile::copy(journal, journal + QStringLiteral(".new")));
+                      ASSERT_EQ(::rename(QFile::encodeName(journal + QStringLiteral(".new")).constData(),
+                                         QFile::encodeName(journal).constData()),
+                                0);
+                      ASSERT_TRUE(testsupport::letHoldPass(box));
+                      box->NoButton->click();  // Undo change
+                  }),
+                  key(Qt::Key_Escape)});
+    EXPECT_TRUE(OpenThisOne(path, true, hooks()));
+    EXPECT_TRUE(boxes.done());
+    ASSERT_EQ(boxes.seen.size(), 2) << qPrintable(boxes.seen.join('\n'));
+    EXPECT_EQ(boxes.seen[1], boxes.seen[0]) << "the same question about the journal now there";
+    ASSERT_TRUE(app.DB);
+    EXPECT_TRUE(app.DB->isReadOnly());
+    app.DB.reset();
+    EXPECT_EQ(testsupport::fileBytes(path), file);
+    EXPECT_EQ(testsupport::fileBytes(journal), planted);
+}
+
+// The trial of the roads shows its progress, naming the dictionary's files; Esc during it means
+// "Not now": no question, the dictionary open read-only beside its journal, nothing changed.
+TEST_F(JournalBox, EscapeDuringTheTrialIsNotNow) {
+    const QString path = dir.file(QStringLiteral("user/Lexique.dico"));
+    const QString journal = path + QStringLiteral("-journal");
+    testsupport::authorsJournalBesideUsersCopy(testsupport::makeLexique(dir.file(QStringLiteral("author"))),
+                                               path, keyText(app));
+    const QByteArray file = testsupport::fileBytes(path), planted = testsupport::fileBytes(journal);
+    QStringList captions;
+    bool hidden = false;
+    QWidget target;
+    app::setWorkDisplay({[&](const QString &caption) {
+                             if (captions.isEmpty())
+                                 QCoreApplication::postEvent(
+                                     &target,
+                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                             captions << caption;
+                         },
+                         [&] { hidden = true; }});
+    Script none({});
+    EXPECT_TRUE(OpenThisOne(path, true, hooks()));
+    app::setWorkDisplay({});
+    EXPECT_TRUE(none.done());
+    EXPECT_TRUE(none.seen.isEmpty()) << qPrintable(none.seen.join('\n'));
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_EQ(captions[0], QStringLiteral("Vérification : Lexique.dico-journal"));
+    EXPECT_TRUE(hidden);
+    ASSERT_TRUE(app.DB);
+    EXPECT_TRUE(app.DB->isReadOnly());
+    app.DB.reset();
+    EXPECT_EQ(testsupport::fileBytes(path), file);
+    EXPECT_EQ(testsupport::fileBytes(journal), planted);
+}
