@@ -265,10 +265,16 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
                     0, 300};
         case R::NotChecked:
             return {title, app.Msg_CopieNonVerifiee + kLineEnd + fileLine(app, outcome.copyPath), 0, 240};
+        case R::JournalWaiting:
+            return journalWaitingCopyBox(app, title, outcome.journal);
         case R::NoAccess:
             break;
     }
     return {title, app.Msg_AccesImpossible + kLineEnd + fileLine(app, outcome.copyPath), 0, 0};
+}
+
+BoxText journalWaitingCopyBox(const Verbaro &app, const QString &title, const QString &journal) {
+    return {title, app.Msg_JournalAucuneCopie + kLineEnd + fileLine(app, journal), 0, 300};
 }
 
 BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder) {

@@ -90,6 +90,9 @@ BoxText usageRightsErrorBox(const Verbaro &app);
 // The outcome of a backup copy (shown unless silent, except a failed copy of the file and a
 // refused folder).
 BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome);
+// No copy was made of the file alone while the journal nothing proves (`journal`) lies beside it:
+// why, and what to do (open the dictionary again and choose), under the command's `title`.
+BoxText journalWaitingCopyBox(const Verbaro &app, const QString &title, const QString &journal);
 // A copy refused because its folder lies in the pictures folder it would copy into itself.
 BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder);
 // A window or a command whose dictionary (`path`) is no longer the one open: it writes nothing.

@@ -144,6 +144,9 @@ bool frmmain::_MISauverSous_Action() {
         case dico::SaveAsOutcome::Result::SameFile:
             infobox::ShowPrompt(app->Str_Erreur, app->Msg_MemeNom, 1, 0, 180);
             return true;
+        case dico::SaveAsOutcome::Result::JournalWaiting:
+            dico::showBox(dico::journalWaitingCopyBox(*app, title, out.item));
+            return true;
         case dico::SaveAsOutcome::Result::InsidePictures:
             dico::showBox(dico::insidePicturesBox(*app, app->Str_Erreur, QFileInfo(chosen).absolutePath()));
             return true;
