@@ -35,7 +35,9 @@ enum class HeldWork {
     Copy,    // a copy of the dictionary: no copy was made
     Import,  // an import: it stopped there (what it wrote before stays)
 };
-// A database error told by the engine's code: a page that failed its check gives the damaged-file
+// A database error told by the engine's code: a file replaced under the open dictionary's
+// connection (another window's or program's restore) says so, that nothing was saved or changed
+// (`work`) and to open it again; a page that failed its check gives the damaged-file
 // box (of the open dictionary), another program's hold the busy box for `work`, any other error
 // the engine's message, followed by the statement that failed when one is given.
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height = 210,
