@@ -89,6 +89,8 @@ void frmmain::BackupleDico() {
         closing.askToStopChecks(app->Str_SauvegardeAuto, app->Msg_ArreterVerification, true);
         const dico::BackupOutcome made = BackupDico(true);
         using Result = dico::BackupOutcome::Result;
+        // No copy made beside the journal that waits (told): nothing to count, nothing rotated.
+        if (made.result == Result::JournalWaiting) return;
         const bool checked = made.result != Result::NotChecked;
         const bool copied = made.ok() || made.result == Result::Damaged || !checked;
         out = dico::rotateBackupCopies(

@@ -1,7 +1,7 @@
 // The window's copies beside a journal nothing proves (another program killed in the middle of
 // its change, the dictionary open read-only with the journal in place): Back up, Save as and the
 // closing's backup each make no copy and show one box that says so, why, and what to do, naming
-// the journal.
+// the journal; the closing then rotates nothing, and the backup folder stays as it was.
 #include <QDir>
 #include <QFileInfo>
 
@@ -70,7 +70,7 @@ TEST_F(WaitingJournalWindow, SaveAsMakesNoCopyAndSaysWhy) {
     EXPECT_TRUE(answers.questions.isEmpty()) << "no copy offered to be opened";
 }
 
-// An older copy in the backup folder stays, and no new one comes beside it.
+// An older copy in the backup folder stays, alone: no new copy, no record of the copies.
 TEST_F(WaitingJournalWindow, TheClosingsBackupMakesNoCopyAndSaysWhy) {
     const QString older =
         QDir(backups.path())
