@@ -6,6 +6,7 @@
 
 #include "app/verbaro.h"
 #include "dictionary/copies/backup.h"
+#include "platform/engine_lock.h"
 
 namespace dico {
 
@@ -71,6 +72,13 @@ BoxText databaseErrorBox(const Verbaro &app, const QString &engineMessage, int h
 
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height,
                          const QString &statement, HeldWork work) {
+    // The file was replaced under the connection (another window's or program's restore): the
+    // engine refuses every write as if the file were read-only, and nothing was written.
+    if (error.code() == SQLITE_READONLY_DBMOVED || (app.DB && platform::fileReplacedUnder(app.DB->handle())))
+        return {app.Msg_ErreurDB,
+                (work == HeldWork::Save ? app.Msg_DicoRemplace : app.Msg_DicoRemplaceRienChange) + kLineEnd +
+                    fileLine(app, app.DicoPathName),
+                0, 240};
     // Read alone beside a journal left in place, the file may hold half of a change: the journal
     // is the reason, not damage.
     if (app.DB && !app.DB->leftJournal().isEmpty() &&
@@ -303,10 +311,16 @@ BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome) {
                     0, 300};
         case R::NotChecked:
             return {title, app.Msg_CopieNonVerifiee + kLineEnd + fileLine(app, outcome.copyPath), 0, 240};
+        case R::JournalWaiting:
+            return journalWaitingCopyBox(app, title, outcome.journal);
         case R::NoAccess:
             break;
     }
     return {title, app.Msg_AccesImpossible + kLineEnd + fileLine(app, outcome.copyPath), 0, 0};
+}
+
+BoxText journalWaitingCopyBox(const Verbaro &app, const QString &title, const QString &journal) {
+    return {title, app.Msg_JournalAucuneCopie + kLineEnd + fileLine(app, journal), 0, 300};
 }
 
 BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder) {
@@ -401,6 +415,7 @@ BoxText restoreBox(const Verbaro &app, const RestoreOutcome &outcome) {
         case R::Cancelled:  // never shown
         case R::DictionaryMissing:
         case R::CopyFailed:
+        case R::LockFailed:  // the system's reason, and the file
             break;
     }
     return {

@@ -36,7 +36,9 @@ enum class HeldWork {
     Copy,    // a copy of the dictionary: no copy was made
     Import,  // an import: it stopped there (what it wrote before stays)
 };
-// A database error told by the engine's code: a page that failed its check gives the damaged-file
+// A database error told by the engine's code: a file replaced under the open dictionary's
+// connection (another window's or program's restore) says so, that nothing was saved or changed
+// (`work`) and to open it again; a page that failed its check gives the damaged-file
 // box (of the open dictionary), another program's hold the busy box for `work`, any other error
 // the engine's message, followed by the statement that failed when one is given.
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height = 210,
@@ -94,6 +96,9 @@ BoxText usageRightsErrorBox(const Verbaro &app);
 // The outcome of a backup copy (shown unless silent, except a failed copy of the file and a
 // refused folder).
 BoxText backupBox(const Verbaro &app, const BackupOutcome &outcome);
+// No copy was made of the file alone while the journal nothing proves (`journal`) lies beside it:
+// why, and what to do (open the dictionary again and choose), under the command's `title`.
+BoxText journalWaitingCopyBox(const Verbaro &app, const QString &title, const QString &journal);
 // A copy refused because its folder lies in the pictures folder it would copy into itself.
 BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder);
 // A window or a command whose dictionary (`path`) is no longer the one open: it writes nothing.

@@ -1,10 +1,14 @@
 #include "platform/engine_lock.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 
 #include "platform/database.h"
@@ -36,10 +40,59 @@ sqlite3_file *openEngineFile(const QString &path, int flags, sqlite3 **db, QStri
     return file;
 }
 
+OtherLocks otherProcessesLock(const QString &path, QString *failure) {
+    const auto unknown = [&](int error) {
+        if (failure) *failure = QString::fromLocal8Bit(std::strerror(error));
+        return OtherLocks::Unknown;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return unknown(errno);
+    // A write lock over the whole file would meet any lock of another process, read or write,
+    // on any byte. The system never reports the asking process's own locks; closing this
+    // descriptor lets go of them, and this process holds none while a restore asks.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    const int asked = ::fcntl(fd, F_GETLK, &lock);
+    const int error = errno;
+    ::close(fd);
+    if (asked != 0) return unknown(error);
+    return lock.l_type == F_UNLCK ? OtherLocks::None : OtherLocks::Held;
+}
+
+bool fileReplacedUnder(sqlite3 *db) {
+    int moved = 0;
+    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
 EngineWriteLock::EngineWriteLock(const QString &path) {
     // Nothing is read from the file: the handle only holds its locks, which need it written to.
-    file_ = openEngineFile(path, SQLITE_OPEN_READWRITE, &db_);
-    if (!file_) return;
+    file_ = openEngineFile(path, SQLITE_OPEN_READWRITE, &db_, &failure_);
+    if (file_) tryLock();
+    if (held_ || busy_) {
+        failure_.clear();
+        return;
+    }
+    // Not had, and not for another connection's hold: where no other process holds any lock
+    // on the file, nothing of theirs can be cut in two.
+    QString asked;
+    switch (otherProcessesLock(path, &asked)) {
+        case OtherLocks::None:
+            failure_.clear();
+            break;
+        case OtherLocks::Held:
+            busy_ = true;
+            failure_.clear();
+            break;
+        case OtherLocks::Unknown:
+            if (failure_.isEmpty()) failure_ = asked;
+            break;
+    }
+}
+
+void EngineWriteLock::tryLock() {
     int waited = 0;
     for (int tries = 0;; ++tries) {
         int level = SQLITE_LOCK_NONE;
@@ -57,7 +110,10 @@ EngineWriteLock::EngineWriteLock(const QString &path) {
         if (level != SQLITE_LOCK_NONE || (rc & 0xff) == SQLITE_BUSY)
             file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
         const int delay = kDelays[std::min<size_t>(size_t(tries), std::size(kDelays) - 1)];
-        if ((rc & 0xff) != SQLITE_BUSY) return;
+        if ((rc & 0xff) != SQLITE_BUSY) {
+            failure_ = QString::fromUtf8(sqlite3_errstr(rc));
+            return;
+        }
         if (waited >= kBusyWaitMs) {
             busy_ = true;
             return;

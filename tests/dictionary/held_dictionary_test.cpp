@@ -11,6 +11,8 @@
 #include "dictionary/csv/csv_exchange.h"
 #include "dictionary/csv/csv_import.h"
 #include "dictionary/csv/csv_texts.h"
+#include "dictionary/entries/entry_save.h"
+#include "dictionary/favourites.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/properties_record.h"
 #include "dictionary/file/properties_row.h"
@@ -186,6 +188,73 @@ TEST_F(HeldDictionary, AHoldThatEndsDuringTheWaitIsWaitedForAndTheWorkIsDone) {
         EXPECT_TRUE(c.workDone());
         EXPECT_EQ(holder.finish(), 0) << "the other program's own write";
         removeCopies();
+    }
+}
+
+// Another program in the middle of its own write transaction (the reserved lock: it lets others
+// read, not write) against the commands that write, among them one whose transaction reads before
+// it writes (setting a favourite): each waits as for any hold, and once the other program has
+// committed it does its work; with a hold that outlasts the wait, it says so in its own words,
+// nothing done.
+TEST_F(HeldDictionary, AWriterInTheMiddleOfItsTransactionIsWaitedForByEveryWrite) {
+    std::vector<Command> writes;
+    for (const Command &c : commands())
+        if (std::string(c.name) != "back up" && std::string(c.name) != "save as") writes.push_back(c);
+    writes.push_back({"entry saved",
+                      [&] {
+                          dico::EntryDraft draft;
+                          draft.headword = QStringLiteral("delta");
+                          const dico::SaveOutcome out = dico::insertEntry(*app.DB, draft, 1);
+                          const bool stored = out.status == dico::SaveOutcome::Status::Stored;
+                          return Ran{stored, stored ? dico::BoxText{}
+                                                    : dico::databaseErrorBox(
+                                                          app, platform::DatabaseError(out.detail, out.code), 210,
+                                                          {}, dico::HeldWork::Save)};
+                      },
+                      &Verbaro::Msg_DicoOccupe, [&] { return rows().join(QLatin1Char(' ')).contains("delta|"); }});
+    // Its transaction reads the favourites before it writes one.
+    const auto alpha = [&] {
+        return app.DB->scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE mot = 'alpha'")).toLongLong();
+    };
+    writes.push_back({"favourite set",
+                      [&] {
+                          try {
+                              return Ran{dico::placeFavourite(*app.DB, alpha(), QStringLiteral("alpha")) !=
+                                             dico::Placement::Full,
+                                         {}};
+                          } catch (const platform::DatabaseError &e) {
+                              return Ran{false, dico::databaseErrorBox(app, e)};
+                          }
+                      },
+                      &Verbaro::Msg_DicoOccupeRienChange,
+                      [&] { return dico::favouritePosition(*app.DB, alpha()) > 0; }});
+    for (const bool endsDuringTheWait : {true, false}) {
+        for (const Command &c : writes) {
+            SCOPED_TRACE(std::string(c.name) + (endsDuringTheWait ? ", the hold ending during the wait"
+                                                                  : ", the hold outlasting the wait"));
+            testsupport::TempFolder fresh;
+            openOwnDictionary(fresh);
+            const QStringList before = rows();
+            app.DB->setBusyWait(endsDuringTheWait ? 24 * 3600 * 1000 : 20);  // no machine's load outlasts it
+            LockHolder holder(path, dico::keyText(app), LockHolder::Hold::Reserved);
+            ASSERT_TRUE(holder.holds());
+            if (endsDuringTheWait) WaitWatch::onWait([&] { holder.tellToLetGo(); });
+            const Ran ran = c.run();
+            const int waits = WaitWatch::waitsSeen();
+            WaitWatch::onWait({});
+            app.DB->setBusyWait(platform::kBusyWaitMs);
+            if (endsDuringTheWait) {
+                EXPECT_GT(waits, 0) << "the command waited for the hold";
+                EXPECT_TRUE(ran.done) << ran.box.message.toStdString();
+                EXPECT_TRUE(c.workDone());
+            } else {
+                EXPECT_FALSE(ran.done);
+                EXPECT_TRUE(ran.box.message.contains(app.*c.words)) << ran.box.message.toStdString();
+                ASSERT_TRUE(holder.letGo());
+                EXPECT_EQ(rows().join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+            }
+            EXPECT_EQ(holder.finish(), 0) << "the other program's own write";
+        }
     }
 }
 

@@ -255,3 +255,27 @@ TEST(FileIdentities, TheSameObjectAndTheSameObjectUntouched) {
         EXPECT_EQ(c.b.sameUntouched(c.a), c.untouched);
     }
 }
+
+// Two files of different file systems can have the same inode number: the same object is the
+// same device too. A file in the test folder against one in /dev/shm given its inode number (the
+// numbers of this machine's two file systems cannot be made to meet by making files: the one is
+// in the millions, the other counts up from a few hundred).
+TEST(FileIdentities, TheSameObjectIsOnTheSameDevice) {
+    testsupport::TempFolder dir;
+    const QString here = dir.file(QStringLiteral("a.png"));
+    testsupport::writeFile(here, "png");
+    const QString shm = QStringLiteral("/dev/shm/verbaro-identity-%1").arg(::getpid());
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isDir()) GTEST_SKIP() << "no /dev/shm on this machine";
+    testsupport::writeFile(shm, "png");
+    const FileIdentity local = fileIdentity(here);
+    FileIdentity there = fileIdentity(shm);
+    QFile::remove(shm);
+    ASSERT_TRUE(local.present && there.present);
+    if (local.device == there.device) GTEST_SKIP() << "/dev/shm is on the test folder's device";
+    there.inode = local.inode;
+    FileIdentity sameDevice = there;
+    sameDevice.device = local.device;
+    EXPECT_FALSE(local.sameObject(there));
+    EXPECT_FALSE(there.sameObject(local));
+    EXPECT_TRUE(local.sameObject(sameDevice)) << "the same device and inode";
+}

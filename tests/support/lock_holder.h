@@ -28,10 +28,14 @@ inline void holdInTransaction(ForkedChild &child, platform::Database &db, const 
 
 class LockHolder {
 public:
+    // What the child holds: the exclusive lock (BEGIN EXCLUSIVE and a read), or the reserved lock
+    // of a writer in the middle of its transaction (BEGIN, a read and an UPDATE not committed),
+    // which lets others read but not begin to write.
+    enum class Hold { Exclusive, Reserved };
     // The child says 'h' once it holds the lock; it is told 'e' to let go (it says 'r' once it
     // has), then 'w' to write one entry of its own (its exit status: 0 when the write was done).
-    LockHolder(const QString &path, const QByteArray &key)
-        : child_([path, key](ForkedChild &child) { return holdUntilTold(child, path, key); }) {}
+    LockHolder(const QString &path, const QByteArray &key, Hold hold = Hold::Exclusive)
+        : child_([path, key, hold](ForkedChild &child) { return holdUntilTold(child, path, key, hold); }) {}
     ~LockHolder() { finish(); }
 
     // True once the child holds the lock.
@@ -54,11 +58,19 @@ public:
     static QString childHeadword() { return QStringLiteral("written by the other program"); }
 
 private:
-    static int holdUntilTold(ForkedChild &child, const QString &path, const QByteArray &key) {
+    static int holdUntilTold(ForkedChild &child, const QString &path, const QByteArray &key, Hold hold) {
         try {
             platform::Database db;
-            holdInTransaction(child, db, path, key, platform::Database::Mode::ReadWrite,
-                              QStringLiteral("BEGIN EXCLUSIVE;"));
+            if (hold == Hold::Exclusive) {
+                holdInTransaction(child, db, path, key, platform::Database::Mode::ReadWrite,
+                                  QStringLiteral("BEGIN EXCLUSIVE;"));
+            } else {
+                db.open(path, key, platform::Database::Mode::ReadWrite);
+                db.execute(QStringLiteral("BEGIN;"));
+                db.scalar(QStringLiteral("SELECT count(*) FROM Verbaro"));
+                db.execute(QStringLiteral("UPDATE Verbaro SET visible = visible WHERE ID = 1"));
+                child.say('h');
+            }
             if (!child.awaitWord('e')) return 2;
             db.execute(QStringLiteral("COMMIT;"));
             child.say('r');

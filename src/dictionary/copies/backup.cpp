@@ -338,6 +338,12 @@ PairCopyOutcome copyToFreeName(Verbaro &app, const QString &pictures, const QStr
 
 BackupOutcome makeBackupCopy(Verbaro &app, const QDateTime &when) {
     BackupOutcome out;
+    // The file alone may hold half of another program's change: no copy of it is made or counted.
+    if (const QString journal = waitingJournal(app); !journal.isEmpty()) {
+        out.result = BackupOutcome::Result::JournalWaiting;
+        out.journal = journal;
+        return out;
+    }
     const QString dicoPath = app.DicoPathName;
     const QString prefix = backupCopyPrefix(when, dicoPath);
     const QString folder = backupFolder(app.BackupPath);

@@ -121,12 +121,15 @@ struct BackupOutcome {
                          // is damaged; the copy is kept, and is no backup
         NotChecked,      // the copy was made, but the user stopped its check: it is kept as it
                          // is, not recorded, and read at the next rotation
+        JournalWaiting,  // a journal nothing proves lies beside the dictionary (`journal`), which
+                         // is read alone until the user chooses: no copy made, nothing touched
     };
     Result result = Result::NoAccess;
     QString copyPath;     // the copy's native path (InsidePictures: the copies' folder)
     QString error;        // CopyFailed: the system's reason, when one is known
     QString failedItem;   // CopyFailed: the item that could not be copied (native)
     QString newestWhole;  // Damaged: the newest backup copy that reads whole (its name; empty: none)
+    QString journal{};    // JournalWaiting: the journal beside the dictionary (native)
     // CopyFailed: another program changed the dictionary while it was copied, twice.
     bool sourceChanged = false;
     // CopyFailed: another program held the dictionary longer than a statement waits.
@@ -134,7 +137,8 @@ struct BackupOutcome {
     bool ok() const { return result == Result::Success; }
 };
 
-// Copies the open dictionary (app.DicoPathName) as a backup named from `when`
+// Copies the open dictionary (app.DicoPathName) as a backup named from `when`, unless a journal
+// nothing proves lies beside it (waitingJournal: JournalWaiting, before anything is looked at),
 // (backupCopyPrefix; a second earlier when another instance's copy took that name while this one
 // was made) with its pictures folder (copyDictionaryWithPictures: the copy is whole
 // under its name or absent); nothing when the copies' folder lies in that pictures folder.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/verbaro.h"
 #include "dictionary/copies/copy_proof.h"
 #include "dictionary/copies/database_copy.h"
 #include "dictionary/copies/file_copy.h"
@@ -227,6 +228,8 @@ void abandon(const PairNames &n, MoveJournal &journal) {
 }  // namespace
 
 void setCopyStepHook(std::function<void(CopyStep)> hook) { stepHook() = std::move(hook); }
+
+QString waitingJournal(const Verbaro &app) { return app.DB ? app.DB->leftJournal() : QString(); }
 
 PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures, const QString &target) {
     using R = PairCopyOutcome::Result;

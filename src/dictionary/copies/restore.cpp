@@ -206,6 +206,10 @@ RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,
         abandon(plan);
         return {R::Busy, native(dicoPath), {}};
     }
+    if (!lock.held() && !lock.failure().isEmpty()) {
+        abandon(plan);
+        return {R::LockFailed, native(dicoPath), lock.failure()};
+    }
     plan.phase = RestorePlan::Phase::Replacing;
     if (!writeRestoreMarker(plan, &reason)) {
         abandon(plan);

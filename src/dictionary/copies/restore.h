@@ -33,7 +33,10 @@ struct RestoreOutcome {
         Unfinished,          // neither finished nor undone: `path` could not be moved (`error`);
                              // the marker stays and the next opening takes the restore up again
         Busy,                // another program held the dictionary's file (`path`) past the wait
-                             // that a statement makes: nothing done, the dictionary left open
+                             // that a statement makes, or holds a lock on it where the write lock
+                             // cannot be had: nothing done, the dictionary left open
+        LockFailed,          // the write lock on the dictionary's file (`path`) could not be had,
+                             // nor its other locks looked at (`error`): nothing done
         LeftOver,            // a restore of this dictionary cut short left its marker (`path`):
                              // nothing done; `left` says what stays and why
     };
@@ -59,7 +62,10 @@ struct RestoreOutcome {
 // even that fails, Unfinished).
 // From the copies' proof on, the engine's write lock on the dictionary file is taken, waiting as
 // a statement waits for another connection (kBusyWaitMs), and held until the file is replaced:
-// another program's transaction is never cut in two (Busy when it cannot be had).
+// another program's transaction is never cut in two (Busy when it cannot be had). Where it cannot
+// be had for another reason than a hold (a file the engine's handle cannot write, a lock that
+// answers an error), the restore goes on only when no other process holds any lock on the file:
+// Busy when one does, LockFailed when that cannot be known.
 // `goOn`, when given, is asked once the copy is known to be whole, before anything is written:
 // false ends the restore (Cancelled).
 RestoreOutcome restoreBackup(Verbaro &app, const QString &chosen,

@@ -27,6 +27,12 @@ bool picturesPlaceRefused(const QString &targetPictures, const QString &dicoPath
 
 SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target) {
     SaveAsOutcome out;
+    // The file alone may hold half of another program's change: a copy would keep it for good.
+    if (const QString journal = waitingJournal(app); !journal.isEmpty()) {
+        out.result = SaveAsOutcome::Result::JournalWaiting;
+        out.item = journal;
+        return out;
+    }
     const QFileInfo source(app.DicoPathName), dest(target);
     const QString sourceCanonical = source.canonicalFilePath();
     const QString destCanonical = QDir(dest.absolutePath()).canonicalPath();

@@ -19,13 +19,16 @@ struct SaveAsOutcome {
         PictureOfAnotherKind,  // an item in the target's pictures folder has the name of one of
                                // the pictures but another kind (a folder where the copy brings a
                                // file, ...): nothing copied (`item`)
+        JournalWaiting,        // a journal nothing proves lies beside the dictionary (`item`), which
+                               // is read alone until the user chooses: nothing copied
     };
     Result result = Result::CopyFailed;
     qint64 errorCode = 0;
     QString folder;  // PicturesRefused, PicturesCopyFailed: the target's pictures folder (native)
     QString error;   // CopyFailed, PicturesCopyFailed: the system's reason, when one is known
     QString item;    // PicturesCopyFailed: the item that could not be copied (native);
-                     // PictureOfAnotherKind: the item of another kind (native)
+                     // PictureOfAnotherKind: the item of another kind (native);
+                     // JournalWaiting: the journal beside the dictionary (native)
     // CopyFailed: another program held the dictionary longer than a statement waits.
     bool heldElsewhere = false;
 };
@@ -35,8 +38,9 @@ struct SaveAsOutcome {
 // pictures name (copyDictionaryWithPictures: the copy is whole under its name or absent), merged
 // into a pictures folder there already. The open dictionary stays open and unchanged. A target
 // inside that pictures folder, or whose pictures folder could not be merged into whole, is
-// refused before anything is copied. First, what earlier copies into the target's folder left when they
-// were cut short is removed or put in place.
+// refused before anything is copied, and so is any copy while a journal nothing proves lies
+// beside the dictionary (waitingJournal: JournalWaiting). First, what earlier copies into the
+// target's folder left when they were cut short is removed or put in place.
 SaveAsOutcome saveDictionaryAs(Verbaro &app, const QString &target);
 
 }  // namespace dico

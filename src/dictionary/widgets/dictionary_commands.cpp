@@ -311,9 +311,10 @@ BackupOutcome BackupDico(bool silent, const QDateTime &when) {
     }
     showCursor(false);
     // Silent (the closing's copy), a damaged copy or one not checked is told by the rotation
-    // that follows.
+    // that follows; a copy not made is told at once.
     if (!silent || out.result == BackupOutcome::Result::CopyFailed ||
-        out.result == BackupOutcome::Result::InsidePictures)
+        out.result == BackupOutcome::Result::InsidePictures ||
+        out.result == BackupOutcome::Result::JournalWaiting)
         show(backupBox(app, out));
     return out;
 }

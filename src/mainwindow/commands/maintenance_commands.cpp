@@ -89,6 +89,8 @@ void frmmain::BackupleDico() {
         closing.askToStopChecks(app->Str_SauvegardeAuto, app->Msg_ArreterVerification, true);
         const dico::BackupOutcome made = BackupDico(true);
         using Result = dico::BackupOutcome::Result;
+        // No copy made beside the journal that waits (told): nothing to count, nothing rotated.
+        if (made.result == Result::JournalWaiting) return;
         const bool checked = made.result != Result::NotChecked;
         const bool copied = made.ok() || made.result == Result::Damaged || !checked;
         out = dico::rotateBackupCopies(
@@ -143,6 +145,9 @@ bool frmmain::_MISauverSous_Action() {
     switch (out.result) {
         case dico::SaveAsOutcome::Result::SameFile:
             infobox::ShowPrompt(app->Str_Erreur, app->Msg_MemeNom, 1, 0, 180);
+            return true;
+        case dico::SaveAsOutcome::Result::JournalWaiting:
+            dico::showBox(dico::journalWaitingCopyBox(*app, title, out.item));
             return true;
         case dico::SaveAsOutcome::Result::InsidePictures:
             dico::showBox(dico::insidePicturesBox(*app, app->Str_Erreur, QFileInfo(chosen).absolutePath()));

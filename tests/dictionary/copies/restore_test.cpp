@@ -23,9 +23,12 @@
 #include "dictionary/copies/restore_plan.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/structure_proof.h"
+#include "dictionary/entries/entry_save.h"
 #include "dictionary/messages.h"
+#include "i18n/language_switch.h"
 #include "platform/record_secret.h"
 #include "support/dictionary_fixture.h"
+#include "support/failing_locks.h"
 
 using namespace dico;
 
@@ -1096,10 +1099,12 @@ namespace {
 // Another program holding the engine's exclusive lock on a dictionary: a forked child opens it
 // with the key, takes the lock (BEGIN EXCLUSIVE, a read), says so, and holds it until it is told
 // to go on; it then writes one entry and commits, says whether that went well, and ends (0 when
-// its transaction was whole).
+// its transaction was whole). With `begin` another transaction is begun instead (a reader's).
 class ExclusiveHolder {
 public:
-    ExclusiveHolder(const QString &path, const QByteArray &key) {
+    static constexpr const char *kExclusive = "BEGIN EXCLUSIVE; SELECT count(*) FROM Verbaro;";
+    static constexpr const char *kReading = "BEGIN; SELECT count(*) FROM Verbaro;";
+    ExclusiveHolder(const QString &path, const QByteArray &key, const char *begin = kExclusive) {
         if (::pipe(held_) != 0 || ::pipe(goOn_) != 0 || ::pipe(done_) != 0) return;
         pid_ = ::fork();
         if (pid_ != 0) return;
@@ -1108,9 +1113,8 @@ public:
             sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
                 SQLITE_OK &&
             sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK &&
-            sqlite3_exec(db,
-                         "PRAGMA cipher_compatibility = 3; BEGIN EXCLUSIVE; SELECT count(*) FROM Verbaro;",
-                         nullptr, nullptr, nullptr) == SQLITE_OK;
+            sqlite3_exec(db, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
         const char state = opened ? 'h' : 'x';
         if (::write(held_[1], &state, 1) != 1 || !opened) ::_exit(6);
         char go = 0;
@@ -1195,6 +1199,67 @@ TEST(RestoreUnderAnotherProgram, TheRestoreTakesTheEnginesLockOrSaysTheDictionar
     }
 }
 
+// Where the engine's write lock on the file cannot be had for another reason than a hold (the lock
+// answers an I/O error), the restore goes on only when no other process holds any lock on the
+// file: another program reading in a transaction refuses it with the busy words, the file
+// untouched and nothing of the restore left; with none, the copy is restored.
+TEST(RestoreUnderAnotherProgram, WhereTheWriteLockCannotBeHadAnotherProgramsLockRefusesTheRestore) {
+    testsupport::FailingWriteLocks::install();  // before the dictionary's connection opens
+    for (const bool reader : {true, false}) {
+        SCOPED_TRACE(reader ? "another program reads in a transaction" : "no other program");
+        RestoreFixture f;
+        const QByteArray before = testsupport::fileBytes(f.path);
+        const QStringList items = folderItems(f.dicos);
+        std::optional<ExclusiveHolder> holder;
+        if (reader) {
+            holder.emplace(f.path, keyText(f.app), ExclusiveHolder::kReading);
+            ASSERT_TRUE(holder->holds());
+        }
+        RestoreOutcome out;
+        {
+            const testsupport::FailingWriteLocks failing;
+            out = restoreBackup(f.app, f.copy);
+        }
+        if (reader) {
+            EXPECT_EQ(out.result, RestoreOutcome::Result::Busy) << out.error.toStdString();
+            EXPECT_EQ(restoreBox(f.app, out).message.toStdString(),
+                      dictionaryBusyBox(f.app, QDir::toNativeSeparators(f.path), HeldWork::Change)
+                          .message.toStdString());
+            EXPECT_EQ(testsupport::fileBytes(f.path), before) << "the file untouched";
+            EXPECT_EQ(folderItems(f.dicos), items) << "nothing of the restore left";
+            ASSERT_TRUE(f.app.DB && f.app.DB->isOpen()) << "the dictionary open as it was";
+            EXPECT_TRUE(holder->writeAndCommit()) << "the other program's transaction goes on whole";
+            EXPECT_EQ(holder->ended(), 0);
+        } else {
+            EXPECT_EQ(out.result, RestoreOutcome::Result::Restored) << out.error.toStdString();
+            EXPECT_EQ(entryCount(f.app, f.path), 1) << "the backup copy in place";
+        }
+    }
+}
+
+// The engine's lock is held from the copies' proof until the file is replaced: at the steps in
+// between (the marker says the copies are whole; the dictionary is closed) another connection
+// can neither read nor write the file.
+TEST(RestoreUnderAnotherProgram, TheEnginesLockIsHeldUntilTheFileIsReplaced) {
+    for (const RestoreStep step : {RestoreStep::ReadyToReplace, RestoreStep::DictionaryClosed}) {
+        SCOPED_TRACE(int(step));
+        RestoreFixture f;
+        int read = -1;
+        const AtStep asking(step, [&] {
+            sqlite3 *db = nullptr;
+            const QByteArray key = keyText(f.app);
+            if (sqlite3_open_v2(QFile::encodeName(f.path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                    SQLITE_OK &&
+                sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK)
+                read = sqlite3_exec(db, "PRAGMA cipher_compatibility = 3; SELECT count(*) FROM Verbaro;",
+                                    nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        EXPECT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+        EXPECT_EQ(read & 0xff, SQLITE_BUSY) << "another connection read the file (" << read << ")";
+    }
+}
+
 // A restore cut short once the file was replaced, its old pictures set aside: the finishing deletes
 // only what it listed, reached without any link, as it was. An item rewritten since, or replaced
 // under its name, stays; and an item its own signed marker names through a link in the folder set
@@ -1259,4 +1324,31 @@ TEST(RestoreCutShort, ARestoreRefusedForALeftoverSaysWhyAndWhatToDo) {
     EXPECT_TRUE(box.message.startsWith(f.app.Msg_RestaurationLaissee));
     EXPECT_TRUE(box.message.contains(QDir::toNativeSeparators(marker) + QStringLiteral(" : ") +
                                      f.app.Msg_LaisseNonProuve));
+}
+
+// Another instance of the program has the dictionary open when this one restores a copy over it:
+// its next save finds the file replaced under its connection. Nothing is written, and the box
+// says that the dictionary was replaced by another window or program, that nothing was saved,
+// that the changes are kept, and to open it again; the restored copy is as it was restored.
+TEST(RestoreUnderAnotherInstance, ItsNextSaveSaysTheDictionaryWasReplaced) {
+    RestoreFixture f;
+    Verbaro other;
+    testsupport::setFrenchTexts(other);
+    i18n::SwitchLanguage(other, 2);
+    ASSERT_TRUE(testsupport::openDictionary(other, f.path));
+    ASSERT_EQ(restoreBackup(f.app, f.copy).result, RestoreOutcome::Result::Restored);
+    const QByteArray restored = testsupport::fileBytes(f.path);
+    EntryDraft draft;
+    draft.headword = QStringLiteral("tapé ailleurs");
+    const SaveOutcome out = insertEntry(*other.DB, draft, 1);
+    ASSERT_EQ(out.status, SaveOutcome::Status::DatabaseError);
+    const BoxText box = databaseErrorBox(other, platform::DatabaseError(out.detail, out.code), 210, {},
+                                         HeldWork::Save);
+    ASSERT_FALSE(other.Msg_DicoRemplace.isEmpty());
+    EXPECT_EQ(box.message.toStdString(),
+              (other.Msg_DicoRemplace + QStringLiteral("\n") + other.Str_Fichier + QStringLiteral(" : ") +
+               QDir::toNativeSeparators(f.path))
+                  .toStdString());
+    EXPECT_EQ(testsupport::fileBytes(f.path), restored) << "nothing written into the restored file";
+    EXPECT_EQ(entryCount(f.app, f.path), 1);
 }

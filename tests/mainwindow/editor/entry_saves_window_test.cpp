@@ -16,6 +16,8 @@
 #include <functional>
 
 #include "app/verbaro.h"
+#include "dictionary/copies/backup.h"
+#include "dictionary/copies/restore.h"
 #include "dictionary/entries/entry_save.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
@@ -169,6 +171,45 @@ TEST_F(EntrySavesWindow, RefusedSavesKeepTheEditorThePendingFilesAndTheDictionar
         EXPECT_FALSE(editing());
         EXPECT_FALSE(pending("verbaro3temp.pdf"));
     }
+}
+
+// Another instance of the program restores a backup copy over the dictionary while this window
+// adds an entry: the save finds the file replaced under its connection. The box says that the
+// dictionary was replaced by another window or program, that nothing was saved, that the changes
+// are kept and to open it again; the editor keeps what was typed, and the restored file is left
+// as it was restored.
+TEST_F(EntrySavesWindow, ASaveAfterAnotherInstanceRestoredSaysSoAndKeepsTheEdit) {
+    open();
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    const dico::BackupOutcome backup = dico::makeBackupCopy(app);
+    ASSERT_TRUE(backup.ok());
+    w.MIInsert()->trigger();
+    ASSERT_TRUE(editing());
+    w.ChampMot()->setText(QStringLiteral("datte"));
+    w.MemoDef()->setPlainText(QStringLiteral("fruit brun"));
+    {
+        Verbaro other;
+        i18n::SwitchLanguage(other, 1);
+        ASSERT_TRUE(testsupport::openDictionary(other, app.DicoPathName));
+        ASSERT_EQ(dico::restoreBackup(other, QDir::fromNativeSeparators(backup.copyPath)).result,
+                  dico::RestoreOutcome::Result::Restored);
+    }
+    const QByteArray restored = testsupport::fileBytes(app.DicoPathName);
+    {
+        testsupport::PromptAnswers answers;
+        save();
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_EQ(answers.messages.first().toStdString(),
+                  (app.Msg_ErreurDB + QLatin1Char('|') + app.Msg_DicoRemplace + QLatin1Char('\n') + app.Str_Fichier +
+                   QStringLiteral(" : ") + QDir::toNativeSeparators(app.DicoPathName))
+                      .toStdString());
+    }
+    EXPECT_TRUE(editing());
+    EXPECT_EQ(w.ChampMot()->text(), QStringLiteral("datte"));
+    EXPECT_EQ(w.MemoDef()->toPlainText(), QStringLiteral("fruit brun"));
+    EXPECT_EQ(testsupport::fileBytes(app.DicoPathName), restored) << "nothing written into the restored file";
+    w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
 }
 
 // Quitting in the middle of an edit, answered Yes: the edit is given up and the dictionary is
