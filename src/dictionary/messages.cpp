@@ -104,8 +104,13 @@ BoxText damagedDictionaryBox(const Verbaro &app, const QString &path) {
     return {app.Msg_ErreurDB, app.Msg_DicoEndommage + kLineEnd + fileLine(app, path), 0, 240};
 }
 
-BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost) {
+BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost,
+                             bool settingsUnread) {
     BoxText box = damagedDictionaryBox(app, path);
+    if (settingsUnread) {
+        box.message += kLineEnd + app.Msg_ReglagesIlisibles;
+        box.height = 300;
+    }
     if (!lost.isEmpty())
         box.message +=
             kLineEnd + app.Msg_EntreesIlisibles + QLatin1Char(' ') + lost.join(QStringLiteral(", "));
