@@ -109,11 +109,14 @@ BoxText dictionaryBusyBox(const Verbaro &app, const QString &path, HeldWork work
 }
 
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path) {
-    return {app.Msg_ErreurDB, app.Msg_DicoEndommage + kLineEnd + fileLine(app, path), 0, 240};
+    return damagedDictionaryBox(app, path, {});
 }
 
-BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost) {
-    BoxText box = damagedDictionaryBox(app, path);
+BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost,
+                             bool settingsUnread) {
+    const QString what =
+        settingsUnread ? app.Msg_DicoEndommage + kLineEnd + app.Msg_ReglagesIlisibles : app.Msg_DicoEndommage;
+    BoxText box{app.Msg_ErreurDB, what + kLineEnd + fileLine(app, path), 0, settingsUnread ? 300 : 240};
     if (!lost.isEmpty())
         box.message +=
             kLineEnd + app.Msg_EntreesIlisibles + QLatin1Char(' ') + lost.join(QStringLiteral(", "));

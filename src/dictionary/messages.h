@@ -49,8 +49,10 @@ BoxText dictionaryBusyBox(const Verbaro &app, const QString &path, HeldWork work
 // The file `path` is damaged (a page failed its check): a backup is to be restored.
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path);
 // The same, naming the entries that could not be read (their headwords, or "#ID" for one whose
-// headword could not be read either).
-BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost);
+// headword could not be read either), and saying, when the dictionary's own settings could not
+// be read (`settingsUnread`), that it is shown with a new dictionary's and what that leaves.
+BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost,
+                             bool settingsUnread = false);
 // The dictionary was opened read-only: the record that it is open for writing could not be
 // written in `folder`, for the system's `reason`.
 BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &reason);

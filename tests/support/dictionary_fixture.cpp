@@ -309,6 +309,42 @@ const LongSample &longSampleOnce() {
     return made;
 }
 
+// The long sample whose properties row holds a description of 6,000 characters (in overflow
+// pages), made once per test program.
+const LongSample &longDescriptionSampleOnce() {
+    static const LongSample made = [] {
+        static TempFolder dir;
+        const LongSample &plain = longSampleOnce();
+        if (plain.path.isEmpty()) return LongSample{};
+        LongSample out;
+        out.sample = plain.sample;
+        out.path = dir.file(QStringLiteral("described.dico"));
+        if (!QFile::copy(plain.path, out.path)) return LongSample{};
+        QFile::setPermissions(out.path, QFile::ReadOwner | QFile::WriteOwner);
+        Verbaro scratch;
+        const QByteArray key = dico::keyText(scratch);
+        try {
+            platform::Database db;
+            db.open(out.path, key);
+            db.execute(
+                QStringLiteral("UPDATE Verbaro SET def = ? WHERE ID = ?"),
+                {QStringLiteral("<p>%1</p>").arg(QString(6000, QLatin1Char('p'))), dico::kPropertiesRowId});
+        } catch (const platform::DatabaseError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+            return LongSample{};
+        }
+        out.longId = dico::kPropertiesRowId;
+        out.map.usable = plain.map.usable;
+        mapTree(out.path, key, int(rootPageOf(out.path, key, "Verbaro")), out.map);
+        return out;
+    }();
+    return made;
+}
+
+const LongSample &sampleFor(Damage damage) {
+    return damage == Damage::PropertiesOverflow ? longDescriptionSampleOnce() : longSampleOnce();
+}
+
 }  // namespace
 
 const char *damageName(Damage damage) {
@@ -327,12 +363,18 @@ const char *damageName(Damage damage) {
             return "the entry table's leaf before its last";
         case Damage::TreeLoop:
             return "a loop in the entry table's tree";
+        case Damage::FirstLeaf:
+            return "the entry table's first leaf";
+        case Damage::FirstChildLoop:
+            return "the root's first child a loop";
+        case Damage::PropertiesOverflow:
+            return "the properties row's overflow page";
     }
     return "";
 }
 
 QString makeUndamagedCopy(Damage damage, const QString &folder, const QString &fileName) {
-    const LongSample &made = longSampleOnce();
+    const LongSample &made = sampleFor(damage);
     if (made.path.isEmpty()) return {};
     const QString path = QDir(folder).filePath(fileName);
     EXPECT_TRUE(QFile::copy(damage == Damage::SampleLastPage ? made.sample : made.path, path))
@@ -342,13 +384,13 @@ QString makeUndamagedCopy(Damage damage, const QString &folder, const QString &f
 }
 
 QString makeDamagedCopy(Damage damage, const QString &folder, const QString &fileName) {
-    const LongSample &made = longSampleOnce();
+    const LongSample &made = sampleFor(damage);
     if (made.path.isEmpty()) return {};
     const QString path = makeUndamagedCopy(damage, folder, fileName);
     const auto pageAt = [](int page) { return qint64(page - 1) * kPage + 500; };
     const auto chain = made.map.chains.find(made.longId);
     if (damage == Damage::OverflowFirst || damage == Damage::OverflowMiddle ||
-        damage == Damage::OverflowLast) {
+        damage == Damage::OverflowLast || damage == Damage::PropertiesOverflow) {
         EXPECT_TRUE(chain != made.map.chains.end() && chain->second.size() >= 3);
         if (chain == made.map.chains.end() || chain->second.size() < 3) return {};
     }
@@ -360,6 +402,7 @@ QString makeDamagedCopy(Damage damage, const QString &folder, const QString &fil
             flipBytesAt(path, pageAt(chain->second.front()), 4);
             break;
         case Damage::OverflowMiddle:
+        case Damage::PropertiesOverflow:
             flipBytesAt(path, pageAt(chain->second[chain->second.size() / 2]), 4);
             break;
         case Damage::OverflowLast:
@@ -380,6 +423,21 @@ QString makeDamagedCopy(Damage damage, const QString &folder, const QString &fil
             EXPECT_NE(rightmostChild(page), 0u) << "page 2 is no interior page of a table";
             qToBigEndian<quint32>(2, page.data() + 8);
             writePlainPage(path, key, 2, page);
+            break;
+        }
+        case Damage::FirstLeaf:
+            EXPECT_GE(made.map.leaves.size(), 3u);
+            flipBytesAt(path, pageAt(made.map.leaves.front()), 4);
+            break;
+        case Damage::FirstChildLoop: {
+            Verbaro scratch;
+            const QByteArray key = dico::keyText(scratch);
+            const int root = int(rootPageOf(path, key, "Verbaro"));
+            QByteArray page = readPlainPage(path, key, root);
+            EXPECT_NE(rightmostChild(page), 0u) << "the root is no interior page of a table";
+            const int firstCell = qFromBigEndian<quint16>(page.constData() + 12);
+            qToBigEndian<quint32>(quint32(root), page.data() + firstCell);
+            writePlainPage(path, key, root, page);
             break;
         }
     }

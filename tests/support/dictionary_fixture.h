@@ -58,13 +58,21 @@ enum class Damage {
     OverflowLast,
     EntryLeaf,
     LeafBeforeLast,  // the entry table's leaf before its last: few rows lie past the damage
-    TreeLoop
+    TreeLoop,
+    // Where the properties row lies: four bytes at offset 500 of the entry table's first leaf;
+    // the root's first child pointer set to the root (re-encrypted with its HMAC made anew); and,
+    // on the long sample whose properties row holds a description of 6,000 characters, four
+    // bytes at offset 500 of a middle page of that row's overflow chain.
+    FirstLeaf,
+    FirstChildLoop,
+    PropertiesOverflow
 };
 const char *damageName(Damage damage);
 
 // The file a damage is made on, whole: the sample (as makeDamagedSample), or for the other
-// kinds the sample plus kLongEntries entries of 6,000 characters (the long sample). Copied to
-// folder/fileName. Returns the file's path; fails the test on error.
+// kinds the sample plus kLongEntries entries of 6,000 characters (the long sample; for
+// PropertiesOverflow with its long description). Copied to folder/fileName. Returns the file's
+// path; fails the test on error.
 inline constexpr int kLongEntries = 10;
 QString makeUndamagedCopy(Damage damage, const QString &folder, const QString &fileName);
 // folder/fileName: the sample (SampleLastPage) or the long sample with the damage made. Returns

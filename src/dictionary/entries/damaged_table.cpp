@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "dictionary/format/tables.h"
 #include "platform/database.h"
 #include "platform/table_tree_keys.h"
 
@@ -163,7 +164,9 @@ bool readDamagedTable(platform::Database &db, const DamagedTableReading &reading
             }
             if (reading.dropRange) reading.dropRange();
             if (end - begin == 1) {
-                if (reading.unreadable) reading.unreadable(run[begin], headwordOf(db, run[begin]));
+                // The properties row is no entry: its damage is told as the dictionary's settings.
+                if (reading.unreadable && run[begin] != kPropertiesRowId)
+                    reading.unreadable(run[begin], headwordOf(db, run[begin]));
                 continue;
             }
             const std::size_t middle = begin + (end - begin) / 2;

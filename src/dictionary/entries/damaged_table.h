@@ -43,7 +43,7 @@ struct DamagedTableReading {
     // Forgets what the last readRange gave: a page it read was refused, its values not the file's.
     std::function<void()> dropRange;
     // A row whose ID is known but which cannot be read, with its headword where that still
-    // reads (else empty).
+    // reads (else empty). Not told for the properties row, which is no entry.
     std::function<void(qint64 id, const QString &headword)> unreadable;
 };
 

@@ -130,19 +130,25 @@ Connection connectDictionary(const QString &path, const QByteArray &key, platfor
             c.status = Connection::Status::NotADictionary;
         }
     } catch (const platform::DatabaseError &e) {
-        c.status = e.interrupted()  ? Connection::Status::OpeningStopped
-                   : e.isDamage() ? Connection::Status::ConnectionError
-                                  : Connection::Status::NotADictionary;
         c.error = e.message();
         c.damaged = e.isDamage();
+        if (e.interrupted()) {
+            c.status = Connection::Status::OpeningStopped;
+        } else if (e.isDamage()) {
+            // The rest of the file may read: the dictionary opens with no settings of its own.
+            c.status = Connection::Status::Connected;
+            c.propertiesUnread = true;
+        } else {
+            c.status = Connection::Status::NotADictionary;
+        }
     }
     if (c.status == Connection::Status::Connected) c.db = std::move(db);
     return c;
 }
 
 bool opensAsDictionary(const QString &path, const QByteArray &key) {
-    return connectDictionary(path, key, platform::Database::Mode::FileAlone).status ==
-           Connection::Status::Connected;
+    const Connection c = connectDictionary(path, key, platform::Database::Mode::FileAlone);
+    return c.status == Connection::Status::Connected && !c.propertiesUnread;
 }
 
 }  // namespace dico

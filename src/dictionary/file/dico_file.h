@@ -45,6 +45,9 @@ struct Connection {
     QString error;           // the engine's message when the connection failed
     QStringList unexpected;  // UnexpectedSchema: what the file holds that no dictionary holds
     bool damaged = false;    // the engine's code said that a page of the file failed its check
+    // Connected, though the properties row could not be read for damage (`damaged` is set): the
+    // file holds no settings of its own that can be read, `notes` and `description` are empty.
+    bool propertiesUnread = false;
     // What lay beside the file under the engine's journal names and was moved aside unused.
     std::vector<platform::SetAsideFile> setAside;
     // A hot journal left beside the file (platform::Database::leftJournal): the file was read
@@ -72,7 +75,9 @@ QString engineFile(platform::Database &db, const QString &path);
 
 // Opens the file with the key (`mode`), readies the connection (prepareConnection), checks its
 // schema (schema_check.h), runs the page-size statement and checks that row 1 is a properties
-// row, all within the work bound. Never throws: every failure is reported in the result, and the
+// row, all within the work bound. A properties row that cannot be read for damage leaves the file
+// connected all the same (propertiesUnread); one that reads but is no properties row (no row 1,
+// another tag) is NotADictionary. Never throws: every failure is reported in the result, and the
 // connection is closed unless the status is Connected. A file refused for its schema or stopped
 // by the bound is left as it was.
 Connection connectDictionary(const QString &path, const QByteArray &key,
@@ -80,7 +85,7 @@ Connection connectDictionary(const QString &path, const QByteArray &key,
                              qint64 workBound = kOpeningWorkBound);
 
 // True when the file, read as it lies (no journal beside it replayed, nothing written), opens
-// with the key as a dictionary (connectDictionary).
+// with the key as a dictionary whose properties row reads (connectDictionary).
 bool opensAsDictionary(const QString &path, const QByteArray &key);
 
 }  // namespace dico

@@ -35,7 +35,14 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
     app.DB = std::move(connection.db);
     installStructureGate(app, *app.DB, path);
     setOpenDictionaryNames(app, path);
-    opened.reading = readPropertiesRecord(app, connection.notes, connection.description);
+    if (connection.propertiesUnread) {
+        // Nothing of its own settings is known: a new dictionary's, and nothing written.
+        app.DicoSettingsUnread = true;
+        resetOptions(app, 0);
+        AssigneProprietesDuDico(app);
+    } else {
+        opened.reading = readPropertiesRecord(app, connection.notes, connection.description);
+    }
     if (opened.reading.needsWriteBack()) {
         AssigneProprietesDuDico(app);
         // A write like any other: a file whose structure is not known whole is walked first, and
@@ -55,6 +62,20 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
     }
     opened.passwordRequired = app.Dico_PassObligatoire;
     return opened;
+}
+
+std::optional<DicoSettings> recordedSettings(Verbaro &app, const QString &path) {
+    Connection c = connectDictionary(path, keyText(app), platform::Database::Mode::FileAlone);
+    if (c.status != Connection::Status::Connected || c.propertiesUnread) return std::nullopt;
+    // Read through the application object, as an opening reads it, then put back.
+    const DicoSettings open = DicoSettings::capture(app);
+    const QString openClause = app.RequeteParDefaut;
+    readPropertiesRecord(app, c.notes, c.description);
+    DicoSettings recorded = DicoSettings::capture(app);
+    recorded.ProprietesDico = c.notes;
+    open.applyTo(app);
+    app.RequeteParDefaut = openClause;
+    return recorded;
 }
 
 void finishOpening(Verbaro &app) {

@@ -57,6 +57,7 @@ Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key,
     Connection c = connectDictionary(path, key, platform::Database::Mode::FileAlone);
     switch (c.status) {
         case Connection::Status::Connected:
+            if (c.propertiesUnread) return {R::Damaged, c.error};
             break;
         case Connection::Status::UnexpectedSchema:
             return {R::UnexpectedSchema, c.unexpected.join(QLatin1Char('\n'))};

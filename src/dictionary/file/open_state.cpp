@@ -16,7 +16,10 @@ void setOpenDictionaryNames(Verbaro &app, const QString &path) {
     app.DossierDuDico = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
     app.DicoDossierImages = picturesFolderName(info.fileName());
     ++app.DicoOpeningNumber;
+    app.DicoSettingsUnread = false;
 }
+
+bool settingsUnread(const Verbaro &app) { return app.DB && app.DB->isOpen() && app.DicoSettingsUnread; }
 
 DictionaryMark markOfOpenDictionary(const Verbaro &app) {
     return {app.DB ? app.DicoPathName : QString(), app.DicoOpeningNumber};

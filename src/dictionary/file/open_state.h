@@ -7,8 +7,13 @@ class Verbaro;
 namespace dico {
 
 // DicoPathName, DicoFileName, DossierDuDico (with its closing separator) and DicoDossierImages
-// for the dictionary file at `path`, and one more opening counted (DicoOpeningNumber).
+// for the dictionary file at `path`, and one more opening counted (DicoOpeningNumber); its
+// settings not yet known unread (DicoSettingsUnread false).
 void setOpenDictionaryNames(Verbaro &app, const QString &path);
+
+// True while a dictionary is open whose properties row could not be read for damage: it is read
+// with a new dictionary's options, and no editor password of its own is known.
+bool settingsUnread(const Verbaro &app);
 
 // Which opening of which dictionary file a window or a command works on.
 struct DictionaryMark {

@@ -32,7 +32,7 @@ void tellDamageOnce(const Verbaro &app) {
     damageToldFor = app.DB->connectionNumber();
     // Beside a journal left in place the opening's box told why the file may not read whole.
     if (!app.DB->leftJournal().isEmpty()) return;
-    showBox(damagedDictionaryBox(app, app.DicoPathName, unreadableEntries(*app.DB)));
+    showBox(damagedDictionaryBox(app, app.DicoPathName, unreadableEntries(*app.DB), settingsUnread(app)));
 }
 
 void showDatabaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height,
@@ -59,12 +59,14 @@ bool stillOpenOrSay(const DictionaryMark &mark) {
     return false;
 }
 
-PasswordAnswer askEditorPasswordOnce(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
-                                     const std::function<void()> &afterWrongAnswer) {
+namespace {
+
+PasswordAnswer askPasswordOnce(const Verbaro &app, const QString &stored, const QString &prompt,
+                               const BoxText &wrongAnswer, const std::function<void()> &afterWrongAnswer) {
     QString answer = inputbox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModeRedacteur), prompt,
                                           QString(), 0, QString(), true);
     if (answer.isEmpty()) return PasswordAnswer::Cancelled;
-    const bool right = editorPasswordMatches(answer, app.Dico_PassRedacteur);
+    const bool right = editorPasswordMatches(answer, stored);
     answer.fill(QChar(0));  // the answer is kept no longer than the comparison
     if (right) return PasswordAnswer::Right;
     if (afterWrongAnswer) afterWrongAnswer();
@@ -72,12 +74,41 @@ PasswordAnswer askEditorPasswordOnce(const Verbaro &app, const QString &prompt, 
     return PasswordAnswer::Wrong;
 }
 
-bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
-                       const std::function<void()> &afterWrongAnswer) {
+bool askPassword(const Verbaro &app, const QString &stored, const QString &prompt, const BoxText &wrongAnswer,
+                 const std::function<void()> &afterWrongAnswer) {
     for (;;) {
-        const PasswordAnswer answer = askEditorPasswordOnce(app, prompt, wrongAnswer, afterWrongAnswer);
+        const PasswordAnswer answer = askPasswordOnce(app, stored, prompt, wrongAnswer, afterWrongAnswer);
         if (answer != PasswordAnswer::Wrong) return answer == PasswordAnswer::Right;
     }
+}
+
+// The options in force are a new dictionary's: its own password is not known, and the default
+// one opens nothing. True, after the box that says so, in that case.
+bool refusedForUnreadSettings(const Verbaro &app) {
+    if (!settingsUnread(app)) return false;
+    BoxText box = damagedDictionaryBox(app, app.DicoPathName, {}, true);
+    box.title = Verbaro::EnleveEsperluette(app.Str_ModeRedacteur);
+    showBox(box);
+    return true;
+}
+
+}  // namespace
+
+PasswordAnswer askEditorPasswordOnce(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
+                                     const std::function<void()> &afterWrongAnswer) {
+    if (refusedForUnreadSettings(app)) return PasswordAnswer::Cancelled;
+    return askPasswordOnce(app, app.Dico_PassRedacteur, prompt, wrongAnswer, afterWrongAnswer);
+}
+
+bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
+                       const std::function<void()> &afterWrongAnswer) {
+    if (refusedForUnreadSettings(app)) return false;
+    return askPassword(app, app.Dico_PassRedacteur, prompt, wrongAnswer, afterWrongAnswer);
+}
+
+bool askCopyPassword(const Verbaro &app, const QString &stored, const QString &prompt,
+                     const BoxText &wrongAnswer) {
+    return askPassword(app, stored, prompt, wrongAnswer, {});
 }
 
 }  // namespace dico

@@ -38,9 +38,15 @@ bool stillOpenOrSay(const DictionaryMark &mark);
 // `prompt` under it, the answer masked) until the right one is typed (true) or the prompt is
 // left empty (false: cancelled). A wrong answer runs `afterWrongAnswer` when given (a pause),
 // shows `wrongAnswer`, then asks again. Every typed answer is wiped as soon as it has been
-// compared.
+// compared. A dictionary whose own settings could not be read (settingsUnread) has no password
+// known: the box says so, and nothing is asked (false).
 bool askEditorPassword(const Verbaro &app, const QString &prompt, const BoxText &wrongAnswer,
                        const std::function<void()> &afterWrongAnswer = {});
+
+// The same prompt, until the answer is `stored` (true) or the prompt is left empty (false): the
+// editor password of a copy that is not the open dictionary, read from the copy itself.
+bool askCopyPassword(const Verbaro &app, const QString &stored, const QString &prompt,
+                     const BoxText &wrongAnswer);
 
 // One question of the same prompt: the right password, a wrong one (after `afterWrongAnswer`
 // and `wrongAnswer` shown), or none (cancelled or left empty).

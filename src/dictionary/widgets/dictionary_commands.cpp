@@ -12,6 +12,7 @@
 #include "dictionary/copies/pair_copy.h"
 #include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_opening.h"
+#include "dictionary/file/open_state.h"
 #include "dictionary/journal_roads.h"
 #include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"
@@ -70,8 +71,23 @@ bool picturesMayGo(const Verbaro &app, const QString &chosen) {
     return goOn;
 }
 
+// A dictionary whose own settings could not be read gives no right of its own: a copy restored
+// over it asks the editor password that the copy holds. True to go on; a copy whose settings
+// do not read is left to the restore, which refuses it.
+bool copyPasswordGiven(Verbaro &app, const QString &chosen) {
+    if (!settingsUnread(app)) return true;
+    const std::optional<DicoSettings> copy = recordedSettings(app, chosen);
+    if (!copy) return true;
+    showCursor(false);
+    const bool given =
+        askCopyPassword(app, copy->Dico_PassRedacteur, app.Msg_EnterPassDico + QFileInfo(chosen).fileName(),
+                        editorModeWrongPasswordBox(app));
+    showCursor(given);
+    return given;
+}
+
 void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWindowHooks &window) {
-    if (!windowsReleased(window)) return;
+    if (!copyPasswordGiven(app, chosen) || !windowsReleased(window)) return;
     const bool shown = call(window.isDictionaryShown);
     RestoreOutcome out;
     {

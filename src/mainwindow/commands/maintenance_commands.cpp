@@ -15,6 +15,7 @@
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/copies/save_as.h"
+#include "dictionary/file/open_state.h"
 #include "dictionary/file/properties_record.h"
 #include "dictionary/maintenance.h"
 #include "dictionary/messages.h"
@@ -375,7 +376,9 @@ bool frmmain::_MISupprimerDico_Action() {
 bool frmmain::_MIRecuperer_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
-    if (!mayDestroy()) {
+    // A dictionary whose own settings could not be read is restored with the chosen copy's
+    // editor password.
+    if (!mayDestroy() && !dico::settingsUnread(*app)) {
         infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()), app->Msg_FonctionInterdite);
         return true;
     }

@@ -100,6 +100,9 @@ struct Case {
     std::function<std::vector<qint64>()> ids;  // besides the properties row's
     // Damages the copy, given its tree (made whole).
     std::function<void(const QString &path, const QByteArray &key, const Tree &tree)> damage;
+    // The IDs left out of every comparison, given the tree: those a walk in ID order and a
+    // search by ID may find differently (empty for most cases).
+    std::function<QList<qint64>(const Tree &tree)> uncertain = {};
 };
 
 // A case shows by its name in a failure's message and in the test's name alike.
@@ -175,6 +178,24 @@ const Case kCases[] = {
          testsupport::writePlainPage(path, key, page, bytes);
          damagePage(path, tree.leaves[2 * tree.leaves.size() / 3].page);
      }},
+    // The walk in ID order meets the fifth cell's ID again after the fourth's: the reading goes
+    // on from the IDs that the leaf's own cells name past it, not past the whole leaf.
+    {"two cells of a leaf out of order under a good HMAC, and a damaged leaf before it",
+     [] { return following(2, 1051); },
+     [](const QString &path, const QByteArray &key, const Tree &tree) {
+         damagePage(path, tree.leaves[2].page);
+         const int page = tree.leaves[tree.leaves.size() / 2].page;
+         QByteArray bytes = testsupport::readPlainPage(path, key, page);
+         const quint16 fourth = qFromBigEndian<quint16>(bytes.constData() + 8 + 2 * 3);
+         const quint16 fifth = qFromBigEndian<quint16>(bytes.constData() + 8 + 2 * 4);
+         qToBigEndian<quint16>(fifth, bytes.data() + 8 + 2 * 3);
+         qToBigEndian<quint16>(fourth, bytes.data() + 8 + 2 * 4);
+         testsupport::writePlainPage(path, key, page, bytes);
+     },
+     [](const Tree &tree) {
+         const qint64 first = tree.leaves[tree.leaves.size() / 2].first;
+         return QList<qint64>{first + 3, first + 4};
+     }},
 };
 
 // The IDs of one list missing from the other, to say how two lists differ.
@@ -223,7 +244,14 @@ TEST_P(DamagedStretches, EveryEntryTheEngineReadsOneByOneIsListedAndExported) {
     c.damage(path, key, tree);
     if (::testing::Test::HasFatalFailure()) return;
 
-    const testsupport::RowsReadOneByOne engine = testsupport::readOneByOne(path, whole);
+    testsupport::RowsReadOneByOne engine = testsupport::readOneByOne(path, whole);
+    const QList<qint64> uncertain = c.uncertain ? c.uncertain(tree) : QList<qint64>();
+    const auto certain = [&](QList<qint64> list) {
+        for (const qint64 id : uncertain) list.removeAll(id);
+        return list;
+    };
+    engine.whole = certain(engine.whole);
+    engine.idOnly = certain(engine.idOnly);
     ASSERT_TRUE(engine.whole.contains(1)) << "the properties row reads";
     ASSERT_LT(engine.whole.size(), qsizetype(ids.size())) << "the damage costs rows";
     ASSERT_GT(engine.whole.size(), qsizetype(ids.size()) / 3) << "most rows still read";
@@ -231,10 +259,14 @@ TEST_P(DamagedStretches, EveryEntryTheEngineReadsOneByOneIsListedAndExported) {
     platform::Database &db = *app.DB;
 
     // The headword list: every row that reads; marked, every row whose ID alone reads.
-    const testsupport::ListedIds listed = testsupport::listedIds(db);
+    testsupport::ListedIds listed = testsupport::listedIds(db);
+    listed.read = certain(listed.read);
+    listed.marked = certain(listed.marked);
     EXPECT_EQ(listed.read, engine.whole) << differences(listed.read, engine.whole);
     EXPECT_EQ(listed.marked, engine.idOnly) << differences(listed.marked, engine.idOnly);
-    EXPECT_EQ(dico::readableIds(db).size(), std::size_t(engine.whole.size() + engine.idOnly.size()));
+    const std::vector<qint64> readable = dico::readableIds(db);
+    EXPECT_EQ(certain(QList<qint64>(readable.begin(), readable.end())).size(),
+              engine.whole.size() + engine.idOnly.size());
 
     // The list statement: the rows that read.
     const dico::Listing byStatement =
@@ -242,12 +274,17 @@ TEST_P(DamagedStretches, EveryEntryTheEngineReadsOneByOneIsListedAndExported) {
     QList<qint64> stated;
     for (const dico::Row &row : byStatement.rows) stated << row.id;
     std::sort(stated.begin(), stated.end());
+    stated = certain(stated);
     EXPECT_EQ(stated, engine.whole) << differences(stated, engine.whole);
 
     // The CSV export of the intact entries: exactly the rows that read but the properties row,
     // in ID order; those whose ID alone reads are named.
-    const dico::ExportResult out = dico::exportEntries(db, true, dico::exportCount(db, true), {});
+    dico::ExportResult out = dico::exportEntries(db, true, dico::exportCount(db, true), {});
     EXPECT_FALSE(out.stopped);
+    for (const qint64 id : uncertain) {
+        out.records.removeAll(csvx::recordText({headwordOf(id), QStringLiteral("<p>x</p>"), {}, {}, 0}));
+        out.unreadable.removeAll(headwordOf(id));
+    }
     QStringList expected;
     for (const qint64 id : engine.whole)
         if (id != 1) expected << csvx::recordText({headwordOf(id), QStringLiteral("<p>x</p>"), {}, {}, 0});

@@ -7,13 +7,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 #include "dictionary/csv/csv_export.h"
 #include "dictionary/entries/entry_list.h"
 #include "dictionary/entries/headword_index.h"
 #include "dictionary/file/dico_file.h"
+#include "dictionary/file/dico_opening.h"
 #include "dictionary/file/integrity.h"
+#include "dictionary/file/open_state.h"
 #include "platform/database.h"
 #include "support/dictionary_fixture.h"
 
@@ -124,7 +128,7 @@ TEST_F(DamagedFile, DamageIsToldByWhatTheEngineSaysNotByWhatCameBefore) {
 }
 
 // A page of the entry table that fails its check at the opening (the properties row's): the
-// whole-file check says damaged, not "no dictionary".
+// connection says damage, not "no dictionary", and so does the whole-file check.
 TEST(DamagedOpening, AFailingPageOfTheEntryTableIsDamageNotNoDictionary) {
     testsupport::TempFolder dir;
     Verbaro app;
@@ -147,8 +151,9 @@ TEST(DamagedOpening, AFailingPageOfTheEntryTableIsDamageNotNoDictionary) {
     ASSERT_TRUE(file.seek(at) && file.putChar(char(byte ^ 0x5a)));
     file.close();
     const dico::Connection c = dico::connectDictionary(path, dico::keyText(app));
-    EXPECT_NE(c.status, dico::Connection::Status::Connected);
+    EXPECT_TRUE(c.propertiesUnread);
     EXPECT_TRUE(c.damaged);
+    EXPECT_FALSE(dico::opensAsDictionary(path, dico::keyText(app)));
     const dico::Wholeness w = dico::checkDictionaryWhole(path, dico::keyText(app));
     EXPECT_EQ(w.result, dico::Wholeness::Result::Damaged) << w.reason.toStdString();
 }
@@ -225,5 +230,94 @@ TEST_F(DamagedFile, ASearchInTheDefinitionsListsTheIntactEntriesItFinds) {
     EXPECT_EQ(listed, expected);
     EXPECT_TRUE(db().damageMet());
 }
+
+}  // namespace
+
+namespace {
+
+// Damage where the properties row lies: the dictionary opens all the same, read with a new
+// dictionary's settings and nothing written, and its headword list holds every row the engine
+// reads one by one but the properties row; the settings of a whole copy are read from the copy
+// itself.
+class DamagedProperties : public ::testing::TestWithParam<testsupport::Damage> {
+protected:
+    DamagedProperties() { testsupport::setFrenchTexts(app); }
+    testsupport::TempFolder dir;
+    Verbaro app;
+};
+
+QByteArray bytesOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_P(DamagedProperties, TheDictionaryOpensWithDefaultSettingsAndListsEveryIntactEntry) {
+    const QString path = testsupport::makeDamagedCopy(GetParam(), dir.path(), QStringLiteral("Lexique.dico"));
+    const QString whole =
+        testsupport::makeUndamagedCopy(GetParam(), dir.path(), QStringLiteral("whole.dico"));
+    ASSERT_FALSE(path.isEmpty());
+    // The whole copy keeps an editor password of its own.
+    QStringList record = dico::splitPropertiesRecord(testsupport::storedNotes(app, whole));
+    ASSERT_EQ(record.size(), dico::kOptionCount);
+    record[4] = QStringLiteral("mot-de-passe-de-la-copie");  // Dico_PassRedacteur
+    testsupport::storeNotes(app, whole, record.join(QStringLiteral("\r\n")));
+    const testsupport::RowsReadOneByOne engine = testsupport::readOneByOne(path, whole);
+    ASSERT_FALSE(engine.whole.contains(dico::kPropertiesRowId)) << "the damage misses the properties row";
+    QList<qint64> expected = engine.whole + engine.idOnly;
+    expected.removeAll(dico::kPropertiesRowId);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_GT(expected.size(), 10);
+
+    // The options of the dictionary open before, all unlike a new dictionary's.
+    dico::readPropertiesRecord(app, testsupport::distinctRecordValues().join(QStringLiteral("\r\n")),
+                               QStringLiteral("<p>avant</p>"));
+    const QByteArray before = bytesOf(path);
+    dico::Connection c = dico::connectDictionary(path, dico::keyText(app));
+    ASSERT_EQ(c.status, dico::Connection::Status::Connected) << c.error.toStdString();
+    EXPECT_TRUE(c.propertiesUnread);
+    EXPECT_TRUE(c.damaged);
+    const dico::OpenedDictionary opened = dico::installDictionary(app, path, std::move(c));
+    dico::finishOpening(app);
+    EXPECT_FALSE(opened.recordWritten);
+    EXPECT_FALSE(opened.passwordRequired);
+    EXPECT_LT(opened.reading.missingIndex, 0) << "no box of options that could not be loaded";
+    EXPECT_TRUE(dico::settingsUnread(app));
+
+    Verbaro fresh;
+    testsupport::setFrenchTexts(fresh);
+    dico::resetOptions(fresh, 0);
+    EXPECT_EQ(dico::buildPropertiesRecord(app), dico::buildPropertiesRecord(fresh));
+    EXPECT_EQ(app.Dico_Description, fresh.Dico_Description);
+    EXPECT_EQ(app.ProprietesDico, dico::buildPropertiesRecord(fresh));
+
+    const testsupport::ListedIds listed = testsupport::listedIds(*app.DB);
+    QList<qint64> ids = listed.read + listed.marked;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, expected);
+    EXPECT_TRUE(app.DB->damageMet());
+    EXPECT_EQ(bytesOf(path), before) << "the opening wrote into the file";
+
+    // A copy's settings come from its own properties row; the damaged file gives none.
+    const std::optional<dico::DicoSettings> copy = dico::recordedSettings(app, whole);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Dico_PassRedacteur, QStringLiteral("mot-de-passe-de-la-copie"));
+    EXPECT_EQ(dico::buildPropertiesRecord(app), dico::buildPropertiesRecord(fresh))
+        << "the copy's read into app";
+    EXPECT_FALSE(dico::recordedSettings(app, path));
+    EXPECT_FALSE(dico::opensAsDictionary(path, dico::keyText(app)));
+    EXPECT_TRUE(dico::opensAsDictionary(whole, dico::keyText(app)));
+    app.DB.reset();
+    EXPECT_EQ(dico::checkDictionaryWhole(path, dico::keyText(app)).result, dico::Wholeness::Result::Damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedProperties,
+                         ::testing::Values(testsupport::Damage::FirstLeaf,
+                                           testsupport::Damage::FirstChildLoop,
+                                           testsupport::Damage::PropertiesOverflow),
+                         [](const ::testing::TestParamInfo<testsupport::Damage> &info) {
+                             QString name = QString::fromLatin1(testsupport::damageName(info.param));
+                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+                             return name.toStdString();
+                         });
 
 }  // namespace

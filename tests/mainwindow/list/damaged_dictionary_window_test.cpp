@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "dictionary/file/open_state.h"
 #include "mainwindow/list_window_fixture.h"
 #include "mainwindow/logic/entry_commands.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
+#include "support/box_reader.h"
 #include "support/modal_script.h"
+#include "support/viewer_window.h"
 
 using testsupport::PromptAnswers;
 
@@ -206,5 +209,125 @@ TEST_F(DamagedDictionaryWindow, TheEditorPasswordGivesItsRightsWritesStayRefused
         EXPECT_EQ(after.whole, after.all);
     }
 }
+
+// Damage where the properties row lies, the dictionary opened as the Open command opens it in
+// the window with its real viewer: the damage is told once, saying that its own settings could
+// not be read; every row the engine reads one by one but the properties row is listed, and an
+// entry is shown; editor mode is refused, the default password opening nothing; a whole backup
+// is restored with the backup's own editor password.
+class DamagedPropertiesWindow : public ::testing::TestWithParam<testsupport::Damage> {
+protected:
+    DamagedPropertiesWindow() { i18n::SwitchLanguage(app, 1); }
+    testsupport::TempFolder dir;
+    Verbaro app;
+};
+
+TEST_P(DamagedPropertiesWindow, TheIntactEntriesAreListedAndShownAndABackupIsRestoredWithItsOwnPassword) {
+    const QString path = testsupport::makeDamagedCopy(GetParam(), dir.path(), QStringLiteral("Lexique.dico"));
+    const QString backup =
+        testsupport::makeUndamagedCopy(GetParam(), dir.path(), QStringLiteral("Lexique_backup.dico"));
+    ASSERT_FALSE(path.isEmpty());
+    const QString password = QStringLiteral("mot-de-passe-de-la-copie");
+    QStringList record = dico::splitPropertiesRecord(testsupport::storedNotes(app, backup));
+    ASSERT_EQ(record.size(), dico::kOptionCount);
+    record[4] = password;  // Dico_PassRedacteur
+    testsupport::storeNotes(app, backup, record.join(QStringLiteral("\r\n")));
+    const testsupport::RowsReadOneByOne engine = testsupport::readOneByOne(path, backup);
+    QList<qint64> expected = engine.whole + engine.idOnly;
+    expected.removeAll(dico::kPropertiesRowId);
+    std::sort(expected.begin(), expected.end());
+    // An entry that reads whole and is shown outside editor mode, with its headword.
+    qint64 shownId = 0;
+    QString headword;
+    {
+        platform::Database whole;
+        whole.open(backup, dico::keyText(app), platform::Database::Mode::ReadOnly);
+        for (const qint64 id : engine.whole) {
+            platform::Statement st = whole.prepare(
+                QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ? AND visible = 1 AND tag <> ?"));
+            st.bind(1, id).bind(2, dico::kPropertiesRowTag);
+            if (st.step()) {
+                shownId = id;
+                headword = st.text(0);
+                break;
+            }
+        }
+    }
+    ASSERT_NE(shownId, 0);
+
+    frmmain w;
+    w.resize(1000, 700);
+    w.show();
+    {
+        testsupport::BoxReader boxes;
+        w.OpenThisOne(path, QString(), false);
+        ASSERT_TRUE(app.DB) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+        int told = 0;
+        for (const QString &text : boxes.texts) {
+            if (!text.contains(app.Msg_DicoEndommage)) continue;
+            ++told;
+            EXPECT_TRUE(text.contains(app.Msg_ReglagesIlisibles)) << text.toStdString();
+        }
+        EXPECT_EQ(told, 1) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(dico::settingsUnread(app));
+    EXPECT_FALSE(app.Redacteur);
+
+    app.Redacteur = true;  // every row listed
+    w.RefreshDico(1);
+    QList<qint64> listed;
+    for (int r = 0; r < w.listModel()->rowCount(); ++r) listed << w.listModel()->idAt(r);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, expected);
+    app.Redacteur = false;
+    w.RefreshDico(shownId);
+
+    {  // An intact entry shown by the viewer, as a click in the list shows it.
+        testsupport::BoxReader boxes;
+        ASSERT_TRUE(testsupport::selectEntryRow(w, shownId));
+        w.AfficheDef();
+        EXPECT_EQ(app.CurrentID, shownId);
+        EXPECT_TRUE(waitUntil([&] { return testsupport::headwordInViewer(w) == headword; }))
+            << headword.toStdString();
+        EXPECT_EQ(boxes.count, 0) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    }
+    {  // Editor mode: no password of its own is known; nothing is asked.
+        testsupport::PromptAnswers answers;
+        w._MIRedacteur_Action();
+        EXPECT_FALSE(app.Redacteur);
+        EXPECT_TRUE(answers.prompts.isEmpty());
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_TRUE(answers.messages[0].contains(app.Msg_ReglagesIlisibles))
+            << answers.messages[0].toStdString();
+    }
+    {  // The restore asks the backup's own password: the default one is wrong.
+        testsupport::PromptAnswers answers(
+            {QStringLiteral("1"), backup, app.PassRedacteurParDefaut, password});
+        w._MIRecuperer_Action();
+        ASSERT_EQ(answers.prompts.size(), 2);
+        EXPECT_TRUE(answers.prompts[0].contains(QStringLiteral("Lexique_backup.dico")))
+            << answers.prompts[0].toStdString();
+        ASSERT_EQ(answers.messages.size(), 2) << answers.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(answers.messages[0].contains(app.Msg_WrongPass)) << answers.messages[0].toStdString();
+        EXPECT_TRUE(answers.messages[1].contains(app.Msg_OperationReussie))
+            << answers.messages[1].toStdString();
+    }
+    ASSERT_TRUE(app.DB);
+    EXPECT_FALSE(app.DB->damageMet());
+    EXPECT_FALSE(dico::settingsUnread(app));
+    EXPECT_EQ(app.Dico_PassRedacteur, password);
+    const testsupport::RowsReadOneByOne after = testsupport::readOneByOne(path, backup);
+    EXPECT_EQ(after.whole, after.all);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPropertiesWindow,
+                         ::testing::Values(testsupport::Damage::FirstLeaf,
+                                           testsupport::Damage::FirstChildLoop,
+                                           testsupport::Damage::PropertiesOverflow),
+                         [](const ::testing::TestParamInfo<testsupport::Damage> &info) {
+                             QString name = QString::fromLatin1(testsupport::damageName(info.param));
+                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+                             return name.toStdString();
+                         });
 
 }  // namespace
