@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/record_secret.h"
 #include "platform/whole_file.h"
 #include "support/forked_child.h"
 
@@ -36,8 +37,10 @@ inline QStringList newFilesBeside(const QString &path) {
 }
 
 // What a writer of `path` killed once `bytes` were in its new file left beside it: the new
-// file's path (empty when it left none, or more than one new file lies there).
+// file's path (empty when it left none, or more than one new file lies there). A record's writer
+// signs it, so that the user's secret is there before it writes: its new file's name is keyed.
 inline QString leftByAKilledWriter(const QString &path, const QByteArray &bytes) {
+    if (platform::recordSecret().isEmpty()) return {};
     {
         ForkedChild writer([&](ForkedChild &child) { return writeAndWait(child, path, bytes); });
         if (writer.heard() != 'w') return {};
