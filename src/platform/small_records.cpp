@@ -121,43 +121,4 @@ RecordRead readWorkingRecord(const QString &path, const QString &kind) {
     return out;
 }
 
-bool beginsWorkingRecord(const QByteArray &bytes, const QString &kind) {
-    const QByteArray first = kindLine(kind);
-    return bytes.startsWith(first) || first.startsWith(bytes);
-}
-
-QStringList removeWriterTemporaries(const QString &folder,
-                                    const std::function<QString(const QString &recordName)> &kindOf) {
-    // The whole-file writer's temporary names: six letters or digits after a dot.
-    constexpr int kTemporaryLength = 6;
-    QStringList removed;
-    const QDir dir(folder);
-    for (const PlainItem &item : listPlainItems(folder)) {
-        const QString &name = item.name;
-        const qsizetype dot = name.size() - kTemporaryLength - 1;
-        if (item.folder || dot < 1 || name[dot] != QLatin1Char('.')) continue;
-        const QStringView random = QStringView(name).mid(dot + 1);
-        if (!std::all_of(random.begin(), random.end(), [](QChar c) {
-                return c.isDigit() || (c.toLatin1() >= 'a' && c.toLatin1() <= 'z') ||
-                       (c.toLatin1() >= 'A' && c.toLatin1() <= 'Z');
-            }))
-            continue;
-        const QString kind = kindOf(name.left(dot));
-        if (kind.isEmpty()) continue;
-        const QString path = dir.filePath(name);
-        const PlainRead read = readRecordFile(path, kMaxWorkingRecordBytes);
-        if (read.status == PlainRead::Status::Read && beginsWorkingRecord(read.bytes, kind) &&
-            QFile::remove(path))
-            removed << name;
-    }
-    return removed;
-}
-
-QStringList removeWriterTemporaries(const QString &path, const QString &kind) {
-    const QFileInfo record(path);
-    const QString recordName = record.fileName();
-    return removeWriterTemporaries(
-        record.absolutePath(), [&](const QString &name) { return name == recordName ? kind : QString(); });
-}
-
 }  // namespace platform

@@ -18,7 +18,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -75,19 +74,5 @@ struct RecordRead {
 
 // Reads the record of `kind` at `path`; Read only when its MAC holds.
 RecordRead readWorkingRecord(const QString &path, const QString &kind);
-
-// True when `bytes` (what a whole-file writer's temporary file holds, maybe cut short) are the
-// beginning of a record of `kind`: nothing yet, a part of its first line, or more.
-bool beginsWorkingRecord(const QByteArray &bytes, const QString &kind);
-
-// Takes up the whole-file writer's temporary files of records that a program ended while it
-// wrote them left in `folder` ("<record name>.XXXXXX", where a file system cannot make unnamed
-// temporary files): a regular file is removed only when `kindOf` gives its record's name a kind
-// (it is then a working name of a record) and its bytes begin a record of that kind, so that no
-// user's file is ever taken for one. Nothing else is opened. The names removed.
-QStringList removeWriterTemporaries(const QString &folder,
-                                    const std::function<QString(const QString &recordName)> &kindOf);
-// The same for the one record `path` of `kind`.
-QStringList removeWriterTemporaries(const QString &path, const QString &kind);
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -32,7 +34,7 @@ qint64 writeFailureCode(const QFileDevice &file) {
 const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int kLetterCount = int(sizeof kLetters) - 1;
 
-// Six letters or digits, as the working names of records that removeWriterTemporaries knows.
+// Six letters or digits, as the keyed names are.
 QString randomLetters() {
     QString out;
     for (int i = 0; i < 6; ++i)
@@ -194,6 +196,30 @@ QStringList takeUpWriterFiles(const QString &path) {
     const bool fits = nameFits(info);
     return takeUpKeyed(path, QStringLiteral("whole"), kWriterAttempts,
                        [&](int attempt) { return writerName(info, fits, attempt); });
+}
+
+QStringList takeUpWriterFilesIn(const QString &folder,
+                                const std::function<bool(const QString &name)> &isTarget) {
+    // The targets, by their own names or by their writers' new files' ("<name>." and six
+    // letters or digits).
+    QSet<QString> targets;
+    for (const PlainItem &item : listPlainItems(folder)) {
+        if (item.folder) continue;
+        const QString &name = item.name;
+        const qsizetype dot = name.size() - 7;
+        const bool writers =
+            dot >= 1 && name[dot] == QLatin1Char('.') &&
+            std::all_of(name.begin() + dot + 1, name.end(), [](QChar c) {
+                const char16_t l = c.unicode();
+                return (l >= '0' && l <= '9') || (l >= 'a' && l <= 'z') || (l >= 'A' && l <= 'Z');
+            });
+        if (isTarget(name)) targets.insert(name);
+        if (writers && isTarget(name.left(dot))) targets.insert(name.left(dot));
+    }
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QString &target : std::as_const(targets)) removed << takeUpWriterFiles(dir.filePath(target));
+    return removed;
 }
 
 QString keyedWorkingName(const QString &path, const QString &tag, int attempt) {

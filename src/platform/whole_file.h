@@ -47,7 +47,13 @@ WholeWrite writeWholeFile(const QString &path, const QByteArray &bytes, Sync syn
 WholeWrite writeWholeFile(const QString &path, const PieceWriter &write, Sync sync = Sync::ToDisk);
 
 // Removes what writers of `path` that are gone left beside it (see above); the names removed.
+// This is the one way a writer's new file is taken up, whoever asks: a file a live writer holds,
+// of this program or of another instance, stays.
 QStringList takeUpWriterFiles(const QString &path);
+// The same in `folder` for each file whose name `isTarget` accepts, found there under its own
+// name or as the name of a writer's new file ("<name>.XXXXXX"); the names removed.
+QStringList takeUpWriterFilesIn(const QString &folder,
+                                const std::function<bool(const QString &name)> &isTarget);
 
 // The `attempt`th working name "<path>.<tag>-<12 hex>" whose suffix is keyed by the user's record
 // secret, for a file another program writes (a converter's PDF); a random one (workingName)

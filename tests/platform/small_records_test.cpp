@@ -74,18 +74,6 @@ TEST(SmallRecords, ARecordNameThatIsNoFileIsNeverOpened) {
     EXPECT_EQ(readWorkingRecord(file, kKind).status, RecordRead::Status::Read);
 }
 
-// The writer's temporary file of a record, cut short anywhere, begins as the record does.
-TEST(SmallRecords, ARecordCutShortBeginsAsARecord) {
-    WorkingRecord record;
-    record.kind = kKind;
-    record.add(QStringLiteral("phase"), QStringLiteral("ready"));
-    const QByteArray bytes = recordBytes(record);
-    for (qsizetype cut = 0; cut <= bytes.size(); ++cut)
-        EXPECT_TRUE(beginsWorkingRecord(bytes.left(cut), kKind)) << cut;
-    EXPECT_FALSE(beginsWorkingRecord("verbaro test", QStringLiteral("verbaro other")));
-    EXPECT_FALSE(beginsWorkingRecord("phase=ready\n", kKind));
-}
-
 // The record that this program has a file open for writing, in the bytes every run has written
 // ("path=", the file's canonical path, "identity=", its device and inode, "run=", the run that
 // wrote it and ends the record's name, then the MAC bound to the record's name), in the

@@ -1,47 +1,54 @@
 #pragma once
-// Another program killed in the middle of its change of a dictionary: a forked child opens the
-// file with the engine alone (no record of this program's), turns over the visibility of every
-// entry in one transaction with a cache too small to hold the change, so that part of it is
-// written into the file, and is killed before its commit. The journal beside the file is hot,
-// and nothing proves it this program's own.
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
+// A whole write of a file in another process (another instance of the program), stopped in the
+// middle of its write: while it waits there it holds its new file beside the file as live work;
+// one that ends there is a program killed while it wrote, its new file left beside the file.
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QFile>
-#include <QString>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "platform/record_secret.h"
+#include "platform/whole_file.h"
+#include "support/forked_child.h"
 
 namespace testsupport {
 
-// Leaves the unfinished change beside `path` (a dictionary of enough entries to fill more pages
-// than the cache holds). Fails the test when the journal is not left hot.
-inline void leaveUnfinishedChange(const QString &path, const QByteArray &key) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-                SQLITE_OK ||
-            sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK ||
-            sqlite3_exec(db,
-                         "PRAGMA cipher_compatibility = 3; PRAGMA cache_size = 2; BEGIN; "
-                         "UPDATE Verbaro SET visible = 1 - visible;",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
-            ::_exit(7);
-        ::kill(::getpid(), SIGKILL);  // as a crash: nothing rolled back, nothing closed
-        ::_exit(4);
+// The child's work: writes `bytes` into the new file of a whole write of `path`, says 'w', and
+// waits; told 'f' it finishes the write (its exit status 0 when it did), told anything else (or
+// left) it ends there.
+inline int writeAndWait(ForkedChild &child, const QString &path, const QByteArray &bytes) {
+    const platform::WholeWrite written =
+        platform::writeWholeFile(path, [&](QFileDevice &out, platform::WholeWrite &) {
+            if (out.write(bytes) != bytes.size() || !out.flush()) return false;
+            child.say('w');
+            char word = 0;
+            if (::read(child.wordsFromTest(), &word, 1) != 1 || word != 'f') ::_exit(0);
+            return true;
+        });
+    return written.ok ? 0 : 1;
+}
+
+// The files beside `path` named as its writers' new files are ("<name>." and six more).
+inline QStringList newFilesBeside(const QString &path) {
+    const QFileInfo info(path);
+    return QDir(info.absolutePath())
+        .entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+}
+
+// What a writer of `path` killed once `bytes` were in its new file left beside it: the new
+// file's path (empty when it left none, or more than one new file lies there). A record's writer
+// signs it, so that the user's secret is there before it writes: its new file's name is keyed.
+inline QString leftByAKilledWriter(const QString &path, const QByteArray &bytes) {
+    if (platform::recordSecret().isEmpty()) return {};
+    {
+        ForkedChild writer([&](ForkedChild &child) { return writeAndWait(child, path, bytes); });
+        if (writer.heard() != 'w') return {};
+        writer.tell('k');
+        writer.wait();
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
-    QFile journal(path + QStringLiteral("-journal"));
-    ASSERT_TRUE(journal.open(QIODevice::ReadOnly)) << "no journal left";
-    const QByteArray header = journal.read(1);
-    ASSERT_EQ(header.size(), 1);
-    ASSERT_NE(header[0], '\0') << "the journal is hot";
+    const QStringList left = newFilesBeside(path);
+    return left.size() == 1 ? QFileInfo(path).dir().filePath(left.first()) : QString();
 }
 
 }  // namespace testsupport

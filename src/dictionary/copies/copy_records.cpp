@@ -175,7 +175,7 @@ void CopyRecords::readDeletions(const WorkingRecord &proven) {
     for (const QString &copy : unreadable) deleting_.remove(copy);
 }
 
-void CopyRecords::removeWriterTemporaries() const { platform::removeWriterTemporaries(path_, kKind); }
+void CopyRecords::removeWriterTemporaries() const { platform::takeUpWriterFiles(path_); }
 
 void CopyRecords::remember(const platform::FileIdentity &recordFile) const {
     RecordsMemo &m = memo();

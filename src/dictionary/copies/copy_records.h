@@ -45,7 +45,7 @@ public:
     // The record file's path.
     QString path() const { return path_; }
     // Removes the whole-file writer's temporary files of this record that a program ended while
-    // it wrote the record left (platform::removeWriterTemporaries).
+    // it wrote the record left (platform::takeUpWriterFiles).
     void removeWriterTemporaries() const;
 
     // The verdict recorded for the file `name` of the folder when the file is still the one

@@ -347,12 +347,10 @@ CopyRecovery recoverUnfinishedCopies(const QString &folder, const QByteArray &ke
         return liveCopies[id] = copyLive(pairNames(targets.value(id), id));
     };
     // The whole-file writer's temporary files of records, left by a program ended while it wrote one.
-    platform::removeWriterTemporaries(folder, [&](const QString &recordName) {
+    platform::takeUpWriterFilesIn(folder, [&](const QString &recordName) {
         const std::optional<CopyItemName> n = copyItemName(recordName);
         return n && !n->piece && n->whole.tag == kRecordTag && isCopyFileItem(*n) &&
-                       !copyLive(pairNames(dir.filePath(n->whole.base), n->whole.suffix))
-                   ? kRecordKind
-                   : QString();
+               !copyLive(pairNames(dir.filePath(n->whole.base), n->whole.suffix));
     });
     QList<PairNames> marked;  // the copies with a placing file or a record
     QSet<QString> markedIds;

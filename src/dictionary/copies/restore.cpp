@@ -240,7 +240,7 @@ RecoveryOutcome recoverInterruptedRestore(const QString &dicoPath) {
     const QString path = QDir::fromNativeSeparators(dicoPath);
     if (path.trimmed().isEmpty() || platform::RunningWork::isRunning(runningKey(path))) return {};
     const QString marker = restoreMarkerPath(path);
-    platform::removeWriterTemporaries(marker, kRestoreMarkerKind);
+    platform::takeUpWriterFiles(marker);
     RecoveryOutcome out;
     // Everything of a restore that is not taken up stays, and is told.
     auto leaveAll = [&](const LeftItem &why) {

@@ -29,6 +29,7 @@
 #include "platform/record_secret.h"
 #include "support/dictionary_fixture.h"
 #include "support/failing_locks.h"
+#include "support/killed_writer.h"
 
 using namespace dico;
 
@@ -947,35 +948,32 @@ TEST(RestoreCutShort, AWorkingNameThatIsNoFileIsNeverOpened) {
     }
 }
 
-// The whole-file writer ended while it wrote the marker leaves its temporary file where the file
-// system has no unnamed ones: the next opening takes it up. A file of that form that does not
-// begin as a marker does, or is no regular file, is the user's own and stays.
+// The whole-file writer killed while it wrote the marker leaves its temporary file: the next
+// opening takes it up. A file of that form under another name than the writer's own, whatever
+// its bytes, or one that is no regular file, is the user's own and stays.
 TEST(RestoreCutShort, TheMarkerWritersTemporaryFilesAreTakenUp) {
     RestoreFixture f;
     f.app.DB.reset();
     const QString marker = restoreMarkerPath(f.path);
     const QByteArray begun = (kRestoreMarkerKind + QStringLiteral("\nphase=cop")).toUtf8();
+    const QString left = testsupport::leftByAKilledWriter(marker, begun);
+    ASSERT_FALSE(left.isEmpty());
     const struct {
         const char *suffix;
         QByteArray bytes;
-        bool removed;
     } items[] = {
-        {".Ab3dE9", begun, true},
-        {".xYz012", {}, true},
-        {".QWERTY", kRestoreMarkerKind.left(7).toUtf8(), true},
-        {".Notes1", "mes notes", false},
-        {".Ab3dE", begun, false},
-        {".Ab3dE90", begun, false},
-        {".Ab-dE9", begun, false},
-        {"x.Ab3dE9", begun, false},
+        {".Ab3dE9", begun},       {".xYz012", {}},     {".QWERTY", kRestoreMarkerKind.left(7).toUtf8()},
+        {".Notes1", "mes notes"}, {".Ab3dE", begun},   {".Ab3dE90", begun},
+        {".Ab-dE9", begun},       {"x.Ab3dE9", begun},
     };
     for (const auto &item : items) testsupport::writeFile(marker + QLatin1String(item.suffix), item.bytes);
     const QString held = marker + QStringLiteral(".FiFo12");
     ASSERT_EQ(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
 
     EXPECT_EQ(recoverAside(f.path).result, RecoveryOutcome::Result::NothingToDo);
+    EXPECT_FALSE(QFileInfo::exists(left));
     for (const auto &item : items)
-        EXPECT_EQ(QFileInfo::exists(marker + QLatin1String(item.suffix)), !item.removed) << item.suffix;
+        EXPECT_EQ(testsupport::fileBytes(marker + QLatin1String(item.suffix)), item.bytes) << item.suffix;
     EXPECT_TRUE(QFileInfo(held).exists());
     EXPECT_EQ(entryCount(f.app, f.path), 2);
 }

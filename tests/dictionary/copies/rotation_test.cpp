@@ -29,6 +29,7 @@
 #include "support/config_folder_at.h"
 #include "support/dated_file.h"
 #include "support/dictionary_fixture.h"
+#include "support/killed_writer.h"
 #include "support/undeletable_file.h"
 
 using namespace dico;
@@ -687,20 +688,24 @@ TEST_F(RotationTest, AnotherHomesRecordIsReadAsNoneAndItsCopiesReadAgain) {
     for (const QString &name : whole) EXPECT_TRUE(QFileInfo::exists(inBackups(name)));
 }
 
-// The whole-file writer's temporary file of the record, left by a closing ended at the record's
-// rename, is removed by the next rotation; a user's file of that form that holds no record stays.
+// The whole-file writer's temporary file of the record, left by a closing killed while it wrote
+// the record, is removed by the next rotation; a user's files of that form stay, the one that
+// holds the record's bytes too (only the writer's own names are its).
 TEST_F(RotationTest, ARecordsWriterTemporaryIsTakenUpByTheNextRotation) {
     plant(copyName(at(1)), 1, false);
     rotate(mine, 1);
     const QString record = inBackups(copyRecordsName(mine));
     const QByteArray bytes = testsupport::fileBytes(record);
     ASSERT_FALSE(bytes.isEmpty());
-    const QString left = record + QStringLiteral(".aB3xYz"), users = record + QStringLiteral(".Q1w2E3");
-    writeFile(left, bytes.left(bytes.size() / 2));
+    const QString left = testsupport::leftByAKilledWriter(record, bytes.left(bytes.size() / 2));
+    ASSERT_FALSE(left.isEmpty());
+    const QString users = record + QStringLiteral(".Q1w2E3"), alike = record + QStringLiteral(".aB3xYz");
     writeFile(users, "a user's own file");
+    writeFile(alike, bytes.left(bytes.size() / 2));
     rotate(mine, 1);
     EXPECT_FALSE(exists(left));
     EXPECT_EQ(testsupport::fileBytes(users), QByteArray("a user's own file"));
+    EXPECT_EQ(testsupport::fileBytes(alike), bytes.left(bytes.size() / 2));
 }
 
 // A closing ended (killed) while its rotation deletes an old copy's pictures folder, the copy's

@@ -13,7 +13,7 @@
 #include "dictionary/messages.h"
 #include "i18n/language_switch.h"
 #include "support/dictionary_fixture.h"
-#include "support/killed_writer.h"
+#include "support/unfinished_change.h"
 
 using namespace dico;
 

@@ -10,6 +10,7 @@
 
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/copies/pair_copy.h"
+#include "support/killed_writer.h"
 #include "support/test_support.h"
 
 using namespace dico;
@@ -64,24 +65,26 @@ TEST(WorkingNames, OneParserTellsEveryWorkingName) {
     EXPECT_EQ(back->tag, QStringLiteral("record"));
 }
 
-// The copies' recovery takes up the whole-file writer's temporary files of its records, and
-// only those whose bytes begin as that very copy's record does; a working name that holds a
-// FIFO is named as left, never opened.
+// The copies' recovery takes up the whole-file writer's temporary files of its records, those
+// that a writer killed while it wrote left under its own names, and no file of the user's of that
+// form, whatever its bytes; a working name that holds a FIFO is named as left, never opened.
 TEST(WorkingNames, TheCopiesRecoveryTakesUpItsRecordsTemporariesAndOpensNoFifo) {
     testsupport::TempFolder dir;
     const QString record = QDir(dir.path()).filePath(QStringLiteral("X.dico.record-0123456789ab"));
     const struct {
         const char *suffix;
         QByteArray bytes;
-        bool removed;
     } items[] = {
-        {".AbCdEf", "verbaro copy record\ncopy=0123456789ab\nsta", true},
-        {".ghIJ12", "", true},
-        {".kLmN34", "verbaro co", true},
-        {".xyzXYZ", "copy=0123456789ab\n", false},
-        {".Notes1", "mes notes", false},
-        {".AbCdE", "verbaro copy record\n", false},
+        {".AbCdEf", "verbaro copy record\ncopy=0123456789ab\nsta"},
+        {".ghIJ12", ""},
+        {".kLmN34", "verbaro co"},
+        {".xyzXYZ", "copy=0123456789ab\n"},
+        {".Notes1", "mes notes"},
+        {".AbCdE", "verbaro copy record\n"},
     };
+    const QString left =
+        testsupport::leftByAKilledWriter(record, "verbaro copy record\ncopy=0123456789ab\nsta");
+    ASSERT_FALSE(left.isEmpty());
     for (const auto &item : items) testsupport::writeFile(record + QLatin1String(item.suffix), item.bytes);
     const QString fifo = QDir(dir.path()).filePath(QStringLiteral("X.dico.placing-fedcba987654"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -94,8 +97,9 @@ TEST(WorkingNames, TheCopiesRecoveryTakesUpItsRecordsTemporariesAndOpensNoFifo) 
             ::close(fd);
     }
     const CopyRecovery out = recovering.get();
+    EXPECT_FALSE(QFileInfo::exists(left));
     for (const auto &item : items)
-        EXPECT_EQ(QFileInfo::exists(record + QLatin1String(item.suffix)), !item.removed) << item.suffix;
+        EXPECT_EQ(testsupport::fileBytes(record + QLatin1String(item.suffix)), item.bytes) << item.suffix;
     EXPECT_TRUE(QFileInfo(fifo).exists());
     EXPECT_TRUE(out.left.contains(QStringLiteral("X.dico.placing-fedcba987654")));
 }
