@@ -228,9 +228,11 @@ void frmmain::AfficheDef() {
     if (!ImgWell()->pixmap().isNull() && !pictureTempPath_.isEmpty())
         input.picture = pages::Picture{QDir::toNativeSeparators(pictureTempPath_), pictureSizeAttr_,
                                        ImgModifiee ? EncodeJPG(ImgInDef) : QString()};
-    // The notes as their field holds them, read from the entry, not from the field (which fills
-    // it): only an ordinary entry's notes are read there.
-    if (values.ordinary) input.memoNotes = fieldForm(entry.notes, PathDuDico);
+    // The notes as their field holds them, for a quiz: made from the entry, not read from the
+    // field (which would fill it), and only where the stored notes hold a quiz (their form in the
+    // field changes picture addresses and line ends only). Only an ordinary entry's are read.
+    if (values.ordinary && pages::hasQuizBlock(entry.notes))
+        input.memoNotes = fieldForm(entry.notes, PathDuDico);
     // The links are made with the page: a long definition's on the page's worker.
     if (App()->Dico_Hyperlien && ordinaryId && !shownEntryTooLarge_) input.entryLinks = entryLinkPass(id);
     input.windowWidth = width();
