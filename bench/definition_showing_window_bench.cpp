@@ -15,24 +15,12 @@ QString longDefinition() {
     return def + QStringLiteral("<p>zzend</p>");
 }
 
-// An entry as a reader's dictionary holds them: a definition of two senses with a bold and an
-// italic word and a short list, references and notes.
-dico::EntryValues ordinaryEntry(int n) {
-    const QString word = QStringLiteral("article%1").arg(n, 3, 10, QLatin1Char('0'));
-    QString def;
-    for (int sense = 1; sense <= 2; ++sense)
-        def += QStringLiteral(
-                   "<p><b>%1.</b> Mot employé dans une phrase d'exemple, avec <i>une précision</i> et une "
-                   "suite de mots ordinaires qui disent ce que le mot veut dire dans cet usage.</p>"
-                   "<ul><li>premier emploi</li><li>second emploi, plus rare</li></ul>")
-                   .arg(sense);
-    return {word, def, QStringLiteral("voir <b>article</b>"), QStringLiteral("<p>Une note.</p>")};
-}
-
 struct Window : bench::ShowingWindow {
     Window() {
         std::vector<dico::EntryValues> entries{{QStringLiteral("zzlong"), longDefinition(), {}, {}}};
-        for (int n = 0; n < kOrdinaryEntries; ++n) entries.push_back(ordinaryEntry(n));
+        for (int n = 0; n < kOrdinaryEntries; ++n)
+            entries.push_back(
+                bench::ordinaryEntry(QStringLiteral("article%1").arg(n, 3, 10, QLatin1Char('0'))));
         open(testsupport::makeDictionary(folder.path(), QStringLiteral("showing.dico"), entries));
         app.Dico_Hyperlien = false;  // the page as it first shows, not its redrawing with links
     }

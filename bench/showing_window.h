@@ -28,6 +28,19 @@
 
 namespace bench {
 
+// An entry as a reader's dictionary holds them: a definition of two senses with a bold and an
+// italic word and a short list, references and notes.
+inline dico::EntryValues ordinaryEntry(const QString &word) {
+    QString def;
+    for (int sense = 1; sense <= 2; ++sense)
+        def += QStringLiteral(
+                   "<p><b>%1.</b> Mot employé dans une phrase d'exemple, avec <i>une précision</i> et une "
+                   "suite de mots ordinaires qui disent ce que le mot veut dire dans cet usage.</p>"
+                   "<ul><li>premier emploi</li><li>second emploi, plus rare</li></ul>")
+                   .arg(sense);
+    return {word, def, QStringLiteral("voir <b>article</b>"), QStringLiteral("<p>Une note.</p>")};
+}
+
 struct ShowingWindow {
     virtual ~ShowingWindow() = default;
     // Opens the dictionary file (made in `folder`) in the window.

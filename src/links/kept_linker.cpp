@@ -56,8 +56,10 @@ struct KeptLinker::State {
     bool update(platform::Database &db, const Source &now) {
         if (!linker || !reading || now.connection != source.connection || !(now.rules == source.rules))
             return false;
-        // A linker still in use elsewhere is not changed under its user.
+        // A linker still in use elsewhere (a page's link pass on its worker) is not changed under
+        // its user; one let go there is changed only after what the pass read of it.
         if (linker.use_count() > 1) return false;
+        std::atomic_thread_fence(std::memory_order_acquire);
         const dico::HeadwordIndex *index = dico::HeadwordIndex::of(db);
         if (!index || index->reading() != reading || index->rewritten().size() < rewrittenTaken) return false;
         // Forms taken out keep their room: past as many as are in use, the linker is made anew.

@@ -152,7 +152,7 @@ void frmmain::applyTabOrder() {
 
 QWidget *frmmain::controlNamed(const QString &name) const {
     QWidget *control = controls_.value(name);
-    if (control && control == static_cast<QWidget *>(unfilledField_)) fillLeftField();
+    if (control && !unfilledFields_.empty()) fillLeftField(control);
     return control;
 }
 

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "controls/dialix_ctl.h"
 #include "controls/pane_content_wait.h"
@@ -808,13 +809,18 @@ private:
     // (pages/field_limits.h): the text fields do not hold it, and the editor refuses the entry.
     bool shownEntryTooLarge_ = false;
     pages::Oversize shownOversize_ = pages::Oversize::None;
-    // A long definition the showing puts in its hidden editing field only when the field is
-    // asked for (its layout would take longer than the page): the field, and the text it is to
-    // hold.
-    void fillDefinitionWhenAsked(const QString &text);
-    void fillLeftField() const;
-    mutable QPlainTextEdit *unfilledField_ = nullptr;
-    mutable QString unfilledText_;
+    // The long fields of the entry shown (definition, references, notes), which the showing puts
+    // in their hidden editing fields only when a field is shown or asked for (their layout would
+    // take longer than the page): each field with the stored text it is to hold in its editing
+    // form, made from the dictionary folder's address the showing read.
+    void fillDefinitionWhenAsked(const QString &stored);
+    void fillWhenAsked(const QString &name, const QString &stored);
+    void fillLeftField(const QWidget *control) const;
+    struct UnfilledField {
+        QPlainTextEdit *field = nullptr;
+        QString stored, folderAddress;
+    };
+    mutable std::vector<UnfilledField> unfilledFields_;
     // The shown entry's page, built (a long one away from the window's thread, the window
     // answering meanwhile), then loaded and kept for the copies, unless another page was asked
     // for first; the history and the rest of the showing do not wait for it.
@@ -857,8 +863,12 @@ private:
     void linkShownPageWhenReady(const pages::PageInput &unlinked, const pages::PageOptions &options,
                                 bool browserCopy, qint64 divisor, std::uint64_t asked);
     void entryLinksReady();
+    // The link pass of HyperLiens for the entry `entryId`, to be run later on any thread: it holds
+    // the linker it uses, which is not changed while it is held. None when there is no
+    // dictionary, its linker is still being made (linksPending_) or it could not be read (told).
+    std::function<QString(const QString &)> entryLinkPass(qint64 entryId);
     links::KeptLinker keptLinker_;  // the open dictionary's entry linker, kept between pages
-    bool linksPending_ = false;     // the last HyperLiens found no linker ready
+    bool linksPending_ = false;     // the last link pass asked for found no linker ready
     std::function<void()> relinkShownPage_;
     links::RememberedHosts agreedHosts_;  // outside hosts the user said Yes to, this opening
     bool askingToOpen_ = false;           // the question about an outside address is shown or waits

@@ -38,6 +38,8 @@ PageOptions PageOptions::fromApp(const Verbaro &a) {
     o.htmlImageNonChargee = a.HTML_ImageNonChargee;
     o.htmlImageInfo = a.HTML_ImageInfo;
     o.strMotAbout = a.Str_MotAbout;
+    o.msgLinksLeftOut = a.Msg_PageSansLiens;
+    o.msgFormattingLeftOut = a.Msg_PageSansMiseEnForme;
     return o;
 }
 
@@ -327,7 +329,19 @@ void endWithFooter(Page &page, const QString &footer) {
     if (!page.browserCopy.isEmpty()) page.browserCopy += footer;
 }
 
-Page assembledPage(const PageInput &in, const PageOptions &o) {
+// The line at the top of a page that says what it leaves out, and why.
+QString leftOutLine(LeftOut leftOut, const PageOptions &o) {
+    const QString &text = leftOut == LeftOut::Links        ? o.msgLinksLeftOut
+                          : leftOut == LeftOut::Formatting ? o.msgFormattingLeftOut
+                                                           : QString();
+    if (text.isEmpty()) return {};
+    return QStringLiteral(
+               "<div id='idleftout' style='padding: 3px 5px; font-family: Arial,Helvetica,sans-serif; "
+               "font-size: 13px; color: #000000; background-color: #FFF4C2;'>") +
+           escapeHtml(text) + QStringLiteral("</div>");
+}
+
+Page assembledPage(const PageInput &in, const PageOptions &o, LeftOut leftOut = LeftOut::Nothing) {
     const EntryRow &row = in.row;
     const PageValues &v = in.values;
     const bool properties = row.id == 1;
@@ -357,7 +371,8 @@ Page assembledPage(const PageInput &in, const PageOptions &o) {
                 QStringLiteral("</style><title>") + escapeHtml(o.titre) + QStringLiteral("</title></head>");
 
     // Body.
-    QString body = QStringLiteral("<body><table width='100%' height='100%'><tr><td id='idmot'");
+    QString body = QStringLiteral("<body>") + leftOutLine(leftOut, o) +
+                   QStringLiteral("<table width='100%' height='100%'><tr><td id='idmot'");
     const bool tagCell = !v.tagText.isEmpty() && o.afficheTag;
     if (tagCell)
         body += QStringLiteral(" width='") + QString::number(in.windowWidth - (in.listWidth + v.tagWidth)) +
@@ -418,6 +433,7 @@ Page assembledPage(const PageInput &in, const PageOptions &o) {
         page.browserCopy = w + QStringLiteral("</table>");
     }
     endWithFooter(page, o.footer);
+    page.leftOut = leftOut;
     return page;
 }
 
@@ -438,17 +454,36 @@ QString boundedFooter(const QString &footer) {
     return footer.isEmpty() ? footer : boundedDefinition(footer).html;
 }
 
-// The page whose fields, as given, do not keep it within the bound (`o` holds the bounded
-// footer): its fields written out from their own trees, bounded (markup written so reads the
-// same in the page's cell as alone); should the page still not keep within the bound, or its
-// parses not within their work, the fields show as their text.
-Page pageOfBoundedFields(const PageInput &given, const PageOptions &o) {
+// The page of the input without its entry links: the definition as stored.
+PageInput unlinked(const PageInput &given) {
     PageInput in = given;
+    in.linkedDefinition.clear();
+    in.entryLinks = nullptr;
+    return in;
+}
+
+// Whether the page of the input holds entry links.
+bool linked(const PageInput &in, const PageOptions &o) {
+    return o.hyperlien && in.row.id != 1 && !in.linkedDefinition.isEmpty();
+}
+
+// The page whose fields, as given, do not keep it within the bound (`o` holds the bounded
+// footer). What the program adds goes first: the page without its entry links, when it had
+// them. Past the bound still, its fields written out from their own trees, bounded (markup
+// written so reads the same in the page's cell as alone); should the page still not keep within
+// the bound, or its parses not within their work, the fields show as their text. A line at the
+// top of the page says what was left out.
+Page pageBeyondBound(const PageInput &given, const PageOptions &o) {
+    PageInput in = unlinked(given);
+    if (linked(given, o)) {
+        Page page = assembledPage(in, o, LeftOut::Links);
+        if (pageWithinBound(page.html())) return held(std::move(page), in);
+    }
     for (QString *field : fieldsOf(in)) *field = boundedDefinition(*field, {}, {}, true).html;
-    Page page = assembledPage(in, o);
+    Page page = assembledPage(in, o, LeftOut::Formatting);
     if (pageWithinBound(page.html())) return held(std::move(page), in);
     for (QString *field : fieldsOf(in)) *field = textOfPage(*field);
-    return held(assembledPage(in, o), in);
+    return held(assembledPage(in, o, LeftOut::Formatting), in);
 }
 
 Page boundedPage(const PageInput &given, const PageOptions &options) {
@@ -459,18 +494,29 @@ Page boundedPage(const PageInput &given, const PageOptions &options) {
     o.footer = boundedFooter(o.footer);
     Page page = assembledPage(given, o);
     if (pageWithinBound(page.html())) return held(std::move(page), given);
-    return pageOfBoundedFields(given, o);
+    return pageBeyondBound(given, o);
 }
 
 }  // namespace
 
+PageInput withEntryLinks(PageInput input) {
+    if (!input.entryLinks) return input;
+    input.linkedDefinition = input.entryLinks(input.row.def);
+    input.entryLinks = nullptr;
+    return input;
+}
+
 bool parsedInChild(const PageInput &input, const PageOptions &options) {
+    const qsizetype linkedDefinition = input.entryLinks
+                                           ? std::max(input.linkedDefinition.size(), input.row.def.size())
+                                           : input.linkedDefinition.size();
     const qsizetype markup = input.row.def.size() + input.row.ref.size() + input.row.notes.size() +
-                             input.linkedDefinition.size() + options.footer.size();
+                             linkedDefinition + options.footer.size();
     return markup > kParsedInProcess;
 }
 
-Page buildPage(const PageInput &given, const PageOptions &options) {
+Page buildPage(const PageInput &asked, const PageOptions &options) {
+    const PageInput given = withEntryLinks(asked);
     if (!parsedInChild(given, options)) return boundedPage(given, options);
     // All the parses of a longer page are made in one child of the program's (each within its
     // own budget of work there): the page parsed, and past the bound its fields and the page
@@ -489,8 +535,9 @@ Page buildPage(const PageInput &given, const PageOptions &options) {
             if (pageWithinBound(assembled.html())) {
                 out << true << o.footer;
             } else {
-                const Page p = pageOfBoundedFields(given, o);
-                out << false << p.head << p.body << p.browserCopy << p.definition << p.references << p.notes;
+                const Page p = pageBeyondBound(given, o);
+                out << false << p.head << p.body << p.browserCopy << p.definition << p.references << p.notes
+                    << qint32(p.leftOut);
             }
             return bytes;
         },
@@ -508,17 +555,19 @@ Page buildPage(const PageInput &given, const PageOptions &options) {
             }
         } else {
             Page page;
+            qint32 leftOut = 0;
             in >> page.head >> page.body >> page.browserCopy >> page.definition >> page.references >>
-                page.notes;
+                page.notes >> leftOut;
+            page.leftOut = LeftOut(leftOut);
             if (in.status() == QDataStream::Ok) return page;
         }
     }
     // A child that ended without answering: the fields as their text.
-    PageInput in = given;
+    PageInput in = unlinked(given);
     for (QString *field : fieldsOf(in)) *field = textOfPage(*field);
     PageOptions o = options;
     o.footer = textOfPage(o.footer);
-    return held(assembledPage(in, o), in);
+    return held(assembledPage(in, o, LeftOut::Formatting), in);
 }
 
 // ---- History --------------------------------------------------------------------------------

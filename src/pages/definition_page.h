@@ -4,6 +4,7 @@
 // Pure functions of their inputs; the window only loads what they return.
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 class Verbaro;
@@ -29,6 +30,9 @@ struct PageOptions {
     QString idlinkFontColor, idlinkBGColor;
     QString strAuteur, strFichierAssocie, strFichiersAssocies, htmlImageNonChargee, htmlImageInfo,
         strMotAbout;
+    // The line at the top of a page too long to show whole: its entry links left out, or its
+    // formatting (none when empty).
+    QString msgLinksLeftOut, msgFormattingLeftOut;
 
     static PageOptions fromApp(const Verbaro &app);
 };
@@ -68,12 +72,21 @@ struct PageInput {
     std::optional<Picture> picture;
     QString memoNotes;         // the notes as the notes field holds them (quiz markers are read there)
     QString linkedDefinition;  // the definition with its entry links, used when the dictionary asks for them
+    // The pass that makes linkedDefinition from the definition, when the dictionary asks for
+    // links and they are still to be made: it runs where the page is built (a long page's on its
+    // worker thread), so it touches no connection and no widget, and what it reads is its own
+    // copy or held unchanged while the pass holds it.
+    std::function<QString(const QString &)> entryLinks;
     int windowWidth = 0;
     int listWidth = 0;
     QString imagesFolderName;   // pictures folder name of the dictionary
     QString locatedDicoFolder;  // the dictionary's folder when it exists, else empty
     QString dicoPrefix;         // "file://" + dictionary folder, for the browser copy's links
 };
+
+// What a page too long to show whole leaves out: first the entry links (the program's own
+// addition), then the formatting of its fields (in part, or all of it: their text).
+enum class LeftOut { Nothing, Links, Formatting };
 
 struct Page {
     QString head;         // from the document type to "</head>"
@@ -84,12 +97,20 @@ struct Page {
     // copies made of them need no bounding of their own (the definition without its entry
     // links, which only add links around words).
     QString definition, references, notes;
+    LeftOut leftOut = LeftOut::Nothing;  // told by a line at the top of the page
     QString html() const { return head + body; }
 };
 
+// The input with its entry links made, when its link pass is still to run.
+PageInput withEntryLinks(PageInput input);
+
+// The page; its entry links made first when they are still to be made. A page past the bound of
+// its parse (pages::pageWithinBound) is shown without its entry links; past it still, with its
+// fields bounded, or as their text.
 Page buildPage(const PageInput &input, const PageOptions &options);
 // Whether buildPage parses the page in a child process: the markup it holds is past what is
-// parsed in the program's own process.
+// parsed in the program's own process (a definition whose links are still to be made counts as
+// at least its own length).
 bool parsedInChild(const PageInput &input, const PageOptions &options);
 
 // Quiz markers and values in the notes.

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include "pages/parse_child.h"
+
 namespace pages {
 
 PagePreparation::~PagePreparation() {
@@ -15,6 +17,9 @@ PagePreparation::~PagePreparation() {
 }
 
 std::uint64_t PagePreparation::request(const PageInput &input, const PageOptions &options, Shown shown) {
+    // A short definition's links are made here; a longer one's with its page, on the worker.
+    if (input.entryLinks && input.row.def.size() <= kParsedInProcess)
+        return request(withEntryLinks(input), options, std::move(shown));
     const std::uint64_t number = ++asked_;
     if (!parsedInChild(input, options)) {
         {

@@ -30,7 +30,8 @@ public:
 
     // Asks for the page of `input`: `shown` gets it on this thread, before the call returns for
     // a page parsed here, from the event loop once built for a longer one, unless another
-    // request or drop() comes first. Returns the request's number.
+    // request or drop() comes first. The links of a long definition are made on the worker, with
+    // its page. Returns the request's number.
     std::uint64_t request(const PageInput &input, const PageOptions &options, Shown shown);
     // The number of the newest request (or drop).
     std::uint64_t newest() const { return asked_; }

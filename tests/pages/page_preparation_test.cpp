@@ -110,6 +110,32 @@ TEST(PagePreparation, AShortPageIsHandedBackAtOnceALongOneOnceBuiltAway) {
     EXPECT_EQ(page.definition, here.definition);
 }
 
+// The links of a short definition are made where its page is asked for; a long one's with its
+// page, on the worker, so the asking thread never runs a long link pass. Either page holds them.
+TEST(PagePreparation, ALongDefinitionsLinksAreMadeWithItsPageAway) {
+    for (const bool longPage : {false, true}) {
+        SCOPED_TRACE(longPage ? "long" : "short");
+        PagePreparation preparation;
+        PageInput in = entry("un", longPage);
+        in.row.def += QStringLiteral("<p>voir le lexique</p>");
+        std::thread::id linkedOn;
+        in.entryLinks = [&linkedOn](const QString &html) {
+            linkedOn = std::this_thread::get_id();
+            return QString(html).replace(QStringLiteral("lexique"),
+                                         QStringLiteral("<a id='idlink' href='#7'>lexique</a>"));
+        };
+        PageOptions options;
+        options.hyperlien = true;
+        Page page;
+        preparation.request(in, options, [&](const Page &p) { page = p; });
+        ASSERT_TRUE(eventsUntil([&] { return !preparation.busy() && !preparation.waiting(); }));
+        EXPECT_EQ(linkedOn == std::this_thread::get_id(), !longPage);
+        EXPECT_NE(linkedOn, std::thread::id());
+        EXPECT_TRUE(page.body.contains(QStringLiteral("<a id='idlink' href='#7'>lexique</a>")));
+        EXPECT_FALSE(page.definition.contains(QStringLiteral("idlink")));
+    }
+}
+
 // Whatever was asked for before, and however far its page got, only the page asked for last is
 // handed back; after drop(), none.
 TEST(PagePreparation, OnlyThePageAskedForLastIsHandedBack) {

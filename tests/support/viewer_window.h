@@ -72,8 +72,13 @@ inline bool clickEntry(frmmain &w, const Verbaro &app, const QString &headword) 
     if (!selectEntryRow(w, id)) return false;
     w.AfficheDef();
     if (app.CurrentID != id || !loaded.wait(20000)) return false;
-    // A page still loading from before may have answered first: wait for this entry's own.
-    return waitUntil([&] { return headwordInViewer(w) == headword; });
+    // A page still loading from before may have answered first: wait for this entry's own, its
+    // document read to its end (a long page shows its heading before its end is parsed).
+    return waitUntil([&] {
+        return headwordInViewer(w) == headword &&
+               scriptAnswer(w.HTMLDef(), QStringLiteral("document.readyState"), 10000).value_or(QVariant()) ==
+                   QStringLiteral("complete");
+    });
 }
 
 class ViewerWindowTest : public ::testing::Test {

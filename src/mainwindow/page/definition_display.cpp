@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <utility>
 
 #include "app/page_support.h"
@@ -77,39 +78,47 @@ std::optional<ShownRow> readShownRow(platform::Database &db, qint64 id) {
     return r;
 }
 
-// Texts up to this many characters go into a hidden editing field at once: their layout takes
-// a moment.
+// Stored texts up to this many characters go into a hidden editing field at once: their layout
+// takes a moment.
 constexpr qsizetype kFilledAtOnce = 64 * 1024;
 
-// A stored field as the text-mode editing fields hold it.
-QString fieldForm(frmmain *w, const QString &stored) {
+// A stored field as the text-mode editing fields hold it (`folderAddress`: the dictionary
+// folder's address its relative picture addresses take).
+QString fieldForm(const QString &stored, const QString &folderAddress) {
     if (stored.isEmpty()) return {};
-    return w->LiensImgEnAbsolu(stored).replace(QLatin1String("<br />"), QLatin1String("\n"));
+    return pages::LiensImgEnAbsolu(stored, folderAddress)
+        .replace(QLatin1String("<br />"), QLatin1String("\n"));
 }
 
 }  // namespace
 
-void frmmain::fillDefinitionWhenAsked(const QString &text) {
+void frmmain::fillDefinitionWhenAsked(const QString &stored) {
+    fillWhenAsked(QStringLiteral("MemoDef"), stored);
+}
+
+void frmmain::fillWhenAsked(const QString &name, const QString &stored) {
     // A long text the entry shown before left for the field, never asked for, is not laid out
     // now that this one takes its place: it is forgotten before the field is looked up (which
     // would fill it).
-    unfilledField_ = nullptr;
-    unfilledText_.clear();
-    QPlainTextEdit *field = MemoDef();
-    if (text.size() <= kFilledAtOnce || field->isVisible()) {
-        field->setPlainText(text);
+    const QWidget *named = controls_.value(name);
+    std::erase_if(unfilledFields_, [named](const UnfilledField &left) { return left.field == named; });
+    QPlainTextEdit *field = control<QPlainTextEdit>(name);
+    if (!field) return;
+    if (stored.size() <= kFilledAtOnce || field->isVisible()) {
+        field->setPlainText(fieldForm(stored, PathDuDico));
         return;
     }
     field->clear();
-    unfilledField_ = field;
-    unfilledText_ = text;
+    unfilledFields_.push_back({field, stored, PathDuDico});
 }
 
-void frmmain::fillLeftField() const {
-    QPlainTextEdit *field = unfilledField_;
-    if (!field) return;
-    unfilledField_ = nullptr;
-    field->setPlainText(std::exchange(unfilledText_, QString()));
+void frmmain::fillLeftField(const QWidget *control) const {
+    const auto left = std::find_if(unfilledFields_.begin(), unfilledFields_.end(),
+                                   [control](const UnfilledField &u) { return u.field == control; });
+    if (left == unfilledFields_.end()) return;
+    const UnfilledField filled = std::move(*left);
+    unfilledFields_.erase(left);
+    filled.field->setPlainText(fieldForm(filled.stored, filled.folderAddress));
 }
 
 void frmmain::AfficheDef() {
@@ -200,9 +209,9 @@ void frmmain::AfficheDef() {
     pages::PageValues values = pages::pageValues(entry, options);
     if (values.ordinary) {
         ChampMot()->setText(entry.mot);
-        fillDefinitionWhenAsked(shownEntryTooLarge_ ? QString() : fieldForm(this, entry.def));
-        MemoRef()->setPlainText(fieldForm(this, entry.ref));
-        MemoNotes()->setPlainText(fieldForm(this, entry.notes));
+        fillDefinitionWhenAsked(shownEntryTooLarge_ ? QString() : entry.def);
+        fillWhenAsked(QStringLiteral("MemoRef"), entry.ref);
+        fillWhenAsked(QStringLiteral("MemoNotes"), entry.notes);
     }
     LeTag()->setText(values.tagCaption);
     // A NULL flag counts as hidden: the box is not ticked, so no save publishes the entry unasked.
@@ -219,9 +228,13 @@ void frmmain::AfficheDef() {
     if (!ImgWell()->pixmap().isNull() && !pictureTempPath_.isEmpty())
         input.picture = pages::Picture{QDir::toNativeSeparators(pictureTempPath_), pictureSizeAttr_,
                                        ImgModifiee ? EncodeJPG(ImgInDef) : QString()};
-    input.memoNotes = MemoNotes()->toPlainText();
-    if (App()->Dico_Hyperlien && ordinaryId && !shownEntryTooLarge_)
-        input.linkedDefinition = HyperLiens(entry.def, id);
+    // The notes as their field holds them, for a quiz: made from the entry, not read from the
+    // field (which would fill it), and only where the stored notes hold a quiz (their form in the
+    // field changes picture addresses and line ends only). Only an ordinary entry's are read.
+    if (values.ordinary && pages::hasQuizBlock(entry.notes))
+        input.memoNotes = fieldForm(entry.notes, PathDuDico);
+    // The links are made with the page: a long definition's on the page's worker.
+    if (App()->Dico_Hyperlien && ordinaryId && !shownEntryTooLarge_) input.entryLinks = entryLinkPass(id);
     input.windowWidth = width();
     input.listWidth = list->width();
     input.imagesFolderName = App()->DicoDossierImages;

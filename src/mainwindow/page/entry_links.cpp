@@ -46,20 +46,29 @@ links::LinkRules linkRulesOf(const Verbaro &app) {
 }  // namespace
 
 QString frmmain::HyperLiens(const QString &definition, qint64 entryId) {
+    const std::function<QString(const QString &)> pass = entryLinkPass(entryId);
+    return pass ? pass(definition) : definition;
+}
+
+std::function<QString(const QString &)> frmmain::entryLinkPass(qint64 entryId) {
     Verbaro *app = App();
     linksPending_ = false;
-    if (!app->DB) return definition;
+    if (!app->DB) return nullptr;
     std::shared_ptr<const links::EntryLinker> linker;
     try {
         // A linker still being made leaves the page without links for now.
         linker = keptLinker_.readyLinker(*app->DB, linkRulesOf(*app));
         linksPending_ = !linker;
-        if (!linker) return definition;
+        if (!linker) return nullptr;
     } catch (const platform::DatabaseError &e) {
         dico::showDatabaseErrorBox(*app, e, 0, links::headwordRowsStatement());
-        return definition;
+        return nullptr;
     }
-    return linker->apply(definition, entryId);
+    // The pass holds the linker: the kept one is made anew rather than changed while another
+    // holds it, and it reads nothing else.
+    return [linker = std::move(linker), entryId](const QString &definition) {
+        return linker->apply(definition, entryId);
+    };
 }
 
 void frmmain::linkShownPageWhenReady(const pages::PageInput &unlinked, const pages::PageOptions &options,
@@ -67,7 +76,7 @@ void frmmain::linkShownPageWhenReady(const pages::PageInput &unlinked, const pag
     relinkShownPage_ = [this, input = unlinked, options, browserCopy, divisor, asked]() mutable {
         // Another page was asked for meanwhile.
         if (pagePreparation_.newest() != asked || !App()->DB || App()->CurrentID != input.row.id) return;
-        input.linkedDefinition = HyperLiens(input.row.def, input.row.id);
+        input.entryLinks = entryLinkPass(input.row.id);
         if (linksPending_) {
             // Made for other rules or other rows meanwhile: the next one is waited for.
             linkShownPageWhenReady(input, options, browserCopy, divisor, asked);

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <map>
+#include <string>
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
@@ -201,6 +203,90 @@ TEST_F(LargeEntry, ALongDefinitionNeverAskedForIsNotLaidOutWhenTheNextEntryShows
     ASSERT_TRUE(showEntry("petit"));
     EXPECT_LT(longest, 1000);
     EXPECT_EQ(w.MemoDef()->toPlainText(), QStringLiteral("<p>court</p>"));
+}
+
+// A long field's text within the limit, with its own first and last words.
+QString longField(const QString &mark) {
+    QString text = QStringLiteral("<p>") + mark + QStringLiteral("top</p>");
+    while (text.size() < 300'000) text += QStringLiteral("<p class=\"x\">a b</p>");
+    return text + QStringLiteral("<p>") + mark + QStringLiteral("end</p>");
+}
+
+// The three long fields of an entry by their control's name, with the stored text of each.
+struct LongField {
+    const char *name;
+    QString stored;
+};
+std::vector<LongField> longFields() {
+    return {{"MemoDef", longField("def")}, {"MemoRef", longField("ref")}, {"MemoNotes", longField("notes")}};
+}
+
+// The definition, references and notes of a long entry wait for their editing fields to be
+// asked for or shown: the showing leaves each hidden field empty; each asked for alone holds its
+// text, the others still waiting; the editor shows them all with their texts, and a save keeps
+// them as stored.
+TEST_F(LargeEntry, EachLongFieldIsFilledOnlyWhenAskedForOrShown) {
+    const std::vector<LongField> fields = longFields();
+    openDictionaryFile("long.dico", {{"long", fields[0].stored, fields[1].stored, fields[2].stored, 0, 1},
+                                     {"petit", "<p>court</p>", "", "", 0, 1}});
+    app.Redacteur = true;
+    showWindow();
+    // The fields themselves, not asked for through the window.
+    const auto laidOut = [&](const char *name) {
+        auto *field = w.findChild<QPlainTextEdit *>(QLatin1String(name));
+        return field ? field->document()->characterCount() : -1;
+    };
+    ASSERT_TRUE(showEntry("long"));
+    for (const LongField &f : fields) EXPECT_LT(laidOut(f.name), 1000) << f.name;
+    for (std::size_t asked = 0; asked < fields.size(); ++asked) {
+        SCOPED_TRACE(fields[asked].name);
+        EXPECT_EQ(w.control<QPlainTextEdit>(QLatin1String(fields[asked].name))->toPlainText(),
+                  fields[asked].stored);
+        for (std::size_t other = asked + 1; other < fields.size(); ++other)
+            EXPECT_LT(laidOut(fields[other].name), 1000) << fields[other].name;
+    }
+
+    // Shown again, then shown in the editor, edited and saved.
+    ASSERT_TRUE(showEntry("petit"));
+    ASSERT_TRUE(showEntry("long"));
+    for (const LongField &f : fields) EXPECT_LT(laidOut(f.name), 1000) << f.name;
+    w._MIEdit_Action();
+    for (const LongField &f : fields) {
+        auto *field = w.findChild<QPlainTextEdit *>(QLatin1String(f.name));
+        ASSERT_TRUE(field->isVisible()) << f.name;
+        EXPECT_EQ(field->toPlainText(), f.stored) << f.name;
+    }
+    w.MemoNotes()->setPlainText(fields[2].stored + QStringLiteral("<p>ajout</p>"));
+    w.control<QPushButton>(QStringLiteral("BoutonEnregistrer"))->click();
+    EXPECT_FALSE(w.MemoDef()->isVisible());
+    EXPECT_EQ(storedDefinition("long"), fields[0].stored);
+    EXPECT_EQ(app.DB->scalar("SELECT ref FROM Verbaro WHERE mot = 'long'").toString(), fields[1].stored);
+    EXPECT_EQ(app.DB->scalar("SELECT notes FROM Verbaro WHERE mot = 'long'").toString(),
+              fields[2].stored + QStringLiteral("<p>ajout</p>"));
+}
+
+// Long references and notes that nothing asked for are never laid out in their hidden fields,
+// like the definition: the next entry shown puts its own texts there in their places.
+TEST_F(LargeEntry, LongFieldsNeverAskedForAreNotLaidOutWhenTheNextEntryShows) {
+    const std::vector<LongField> fields = longFields();
+    openDictionaryFile("long.dico", {{"long", fields[0].stored, fields[1].stored, fields[2].stored, 0, 1},
+                                     {"petit", "<p>court</p>", "<p>voir</p>", "<p>note</p>", 0, 1}});
+    showWindow();
+    std::map<std::string, int> longest;
+    for (const LongField &f : fields) {
+        auto *field = w.findChild<QPlainTextEdit *>(QLatin1String(f.name));
+        ASSERT_NE(field, nullptr);
+        QObject::connect(field, &QPlainTextEdit::textChanged, [&longest, field, name = std::string(f.name)] {
+            longest[name] = std::max(longest[name], field->document()->characterCount());
+        });
+    }
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(showEntry("long"));
+        ASSERT_TRUE(showEntry("petit"));
+    }
+    for (const LongField &f : fields) EXPECT_LT(longest[f.name], 1000) << f.name;
+    EXPECT_EQ(w.MemoRef()->toPlainText(), QStringLiteral("<p>voir</p>"));
+    EXPECT_EQ(w.MemoNotes()->toPlainText(), QStringLiteral("<p>note</p>"));
 }
 
 // The save never writes the editor's fields over an entry too large for them, whatever shows
