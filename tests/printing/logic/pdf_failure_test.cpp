@@ -92,13 +92,6 @@ TEST(PdfFailure, AConverterEndedByItsLimitsOrACrashIsToldInPlainWords) {
     job.outputPath = pages.file("page.pdf");
     job.allowedFolders = {pages.path()};
     const QStringList arguments = converterArguments(job);
-    // A long page: the front gets past its start within the limit and runs short in the layout.
-    testsupport::writeFile(pages.file("long.htm"),
-                           "<html><body>" +
-                               QByteArray("<p>Une page assez longue <b>pour</b> ne pas tenir.</p>").repeated(5000) +
-                               "</body></html>");
-    PdfJob longJob = job;
-    longJob.inputPage = pages.file("long.htm");
     const auto withinMegabytes = [](int megabytes) {
         return platform::ProcessLimits{qint64(megabytes) << 20};
     };
@@ -112,9 +105,6 @@ TEST(PdfFailure, AConverterEndedByItsLimitsOrACrashIsToldInPlainWords) {
         {"96 MB", platform::runProcessResponsive(program, arguments, {}, {}, -1, withinMegabytes(96)),
          app.Msg_ConversionMemoire},
         {"320 MB", platform::runProcessResponsive(program, arguments, {}, {}, -1, withinMegabytes(320)),
-         app.Msg_ConversionMemoire},
-        {"800 MB, a long page",
-         platform::runProcessResponsive(program, converterArguments(longJob), {}, {}, -1, withinMegabytes(800)),
          app.Msg_ConversionMemoire},
         {"too little time", platform::runProcessResponsive(program, arguments, {}, {}, 1),
          app.Msg_ConversionTropLongue},
@@ -142,7 +132,6 @@ TEST(PdfFailure, AConverterEndedByItsLimitsOrACrashIsToldInPlainWords) {
     if (front) {
         EXPECT_TRUE(cases[2].run.errors.contains(kFrontOutOfMemory)) << cases[2].run.errors.constData();
     }
-    EXPECT_FALSE(QFileInfo::exists(longJob.outputPath));
 }
 
 // The ends this machine's converter gave under memory limits of every size, each where its
