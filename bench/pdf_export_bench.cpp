@@ -372,6 +372,43 @@ BENCHMARK(BM_ConverterCost)
     ->UseManualTime()
     ->Iterations(1);
 
+// The list PDF as the export makes it: `entries` ordinary entries (two short paragraphs each)
+// assembled into the cover and body pages, then converted with the program's arguments. The
+// iteration time is the whole export's; counters: the assembly's and the conversion's seconds.
+void BM_OrdinaryListExport(benchmark::State &state) {
+    ExportSetup &s = setup();
+    if (s.converter.isEmpty()) {
+        state.SkipWithError("no PDF converter");
+        return;
+    }
+    const std::vector<Entry> listed = entriesOf(Kind::Ordinary, int(state.range(0)));
+    double assembly = 0, conversion = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const printing::PdfJob job = s.listPages(listed, int(listed.size()));
+        const double assembled = seconds(timer);
+        QFile::remove(job.outputPath);
+        const auto run = platform::runProcess(s.converter, printing::converterArguments(job), -1);
+        const double total = seconds(timer);
+        if (!run.finished || run.exitCode != 0 || !QFileInfo(job.outputPath).isFile()) {
+            state.SkipWithError(run.errors.constData());
+            return;
+        }
+        state.SetIterationTime(total);
+        assembly += assembled;
+        conversion += total - assembled;
+    }
+    state.counters["assembly_s"] = assembly / double(state.iterations());
+    state.counters["conversion_s"] = conversion / double(state.iterations());
+}
+BENCHMARK(BM_OrdinaryListExport)
+    ->ArgName("entries")
+    ->Arg(5000)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char **argv) {

@@ -11,6 +11,7 @@ PagePreparation::~PagePreparation() {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
         next_.reset();
+        stopBuilding();
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
@@ -23,9 +24,10 @@ std::uint64_t PagePreparation::request(const PageInput &input, const PageOptions
     const std::uint64_t number = ++asked_;
     if (!parsedInChild(input, options)) {
         {
-            // A longer page asked for before and not begun is not built.
+            // A longer page asked for before and not begun is not built, nor one being built.
             const std::lock_guard lock(mutex_);
             next_.reset();
+            stopBuilding();
         }
         shown_ = nullptr;
         shown(buildPage(input, options));
@@ -35,6 +37,7 @@ std::uint64_t PagePreparation::request(const PageInput &input, const PageOptions
     {
         const std::lock_guard lock(mutex_);
         next_ = Job{number, input, options};
+        stopBuilding();
     }
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
     wake_.notify_all();
@@ -46,6 +49,11 @@ void PagePreparation::drop() {
     shown_ = nullptr;
     const std::lock_guard lock(mutex_);
     next_.reset();
+    stopBuilding();
+}
+
+void PagePreparation::stopBuilding() {
+    if (buildingStop_) buildingStop_->stop();
 }
 
 bool PagePreparation::busy() const {
@@ -65,6 +73,7 @@ void PagePreparation::finish() {
 void PagePreparation::work() {
     for (;;) {
         Job job;
+        std::shared_ptr<ChildStop> stop;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || next_; });
@@ -72,11 +81,17 @@ void PagePreparation::work() {
             job = std::move(*next_);
             next_.reset();
             building_ = job.number;
+            buildingStop_ = stop = std::make_shared<ChildStop>();
         }
-        Page page = buildPage(job.input, job.options);
+        Page page;
+        {
+            const StoppedBy stoppable(*stop);
+            page = buildPage(job.input, job.options);
+        }
         {
             const std::lock_guard lock(mutex_);
             building_ = 0;
+            buildingStop_.reset();
             // A page built before and not yet handed over was asked for before this one.
             builtPage_.emplace(job.number, std::move(page));
         }

@@ -3,18 +3,20 @@
 // parsed in the program's own process is built at once, a longer one (whose parse runs in a
 // child process, started and waited for) on a worker thread of its own, its page handed back on
 // the asking thread's event loop. The newest request wins: a page asked for before another, or
-// before drop(), is never handed back, and one that waits to be built while another is asked
-// for is not built at all.
+// before drop(), is never handed back, one that waits to be built while another is asked for
+// is not built at all, and the child of one being built is ended at once.
 #include <QObject>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include "pages/definition_page.h"
+#include "pages/parse_child.h"
 
 namespace pages {
 
@@ -23,7 +25,7 @@ public:
     using Shown = std::function<void(const Page &)>;
 
     PagePreparation() = default;
-    // Waits for the page being built (its child reaped) and hands back nothing.
+    // Ends the child of the page being built, waits for the worker and hands back nothing.
     ~PagePreparation();
     PagePreparation(const PagePreparation &) = delete;
     PagePreparation &operator=(const PagePreparation &) = delete;
@@ -53,6 +55,7 @@ private:
     };
     void work();
     void handOver();
+    void stopBuilding();  // with mutex_ held
 
     QObject context_;  // the asking thread's: the worker's news reach it through its event loop
     std::uint64_t asked_ = 0;
@@ -62,6 +65,7 @@ private:
     std::condition_variable wake_, built_;
     std::optional<Job> next_;                                  // the newest page not yet begun
     std::uint64_t building_ = 0;                               // the page being built, 0 when none
+    std::shared_ptr<ChildStop> buildingStop_;                  // ends its child
     std::optional<std::pair<std::uint64_t, Page>> builtPage_;  // built and not yet handed over
     bool stopping_ = false;
     std::thread worker_;

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -33,6 +35,13 @@ bool writeAll(int fd, const char *data, qsizetype size) {
 
 std::atomic<qint64> started{0};
 std::mutex startingChild;
+std::function<void(ChildStep)> stepHook;
+// The stop of the children this thread starts, if any.
+thread_local const ChildStop *threadStop = nullptr;
+
+void step(ChildStep s) {
+    if (stepHook) stepHook(s);
+}
 // Set in a child: work asked there runs in it, within the child's own bound.
 bool inChild = false;
 // In a guarded child: the processor time, in whole seconds, at which it is ended.
@@ -74,6 +83,28 @@ long long processorTicksOf(pid_t pid) {
 
 qint64 childrenStarted() { return started.load(); }
 
+void setChildStepHook(std::function<void(ChildStep)> hook) { stepHook = std::move(hook); }
+
+ChildStop::ChildStop() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+ChildStop::~ChildStop() {
+    if (wake_ >= 0) ::close(wake_);
+}
+
+void ChildStop::stop() {
+    const std::uint64_t one = 1;
+    if (wake_ >= 0) writeAll(wake_, reinterpret_cast<const char *>(&one), sizeof one);
+}
+
+bool ChildStop::stopped() const {
+    pollfd ready{wake_, POLLIN, 0};
+    return wake_ < 0 || ::poll(&ready, 1, 0) > 0;
+}
+
+StoppedBy::StoppedBy(const ChildStop &stop) : before_(threadStop) { threadStop = &stop; }
+
+StoppedBy::~StoppedBy() { threadStop = before_; }
+
 void workGoesOn() {
     if (!guardedChild) return;
     const auto now = std::chrono::steady_clock::now();
@@ -93,9 +124,16 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
     // Children are started one at a time, from whichever thread: a child started by another
     // thread between this pipe's making and the closing of its writing end here would hold that
     // end open, and this child's answer would not end before that other child does.
-    std::unique_lock starting(startingChild);
+    const ChildStop *const stop = threadStop;
+    if (stop && stop->stopped()) return std::nullopt;
+    std::unique_lock starting(startingChild, std::try_to_lock);
+    if (!starting.owns_lock()) {
+        step(ChildStep::WaitingToStart);
+        starting.lock();
+    }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
@@ -103,9 +141,14 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
         return std::nullopt;
     }
     if (child == 0) {
+        // The child ends with the thread that started it, which waits for it, and so with the
+        // program, however that ends; a program gone before this was asked leaves it alone.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(1);
         // The child does its work and leaves at once, running nothing of the program's at exit.
         ::close(fds[0]);
         inChild = true;
+        threadStop = nullptr;
+        step(ChildStep::Running);
         if (guarded) {
             ::signal(SIGXCPU, SIG_DFL);
             guardedChild = true;
@@ -115,6 +158,7 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
         ::_exit(writeAll(fds[1], answer.constData(), answer.size()) ? 0 : 1);
     }
     ++started;
+    step(ChildStep::Started);
     ::close(fds[1]);
     starting.unlock();
     QByteArray answer;
@@ -125,10 +169,16 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
     using Clock = std::chrono::steady_clock;
     long long ticks = processorTicksOf(child);
     Clock::time_point ranLast = Clock::now();
+    bool stopped = false;
     for (;;) {
-        pollfd ready{fds[0], POLLIN, 0};
-        const int polled = ::poll(&ready, 1, 1000);
+        pollfd ready[2] = {{fds[0], POLLIN, 0}, {stop ? stop->readable() : -1, POLLIN, 0}};
+        const int polled = ::poll(ready, 2, 1000);
         if (polled < 0 && errno == EINTR) continue;
+        if (polled > 0 && ready[1].revents != 0) {
+            // Its page is no longer wanted.
+            stopped = true;
+            break;
+        }
         if (polled == 0) {
             const long long now = processorTicksOf(child);
             if (now != ticks) {
@@ -148,11 +198,11 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
         ranLast = Clock::now();
     }
     ::close(fds[0]);
-    if (readFailed) ::kill(child, SIGKILL);
+    if (readFailed || stopped) ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (readFailed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    if (readFailed || stopped || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return answer;
 }
 

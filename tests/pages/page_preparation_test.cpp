@@ -15,9 +15,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "pages/parse_child.h"
@@ -244,4 +248,207 @@ TEST(PagePreparation, AChildsAnswerDoesNotWaitForAnotherStartedMeanwhile) {
     ASSERT_TRUE(secondStarted);
     EXPECT_EQ(first, QByteArray("first"));
     EXPECT_EQ(second, QByteArray("second"));
+}
+
+namespace {
+
+// Whether the process `pid` has ended (gone, or a zombie nobody has waited for yet).
+bool ended(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+// The first parse child started while it lives writes its process id to a file and runs on (a
+// parse that is slow, not stalled) until released; the children after it work as usual.
+class HeldFirstChild {
+public:
+    HeldFirstChild() {
+        EXPECT_TRUE(marks_.isValid());
+        const QByteArray pidFile = mark("child"), released = mark("released");
+        setChildStepHook([pidFile, released](ChildStep s) {
+            if (s != ChildStep::Running) return;
+            const int fd = ::open(pidFile.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd < 0) return;  // not the first
+            const QByteArray pid = QByteArray::number(::getpid());
+            if (::write(fd, pid.constData(), size_t(pid.size())) != pid.size()) ::_exit(1);
+            ::close(fd);
+            QElapsedTimer lived;  // a bound for a child nothing ends, should the test fail
+            lived.start();
+            while (::access(released.constData(), F_OK) != 0 && lived.elapsed() < 2 * kSlowWaitMs) workGoesOn();
+        });
+    }
+    ~HeldFirstChild() {
+        release();
+        setChildStepHook({});
+    }
+    HeldFirstChild(const HeldFirstChild &) = delete;
+    HeldFirstChild &operator=(const HeldFirstChild &) = delete;
+
+    // The held child's process id, once it runs; 0 past the bound.
+    pid_t pid() const {
+        QByteArray text;
+        noEventsUntil([&] {
+            QFile f(QString::fromLocal8Bit(mark("child")));
+            text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            return !text.isEmpty();
+        });
+        return pid_t(text.toInt());
+    }
+    void release() const { ::close(::open(mark("released").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600)); }
+
+private:
+    QByteArray mark(const char *name) const { return QFile::encodeName(marks_.filePath(QLatin1String(name))); }
+    QTemporaryDir marks_;
+};
+
+}  // namespace
+
+// The child of a page no longer wanted is ended at once, however long its parse would run: at a
+// newer request (of a long page or of a short one), when the page is dropped (a closing, another
+// dictionary) and when the preparation ends (the quit); the page asked for then is handed back.
+TEST(PagePreparation, TheChildOfAPageNoLongerWantedIsEndedAtOnce) {
+    enum class Then { LongPage, ShortPage, Dropped, Ended };
+    const struct {
+        const char *name;
+        Then then;
+        QStringList handed;
+    } cases[] = {
+        {"a newer long page", Then::LongPage, {"deux"}},
+        {"a newer short page", Then::ShortPage, {"court"}},
+        {"dropped", Then::Dropped, {}},
+        {"the preparation ended", Then::Ended, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto preparation = std::make_unique<PagePreparation>();
+        HandedBack handed;
+        std::thread ending;
+        {
+            const HeldFirstChild held;
+            preparation->request(entry("un", true), PageOptions(), handed.shown());
+            const pid_t child = held.pid();
+            ASSERT_GT(child, 0);
+            switch (c.then) {
+                case Then::LongPage:
+                    preparation->request(entry("deux", true), PageOptions(), handed.shown());
+                    break;
+                case Then::ShortPage:
+                    preparation->request(entry("court", false), PageOptions(), handed.shown());
+                    break;
+                case Then::Dropped: preparation->drop(); break;
+                case Then::Ended: ending = std::thread([&] { preparation.reset(); }); break;
+            }
+            EXPECT_TRUE(noEventsUntil([&] { return ended(child); }));
+        }  // released, should it still run
+        if (ending.joinable()) ending.join();
+        if (preparation) {
+            ASSERT_TRUE(eventsUntil([&] { return !preparation->busy(); }));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(handed.headwords, c.handed);
+        EXPECT_FALSE(anUnreapedChild());
+    }
+}
+
+// A long page waiting to be built while another is built is never built once a short page is
+// asked for: only the child of the page being built was started.
+TEST(PagePreparation, ALongPageWaitingWhenAShortOneIsAskedForIsNeverBuilt) {
+    PagePreparation preparation;
+    HandedBack handed;
+    const qint64 before = childrenStarted();
+    {
+        const HeldFirstChild held;
+        preparation.request(entry("un", true), PageOptions(), handed.shown());
+        ASSERT_GT(held.pid(), 0);  // "un" is being built
+        preparation.request(entry("deux", true), PageOptions(), handed.shown());
+        preparation.request(entry("court", false), PageOptions(), handed.shown());
+    }
+    ASSERT_TRUE(eventsUntil([&] { return !preparation.busy(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handed.headwords, QStringList{"court"});
+    EXPECT_EQ(childrenStarted() - before, 1);
+}
+
+// A child that runs is waited for however long it runs: one that runs for three times the
+// stalled time by the clock answers.
+TEST(PagePreparation, AChildThatRunsIsNeverEndedAsStalled) {
+    constexpr int stalledSeconds = 1;
+    const std::optional<QByteArray> answer = inChildProcess(
+        [] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3 * stalledSeconds);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            return QByteArray("answered");
+        },
+        false, stalledSeconds);
+    EXPECT_EQ(answer, QByteArray("answered"));
+}
+
+// Children are started one at a time: a thread that asks for a child while another thread's
+// child has been started and the pipe of its answer is still open there waits its turn, so that
+// its child holds no end of the other's pipe and the other's answer comes as soon as its child
+// has answered, while this one's child still runs.
+TEST(PagePreparation, AChildIsStartedOnlyOnceTheOneStartedBeforeHoldsNoPipeOpen) {
+    const QTemporaryDir marks;
+    ASSERT_TRUE(marks.isValid());
+    const QByteArray secondGoes = QFile::encodeName(marks.filePath("go")),
+                     secondEnded = QFile::encodeName(marks.filePath("ended"));
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool secondWaits = false, secondStarted = false;
+    std::thread second;
+    const std::thread::id first = std::this_thread::get_id();
+    setChildStepHook([&](ChildStep s) {
+        if (s == ChildStep::Running) return;
+        std::unique_lock lock(mutex);
+        if (s == ChildStep::WaitingToStart) secondWaits = true;
+        if (s == ChildStep::Started && std::this_thread::get_id() != first) secondStarted = true;
+        changed.notify_all();
+        if (s != ChildStep::Started || std::this_thread::get_id() != first || second.joinable()) return;
+        // The first child started, its pipe still open here: another thread asks for a child.
+        second = std::thread([&] {
+            inChildProcess(
+                [&] {
+                    QElapsedTimer waited;  // a bound, should the first answer never come
+                    waited.start();
+                    while (::access(secondGoes.constData(), F_OK) != 0 && waited.elapsed() < kSlowWaitMs)
+                        ::usleep(1000);
+                    ::close(::open(secondEnded.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+                    return QByteArray("second");
+                },
+                false);
+        });
+        changed.wait_for(lock, std::chrono::milliseconds(kSlowWaitMs),
+                         [&] { return secondWaits || secondStarted; });
+    });
+    const std::optional<QByteArray> answer = inChildProcess([] { return QByteArray("first"); }, false);
+    const bool secondStillRan = ::access(secondEnded.constData(), F_OK) != 0;
+    ::close(::open(secondGoes.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    if (second.joinable()) second.join();
+    setChildStepHook({});
+    EXPECT_EQ(answer, QByteArray("first"));
+    EXPECT_TRUE(secondWaits);
+    EXPECT_TRUE(secondStillRan);
+}
+
+// A program killed while a page's child parses: the child does not run on alone.
+TEST(PagePreparation, AChildEndsWithTheProgramKilled) {
+    const HeldFirstChild held;
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        PagePreparation preparation;
+        preparation.request(entry("un", true), PageOptions(), [](const Page &) {});
+        for (;;) ::pause();
+    }
+    const pid_t child = held.pid();
+    ::kill(program, SIGKILL);
+    int status = 0;
+    while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(noEventsUntil([&] { return ended(child); }));
 }

@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "platform/resources_folder.h"
 #include "printing/logic/pdf_converter.h"
+#include "printing/logic/pdf_failure.h"
 #include "support/byte_names.h"
 #include "support/pdf_reading.h"
 #include "support/test_support.h"
@@ -163,6 +164,31 @@ TEST_F(ConverterFront, PictureNamesPrintAsTheyAreAndAnAddressIsReadOnce) {
     j.allowedFolders = {pages.path(), pictures};
     EXPECT_TRUE(convert(j).contains("noms"));
     EXPECT_EQ(testsupport::pdfImageSizes(j.outputPath), expected);
+}
+
+// A link or a picture whose address cannot be taken apart (a host in brackets that is no IP
+// address) is left out as a refused load is: the PDF is made, the link's text kept.
+TEST_F(ConverterFront, AnAddressTheConverterCannotTakeLeavesOnlyItselfOut) {
+    const char *const odd[] = {
+        "<a href=\"http://[x]/\">this page</a>",
+        "<a href=\"http://[MemoryError]/\">this page</a>",
+        "<a href=\"//[x]/\">this page</a>",
+        "this page<img src=\"//[x]/a.png\" /><img src=\"http://[x]/a.png\" />",
+        "<span style=\"background: url(//[x]/a.png)\">this page</span>",
+    };
+    for (const char *markup : odd) {
+        SCOPED_TRACE(markup);
+        testsupport::writeFile(pages.file("verbaro3temp_pdf_s_9.htm"),
+                               QByteArray("<!DOCTYPE html><html><body><p>see ") + markup + "</p></body></html>");
+        const printing::PdfJob j = job(false, "verbaro3temp_pdf_s_9.htm");
+        QFile::remove(j.outputPath);
+        const auto r = platform::runProcess(front, printing::converterArguments(j), 300000);
+        EXPECT_TRUE(r.finished && r.exitCode == 0) << r.errors.constData();
+        const QString text = testsupport::pdfText(j.outputPath);
+        EXPECT_TRUE(text.contains("see")) << qPrintable(text);
+        EXPECT_TRUE(text.contains("this page")) << qPrintable(text);
+        EXPECT_FALSE(printing::ranOutOfMemory(r));
+    }
 }
 
 TEST_F(ConverterFront, BadArgumentsAndMissingPagesFailWithTheirReason) {

@@ -17,11 +17,16 @@ namespace {
 // so is as missing as one that could not be started.
 constexpr int kCommandNotFound = 127;
 
+// What the converter wrote, its error output first, a line each.
+QStringList converterLines(const platform::ProcessResult &run) {
+    return QString::fromLocal8Bit(run.errors + '\n' + run.output)
+        .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+}
+
 }  // namespace
 
 QString converterCause(const platform::ProcessResult &run) {
-    const QStringList lines = QString::fromLocal8Bit(run.errors + '\n' + run.output)
-                                  .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    const QStringList lines = converterLines(run);
     QStringList said;
     for (const QString &line : lines)
         if (line.trimmed().startsWith(QLatin1String("Error"), Qt::CaseInsensitive)) said << line.trimmed();
@@ -36,9 +41,13 @@ bool ranOutOfMemory(const platform::ProcessResult &run) {
     // Killed by neither its caller nor itself while it ran within a memory limit: the system ends
     // a program past the memory it may have so.
     if (!run.finished && run.addressSpaceLimit > 0 && run.endSignal == SIGKILL) return true;
-    // Short of memory, the loader, the front's Python and the libraries they load fail in their
-    // own words, wherever the memory ran out: a segment that cannot be mapped, an allocation, a
-    // thread's stack. Either ending (an error or a crash) counts.
+    // The converter's own reports ("Error: ...", "Warning: ..."), each on one line, may quote the
+    // page (an address, a picture's name): they are not read for memory. The front says a want
+    // of memory on a line of its own; short of memory, the loader, Python and the libraries they
+    // load fail in their own words, wherever the memory ran out (a segment that cannot be
+    // mapped, an allocation, a thread's stack). Either ending (an error or a crash) counts.
+    static const QRegularExpression report(QStringLiteral("^(error|warning)\\s*:"),
+                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression said(
         QStringLiteral(
             "failed to map|cannot map|MemoryError|out of memory|memory exhausted|not enough memory|"
@@ -46,7 +55,12 @@ bool ranOutOfMemory(const platform::ProcessResult &run) {
             "Error creating thread|cannot create thread|cannot get parse buffer|") +
             QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(ENOMEM))),
         QRegularExpression::CaseInsensitiveOption);
-    return said.match(QString::fromLocal8Bit(run.errors + '\n' + run.output)).hasMatch();
+    for (const QString &line : converterLines(run)) {
+        const QString text = line.trimmed();
+        if (text == QLatin1String(kFrontOutOfMemory)) return true;
+        if (!report.match(text).hasMatch() && said.match(text).hasMatch()) return true;
+    }
+    return false;
 }
 
 QString conversionFailureText(const Verbaro &app, const platform::ProcessResult &run) {

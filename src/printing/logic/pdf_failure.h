@@ -14,9 +14,14 @@ namespace printing {
 // last line (the lines before are its progress).
 QString converterCause(const platform::ProcessResult &run);
 
+// The line by which the converter front says that it ran out of memory.
+inline constexpr char kFrontOutOfMemory[] = "verbaro-pdf: out of memory";
+
 // True when the converter ended for want of memory (past the memory it may use), as its end
-// shows: its words of a failure to map or allocate memory, whatever it was loading or doing, or
-// a kill from outside while it ran within a memory limit.
+// shows: the front's own line saying so, the words of the loader, Python or a library that
+// failed to map or allocate memory, whatever it was loading or doing, or a kill from outside
+// while it ran within a memory limit. The converter's own reports of what failed ("Error: ...",
+// "Warning: ..."), which may quote the page, are never read for it.
 bool ranOutOfMemory(const platform::ProcessResult &run);
 
 // The box of a conversion that did not end well: stopped by the user, past its time, out of

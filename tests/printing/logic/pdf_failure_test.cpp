@@ -82,6 +82,7 @@ TEST(PdfFailure, AConverterEndedByItsLimitsOrACrashIsToldInPlainWords) {
     i18n::SwitchLanguage(app, 2);
     platform::setResourcesFolder(testsupport::binaryDir());  // the converter front
     const QString program = programToRun(locateConverter(QString()));
+    const bool front = program == converterFront();
     platform::setResourcesFolder({});
     ASSERT_FALSE(program.isEmpty());
     testsupport::TempFolder pages;
@@ -126,6 +127,11 @@ TEST(PdfFailure, AConverterEndedByItsLimitsOrACrashIsToldInPlainWords) {
         EXPECT_EQ(conversionFailureText(app, c.run), c.told) << c.run.errors.constData();
     }
     EXPECT_FALSE(QFileInfo::exists(job.outputPath));
+    // Where its memory ran out in its own work (its layout thread's stack cannot be had within
+    // 320 MB), the front says so on its own line.
+    if (front) {
+        EXPECT_TRUE(cases[2].run.errors.contains(kFrontOutOfMemory)) << cases[2].run.errors.constData();
+    }
 }
 
 // The ends this machine's converter gave under memory limits of every size, each where its
@@ -164,7 +170,7 @@ TEST(PdfFailure, EveryEndShowingTheMemoryLimitReachedIsToldAsTooLittleMemory) {
          true},
         {"a library's import",
          ended(1, 0,
-               "Error: ImportError: /usr/lib/python3/dist-packages/_cffi_backend.cpython-"
+               "verbaro-pdf: out of memory\nError: ImportError: /usr/lib/python3/dist-packages/_cffi_backend.cpython-"
                "311-x86_64-linux-gnu.so: failed to map segment from shared object\n"),
          true},
         {"the rendering",
@@ -182,7 +188,12 @@ TEST(PdfFailure, EveryEndShowingTheMemoryLimitReachedIsToldAsTooLittleMemory) {
                "terminate called after throwing an instance of 'std::bad_alloc'\n  what():  "
                "std::bad_alloc\n"),
          true},
-        {"a system call", ended(1, 0, "Error: OSError: [Errno 12] Cannot allocate memory\n"), true},
+        {"a system call",
+         ended(1, 0, "verbaro-pdf: out of memory\nError: OSError: [Errno 12] Cannot allocate memory\n"), true},
+        {"a library failing without its words",
+         ended(1, 0, "Loading pages (1/2)\nverbaro-pdf: out of memory\nError: SystemError: error return without "
+                     "exception set\n"),
+         true},
         {"killed by the system", ended(0, SIGKILL, "Loading pages (1/2)\n"), true},
         {"killed without a limit", ended(0, SIGKILL, "Loading pages (1/2)\n", 0), false},
         {"a crash saying nothing", ended(0, SIGSEGV, "Loading pages (1/2)\n"), false},
@@ -193,6 +204,23 @@ TEST(PdfFailure, EveryEndShowingTheMemoryLimitReachedIsToldAsTooLittleMemory) {
          false},
         {"a full disk", ended(1, 0, "Error: OSError: [Errno 28] No space left on device\n"), false},
         {"a page it could not read", ended(1, 0, "Error: page.htm: Permission denied\n"), false},
+        // The converter's reports quote the page: its words never count.
+        {"a failure quoting a link",
+         ended(1, 0,
+               "Loading pages (1/2)\nError: ValueError: 'MemoryError' does not appear to be an IPv4 or IPv6 "
+               "address\n"),
+         false},
+        {"a failure quoting the front's own line",
+         ended(1, 0, "Error: ValueError: 'verbaro-pdf: out of memory' does not appear to be an IPv4 address\n"),
+         false},
+        {"a warning quoting a picture's address",
+         ended(1, 0,
+               "Warning: Failed to load image at 'http://[MemoryError]/Cannot allocate memory.png': "
+               "URLFetchingError: refused\nError: page.htm: Permission denied\n"),
+         false},
+        {"a converter's warning naming a picture",
+         ended(1, 0, "Warning: Failed to load file:///tmp/out of memory.png (ignore)\nError: Failed loading page\n"),
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.where);
