@@ -139,7 +139,7 @@ TEST_F(Backup, ADictionaryChangedWhileItIsCopiedIsCopiedAgainOnceThenRefusedInIt
             EXPECT_EQ(backupBox(app, out).message.toStdString(),
                       (app.Msg_OperationImpossible +
                        QStringLiteral("\nLa copie n'a pas pu se faire.\nLe dictionnaire a été modifié par un "
-                                      "autre programme pendant sa copie : aucune sauvegarde n'a été faite "
+                                      "autre programme pendant sa copie\u00A0: aucune sauvegarde n'a été faite "
                                       "cette fois.\nFichier : ") +
                        out.failedItem)
                           .toStdString());

@@ -121,7 +121,7 @@ TEST_F(SearchBar, MissingFieldOrTextIsReportedAndChangesNothing) {
         ASSERT_EQ(answers.messages.size(), 1);
         EXPECT_EQ(
             answers.messages[0],
-            app.Str_Attention + "|Chercher parmi mots et/ou définitions\net/ou références et/ou notes ?");
+            app.Str_Attention + "|Chercher parmi mots et/ou définitions\net/ou références et/ou notes\u202F?");
     }
     EXPECT_EQ(app.LastRequete, clause);
     EXPECT_EQ(listed(), before);
@@ -190,7 +190,7 @@ TEST_F(SearchBar, SearchPromptSearchesEverywhereOrChangesNothing) {
         ASSERT_EQ(answers.prompts.size(), 1);
         EXPECT_EQ(
             answers.prompts[0],
-            QStringLiteral("Tapez la chaine de caractères à rechercher partout (attention à≠a, é≠e...) :"));
+            QStringLiteral("Tapez la chaine de caractères à rechercher partout (attention à≠a, é≠e...)\u00A0:"));
     }
     EXPECT_TRUE(app.LastRequete.isEmpty());
     EXPECT_TRUE(c<QRadioButton>("RadioCommencantPar")->isChecked());
