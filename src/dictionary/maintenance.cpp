@@ -63,7 +63,9 @@ private:
 
 }  // namespace
 
-void setEmptyingCompactionHook(std::function<void(CompactionStep)> hook) { compactionHook() = std::move(hook); }
+void setEmptyingCompactionHook(std::function<void(CompactionStep)> hook) {
+    compactionHook() = std::move(hook);
+}
 
 MaintenanceOutcome emptyDictionary(platform::Database &db) {
     MaintenanceOutcome out;

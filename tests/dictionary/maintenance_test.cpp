@@ -222,7 +222,8 @@ TEST_F(PrefixDeletion, EmptyingKeepsOnlyThePropertiesRowAndTellsWhetherItDeleted
 // again makes it smaller.
 TEST_F(PrefixDeletion, ACompactionThatFailsAfterTheDeletionSaysTheEntriesAreGone) {
     ASSERT_TRUE(i18n::SwitchLanguage(app, 1).empty());
-    app.DB->execute(QStringLiteral("UPDATE Verbaro SET def = ? WHERE ID <> 1"), {QString(20000, QLatin1Char('d'))});
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET def = ? WHERE ID <> 1"),
+                    {QString(20000, QLatin1Char('d'))});
     const QString propertiesHeadword = headwords().first();
     const qint64 size = QFileInfo(path).size();
     std::optional<testsupport::FileSizeLimit> noRoom;
@@ -257,7 +258,8 @@ TEST_F(PrefixDeletion, ACompactionThatFailsAfterTheDeletionSaysTheEntriesAreGone
     EXPECT_TRUE(box.message.contains(QStringLiteral("Toutes les entrées ont été effacées")));
     EXPECT_FALSE(box.message.contains(app.Msg_OperationImpossible));
     // A full disk is said in the language's words.
-    const BoxText full = emptiedNotCompactedBox(app, platform::DatabaseError(QStringLiteral("disk full"), SQLITE_FULL));
+    const BoxText full =
+        emptiedNotCompactedBox(app, platform::DatabaseError(QStringLiteral("disk full"), SQLITE_FULL));
     EXPECT_EQ(full.message, app.Msg_ViderSansCompacter + QLatin1Char('\n') + app.Msg_DisquePlein);
 
     EXPECT_TRUE(optimiseDictionary(*app.DB).ok());

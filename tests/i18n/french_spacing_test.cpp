@@ -15,11 +15,11 @@ bool noBreakSpace(QChar c) { return c == QChar(0x00A0) || c == QChar(0x202F); }
 // The places in `text` where a sign stands against a letter for a reason of its own, each
 // replaced by a run of 'x' of the same length, so that the checks below skip them.
 QString withoutRightfulPlaces(QString text) {
-    static const QRegularExpression rightful(QStringLiteral(
-        "[a-z]+://|https?:"    // an address's scheme: https://…, or http: named alone
-        "|&#?[A-Za-z0-9]+;"    // an HTML entity: &nbsp; &#8239;
-        "|\\{[A-Za-z_]+!\\}"  // a quoted key without its "&": {Str_Outils!}
-        ));
+    static const QRegularExpression rightful(
+        QStringLiteral("[a-z]+://|https?:"   // an address's scheme: https://…, or http: named alone
+                       "|&#?[A-Za-z0-9]+;"   // an HTML entity: &nbsp; &#8239;
+                       "|\\{[A-Za-z_]+!\\}"  // a quoted key without its "&": {Str_Outils!}
+                       ));
     QRegularExpressionMatchIterator it = rightful.globalMatch(text);
     QString out = text;
     while (it.hasNext()) {
@@ -43,7 +43,8 @@ QStringList spacingFaults(const QString &original) {
         const QChar c = text[i];
         const QChar before = i > 0 ? text[i - 1] : QChar();
         const QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
-        if (c == QLatin1Char(':') || c == QLatin1Char(';') || c == QLatin1Char('?') || c == QLatin1Char('!')) {
+        if (c == QLatin1Char(':') || c == QLatin1Char(';') || c == QLatin1Char('?') ||
+            c == QLatin1Char('!')) {
             if (before == QLatin1Char(' ') || before == QLatin1Char('\t'))
                 fault(i, "an ordinary space before the sign");
             else if (!noBreakSpace(before))

@@ -329,8 +329,8 @@ TEST(MainWindowQuit, OnAFullDiskTheSettingsFileAsItWasStaysAndTheBoxSaysWhy) {
         EXPECT_TRUE(w.close());
         EXPECT_EQ(box.count, 1);
         EXPECT_EQ(box.title, app.Str_Attention);
-        EXPECT_EQ(box.text, app.Msg_ParametresNonEnregistres + "\r\n\r\n" + Verbaro::SettingsFilePath() + '\n' +
-                                app.Msg_DisquePlein)
+        EXPECT_EQ(box.text, app.Msg_ParametresNonEnregistres + "\r\n\r\n" + Verbaro::SettingsFilePath() +
+                                '\n' + app.Msg_DisquePlein)
             << qPrintable(box.text);
         EXPECT_TRUE(testsupport::fileBytes(Verbaro::SettingsFilePath()) == old);
     }

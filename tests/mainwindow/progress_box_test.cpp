@@ -2,22 +2,21 @@
 // driven through it: refreshes, Esc, and the user's input kept away meanwhile.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QApplication>
-#include <QImage>
 #include <QCloseEvent>
+#include <QImage>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "platform/work_tick.h"
 #include "controls/dialix_dkt.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
 #include "platform/resources_folder.h"
+#include "platform/work_tick.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"

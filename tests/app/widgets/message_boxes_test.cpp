@@ -58,8 +58,8 @@ TEST(SettingsMessages, FailedSaveIsShownAndSettingsStay) {
     BoxReader box;
     EXPECT_FALSE(Verbaro::SauveParametres());
     EXPECT_EQ(box.title, "Attention");
-    EXPECT_EQ(box.text, QStringLiteral("Les paramètres n'ont pas pu être gardés.\r\n\r\n") + dir.file("verbaro") +
-                            QStringLiteral("\nne peut pas être créé"));
+    EXPECT_EQ(box.text, QStringLiteral("Les paramètres n'ont pas pu être gardés.\r\n\r\n") +
+                            dir.file("verbaro") + QStringLiteral("\nne peut pas être créé"));
     EXPECT_EQ(app.Langue, 5);
 }
 

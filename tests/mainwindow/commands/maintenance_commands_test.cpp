@@ -162,7 +162,8 @@ TEST_F(Maintenance, EmptyingWhoseCompactionFailsSaysTheEntriesAreGone) {
     ASSERT_TRUE(limited);
     ASSERT_EQ(answers.messages.size(), 1) << answers.messages.join(QStringLiteral(" / ")).toStdString();
     const QString shown = answers.messages[0];
-    EXPECT_TRUE(shown.startsWith(app.Str_Attention + QLatin1Char('|') + app.Msg_ViderSansCompacter + QLatin1Char('\n')))
+    EXPECT_TRUE(shown.startsWith(app.Str_Attention + QLatin1Char('|') + app.Msg_ViderSansCompacter +
+                                 QLatin1Char('\n')))
         << shown.toStdString();
     EXPECT_FALSE(shown.contains(app.Msg_OperationImpossible)) << shown.toStdString();
     EXPECT_EQ(entryCount(), 0);
