@@ -10,12 +10,27 @@
 #include "app/config_folder.h"
 #include "app/modules.h"
 #include "app/verbaro.h"
+#include "platform/file_errors.h"
 #include "platform/special_folders.h"
 #include "platform/whole_file.h"
 
 namespace {
 
 QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// Why a whole write failed, in the interface's words where it has them, else the system's.
+QString writeFailureReason(const Verbaro &app, const platform::WholeWrite &written) {
+    switch (written.code) {
+        case platform::kDiskFull:
+            return app.Msg_DisquePlein;
+        case platform::kAccessDenied:
+            return app.Msg_AccesImpossible;
+        case platform::kFileNotFound:
+            return app.Msg_FichierIntrouvable;
+        default:
+            return written.error;
+    }
+}
 
 // The lines of a text whose lines end in CR LF, LF or CR; a line end after the last line
 // opens no further line. A leading byte-order mark is dropped.
@@ -114,15 +129,20 @@ Verbaro::SettingsRead Verbaro::ReadSettingsFile(const QString &path, const QSize
 }
 
 bool Verbaro::WriteSettingsFile(const QString &path, QString *error) {
+    const Verbaro *app = App();
     auto fail = [error](const QString &why) {
         if (error) *error = why;
         return false;
     };
-    if (path.isEmpty()) return fail(QStringLiteral("no configuration folder"));
+    // The item that could not be written on its line, the reason on the next.
+    auto failAt = [&](const QString &item, const QString &why) {
+        return fail(QDir::toNativeSeparators(item) + QLatin1Char('\n') + why);
+    };
+    if (path.isEmpty()) return fail(app->Msg_RaisonSansDossierConfig);
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot create the folder %1").arg(folder));
+    if (!QDir().mkpath(folder)) return failAt(folder, app->Msg_RaisonNonCree);
+    if (QFileInfo(path).isDir()) return failAt(path, app->Msg_RaisonEstUnDossier);
 
-    const Verbaro *app = App();
     const QStringList values = {
         QString::number(app->Langue),
         app->DicosPath,
@@ -160,8 +180,22 @@ bool Verbaro::WriteSettingsFile(const QString &path, QString *error) {
     // The settings file as it was stays unless the new one is whole on disk.
     const platform::WholeWrite written = platform::writeWholeFile(path, bytes);
     // The failure names the file, so that a box at quitting says what was not written.
-    if (!written) return fail(QDir::toNativeSeparators(path) + QLatin1Char('\n') + written.error);
+    if (!written) return failAt(path, writeFailureReason(*app, written));
     return true;
+}
+
+Verbaro::SettingsSave Verbaro::SaveSettings(const QString &path) {
+    SettingsSave save;
+    QString error;
+    save.saved = WriteSettingsFile(path, &error);
+    if (save.saved) {
+        SettingsFailureTold.clear();
+        return save;
+    }
+    if (error == SettingsFailureTold) return save;
+    SettingsFailureTold = error;
+    save.notice = Msg_ParametresNonEnregistres + QStringLiteral("\r\n\r\n") + error;
+    return save;
 }
 
 qint64 Verbaro::TesteInteger(const QString &text, qint64 min, qint64 max, qint64 defaultValue) {

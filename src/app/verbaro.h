@@ -117,6 +117,7 @@ public:
     QString NumeroVersion;
     QString SlashSeparator;
     std::unique_ptr<QLockFile> mMUtex;
+    QString SettingsFailureTold;  // the last failed settings save that was said (SaveSettings)
     QString PDFCurrentFolder;
     QString ImageCurrentFolder;
     QString SonCurrentFolder;
@@ -165,8 +166,19 @@ public:
     // defaults in place and the file untouched. screen: the size of the main screen.
     static SettingsRead ReadSettingsFile(const QString &path, const QSize &screen);
     static SettingsRead ReadSettingsFile();  // the real file and the primary screen
-    // Writes all 24 values atomically; on failure returns false with the reason in error.
+    // Writes all 24 values atomically; on failure returns false with the reason in error: the
+    // file or folder that could not be written, then why, in the interface's own words where it
+    // has them (a full disk, no right to write), else the system's.
     static bool WriteSettingsFile(const QString &path, QString *error = nullptr);
+    // Writes the settings file at path and gives what the user is to be told: nothing after a
+    // save that succeeded, nor after one that failed as the save before it did (a failure is
+    // said once until a save succeeds: the list's width saves at each move); else that the
+    // settings could not be kept, what to do, and why.
+    struct SettingsSave {
+        bool saved = false;
+        QString notice;  // empty: nothing to say
+    };
+    SettingsSave SaveSettings(const QString &path);
     // Writes the settings file; a failure is shown in the message box (body in app/widgets).
     static bool SauveParametres();
     static void ValeursParDefaut();

@@ -42,7 +42,30 @@ void noteFailure(MaintenanceOutcome &out, const platform::DatabaseError &e) {
     out.code = e.code();
 }
 
+std::function<void(CompactionStep)> &compactionHook() {
+    static std::function<void(CompactionStep)> hook;
+    return hook;
+}
+
+// Tells the hook that the compaction begins, and that it ended however it ends.
+class CompactionSpan {
+public:
+    CompactionSpan() { tell(CompactionStep::Begins); }
+    ~CompactionSpan() { tell(CompactionStep::Ended); }
+    CompactionSpan(const CompactionSpan &) = delete;
+    CompactionSpan &operator=(const CompactionSpan &) = delete;
+
+private:
+    static void tell(CompactionStep step) {
+        if (compactionHook()) compactionHook()(step);
+    }
+};
+
 }  // namespace
+
+void setEmptyingCompactionHook(std::function<void(CompactionStep)> hook) {
+    compactionHook() = std::move(hook);
+}
 
 MaintenanceOutcome emptyDictionary(platform::Database &db) {
     MaintenanceOutcome out;
@@ -52,6 +75,7 @@ MaintenanceOutcome emptyDictionary(platform::Database &db) {
         db.execute(QStringLiteral("ANALYZE;"));
         transaction.commit();
         out.changed = true;
+        const CompactionSpan compaction;
         db.execute(QStringLiteral("VACUUM;"));
     } catch (const platform::DatabaseError &e) {
         if (!out.changed || !e.isBusy()) noteFailure(out, e);

@@ -3,6 +3,7 @@
 // deleting its file. (Deleting a folder is in copies/file_copy.h, rotating the backup copies in
 // copies/backup.h, saving under another name in copies/save_as.h.)
 #include <QString>
+#include <functional>
 
 #include "platform/database.h"
 
@@ -20,7 +21,7 @@ int countEntriesByPrefix(platform::Database &db, const QString &prefix);
 int deleteEntriesByPrefix(platform::Database &db, const QString &prefix);
 
 struct MaintenanceOutcome {
-    bool changed = false;  // entries were deleted
+    bool changed = false;  // entries were deleted (committed, even when what follows failed)
     QString error;         // the engine's message of the first failure
     int code = 0;          // the engine's code of that failure (platform::DatabaseError::code)
     bool ok() const { return error.isEmpty(); }
@@ -35,6 +36,12 @@ struct MaintenanceOutcome {
 // optimisation compacts it later). `changed` tells whether the deletion was committed, even
 // when the compaction then failed.
 MaintenanceOutcome emptyDictionary(platform::Database &db);
+
+// Called by emptyDictionary once the deletion is committed, as the compaction begins and once
+// it has ended (failed or not). Tests set it to make the compaction, and only it, meet a
+// failure of the system. Empty by default.
+enum class CompactionStep { Begins, Ended };
+void setEmptyingCompactionHook(std::function<void(CompactionStep)> hook);
 
 // Refreshes the query planner's statistics ("ANALYZE") and compacts the file ("VACUUM"): one
 // refused by another program's hold leaves the entries as they were.

@@ -90,6 +90,11 @@ BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &erro
         app, statement.isEmpty() ? error.message() : error.message() + kLineEnd + statement, height);
 }
 
+BoxText emptiedNotCompactedBox(const Verbaro &app, const platform::DatabaseError &error) {
+    const QString reason = (error.code() & 0xff) == SQLITE_FULL ? app.Msg_DisquePlein : error.message();
+    return {app.Str_Attention, app.Msg_ViderSansCompacter + kLineEnd + reason, 0, 240};
+}
+
 BoxText dictionaryBusyBox(const Verbaro &app, const QString &path, HeldWork work) {
     const QString *words = &app.Msg_DicoOccupe;
     switch (work) {

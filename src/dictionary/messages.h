@@ -43,6 +43,10 @@ enum class HeldWork {
 // the engine's message, followed by the statement that failed when one is given.
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height = 210,
                          const QString &statement = {}, HeldWork work = HeldWork::Change);
+// Emptying the dictionary deleted every entry, then the compaction failed (`error`, not another
+// program's hold): the entries are gone and the file is as large as it was; the reason after it,
+// the language's own for a full disk.
+BoxText emptiedNotCompactedBox(const Verbaro &app, const platform::DatabaseError &error);
 // Another program held the file `path` longer than a statement waits: the command's `work` was
 // left undone, in its own words.
 BoxText dictionaryBusyBox(const Verbaro &app, const QString &path, HeldWork work);

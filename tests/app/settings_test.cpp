@@ -381,12 +381,12 @@ TEST(SettingsFile, FailedWriteIsReportedAndChangesNothing) {
     EXPECT_EQ(app.Langue, 1);
 }
 
-// On a full disk the settings file as it was stays whole, and the failure gives the system's
-// reason.
+// On a full disk the settings file as it was stays whole, and the failure says the disk is full.
 TEST(SettingsFile, OnAFullDiskTheFileAsItWasStays) {
     testsupport::SmallDisk disk;
     SKIP_WITHOUT_SMALL_DISK(disk);
     Verbaro app;
+    app.Msg_DisquePlein = QStringLiteral("The disk is full.");
     Verbaro::ValeursParDefaut();
     app.Langue = 2;
     const QString path = disk.file("verbaro/verbaro.cfg");
@@ -396,7 +396,7 @@ TEST(SettingsFile, OnAFullDiskTheFileAsItWasStays) {
     app.Langue = 5;
     QString error;
     EXPECT_FALSE(Verbaro::WriteSettingsFile(path, &error));
-    EXPECT_EQ(error, path + '\n' + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(error, path + QStringLiteral("\nThe disk is full."));
     EXPECT_TRUE(testsupport::fileBytes(path) == old);
     EXPECT_EQ(QDir(disk.file("verbaro")).entryList(QDir::Files | QDir::Hidden), QStringList{"verbaro.cfg"});
     EXPECT_EQ(Verbaro::ReadSettingsFile(path, kScreen), Verbaro::SettingsRead::Read);

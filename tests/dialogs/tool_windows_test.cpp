@@ -63,8 +63,8 @@ TEST_F(ToolWindows, ReplaceBoxTextsAndPlaces) {
     EXPECT_EQ(box->size(), QSize(576, 160));
     EXPECT_TRUE(box->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Remplacer"));
-    EXPECT_EQ(box->LabelChercher->text(), QStringLiteral("Chercher :"));
-    EXPECT_EQ(box->LabelRemplacerPar->text(), QStringLiteral("Remplacer par :"));
+    EXPECT_EQ(box->LabelChercher->text(), QStringLiteral("Chercher\u00A0:"));
+    EXPECT_EQ(box->LabelRemplacerPar->text(), QStringLiteral("Remplacer par\u00A0:"));
     EXPECT_EQ(box->ReplaceAllButton->text(), app.Str_RemplacerTout);
     EXPECT_EQ(box->FermeButton->text(), app.Str_Fermer);
     EXPECT_EQ(box->ReplaceButton->toolTip(),

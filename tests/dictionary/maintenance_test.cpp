@@ -3,18 +3,24 @@
 #include "dictionary/maintenance.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 
+#include "app/print_qstring.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/file/dico_file.h"
+#include "dictionary/messages.h"
+#include "i18n/language_switch.h"
 #include "platform/database.h"
 #include "platform/file_errors.h"
 #include "support/dictionary_fixture.h"
+#include "support/process_limits.h"
 #include "support/undeletable_file.h"
 
 using namespace dico;
@@ -208,6 +214,56 @@ TEST_F(PrefixDeletion, EmptyingKeepsOnlyThePropertiesRowAndTellsWhetherItDeleted
     EXPECT_TRUE(out.changed);
     EXPECT_EQ(headwords(), QStringList{before.first()});
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("p_img/pic.png"))));
+}
+
+// The compaction after the committed deletion fails for want of room (no file may grow, as on
+// a full disk): every entry is gone all the same, the outcome says so with the failure, the box
+// says the entries were deleted and the file not made smaller, and an optimisation with room
+// again makes it smaller.
+TEST_F(PrefixDeletion, ACompactionThatFailsAfterTheDeletionSaysTheEntriesAreGone) {
+    ASSERT_TRUE(i18n::SwitchLanguage(app, 1).empty());
+    app.DB->execute(QStringLiteral("UPDATE Verbaro SET def = ? WHERE ID <> 1"),
+                    {QString(20000, QLatin1Char('d'))});
+    const QString propertiesHeadword = headwords().first();
+    const qint64 size = QFileInfo(path).size();
+    std::optional<testsupport::FileSizeLimit> noRoom;
+    bool limited = false;
+    setEmptyingCompactionHook([&](CompactionStep step) {
+        if (step == CompactionStep::Begins) {
+            noRoom.emplace(0);
+            limited = noRoom->active();
+        } else {
+            noRoom.reset();
+        }
+    });
+    const MaintenanceOutcome out = emptyDictionary(*app.DB);
+    setEmptyingCompactionHook({});
+    ASSERT_TRUE(limited);
+    EXPECT_FALSE(noRoom.has_value());
+    EXPECT_TRUE(out.changed);
+    EXPECT_FALSE(out.ok());
+    EXPECT_FALSE(out.failure().isBusy());
+    EXPECT_FALSE(out.failure().isDamage());
+    EXPECT_EQ(headwords(), QStringList{propertiesHeadword});
+    EXPECT_EQ(QFileInfo(path).size(), size);
+    {
+        platform::Database other;
+        other.open(path, keyText(app));
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 1);
+    }
+
+    const BoxText box = emptiedNotCompactedBox(app, out.failure());
+    EXPECT_EQ(box.title, app.Str_Attention);
+    EXPECT_EQ(box.message, app.Msg_ViderSansCompacter + QLatin1Char('\n') + out.error);
+    EXPECT_TRUE(box.message.contains(QStringLiteral("Toutes les entrées ont été effacées")));
+    EXPECT_FALSE(box.message.contains(app.Msg_OperationImpossible));
+    // A full disk is said in the language's words.
+    const BoxText full =
+        emptiedNotCompactedBox(app, platform::DatabaseError(QStringLiteral("disk full"), SQLITE_FULL));
+    EXPECT_EQ(full.message, app.Msg_ViderSansCompacter + QLatin1Char('\n') + app.Msg_DisquePlein);
+
+    EXPECT_TRUE(optimiseDictionary(*app.DB).ok());
+    EXPECT_LT(QFileInfo(path).size(), size);
 }
 
 TEST_F(PrefixDeletion, OptimisingReportsAFileHeldByAnotherReader) {

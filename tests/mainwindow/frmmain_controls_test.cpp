@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/verbaro.h"
+#include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "support/box_reader.h"
 #include "support/small_disk.h"
@@ -302,8 +303,8 @@ TEST(MainWindowInstance, OneWindowUntilItIsClosedThenANewOne) {
     delete second;
 }
 
-// Quitting with the configuration folder on a full disk: the box says why the settings could
-// not be written, and the settings file as it was stays for the next start.
+// Quitting with the configuration folder on a full disk: the box says that the settings could
+// not be kept and why, and the settings file as it was stays for the next start.
 TEST(MainWindowQuit, OnAFullDiskTheSettingsFileAsItWasStaysAndTheBoxSaysWhy) {
     testsupport::SmallDisk disk;
     SKIP_WITHOUT_SMALL_DISK(disk);
@@ -317,6 +318,7 @@ TEST(MainWindowQuit, OnAFullDiskTheSettingsFileAsItWasStaysAndTheBoxSaysWhy) {
         Verbaro app;
         Verbaro::ValeursParDefaut();
         app.Langue = 2;
+        ASSERT_TRUE(i18n::SwitchLanguage(app, 2).empty());
         ASSERT_TRUE(Verbaro::WriteSettingsFile(Verbaro::SettingsFilePath()));
         const QByteArray old = testsupport::fileBytes(Verbaro::SettingsFilePath());
         disk.fill();
@@ -327,8 +329,8 @@ TEST(MainWindowQuit, OnAFullDiskTheSettingsFileAsItWasStaysAndTheBoxSaysWhy) {
         EXPECT_TRUE(w.close());
         EXPECT_EQ(box.count, 1);
         EXPECT_EQ(box.title, app.Str_Attention);
-        EXPECT_TRUE(box.text.endsWith(app.Str_Erreur + " : " + Verbaro::SettingsFilePath() + '\n' +
-                                      QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        EXPECT_EQ(box.text, app.Msg_ParametresNonEnregistres + "\r\n\r\n" + Verbaro::SettingsFilePath() +
+                                '\n' + app.Msg_DisquePlein)
             << qPrintable(box.text);
         EXPECT_TRUE(testsupport::fileBytes(Verbaro::SettingsFilePath()) == old);
     }

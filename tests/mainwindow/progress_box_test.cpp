@@ -4,17 +4,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "platform/work_tick.h"
 #include "controls/dialix_dkt.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"
 #include "platform/resources_folder.h"
+#include "platform/work_tick.h"
 #include "support/script_value.h"
 #include "support/test_support.h"
 #include "support/wait_until.h"
@@ -68,6 +70,42 @@ TEST_F(ProgressBox, EachModeShowsItsIndicatorCentredAndClosesAgain) {
         EXPECT_FALSE(indicator->isVisible()) << c.mode;
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.mode;
     }
+}
+
+// The frame is shown over the page: it fills its background, so that nothing of what lies under
+// it (the page's text, here a control of another colour in its place) shows through its caption,
+// round its indicator or at its corners, in each of its modes.
+TEST_F(ProgressBox, TheFrameHidesThePageUnderIt) {
+    QGroupBox *box = w.GroupBoxProgression();
+    const QColor pageColour(0xC0, 0x10, 0x20);
+    auto *page = new QWidget(box->parentWidget());
+    page->setAutoFillBackground(true);
+    QPalette colours = page->palette();
+    colours.setColor(QPalette::Window, pageColour);
+    page->setPalette(colours);
+    for (qint64 mode : {2, 3}) {
+        SCOPED_TRACE(mode);
+        w.InitialiseProgressionBox(mode, "Export", false);
+        page->setGeometry(box->geometry().adjusted(-10, -10, 10, 10));
+        page->show();
+        page->stackUnder(box);
+        EXPECT_TRUE(box->autoFillBackground());
+        const QImage shot = w.grab(QRect(box->mapTo(&w, QPoint(0, 0)), box->size())).toImage();
+        ASSERT_EQ(shot.size(), box->size() * shot.devicePixelRatio());
+        const QColor frame = box->palette().color(QPalette::Window);
+        ASSERT_NE(frame, pageColour);
+        // In the caption's row, above the frame's line, the frame's own colour.
+        const int titleRow = std::max(1, box->fontMetrics().height() / 4);
+        for (const QPoint at : {QPoint(box->width() - 3, titleRow), QPoint(2, 1)})
+            EXPECT_EQ(shot.pixelColor(at * shot.devicePixelRatio()), frame) << at.x() << "," << at.y();
+        // Nowhere in the frame, inside its line or out, the page's.
+        int pagePixels = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) pagePixels += shot.pixelColor(x, y) == pageColour;
+        EXPECT_EQ(pagePixels, 0);
+        w.FermeProgressionBox(mode, false);
+    }
+    delete page;
 }
 
 TEST_F(ProgressBox, TheWorksBoxGrowsWithTheFileNameAndALongerNameLosesItsMiddle) {

@@ -1,7 +1,8 @@
 #pragma once
 // Limits on this test process for as long as an object lives, to meet the failures a machine
 // short of resources gives: an address space barely above what the process uses (an allocation
-// beyond it throws std::bad_alloc), and no new thread (std::thread throws std::system_error).
+// beyond it throws std::bad_alloc), no new thread (std::thread throws std::system_error), and
+// files that cannot grow.
 // active() says whether the limit holds: the address space is not limited under the address
 // sanitizer, which lays out memory of its own.
 #include <pthread.h>
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <csignal>
 #include <cstddef>
 
 namespace testsupport {
@@ -74,6 +76,32 @@ public:
 private:
     pthread_attr_t before_{};
     bool saved_ = false;
+    bool active_ = false;
+};
+
+// No file this process writes grows past `bytes` (a write beyond fails with EFBIG, the signal
+// that would end the process ignored meanwhile): the disk takes no more, whatever its room, for
+// the superuser too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        if (getrlimit(RLIMIT_FSIZE, &before_) != 0) return;
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before_;
+        limited.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        if (active_) setrlimit(RLIMIT_FSIZE, &before_);
+        if (previous_ != SIG_ERR) std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool active() const { return active_; }
+
+private:
+    rlimit before_{};
+    void (*previous_)(int) = SIG_ERR;
     bool active_ = false;
 };
 

@@ -19,7 +19,7 @@ namespace {
 QString refusalMessage() {
     return QStringList{
         QStringLiteral("EN-> You cannot have more than one copy of Verbaro running!"),
-        QStringLiteral("FR -> Vous ne pouvez pas avoir plus d'une copie de Verbaro en fonctionnement !"),
+        QStringLiteral("FR -> Vous ne pouvez pas avoir plus d'une copie de Verbaro en fonctionnement\u202F!"),
         QStringLiteral("DE-> Sie können nicht mehr als eine Kopie von Verbaro laufen lassen!"),
         QStringLiteral("ES-> No puedes tener más de una copia de Verbaro en funcionamiento."),
         QStringLiteral("IT-> Non può avere più di una copia di Verbaro in esecuzione!"),

@@ -295,7 +295,12 @@ bool frmmain::_MIViderDico_Action() {
         AfficheFavorisDefs();
         RefreshDico(1);
     }
-    if (!out.ok()) showDatabaseError(out.failure());
+    // A compaction that failed after the committed deletion leaves no entry to keep: the box says
+    // they are gone and the file as large as it was.
+    if (!out.ok() && out.changed)
+        dico::showBox(dico::emptiedNotCompactedBox(*app, out.failure()));
+    else if (!out.ok())
+        showDatabaseError(out.failure());
     return true;
 }
 

@@ -166,6 +166,9 @@ void frmmain::createRichTextPanes() {
 void frmmain::createProgressBox() {
     auto *box = make<QGroupBox>("GroupBoxProgression", {165, 198, 400, 120}, "LTR", false);
     box->setTitle(QString());
+    // Shown over the page: it fills its background as the panes do, so that the page's text
+    // does not run under its caption and its bar.
+    box->setAutoFillBackground(true);
     auto *bar = make<QProgressBar>("ProgressionBar", {319, 267, 100, 30}, "LT", false, box);
     bar->setRange(0, 100);
     bar->setValue(0);

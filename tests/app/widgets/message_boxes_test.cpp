@@ -38,6 +38,9 @@ void setTexts(Verbaro &app) {
     app.Msg_InfoParametres = "Paramètres";
     app.Msg_ErreurChargement = "Erreur de chargement.";
     app.Msg_ParametresParDefaut = "Paramètres par défaut.";
+    app.Msg_ParametresNonEnregistres = "Les paramètres n'ont pas pu être gardés.";
+    app.Msg_RaisonNonCree = "ne peut pas être créé";
+    app.Msg_DisquePlein = "Le disque est plein.";
 }
 
 }  // namespace
@@ -55,12 +58,12 @@ TEST(SettingsMessages, FailedSaveIsShownAndSettingsStay) {
     BoxReader box;
     EXPECT_FALSE(Verbaro::SauveParametres());
     EXPECT_EQ(box.title, "Attention");
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Opération impossible.\r\n\r\nErreur : ")));
-    EXPECT_GT(box.text.size(), QStringLiteral("Opération impossible.\r\n\r\nErreur : ").size());
+    EXPECT_EQ(box.text, QStringLiteral("Les paramètres n'ont pas pu être gardés.\r\n\r\n") +
+                            dir.file("verbaro") + QStringLiteral("\nne peut pas être créé"));
     EXPECT_EQ(app.Langue, 5);
 }
 
-// On a full disk the save says so with the system's reason, and the file as it was stays.
+// On a full disk the save says so, and the file as it was stays.
 TEST(SettingsMessages, ASaveOnAFullDiskIsToldAndKeepsTheFileAsItWas) {
     testsupport::SmallDisk disk;
     SKIP_WITHOUT_SMALL_DISK(disk);
@@ -76,9 +79,8 @@ TEST(SettingsMessages, ASaveOnAFullDiskIsToldAndKeepsTheFileAsItWas) {
     BoxReader box;
     EXPECT_FALSE(Verbaro::SauveParametres());
     EXPECT_EQ(box.title, "Attention");
-    EXPECT_EQ(box.text, QStringLiteral("Opération impossible.\r\n\r\nErreur : ") +
-                            disk.file("verbaro/verbaro.cfg") + '\n' +
-                            QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(box.text, QStringLiteral("Les paramètres n'ont pas pu être gardés.\r\n\r\n") +
+                            disk.file("verbaro/verbaro.cfg") + QStringLiteral("\nLe disque est plein."));
     EXPECT_TRUE(testsupport::fileBytes(disk.file("verbaro/verbaro.cfg")) == old);
 }
 

@@ -136,13 +136,14 @@ TEST_F(Backup, ADictionaryChangedWhileItIsCopiedIsCopiedAgainOnceThenRefusedInIt
             ASSERT_EQ(out.result, BackupOutcome::Result::CopyFailed);
             EXPECT_TRUE(out.sourceChanged);
             EXPECT_EQ(out.failedItem, QDir::toNativeSeparators(app.DicoPathName));
-            EXPECT_EQ(backupBox(app, out).message.toStdString(),
-                      (app.Msg_OperationImpossible +
-                       QStringLiteral("\nLa copie n'a pas pu se faire.\nLe dictionnaire a été modifié par un "
-                                      "autre programme pendant sa copie : aucune sauvegarde n'a été faite "
-                                      "cette fois.\nFichier : ") +
-                       out.failedItem)
-                          .toStdString());
+            EXPECT_EQ(
+                backupBox(app, out).message.toStdString(),
+                (app.Msg_OperationImpossible +
+                 QStringLiteral("\nLa copie n'a pas pu se faire.\nLe dictionnaire a été modifié par un "
+                                "autre programme pendant sa copie\u00A0: aucune sauvegarde n'a été faite "
+                                "cette fois.\nFichier : ") +
+                 out.failedItem)
+                    .toStdString());
             EXPECT_EQ(copies, QStringList()) << qPrintable(copies.join(' '));
         }
     }

@@ -82,7 +82,7 @@ TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
         EXPECT_FALSE(script.seen[0].contains('&')) << script.seen[0].toStdString();
         // The six-field record is reported; the user goes on.
         EXPECT_TRUE(script.seen[2].contains("index = 3")) << script.seen[2].toStdString();
-        EXPECT_TRUE(script.seen[2].contains("Champs trouvés : 6")) << script.seen[2].toStdString();
+        EXPECT_TRUE(script.seen[2].contains("Champs trouvés\u00A0: 6")) << script.seen[2].toStdString();
         const QString summary = script.seen[3];
         EXPECT_TRUE(summary.startsWith("Opération réussie (partiellement)|")) << summary.toStdString();
         EXPECT_TRUE(summary.contains("1 définition/3 ajoutée(s).")) << summary.toStdString();
@@ -106,7 +106,7 @@ TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
     const QString text = QString::fromUtf8(report.readAll());
     EXPECT_TRUE(text.startsWith("Verbaro | " + QDate::currentDate().toString("dd/MM/yyyy") + ' '));
     EXPECT_TRUE(text.contains("\r\nDéfinition n° 3\r\n\r\nMot : virgule\r\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Texte complet : virgule\",\"a\",\"b\",\"\",\"\",\"0\"\r\n"))
+    EXPECT_TRUE(text.contains("Texte complet\u00A0: virgule\",\"a\",\"b\",\"\",\"\",\"0\"\r\n"))
         << text.toStdString();
     EXPECT_EQ(w.Aujourdhui(), QDate::currentDate().toString("dd/MM/yyyy"));
 }

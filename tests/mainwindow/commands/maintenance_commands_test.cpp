@@ -5,14 +5,18 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "dialogs/askbox.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/file/dico_file.h"
+#include "dictionary/maintenance.h"
+#include "i18n/language_switch.h"
 #include "mainwindow/commands/logic/close_geometry.h"
 #include "mainwindow/list_window_fixture.h"
 #include "platform/database.h"
 #include "support/dated_file.h"
+#include "support/process_limits.h"
 #include "support/small_disk.h"
 #include "support/test_support.h"
 
@@ -133,6 +137,39 @@ TEST_F(Maintenance, EmptyingLeavesThePropertiesRowShownAndMarksTheChangeOnlyWhen
     EXPECT_EQ(w.listModel()->rowCount(), 1);
     EXPECT_EQ(w.listModel()->idAt(0), 1);
     EXPECT_EQ(selectedRow(), 0);
+}
+
+// The compaction after the committed deletion fails for want of room (no file may grow, as on
+// a full disk, for the compaction alone): the box says that the entries were deleted and the
+// file not made smaller, in the table's words, and the window shows them gone.
+TEST_F(Maintenance, EmptyingWhoseCompactionFailsSaysTheEntriesAreGone) {
+    openSample();
+    ASSERT_TRUE(i18n::SwitchLanguage(app, 1).empty());
+    app.DicoModified = false;
+    std::optional<FileSizeLimit> noRoom;
+    bool limited = false;
+    dico::setEmptyingCompactionHook([&](dico::CompactionStep step) {
+        if (step == dico::CompactionStep::Begins) {
+            noRoom.emplace(0);
+            limited = noRoom->active();
+        } else {
+            noRoom.reset();
+        }
+    });
+    PromptAnswers answers({"1"});
+    EXPECT_TRUE(w._MIViderDico_Action());
+    dico::setEmptyingCompactionHook({});
+    ASSERT_TRUE(limited);
+    ASSERT_EQ(answers.messages.size(), 1) << answers.messages.join(QStringLiteral(" / ")).toStdString();
+    const QString shown = answers.messages[0];
+    EXPECT_TRUE(shown.startsWith(app.Str_Attention + QLatin1Char('|') + app.Msg_ViderSansCompacter +
+                                 QLatin1Char('\n')))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(app.Msg_OperationImpossible)) << shown.toStdString();
+    EXPECT_EQ(entryCount(), 0);
+    EXPECT_TRUE(app.DicoModified);
+    EXPECT_EQ(w.listModel()->rowCount(), 1);
+    EXPECT_EQ(w.listModel()->idAt(0), 1);
 }
 
 TEST_F(Maintenance, OptimisingAsksAndKeepsTheEntries) {

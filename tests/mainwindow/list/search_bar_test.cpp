@@ -119,9 +119,9 @@ TEST_F(SearchBar, MissingFieldOrTextIsReportedAndChangesNothing) {
         PromptAnswers answers;
         c<QToolButton>("BoutonChercher")->click();
         ASSERT_EQ(answers.messages.size(), 1);
-        EXPECT_EQ(
-            answers.messages[0],
-            app.Str_Attention + "|Chercher parmi mots et/ou définitions\net/ou références et/ou notes ?");
+        EXPECT_EQ(answers.messages[0],
+                  app.Str_Attention +
+                      "|Chercher parmi mots et/ou définitions\net/ou références et/ou notes\u202F?");
     }
     EXPECT_EQ(app.LastRequete, clause);
     EXPECT_EQ(listed(), before);
@@ -188,9 +188,9 @@ TEST_F(SearchBar, SearchPromptSearchesEverywhereOrChangesNothing) {
         PromptAnswers answers({QString()});
         EXPECT_FALSE(w._MIRecherche_Action());
         ASSERT_EQ(answers.prompts.size(), 1);
-        EXPECT_EQ(
-            answers.prompts[0],
-            QStringLiteral("Tapez la chaine de caractères à rechercher partout (attention à≠a, é≠e...) :"));
+        EXPECT_EQ(answers.prompts[0],
+                  QStringLiteral(
+                      "Tapez la chaine de caractères à rechercher partout (attention à≠a, é≠e...)\u00A0:"));
     }
     EXPECT_TRUE(app.LastRequete.isEmpty());
     EXPECT_TRUE(c<QRadioButton>("RadioCommencantPar")->isChecked());

@@ -127,8 +127,10 @@ TEST_F(LargeEntry, AFieldPastTheLimitIsToldAndKeptAsStored) {
         QFile file(platform::tempFilePath(copy));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(copy);
         const QString text = QString::fromUtf8(file.readAll());
-        // (written out from the page's parse: its text escaped as text, quotes as they are)
-        EXPECT_TRUE(text.contains(told.toHtmlEscaped())) << qPrintable(copy);
+        // (written out from the page's parse: its text escaped as text, quotes as they are, a
+        // no-break space as its entity)
+        EXPECT_TRUE(text.contains(told.toHtmlEscaped().replace(QChar(0x00A0), QStringLiteral("&nbsp;"))))
+            << qPrintable(copy);
         EXPECT_LT(text.size(), 100000) << qPrintable(copy);
     }
     // So do the entry's rows of a PDF of the list.

@@ -109,7 +109,8 @@ TEST_F(PageDialogs, TheQuizAnswersItsOwnButtons) {
     pressAt(centreOf("#corriger"));
     ASSERT_TRUE(waitUntil([&] { return !boxes.seen.isEmpty(); }));
     EXPECT_EQ(boxes.seen,
-              QStringList{"Question 1 : il faut faire un choix en cliquant sur la bonne proposition."});
+              QStringList{QString::fromUtf8(
+                  "Question 1\u00A0: il faut faire un choix en cliquant sur la bonne proposition.")});
     // The right choice, corrected: the answer shows, no box.
     pressAt(centreOf("#oui"));
     ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('oui').checked").toBool(); }));
@@ -120,6 +121,7 @@ TEST_F(PageDialogs, TheQuizAnswersItsOwnButtons) {
     // Clearing asks first; answered no, the page stays as it is.
     pressAt(centreOf("#effacer"));
     ASSERT_TRUE(waitUntil([&] { return boxes.seen.size() == 2; }));
-    EXPECT_EQ(boxes.seen.last(), QString::fromUtf8("Voulez-vous vraiment réinitialiser ce questionnaire ?"));
+    EXPECT_EQ(boxes.seen.last(),
+              QString::fromUtf8("Voulez-vous vraiment réinitialiser ce questionnaire\u202F?"));
     EXPECT_EQ(js("document.getElementById('reponse').value").toString(), "VRAI");
 }
