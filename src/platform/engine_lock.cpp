@@ -45,7 +45,8 @@ OtherLocks otherProcessesLock(const QString &path, QString *failure) {
         if (failure) *failure = QString::fromLocal8Bit(std::strerror(error));
         return OtherLocks::Unknown;
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return unknown(errno);
     // A write lock over the whole file would meet any lock of another process, read or write,
     // on any byte. The system never reports the asking process's own locks; closing this

@@ -200,18 +200,19 @@ TEST_F(HeldDictionary, AWriterInTheMiddleOfItsTransactionIsWaitedForByEveryWrite
     std::vector<Command> writes;
     for (const Command &c : commands())
         if (std::string(c.name) != "back up" && std::string(c.name) != "save as") writes.push_back(c);
-    writes.push_back({"entry saved",
-                      [&] {
-                          dico::EntryDraft draft;
-                          draft.headword = QStringLiteral("delta");
-                          const dico::SaveOutcome out = dico::insertEntry(*app.DB, draft, 1);
-                          const bool stored = out.status == dico::SaveOutcome::Status::Stored;
-                          return Ran{stored, stored ? dico::BoxText{}
-                                                    : dico::databaseErrorBox(
-                                                          app, platform::DatabaseError(out.detail, out.code), 210,
-                                                          {}, dico::HeldWork::Save)};
-                      },
-                      &Verbaro::Msg_DicoOccupe, [&] { return rows().join(QLatin1Char(' ')).contains("delta|"); }});
+    writes.push_back(
+        {"entry saved",
+         [&] {
+             dico::EntryDraft draft;
+             draft.headword = QStringLiteral("delta");
+             const dico::SaveOutcome out = dico::insertEntry(*app.DB, draft, 1);
+             const bool stored = out.status == dico::SaveOutcome::Status::Stored;
+             return Ran{stored,
+                        stored ? dico::BoxText{}
+                               : dico::databaseErrorBox(app, platform::DatabaseError(out.detail, out.code),
+                                                        210, {}, dico::HeldWork::Save)};
+         },
+         &Verbaro::Msg_DicoOccupe, [&] { return rows().join(QLatin1Char(' ')).contains("delta|"); }});
     // Its transaction reads the favourites before it writes one.
     const auto alpha = [&] {
         return app.DB->scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE mot = 'alpha'")).toLongLong();
@@ -251,7 +252,8 @@ TEST_F(HeldDictionary, AWriterInTheMiddleOfItsTransactionIsWaitedForByEveryWrite
                 EXPECT_FALSE(ran.done);
                 EXPECT_TRUE(ran.box.message.contains(app.*c.words)) << ran.box.message.toStdString();
                 ASSERT_TRUE(holder.letGo());
-                EXPECT_EQ(rows().join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+                EXPECT_EQ(rows().join(QLatin1Char('\n')).toStdString(),
+                          before.join(QLatin1Char('\n')).toStdString());
             }
             EXPECT_EQ(holder.finish(), 0) << "the other program's own write";
         }

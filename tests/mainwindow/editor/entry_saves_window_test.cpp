@@ -201,8 +201,8 @@ TEST_F(EntrySavesWindow, ASaveAfterAnotherInstanceRestoredSaysSoAndKeepsTheEdit)
         save();
         ASSERT_EQ(answers.messages.size(), 1);
         EXPECT_EQ(answers.messages.first().toStdString(),
-                  (app.Msg_ErreurDB + QLatin1Char('|') + app.Msg_DicoRemplace + QLatin1Char('\n') + app.Str_Fichier +
-                   QStringLiteral(" : ") + QDir::toNativeSeparators(app.DicoPathName))
+                  (app.Msg_ErreurDB + QLatin1Char('|') + app.Msg_DicoRemplace + QLatin1Char('\n') +
+                   app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(app.DicoPathName))
                       .toStdString());
     }
     EXPECT_TRUE(editing());
