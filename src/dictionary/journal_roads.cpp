@@ -1,6 +1,7 @@
 #include "dictionary/journal_roads.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
@@ -144,7 +145,19 @@ JournalRoads workOutJournalRoads(const QString &path, const QString &journal, co
         roads.status = JournalRoads::Status::Changed;
         return roads;
     };
-    if (!roads.seal.file.present || roads.seal.sha256.isEmpty()) return changed();
+    bool stopped = false;
+    const auto stop = [&] {
+        roads.status = JournalRoads::Status::Stopped;
+        return roads;
+    };
+    if (!roads.seal.file.present || !roads.seal.journalIdentity.present) return changed();
+    if (roads.seal.sha256.isEmpty()) {
+        // Not read: changed while it was read, or a journal this user cannot read (judged again
+        // would give the same, so the roads are offered untried, with the reason).
+        if (!platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity)) return changed();
+        QFile unread(journal);
+        return notWorkedOut(roads, unread.open(QIODevice::ReadOnly) ? QString() : unread.errorString());
+    }
     const QString temp = platform::privateTempFolder();
     if (temp.isEmpty()) return notWorkedOut(roads, QString::fromLocal8Bit(std::strerror(ENOENT)));
     QTemporaryDir work(QDir(temp).filePath(QStringLiteral("verbaro3temp_roads-XXXXXX")));
@@ -153,6 +166,7 @@ JournalRoads workOutJournalRoads(const QString &path, const QString &journal, co
     const QString copy = QDir(work.path()).filePath(QFileInfo(path).fileName());
     const QString copiedJournal = copy + QStringLiteral("-journal");
     for (const auto &[from, to] : {std::pair{path, copy}, std::pair{journal, copiedJournal}}) {
+        if (platform::checksStopped()) return stop();
         const platform::FileFailure failure = platform::copyRegularFile(from, to);
         if (!failure) continue;
         if (platform::changedWhileCopied(failure.error)) return changed();
@@ -163,11 +177,6 @@ JournalRoads workOutJournalRoads(const QString &path, const QString &journal, co
         !platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity) ||
         platform::fileChecksum(copiedJournal) != roads.seal.sha256)
         return changed();
-    bool stopped = false;
-    const auto stop = [&] {
-        roads.status = JournalRoads::Status::Stopped;
-        return roads;
-    };
     // The copy read alone (its journal beside it untouched), then rolled back by the engine.
     std::vector<EntryPrint> kept, undone;
     roads.keep = judgeRoad(copy, key, kept, stopped);

@@ -36,16 +36,7 @@ class JournalRoadsTest : public testsupport::DictionaryTest {
 protected:
     QByteArray key() const { return keyText(app); }
 
-    // Every entry of the file read alone: "ID headword definition", one a line.
-    QStringList entriesAlone(const QString &path) {
-        Connection c = connectDictionary(path, key(), platform::Database::Mode::FileAlone);
-        if (!c.db) return {c.error};
-        QStringList found;
-        platform::Statement st =
-            c.db->prepare(QStringLiteral("SELECT ID, mot, def FROM Verbaro ORDER BY ID"));
-        while (st.step()) found << st.text(0) + QLatin1Char(' ') + st.text(1) + QLatin1Char(' ') + st.text(2);
-        return found;
-    }
+    QStringList entriesAlone(const QString &path) { return testsupport::entryLinesAlone(path, key()); }
 
     void ownSaveCutShort(const QString &path) {
         testsupport::ownSaveCutShort(path, key(), dir.file(QStringLiteral("another-home")));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include "dictionary/entries/entry_save.h"
 #include "dictionary/file/dico_file.h"
@@ -31,6 +32,20 @@ inline QString makeLexique(const QString &folder, int count = 40) {
                            {},
                            {}});
     return makeDictionary(folder, QStringLiteral("Lexique.dico"), entries);
+}
+
+// Every entry of `db` ("ID headword definition", one a line, in the order of their IDs).
+inline QStringList entryLines(platform::Database &db) {
+    QStringList found;
+    platform::Statement st = db.prepare(QStringLiteral("SELECT ID, mot, def FROM Verbaro ORDER BY ID"));
+    while (st.step()) found << st.text(0) + QLatin1Char(' ') + st.text(1) + QLatin1Char(' ') + st.text(2);
+    return found;
+}
+
+// The same of the file read alone (nothing beside it replayed); the engine's words when it does not open.
+inline QStringList entryLinesAlone(const QString &path, const QByteArray &key) {
+    dico::Connection c = dico::connectDictionary(path, key, platform::Database::Mode::FileAlone);
+    return c.db ? entryLines(*c.db) : QStringList{c.error};
 }
 
 // The program's own save of the new entry "nouvelle" (a definition long enough for pages of its

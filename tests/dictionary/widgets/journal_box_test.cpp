@@ -43,20 +43,13 @@ protected:
         return h;
     }
 
-    // The rows of the open dictionary: "ID headword", one a line.
-    QStringList openRows() {
-        QStringList rows;
-        platform::Statement st = app.DB->prepare(QStringLiteral("SELECT ID, mot FROM Verbaro ORDER BY ID"));
-        while (st.step()) rows << st.text(0) + QLatin1Char(' ') + st.text(1);
-        return rows;
-    }
-    QStringList rowsAlone(const QString &path) {
-        Connection c = connectDictionary(path, keyText(app), platform::Database::Mode::FileAlone);
-        QStringList rows;
-        if (!c.db) return rows;
-        platform::Statement st = c.db->prepare(QStringLiteral("SELECT ID, mot FROM Verbaro ORDER BY ID"));
-        while (st.step()) rows << st.text(0) + QLatin1Char(' ') + st.text(1);
-        return rows;
+    // The user's copy of an author's dictionary beside the author's journal
+    // (testsupport::authorsJournalBesideUsersCopy): its path.
+    QString usersCopyBesideAuthorsJournal() {
+        const QString user = dir.file(QStringLiteral("user/Lexique.dico"));
+        testsupport::authorsJournalBesideUsersCopy(
+            testsupport::makeLexique(dir.file(QStringLiteral("author"))), user, keyText(app));
+        return user;
     }
 
     // Presses a key on the question box, once it takes answers.
@@ -78,7 +71,7 @@ protected:
 TEST_F(JournalBox, TheProgramsOwnSaveCutShortIsNotOfferedToBeKept) {
     const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos")));
     const QString journal = path + QStringLiteral("-journal");
-    const QStringList before = rowsAlone(path);
+    const QStringList before = testsupport::entryLinesAlone(path, keyText(app));
     testsupport::ownSaveCutShort(path, keyText(app), dir.file(QStringLiteral("another-home")));
 
     Script boxes({Script::on<askbox::Window>([](askbox::Window *box) {
@@ -104,15 +97,13 @@ TEST_F(JournalBox, TheProgramsOwnSaveCutShortIsNotOfferedToBeKept) {
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(app.DB->isReadOnly());
     EXPECT_FALSE(QFileInfo::exists(journal));
-    EXPECT_EQ(openRows(), before);
+    EXPECT_EQ(testsupport::entryLines(*app.DB), before);
 }
 
 // An author's journal beside the user's copy: the question names the user's own entry as the one
 // "Undo change" would take away; Return is "Not now", which changes nothing.
 TEST_F(JournalBox, AnAuthorsJournalIsToldToTakeTheUsersEntryAway) {
-    const QString author = testsupport::makeLexique(dir.file(QStringLiteral("author")));
-    const QString user = dir.file(QStringLiteral("user/Lexique.dico"));
-    testsupport::authorsJournalBesideUsersCopy(author, user, keyText(app));
+    const QString user = usersCopyBesideAuthorsJournal();
     const QByteArray file = testsupport::fileBytes(user);
     const QByteArray planted = testsupport::fileBytes(user + QStringLiteral("-journal"));
 
@@ -126,7 +117,7 @@ TEST_F(JournalBox, AnAuthorsJournalIsToldToTakeTheUsersEntryAway) {
         QStringLiteral("\nGarder tel quel : le dico se lit en entier, entrées : 41.")));
     ASSERT_TRUE(app.DB);
     EXPECT_TRUE(app.DB->isReadOnly());
-    EXPECT_TRUE(openRows().contains(QStringLiteral("1000 zzmine")));
+    EXPECT_TRUE(testsupport::entryLines(*app.DB).contains(QStringLiteral("1000 zzmine <p>mine</p>")));
     app.DB.reset();
     EXPECT_EQ(testsupport::fileBytes(user), file);
     EXPECT_EQ(testsupport::fileBytes(user + QStringLiteral("-journal")), planted);
@@ -135,10 +126,8 @@ TEST_F(JournalBox, AnAuthorsJournalIsToldToTakeTheUsersEntryAway) {
 // A journal replaced while the question is up (here by a copy of itself) is not the one the user
 // answered about: nothing is undone, and it is judged and asked about again.
 TEST_F(JournalBox, AJournalReplacedWhileTheBoxIsUpIsJudgedAgain) {
-    const QString path = dir.file(QStringLiteral("user/Lexique.dico"));
+    const QString path = usersCopyBesideAuthorsJournal();
     const QString journal = path + QStringLiteral("-journal");
-    testsupport::authorsJournalBesideUsersCopy(testsupport::makeLexique(dir.file(QStringLiteral("author"))),
-                                               path, keyText(app));
     const QByteArray file = testsupport::fileBytes(path), planted = testsupport::fileBytes(journal);
 
     Script boxes({Script::on<askbox::Window>([&](askbox::Window *box) {
@@ -164,10 +153,8 @@ TEST_F(JournalBox, AJournalReplacedWhileTheBoxIsUpIsJudgedAgain) {
 // The trial of the roads shows its progress, naming the dictionary's files; Esc during it means
 // "Not now": no question, the dictionary open read-only beside its journal, nothing changed.
 TEST_F(JournalBox, EscapeDuringTheTrialIsNotNow) {
-    const QString path = dir.file(QStringLiteral("user/Lexique.dico"));
+    const QString path = usersCopyBesideAuthorsJournal();
     const QString journal = path + QStringLiteral("-journal");
-    testsupport::authorsJournalBesideUsersCopy(testsupport::makeLexique(dir.file(QStringLiteral("author"))),
-                                               path, keyText(app));
     const QByteArray file = testsupport::fileBytes(path), planted = testsupport::fileBytes(journal);
     QStringList captions;
     bool hidden = false;
