@@ -289,6 +289,34 @@ TEST_F(LargeEntry, LongFieldsNeverAskedForAreNotLaidOutWhenTheNextEntryShows) {
     EXPECT_EQ(w.MemoNotes()->toPlainText(), QStringLiteral("<p>note</p>"));
 }
 
+// A new entry begun after a long one has its fields empty, the long texts left for them never
+// laid out.
+TEST_F(LargeEntry, ANewEntryBegunAfterALongOneLaysOutNoneOfItsTexts) {
+    const std::vector<LongField> fields = longFields();
+    openDictionaryFile("long.dico", {{"long", fields[0].stored, fields[1].stored, fields[2].stored, 0, 1},
+                                     {"petit", "<p>court</p>", "", "", 0, 1}});
+    app.Redacteur = true;
+    showWindow();
+    ASSERT_TRUE(showEntry("long"));
+    std::map<std::string, int> longest;
+    for (const LongField &f : fields) {
+        auto *field = w.findChild<QPlainTextEdit *>(QLatin1String(f.name));
+        ASSERT_NE(field, nullptr);
+        QObject::connect(field, &QPlainTextEdit::textChanged, [&longest, field, name = std::string(f.name)] {
+            longest[name] = std::max(longest[name], field->document()->characterCount());
+        });
+    }
+    w._MIInsert_Action();
+    for (const LongField &f : fields) {
+        QPlainTextEdit *field = w.control<QPlainTextEdit>(QLatin1String(f.name));
+        EXPECT_TRUE(field->isVisible()) << f.name;
+        EXPECT_TRUE(field->toPlainText().isEmpty()) << f.name;
+        EXPECT_LT(longest[f.name], 1000) << f.name;
+    }
+    w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
+    EXPECT_FALSE(w.MemoDef()->isVisible());
+}
+
 // The save never writes the editor's fields over an entry too large for them, whatever shows
 // that entry while the editor is open. No command does today (the list and the viewer are
 // hidden and the commands off while editing), so the display is called straight.
