@@ -832,6 +832,9 @@ public:
     // Waits for the shown entry's page if it is still being prepared, and shows it: for what
     // reads the page or its copies.
     void finishShownPage();
+    // The texts left for the editing fields are forgotten unread: the fields are to be emptied
+    // (a new entry).
+    void forgetUnfilledFields() { unfilledFields_.clear(); }
     // Whether a page asked for is still being prepared, or built and not yet taken (a page
     // replaced by another one too).
     bool pagePreparing() const { return pagePreparation_.busy(); }

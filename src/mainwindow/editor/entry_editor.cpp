@@ -55,6 +55,9 @@ void setWritable(QWidget *field) { field->setProperty("readOnly", false); }
 }  // namespace
 
 void EntryEditor::enter(qint64 mode) {
+    // A new entry's fields are emptied (step 18): what the entry shown left for them is never
+    // laid out, though the steps before look the fields up.
+    if (mode == Mode::New) w_.forgetUnfilledFields();
     readingControlsOff(mode);
     attachmentButtons(mode);
     heading(mode);

@@ -219,20 +219,40 @@ struct LongField {
     const char *name;
     QString stored;
 };
-std::vector<LongField> longFields() {
-    return {{"MemoDef", longField("def")}, {"MemoRef", longField("ref")}, {"MemoNotes", longField("notes")}};
-}
+
+// A dictionary of the entry "long", its three fields long, and of "petit" (with its own
+// references and notes).
+class LongFields : public LargeEntry {
+protected:
+    void openLongEntry() {
+        openDictionaryFile("long.dico", {{"long", fields[0].stored, fields[1].stored, fields[2].stored, 0, 1},
+                                         {"petit", "<p>court</p>", "<p>voir</p>", "<p>note</p>", 0, 1}});
+        app.Redacteur = true;
+        showWindow();
+    }
+    // From now on, the most characters each field (itself, not asked for through the window)
+    // ever holds, in `longest`.
+    void watchLaidOut() {
+        for (const LongField &f : fields) {
+            auto *field = w.findChild<QPlainTextEdit *>(QLatin1String(f.name));
+            ASSERT_NE(field, nullptr);
+            QObject::connect(field, &QPlainTextEdit::textChanged, [this, field, name = std::string(f.name)] {
+                longest[name] = std::max(longest[name], field->document()->characterCount());
+            });
+        }
+    }
+
+    const std::vector<LongField> fields = {
+        {"MemoDef", longField("def")}, {"MemoRef", longField("ref")}, {"MemoNotes", longField("notes")}};
+    std::map<std::string, int> longest;
+};
 
 // The definition, references and notes of a long entry wait for their editing fields to be
 // asked for or shown: the showing leaves each hidden field empty; each asked for alone holds its
 // text, the others still waiting; the editor shows them all with their texts, and a save keeps
 // them as stored.
-TEST_F(LargeEntry, EachLongFieldIsFilledOnlyWhenAskedForOrShown) {
-    const std::vector<LongField> fields = longFields();
-    openDictionaryFile("long.dico", {{"long", fields[0].stored, fields[1].stored, fields[2].stored, 0, 1},
-                                     {"petit", "<p>court</p>", "", "", 0, 1}});
-    app.Redacteur = true;
-    showWindow();
+TEST_F(LongFields, EachLongFieldIsFilledOnlyWhenAskedForOrShown) {
+    openLongEntry();
     // The fields themselves, not asked for through the window.
     const auto laidOut = [&](const char *name) {
         auto *field = w.findChild<QPlainTextEdit *>(QLatin1String(name));
@@ -269,19 +289,9 @@ TEST_F(LargeEntry, EachLongFieldIsFilledOnlyWhenAskedForOrShown) {
 
 // Long references and notes that nothing asked for are never laid out in their hidden fields,
 // like the definition: the next entry shown puts its own texts there in their places.
-TEST_F(LargeEntry, LongFieldsNeverAskedForAreNotLaidOutWhenTheNextEntryShows) {
-    const std::vector<LongField> fields = longFields();
-    openDictionaryFile("long.dico", {{"long", fields[0].stored, fields[1].stored, fields[2].stored, 0, 1},
-                                     {"petit", "<p>court</p>", "<p>voir</p>", "<p>note</p>", 0, 1}});
-    showWindow();
-    std::map<std::string, int> longest;
-    for (const LongField &f : fields) {
-        auto *field = w.findChild<QPlainTextEdit *>(QLatin1String(f.name));
-        ASSERT_NE(field, nullptr);
-        QObject::connect(field, &QPlainTextEdit::textChanged, [&longest, field, name = std::string(f.name)] {
-            longest[name] = std::max(longest[name], field->document()->characterCount());
-        });
-    }
+TEST_F(LongFields, LongFieldsNeverAskedForAreNotLaidOutWhenTheNextEntryShows) {
+    openLongEntry();
+    watchLaidOut();
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(showEntry("long"));
         ASSERT_TRUE(showEntry("petit"));
@@ -289,6 +299,23 @@ TEST_F(LargeEntry, LongFieldsNeverAskedForAreNotLaidOutWhenTheNextEntryShows) {
     for (const LongField &f : fields) EXPECT_LT(longest[f.name], 1000) << f.name;
     EXPECT_EQ(w.MemoRef()->toPlainText(), QStringLiteral("<p>voir</p>"));
     EXPECT_EQ(w.MemoNotes()->toPlainText(), QStringLiteral("<p>note</p>"));
+}
+
+// A new entry begun after a long one has its fields empty, the long texts left for them never
+// laid out.
+TEST_F(LongFields, ANewEntryBegunAfterALongOneLaysOutNoneOfItsTexts) {
+    openLongEntry();
+    ASSERT_TRUE(showEntry("long"));
+    watchLaidOut();
+    w._MIInsert_Action();
+    for (const LongField &f : fields) {
+        QPlainTextEdit *field = w.control<QPlainTextEdit>(QLatin1String(f.name));
+        EXPECT_TRUE(field->isVisible()) << f.name;
+        EXPECT_TRUE(field->toPlainText().isEmpty()) << f.name;
+        EXPECT_LT(longest[f.name], 1000) << f.name;
+    }
+    w.control<QPushButton>(QStringLiteral("BoutonAnnuler"))->click();
+    EXPECT_FALSE(w.MemoDef()->isVisible());
 }
 
 // The save never writes the editor's fields over an entry too large for them, whatever shows
