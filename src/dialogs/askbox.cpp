@@ -90,11 +90,31 @@ void Window::SetTexts(const QString &title, const QString &question, const std::
         buttons[i]->setVisible(!captions[i].isEmpty());
         buttons[i]->setText(Verbaro::EnleveEsperluette(captions[i]));
     }
+    FitButtonsToCaptions();
     UseTitleFont(infotitre);
     setWindowTitle(dialogs::ExecutableName());
     infotitre->setText(Verbaro::EnleveEsperluette(title));
     questionmsg->setAlignment(dialogs::MessageAlignment(align));
     questionmsg->setText(Verbaro::EnleveEsperluette(question));
+}
+
+void Window::FitButtonsToCaptions() {
+    // Yes, No and Alt stand from the right edge leftwards, each as wide as its caption needs when
+    // its own width is too small for it; a widening that would reach a shown Cancel is left out.
+    const std::array<QPushButton *, 3> row = {YesButton, NoButton, AltButton};
+    std::array<QRect, 3> placed;
+    int right = YesButton->geometry().right();
+    for (size_t i = 0; i < row.size(); ++i) {
+        const QRect now = row[i]->geometry();
+        const int width =
+            row[i]->isHidden() ? now.width() : std::max(now.width(), row[i]->sizeHint().width());
+        placed[i] = QRect(right - width + 1, now.top(), width, now.height());
+        right = placed[i].left() - 1 - kGap;
+    }
+    const bool reachesCancel =
+        !CancelButton->isHidden() && placed[2].left() <= CancelButton->geometry().right() + kGap;
+    if (reachesCancel || placed[2].left() < kGap) return;
+    for (size_t i = 0; i < row.size(); ++i) row[i]->setGeometry(placed[i]);
 }
 
 void Window::SetHoldClock(std::function<qint64()> clock) { holdClock() = std::move(clock); }

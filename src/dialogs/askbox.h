@@ -25,6 +25,9 @@ public:
     // hides its button.
     void SetTexts(const QString &title, const QString &question, const std::array<QString, 4> &captions,
                   qint64 align);
+    // A caption longer than its button widens the button, the row kept against the right edge
+    // (called by SetTexts, after SetBoxHeight).
+    void FitButtonsToCaptions();
 
     // For a question that an input meant for something else must not answer (the second press
     // of a double-click landing on the box, a key pressed once too often): once the box shows,

@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "dialog_test_support.h"
+#include "i18n/language_switch.h"
 #include "support/held_answers.h"
 #include "support/wait_until.h"
 
@@ -45,6 +47,32 @@ TEST(AskBox, HeightsAndLayouts) {
                 << c.height << " #" << i;
         }
         EXPECT_EQ(box.CanvasVerbaro->x(), c.size.width() / 2 - 39) << "the logo is centred";
+    }
+}
+
+// The journal box's three buttons in each language: a caption longer than its button widens
+// the button to what the caption needs, the row kept in its order against the right edge, one
+// gap apart, inside the box; a caption that fits keeps the box's own width.
+TEST(AskBox, ALongCaptionWidensItsButtonWithinTheBox) {
+    for (qint64 code : {1, 2, 5, 7, 9, 10, 16}) {
+        SCOPED_TRACE(code);
+        Verbaro app;
+        ASSERT_TRUE(i18n::SwitchLanguage(app, code).empty());
+        askbox::Window box;
+        box.SetBoxHeight(300);
+        box.SetTexts(QStringLiteral("T"), QStringLiteral("Q"),
+                     {app.Str_PlusTard, app.Str_DefaireModif, app.Str_GarderTel, QString()}, 0);
+        const Buttons b = buttonsOf(&box);
+        int right = 467;  // the right edge of Yes in the box's own layout
+        for (QPushButton *button : {b.yes, b.no, b.alt}) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_GE(button->width(), button->sizeHint().width());
+            EXPECT_EQ(button->width(), std::max(105, button->sizeHint().width()));
+            EXPECT_EQ(button->geometry().right(), right);
+            right = button->x() - 1 - 12;
+        }
+        EXPECT_GE(b.alt->x(), 12);
+        EXPECT_EQ(b.yes->y(), 250);
     }
 }
 
