@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "pages/parse_child.h"
+#include "support/held_child.h"
 
 using namespace pages;
 
@@ -250,61 +251,7 @@ TEST(PagePreparation, AChildsAnswerDoesNotWaitForAnotherStartedMeanwhile) {
     EXPECT_EQ(second, QByteArray("second"));
 }
 
-namespace {
-
-// Whether the process `pid` has ended (gone, or a zombie nobody has waited for yet).
-bool ended(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) == "Z";
-}
-
-// The first parse child started while it lives writes its process id to a file and runs on (a
-// parse that is slow, not stalled) until released; the children after it work as usual.
-class HeldFirstChild {
-public:
-    HeldFirstChild() {
-        EXPECT_TRUE(marks_.isValid());
-        const QByteArray pidFile = mark("child"), released = mark("released");
-        setChildStepHook([pidFile, released](ChildStep s) {
-            if (s != ChildStep::Running) return;
-            const int fd = ::open(pidFile.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-            if (fd < 0) return;  // not the first
-            const QByteArray pid = QByteArray::number(::getpid());
-            if (::write(fd, pid.constData(), size_t(pid.size())) != pid.size()) ::_exit(1);
-            ::close(fd);
-            QElapsedTimer lived;  // a bound for a child nothing ends, should the test fail
-            lived.start();
-            while (::access(released.constData(), F_OK) != 0 && lived.elapsed() < 2 * kSlowWaitMs) workGoesOn();
-        });
-    }
-    ~HeldFirstChild() {
-        release();
-        setChildStepHook({});
-    }
-    HeldFirstChild(const HeldFirstChild &) = delete;
-    HeldFirstChild &operator=(const HeldFirstChild &) = delete;
-
-    // The held child's process id, once it runs; 0 past the bound.
-    pid_t pid() const {
-        QByteArray text;
-        noEventsUntil([&] {
-            QFile f(QString::fromLocal8Bit(mark("child")));
-            text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-            return !text.isEmpty();
-        });
-        return pid_t(text.toInt());
-    }
-    void release() const { ::close(::open(mark("released").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600)); }
-
-private:
-    QByteArray mark(const char *name) const { return QFile::encodeName(marks_.filePath(QLatin1String(name))); }
-    QTemporaryDir marks_;
-};
-
-}  // namespace
+using testsupport::HeldFirstChild;
 
 // The child of a page no longer wanted is ended at once, however long its parse would run: at a
 // newer request (of a long page or of a short one), when the page is dropped (a closing, another
@@ -341,7 +288,7 @@ TEST(PagePreparation, TheChildOfAPageNoLongerWantedIsEndedAtOnce) {
                 case Then::Dropped: preparation->drop(); break;
                 case Then::Ended: ending = std::thread([&] { preparation.reset(); }); break;
             }
-            EXPECT_TRUE(noEventsUntil([&] { return ended(child); }));
+            EXPECT_TRUE(held.ends(child));
         }  // released, should it still run
         if (ending.joinable()) ending.join();
         if (preparation) {
@@ -450,5 +397,5 @@ TEST(PagePreparation, AChildEndsWithTheProgramKilled) {
     while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
     }
     ASSERT_GT(child, 0);
-    EXPECT_TRUE(noEventsUntil([&] { return ended(child); }));
+    EXPECT_TRUE(held.ends(child));
 }

@@ -124,6 +124,30 @@ TEST_F(PdfExport, TheShownEntryBecomesAPdfWithItsPictureOnly) {
     EXPECT_FALSE(app.Path_wkhtmltopdf.isEmpty());
 }
 
+// A link whose address the converter cannot take apart (a host in brackets that is no IP
+// address, whatever its words) is one link's loss: the PDF is made, the link's text in it, and
+// no box tells of a failure.
+TEST_F(PdfExport, AnOddLinkAddressLosesOnlyItsLink) {
+    for (const QString address : {"http://[x]/", "http://[MemoryError]/"}) {
+        SCOPED_TRACE(qPrintable(address));
+        app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'chien'",
+                        {"<p>see <a href=\"" + address + "\">this page</a></p>"});
+        const QString pdf = QDir(documents).filePath("chien.pdf");
+        QFile::remove(pdf);
+        boxes.texts.clear();
+        select("chien");
+        w._MIDefPDF_Action();
+        ASSERT_TRUE(QFileInfo(pdf).isFile()) << qPrintable(messages.join('\n'));
+        const QString text = testsupport::pdfText(pdf);
+        EXPECT_TRUE(text.contains("see")) << qPrintable(text);
+        EXPECT_TRUE(text.contains("this page")) << qPrintable(text);
+        for (const QString &said : messages) {
+            EXPECT_FALSE(said.contains(app.Msg_ConversionMemoire)) << qPrintable(said);
+            EXPECT_FALSE(said.contains(app.Msg_OperationImpossible)) << qPrintable(said);
+        }
+    }
+}
+
 // The command shows the options window; its Export button closes it and runs the export.
 TEST_F(PdfExport, TheListedEntriesBecomeOnePdfWithCoverContentsAndFooters) {
     select("chien");

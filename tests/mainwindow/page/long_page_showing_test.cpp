@@ -12,6 +12,7 @@
 #include "mainwindow/frmmain.h"
 #include "pages/parse_child.h"
 #include "platform/temp_folder.h"
+#include "support/held_child.h"
 #include "support/prompt_answers.h"
 #include "support/viewer_window.h"
 #include "support/wait_until.h"
@@ -141,6 +142,38 @@ TEST_F(LongPageShowing, APagePreparedForADictionaryClosedMeanwhileNeverShows) {
             // The opening shows its first row, the properties row.
             EXPECT_TRUE(waitUntil([&] { return shownHeadword() == app.Str_MotAbout.mid(2); }, kSlowWaitMs));
         }
+    }
+}
+
+// The parse child of a long entry's page ends as soon as the page is no longer wanted: another
+// entry asked for, another dictionary opened in the window (which has a long entry too), that
+// dictionary closed.
+TEST_F(LongPageShowing, TheChildOfAPageNoLongerWantedEndsAtOnce) {
+    const QString other = testsupport::makeDictionary(
+        dir.path(), QStringLiteral("autre2.dico"),
+        {{"seul", "<p>seul</p>", "", "", 0, 1}, {"long1", longDefinition("fin1"), "", "", 0, 1}});
+    enum class Then { AnotherEntry, AnotherDictionary, Closed };
+    for (const Then then : {Then::AnotherEntry, Then::AnotherDictionary, Then::Closed}) {
+        SCOPED_TRACE(int(then));
+        testsupport::PromptAnswers boxes;
+        ASSERT_TRUE(testsupport::waitForShownPage(w));
+        ASSERT_TRUE(waitUntil([&] { return w.listModel()->rowOfId(idOf("long1")) >= 0; }, kSlowWaitMs));
+        const testsupport::HeldFirstChild held;
+        ask("long1");
+        const pid_t child = held.pid();
+        ASSERT_GT(child, 0);
+        switch (then) {
+            case Then::AnotherEntry: ask("autre"); break;
+            case Then::AnotherDictionary:
+                w.OpenThisOne(other, QString(), false);
+                ASSERT_EQ(app.DB ? app.DB->path() : QString(), other) << qPrintable(boxes.messages.join('\n'));
+                break;
+            case Then::Closed: w.FermeDico(); break;
+        }
+        EXPECT_TRUE(held.ends(child));
+        held.release();
+        ASSERT_TRUE(testsupport::waitForShownPage(w));
+        EXPECT_FALSE(w.contenu.contains(QLatin1String("fin1")));
     }
 }
 
