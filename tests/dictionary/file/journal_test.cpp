@@ -215,6 +215,38 @@ public:
         ASSERT_FALSE(checkDictionaryWhole(path, key()).whole()) << "the file alone is half written";
     }
 
+    // The opening of `path` leaves its hot journal in place, unproven: the file is read alone,
+    // read-only, and neither it nor the journal is touched.
+    void expectLeftInPlace(const QString &path) {
+        const QString journal = path + QStringLiteral("-journal");
+        const QByteArray file = bytes(path), planted = bytes(journal);
+        {
+            Connection opened = connectDictionary(path, key());
+            ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+            EXPECT_TRUE(opened.setAside.empty());
+            EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
+            EXPECT_TRUE(opened.db->isReadOnly());
+        }
+        EXPECT_EQ(bytes(path), file);
+        EXPECT_EQ(bytes(journal), planted);
+    }
+
+    // The opening of `path` rolls the program's own commit cut short (crashMidCommit) back: the
+    // file opens for writing with every entry, whole, and the journal is gone.
+    void expectRolledBack(const QString &path) {
+        {
+            Connection opened = connectDictionary(path, key());
+            ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+            EXPECT_TRUE(opened.setAside.empty());
+            EXPECT_TRUE(opened.leftJournal.isEmpty());
+            EXPECT_FALSE(opened.db->isReadOnly());
+            EXPECT_EQ(count(opened, QStringLiteral("mot LIKE 'mot%'")), 39);
+        }
+        EXPECT_FALSE(platform::itemPresent(path + QStringLiteral("-journal")));
+        const Wholeness w = checkDictionaryWhole(path, key());
+        EXPECT_TRUE(w.whole()) << w.reason.toStdString();
+    }
+
     // A committed change kept in a "-wal" (not checkpointed): "article" rewritten.
     void crashInWalMode(const QString &path) {
         inKilledChild([&] {
@@ -395,34 +427,16 @@ TEST_F(Journals, TheProgramsOwnCrashIsRolledBack) {
 // whole, and the crashed run's record goes.
 TEST_F(Journals, ACrashUnderAnotherConfigurationIsRolledBackThere) {
     const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
-    const QString journal = path + QStringLiteral("-journal");
     const QString elsewhere = dir.file(QStringLiteral("other-config"));
     crashMidCommit(path, elsewhere);
     ASSERT_TRUE(recordsOf(path).isEmpty());
     EXPECT_TRUE(besideRecordsOf(path).isEmpty()) << "nothing beside the dictionary";
-    const QByteArray file = bytes(path), planted = bytes(journal);
-    {
-        Connection c = connectDictionary(path, key());
-        ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
-        EXPECT_EQ(c.leftJournal, QDir::toNativeSeparators(journal));
-        EXPECT_TRUE(c.db->isReadOnly());
-    }
-    EXPECT_EQ(bytes(path), file);
-    EXPECT_EQ(bytes(journal), planted);
+    expectLeftInPlace(path);
 
     const SameUsersConfigAt there(elsewhere);
     ASSERT_EQ(recordsOf(path).size(), 1);
-    Connection c = connectDictionary(path, key());
-    ASSERT_EQ(c.status, Connection::Status::Connected) << c.error.toStdString();
-    EXPECT_TRUE(c.setAside.empty());
-    EXPECT_TRUE(c.leftJournal.isEmpty());
-    EXPECT_FALSE(c.db->isReadOnly());
-    EXPECT_EQ(count(c, QStringLiteral("mot LIKE 'mot%'")), 39);
-    c.db.reset();
-    EXPECT_FALSE(QFileInfo::exists(journal));
+    expectRolledBack(path);
     EXPECT_TRUE(recordsOf(path).isEmpty()) << "the crashed run's record went with its journal";
-    const Wholeness w = checkDictionaryWhole(path, key());
-    EXPECT_TRUE(w.whole()) << w.reason.toStdString();
     EXPECT_EQ(QDir(dir.file(QStringLiteral("dicos"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{"Lexique.dico"});
 }
@@ -1481,7 +1495,6 @@ TEST_F(Journals, NothingBesideTheFileProvesAJournal) {
         SCOPED_TRACE(c.what);
         const QString author = makeLexique(dir.file(QStringLiteral("author%1").arg(n)));
         const QString user = dir.file(QStringLiteral("dicos%1/Lexique.dico").arg(n++));
-        const QString journal = user + QStringLiteral("-journal");
         QDir().mkpath(QFileInfo(user).absolutePath());
         ASSERT_TRUE(QFile::copy(author, user));
         addOwnEntry(user);
@@ -1491,18 +1504,9 @@ TEST_F(Journals, NothingBesideTheFileProvesAJournal) {
         for (auto it = kept.begin(); it != kept.end(); ++it) testsupport::writeFile(it.key(), it.value());
         const QStringList before = entriesAlone(user);
         ASSERT_EQ(before.size(), 42) << "the properties row, the 40 entries and the user's own";
-        const QByteArray file = bytes(user), planted = bytes(journal);
-
-        Connection opened = connectDictionary(user, key());
-        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
-        EXPECT_TRUE(opened.setAside.empty());
-        EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
-        EXPECT_TRUE(opened.db->isReadOnly());
-        EXPECT_EQ(entries(opened), before);
-        EXPECT_EQ(count(opened, QStringLiteral("mot = 'mine'")), 1);
-        opened = Connection();
-        EXPECT_EQ(bytes(user), file);
-        EXPECT_EQ(bytes(journal), planted);
+        ASSERT_TRUE(before.contains(QStringLiteral("1000 mine <p>my own</p>")));
+        expectLeftInPlace(user);
+        EXPECT_EQ(entriesAlone(user), before);
     }
 }
 
@@ -1591,32 +1595,15 @@ TEST_F(Journals, ARecordInAFolderNotTheUsersAloneProvesNothing) {
         SCOPED_TRACE(c.what);
         const ConfigFolderAt home(dir.file(QStringLiteral("config%1").arg(n)));
         const QString path = makeLexique(dir.file(QStringLiteral("dicos%1").arg(n++)));
-        const QString journal = path + QStringLiteral("-journal");
         crashMidCommit(path);
         ASSERT_EQ(recordsOf(path).size(), 1);
         const QString records = recordFolder();
         ASSERT_EQ(platform::permissionsOf(records), 0700u);
         if (!c.expose(records)) continue;  // another owner can be given by root only
-        const QByteArray file = bytes(path), planted = bytes(journal);
-        {
-            Connection opened = connectDictionary(path, key());
-            ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
-            EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
-            EXPECT_TRUE(opened.db->isReadOnly());
-        }
-        EXPECT_EQ(bytes(path), file);
-        EXPECT_EQ(bytes(journal), planted);
+        expectLeftInPlace(path);
         ASSERT_EQ(::chown(QFile::encodeName(records).constData(), ::geteuid(), ::getegid()), 0);
         ASSERT_TRUE(platform::setPermissions(records, 0700));
-        Connection opened = connectDictionary(path, key());
-        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
-        EXPECT_TRUE(opened.leftJournal.isEmpty());
-        EXPECT_FALSE(opened.db->isReadOnly());
-        EXPECT_EQ(count(opened, QStringLiteral("mot LIKE 'mot%'")), 39);
-        opened = Connection();
-        EXPECT_FALSE(platform::itemPresent(journal));
-        const Wholeness w = checkDictionaryWhole(path, key());
-        EXPECT_TRUE(w.whole()) << w.reason.toStdString();
+        expectRolledBack(path);
     }
 }
 
