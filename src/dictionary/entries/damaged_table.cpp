@@ -98,12 +98,16 @@ private:
             onLeaf_.pop_back();
             return;
         }
-        const qint64 skippedFrom = lastRead ? *lastRead + 1 : *from_;
+        const std::optional<qint64> skippedFrom = !lastRead ? from_
+                                                  : *lastRead == kLastId
+                                                      ? std::nullopt
+                                                      : std::optional<qint64>(*lastRead + 1);
         from_ = readableAgainFrom(*keys_, *from_, lastRead);
         // A leaf that the cipher passes but the engine refuses whole (a cell that does not hold
         // together) still names its rows: each is told as unreadable. A page the cipher refuses
         // reads as zeros and names none.
-        const std::vector<qint64> named = leafIdsWithin(db_, skippedFrom, from_ ? *from_ - 1 : kLastId);
+        if (!skippedFrom) return;
+        const std::vector<qint64> named = leafIdsWithin(db_, *skippedFrom, from_ ? *from_ - 1 : kLastId);
         namedOnly_.insert(namedOnly_.end(), named.begin(), named.end());
     }
 
