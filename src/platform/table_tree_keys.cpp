@@ -143,7 +143,11 @@ std::vector<qint64> tableTreeKeys(Database &db, const QString &name) {
     return keys;
 }
 
-std::vector<qint64> leafIdsAbove(Database &db, const QString &name, qint64 id) {
+namespace {
+
+// The IDs that the cells of the leaf where `id` lies name, in increasing order: empty when a page
+// on the way cannot be read.
+std::vector<qint64> leafIdsOf(Database &db, const QString &name, qint64 id) {
     std::vector<qint64> ids;
     const std::optional<Table> table = tableOf(db, name);
     if (!table) return ids;
@@ -153,8 +157,7 @@ std::vector<qint64> leafIdsAbove(Database &db, const QString &name, qint64 id) {
         const std::optional<TreePage> read = treePage(db, *table, page);
         if (!read) return ids;
         if (read->kind == kLeafTablePage) {
-            for (const auto &cell : read->cells)
-                if (cell.second > id) ids.push_back(cell.second);
+            for (const auto &cell : read->cells) ids.push_back(cell.second);
             std::sort(ids.begin(), ids.end());
             return ids;
         }
@@ -167,6 +170,21 @@ std::vector<qint64> leafIdsAbove(Database &db, const QString &name, qint64 id) {
                 break;
             }
     }
+    return ids;
+}
+
+}  // namespace
+
+std::vector<qint64> leafIdsAbove(Database &db, const QString &name, qint64 id) {
+    std::vector<qint64> ids = leafIdsOf(db, name, id);
+    ids.erase(ids.begin(), std::upper_bound(ids.begin(), ids.end(), id));
+    return ids;
+}
+
+std::vector<qint64> leafIdsWithin(Database &db, const QString &name, qint64 first, qint64 last) {
+    std::vector<qint64> ids = leafIdsOf(db, name, first);
+    ids.erase(std::upper_bound(ids.begin(), ids.end(), last), ids.end());
+    ids.erase(ids.begin(), std::lower_bound(ids.begin(), ids.end(), first));
     return ids;
 }
 

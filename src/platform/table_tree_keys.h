@@ -18,5 +18,8 @@ std::vector<qint64> tableTreeKeys(Database &db, const QString &table);
 // past its page is left out), in increasing order: empty when a page on the way cannot be read.
 // Throws platform::DatabaseError for a failure that is not damage.
 std::vector<qint64> leafIdsAbove(Database &db, const QString &table, qint64 id);
+// The IDs from `first` to `last` of the leaf where `first` lies, as its cells name them, in the
+// same way.
+std::vector<qint64> leafIdsWithin(Database &db, const QString &table, qint64 first, qint64 last);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSize>
 #include <QtEndian>
 #include <algorithm>
@@ -371,6 +372,12 @@ const char *damageName(Damage damage) {
             return "the properties row's overflow page";
     }
     return "";
+}
+
+std::string damageTestName(const ::testing::TestParamInfo<Damage> &info) {
+    QString name = QString::fromLatin1(damageName(info.param));
+    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+    return name.toStdString();
 }
 
 QString makeUndamagedCopy(Damage damage, const QString &folder, const QString &fileName) {

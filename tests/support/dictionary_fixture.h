@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 #include "app/verbaro.h"
@@ -68,6 +69,12 @@ enum class Damage {
     PropertiesOverflow
 };
 const char *damageName(Damage damage);
+// The test name of a damage: its name in letters only.
+std::string damageTestName(const ::testing::TestParamInfo<Damage> &info);
+// The damages where the properties row lies.
+inline auto propertiesRowDamages() {
+    return ::testing::Values(Damage::FirstLeaf, Damage::FirstChildLoop, Damage::PropertiesOverflow);
+}
 
 // The file a damage is made on, whole: the sample (as makeDamagedSample), or for the other
 // kinds the sample plus kLongEntries entries of 6,000 characters (the long sample; for
@@ -194,6 +201,14 @@ inline void storeNotes(Verbaro &app, const QString &path, const QString &notes) 
     platform::Database db;
     db.open(path, dico::keyText(app));
     dico::writePropertiesRecord(db, notes);
+}
+
+// Gives the dictionary file an editor password of its own in its properties record.
+inline void storeEditorPassword(Verbaro &app, const QString &path, const QString &password) {
+    QStringList record = dico::splitPropertiesRecord(storedNotes(app, path));
+    ASSERT_EQ(record.size(), dico::kOptionCount);
+    record[4] = password;  // Dico_PassRedacteur
+    storeNotes(app, path, record.join(QStringLiteral("\r\n")));
 }
 
 // A throw-away folder and an application object with the French texts.

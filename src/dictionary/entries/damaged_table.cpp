@@ -102,7 +102,18 @@ private:
             onLeaf_.pop_back();
             return;
         }
+        const std::optional<qint64> skippedFrom = !lastRead ? from_
+                                                  : *lastRead == kLastId
+                                                      ? std::nullopt
+                                                      : std::optional<qint64>(*lastRead + 1);
         from_ = readableAgainFrom(*keys_, *from_, lastRead);
+        // A leaf that the cipher passes but the engine refuses whole (a cell that does not hold
+        // together) still names its rows: each is told as unreadable. A page the cipher refuses
+        // reads as zeros and names none.
+        if (!skippedFrom) return;
+        const std::vector<qint64> named =
+            platform::leafIdsWithin(db_, entryTable(), *skippedFrom, from_ ? *from_ - 1 : kLastId);
+        namedOnly_.insert(namedOnly_.end(), named.begin(), named.end());
     }
 
     platform::Database &db_;
@@ -112,6 +123,13 @@ private:
     // The IDs the cells of the leaf where a read failed name past the last ID read: each is read
     // from before the leaf is left (its cells may still be found by their IDs).
     std::vector<qint64> onLeaf_;
+    // The IDs that the cells of a leaf passed over name, none of which can be read (takeNamedOnly).
+    std::vector<qint64> namedOnly_;
+
+public:
+    // The IDs of the rows passed over since the last call that their leaf still names, in
+    // increasing order: before the run next() gave last, or after it when its reading failed.
+    std::vector<qint64> takeNamedOnly() { return std::exchange(namedOnly_, {}); }
 };
 
 QString headwordOf(platform::Database &db, qint64 id) {
@@ -148,7 +166,17 @@ void bindRange(platform::Statement &st, int before, const IdRange &range) {
 
 bool readDamagedTable(platform::Database &db, const DamagedTableReading &reading, qint64 from) {
     ReadableRuns runs(db, from);
-    for (std::vector<qint64> run = runs.next(); !run.empty(); run = runs.next()) {
+    // The rows no statement reads that a leaf names, told in their place in ID order.
+    const auto tellNamed = [&](auto begin, auto end) {
+        for (auto id = begin; id != end; ++id)
+            if (reading.unreadable && *id != kPropertiesRowId) reading.unreadable(*id, QString());
+    };
+    for (std::vector<qint64> run = runs.next();; run = runs.next()) {
+        const std::vector<qint64> named = runs.takeNamedOnly();
+        const auto beforeRun =
+            run.empty() ? named.end() : std::lower_bound(named.begin(), named.end(), run.front());
+        tellNamed(named.begin(), beforeRun);
+        if (run.empty()) break;
         // Spans of the run still to read, the next one last.
         std::vector<std::pair<std::size_t, std::size_t>> pending{{0, run.size()}};
         while (!pending.empty()) {
@@ -173,6 +201,7 @@ bool readDamagedTable(platform::Database &db, const DamagedTableReading &reading
             pending.push_back({middle, end});
             pending.push_back({begin, middle});
         }
+        tellNamed(beforeRun, named.end());
     }
     return true;
 }

@@ -43,7 +43,8 @@ struct DamagedTableReading {
     // Forgets what the last readRange gave: a page it read was refused, its values not the file's.
     std::function<void()> dropRange;
     // A row whose ID is known but which cannot be read, with its headword where that still
-    // reads (else empty). Not told for the properties row, which is no entry.
+    // reads (else empty): an ID that reads, or one that the cells of a leaf the engine refuses
+    // name. Not told for the properties row, which is no entry.
     std::function<void(qint64 id, const QString &headword)> unreadable;
 };
 

@@ -39,7 +39,9 @@ bool HeadwordIndex::loadRowByRow(platform::Database &db) {
     reading.dropRange = [&] { store.truncate(rangeStart, textBefore); };
     reading.unreadable = [&](qint64 id, const QString &headword) {
         const Slot s = newSlot(id);
-        const QByteArray mot = headword.toUtf8();
+        // Listed by the name it is told by: one whose headword could not be read either ("#" and
+        // its ID) neither shows blank nor sorts before the properties row.
+        const QByteArray mot = unreadableEntryName(id, headword).toUtf8();
         store.texts_[s].mot = store.append(mot);
         store.texts_[s].key = store.append(mot);
         store.flags_[s] = HeadwordStore::kVisible | HeadwordStore::kTagNull;

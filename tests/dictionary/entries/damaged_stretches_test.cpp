@@ -1,6 +1,8 @@
 // Damaged stretches anywhere in the entry table, as many as there are: the headword list, the
 // list statement and the CSV export give back every entry the engine still reads one ID at a
-// time, and no other, whatever IDs the table holds (negative ones, ID 0, IDs spread over 2^62).
+// time, and no other, whatever IDs the table holds (negative ones, ID 0, IDs spread over 2^62);
+// the rows of a leaf the engine refuses whole for one of its cells are marked and named by the
+// IDs the leaf's other cells give.
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -103,7 +105,19 @@ struct Case {
     // The IDs left out of every comparison, given the tree: those a walk in ID order and a
     // search by ID may find differently (empty for most cases).
     std::function<QList<qint64>(const Tree &tree)> uncertain = {};
+    // The IDs that the cells of a leaf the engine refuses whole still name, given the tree: each
+    // marked in the list and named in the export by its ID, though the engine reads none of them.
+    std::function<QList<qint64>(const Tree &tree)> namedOnly = {};
 };
+
+// The IDs of the leaf `leaf` of the tree but that of its cell `cell` (the leaf holds IDs that
+// follow each other).
+QList<qint64> leafIdsBut(const Tree &tree, std::size_t leaf, qint64 cell) {
+    QList<qint64> ids;
+    for (qint64 id = tree.leaves[leaf].first; id <= tree.leaves[leaf].last; ++id)
+        if (id != tree.leaves[leaf].first + cell) ids << id;
+    return ids;
+}
 
 // A case shows by its name in a failure's message and in the test's name alike.
 void PrintTo(const Case &c, std::ostream *out) { *out << c.name; }
@@ -163,21 +177,27 @@ const Case kCases[] = {
          damagePage(path, tree.leaves.back().page);
      }},
     // Whoever holds the key writes such a page with a good HMAC: the cipher cannot tell.
-    {"a cell pointer past the page under a good HMAC", [] { return following(2, 1051); },
+    {"a cell pointer past the page under a good HMAC",
+     [] { return following(2, 1051); },
      [](const QString &path, const QByteArray &key, const Tree &tree) {
          const int page = tree.leaves[tree.leaves.size() / 2].page;
          QByteArray bytes = testsupport::readPlainPage(path, key, page);
          qToBigEndian<quint16>(quint16(kPage + 100), bytes.data() + 8 + 2 * 3);
          testsupport::writePlainPage(path, key, page, bytes);
-     }},
-    {"a cell pointer into the page's reserved bytes, and a damaged leaf", [] { return following(2, 1051); },
+     },
+     {},
+     [](const Tree &tree) { return leafIdsBut(tree, tree.leaves.size() / 2, 3); }},
+    {"a cell pointer into the page's reserved bytes, and a damaged leaf",
+     [] { return following(2, 1051); },
      [](const QString &path, const QByteArray &key, const Tree &tree) {
          const int page = tree.leaves[tree.leaves.size() / 3].page;
          QByteArray bytes = testsupport::readPlainPage(path, key, page);
          qToBigEndian<quint16>(quint16(kPage - 20), bytes.data() + 8 + 2 * 5);
          testsupport::writePlainPage(path, key, page, bytes);
          damagePage(path, tree.leaves[2 * tree.leaves.size() / 3].page);
-     }},
+     },
+     {},
+     [](const Tree &tree) { return leafIdsBut(tree, tree.leaves.size() / 3, 5); }},
     // The walk in ID order meets the fifth cell's ID again after the fourth's: the reading goes
     // on from the IDs that the leaf's own cells name past it, not past the whole leaf.
     {"two cells of a leaf out of order under a good HMAC, and a damaged leaf before it",
@@ -252,6 +272,9 @@ TEST_P(DamagedStretches, EveryEntryTheEngineReadsOneByOneIsListedAndExported) {
     };
     engine.whole = certain(engine.whole);
     engine.idOnly = certain(engine.idOnly);
+    const QList<qint64> namedOnly = c.namedOnly ? c.namedOnly(tree) : QList<qint64>();
+    QList<qint64> marked = engine.idOnly + namedOnly;
+    std::sort(marked.begin(), marked.end());
     ASSERT_TRUE(engine.whole.contains(1)) << "the properties row reads";
     ASSERT_LT(engine.whole.size(), qsizetype(ids.size())) << "the damage costs rows";
     ASSERT_GT(engine.whole.size(), qsizetype(ids.size()) / 3) << "most rows still read";
@@ -263,7 +286,7 @@ TEST_P(DamagedStretches, EveryEntryTheEngineReadsOneByOneIsListedAndExported) {
     listed.read = certain(listed.read);
     listed.marked = certain(listed.marked);
     EXPECT_EQ(listed.read, engine.whole) << differences(listed.read, engine.whole);
-    EXPECT_EQ(listed.marked, engine.idOnly) << differences(listed.marked, engine.idOnly);
+    EXPECT_EQ(listed.marked, marked) << differences(listed.marked, marked);
     const std::vector<qint64> readable = dico::readableIds(db);
     EXPECT_EQ(certain(QList<qint64>(readable.begin(), readable.end())).size(),
               engine.whole.size() + engine.idOnly.size());
@@ -296,7 +319,8 @@ TEST_P(DamagedStretches, EveryEntryTheEngineReadsOneByOneIsListedAndExported) {
         << " in place of "
         << (differing.second != expected.end() ? differing.second->toStdString() : "(none)");
     QStringList named;
-    for (const qint64 id : engine.idOnly) named << headwordOf(id);
+    for (const qint64 id : marked)
+        named << (namedOnly.contains(id) ? QStringLiteral("#%1").arg(id) : headwordOf(id));
     EXPECT_EQ(out.unreadable, named);
     EXPECT_TRUE(db.damageMet());
 }

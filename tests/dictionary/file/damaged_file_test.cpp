@@ -257,10 +257,8 @@ TEST_P(DamagedProperties, TheDictionaryOpensWithDefaultSettingsAndListsEveryInta
         testsupport::makeUndamagedCopy(GetParam(), dir.path(), QStringLiteral("whole.dico"));
     ASSERT_FALSE(path.isEmpty());
     // The whole copy keeps an editor password of its own.
-    QStringList record = dico::splitPropertiesRecord(testsupport::storedNotes(app, whole));
-    ASSERT_EQ(record.size(), dico::kOptionCount);
-    record[4] = QStringLiteral("mot-de-passe-de-la-copie");  // Dico_PassRedacteur
-    testsupport::storeNotes(app, whole, record.join(QStringLiteral("\r\n")));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::storeEditorPassword(app, whole, QStringLiteral("mot-de-passe-de-la-copie")));
     const testsupport::RowsReadOneByOne engine = testsupport::readOneByOne(path, whole);
     ASSERT_FALSE(engine.whole.contains(dico::kPropertiesRowId)) << "the damage misses the properties row";
     QList<qint64> expected = engine.whole + engine.idOnly;
@@ -295,7 +293,9 @@ TEST_P(DamagedProperties, TheDictionaryOpensWithDefaultSettingsAndListsEveryInta
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, expected);
     EXPECT_TRUE(app.DB->damageMet());
-    EXPECT_EQ(bytesOf(path), before) << "the opening wrote into the file";
+    // The new dictionary's record never takes the place of the dictionary's own.
+    EXPECT_THROW(dico::writePropertiesRecord(*app.DB, app.ProprietesDico), platform::DatabaseError);
+    EXPECT_EQ(bytesOf(path), before) << "the opening or the record's write changed the file";
 
     // A copy's settings come from its own properties row; the damaged file gives none.
     const std::optional<dico::DicoSettings> copy = dico::recordedSettings(app, whole);
@@ -310,14 +310,7 @@ TEST_P(DamagedProperties, TheDictionaryOpensWithDefaultSettingsAndListsEveryInta
     EXPECT_EQ(dico::checkDictionaryWhole(path, dico::keyText(app)).result, dico::Wholeness::Result::Damaged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedProperties,
-                         ::testing::Values(testsupport::Damage::FirstLeaf,
-                                           testsupport::Damage::FirstChildLoop,
-                                           testsupport::Damage::PropertiesOverflow),
-                         [](const ::testing::TestParamInfo<testsupport::Damage> &info) {
-                             QString name = QString::fromLatin1(testsupport::damageName(info.param));
-                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedProperties, testsupport::propertiesRowDamages(),
+                         testsupport::damageTestName);
 
 }  // namespace

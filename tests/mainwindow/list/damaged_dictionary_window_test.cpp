@@ -228,10 +228,7 @@ TEST_P(DamagedPropertiesWindow, TheIntactEntriesAreListedAndShownAndABackupIsRes
         testsupport::makeUndamagedCopy(GetParam(), dir.path(), QStringLiteral("Lexique_backup.dico"));
     ASSERT_FALSE(path.isEmpty());
     const QString password = QStringLiteral("mot-de-passe-de-la-copie");
-    QStringList record = dico::splitPropertiesRecord(testsupport::storedNotes(app, backup));
-    ASSERT_EQ(record.size(), dico::kOptionCount);
-    record[4] = password;  // Dico_PassRedacteur
-    testsupport::storeNotes(app, backup, record.join(QStringLiteral("\r\n")));
+    ASSERT_NO_FATAL_FAILURE(testsupport::storeEditorPassword(app, backup, password));
     const testsupport::RowsReadOneByOne engine = testsupport::readOneByOne(path, backup);
     QList<qint64> expected = engine.whole + engine.idOnly;
     expected.removeAll(dico::kPropertiesRowId);
@@ -287,7 +284,7 @@ TEST_P(DamagedPropertiesWindow, TheIntactEntriesAreListedAndShownAndABackupIsRes
         ASSERT_TRUE(testsupport::selectEntryRow(w, shownId));
         w.AfficheDef();
         EXPECT_EQ(app.CurrentID, shownId);
-        EXPECT_TRUE(waitUntil([&] { return testsupport::headwordInViewer(w) == headword; }))
+        EXPECT_TRUE(waitUntil([&] { return testsupport::headwordInViewer(w) == headword; }, kSlowWaitMs))
             << headword.toStdString();
         EXPECT_EQ(boxes.count, 0) << boxes.texts.join(QLatin1Char('\n')).toStdString();
     }
@@ -320,14 +317,7 @@ TEST_P(DamagedPropertiesWindow, TheIntactEntriesAreListedAndShownAndABackupIsRes
     EXPECT_EQ(after.whole, after.all);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPropertiesWindow,
-                         ::testing::Values(testsupport::Damage::FirstLeaf,
-                                           testsupport::Damage::FirstChildLoop,
-                                           testsupport::Damage::PropertiesOverflow),
-                         [](const ::testing::TestParamInfo<testsupport::Damage> &info) {
-                             QString name = QString::fromLatin1(testsupport::damageName(info.param));
-                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPropertiesWindow, testsupport::propertiesRowDamages(),
+                         testsupport::damageTestName);
 
 }  // namespace
