@@ -13,6 +13,7 @@
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
 #include "platform/database.h"
+#include "platform/heap_steps.h"
 #include "platform/small_records.h"
 #include "platform/special_folders.h"
 
@@ -79,7 +80,11 @@ StructureWalkRun::StructureWalkRun(const QString &path, const QByteArray &key)
     : state_(std::make_shared<State>()) {
     ++walksStarted;
     thread_ = std::thread([path, key, state = state_] {
-        walk(path, key, *state);
+        {
+            // Before the thread's first block: its heap, made for the page cache, grows in large steps.
+            const platform::LargeHeapSteps steps;
+            walk(path, key, *state);
+        }
         // Wakes a loop waiting for events (the progress box's).
         if (QCoreApplication *application = QCoreApplication::instance())
             QMetaObject::invokeMethod(
