@@ -8,6 +8,9 @@
 #include <memory>
 
 TEST(HeapSteps, TheAllocatorsOwnStepComesBackWithTheLastScopeOnly) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator takes no steps: nothing is changed there";
+#endif
     const long own = platform::heapStepBytes();
     for (const bool firstEndsFirst : {true, false}) {
         SCOPED_TRACE(firstEndsFirst ? "the first scope ends first" : "the second scope ends first");
