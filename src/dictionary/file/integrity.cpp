@@ -8,6 +8,7 @@
 #include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_file.h"
 #include "platform/database.h"
+#include "platform/heap_steps.h"
 #include "platform/work_tick.h"
 
 namespace dico {
@@ -71,7 +72,8 @@ Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key,
         // the file would read them all a second time and add only the free pages, which hold
         // nothing the dictionary reads.
         sizeCacheForTheWalk(*c.db, !key.isEmpty());
-        c.db->setStoppedWithChecks(true);  // stopped meanwhile or already, it ends at its next step
+        const platform::LargeHeapSteps steps;  // the cache's blocks: the heap grows in large steps
+        c.db->setStoppedWithChecks(true);      // stopped meanwhile or already, it ends at its next step
         const QStringList findings = checkFindings(*c.db, QStringLiteral("PRAGMA quick_check;"));
         if (!findings.isEmpty()) {
             if (alsoRead) alsoRead(*c.db);

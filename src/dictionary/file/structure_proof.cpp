@@ -13,6 +13,7 @@
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
 #include "platform/database.h"
+#include "platform/heap_steps.h"
 #include "platform/small_records.h"
 #include "platform/special_folders.h"
 
@@ -44,24 +45,31 @@ constexpr int kStepsPerQuestion = 16;
 void walk(const QString &path, const QByteArray &key, StructureWalkRun::State &state) {
     StructureWalk out;
     platform::Database db;
-    try {
-        db.open(path, key, platform::Database::Mode::FileAlone);
-        prepareConnection(db);
-        sizeCacheForTheWalk(db, !key.isEmpty());
-        // The engine asks between pages of its walk whether to go on.
-        sqlite3_progress_handler(
-            db.handle(), kStepsPerQuestion,
-            [](void *stop) { return static_cast<std::atomic<bool> *>(stop)->load() ? 1 : 0; },
-            &state.stopAsked);
-        QStringList lines;
-        platform::Statement check = db.prepare(QStringLiteral("PRAGMA quick_check(%1)").arg(kProblemLines));
-        while (check.step()) lines << check.text(0);
-        out.outcome = lines == QStringList{QStringLiteral("ok")} ? StructureWalk::Outcome::Whole
-                                                                 : StructureWalk::Outcome::Damaged;
-        if (out.outcome == StructureWalk::Outcome::Damaged) out.problems = lines;
-    } catch (const platform::DatabaseError &e) {
-        out.outcome = e.isDamage() ? StructureWalk::Outcome::Damaged : StructureWalk::Outcome::Failed;
-        out.problems = {e.message()};
+    {
+        // From the thread's first block until the walk's end: the heap the page cache fills grows
+        // in large steps; the cache is freed after (the connection closed last), under the
+        // allocator's own step, which gives the memory back.
+        const platform::LargeHeapSteps steps;
+        try {
+            db.open(path, key, platform::Database::Mode::FileAlone);
+            prepareConnection(db);
+            sizeCacheForTheWalk(db, !key.isEmpty());
+            // The engine asks between pages of its walk whether to go on.
+            sqlite3_progress_handler(
+                db.handle(), kStepsPerQuestion,
+                [](void *stop) { return static_cast<std::atomic<bool> *>(stop)->load() ? 1 : 0; },
+                &state.stopAsked);
+            QStringList lines;
+            platform::Statement check =
+                db.prepare(QStringLiteral("PRAGMA quick_check(%1)").arg(kProblemLines));
+            while (check.step()) lines << check.text(0);
+            out.outcome = lines == QStringList{QStringLiteral("ok")} ? StructureWalk::Outcome::Whole
+                                                                     : StructureWalk::Outcome::Damaged;
+            if (out.outcome == StructureWalk::Outcome::Damaged) out.problems = lines;
+        } catch (const platform::DatabaseError &e) {
+            out.outcome = e.isDamage() ? StructureWalk::Outcome::Damaged : StructureWalk::Outcome::Failed;
+            out.problems = {e.message()};
+        }
     }
     const std::lock_guard lock(state.mutex);
     if (state.stopAsked && out.outcome != StructureWalk::Outcome::Whole) {
