@@ -88,6 +88,26 @@ inline void authorsChangeCutShort(const QString &path, const QByteArray &key) {
     ASSERT_NE(fileBytes(path + QStringLiteral("-journal")).left(1), QByteArray(1, '\0'));
 }
 
+// Another program (the engine alone) killed inside a change of every entry's visibility of
+// `path`, with a cache too small to hold it, so that part of the change is written into the file:
+// its journal is hot, and nothing proves it this program's own (a dictionary of enough entries to
+// fill more pages than the cache holds).
+inline void leaveUnfinishedChange(const QString &path, const QByteArray &key) {
+    inKilledChild([&] {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK ||
+            sqlite3_exec(db,
+                         "PRAGMA cipher_compatibility = 3; PRAGMA cache_size = 2; BEGIN; "
+                         "UPDATE Verbaro SET visible = 1 - visible;",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(7);
+        killed();
+    });
+    ASSERT_NE(fileBytes(path + QStringLiteral("-journal")).left(1), QByteArray(1, '\0')) << "the journal is hot";
+}
+
 // The user's copy `user` of the author's dictionary `author`, with an entry of the user's own
 // ("zzmine", ID 1000), and beside it the hot journal of the author's change cut short
 // (authorsChangeCutShort) on the author's file.

@@ -13,7 +13,7 @@
 #include "dictionary/messages.h"
 #include "i18n/language_switch.h"
 #include "support/dictionary_fixture.h"
-#include "support/unfinished_change.h"
+#include "support/cut_short_changes.h"
 
 using namespace dico;
 

@@ -8,7 +8,7 @@
 #include "dictionary/copies/backup.h"
 #include "dictionary/file/dico_file.h"
 #include "mainwindow/list_window_fixture.h"
-#include "support/unfinished_change.h"
+#include "support/cut_short_changes.h"
 #include "support/test_support.h"
 
 using namespace testsupport;
