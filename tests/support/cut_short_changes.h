@@ -68,44 +68,38 @@ inline void ownSaveCutShort(const QString &path, const QByteArray &key, const QS
     ASSERT_FALSE(dico::checkDictionaryWhole(path, key).whole()) << "the file alone is half written";
 }
 
-// Another program (the engine alone) killed inside a change of every definition of `path`,
-// whose pages (all of them, the last ones pushed out by a filler) spill into the file before
-// its end: its journal is hot, and holds every page of the entry table as it was.
-inline void authorsChangeCutShort(const QString &path, const QByteArray &key) {
+// Another program (the engine alone, a page cache of two pages) killed inside its change `change`
+// of `path`, begun and never committed: the pages it pushes out of its cache are written into the
+// file, and its journal beside the file is hot. Nothing proves it this program's own.
+inline void engineChangeCutShort(const QString &path, const QByteArray &key, const char *change) {
     inKilledChild([&] {
         sqlite3 *db = nullptr;
+        const QByteArray sql =
+            QByteArray("PRAGMA cipher_compatibility = 3; PRAGMA cache_size = 2; BEGIN; ") + change;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
                 SQLITE_OK ||
             sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK ||
-            sqlite3_exec(db,
-                         "PRAGMA cipher_compatibility = 3; PRAGMA cache_size = 2; BEGIN; "
-                         "UPDATE Verbaro SET def = def || hex(randomblob(300)); "
-                         "CREATE TABLE filler(x); INSERT INTO filler VALUES (zeroblob(50000));",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             ::_exit(7);
         killed();
     });
-    ASSERT_NE(fileBytes(path + QStringLiteral("-journal")).left(1), QByteArray(1, '\0'));
+    ASSERT_NE(fileBytes(path + QStringLiteral("-journal")).left(1), QByteArray(1, '\0'))
+        << "the journal is hot";
 }
 
-// Another program (the engine alone) killed inside a change of every entry's visibility of
-// `path`, with a cache too small to hold it, so that part of the change is written into the file:
-// its journal is hot, and nothing proves it this program's own (a dictionary of enough entries to
-// fill more pages than the cache holds).
+// Another program killed inside a change of every definition of `path`, whose pages (all of
+// them, the last ones pushed out by a filler) spill into the file before its end: its journal
+// holds every page of the entry table as it was.
+inline void authorsChangeCutShort(const QString &path, const QByteArray &key) {
+    engineChangeCutShort(path, key,
+                         "UPDATE Verbaro SET def = def || hex(randomblob(300)); "
+                         "CREATE TABLE filler(x); INSERT INTO filler VALUES (zeroblob(50000));");
+}
+
+// Another program killed inside a change of every entry's visibility of `path` (a dictionary of
+// enough entries to fill more pages than the cache holds).
 inline void leaveUnfinishedChange(const QString &path, const QByteArray &key) {
-    inKilledChild([&] {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-                SQLITE_OK ||
-            sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK ||
-            sqlite3_exec(db,
-                         "PRAGMA cipher_compatibility = 3; PRAGMA cache_size = 2; BEGIN; "
-                         "UPDATE Verbaro SET visible = 1 - visible;",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
-            ::_exit(7);
-        killed();
-    });
-    ASSERT_NE(fileBytes(path + QStringLiteral("-journal")).left(1), QByteArray(1, '\0')) << "the journal is hot";
+    engineChangeCutShort(path, key, "UPDATE Verbaro SET visible = 1 - visible;");
 }
 
 // The user's copy `user` of the author's dictionary `author`, with an entry of the user's own
