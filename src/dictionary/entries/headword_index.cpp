@@ -9,6 +9,7 @@
 #include <new>
 
 #include "dictionary/entries/headword_selection.h"
+#include "dictionary/entries/small_page_cache.h"
 #include "dictionary/entries/sqlite_text.h"
 #include "platform/database.h"
 
@@ -55,41 +56,6 @@ quint64 orderPrefix(QByteArrayView text) {
     }
     return out;
 }
-
-// While the whole table is read, the connection's page cache is kept small: every page passes
-// through it once, and a small cache takes its room back from the pages read before, where a
-// large one takes new memory for each page up to its size (a reading of 100,000 entries took
-// 2.6 times as long). Its size is given back afterwards.
-class SmallPageCache {
-public:
-    explicit SmallPageCache(platform::Database &db) : db_(db) {
-        try {
-            size_ = db.scalar(QStringLiteral("PRAGMA cache_size")).toLongLong();
-            // Negative: kibibytes; positive: pages, of a kibibyte at least.
-            if (size_ < -kKibibytes || size_ > kKibibytes)
-                db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kKibibytes));
-            else
-                size_ = 0;
-        } catch (const platform::DatabaseError &) {
-            size_ = 0;
-        }
-    }
-    ~SmallPageCache() {
-        if (!size_) return;
-        try {
-            db_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(size_));
-        } catch (const platform::DatabaseError &) {
-            // The cache stays small: slower pages, nothing lost.
-        }
-    }
-    SmallPageCache(const SmallPageCache &) = delete;
-    SmallPageCache &operator=(const SmallPageCache &) = delete;
-
-private:
-    static constexpr qint64 kKibibytes = 2048;
-    platform::Database &db_;
-    qint64 size_ = 0;  // the size to give back, 0 when it was left as it was
-};
 
 }  // namespace
 
@@ -176,7 +142,7 @@ bool HeadwordIndex::load(platform::Database &db) {
                              .toString()
                              .contains(QLatin1String("collate"), Qt::CaseInsensitive);
     HeadwordStore &store = *store_;
-    const SmallPageCache smallCache(db);
+    SmallPageCache smallCache(db);
     {
         // Room for the rows before they are read, so that the arrays are not copied as they grow
         // (which made the reading a fifth slower): as many as the last ID (found at once; IDs
@@ -234,7 +200,7 @@ bool HeadwordIndex::load(platform::Database &db) {
     } catch (const platform::DatabaseError &e) {
         if (!e.isDamage()) throw;
         store.truncate(checked, checkedText);
-        return loadRowByRow(db);
+        return loadRowByRow(db, smallCache);
     }
     finishLoad(db);
     return true;

@@ -19,6 +19,8 @@
 
 namespace dico {
 
+class SmallPageCache;
+
 // The start of the statements that read the list's columns of rows: "SELECT ... FROM ".
 extern const char kHeadwordColumns[];
 
@@ -78,8 +80,8 @@ private:
     bool load(platform::Database &db);
     // The reading of a damaged file after the rows the store holds (a reading of the whole table
     // kept them): the readable IDs by runs, then the rows of each run; a row that cannot be read
-    // is kept as unreadable.
-    bool loadRowByRow(platform::Database &db);
+    // is kept as unreadable. Read through `cache`, kept small on every connection.
+    bool loadRowByRow(platform::Database &db, SmallPageCache &cache);
     void resetStore();
     void finishLoad(platform::Database &db);
     bool sync(platform::Database &db);

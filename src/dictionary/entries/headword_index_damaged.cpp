@@ -3,10 +3,11 @@
 
 #include "dictionary/entries/damaged_table.h"
 #include "dictionary/entries/headword_index.h"
+#include "dictionary/entries/small_page_cache.h"
 
 namespace dico {
 
-bool HeadwordIndex::loadRowByRow(platform::Database &db) {
+bool HeadwordIndex::loadRowByRow(platform::Database &db, SmallPageCache &cache) {
     bytewiseEquality_ = false;  // a damaged file: its lookups are left to the statements
     HeadwordStore &store = *store_;
     const auto newSlot = [&](qint64 id) {
@@ -26,7 +27,8 @@ bool HeadwordIndex::loadRowByRow(platform::Database &db) {
     reading.readRange = [&](const IdRange &range) {
         rangeStart = Slot(store.ids_.size());
         textBefore = store.text_.size();
-        platform::Statement st = db.prepare(readRange);
+        platform::Statement st = db.prepare(readRange);  // after a damage, on a connection made anew
+        cache.keep();
         bindRange(st, 0, range);
         while (st.step()) {
             if (!readRow(st, newSlot(0))) {

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <algorithm>
 #include <optional>
 
@@ -158,6 +160,65 @@ TEST(DamagedOpening, AFailingPageOfTheEntryTableIsDamageNotNoDictionary) {
     EXPECT_EQ(w.result, dico::Wholeness::Result::Damaged) << w.reason.toStdString();
 }
 
+// The list of a damaged file is read through a small page cache, as a whole file's is: also on
+// the connection made anew after each damage met, which its setup gives the program's large
+// cache. Here the properties row's leaf is damaged (the whole reading fails at once): after the
+// reading of 10 MB of rows, the engine's cache holds less than a third of them (the small cache
+// about 2.3 MB; the large one held 12.9 MB).
+TEST(DamagedOpening, TheListOfADamagedFileIsReadThroughASmallPageCache) {
+    testsupport::TempFolder dir;
+    Verbaro app;
+    constexpr int kEntries = 20000;
+    std::vector<dico::EntryValues> entries;
+    for (int i = 0; i < kEntries; ++i)
+        entries.push_back({QStringLiteral("mot%1").arg(i, 5, 10, QLatin1Char('0')),
+                           QStringLiteral("<p>%1</p>").arg(QString(400, QLatin1Char('d'))),
+                           {},
+                           {}});
+    const QString path = testsupport::makeDictionary(dir.path(), QStringLiteral("grand.dico"), entries);
+    ASSERT_FALSE(path.isEmpty());
+    qint64 at = 0;
+    {
+        // The entry table's first leaf: the left-most child from its root down.
+        platform::Database db;
+        db.open(path, dico::keyText(app), platform::Database::Mode::FileAlone);
+        qint64 page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Verbaro'"))
+                          .toLongLong();
+        for (int depth = 0; depth < 10; ++depth) {
+            const QByteArray data =
+                db.scalar(QStringLiteral("SELECT data FROM sqlite_dbpage WHERE pgno = ?"), {page})
+                    .toByteArray();
+            ASSERT_GT(page, 1);
+            ASSERT_GT(data.size(), 16);
+            const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+            if (bytes[0] == 0x0d) break;
+            ASSERT_EQ(bytes[0], 0x05) << "no page of a table's tree";
+            page = qFromBigEndian<quint32>(bytes + qFromBigEndian<quint16>(bytes + 12));
+        }
+        at = (page - 1) * db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong() + 500;
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(at));
+    QByteArray bytes = file.read(4);
+    for (char &b : bytes) b = char(b ^ 0x5a);
+    ASSERT_TRUE(file.seek(at) && file.write(bytes) == 4);
+    file.close();
+    const qint64 fileSize = QFileInfo(path).size();
+    ASSERT_GT(fileSize, 8 << 20);
+
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    EXPECT_TRUE(dico::settingsUnread(app));
+    const dico::ListedRows listed =
+        dico::listRows(*app.DB, QString(), dico::wholeListClause(dico::defaultClause()), false);
+    ASSERT_TRUE(listed.fromMemory());
+    EXPECT_GE(listed.size(), kEntries - 4) << "the entries past the first leaf are listed";
+    int used = 0, highest = 0;
+    ASSERT_EQ(sqlite3_db_status(app.DB->handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0), SQLITE_OK);
+    EXPECT_LT(used, fileSize / 3) << "the cache holds " << used << " bytes of a file of " << fileSize;
+    EXPECT_EQ(app.DB->scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -65536)
+        << "the connection's own cache is given back";
+}
 
 // A page the cipher refused reads as zeros, without an error: only the cipher's status tells it.
 // When that status cannot be asked (its statement does not prepare: here, past a limit of the
