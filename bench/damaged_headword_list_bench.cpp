@@ -31,6 +31,7 @@
 #include "dictionary/entries/headword_index.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/dico_opening.h"
+#include "dictionary/file/open_state.h"
 #include "dictionary/file/properties_record.h"
 #include "mainwindow/list/logic/entry_list_model.h"
 #include "platform/database.h"
@@ -236,7 +237,7 @@ void BM_Opening(benchmark::State &state, int n, Damage damage) {
         times.cpu = processCpuMs() - cpuStart;
         times.list = times.total - times.connect - times.install;
         times.rows = model.rowCount();
-        times.settingsUnread = app.DicoSettingsUnread;
+        times.settingsUnread = dico::settingsUnread(app);
         state.PauseTiming();
         app.DB.reset();
         state.ResumeTiming();

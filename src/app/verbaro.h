@@ -68,9 +68,6 @@ public:
     std::unique_ptr<platform::Database> DB;  // null when no dictionary is open
     QString DicoPathName;
     qint64 DicoOpeningNumber = 0;  // counts the openings: a file reopened or restored is a new one
-    // The open dictionary's properties row could not be read for damage: its options are a new
-    // dictionary's defaults, not its own (dico::settingsUnread).
-    bool DicoSettingsUnread = false;
     QString DicoFileName;
     QString DossierDuDico;
     QString DicoDossierImages;

@@ -6,7 +6,6 @@
 
 #include "app/verbaro.h"
 #include "dictionary/copies/backup.h"
-#include "platform/engine_lock.h"
 
 namespace dico {
 
@@ -74,7 +73,7 @@ BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &erro
                          const QString &statement, HeldWork work) {
     // The file was replaced under the connection (another window's or program's restore): the
     // engine refuses every write as if the file were read-only, and nothing was written.
-    if (error.code() == SQLITE_READONLY_DBMOVED || (app.DB && platform::fileReplacedUnder(app.DB->handle())))
+    if (error.isReplaced())
         return {app.Msg_ErreurDB,
                 (work == HeldWork::Save ? app.Msg_DicoRemplace : app.Msg_DicoRemplaceRienChange) + kLineEnd +
                     fileLine(app, app.DicoPathName),
@@ -88,6 +87,16 @@ BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &erro
     if (error.isBusy()) return dictionaryBusyBox(app, app.DicoPathName, work);
     return databaseErrorBox(
         app, statement.isEmpty() ? error.message() : error.message() + kLineEnd + statement, height);
+}
+
+BoxText importFailureBox(const Verbaro &app, const ImportOutcome &outcome, const QString &stopped) {
+    const QString under = stopped.isEmpty() ? QString() : QLatin1Char('\n') + stopped;
+    if (platform::DatabaseError(outcome.databaseError, outcome.databaseErrorCode).isBusy()) {
+        BoxText box = dictionaryBusyBox(app, app.DicoPathName, HeldWork::Import);
+        box.message += under;
+        return box;
+    }
+    return databaseErrorBox(app, outcome.databaseError + under);
 }
 
 BoxText emptiedNotCompactedBox(const Verbaro &app, const platform::DatabaseError &error) {

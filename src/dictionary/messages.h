@@ -6,6 +6,7 @@
 
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/restore.h"
+#include "dictionary/csv/csv_import.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/journal_roads.h"
 #include "dictionary/maintenance.h"
@@ -43,6 +44,9 @@ enum class HeldWork {
 // the engine's message, followed by the statement that failed when one is given.
 BoxText databaseErrorBox(const Verbaro &app, const platform::DatabaseError &error, int height = 210,
                          const QString &statement = {}, HeldWork work = HeldWork::Change);
+// The box of a run that a database error ended, with `stopped` (csv_texts.h: importStoppedLine) under it:
+// another program's hold in the busy words, any other error in the engine's.
+BoxText importFailureBox(const Verbaro &app, const ImportOutcome &outcome, const QString &stopped);
 // Emptying the dictionary deleted every entry, then the compaction failed (`error`, not another
 // program's hold): the entries are gone and the file is as large as it was; the reason after it,
 // the language's own for a full disk.

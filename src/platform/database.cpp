@@ -23,6 +23,8 @@ bool DatabaseError::isDamage() const {
     return damaged_ || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool DatabaseError::isReplaced() const { return code_ == SQLITE_READONLY_DBMOVED; }
+
 bool DatabaseError::interrupted() const { return (code_ & 0xff) == SQLITE_INTERRUPT; }
 
 bool DatabaseError::isBusy() const {
@@ -253,6 +255,7 @@ void Database::close() {
     checkedAlone_ = false;
     stoppedWithChecks_ = false;
     damageMet_ = false;
+    settingsUnread_ = false;
     cipherStopped_ = false;
     keyed_ = false;
     openedFile_.clear();

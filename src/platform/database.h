@@ -37,6 +37,12 @@ public:
     // True when another connection to the file (another program's read or write) held it
     // longer than a write waits (kBusyWaitMs).
     bool isBusy() const;
+    // True when the file that the connection opened was no longer under its name when the
+    // statement failed (replaced by another file, moved or deleted since: another window's or
+    // program's restore): the engine refuses every write then, and nothing was written. The
+    // code says it (the engine's SQLITE_READONLY_DBMOVED), so the fact goes wherever the code is
+    // kept.
+    bool isReplaced() const;
 
 private:
     QString message_;
@@ -157,6 +163,10 @@ public:
     // True once a statement of this connection met a page that failed its check (for the life
     // of the opening, across the reconnections below).
     bool damageMet() const { return damageMet_; }
+    // True when the opening found the file's own settings (the row that holds them) unreadable
+    // for damage: marked once by the opening, for the life of the opening.
+    void markSettingsUnread() { settingsUnread_ = true; }
+    bool settingsUnread() const { return settingsUnread_; }
     // Throws the damage when the cipher refused a page of the file on this connection: a
     // refused page reads as zeros, so a statement that met one may end without an error, its
     // values not the file's. A later statement runs on a new connection.
@@ -276,6 +286,7 @@ private:
     QString noRecordFolder_, noRecordReason_;
     QString leftJournal_;
     mutable bool damageMet_ = false;
+    bool settingsUnread_ = false;
     mutable bool cipherStopped_ = false;  // a page failed its check on the engine connection
     bool keyed_ = false;
     QByteArray openedFile_;

@@ -6,8 +6,9 @@
 #include "platform/database.h"
 #include "platform/database_engine.h"
 
-// The connection's damage: a failure told as damage, the cipher's refusals asked, and a new
-// engine connection in place of one whose cipher stopped.
+// The connection's damage: a failure told as damage (or as the file replaced under the
+// connection), the cipher's refusals asked, and a new engine connection in place of one whose
+// cipher stopped.
 namespace platform {
 
 DatabaseError Database::failure(const QString &message, int code, bool compiling) const {
@@ -20,6 +21,13 @@ DatabaseError Database::failure(const QString &message, int code, bool compiling
     // memory" or, once a page failed its check, the engine's plain error, met first or later.
     const bool pageRefused =
         keyed_ && (primary == SQLITE_NOMEM || (primary == SQLITE_ERROR && !compiling && plainWords));
+    // A write refused because the file the connection opened is no longer under its name (the
+    // engine's own look, as it makes it before it writes) is told as such, whatever code the
+    // statement gave.
+    int moved = 0;
+    if (primary == SQLITE_READONLY && db_ &&
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        code = SQLITE_READONLY_DBMOVED;
     DatabaseError error(message, code, pageRefused);
     if (error.isDamage()) damageMet_ = cipherStopped_ = true;
     return error;

@@ -63,11 +63,6 @@ OtherLocks otherProcessesLock(const QString &path, QString *failure) {
     return lock.l_type == F_UNLCK ? OtherLocks::None : OtherLocks::Held;
 }
 
-bool fileReplacedUnder(sqlite3 *db) {
-    int moved = 0;
-    return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
-}
-
 EngineWriteLock::EngineWriteLock(const QString &path) {
     // Nothing is read from the file: the handle only holds its locks, which need it written to.
     file_ = openEngineFile(path, SQLITE_OPEN_READWRITE, &db_, &failure_);

@@ -22,11 +22,6 @@ sqlite3_file *openEngineFile(const QString &path, int flags, sqlite3 **db, QStri
 enum class OtherLocks { None, Held, Unknown };
 OtherLocks otherProcessesLock(const QString &path, QString *failure = nullptr);
 
-// True when the file that the connection `db` opened as its main database is no longer under
-// its name (replaced by another file, moved or deleted since), as the engine itself finds it
-// before it writes: a write would go to a file nobody opens again.
-bool fileReplacedUnder(sqlite3 *db);
-
 class EngineWriteLock {
 public:
     // Asks for the lock on `path`, waiting for another connection's lock to go as a statement

@@ -16,6 +16,7 @@
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/copies/listed_items.h"
 #include "dictionary/copies/pair_copy.h"
+#include "dictionary/file/open_state.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/integrity.h"
 #include "platform/file_errors.h"

@@ -229,8 +229,6 @@ void abandon(const PairNames &n, MoveJournal &journal) {
 
 void setCopyStepHook(std::function<void(CopyStep)> hook) { stepHook() = std::move(hook); }
 
-QString waitingJournal(const Verbaro &app) { return app.DB ? app.DB->leftJournal() : QString(); }
-
 PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures, const QString &target) {
     using R = PairCopyOutcome::Result;
     const PairNames n = pairNames(target, workingSuffix());

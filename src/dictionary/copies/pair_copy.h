@@ -63,12 +63,6 @@ struct PairCopyOutcome {
 // copy, and what was under the target's names is put back as it was.
 PairCopyOutcome copyDictionaryWithPictures(Verbaro &app, const QString &pictures, const QString &target);
 
-// The hot journal nothing proves that lies beside the open dictionary, read alone and read-only
-// beside it until the user chooses what becomes of it (platform::Database::leftJournal, native);
-// empty when there is none. The file alone may then hold part of another program's change: no
-// copy of it is made (the backup, the save under another name, the closing's backup).
-QString waitingJournal(const Verbaro &app);
-
 struct CopyRecovery {
     QStringList handled;  // the names of the items removed or put in place
     QStringList left;     // working copies ready to place that are not provably whole copies of

@@ -6,6 +6,7 @@
 #include "app/verbaro.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/copies/pair_copy.h"
+#include "dictionary/file/open_state.h"
 #include "dictionary/file/dico_file.h"
 
 namespace dico {

@@ -3,7 +3,6 @@
 #include <QDir>
 
 #include "app/verbaro.h"
-#include "platform/database.h"
 
 namespace dico {
 
@@ -136,16 +135,6 @@ QString importStoppedLine(const Verbaro &app, const ImportOutcome &outcome, qsiz
     if (!outcome.partial() || outcome.stoppedAt < 0 || outcome.stoppedAt >= count) return {};
     return app.Msg_ImportArrete + QLatin1Char(' ') + QString::number(outcome.stoppedAt + 1) +
            QLatin1Char('/') + QString::number(count) + QLatin1Char('.');
-}
-
-BoxText importFailureBox(const Verbaro &app, const ImportOutcome &outcome, const QString &stopped) {
-    const QString under = stopped.isEmpty() ? QString() : QLatin1Char('\n') + stopped;
-    if (platform::DatabaseError(outcome.databaseError, outcome.databaseErrorCode).isBusy()) {
-        BoxText box = dictionaryBusyBox(app, app.DicoPathName, HeldWork::Import);
-        box.message += under;
-        return box;
-    }
-    return databaseErrorBox(app, outcome.databaseError + under);
 }
 
 QString summaryTitle(const Verbaro &app, const ImportOutcome &outcome, const QString &importCaption) {

@@ -8,7 +8,6 @@
 #include <QTime>
 
 #include "dictionary/csv/csv_import.h"
-#include "dictionary/messages.h"
 
 class Verbaro;
 
@@ -57,9 +56,6 @@ QString noRecordsMessage(const Verbaro &app);
 // "Import stopped before record N/count.", for a run that ended before record N; empty when
 // the run went to its end.
 QString importStoppedLine(const Verbaro &app, const ImportOutcome &outcome, qsizetype count);
-// The box of a run that a database error ended, with `stopped` (importStoppedLine) under it:
-// another program's hold in the busy words, any other error in the engine's.
-BoxText importFailureBox(const Verbaro &app, const ImportOutcome &outcome, const QString &stopped);
 // The summary's title: success, "partially" when the run ended early or left records out; a
 // run that added and changed nothing is titled by the command's caption alone.
 QString summaryTitle(const Verbaro &app, const ImportOutcome &outcome, const QString &importCaption);

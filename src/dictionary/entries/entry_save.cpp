@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "dictionary/attachments/blob_stream.h"
+#include "dictionary/format/blob_stream.h"
 #include "dictionary/entries/entry_rows.h"
 #include "dictionary/entries/headword_index.h"
 #include "dictionary/entries/sortkey.h"

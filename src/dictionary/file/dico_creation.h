@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "dictionary/attachments/blob_stream.h"
+#include "dictionary/format/blob_stream.h"
 #include "dictionary/file/dico_settings.h"
 
 class QIODevice;

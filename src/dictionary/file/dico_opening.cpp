@@ -33,11 +33,11 @@ bool nameLeavesRoomForJournal(const QString &path) {
 OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection &&connection) {
     OpenedDictionary opened;
     app.DB = std::move(connection.db);
+    if (connection.propertiesUnread) app.DB->markSettingsUnread();
     installStructureGate(app, *app.DB, path);
     setOpenDictionaryNames(app, path);
     if (connection.propertiesUnread) {
         // Nothing of its own settings is known: a new dictionary's, and nothing written.
-        app.DicoSettingsUnread = true;
         resetOptions(app, 0);
         AssigneProprietesDuDico(app);
     } else {
@@ -64,18 +64,10 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
     return opened;
 }
 
-std::optional<DicoSettings> recordedSettings(Verbaro &app, const QString &path) {
+std::optional<DicoSettings> recordedSettings(const Verbaro &app, const QString &path) {
     Connection c = connectDictionary(path, keyText(app), platform::Database::Mode::FileAlone);
     if (c.status != Connection::Status::Connected || c.propertiesUnread) return std::nullopt;
-    // Read through the application object, as an opening reads it, then put back.
-    const DicoSettings open = DicoSettings::capture(app);
-    const QString openClause = app.RequeteParDefaut;
-    readPropertiesRecord(app, c.notes, c.description);
-    DicoSettings recorded = DicoSettings::capture(app);
-    recorded.ProprietesDico = c.notes;
-    open.applyTo(app);
-    app.RequeteParDefaut = openClause;
-    return recorded;
+    return readPropertiesRecord(app, c.notes, c.description);
 }
 
 void finishOpening(Verbaro &app) {

@@ -41,7 +41,7 @@ OpenedDictionary installDictionary(Verbaro &app, const QString &path, Connection
 // properties row, read from the file as it lies (nothing written, no journal replayed), with
 // the defaults the reading gives what the record lacks; app's own options are left as they
 // were. nullopt when the file does not open as a dictionary whose properties row reads.
-std::optional<DicoSettings> recordedSettings(Verbaro &app, const QString &path);
+std::optional<DicoSettings> recordedSettings(const Verbaro &app, const QString &path);
 
 // The end of an opening the user has been let through: the dictionary counts as unchanged
 // since its last backup, in reading mode, with a new run id.

@@ -16,10 +16,11 @@ void setOpenDictionaryNames(Verbaro &app, const QString &path) {
     app.DossierDuDico = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
     app.DicoDossierImages = picturesFolderName(info.fileName());
     ++app.DicoOpeningNumber;
-    app.DicoSettingsUnread = false;
 }
 
-bool settingsUnread(const Verbaro &app) { return app.DB && app.DB->isOpen() && app.DicoSettingsUnread; }
+bool settingsUnread(const Verbaro &app) { return app.DB && app.DB->isOpen() && app.DB->settingsUnread(); }
+
+QString waitingJournal(const Verbaro &app) { return app.DB ? app.DB->leftJournal() : QString(); }
 
 DictionaryMark markOfOpenDictionary(const Verbaro &app) {
     return {app.DB ? app.DicoPathName : QString(), app.DicoOpeningNumber};

@@ -35,11 +35,28 @@ void assignFromText(QString &option, const QString &value) { option = value; }
 void assignFromText(bool &option, const QString &value) { option = Verbaro::StrToBool(value); }
 void assignFromText(qint64 &option, const QString &value) { option = recordInteger(value); }
 
-void setOptionDefault(Verbaro &app, int index) {
+// Gives the option at `index` of `options` (the application object or a copy of a dictionary's
+// options) its default; the defaults read the interface texts and settings of `app`.
+template <class Options>
+void setOptionDefault(Options &options, const Verbaro &app, int index) {
     switch (index) {
 #define VERBARO_DICO_OPTION(pos, kind, name, def) \
     case pos - 1:                                 \
-        app.name = def;                           \
+        options.name = def;                       \
+        break;
+#include "app/dico_options.def"
+#undef VERBARO_DICO_OPTION
+        default:
+            break;
+    }
+}
+
+template <class Options>
+void setOptionFromTextIn(Options &options, int index, const QString &value) {
+    switch (index) {
+#define VERBARO_DICO_OPTION(pos, kind, name, def) \
+    case pos - 1:                                 \
+        assignFromText(options.name, value);      \
         break;
 #include "app/dico_options.def"
 #undef VERBARO_DICO_OPTION
@@ -66,6 +83,41 @@ bool isVersionLength(int lastIndexRead, int valueCount) {
 constexpr int kLanguageIndex = 55;
 constexpr int kOptionPlusIndex = 3;
 
+// Gives every option of `options` at index `from` or later its default (index 3 also resets the
+// description).
+template <class Options>
+void resetOptionsOf(Options &options, const Verbaro &app, int from) {
+    for (int i = qMax(0, from); i < kOptionCount; ++i) {
+        setOptionDefault(options, app, i);
+        if (i == kOptionPlusIndex) options.Dico_Description = QStringLiteral("&nbsp;");
+    }
+}
+
+template <class Options>
+RecordReading readRecordInto(Options &options, const Verbaro &app, const QString &stored,
+                             const QString &description) {
+    const QStringList values = splitPropertiesRecord(stored);
+    RecordReading r;
+    r.valueCount = int(qMin<qsizetype>(values.size(), std::numeric_limits<int>::max()));
+    for (int i = 0; i < kOptionCount; ++i) {
+        if (i >= r.valueCount) {
+            r.missingIndex = i;
+            break;
+        }
+        setOptionFromTextIn(options, i, values.at(i));
+        if (i == 2) options.Dico_Description = description;
+        if (isVersionLength(i, r.valueCount)) {
+            r.resetFrom = i + 1;
+            break;
+        }
+    }
+    // Every value the record lacks gets its default, the title, the author and the rights
+    // text included: nothing is carried over from the dictionary that was open before.
+    if (r.missingIndex >= 0) r.resetFrom = r.missingIndex;
+    if (r.resetFrom >= 0) resetOptionsOf(options, app, r.resetFrom);
+    return r;
+}
+
 }  // namespace
 
 const char *optionName(int index) { return index >= 0 && index < kOptionCount ? kOptions[index].name : ""; }
@@ -86,18 +138,7 @@ QString optionText(const Verbaro &app, int index) {
     }
 }
 
-void setOptionFromText(Verbaro &app, int index, const QString &value) {
-    switch (index) {
-#define VERBARO_DICO_OPTION(pos, kind, name, def) \
-    case pos - 1:                                 \
-        assignFromText(app.name, value);          \
-        break;
-#include "app/dico_options.def"
-#undef VERBARO_DICO_OPTION
-        default:
-            break;
-    }
-}
+void setOptionFromText(Verbaro &app, int index, const QString &value) { setOptionFromTextIn(app, index, value); }
 
 qint64 recordInteger(const QString &value) {
     static const QRegularExpression number(
@@ -136,11 +177,8 @@ QString buildPropertiesRecord(const DicoSettings &options) {
 void AssigneProprietesDuDico(Verbaro &app) { app.ProprietesDico = buildPropertiesRecord(app); }
 
 void resetOptions(Verbaro &app, int from) {
-    for (int i = qMax(0, from); i < kOptionCount; ++i) {
-        setOptionDefault(app, i);
-        if (i == kOptionPlusIndex) app.Dico_Description = QStringLiteral("&nbsp;");
-        if (i == kLanguageIndex) app.RequeteParDefaut = dico::defaultClause();
-    }
+    resetOptionsOf(app, app, from);
+    if (from <= kLanguageIndex) app.RequeteParDefaut = dico::defaultClause();
 }
 
 void writePropertiesRecord(platform::Database &db, const QString &record) {
@@ -160,26 +198,18 @@ QStringList splitPropertiesRecord(const QString &stored) {
 }
 
 RecordReading readPropertiesRecord(Verbaro &app, const QString &stored, const QString &description) {
-    const QStringList values = splitPropertiesRecord(stored);
-    RecordReading r;
-    r.valueCount = int(qMin<qsizetype>(values.size(), std::numeric_limits<int>::max()));
-    for (int i = 0; i < kOptionCount; ++i) {
-        if (i >= r.valueCount) {
-            r.missingIndex = i;
-            break;
-        }
-        setOptionFromText(app, i, values.at(i));
-        if (i == 2) app.Dico_Description = description;
-        if (isVersionLength(i, r.valueCount)) {
-            r.resetFrom = i + 1;
-            break;
-        }
-    }
-    // Every value the record lacks gets its default, the title, the author and the rights
-    // text included: nothing is carried over from the dictionary that was open before.
-    if (r.missingIndex >= 0) r.resetFrom = r.missingIndex;
-    if (r.resetFrom >= 0) resetOptions(app, r.resetFrom);
+    const RecordReading r = readRecordInto(app, app, stored, description);
+    if (r.resetFrom >= 0 && r.resetFrom <= kLanguageIndex) app.RequeteParDefaut = dico::defaultClause();
     return r;
+}
+
+DicoSettings readPropertiesRecord(const Verbaro &app, const QString &stored, const QString &description,
+                                  RecordReading *reading) {
+    DicoSettings options;
+    const RecordReading r = readRecordInto(options, app, stored, description);
+    if (reading) *reading = r;
+    options.ProprietesDico = stored;
+    return options;
 }
 
 }  // namespace dico

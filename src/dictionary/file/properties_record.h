@@ -75,5 +75,10 @@ struct RecordReading {
 // title or the author, the author and the rights text get their defaults too (and the title,
 // when it is missing), never the values of the dictionary open before. Writes nothing to disk.
 RecordReading readPropertiesRecord(Verbaro &app, const QString &stored, const QString &description);
+// The same reading into a value, the application object untouched (its texts and settings give
+// the defaults): the options of a file that is not the open dictionary, with `stored` as its
+// record (ProprietesDico).
+DicoSettings readPropertiesRecord(const Verbaro &app, const QString &stored, const QString &description,
+                                  RecordReading *reading = nullptr);
 
 }  // namespace dico

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-#include "dictionary/attachments/blob_stream.h"
+#include "dictionary/format/blob_stream.h"
 
 class QIODevice;
 class Verbaro;

@@ -10,7 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "dictionary/attachments/blob_stream.h"
+#include "dictionary/format/blob_stream.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/properties_record.h"
 #include "dictionary/file/reference_text.h"

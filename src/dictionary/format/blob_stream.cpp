@@ -1,4 +1,4 @@
-#include "dictionary/attachments/blob_stream.h"
+#include "dictionary/format/blob_stream.h"
 
 #include <QIODevice>
 #include <limits>

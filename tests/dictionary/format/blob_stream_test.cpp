@@ -1,6 +1,6 @@
 // A document streamed into a cell passes the connection's gate of writes as every other write
 // does: asked once, and told when the run of writes has ended.
-#include "dictionary/attachments/blob_stream.h"
+#include "dictionary/format/blob_stream.h"
 
 #include <gtest/gtest.h>
 
