@@ -195,8 +195,12 @@ const char kQuizFunctions[] =
     "function isRadio (element) {return element instanceof HTMLInputElement && element.getAttribute('type') "
     "== "
     "'radio'}"
+    // Cleared as it was when shown: the page as it was read again, with no navigation (the page
+    // shown stays the program's own load).
+    "var quizStart = null;"
+    "document.addEventListener('DOMContentLoaded', function () {quizStart = document.body.innerHTML;});"
     "function efface() {if (confirm('Voulez-vous vraiment r\\u00e9initialiser ce questionnaire\\u202f?')) "
-    "{location.reload(); return false;}}"
+    "{if (quizStart !== null) document.body.innerHTML = quizStart; return false;}}"
     "function correction() {"
     "var score = 0;"
     "function juste(f) {f.size = 1; f.value = '\\u2714'; f.style.fontSize = 'xx-large'; f.style.display = "
