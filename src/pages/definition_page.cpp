@@ -195,8 +195,12 @@ const char kQuizFunctions[] =
     "function isRadio (element) {return element instanceof HTMLInputElement && element.getAttribute('type') "
     "== "
     "'radio'}"
+    // Cleared as it was when shown: the page as it was read again, with no navigation (the page
+    // shown stays the program's own load).
+    "var quizStart = null;"
+    "document.addEventListener('DOMContentLoaded', function () {quizStart = document.body.innerHTML;});"
     "function efface() {if (confirm('Voulez-vous vraiment r\\u00e9initialiser ce questionnaire\\u202f?')) "
-    "{location.reload(); return false;}}"
+    "{if (quizStart !== null) document.body.innerHTML = quizStart; return false;}}"
     "function correction() {"
     "var score = 0;"
     "function juste(f) {f.size = 1; f.value = '\\u2714'; f.style.fontSize = 'xx-large'; f.style.display = "
@@ -446,9 +450,7 @@ Page held(Page page, const PageInput &in) {
     return page;
 }
 
-std::array<QString *, 4> fieldsOf(PageInput &in) {
-    return {&in.row.def, &in.row.ref, &in.row.notes, &in.linkedDefinition};
-}
+std::array<QString *, 3> fieldsOf(PageInput &in) { return {&in.row.def, &in.row.ref, &in.row.notes}; }
 
 // The dictionary's footer, which only the browser copy holds (at its end), bounded as a field.
 QString boundedFooter(const QString &footer) {
@@ -463,23 +465,19 @@ PageInput unlinked(const PageInput &given) {
     return in;
 }
 
-// Whether the page of the input holds entry links.
-bool linked(const PageInput &in, const PageOptions &o) {
-    return o.hyperlien && in.row.id != 1 && !in.linkedDefinition.isEmpty();
+// Whether the page of the input is to hold entry links: the dictionary asks for them, and they
+// are made or still to be made.
+bool linksAsked(const PageInput &in, const PageOptions &o) {
+    return o.hyperlien && in.row.id != 1 && (in.entryLinks || !in.linkedDefinition.isEmpty());
 }
 
-// The page whose fields, as given, do not keep it within the bound (`o` holds the bounded
-// footer). What the program adds goes first: the page without its entry links, when it had
-// them. Past the bound still, its fields written out from their own trees, bounded (markup
-// written so reads the same in the page's cell as alone); should the page still not keep within
-// the bound, or its parses not within their work, the fields show as their text. A line at the
-// top of the page says what was left out.
+// The page whose fields, as stored, do not keep it within the bound (`o` holds the bounded
+// footer): without its entry links, its fields written out from their own trees, bounded
+// (markup written so reads the same in the page's cell as alone); should the page still not
+// keep within the bound, or its parses not within their work, the fields show as their text. A
+// line at the top of the page says so.
 Page pageBeyondBound(const PageInput &given, const PageOptions &o) {
     PageInput in = unlinked(given);
-    if (linked(given, o)) {
-        Page page = assembledPage(in, o, LeftOut::Links);
-        if (pageWithinBound(page.html())) return held(std::move(page), in);
-    }
     for (QString *field : fieldsOf(in)) *field = boundedDefinition(*field, {}, {}, true).html;
     Page page = assembledPage(in, o, LeftOut::Formatting);
     if (pageWithinBound(page.html())) return held(std::move(page), in);
@@ -487,15 +485,45 @@ Page pageBeyondBound(const PageInput &given, const PageOptions &o) {
     return held(assembledPage(in, o, LeftOut::Formatting), in);
 }
 
-Page boundedPage(const PageInput &given, const PageOptions &options) {
+// The elements a link pass adds to a definition: each link is one element, written with its
+// start and its end tag, around a word of the text, and nothing else changes.
+qsizetype linksAdded(const QString &definition, const QString &linked) {
+    return std::max<qsizetype>(0, (linked.count(u'<') - definition.count(u'<') + 1) / 2);
+}
+
+// The page of `in` (without its links, `shown` as assembled, within the bound with `tree`) with
+// its entry links when the dictionary asks for them and they keep it within the bound. The room
+// they have is the parse's: each link adds an element one level below the text it stands in,
+// so the page keeps within the bound with them when its tree has room for as many elements and
+// a level more. The link pass runs once; the page with links is not parsed again. Without room
+// for them, the page shows without them, with a line at its top (one element more, beside the
+// page's table) saying so.
+Page withLinksWhereTheyFit(Page shown, const TreeSize &tree, const PageInput &asked, const PageInput &in,
+                           const PageOptions &o) {
+    if (!linksAsked(asked, o)) return held(std::move(shown), in);
+    const NestingBound bound;
+    PageInput linkedInput = in;
+    linkedInput.linkedDefinition = asked.entryLinks ? asked.entryLinks(asked.row.def) : asked.linkedDefinition;
+    if (linkedInput.linkedDefinition.isEmpty()) return held(std::move(shown), in);
+    const qsizetype added = linksAdded(asked.row.def, linkedInput.linkedDefinition);
+    if (added == 0) return held(std::move(shown), in);
+    if (tree.deepest < bound.deepest && added <= bound.elements - tree.elements)
+        return held(assembledPage(linkedInput, o), in);
+    if (tree.elements < bound.elements) return held(assembledPage(in, o, LeftOut::Links), in);
+    return pageBeyondBound(in, o);
+}
+
+// The page of a page parsed here (`o` holds the bounded footer): the page without its links
+// parsed once, and its links added where they keep it within the bound.
+Page boundedPage(const PageInput &given, const PageOptions &o) {
     // The page reaches the engine within the bound of its parser's tree: its parser, too, takes
     // time that grows with the depth, and memory with the elements. The page keeps the fields as
     // it holds them, for the copies.
-    PageOptions o = options;
-    o.footer = boundedFooter(o.footer);
-    Page page = assembledPage(given, o);
-    if (pageWithinBound(page.html())) return held(std::move(page), given);
-    return pageBeyondBound(given, o);
+    const PageInput in = unlinked(given);
+    Page page = assembledPage(in, o);
+    const std::optional<TreeSize> tree = pageTree(page.html());
+    if (!tree || !treeWithinBound(*tree)) return pageBeyondBound(in, o);
+    return withLinksWhereTheyFit(std::move(page), *tree, given, in, o);
 }
 
 }  // namespace
@@ -516,27 +544,35 @@ bool parsedInChild(const PageInput &input, const PageOptions &options) {
     return markup > kParsedInProcess;
 }
 
-Page buildPage(const PageInput &asked, const PageOptions &options) {
-    const PageInput given = withEntryLinks(asked);
-    if (!parsedInChild(given, options)) return boundedPage(given, options);
+namespace {
+
+Page builtPage(const PageInput &given, const PageOptions &options) {
+    if (!parsedInChild(given, options)) {
+        PageOptions o = options;
+        o.footer = boundedFooter(o.footer);
+        return boundedPage(given, o);
+    }
     // All the parses of a longer page are made in one child of the program's (each within its
-    // own budget of work there): the page parsed, and past the bound its fields and the page
-    // again. The page of the fields as given is assembled here, before the child starts: the
-    // child reads it as it stands, and a page within the bound (the usual one) comes back as
-    // that answer and the bounded footer alone.
+    // own budget of work there): the page without its links parsed, and past the bound its
+    // fields and the page again. The page is assembled here, before the child starts: the child
+    // reads it as it stands, and a page within the bound (the usual one) comes back as that
+    // answer, its tree and the bounded footer alone; its links are made here then, where they
+    // fit.
+    const PageInput in = unlinked(given);
     PageOptions unfooted = options;
     unfooted.footer.clear();
-    Page assembled = assembledPage(given, unfooted);
-    const std::optional<QByteArray> answer = inChildProcess(
+    Page assembled = assembledPage(in, unfooted);
+    const std::optional<QByteArray> answer = inParsingChild(
         [&] {
             PageOptions o = options;
             o.footer = boundedFooter(o.footer);
             QByteArray bytes;
             QDataStream out(&bytes, QIODevice::WriteOnly);
-            if (pageWithinBound(assembled.html())) {
-                out << true << o.footer;
+            const std::optional<TreeSize> tree = pageTree(assembled.html());
+            if (tree && treeWithinBound(*tree)) {
+                out << true << o.footer << qint32(tree->deepest) << qint64(tree->elements);
             } else {
-                const Page p = pageBeyondBound(given, o);
+                const Page p = pageBeyondBound(in, o);
                 out << false << p.head << p.body << p.browserCopy << p.definition << p.references << p.notes
                     << qint32(p.leftOut);
             }
@@ -544,31 +580,50 @@ Page buildPage(const PageInput &asked, const PageOptions &options) {
         },
         true);
     if (answer) {
-        QDataStream in(*answer);
+        QDataStream stream(*answer);
         bool asGiven = false;
-        in >> asGiven;
+        stream >> asGiven;
         if (asGiven) {
-            QString footer;
-            in >> footer;
-            if (in.status() == QDataStream::Ok) {
-                endWithFooter(assembled, footer);
-                return held(std::move(assembled), given);
+            PageOptions o = options;
+            qint32 deepest = 0;
+            qint64 elements = 0;
+            stream >> o.footer >> deepest >> elements;
+            if (stream.status() == QDataStream::Ok) {
+                endWithFooter(assembled, o.footer);
+                return withLinksWhereTheyFit(std::move(assembled), TreeSize{deepest, elements}, given, in, o);
             }
         } else {
             Page page;
             qint32 leftOut = 0;
-            in >> page.head >> page.body >> page.browserCopy >> page.definition >> page.references >>
+            stream >> page.head >> page.body >> page.browserCopy >> page.definition >> page.references >>
                 page.notes >> leftOut;
             page.leftOut = LeftOut(leftOut);
-            if (in.status() == QDataStream::Ok) return page;
+            if (stream.status() == QDataStream::Ok) return page;
         }
     }
     // A child that ended without answering: the fields as their text.
-    PageInput in = unlinked(given);
-    for (QString *field : fieldsOf(in)) *field = textOfPage(*field);
+    PageInput text = in;
+    for (QString *field : fieldsOf(text)) *field = textOfPage(*field);
     PageOptions o = options;
     o.footer = textOfPage(o.footer);
-    return held(assembledPage(in, o, LeftOut::Formatting), in);
+    return held(assembledPage(text, o, LeftOut::Formatting), text);
+}
+
+}  // namespace
+
+Page buildPage(const PageInput &given, const PageOptions &options) {
+    const qint64 parsesBefore = parsesMade();
+    int linkPasses = 0;
+    PageInput counted = given;
+    if (given.entryLinks)
+        counted.entryLinks = [&linkPasses, &given](const QString &definition) {
+            ++linkPasses;
+            return given.entryLinks(definition);
+        };
+    Page page = builtPage(counted, options);
+    page.work.linkPasses = linkPasses;
+    page.work.parses = int(parsesMade() - parsesBefore);
+    return page;
 }
 
 // ---- History --------------------------------------------------------------------------------

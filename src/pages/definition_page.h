@@ -75,7 +75,8 @@ struct PageInput {
     // The pass that makes linkedDefinition from the definition, when the dictionary asks for
     // links and they are still to be made: it runs where the page is built (a long page's on its
     // worker thread), so it touches no connection and no widget, and what it reads is its own
-    // copy or held unchanged while the pass holds it.
+    // copy or held unchanged while the pass holds it. Each link it makes is one element (its
+    // start and end tags) around a word of the text.
     std::function<QString(const QString &)> entryLinks;
     int windowWidth = 0;
     int listWidth = 0;
@@ -98,15 +99,22 @@ struct Page {
     // links, which only add links around words).
     QString definition, references, notes;
     LeftOut leftOut = LeftOut::Nothing;  // told by a line at the top of the page
+    // What building it took: the link passes run over its definition, and the parses made (of
+    // the page, and past the bound of its fields), in this process or its children.
+    struct Work {
+        int linkPasses = 0;
+        int parses = 0;
+    } work;
     QString html() const { return head + body; }
 };
 
 // The input with its entry links made, when its link pass is still to run.
 PageInput withEntryLinks(PageInput input);
 
-// The page; its entry links made first when they are still to be made. A page past the bound of
-// its parse (pages::pageWithinBound) is shown without its entry links; past it still, with its
-// fields bounded, or as their text.
+// The page. Its page without entry links is parsed once: within the bound of its parse
+// (pages::pageWithinBound), its entry links are made (when still to be made) and kept where the
+// tree has room for them, else left out; past the bound, its links are not made, and its fields
+// are bounded, or shown as their text.
 Page buildPage(const PageInput &input, const PageOptions &options);
 // Whether buildPage parses the page in a child process: the markup it holds is past what is
 // parsed in the program's own process (a definition whose links are still to be made counts as

@@ -227,7 +227,7 @@ BoundedHtml boundedDefinition(const QString &html, const NestingBound &bound, co
     if (html.size() <= kParsedInProcess) return boundedHere(html, bound, budget, written);
     // A larger page is bounded in a child process, so that no fault of the parser's holds the
     // program; the parse ends there by its own budget of work.
-    const std::optional<QByteArray> answer = inChildProcess(
+    const std::optional<QByteArray> answer = inParsingChild(
         [&] {
             const BoundedHtml b = boundedHere(html, bound, budget, written);
             QByteArray bytes;
@@ -253,15 +253,37 @@ BoundedHtml boundedDefinition(const QString &html, const NestingBound &bound, co
     return result;
 }
 
-bool pageWithinBound(const QString &page, const NestingBound &bound, const ParseBudget &budget) {
-    const auto here = [&] {
+std::optional<TreeSize> pageTree(const QString &page, const ParseBudget &budget) {
+    const auto here = [&]() -> std::optional<TreeSize> {
         const PageParse parse(page.toUtf8(), budget);
-        return parse.output() && within(treeSize(parse.output()->document), bound, 0);
+        if (!parse.output()) return std::nullopt;
+        return treeSize(parse.output()->document);
     };
     if (page.size() <= kParsedInProcess) return here();
-    const std::optional<QByteArray> answer =
-        inChildProcess([&] { return QByteArray(here() ? "1" : "0"); }, budget.workBounded());
-    return answer && *answer == "1";
+    const std::optional<QByteArray> answer = inParsingChild(
+        [&] {
+            const std::optional<TreeSize> tree = here();
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << bool(tree) << qint32(tree ? tree->deepest : 0) << qint64(tree ? tree->elements : 0);
+            return bytes;
+        },
+        budget.workBounded());
+    if (!answer) return std::nullopt;
+    QDataStream in(*answer);
+    bool parsed = false;
+    qint32 deepest = 0;
+    qint64 elements = 0;
+    in >> parsed >> deepest >> elements;
+    if (in.status() != QDataStream::Ok || !parsed) return std::nullopt;
+    return TreeSize{deepest, elements};
+}
+
+bool treeWithinBound(const TreeSize &tree, const NestingBound &bound) { return within(tree, bound, 0); }
+
+bool pageWithinBound(const QString &page, const NestingBound &bound, const ParseBudget &budget) {
+    const std::optional<TreeSize> tree = pageTree(page, budget);
+    return tree && treeWithinBound(*tree, bound);
 }
 
 }  // namespace pages

@@ -7,6 +7,7 @@
 // imitation of it: what goes beyond it is written out from that tree with the elements past the
 // bound left out, their text kept.
 #include <QString>
+#include <optional>
 
 #include "pages/page_parse.h"
 
@@ -39,6 +40,10 @@ struct BoundedHtml {
 BoundedHtml boundedDefinition(const QString &html, const NestingBound &bound = {},
                               const ParseBudget &budget = {}, bool written = false);
 
+// The tree of a whole page, as its parse reads it; nothing when the parse passed its budget.
+std::optional<TreeSize> pageTree(const QString &page, const ParseBudget &budget = {});
+// Whether a page's tree keeps within the bound.
+bool treeWithinBound(const TreeSize &tree, const NestingBound &bound = {});
 // Whether a whole page parses within the bound and its budget.
 bool pageWithinBound(const QString &page, const NestingBound &bound = {}, const ParseBudget &budget = {});
 

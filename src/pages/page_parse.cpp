@@ -177,8 +177,38 @@ void PageParse::release(void *self, void *pointer) {
     std::free(links);
 }
 
+namespace {
+thread_local qint64 t_parsesMade = 0;
+}  // namespace
+
+qint64 parsesMade() { return t_parsesMade; }
+
+std::optional<QByteArray> inParsingChild(const std::function<QByteArray()> &work, bool guarded) {
+    const qint64 before = t_parsesMade;
+    std::optional<QByteArray> answer = inChildProcess(
+        [&] {
+            // The answer ends with the parses the work made.
+            QByteArray bytes = work();
+            const qint64 made = t_parsesMade - before;
+            bytes.append(reinterpret_cast<const char *>(&made), sizeof made);
+            return bytes;
+        },
+        guarded);
+    qint64 made = 0;
+    if (answer && answer->size() >= qsizetype(sizeof made)) {
+        std::memcpy(&made, answer->constData() + answer->size() - sizeof made, sizeof made);
+        answer->chop(sizeof made);
+    } else {
+        answer.reset();  // nothing is known of a child that did not answer
+    }
+    // Work run here (a child asking for more work) counted its parses as it made them.
+    if (t_parsesMade == before) t_parsesMade += made;
+    return answer;
+}
+
 PageParse::PageParse(const QByteArray &bytes, const ParseBudget &budget)
     : bytes_(bytes), budget_(budget), start_(budget.meter()) {
+    ++t_parsesMade;
     if (budget_.meter == &threadProcessorNs) readAt_ = monotonicNs();
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &PageParse::allocate;

@@ -26,6 +26,12 @@ inline constexpr qint64 kParseWork = qint64(1000) * 1000 * 1000;
 // The processor time the calling thread has used, in nanoseconds.
 qint64 threadProcessorNs();
 
+// How many parses the calling thread has made (PageParse), those of the children it waited for
+// (inParsingChild) included: what building a page cost in parses.
+qint64 parsesMade();
+// inChildProcess for work that parses: the parses its child made are counted as this thread's.
+std::optional<QByteArray> inParsingChild(const std::function<QByteArray()> &work, bool guarded);
+
 struct ParseBudget {
     std::size_t memory = kParseMemory;
     qint64 work = kParseWork;

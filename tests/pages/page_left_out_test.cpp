@@ -75,6 +75,8 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
         const char *line;  // the line at the top, none when empty
         bool linked;       // the page holds entry links
         bool ownMarkup;    // the definition's own markup is all in the page
+        int linkPasses;    // the link passes its building ran
+        int parses;        // the parses it made (0: more than one, of the page and of its fields)
     } cases[] = {
         {"a few linked paragraphs: all of it",
          paragraphsOfHeadwords(20),
@@ -83,7 +85,7 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
          LeftOut::Nothing,
          "",
          true,
-         true},
+         true, 1, 1},
         {"links and its own markup past the bound: both left out",
          paragraphsOfHeadwords(300) + ownMarkupPastTheBound(),
          {},
@@ -91,7 +93,7 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
          LeftOut::Formatting,
          "Formatting left out: too long.",
          false,
-         false},
+         false, 0, 0},
         {"links past the bound: the definition's own markup, its links left out",
          paragraphsOfHeadwords(8777),
          {},
@@ -99,7 +101,7 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
          LeftOut::Links,
          "Links left out: too long.",
          false,
-         true},
+         true, 1, 1},
         {"the same without links: all of it",
          paragraphsOfHeadwords(8777),
          {},
@@ -107,7 +109,7 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
          LeftOut::Nothing,
          "",
          false,
-         true},
+         true, 0, 1},
         {"its own markup past the bound, links on: the formatting left out in part",
          ownMarkupPastTheBound(),
          {},
@@ -115,7 +117,7 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
          LeftOut::Formatting,
          "Formatting left out: too long.",
          false,
-         false},
+         false, 0, 0},
         {"its own markup past the bound, links off: the same",
          ownMarkupPastTheBound(),
          {},
@@ -123,9 +125,9 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
          LeftOut::Formatting,
          "Formatting left out: too long.",
          false,
-         false},
+         false, 0, 0},
         {"two fields within the bound alone, past it together: their text", halfTheBound(), halfTheBound(),
-         false, LeftOut::Formatting, "Formatting left out: too long.", false, false},
+         false, LeftOut::Formatting, "Formatting left out: too long.", false, false, 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +137,13 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
         EXPECT_EQ(page.body.contains(QStringLiteral("<a id='idlink'")), c.linked);
         EXPECT_EQ(page.body.contains(c.def), c.ownMarkup && !c.linked);
         EXPECT_TRUE(pageWithinBound(page.html()));
+        // Links are made once at most, and only for a page whose own markup is within the bound;
+        // a page within it is parsed once, without its links.
+        EXPECT_EQ(page.work.linkPasses, c.linkPasses);
+        if (c.parses > 0)
+            EXPECT_EQ(page.work.parses, c.parses);
+        else
+            EXPECT_GT(page.work.parses, 1);
         // The copies are made of the fields as they are stored or bounded, never of the links.
         EXPECT_EQ(page.definition == c.def, c.ownMarkup);
         EXPECT_FALSE(page.definition.contains(QStringLiteral("idlink")));
@@ -151,4 +160,50 @@ TEST(PageLeftOut, NoLineWithoutItsText) {
     const Page page = buildPage(input(paragraphsOfHeadwords(8777), {}, true), o);
     EXPECT_EQ(page.leftOut, LeftOut::Links);
     EXPECT_TRUE(page.body.startsWith(QStringLiteral("<body><table")));
+}
+
+// The links take the room the page's tree leaves, as its parser builds it: a page whose links
+// just fit, in elements or in depth, holds them, and one element or level more leaves them out.
+TEST(PageLeftOut, TheLinksTakeTheRoomThePagesTreeLeaves) {
+    constexpr int kLinks = 500;
+    const QString words = QStringLiteral("lexique ").repeated(kLinks) + QStringLiteral("fin");
+    // A definition of `extra` bold words and the words to link, nested in `levels` spans.
+    const auto definition = [&](qsizetype extra, int levels) {
+        return QStringLiteral("<span>").repeated(levels) + QStringLiteral("<b>x</b> ").repeated(extra) + words +
+               QStringLiteral("</span>").repeated(levels);
+    };
+    const auto treeOf = [](const Page &page) {
+        const std::optional<TreeSize> tree = pageTree(page.html());
+        return tree ? *tree : TreeSize{};
+    };
+    // The trees of the page without links, with no bold word and no span, and with one span.
+    const TreeSize bare = treeOf(buildPage(input(definition(0, 0), {}, false), options(false)));
+    const TreeSize nested = treeOf(buildPage(input(definition(0, 1), {}, false), options(false)));
+    ASSERT_GT(bare.elements, 0);
+    const qsizetype fill = kMostElements - bare.elements - kLinks;  // bold words that leave room for the links
+    const int levels = kDeepestNesting - 1 - (nested.deepest - 1);  // the text one level above the deepest
+    const struct {
+        const char *name;
+        QString def;
+        bool linked;
+        TreeSize tree;  // of the page shown with links, when it has them
+    } cases[] = {
+        {"room for every link", definition(fill, 0), true, {0, kMostElements}},
+        {"one element short", definition(fill + 1, 0), false, {}},
+        {"a level left for the links", definition(0, levels), true, {kDeepestNesting, 0}},
+        {"no level left", definition(0, levels + 1), false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page page = buildPage(input(c.def, {}, true), options(true));
+        EXPECT_EQ(page.work.linkPasses, 1);
+        EXPECT_EQ(page.work.parses, 1);
+        EXPECT_EQ(page.body.count(QStringLiteral("<a id='idlink'")), c.linked ? kLinks : 0);
+        EXPECT_EQ(page.leftOut, c.linked ? LeftOut::Nothing : LeftOut::Links);
+        // The parser's own tree of the page shown: within the bound, at its edge with the links.
+        const TreeSize tree = treeOf(page);
+        EXPECT_TRUE(treeWithinBound(tree));
+        if (c.tree.elements > 0) EXPECT_EQ(tree.elements, c.tree.elements);
+        if (c.tree.deepest > 0) EXPECT_EQ(tree.deepest, c.tree.deepest);
+    }
 }

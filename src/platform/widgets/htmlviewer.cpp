@@ -137,7 +137,17 @@ bool LinkRoutingPage::acceptNavigationRequest(const QUrl &url, NavigationType ty
     // No page of the program sends a form: a page's own form would only take the viewer away
     // from the page the program showed.
     if (type == NavigationTypeFormSubmitted) return false;
-    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    if (!isMainFrame) return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    // The page shown is the program's own: the one navigation of the main frame let through is
+    // the program's load of a page, which only the program asks for (the page can make none of
+    // that kind). A refresh, a redirect, a script's new address or a step in the history would
+    // take the viewer off the entry, to what the engine's guard then fails as an error page.
+    if (type == NavigationTypeTyped && ownLoads_ > 0) {
+        --ownLoads_;
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+    Q_EMIT navigationRefused(url);
+    return false;
 }
 
 void LinkRoutingPage::setRequestGuard(QWebEngineUrlRequestInterceptor *guard) {
@@ -209,6 +219,7 @@ void HTMLViewer::makeEnginePage() {
     page_->setRequestGuard(guard_);
     setPage(page_);
     connect(page_, &LinkRoutingPage::linkClicked, this, &HTMLViewer::handOver);
+    connect(page_, &LinkRoutingPage::navigationRefused, this, &HTMLViewer::navigationRefused);
     connect(page_, &QWebEnginePage::linkHovered, this, &HTMLViewer::statusChanged);
     page_->setDialogAllowed([this] { return pageActionAllowed(); });
     // A window only at the user's own input, one for each.
@@ -314,6 +325,7 @@ void HTMLViewer::askPage(std::function<void()> asked, bool told) {
         ++loadNumber_;
         loadAwaited_ = told;
         loading_ = true;
+        page_->expectOwnLoad();
         asked();
         loading_ = false;
     };

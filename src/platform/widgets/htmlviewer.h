@@ -46,8 +46,15 @@ public:
     // What this page and every window it opens may load.
     void setRequestGuard(QWebEngineUrlRequestInterceptor *guard);
 
+    // The program is about to load a page of its own into it: the next navigation the program
+    // asks for (a load, or a page given as text) is let through.
+    void expectOwnLoad() { ++ownLoads_; }
+
 Q_SIGNALS:
     void linkClicked(const QUrl &url);
+    // The page asked to go to another address in its own frame (a refresh, a redirect, a
+    // script's new address, going back): refused, the page stays.
+    void navigationRefused(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -62,6 +69,7 @@ private:
     std::function<bool()> dialogAllowed_;
     std::function<bool()> windowAllowed_;
     QWebEngineUrlRequestInterceptor *guard_ = nullptr;
+    int ownLoads_ = 0;  // the program's loads asked whose navigation is still to come
 };
 
 class PageRequestGuard;
@@ -168,6 +176,8 @@ Q_SIGNALS:
     void memoryCeilingReached(qint64 peakBytes);
     // The page asked of the viewer could not be loaded: the failed text is shown in its place.
     void pageFailed();
+    // The page shown asked to go elsewhere in its own frame, and stays (LinkRoutingPage).
+    void navigationRefused(const QUrl &url);
 
 protected:
     bool event(QEvent *event) override;

@@ -409,24 +409,30 @@ TEST_F(EntryLinksWindow, OnlyTheUsersOwnClickOrKeySendsItsLinkOut) {
 
     // A window opened, a change of address and a refresh by the page: nothing opens. No window
     // opens without the user's input (the page is shown whole, nothing handed over); the others
-    // never reach the program's link handling: the viewer refuses them, and the page that asked
-    // gives way to an error page.
+    // never reach the browser: the viewer refuses them, and the page that asked stays.
     const struct {
         QString page;
         bool shown;
     } ways[] = {
         {"<script>window.open('" + leak + "&way=open');</script>", true},
-        {"<script>location.href = '" + leak + "&way=location';</script>", false},
-        {"<meta http-equiv='refresh' content='0;url=" + leak + "&way=refresh'>", false},
-        {"<script>location.href = 'ext://127.0.0.1:9377/way=ext';</script>", false},
+        {"<script>location.href = '" + leak + "&way=location';</script>", true},
+        {"<meta http-equiv='refresh' content='0;url=" + leak + "&way=refresh'>", true},
+        {"<script>location.href = 'ext://127.0.0.1:9377/way=ext';</script>", true},
     };
     for (const auto &way : ways) {
         app.DB->execute("UPDATE Verbaro SET def = ? WHERE mot = 'souris'", {way.page});
         handed.clear();
         QSignalSpy loaded(w.HTMLDef(), &platform::HTMLViewer::documentComplete);
+        QSignalSpy refused(w.HTMLDef(), &platform::HTMLViewer::navigationRefused);
         w.RefreshDico(idOf("souris"));
-        EXPECT_TRUE(waitUntil([&] { return !loaded.isEmpty() && loaded.last().at(1).toBool() == way.shown; }))
-            << qPrintable(way.page);
+        // The page is shown; one that asks to go elsewhere is refused, and stays.
+        if (&way == &ways[0]) {
+            EXPECT_TRUE(waitUntil([&] { return !loaded.isEmpty() && loaded.last().at(1).toBool(); }))
+                << qPrintable(way.page);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return !refused.isEmpty(); })) << qPrintable(way.page);
+            EXPECT_EQ(shownHeadword(), "souris") << qPrintable(way.page);
+        }
         if (way.shown) {
             EXPECT_TRUE(handed.isEmpty()) << qPrintable(way.page);
         }

@@ -3,28 +3,39 @@
 // answer with their boxes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSignalSpy>
 
+#include "platform/widgets/htmlviewer.h"
 #include "support/modal_watch.h"
 #include "support/viewer_window.h"
 
 namespace {
 
-// Answers the page's boxes as Esc does (no, no value), noting each box's text.
+// Answers the page's boxes as Esc does (no, no value), or a question yes when `yes` is set,
+// noting each box's text.
 class PageBoxes {
 public:
     PageBoxes()
         : watch_([this](QWidget *modal) -> testsupport::ModalWatch::Answer {
-              if (auto *box = qobject_cast<QMessageBox *>(modal))
+              if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                   seen << box->text();
-              else if (auto *prompt = qobject_cast<QInputDialog *>(modal))
+                  if (yes)
+                      return [](QWidget *window) {
+                          auto *question = static_cast<QMessageBox *>(window);
+                          if (QAbstractButton *ok = question->button(QMessageBox::Ok)) ok->click();
+                      };
+              } else if (auto *prompt = qobject_cast<QInputDialog *>(modal)) {
                   seen << prompt->labelText();
-              else
+              } else {
                   return {};
+              }
               return [](QWidget *window) { testsupport::closeWindow(window); };
           }) {}
     QStringList seen;
+    bool yes = false;
 
 private:
     testsupport::ModalWatch watch_;
@@ -124,4 +135,14 @@ TEST_F(PageDialogs, TheQuizAnswersItsOwnButtons) {
     EXPECT_EQ(boxes.seen.last(),
               QString::fromUtf8("Voulez-vous vraiment réinitialiser ce questionnaire\u202F?"));
     EXPECT_EQ(js("document.getElementById('reponse').value").toString(), "VRAI");
+    // Answered yes, the quiz is cleared as it was shown, and the entry stays.
+    QSignalSpy refused(w.HTMLDef(), &platform::HTMLViewer::navigationRefused);
+    boxes.yes = true;
+    pressAt(centreOf("#effacer"));
+    ASSERT_TRUE(waitUntil([&] {
+        return boxes.seen.size() == 3 && js("document.getElementById('reponse').value").toString().isEmpty();
+    }));
+    EXPECT_FALSE(js("document.getElementById('oui').checked").toBool());
+    EXPECT_EQ(shownHeadword(), "quiz");
+    EXPECT_TRUE(refused.isEmpty());
 }

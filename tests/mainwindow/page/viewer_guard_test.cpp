@@ -101,9 +101,24 @@ protected:
                 "</script>")
                 .arg(outside.file(QStringLiteral("secret.png")), web,
                      outside.file(QStringLiteral("secret.txt")), port, dicoFolder);
+        // Pages that would take the viewer elsewhere: refreshes to the web, to a file outside, to
+        // a page of the pictures folder (which the page may read), and a script's redirect there.
+        testsupport::writeFile(pictures + QStringLiteral("/ailleurs.html"),
+                               "<html><body><p id='idmot'>ailleurs</p></body></html>");
+        const QString elsewhere = at + QStringLiteral("/ailleurs.html");
+        const auto refresh = [](const QString &address) {
+            return QStringLiteral("<meta http-equiv='refresh' content='0;url=%1'><p>Rafra\u00eechie.</p>")
+                .arg(address);
+        };
         path = testsupport::makeDictionary(
             dicoFolder, QStringLiteral("essai.dico"),
-            {{"hostile", hostile, "", "", 0, 1},
+            {{"vers-web", refresh(web + QStringLiteral("/r")), "", "", 0, 1},
+             {"vers-dehors", refresh(platform::fileUrl(outside.file(QStringLiteral("secret.txt")))), "", "", 0,
+              1},
+             {"vers-images", refresh(elsewhere), "", "", 0, 1},
+             {"redirection", QStringLiteral("<script>location.replace('%1');</script>").arg(elsewhere), "", "",
+              0, 1},
+             {"hostile", hostile, "", "", 0, 1},
              {"octets", bytes, "", "", 0, 1},
              {"quiz", "Une question.", "", "<QUIZZ></0 1 /0></1 oui /1></QUIZZ>", 0, 1},
              {"image", "Une image.", "", "", 0, 1}});
@@ -169,6 +184,24 @@ TEST_F(ViewerGuard, DefinitionScriptsReachNothingOutsideThePage) {
     EXPECT_EQ(js("typeof nbquestions").toString(), "number");
     EXPECT_EQ(js("reponse[0]").toString(), "oui");
     EXPECT_EQ(js("typeof hs").toString(), "object");
+}
+
+// The page shown stays the entry's: a refresh or a redirect in a definition, wherever it leads
+// (the web, a file outside, a page of the pictures folder the page may read), is refused in the
+// page, and the entry's headword stays shown.
+TEST_F(ViewerGuard, ARefreshOrARedirectLeavesTheEntryShown) {
+    for (const char *headword : {"vers-web", "vers-dehors", "vers-images", "redirection"}) {
+        SCOPED_TRACE(headword);
+        QSignalSpy refused(w->HTMLDef(), &platform::HTMLViewer::navigationRefused);
+        ASSERT_TRUE(show(QString::fromLatin1(headword)));
+        const QUrl shown = w->HTMLDef()->url();
+        // The page asks to go elsewhere as soon as it is loaded: refused, or gone.
+        ASSERT_TRUE(waitUntil([&] { return !refused.isEmpty() || w->HTMLDef()->url() != shown; }));
+        EXPECT_EQ(w->HTMLDef()->url(), shown);
+        EXPECT_EQ(testsupport::headwordInViewer(*w), QString::fromLatin1(headword));
+        EXPECT_EQ(app.CurrentNom, QString::fromLatin1(headword));
+    }
+    EXPECT_EQ(server.connections, 0);
 }
 
 // A link of the pictures folder whose name is no UTF-8 text leads out no more than any other:
