@@ -180,6 +180,19 @@ TEST_F(FavouritesWindow, ACrowdedTableOpensWithItsTenPlacesAtMost) {
     EXPECT_EQ(favouriteItems(), QStringList{"beta Alt+0"});
     EXPECT_TRUE(groupEnabled());
     EXPECT_EQ(testsupport::fileBytes(crowded), before);
+
+    // Rows that hold no place give no item, and the command that erases them is at hand.
+    const QString placeless =
+        testsupport::makeDictionary(dir.path(), "sansplace.dico", {{"alpha", "d", "", "", 0, 1}});
+    testsupport::runAsAuthor(
+        placeless, dico::keyText(app),
+        dico::favouritesTableStatement().toUtf8() +
+            "INSERT INTO favoris (position, entree, id_entree) VALUES (0, 'alpha', '2'), "
+            "(11, 'alpha', '2');");
+    w.OpenThisOne(placeless, QString(), false);
+    ASSERT_EQ(app.DicoPathName, placeless);
+    EXPECT_TRUE(favouriteItems().isEmpty());
+    EXPECT_TRUE(groupEnabled());
 }
 
 TEST_F(FavouritesWindow, ErasingFavouritesAsksFirst) {
