@@ -3,87 +3,53 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 
-#include "app/verbaro.h"
+#include "bench_dictionary.h"
 #include "dictionary/favourites.h"
-#include "dictionary/file/dico_creation.h"
 #include "dictionary/file/dico_file.h"
-#include "dictionary/file/dico_opening.h"
-#include "dictionary/file/properties_record.h"
 
 namespace {
 
-constexpr int kEntries = 1000;
 constexpr int kCrowdedRows = 2000000;
 
-// Two copies of one dictionary of 1,000 entries: one with ten favourites, one with a crowded table.
-struct FavouritesDictionaries {
-    QTemporaryDir dir;
-    Verbaro app;
-    QString plain, crowded;
-
-    FavouritesDictionaries() {
-        app.Str_MotAbout = QStringLiteral("! À PROPOS DE CE DICO...");
-        app.Str_MotAboutAscii = QStringLiteral("! A PROPOS DE CE DICO...");
-        app.DicosPath = dir.path();
-        dico::resetOptions(app, 0);
-        dico::AssigneProprietesDuDico(app);
-        dico::NewDictionary request;
-        request.fileName = QStringLiteral("Favoris.dico");
-        request.settings = dico::DicoSettings::capture(app);
-        plain = dico::createDictionary(app, request, false).path;
-        {
-            platform::Transaction tx(*app.DB);
-            app.DB->execute(
-                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                               "i < ?) INSERT INTO Verbaro (mot, def, tag, mot_ascii, visible) SELECT "
-                               "'mot' || i, 'def', 0, 'mot' || i, 1 FROM n"),
-                {kEntries});
-            tx.commit();
-        }
-        for (qint64 id = 2; id <= 11; ++id) dico::placeFavourite(*app.DB, id, QStringLiteral("mot"));
-        app.DB.reset();
-        crowded = dir.filePath(QStringLiteral("Foule.dico"));
-        QFile::copy(plain, crowded);
-        platform::Database db;
-        db.open(crowded, dico::keyText(app));
-        platform::Transaction tx(db);
-        db.execute(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 11 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                           "INSERT INTO favoris (id, position, entree, id_entree) SELECT i, i % 12 + 1, "
-                           "'mot' || i, CASE WHEN i % 3 = 0 THEN '5' ELSE '99999999' END FROM n"),
-            {kCrowdedRows});
-        tx.commit();
-    }
-};
-
-FavouritesDictionaries &dictionaries() {
-    static FavouritesDictionaries d;
-    return d;
+// A copy of the generated dictionary of 1,000 entries under `name`, with ten favourites, and
+// `crowd` more rows in the favourites table as another program could write them.
+QString withFavourites(const QString &name, int crowd) {
+    const QString path = QDir::temp().filePath(name);
+    QFile::remove(path);
+    QFile::copy(bench::dictionaryPath(1000), path);
+    platform::Database db;
+    db.open(path, bench::kKey);
+    for (qint64 id = 2; id <= 11; ++id) dico::placeFavourite(db, id, QStringLiteral("mot"));
+    platform::Transaction tx(db);
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 11 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO favoris (id, position, entree, id_entree) SELECT i, i % 12 + 1, "
+                              "'mot' || i, CASE WHEN i % 3 = 0 THEN '5' ELSE '99999999' END FROM n"),
+               {10 + crowd});
+    tx.commit();
+    return path;
 }
 
 // The opening with its favourites read, as the window's favourites menu reads them.
 void openAndReadFavourites(benchmark::State &state, const QString &path) {
-    FavouritesDictionaries &d = dictionaries();
     for (auto _ : state) {
-        dico::Connection c = dico::connectDictionary(path, dico::keyText(d.app));
+        dico::Connection c = dico::connectDictionary(path, bench::kKey);
         if (c.status != dico::Connection::Status::Connected) state.SkipWithError("not opened");
-        dico::installDictionary(d.app, path, std::move(c));
-        benchmark::DoNotOptimize(dico::refreshFavourites(*d.app.DB).size());
-        d.app.DB.reset();
+        benchmark::DoNotOptimize(dico::refreshFavourites(*c.db).size());
     }
+    QFile::remove(path);
 }
 
 }  // namespace
 
 static void BM_OpenWithTenFavourites(benchmark::State &state) {
-    openAndReadFavourites(state, dictionaries().plain);
+    openAndReadFavourites(state, withFavourites(QStringLiteral("verbaro_favourites_bench.dico"), 0));
 }
 BENCHMARK(BM_OpenWithTenFavourites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_OpenWithACrowdedFavouritesTable(benchmark::State &state) {
-    openAndReadFavourites(state, dictionaries().crowded);
+    openAndReadFavourites(
+        state, withFavourites(QStringLiteral("verbaro_favourites_bench_crowded.dico"), kCrowdedRows));
 }
 BENCHMARK(BM_OpenWithACrowdedFavouritesTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 
