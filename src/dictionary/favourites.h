@@ -3,7 +3,9 @@
 // place (1 to 10, the digit of its shortcut), the headword stored when it was set and the
 // entry's ID as text. A row whose headword and ID are empty is a blanked favourite: its entry
 // was deleted, its place is free for the next favourite. A dictionary without the table has no
-// favourites. Every function throws platform::DatabaseError.
+// favourites. Only the first ten rows by key are read (every row the program writes): of them,
+// each place is the first row that names it, and the rest of a table another program filled is
+// neither read nor written. Every function throws platform::DatabaseError.
 #include <QList>
 #include <QString>
 
@@ -25,6 +27,9 @@ struct Favourite {
 
 bool hasFavouritesTable(platform::Database &db);
 
+// Whether the table holds any row, a place or not.
+bool hasFavouriteRows(platform::Database &db);
+
 // The place of the favourite holding this entry, 0 when it is none.
 qint64 favouritePosition(platform::Database &db, qint64 entryId);
 
@@ -36,7 +41,7 @@ enum class Placement { Reused, Inserted, Full };
 Placement placeFavourite(platform::Database &db, qint64 entryId, const QString &headword,
                          qint64 *position = nullptr);
 
-// Puts the entry in the given place; false, changing nothing, unless exactly one favourite has it.
+// Puts the entry in the given place; false, changing nothing, when no row holds that place.
 bool replaceFavourite(platform::Database &db, qint64 position, qint64 entryId, const QString &headword);
 
 // Erases every favourite (the table goes).

@@ -101,3 +101,52 @@ TEST_F(Favourites, DeletedEntriesAreBlankedAndTheirPlacesReused) {
     EXPECT_EQ(dico::placeFavourite(db(), idOf("mot11"), "mot11", &place), dico::Placement::Inserted);
     EXPECT_EQ(place, 1);
 }
+
+// A table another program filled with 100,000 rows: the opening reads its ten places and writes
+// nothing; the tidy-up of the next write and the commands touch none of the other rows.
+TEST_F(Favourites, ACrowdedTableIsReadAsFarAsItsTenPlacesAndTheRestLeftAlone) {
+    const QString path = testsupport::makeDictionary(
+        dir.path(), "foule.dico", {{"mot5", "d", "", "", 0, 1}, {"mot6", "d", "", "", 0, 1}});
+    testsupport::runAsAuthor(path, dico::keyText(app), testsupport::crowdedFavourites(100000, "mot5"));
+    const QByteArray before = testsupport::fileBytes(path);
+    app.DB.reset();
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    const auto others = [&] {
+        return db()
+            .scalar(
+                "SELECT group_concat(id || ':' || ifnull(position, '') || ':' || entree || ':' || "
+                "id_entree, ',') FROM favoris WHERE id <> 2")
+            .toString();
+    };
+    const QString othersBefore = others();
+
+    const QList<dico::Favourite> favourites = dico::refreshFavourites(db());
+    ASSERT_EQ(favourites.size(), 2);
+    EXPECT_EQ(favourites.at(0).position, 10);
+    EXPECT_EQ(favourites.at(0).entree, "mot5");
+    EXPECT_EQ(favourites.at(1).position, 1);  // its entry is gone
+    EXPECT_TRUE(favourites.at(1).entree.isEmpty() && favourites.at(1).idEntree.isEmpty());
+    EXPECT_EQ(dico::favouritePosition(db(), idOf("mot5")), 10);
+    EXPECT_EQ(dico::favouritePosition(db(), idOf("mot6")), 0);
+    app.DB.reset();
+    EXPECT_EQ(testsupport::fileBytes(path), before);
+
+    // The next write blanks place 1 and reuses it; no other row is written, and the ten rows
+    // read leave no room for an eleventh.
+    ASSERT_TRUE(testsupport::openDictionary(app, path));
+    dico::refreshFavourites(db());
+    qint64 place = 0;
+    EXPECT_EQ(dico::placeFavourite(db(), idOf("mot6"), "mot6", &place), dico::Placement::Reused);
+    EXPECT_EQ(place, 1);
+    EXPECT_EQ(db().scalar("SELECT entree || ':' || id_entree FROM favoris WHERE id = 2").toString(),
+              "mot6:" + QString::number(idOf("mot6")));
+    EXPECT_EQ(dico::placeFavourite(db(), idOf("mot5"), "mot5"), dico::Placement::Full);
+    EXPECT_FALSE(dico::replaceFavourite(db(), 2, idOf("mot6"), "mot6"));   // a place no row holds
+    EXPECT_FALSE(dico::replaceFavourite(db(), 11, idOf("mot6"), "mot6"));  // past the ten places
+    EXPECT_EQ(others(), othersBefore);
+    EXPECT_TRUE(dico::replaceFavourite(db(), 10, idOf("mot6"), "mot6"));
+    EXPECT_EQ(db().scalar("SELECT group_concat(entree, ',') FROM favoris WHERE position = 10 AND id <= 10")
+                  .toString(),
+              "mot6,double");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM favoris").toInt(), 100000);
+}

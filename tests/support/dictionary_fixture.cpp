@@ -503,6 +503,30 @@ ListedIds listedIds(platform::Database &db) {
     return out;
 }
 
+QByteArray crowdedFavourites(int rows, const QString &shown) {
+    const QByteArray entry =
+        "(SELECT ID FROM Verbaro WHERE mot = '" + shown.toUtf8().replace("'", "''") + "')";
+    return dico::favouritesTableStatement().toUtf8() +
+           "INSERT INTO favoris (id, position, entree, id_entree) VALUES "
+           "(1, 10, '" +
+           shown.toUtf8().replace("'", "''") + "', " + entry +
+           "), (2, 1, 'parti', '99999'), "
+           "(3, 10, 'double', " +
+           entry + "), (4, 11, 'onze', " + entry + "), (5, NULL, 'nul', " + entry +
+           "), "
+           "(6, 0, 'zero', " +
+           entry + "), (7, -1, 'moins', " + entry + "), (8, 'x', 'lettre', " + entry +
+           "), "
+           "(9, 2.5, 'reel', " +
+           entry + "), (10, 1, 'encore', " + entry +
+           ");"
+           "WITH RECURSIVE n(i) AS (SELECT 11 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           QByteArray::number(rows) +
+           ") INSERT INTO favoris (id, position, entree, id_entree) SELECT i, i % 12 + 1, 'mot' || i, "
+           "CASE WHEN i % 3 = 0 THEN " +
+           entry + " ELSE '99999' END FROM n;";
+}
+
 bool openDictionary(Verbaro &app, const QString &path) {
     dico::Connection c = dico::connectDictionary(path, dico::keyText(app));
     if (c.status != dico::Connection::Status::Connected) return false;

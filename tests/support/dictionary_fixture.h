@@ -26,6 +26,13 @@ namespace testsupport {
 QString makeDictionary(const QString &folder, const QString &fileName,
                        const std::vector<dico::EntryValues> &entries, qint64 langue = 1);
 
+// The statements that fill a favourites table as another program could: `rows` rows of which
+// only the first ten (by key) are the program's to read. Among those, the entry of headword
+// `shown` holds place 10 and one entry that does not exist place 1; the other eight hold no
+// place of their own (a place taken before, a place past ten, none, not a number). Every later
+// row names a place from 1 to 12 and an entry that does not exist or, one in three, `shown`.
+QByteArray crowdedFavourites(int rows, const QString &shown);
+
 // The definition of the long entry of makeDamagedDictionary: held in overflow pages.
 QString longDefinition();
 

@@ -188,20 +188,21 @@ void bindList(platform::Statement &st, int first, const QString &prefix, const L
 Listing readListing(platform::Statement &st, const QString &prefix, bool editorMode) {
     static const QString propertiesTag = QString::number(kPropertiesRowTag);
     Listing listing;
-    bool first = true;
+    std::optional<Row> properties;  // listed first wherever it sorts, known by its ID
     while (st.step()) {
         const bool isProperties = st.text(2) == propertiesTag;
-        if (first && prefix.isEmpty() && isProperties) {
-            listing.rows.push_back({st.int64(0), st.text(1).mid(2), st.int64(2), isVisible(st)});
-            listing.propertiesRowListed = true;
-            first = false;
+        if (isProperties && prefix.isEmpty() && !properties && st.int64(0) == kPropertiesRowId) {
+            properties = Row{st.int64(0), st.text(1).mid(2), st.int64(2), isVisible(st)};
             continue;
         }
-        first = false;
         if (isProperties) continue;
         const bool visible = isVisible(st);
         if (!editorMode && !visible) continue;
         listing.rows.push_back({st.int64(0), st.text(1), st.int64(2), visible});
+    }
+    if (properties) {
+        listing.rows.insert(listing.rows.begin(), std::move(*properties));
+        listing.propertiesRowListed = true;
     }
     return listing;
 }

@@ -70,10 +70,10 @@ struct Listing {
 
 // Runs the list statement and returns the rows to show, in the query's order. A prefix "!"
 // narrows by the start of the headword, any other non-empty prefix by the start of the sort
-// key. Outside editor mode hidden entries are left out. The properties row is listed only
-// first, under its headword less its first two characters, when the prefix is empty and it is
-// the first row of the result. The connection must carry verbaro_fieldtext (registered once
-// per connection: dictionary connections get it when they open). Throws
+// key. Outside editor mode hidden entries are left out. The properties row (by its ID) is listed
+// first, under its headword less its first two characters, when the prefix is empty and the
+// result holds it, wherever it sorts; other rows bearing its tag are not listed. The connection must carry
+// verbaro_fieldtext (registered once per connection: dictionary connections get it when they open). Throws
 // platform::DatabaseError.
 Listing queryRows(platform::Database &db, const QString &prefix, const ListClause &clause, bool editorMode);
 

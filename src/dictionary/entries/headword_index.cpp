@@ -422,8 +422,8 @@ HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QStrin
 
     Answer answer;
     answer.store = store_;
-    // The rows the statement lists among those its WHERE keeps, given in its order: only the
-    // first may be the properties row (shortened, when no prefix narrows the list).
+    // The rows the statement lists among those its WHERE keeps, given in its order, the
+    // properties row first wherever it sorts (shortened, when no prefix narrows the list).
     const bool propertiesFirst = prefix.isEmpty();
     const auto listed = [&](Slot s) {
         const unsigned char flags = store.flags_[s];
@@ -432,10 +432,9 @@ HeadwordIndex::Answer HeadwordIndex::list(const HeadwordTest &test, const QStrin
     };
     const auto takeInOrder = [&](const std::vector<Slot> &kept) {
         answer.listed.reserve(kept.size());
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            const Slot s = kept[i];
-            if (i == 0 && propertiesFirst && store.isPropertiesRow(s)) {
-                answer.listed.push_back(s);
+        for (const Slot s : kept) {
+            if (propertiesFirst && isListedPropertiesRow(s)) {
+                answer.listed.insert(answer.listed.begin(), s);
                 answer.propertiesRowListed = true;
             } else if (listed(s)) {
                 answer.listed.push_back(s);
@@ -519,18 +518,17 @@ void HeadwordIndex::walk(Answer &answer, Column column, const SlotBits &kept, co
                          bool propertiesFirst) {
     const std::vector<Slot> &sequence = order(column);
     answer.listed.reserve(listed.count() + 1);
-    auto it = sequence.begin();
-    for (; it != sequence.end(); ++it) {
-        if (!kept.test(*it)) continue;
-        if (propertiesFirst && store_->isPropertiesRow(*it)) {
-            answer.listed.push_back(*it);
-            answer.propertiesRowListed = true;
-            ++it;
-        }
-        break;
+    if (const std::optional<Slot> properties = slotOf(kPropertiesRowId);
+        propertiesFirst && properties && kept.test(*properties) && isListedPropertiesRow(*properties)) {
+        answer.listed.push_back(*properties);
+        answer.propertiesRowListed = true;
     }
-    for (; it != sequence.end(); ++it)
-        if (listed.test(*it)) answer.listed.push_back(*it);
+    for (const Slot s : sequence)
+        if (listed.test(s)) answer.listed.push_back(s);
+}
+
+bool HeadwordIndex::isListedPropertiesRow(Slot s) const {
+    return store_->isPropertiesRow(s) && store_->id(s) == kPropertiesRowId;
 }
 
 bool HeadwordIndex::lists(Slot s, const HeadwordTest &test, const QString &prefix, bool editorMode) const {

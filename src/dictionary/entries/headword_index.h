@@ -88,14 +88,16 @@ private:
     bool readRow(platform::Statement &st, Slot s);
     void refresh(platform::Database &db, const std::vector<qint64> &ids);
     const std::vector<Slot> &order(HeadwordTest::Column column);
-    // Adds to the answer, in the column's order, the first kept row when it is the properties
-    // row listed first, and every listed row.
+    // Adds to the answer the properties row when it is kept, then every listed row in the
+    // column's order.
     void walk(Answer &answer, HeadwordTest::Column column, const SlotBits &kept, const SlotBits &listed,
               bool propertiesFirst);
     // The live slots whose text in the column begins with `lowered` (A to Z in small letters),
     // in the column's order.
     std::pair<std::size_t, std::size_t> range(HeadwordTest::Column column, const QByteArray &lowered);
     std::vector<Slot> sorted(HeadwordTest::Column column) const;
+    // Whether the row is the one a listing puts first: the properties row, by its ID and tag.
+    bool isListedPropertiesRow(Slot s) const;
     void place(Slot s);
     void unplace(Slot s);
     void compactText();

@@ -6,7 +6,11 @@
 // table, another table, other columns, a constraint) refuses the file before any of it is used,
 // and so does a table whose root page is not its own: each table is the b-tree at its row's
 // root page, which must lie within the file, past the schema's own page 1, and be no other
-// table's.
+// table's. A table of the format is judged by what the engine reads of it (its columns' names,
+// declared types, NOT NULL, key, default, collation, hidden or generated, references, the
+// table's indexes) and by the words of its statement the engine does not report (CHECK, ON
+// CONFLICT, table options), not by its spelling: quoted names, letter case, the key written
+// inline and comments are the same table. What differs is named after the table's name.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,7 +30,8 @@ struct SchemaRow {
 };
 
 // What the rows hold beyond the format, one item per row, named by the author's own name (a
-// name is unique among the rows of every kind): empty when the schema is a dictionary's.
+// name is unique among the rows of every kind), and what a format table's statement holds that
+// its columns do not say ("Verbaro : CHECK"): empty when the rows can be a dictionary's.
 QStringList unexpectedSchemaItems(const QList<SchemaRow> &rows);
 
 // The tables whose root page is not their own in a file of `pageCount` pages: one that is 1 or
@@ -41,8 +46,9 @@ bool namesEntryTable(const QList<SchemaRow> &rows);
 QList<SchemaRow> readSchema(platform::Database &db);
 
 // What the open file holds beyond the format: the rows' check, the tables' root pages, then the
-// engine's own view of the tables (no hidden or generated column). Throws
-// platform::DatabaseError.
+// engine's own view of each table against the format's, each difference named as "table.column
+// : found ≠ expected" ("—" for a column one side lacks, a number for a column out of its place)
+// or "table : index" for an index the engine keeps of the table. Throws platform::DatabaseError.
 QStringList unexpectedSchemaItems(platform::Database &db, const QList<SchemaRow> &rows);
 
 }  // namespace dico

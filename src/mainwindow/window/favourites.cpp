@@ -105,18 +105,18 @@ bool frmmain::_MIEffacerFavoris_Action() {
     return true;
 }
 
-// The favourite items again from the dictionary; favourites whose entry is gone are blanked on
-// the way and get no item. Without favourites the menu stays as it is.
+// The favourite items again from the dictionary, ten at most; favourites whose entry is gone are
+// blanked on the way and get no item. Without rows in the table the menu stays as it is.
 void frmmain::AfficheFavorisDefs() {
     Verbaro *app = App();
     if (!app->DB) return;
     QList<dico::Favourite> favourites;
     try {
         favourites = dico::refreshFavourites(*app->DB);
+        if (favourites.isEmpty() && !dico::hasFavouriteRows(*app->DB)) return;
     } catch (const platform::DatabaseError &) {
         return;
     }
-    if (favourites.isEmpty()) return;
     SupprimeOpenRecentFav();
     setFavouritesGroupEnabled(true);
 

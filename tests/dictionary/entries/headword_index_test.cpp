@@ -158,6 +158,34 @@ TEST_F(HeadwordIndex, EveryListingEqualsItsStatementOnGeneratedDictionaries) {
     }
 }
 
+// Headwords that sort before the properties row's "! ..." (empty, or beginning with a space):
+// the properties row is listed first all the same, by the statement and by the memory, whether
+// the listing sorts a few rows or walks many.
+TEST_F(HeadwordIndex, ThePropertiesRowIsListedFirstWhereverItSorts) {
+    for (const int fillers : {2, 200}) {
+        SCOPED_TRACE(fillers);
+        std::vector<dico::EntryValues> entries = {
+            {"", "d", "", "", 0, 1}, {" espace", "d", "", "", 0, 1}, {"  deux", "d", "", "", 0, 0}};
+        for (int i = 0; i < fillers; ++i)
+            entries.push_back({QStringLiteral("mot%1").arg(i), "d", "", "", 3, 1});
+        path = testsupport::makeDictionary(dir.path(), QStringLiteral("avant%1.dico").arg(fillers), entries);
+        ASSERT_TRUE(testsupport::openDictionary(app, path));
+        ASSERT_LT(app.DB->scalar("SELECT min(mot_ascii) FROM Verbaro WHERE ID > 1").toString(),
+                  app.DB->scalar("SELECT mot_ascii FROM Verbaro WHERE ID = 1").toString());
+        for (const ListClause &clause :
+             {dico::wholeListClause(dico::defaultClause()), *dico::tagSearchClause(">=", "0")})
+            for (const bool editor : {false, true}) {
+                const dico::ListedRows bySql_ = bySql(*app.DB, QString(), clause, editor);
+                ASSERT_TRUE(bySql_.propertiesRowListed());
+                EXPECT_EQ(bySql_.row(0).id, dico::kPropertiesRowId);
+                EXPECT_EQ(bySql_.row(1).mot, "");
+                EXPECT_EQ(bySql_.size(), fillers + (editor ? 4 : 3));
+                expectSameListing(*app.DB, QString(), clause, editor);
+            }
+        app.DB.reset();
+    }
+}
+
 TEST_F(HeadwordIndex, DuplicateCheckAgreesWithTheTableOnGeneratedDictionaries) {
     for (const unsigned seed : {31u, 32u, 33u}) {
         SCOPED_TRACE(seed);

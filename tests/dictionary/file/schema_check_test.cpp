@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "app/print_qstring.h"
 #include "dictionary/messages.h"
 #include "support/dictionary_fixture.h"
 
@@ -22,7 +23,8 @@ QByteArray checksum(const QString &path) {
 const QByteArray kFavourites =
     "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, position INTEGER, entree TEXT, id_entree TEXT);";
 
-const char kEntries[] = "INSERT INTO Verbaro (mot, tag, visible) VALUES ('un', 0, 1), ('deux', 0, 1), ('trois', 0, 1);";
+const char kEntries[] =
+    "INSERT INTO Verbaro (mot, tag, visible) VALUES ('un', 0, 1), ('deux', 0, 1), ('trois', 0, 1);";
 
 }  // namespace
 
@@ -53,7 +55,8 @@ TEST_F(SchemaCheck, CraftedFilesAreRefusedUnchangedWithWhatTheyHold) {
         "INTEGER, mot_ascii TEXT, imgname TEXT, sonname TEXT, pdfname TEXT, visible INTEGER";
     const auto rewriteEntryTable = [&](const QByteArray &columns) {
         return "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE Verbaro (" +
-               QByteArray(columns).replace("'", "''") + ")' WHERE name = 'Verbaro'; PRAGMA writable_schema = OFF;";
+               QByteArray(columns).replace("'", "''") +
+               ")' WHERE name = 'Verbaro'; PRAGMA writable_schema = OFF;";
     };
     // The favourites' table made, then the root page of `table` set to `page` by the author.
     const auto moveRoot = [](const char *table, const char *page) {
@@ -90,23 +93,53 @@ TEST_F(SchemaCheck, CraftedFilesAreRefusedUnchangedWithWhatTheyHold) {
          "CREATE TABLE autre(x);",
          Connection::Status::UnexpectedSchema,
          {QStringLiteral("autre")}},
+        // The table the engine reads, against the format's, with what differs: found ≠ expected.
         {"generated.dico",
          rewriteEntryTable(formatColumns + ", g TEXT AS (upper(mot)), PRIMARY KEY(ID)"),
          Connection::Status::UnexpectedSchema,
-         {QStringLiteral("Verbaro")}},
+         {QStringLiteral("Verbaro.g : TEXT GENERATED ≠ —")}},
         {"check.dico",
          rewriteEntryTable(formatColumns + ", PRIMARY KEY(ID), CHECK (mot <> 'zz')"),
          Connection::Status::UnexpectedSchema,
-         {QStringLiteral("Verbaro")}},
+         {QStringLiteral("Verbaro : CHECK")}},
         {"collate.dico",
-         rewriteEntryTable(QByteArray(formatColumns).replace("mot TEXT", "mot TEXT COLLATE NOCASE") +
+         rewriteEntryTable(QByteArray(formatColumns).replace("mot TEXT", "\"mot\" TEXT COLLATE \"NOCASE\"") +
                            ", PRIMARY KEY(ID)"),
          Connection::Status::UnexpectedSchema,
-         {QStringLiteral("Verbaro")}},
+         {QStringLiteral("Verbaro.mot : TEXT COLLATE NOCASE ≠ TEXT")}},
+        // A default puts a value in every row a save writes without it.
+        {"default.dico",
+         rewriteEntryTable(QByteArray(formatColumns).replace("visible INTEGER", "visible INTEGER DEFAULT 0") +
+                           ", PRIMARY KEY(ID)"),
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("Verbaro.visible : INTEGER DEFAULT 0 ≠ INTEGER")}},
+        {"types.dico",
+         rewriteEntryTable(QByteArray(formatColumns).replace("ID INTEGER NOT NULL", "ID INT NOT NULL") +
+                           ", PRIMARY KEY(ID)"),
+         Connection::Status::UnexpectedSchema,
+         // Not the row's own ID: the engine keeps the key in an index of its own.
+         {QStringLiteral("Verbaro.ID : INT NOT NULL PRIMARY KEY ≠ INTEGER NOT NULL PRIMARY KEY"),
+          QStringLiteral("Verbaro : sqlite_autoindex_Verbaro_1")}},
+        {"conflit.dico",
+         rewriteEntryTable(QByteArray(formatColumns)
+                               .replace("ID INTEGER NOT NULL", "ID INTEGER NOT NULL ON CONFLICT REPLACE") +
+                           ", PRIMARY KEY(ID)"),
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("Verbaro : ON CONFLICT")}},
+        {"options.dico",
+         rewriteEntryTable(formatColumns + ", PRIMARY KEY(ID)) STRICT, WITHOUT ROWID --"),
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("Verbaro : STRICT, WITHOUT ROWID")}},
         {"favoris.dico",
          "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, position INTEGER, extra TEXT);",
          Connection::Status::UnexpectedSchema,
-         {QStringLiteral("favoris")}},
+         {QStringLiteral("favoris.entree : — ≠ TEXT"), QStringLiteral("favoris.id_entree : — ≠ TEXT"),
+          QStringLiteral("favoris.extra : TEXT ≠ —")}},
+        {"ordre.dico",
+         "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, entree TEXT, position INTEGER, id_entree "
+         "TEXT);",
+         Connection::Status::UnexpectedSchema,
+         {QStringLiteral("favoris.position : 3 ≠ 2"), QStringLiteral("favoris.entree : 2 ≠ 3")}},
         // Each table is the b-tree at its root page: the favourites' table on the entries' root
         // page would have the opening's tidy-up write over every definition.
         {"favoris-racine.dico",
@@ -162,23 +195,64 @@ TEST_F(SchemaCheck, CraftedFilesAreRefusedUnchangedWithWhatTheyHold) {
 TEST_F(SchemaCheck, TheFormatsOwnTablesOpen) {
     const QString path = craftedDictionary(
         QStringLiteral("bon.dico"),
-        "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, position INTEGER, entree TEXT, id_entree TEXT);"
+        "CREATE TABLE favoris (id INTEGER NOT NULL PRIMARY KEY, position INTEGER, entree TEXT, id_entree "
+        "TEXT);"
         "INSERT INTO favoris (position, entree, id_entree) VALUES (1, 'deux', '3'); ANALYZE;");
     const Connection connection = connectDictionary(path, keyText(app));
-    ASSERT_EQ(connection.status, Connection::Status::Connected) << connection.unexpected.join(", ").toStdString();
+    ASSERT_EQ(connection.status, Connection::Status::Connected)
+        << connection.unexpected.join(", ").toStdString();
     EXPECT_EQ(connection.db->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 4);
+}
+
+// The format's tables spelled as database tools write them (quoted names, the key inline, the
+// type's letter case, comments): the same tables, which open and take the program's writes.
+TEST_F(SchemaCheck, OtherSpellingsOfTheFormatsTablesOpen) {
+    const auto rewrite = [](const char *table, const QByteArray &statement) {
+        return "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = '" +
+               QByteArray(statement).replace("'", "''") + "' WHERE name = '" + table +
+               "'; PRAGMA writable_schema = OFF;";
+    };
+    const QByteArray quoted =
+        "CREATE TABLE \"Verbaro\" (\n  \"ID\" INTEGER NOT NULL PRIMARY KEY, -- the row's own ID\n  \"mot\" "
+        "TEXT, "
+        "\"def\" TEXT, \"img\" BLOB, \"son\" BLOB, \"pdf\" BLOB, \"ref\" TEXT, \"notes\" TEXT, \"tag\" "
+        "INTEGER, "
+        "\"mot_ascii\" TEXT, \"imgname\" TEXT, \"sonname\" TEXT, \"pdfname\" TEXT, \"visible\" INTEGER\n)";
+    const QByteArray inlineKey =
+        "CREATE TABLE Verbaro (ID integer NOT NULL PRIMARY KEY, mot text, def text, img blob, son blob, pdf "
+        "blob, ref text, notes text, tag integer, mot_ascii text, imgname text, sonname text, pdfname text, "
+        "visible integer /* shown */)";
+    const QByteArray favourites =
+        "CREATE TABLE [favoris] (`id` INTEGER NOT NULL, position INTEGER, entree TEXT, id_entree TEXT, "
+        "PRIMARY KEY(id))";
+    for (const QByteArray &statement : {quoted, inlineKey}) {
+        SCOPED_TRACE(statement.toStdString());
+        const QString path =
+            craftedDictionary(QStringLiteral("outil.dico"),
+                              kFavourites + rewrite("Verbaro", statement) + rewrite("favoris", favourites));
+        const Connection connection = connectDictionary(path, keyText(app));
+        ASSERT_EQ(connection.status, Connection::Status::Connected)
+            << connection.unexpected.join(", ").toStdString();
+        connection.db->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES (?, 0, 1)"),
+                               {QStringLiteral("quatre")});
+        EXPECT_EQ(connection.db->lastInsertId(), 5);
+        EXPECT_EQ(
+            connection.db->scalar(QStringLiteral("SELECT ID FROM Verbaro WHERE mot = 'quatre'")).toInt(), 5);
+        QFile::remove(path);
+    }
 }
 
 // The engine's switches alone, on a connection that no schema check looked at: the author's
 // trigger does not run on the user's save, and the author's view is not read.
 TEST_F(SchemaCheck, TriggersAndViewsInAFileNeverRunEvenUncheckedByTheOpening) {
-    const QString path = craftedDictionary(
-        QStringLiteral("piege.dico"),
-        "CREATE TRIGGER zt AFTER INSERT ON Verbaro WHEN new.mot LIKE 'zzmine%' BEGIN DELETE FROM Verbaro WHERE ID "
-        "<> new.ID; END; CREATE VIEW vue AS SELECT mot FROM Verbaro;");
+    const QString path = craftedDictionary(QStringLiteral("piege.dico"),
+                                           "CREATE TRIGGER zt AFTER INSERT ON Verbaro WHEN new.mot LIKE "
+                                           "'zzmine%' BEGIN DELETE FROM Verbaro WHERE ID "
+                                           "<> new.ID; END; CREATE VIEW vue AS SELECT mot FROM Verbaro;");
     platform::Database db;
     db.open(path, keyText(app));
-    db.execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES (?, 0, 1)"), {QStringLiteral("zzmine1")});
+    db.execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES (?, 0, 1)"),
+               {QStringLiteral("zzmine1")});
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toInt(), 5);
     EXPECT_THROW(db.scalar(QStringLiteral("SELECT count(*) FROM vue")), platform::DatabaseError);
     // Nor can the connection itself write the schema behind the engine's back.
@@ -208,9 +282,11 @@ TEST(SchemaRows, EachTableHasARootPageOfItsOwn) {
     }
 }
 
-// The rows' own check: the format's statements as the engine keeps them, in any letter case and
-// spacing, pass; any other word, mark, quote or comment is named.
-TEST(SchemaRows, OnlyTheFormatsStatementsPass) {
+// The rows' own check: a table of the format, once, made by "CREATE TABLE <its name> (...)" in
+// any letter case, spacing, quoting or comment; of its statement, what the engine does not report
+// of the columns (a CHECK, a conflict clause, table options) is named. The columns themselves are
+// the engine's to report (the files above).
+TEST(SchemaRows, OnlyTheFormatsTablesPassAndTheirStatementsSayWhatDiffers) {
     const QString entry = createTableStatement().chopped(1);
     const auto row = [](const QString &type, const QString &name, const QString &sql, bool null = false) {
         return SchemaRow{type, name, name, sql, null};
@@ -221,15 +297,27 @@ TEST(SchemaRows, OnlyTheFormatsStatementsPass) {
     };
     const Case cases[] = {
         {{row("table", "Verbaro", entry)}, {}},
+        {{row("table", "Verbaro", entry + ";")}, {}},
         {{row("table", "VERBARO", entry.toLower().replace(", ", ",\n\t"))}, {}},
+        {{row("table", "Verbaro",
+              QString(entry).replace("Verbaro (", "\"Verbaro\" (").replace("mot TEXT", "[mot] TEXT"))},
+         {}},
+        {{row("table", "Verbaro",
+              QString(entry).replace("mot TEXT", "`check` TEXT /* ) CHECK */ -- CHECK\n"))},
+         {}},
         {{row("table", "Verbaro", entry),
           row("table", "sqlite_stat1", "CREATE TABLE sqlite_stat1(tbl,idx,stat)")},
          {}},
-        {{row("table", "Verbaro", entry + " WITHOUT ROWID")}, {"Verbaro"}},
-        {{row("table", "Verbaro", QString(entry).replace("mot TEXT", "\"mot\" TEXT"))}, {"Verbaro"}},
-        {{row("table", "Verbaro", QString(entry).replace("mot TEXT", "mot TEXT /* */"))}, {"Verbaro"}},
-        {{row("table", "Verbaro", QString(entry).replace("visible INTEGER, ", ""))}, {"Verbaro"}},
-        {{row("table", "Verbaro", QString(entry).replace("ID INTEGER", "ID INT"))}, {"Verbaro"}},
+        {{row("table", "Verbaro", entry + " WITHOUT ROWID")}, {"Verbaro : WITHOUT ROWID"}},
+        {{row("table", "Verbaro", QString(entry).replace("tag INTEGER", "tag INTEGER CHECK (tag > 0)"))},
+         {"Verbaro : CHECK"}},
+        {{row("table", "Verbaro", QString(entry).replace("NOT NULL", "NOT NULL ON CONFLICT IGNORE"))},
+         {"Verbaro : ON CONFLICT"}},
+        {{row("table", "Verbaro", QString(entry).replace("mot TEXT", "mot TEXT /* "))}, {"Verbaro"}},
+        {{row("table", "Verbaro", QString(entry).replace("mot TEXT", "mot TEXT DEFAULT 'a"))}, {"Verbaro"}},
+        {{row("table", "Verbaro", QString(entry).chopped(1))}, {"Verbaro"}},
+        {{row("table", "Verbaro", QString(entry).replace("Verbaro (", "Autre ("))}, {"Verbaro"}},
+        {{row("table", "Verbaro", QString(entry).replace("Verbaro (", "main.Verbaro ("))}, {"Verbaro"}},
         {{row("table", "Verbaro", entry, true)}, {"Verbaro"}},
         {{row("table", "Verbaro", entry), row("table", "Verbaro", entry)}, {"Verbaro"}},
         {{row("view", "Verbaro", entry)}, {"Verbaro"}},
@@ -261,13 +349,15 @@ TEST_F(SchemaCheck, FilesOfTheSqlcipher3ShellOpenAndStayReadableByIt) {
         return QString::fromUtf8(process.readAllStandardOutput());
     };
     const QString path = dir.file(QStringLiteral("ancien.dico"));
-    shell(path, createTableStatement().toUtf8() + "\nINSERT INTO Verbaro (mot, tag, visible, mot_ascii) VALUES ('! A "
-                                                   "PROPOS', 2147483647, 1, '! A PROPOS');\n" +
+    shell(path, createTableStatement().toUtf8() +
+                    "\nINSERT INTO Verbaro (mot, tag, visible, mot_ascii) VALUES ('! A "
+                    "PROPOS', 2147483647, 1, '! A PROPOS');\n" +
                     kEntries + "\nANALYZE;\nSELECT sqlite_version();");
     const Connection connection = connectDictionary(path, keyText(app));
     ASSERT_EQ(connection.status, Connection::Status::Connected) << connection.error.toStdString();
-    EXPECT_EQ(connection.db->scalar(QStringLiteral("SELECT group_concat(mot, ',') FROM Verbaro WHERE ID > 1")),
-              QStringLiteral("un,deux,trois"));
+    EXPECT_EQ(
+        connection.db->scalar(QStringLiteral("SELECT group_concat(mot, ',') FROM Verbaro WHERE ID > 1")),
+        QStringLiteral("un,deux,trois"));
     connection.db->execute(QStringLiteral("INSERT INTO Verbaro (mot, tag, visible) VALUES (?, 0, 1)"),
                            {QStringLiteral("quatre")});
     connection.db->execute(QStringLiteral("VACUUM;"));

@@ -164,6 +164,37 @@ TEST_F(FavouritesWindow, TheTenthIsAltZeroAndAFullListAsksWhichToReplace) {
     EXPECT_EQ(favouriteItems().size(), 10);
 }
 
+// A table another program filled with 100,000 rows: the opening shows its ten places at most,
+// each on its own key, and writes nothing.
+TEST_F(FavouritesWindow, ACrowdedTableOpensWithItsTenPlacesAtMost) {
+    const QString crowded = testsupport::makeDictionary(
+        dir.path(), "foule.dico", {{"alpha", "d", "", "", 0, 1}, {"beta", "d", "", "", 0, 1}});
+    testsupport::runAsAuthor(crowded, dico::keyText(app), testsupport::crowdedFavourites(100000, "beta"));
+    const QByteArray before = testsupport::fileBytes(crowded);
+    {
+        testsupport::BoxReader boxes;
+        w.OpenThisOne(crowded, QString(), false);
+        EXPECT_TRUE(boxes.text.isEmpty()) << qPrintable(boxes.text);
+    }
+    ASSERT_EQ(app.DicoPathName, crowded);
+    EXPECT_EQ(favouriteItems(), QStringList{"beta Alt+0"});
+    EXPECT_TRUE(groupEnabled());
+    EXPECT_EQ(testsupport::fileBytes(crowded), before);
+
+    // Rows that hold no place give no item, and the command that erases them is at hand.
+    const QString placeless =
+        testsupport::makeDictionary(dir.path(), "sansplace.dico", {{"alpha", "d", "", "", 0, 1}});
+    testsupport::runAsAuthor(
+        placeless, dico::keyText(app),
+        dico::favouritesTableStatement().toUtf8() +
+            "INSERT INTO favoris (position, entree, id_entree) VALUES (0, 'alpha', '2'), "
+            "(11, 'alpha', '2');");
+    w.OpenThisOne(placeless, QString(), false);
+    ASSERT_EQ(app.DicoPathName, placeless);
+    EXPECT_TRUE(favouriteItems().isEmpty());
+    EXPECT_TRUE(groupEnabled());
+}
+
 TEST_F(FavouritesWindow, ErasingFavouritesAsksFirst) {
     for (const char *mot : {"alpha", "beta"}) makeFavourite(QString::fromUtf8(mot));
     {
