@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "platform/engine_lock.h"
+#include "platform/file_errors.h"
 #include "platform/file_operations.h"
 #include "platform/small_records.h"
 #include "platform/special_folders.h"
@@ -513,7 +514,9 @@ std::vector<SetAsideFile> takeRoad(const QString &path, const QByteArray &key, J
     Database db;
     db.open(path, key, Database::Mode::ReadWrite);
     std::vector<SetAsideFile> moved = db.setAsideFiles();
-    const bool rolledBack = db.leftJournal().isEmpty() && !db.isReadOnly();
+    // Rolled back at the opening's first read, also where no new record could be written (the
+    // connection is read-only after it).
+    const bool rolledBack = db.leftJournal().isEmpty();
     db.close();
     for (const QString &journal : journals)
         if (!rolledBack || journalState(journal, path) == JournalState::Hot)
@@ -554,18 +557,22 @@ void setJournalCheckHook(std::function<void(JournalCheckStep step, const QString
 OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     const QString folder = recordFolder();
     failure_.folder = QDir::toNativeSeparators(folder);
+    const auto fail = [this](int error) {
+        failure_.error = error;
+        failure_.reason = systemReason(error);
+    };
     const QString id = identity(path);
     if (folder.isEmpty() || id.isEmpty()) {
-        failure_.reason = systemReason(ENOENT);
+        fail(ENOENT);
         return;
     }
     QDir().mkpath(QFileInfo(folder).absolutePath());
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
-        failure_.reason = systemReason(errno);
+        fail(errno);
         return;
     }
     if (!isPlainFolder(folder)) {
-        failure_.reason = systemReason(ENOTDIR);
+        fail(ENOTDIR);
         return;
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -577,6 +584,10 @@ OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     const WholeWrite write = writeWorkingRecord(name, recordOf(key, id, run));
     if (!write) {
         failure_.reason = write.error;
+        failure_.error = write.code == kDiskFull        ? ENOSPC
+                         : write.code == kAccessDenied  ? EACCES
+                         : write.code > kSystemErrorBase ? int(write.code - kSystemErrorBase)
+                                                         : 0;
         return;
     }
     ::chmod(QFile::encodeName(name).constData(), 0600);

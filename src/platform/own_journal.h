@@ -125,6 +125,7 @@ void setJournalCheckHook(std::function<void(JournalCheckStep step, const QString
 struct RecordFailure {
     QString folder;  // the folder it was to be written in
     QString reason;  // the system's reason
+    int error = 0;   // its error number (errno), 0 when none is known
 };
 
 // The record that this process has a database file open for writing, for the life of the
