@@ -13,11 +13,14 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "dictionary/favourites.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/properties_record.h"
 #include "dictionary/messages.h"
+#include "platform/record_secret.h"
+#include "platform/special_folders.h"
 #include "platform/temp_folder.h"
 #include "platform/work_tick.h"
 #include "support/cut_short_changes.h"
@@ -275,6 +278,63 @@ TEST_F(JournalRoadsTest, WithoutRoomForTheCopyTheRoadsAreOfferedUntried) {
     EXPECT_TRUE(box.message.contains(app.Msg_RoutesNonEtudiees + QStringLiteral("\n") + app.Str_Erreur +
                                      QStringLiteral(" : ") + roads.reason))
         << qPrintable(box.message);
+}
+
+// A rollback needs no new record: where none can be written (the records' folder a link, or the
+// configuration folder's disk full), "Undo change" is still tried, the road the user chose is
+// taken, and only then does the dictionary open read-only, saying why.
+TEST_F(JournalRoadsTest, WithoutANewRecordUndoChangeIsTriedAndTaken) {
+    enum class Where { RecordsALink, ConfigOnAFullDisk };
+    const struct {
+        const char *what;
+        Where where;
+        int error;
+    } cases[] = {
+        {"the records' folder a link", Where::RecordsALink, ENOTDIR},
+        {"the configuration folder on a full disk", Where::ConfigOnAFullDisk, ENOSPC},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<testsupport::SmallDisk> disk;
+        if (c.where == Where::ConfigOnAFullDisk) {
+            disk.emplace(512);
+            SKIP_WITHOUT_SMALL_DISK(*disk);
+        }
+        const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos%1").arg(n)));
+        const QString journal = path + QStringLiteral("-journal");
+        const QStringList before = entriesAlone(path);
+        ownSaveCutShort(path);  // under another home: nothing here proves the journal
+        const testsupport::ConfigFolderAt config(disk ? disk->file(QStringLiteral("config"))
+                                                      : dir.file(QStringLiteral("config%1").arg(n)));
+        ++n;
+        platform::recordSecret();  // made by an earlier run
+        const QString records = QDir(platform::programConfigFolder()).filePath(QStringLiteral("open-for-writing"));
+        if (disk) {
+            ASSERT_TRUE(QDir().mkpath(records));
+            disk->fill();
+        } else {
+            const QString elsewhere = dir.file(QStringLiteral("elsewhere%1").arg(n));
+            ASSERT_TRUE(QDir().mkpath(elsewhere));
+            ASSERT_TRUE(QFile::link(elsewhere, records));
+        }
+
+        const JournalRoads roads = workOutJournalRoads(path, journal, key());
+        ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+        EXPECT_TRUE(roads.undo.tried()) << roads.undo.failure.toStdString();
+        EXPECT_TRUE(roads.undo.whole()) << roads.undo.wholeness.reason.toStdString();
+        EXPECT_EQ(roads.undo.entries, 40);
+        EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
+
+        EXPECT_NO_THROW(platform::takeJournalRoad(path, key(), JournalRoad::UndoChange, roads.seal));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        Connection opened = connectDictionary(path, key());
+        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_TRUE(opened.leftJournal.isEmpty());
+        EXPECT_TRUE(opened.db->isReadOnly());
+        EXPECT_EQ(opened.db->noRecordError(), c.error);
+        EXPECT_EQ(testsupport::entryLines(*opened.db), before);
+    }
 }
 
 // The trial ends at the user's stop, and is told as changed when the journal changes while it
