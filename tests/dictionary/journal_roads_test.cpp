@@ -337,21 +337,34 @@ TEST_F(JournalRoadsTest, WithoutANewRecordUndoChangeIsTriedAndTaken) {
     }
 }
 
-// The trial ends at the user's stop, and is told as changed when the journal changes while it
-// goes: in neither case is anything of it left.
+// The trial ends at the user's stop, whatever happens after it (a stop is never taken for a
+// change, which would have the roads tried again), and is told as changed when the journal
+// changes while it goes, while it is sealed or while the roads are checked: in no case is
+// anything of it left.
 TEST_F(JournalRoadsTest, AStoppedOrOvertakenTrialEndsSo) {
+    const auto grow = [](const QString &, const QString &journal) {
+        QFile f(journal);
+        if (f.open(QIODevice::Append)) f.write("x");
+    };
+    // Where the case acts: at the trial's first tick (as the journal is sealed), or at the first
+    // check of a road.
+    enum class At { FirstTick, RoadChecked };
     const struct {
         const char *what;
-        std::function<void(const QString &journal)> atTick;
+        At at;
+        std::function<void(const QString &path, const QString &journal)> act;
         JournalRoads::Status expected;
     } cases[] = {
-        {"stopped", [](const QString &) { platform::stopChecks(); }, JournalRoads::Status::Stopped},
-        {"the journal grown",
-         [](const QString &journal) {
-             QFile f(journal);
-             if (f.open(QIODevice::Append)) f.write("x");
+        {"stopped, the dictionary written after", At::FirstTick,
+         [](const QString &path, const QString &) {
+             platform::stopChecks();
+             testsupport::rewriteKeepingTimes(path, testsupport::fileBytes(path));
          },
-         JournalRoads::Status::Changed},
+         JournalRoads::Status::Stopped},
+        {"stopped as a road is checked", At::RoadChecked,
+         [](const QString &, const QString &) { platform::stopChecks(); }, JournalRoads::Status::Stopped},
+        {"the journal grown as it is sealed", At::FirstTick, grow, JournalRoads::Status::Changed},
+        {"the journal grown while a road is checked", At::RoadChecked, grow, JournalRoads::Status::Changed},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -362,9 +375,12 @@ TEST_F(JournalRoadsTest, AStoppedOrOvertakenTrialEndsSo) {
         bool done = false;
         JournalRoads roads;
         {
-            const platform::WorkTicks ticks([&](platform::WorkStep step, const QString &) {
-                if (step != platform::WorkStep::Checking || std::exchange(done, true)) return;
-                c.atTick(journal);
+            const platform::WorkTicks ticks([&](platform::WorkStep step, const QString &file) {
+                if (done || (c.at == At::RoadChecked && !(step == platform::WorkStep::Checking &&
+                                                           QFileInfo(file).fileName() == QFileInfo(path).fileName())))
+                    return;
+                done = true;
+                c.act(path, journal);
             });
             roads = workOutJournalRoads(path, journal, key());
         }
