@@ -1,5 +1,8 @@
 #include "dictionary/journal_roads.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,10 +16,12 @@
 #include "app/one_line_text.h"
 #include "dictionary/entries/damaged_table.h"
 #include "dictionary/favourites.h"
-#include "dictionary/file/properties_record.h"
 #include "dictionary/file/dico_file.h"
+#include "dictionary/file/properties_record.h"
 #include "platform/file_copy_loop.h"
+#include "platform/file_operations.h"
 #include "platform/temp_folder.h"
+#include "platform/work_lock.h"
 #include "platform/work_tick.h"
 
 namespace dico {
@@ -233,6 +238,22 @@ void compare(const RoadContent &kept, const RoadContent &undone, JournalRoads &r
     roads.favouritesDiffer = kept.favourites && undone.favourites && *kept.favourites != *undone.favourites;
 }
 
+// The trials' folders in the private temporary folder, and the mark each holds in its own.
+const QString kTrialFolderPrefix = QStringLiteral("verbaro3temp_roads-");
+const QString kTrialMark = QStringLiteral("in-use");
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Makes the mark of the trial's folder `folder` and holds it in `lock`; the error number, or 0.
+int markInUse(const QString &folder, platform::WorkLock &lock) {
+    const QByteArray mark = QFile::encodeName(QDir(folder).filePath(kTrialMark));
+    const int fd = ::open(mark.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    const int error = lock.take(fd) ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 JournalRoads notWorkedOut(JournalRoads roads, const QString &reason) {
     roads.status = JournalRoads::Status::NotWorkedOut;
     roads.reason = reason;
@@ -262,9 +283,11 @@ JournalRoads workOutJournalRoads(const QString &path, const QString &journal, co
         return notWorkedOut(roads, unread.open(QIODevice::ReadOnly) ? QString() : unread.errorString());
     }
     const QString temp = platform::privateTempFolder();
-    if (temp.isEmpty()) return notWorkedOut(roads, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    QTemporaryDir work(QDir(temp).filePath(QStringLiteral("verbaro3temp_roads-XXXXXX")));
+    if (temp.isEmpty()) return notWorkedOut(roads, systemReason(ENOENT));
+    QTemporaryDir work(QDir(temp).filePath(kTrialFolderPrefix + QStringLiteral("XXXXXX")));
     if (!work.isValid()) return notWorkedOut(roads, work.errorString());
+    platform::WorkLock inUse;  // while the trial goes: the take-up of leftovers leaves its folder
+    if (const int error = markInUse(work.path(), inUse)) return notWorkedOut(roads, systemReason(error));
     // The copy keeps the dictionary's name, so that the progress names it.
     const QString copy = QDir(work.path()).filePath(QFileInfo(path).fileName());
     const QString copiedJournal = copy + QStringLiteral("-journal");
@@ -297,6 +320,20 @@ JournalRoads workOutJournalRoads(const QString &path, const QString &journal, co
     if (roads.undo.tried()) compare(kept, undone, roads);
     roads.status = JournalRoads::Status::WorkedOut;
     return roads;
+}
+
+void takeUpJournalLeftovers() {
+    const QString temp = platform::privateTempFolder();
+    if (temp.isEmpty()) return;
+    // A trial's folder goes once no live trial holds its mark: the sweep takes the mark away
+    // (holding it meanwhile), so that no trial can take it up again. A folder without a mark is
+    // a trial ended before it made one.
+    platform::removePlainItems(temp, [&](const platform::PlainItem &item) {
+        if (!item.folder || !item.name.startsWith(kTrialFolderPrefix)) return false;
+        const QString mark = QDir(QDir(temp).filePath(item.name)).filePath(kTrialMark);
+        return !platform::itemPresent(mark) || platform::removeUnlessInProgress(mark);
+    });
+    platform::takeUpUnfinishedRecords(temp);
 }
 
 }  // namespace dico

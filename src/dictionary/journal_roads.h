@@ -85,4 +85,10 @@ struct JournalRoads {
 // Stopped. Never throws.
 JournalRoads workOutJournalRoads(const QString &path, const QString &journal, const QByteArray &key);
 
+// At the start of a run: takes up what trials of runs that are gone left (a trial ended part-way
+// leaves its folder in the private temporary folder, and, from its rollback on, the record of its
+// copy): only the program's own trial folders, and only those no live trial holds (each trial
+// holds a mark in its folder while it goes); platform::takeUpUnfinishedRecords for the records.
+void takeUpJournalLeftovers();
+
 }  // namespace dico

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <atomic>
@@ -25,6 +26,7 @@
 #include "platform/file_operations.h"
 #include "platform/small_records.h"
 #include "platform/special_folders.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -630,6 +632,31 @@ void OpenForWriting::forgetEarlierRuns() const {
                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
         const QString beside = folder.filePath(name);
         if (!writerMayRun(name, prefix) && isPlainFile(beside)) QFile::remove(beside);
+    }
+}
+
+namespace {
+
+// A record's own name: the hash of its file's identity, then its run ("<pid>-<n>").
+bool isRecordName(const QString &name) {
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32}-[0-9]+-[0-9]+$"));
+    return form.match(name).hasMatch();
+}
+
+}  // namespace
+
+void takeUpUnfinishedRecords(const QString &temporaries) {
+    const QString folder = recordFolder();
+    if (folder.isEmpty() || !usersAlone(folder)) return;
+    takeUpWriterFilesIn(folder, isRecordName);
+    const QString temp = QFileInfo(temporaries).canonicalFilePath();
+    if (temp.isEmpty()) return;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::CaseSensitive)) {
+        if (!isRecordName(name)) continue;
+        const QString record = QDir(folder).filePath(name);
+        const std::optional<RecordLines> lines = readRecord(folder, name);
+        if (!lines || !lines->key.startsWith(temp + QLatin1Char('/'))) continue;
+        if (!writerMayRun(name, name.left(33)) && !isLive(record)) QFile::remove(record);
     }
 }
 

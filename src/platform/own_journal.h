@@ -156,4 +156,11 @@ private:
     RecordFailure failure_;
 };
 
+// At the start of a run: takes up what runs that are gone left in the records' folder: the new
+// file of a record write ended before its rename (whole_file.h's take-up), and the records of the
+// program's own temporary copies inside `temporaries` (the private temporary folder: a trial of a
+// journal's roads ended while it rolled its copy back), which prove nothing anyone will need. The
+// records of any other file stay (they prove its journal), and so does what a live process holds.
+void takeUpUnfinishedRecords(const QString &temporaries);
+
 }  // namespace platform
