@@ -1034,6 +1034,7 @@ TEST_F(Journals, AnUnprovenJournalBesideAFileThatDoesNotReadWholeIsLeftInPlace) 
         Connection opened = connectDictionary(path, key());
         EXPECT_TRUE(opened.setAside.empty());
         EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
+        app.Str_DeuxPoints = QStringLiteral(" :");
         const BoxText box =
             leftJournalBox(app, opened.leftJournal, workOutJournalRoads(path, opened.leftJournal, key()));
         EXPECT_TRUE(box.message.startsWith(app.Msg_JournalLaisse + QLatin1Char('\n')))
