@@ -13,7 +13,8 @@ Connection chooseJournalRoad(const QString &path, const QByteArray &key, Connect
         if (roads.status == JournalRoads::Status::Stopped) return connection;
         bool taken = false;
         if (roads.status != JournalRoads::Status::Changed) {
-            const JournalAnswer answer = steps.ask ? steps.ask(connection.leftJournal, roads) : JournalAnswer();
+            const JournalAnswer answer =
+                steps.ask ? steps.ask(connection.leftJournal, roads) : JournalAnswer();
             if (!answer || !roads.offers(*answer)) return connection;
             connection = Connection();  // the file is no longer held open while the road is taken
             try {

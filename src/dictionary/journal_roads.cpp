@@ -75,7 +75,8 @@ EntryPrint printOf(const platform::Statement &st, QByteArray &fields) {
     // made without knowing it.
     const size_t seed = QHashSeed::globalSeed();
     const int visible = st.columnIndex(QStringLiteral("visible"));
-    return {st.int64(st.columnIndex(QStringLiteral("ID"))), st.text(st.columnIndex(QStringLiteral("mot"))),
+    return {st.int64(st.columnIndex(QStringLiteral("ID"))),
+            st.text(st.columnIndex(QStringLiteral("mot"))),
             st.type(visible) == platform::Statement::Type::Integer && st.int64(visible) == 1,
             {qHash(QByteArrayView(fields), seed), qHash(QByteArrayView(fields), ~seed)}};
 }
@@ -97,8 +98,8 @@ PropertiesPrint propertiesOf(const platform::Statement &st) {
 
 // Everything of the dictionary that a road leaves, as it is compared with the other road.
 struct RoadContent {
-    std::vector<EntryPrint> entries;               // in the order of their IDs
-    std::optional<PropertiesPrint> properties;     // nothing when the row does not read
+    std::vector<EntryPrint> entries;                    // in the order of their IDs
+    std::optional<PropertiesPrint> properties;          // nothing when the row does not read
     std::optional<std::vector<QByteArray>> favourites;  // each row; nothing when they do not read
 };
 
@@ -189,7 +190,8 @@ SettingsDiffer settingsDiffer(const PropertiesPrint &kept, const PropertiesPrint
     // The record's values by their positions (app/dico_options.def): the title; the editor
     // password; the rights: the usage terms, whether the password is asked at every opening,
     // and what readers may do.
-    constexpr int kTitle = 1, kLicence = 3, kPassword = 5, kPassRequired = 6, kFirstRight = 7, kLastRight = 13;
+    constexpr int kTitle = 1, kLicence = 3, kPassword = 5, kPassRequired = 6, kFirstRight = 7,
+                  kLastRight = 13;
     for (int position = 1; position <= std::max(kept.record.size(), undone.record.size()); ++position) {
         if (value(kept, position) == value(undone, position)) continue;
         if (position == kTitle)
@@ -234,7 +236,8 @@ void compare(const RoadContent &kept, const RoadContent &undone, JournalRoads &r
             ++u;
         }
     }
-    if (kept.properties && undone.properties) roads.settings = settingsDiffer(*kept.properties, *undone.properties);
+    if (kept.properties && undone.properties)
+        roads.settings = settingsDiffer(*kept.properties, *undone.properties);
     roads.favouritesDiffer = kept.favourites && undone.favourites && *kept.favourites != *undone.favourites;
 }
 

@@ -586,8 +586,8 @@ OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     const WholeWrite write = writeWorkingRecord(name, recordOf(key, id, run));
     if (!write) {
         failure_.reason = write.error;
-        failure_.error = write.code == kDiskFull        ? ENOSPC
-                         : write.code == kAccessDenied  ? EACCES
+        failure_.error = write.code == kDiskFull         ? ENOSPC
+                         : write.code == kAccessDenied   ? EACCES
                          : write.code > kSystemErrorBase ? int(write.code - kSystemErrorBase)
                                                          : 0;
         return;

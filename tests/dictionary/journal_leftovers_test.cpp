@@ -35,7 +35,8 @@ protected:
     static QStringList recordsNaming(const QString &start) {
         QStringList found;
         for (const QString &name : recordNames())
-            if (testsupport::fileBytes(QDir(records()).filePath(name)).contains("\npath=" + QFile::encodeName(start)))
+            if (testsupport::fileBytes(QDir(records()).filePath(name))
+                    .contains("\npath=" + QFile::encodeName(start)))
                 found << name;
         return found;
     }
@@ -79,7 +80,8 @@ TEST_F(JournalLeftovers, WhatKilledTrialsAndRecordWritesLeftIsTakenUpAtTheNextSt
     // A trial that goes on in another process, stopped at its first check of a road.
     testsupport::ForkedChild live([&](testsupport::ForkedChild &child) {
         const platform::WorkTicks ticks([&](platform::WorkStep step, const QString &file) {
-            if (step != platform::WorkStep::Checking || !file.endsWith(QStringLiteral("/Lexique.dico"))) return;
+            if (step != platform::WorkStep::Checking || !file.endsWith(QStringLiteral("/Lexique.dico")))
+                return;
             child.say('t');
             char word = 0;
             ::read(child.wordsFromTest(), &word, 1);

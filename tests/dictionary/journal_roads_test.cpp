@@ -129,9 +129,11 @@ TEST_F(JournalRoadsTest, TheRoadsAreComparedByAllTheDictionaryHolds) {
     } cases[] = {
         {"an entry deleted",
          [&](const QString &path) {
-             execute(path,
-                     QStringLiteral("INSERT INTO Verbaro (ID, mot, def, tag, visible) VALUES (500, ?, '<p>b</p>', 0, 1)"),
-                     {QStringLiteral("deux\nlignes")});
+             execute(
+                 path,
+                 QStringLiteral(
+                     "INSERT INTO Verbaro (ID, mot, def, tag, visible) VALUES (500, ?, '<p>b</p>', 0, 1)"),
+                 {QStringLiteral("deux\nlignes")});
          },
          [](const QString &) { return QStringLiteral("DELETE FROM Verbaro WHERE ID = 500;"); },
          [](const JournalRoads &roads) {
@@ -140,10 +142,12 @@ TEST_F(JournalRoadsTest, TheRoadsAreComparedByAllTheDictionaryHolds) {
              EXPECT_EQ(roads.removedByUndo.count + roads.heldOtherwise.count, 0);
              EXPECT_FALSE(roads.settings.any());
          }},
-        {"an entry changed and another hidden", {},
+        {"an entry changed and another hidden",
+         {},
          [](const QString &) {
-             return QStringLiteral("UPDATE Verbaro SET def = '<p>autre</p>' WHERE mot = 'entree007'; "
-                                   "UPDATE Verbaro SET visible = 0 WHERE mot = 'entree003';");
+             return QStringLiteral(
+                 "UPDATE Verbaro SET def = '<p>autre</p>' WHERE mot = 'entree007'; "
+                 "UPDATE Verbaro SET visible = 0 WHERE mot = 'entree003';");
          },
          [](const JournalRoads &roads) {
              EXPECT_EQ(roads.heldOtherwise.headwords, (QStringList{"entree003", "entree007"}));
@@ -154,15 +158,17 @@ TEST_F(JournalRoadsTest, TheRoadsAreComparedByAllTheDictionaryHolds) {
              EXPECT_FALSE(roads.settings.any());
              EXPECT_FALSE(roads.favouritesDiffer);
          }},
-        {"the properties row alone", {},
+        {"the properties row alone",
+         {},
          [&](const QString &path) {
              Connection c = connectDictionary(path, key(), platform::Database::Mode::FileAlone);
              QStringList record = splitPropertiesRecord(
                  c.db->scalar(QStringLiteral("SELECT notes FROM Verbaro WHERE ID = 1")).toString());
              record[0] = QStringLiteral("Autre titre");
              record[4] = QStringLiteral("mypass77");
-             return QStringLiteral("UPDATE Verbaro SET notes = %1, def = 'autre description', "
-                                   "pdfname = 'droits.pdf' WHERE ID = 1;")
+             return QStringLiteral(
+                        "UPDATE Verbaro SET notes = %1, def = 'autre description', "
+                        "pdfname = 'droits.pdf' WHERE ID = 1;")
                  .arg(literal(record.join(QStringLiteral("\r\n"))));
          },
          [&](const JournalRoads &roads) {
@@ -171,7 +177,8 @@ TEST_F(JournalRoadsTest, TheRoadsAreComparedByAllTheDictionaryHolds) {
              EXPECT_TRUE(roads.settings.rights);
              EXPECT_TRUE(roads.settings.editorPassword);
              EXPECT_FALSE(roads.settings.other);
-             EXPECT_EQ(roads.removedByUndo.count + roads.broughtBackByUndo.count + roads.heldOtherwise.count, 0);
+             EXPECT_EQ(roads.removedByUndo.count + roads.broughtBackByUndo.count + roads.heldOtherwise.count,
+                       0);
              app.Str_ReglagePass = QStringLiteral("le mot de passe diffère");
              const QString message = leftJournalBox(app, QStringLiteral("/d/j"), roads).message;
              EXPECT_TRUE(message.contains(app.Str_ReglagePass)) << qPrintable(message);
@@ -187,7 +194,8 @@ TEST_F(JournalRoadsTest, TheRoadsAreComparedByAllTheDictionaryHolds) {
          [](const QString &) { return QStringLiteral("UPDATE favoris SET position = 7;"); },
          [](const JournalRoads &roads) {
              EXPECT_TRUE(roads.favouritesDiffer);
-             EXPECT_EQ(roads.removedByUndo.count + roads.broughtBackByUndo.count + roads.heldOtherwise.count, 0);
+             EXPECT_EQ(roads.removedByUndo.count + roads.broughtBackByUndo.count + roads.heldOtherwise.count,
+                       0);
              EXPECT_FALSE(roads.settings.any());
          }},
     };
@@ -196,9 +204,10 @@ TEST_F(JournalRoadsTest, TheRoadsAreComparedByAllTheDictionaryHolds) {
         SCOPED_TRACE(c.what);
         const QString path = testsupport::makeLexique(dir.file(QStringLiteral("compared%1").arg(n++)));
         if (c.before) c.before(path);
-        const QByteArray change = (c.change(path) + QStringLiteral(" CREATE TABLE filler(x); "
-                                                                   "INSERT INTO filler VALUES (zeroblob(50000));"))
-                                      .toUtf8();
+        const QByteArray change =
+            (c.change(path) + QStringLiteral(" CREATE TABLE filler(x); "
+                                             "INSERT INTO filler VALUES (zeroblob(50000));"))
+                .toUtf8();
         testsupport::engineChangeCutShort(path, key(), change.constData());
         const JournalRoads roads = workOutJournalRoads(path, path + QStringLiteral("-journal"), key());
         ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
@@ -309,7 +318,8 @@ TEST_F(JournalRoadsTest, WithoutANewRecordUndoChangeIsTriedAndTaken) {
                                                       : dir.file(QStringLiteral("config%1").arg(n)));
         ++n;
         platform::recordSecret();  // made by an earlier run
-        const QString records = QDir(platform::programConfigFolder()).filePath(QStringLiteral("open-for-writing"));
+        const QString records =
+            QDir(platform::programConfigFolder()).filePath(QStringLiteral("open-for-writing"));
         if (disk) {
             ASSERT_TRUE(QDir().mkpath(records));
             disk->fill();
@@ -376,8 +386,9 @@ TEST_F(JournalRoadsTest, AStoppedOrOvertakenTrialEndsSo) {
         JournalRoads roads;
         {
             const platform::WorkTicks ticks([&](platform::WorkStep step, const QString &file) {
-                if (done || (c.at == At::RoadChecked && !(step == platform::WorkStep::Checking &&
-                                                           QFileInfo(file).fileName() == QFileInfo(path).fileName())))
+                if (done ||
+                    (c.at == At::RoadChecked && !(step == platform::WorkStep::Checking &&
+                                                  QFileInfo(file).fileName() == QFileInfo(path).fileName())))
                     return;
                 done = true;
                 c.act(path, journal);
@@ -434,23 +445,25 @@ TEST_F(JournalRoadsTest, TheBoxSaysWhatEachRoadLeaves) {
     roads.favouritesDiffer = true;
     const QString shownJournal = QStringLiteral("/d/Lexique.dico-journal");
     const QString expected =
-        QStringLiteral("Une modification inachevée attend.\n"
-                       "Essayé sur une copie :\n"
-                       "Annuler modif%1 le dico se lit en entier, entrées%1 47.\n"
-                       "    entrées qu'il rend (7)%1 a Garder tel quel : le dico se lit en entier  b, %2…, c, d, e, …\n"
-                       "    entrées qu'il tient autrement (1)%1 zz\n"
-                       "    réglages qu'il change%1 titre, droits, le mot de passe diffère\n"
-                       "    il change les favoris\n"
-                       "Garder tel quel%1 le dico ne se lit pas en entier, entrées%1 41, masquées%1 2. Non proposé.\n"
-                       "Fichier%1 /d/Lexique.dico-journal")
+        QStringLiteral(
+            "Une modification inachevée attend.\n"
+            "Essayé sur une copie :\n"
+            "Annuler modif%1 le dico se lit en entier, entrées%1 47.\n"
+            "    entrées qu'il rend (7)%1 a Garder tel quel : le dico se lit en entier  b, %2…, c, d, e, …\n"
+            "    entrées qu'il tient autrement (1)%1 zz\n"
+            "    réglages qu'il change%1 titre, droits, le mot de passe diffère\n"
+            "    il change les favoris\n"
+            "Garder tel quel%1 le dico ne se lit pas en entier, entrées%1 41, masquées%1 2. Non proposé.\n"
+            "Fichier%1 /d/Lexique.dico-journal")
             .arg(QStringLiteral("%1"), QString(kNamedHeadwordLength, QLatin1Char('x')));
     for (const QString colon : {QStringLiteral(":"), QStringLiteral("\u00a0:")}) {
         app.Str_DeuxPoints = colon;
         EXPECT_EQ(leftJournalBox(app, shownJournal, roads).message, QString(expected).replace("%1", colon));
     }
     roads.undo.failure = QStringLiteral("disk I/O error");
-    EXPECT_TRUE(leftJournalBox(app, shownJournal, roads)
-                    .message.contains(QStringLiteral("\nAnnuler modif\u00a0: pas essayé : disk I/O error\n")));
+    EXPECT_TRUE(
+        leftJournalBox(app, shownJournal, roads)
+            .message.contains(QStringLiteral("\nAnnuler modif\u00a0: pas essayé : disk I/O error\n")));
     EXPECT_TRUE(roads.offers(JournalRoad::KeepFile)) << "neither road leaves the dictionary whole";
 }
 

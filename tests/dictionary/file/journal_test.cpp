@@ -877,9 +877,9 @@ TEST_F(Journals, TheProgramsOwnJournalIsRolledBackWhereNoNewRecordCanBeWritten) 
     EXPECT_TRUE(opened.db->isReadOnly());
     EXPECT_EQ(opened.db->noRecordFolder(), QDir::toNativeSeparators(recordFolder()));
     EXPECT_EQ(opened.db->noRecordError(), ENOSPC);
-    EXPECT_TRUE(noRecordBox(app, opened.db->noRecordFolder(), opened.db->noRecordReason(),
-                            opened.db->noRecordError())
-                    .message.endsWith(QLatin1Char('\n') + app.Msg_RegistrePlein));
+    EXPECT_TRUE(
+        noRecordBox(app, opened.db->noRecordFolder(), opened.db->noRecordReason(), opened.db->noRecordError())
+            .message.endsWith(QLatin1Char('\n') + app.Msg_RegistrePlein));
     opened.db.reset();
     EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
     EXPECT_FALSE(recordsOf(path).isEmpty()) << "the earlier run's record is not forgotten without a new one";
