@@ -456,7 +456,7 @@ TEST_F(JournalRoadsTest, TheBoxSaysWhatEachRoadLeaves) {
             "Garder tel quel%1 le dico ne se lit pas en entier, entrées%1 41, masquées%1 2. Non proposé.\n"
             "Fichier%1 /d/Lexique.dico-journal")
             .arg(QStringLiteral("%1"), QString(kNamedHeadwordLength, QLatin1Char('x')));
-    for (const QString colon : {QStringLiteral(":"), QStringLiteral("\u00a0:")}) {
+    for (const QString &colon : {QStringLiteral(":"), QStringLiteral("\u00a0:")}) {
         app.Str_DeuxPoints = colon;
         EXPECT_EQ(leftJournalBox(app, shownJournal, roads).message, QString(expected).replace("%1", colon));
     }
