@@ -59,12 +59,13 @@ TEST_F(JournalLeftovers, WhatKilledTrialsAndRecordWritesLeftIsTakenUpAtTheNextSt
     const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos")));
     const QString journal = path + QStringLiteral("-journal");
     testsupport::ownSaveCutShort(path, key(), dir.file(QStringLiteral("another-home")));
+    const QStringList before = trialFolders();  // none, unless a test before this one left one
     testsupport::inKilledChild([&] {
         testsupport::crash::install();
         testsupport::crash::killAtDatabaseWrite(1);
         workOutJournalRoads(path, journal, key());
     });
-    ASSERT_EQ(trialFolders().size(), 1);
+    ASSERT_EQ(trialFolders().size(), before.size() + 1);
     ASSERT_EQ(recordsOfTemporaries().size(), 1) << "the record of the trial's copy";
     // A record's write killed before its rename.
     const QString recordName = QString(32, QLatin1Char('a')) + QStringLiteral("-4194305-1");
@@ -89,13 +90,13 @@ TEST_F(JournalLeftovers, WhatKilledTrialsAndRecordWritesLeftIsTakenUpAtTheNextSt
         return workOutJournalRoads(path, journal, key()).status == JournalRoads::Status::WorkedOut ? 0 : 1;
     });
     ASSERT_EQ(live.heard(), 't');
-    ASSERT_EQ(trialFolders().size(), 2);
+    ASSERT_EQ(trialFolders().size(), before.size() + 2);
 
     takeUpJournalLeftovers();
-    EXPECT_EQ(trialFolders().size(), 1) << "the live trial's folder stays";
+    EXPECT_EQ(trialFolders().size(), 1) << "the live trial's folder stays, and it alone";
     EXPECT_TRUE(recordsOfTemporaries().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(leftNew));
-    EXPECT_EQ(recordNames(), proving);
+    EXPECT_EQ(recordsNaming(QFileInfo(dir.path()).canonicalFilePath() + QLatin1Char('/')), proving);
     live.tell('g');
     EXPECT_EQ(live.wait(), 0);
     EXPECT_TRUE(trialFolders().isEmpty());
