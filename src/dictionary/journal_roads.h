@@ -4,8 +4,9 @@
 // is asked, on a private copy of the file and of the journal in the private temporary folder.
 // The copy read alone is what "Keep as is" leaves; the same copy once the engine itself has
 // rolled its journal back is what "Undo change" leaves. Each is checked by the engine, and the
-// two are compared entry by entry (by ID), so that the question says what each road gives
-// rather than asking the user to know where the journal came from.
+// two are compared by everything the user calls the dictionary: the entries one by one (by ID),
+// the properties row's settings and the favourites, so that the question says what each road
+// gives rather than asking the user to know where the journal came from.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,11 @@ namespace dico {
 
 // How many headwords of a list of entries the question names before it gives only their count.
 inline constexpr int kNamedEntries = 5;
+// The longest headword the question names whole; a longer one is cut and ends with an ellipsis.
+inline constexpr int kNamedHeadwordLength = 60;
 
-// Some entries: the first kNamedEntries headwords, in the order of their IDs, and how many in all.
+// Some entries: the first kNamedEntries headwords, in the order of their IDs, each as one line
+// of at most kNamedHeadwordLength characters, and how many in all.
 struct NamedEntries {
     QStringList headwords;
     qint64 count = 0;
@@ -28,12 +32,25 @@ struct NamedEntries {
 // What one road leaves of the dictionary.
 struct RoadResult {
     Wholeness wholeness;  // the engine's check of the result
-    qint64 entries =
-        0;  // the entries of it that read, as the program reads them (the properties row not counted)
+    // The entries of it that read, as the program reads them (the properties row not counted):
+    // those the readers see, and the hidden ones (decision 13: `visible` other than 1).
+    qint64 entries = 0;
+    qint64 hidden = 0;
     // Why the road could not be tried on the copy (the engine's words); empty when it was.
     QString failure;
     bool tried() const { return failure.isEmpty(); }
     bool whole() const { return tried() && wholeness.whole(); }
+};
+
+// Which of the dictionary's own settings (its properties row) the two roads leave otherwise.
+// The editor password is only said to differ: it is never named.
+struct SettingsDiffer {
+    bool title = false;           // Dico_Titre
+    bool description = false;     // the description (`def` of the row)
+    bool rights = false;          // the usage rights: their text, what readers may do, the document
+    bool editorPassword = false;  // Dico_PassRedacteur
+    bool other = false;           // anything else of the row (the author, the fonts and colours, the logo...)
+    bool any() const { return title || description || rights || editorPassword || other; }
 };
 
 struct JournalRoads {
@@ -51,6 +68,9 @@ struct JournalRoads {
     // How "Undo change" leaves the entries compared with "Keep as is": the entries it takes
     // away, those it brings back, and those both hold but differently.
     NamedEntries removedByUndo, broughtBackByUndo, heldOtherwise;
+    // The dictionary's own settings and its favourites, where both roads read them.
+    SettingsDiffer settings;
+    bool favouritesDiffer = false;
 
     // Whether the question offers the road: a road that leaves the dictionary damaged is not
     // offered where the other leaves it whole; both are offered when they were not worked out.
@@ -64,5 +84,11 @@ struct JournalRoads {
 // as it goes (platform::workTick); once its checks are stopped (platform::stopChecks) it ends as
 // Stopped. Never throws.
 JournalRoads workOutJournalRoads(const QString &path, const QString &journal, const QByteArray &key);
+
+// At the start of a run: takes up what trials of runs that are gone left (a trial ended part-way
+// leaves its folder in the private temporary folder, and, from its rollback on, the record of its
+// copy): only the program's own trial folders, and only those no live trial holds (each trial
+// holds a mark in its folder while it goes); platform::takeUpUnfinishedRecords for the records.
+void takeUpJournalLeftovers();
 
 }  // namespace dico

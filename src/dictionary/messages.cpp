@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <cerrno>
 
 #include "app/verbaro.h"
 #include "dictionary/copies/backup.h"
@@ -12,6 +13,11 @@ namespace dico {
 namespace {
 
 const QString kLineEnd = QStringLiteral("\n");
+
+// "<label>: <value>", joined by the language's own colon word.
+QString labelled(const Verbaro &app, const QString &label, const QString &value) {
+    return label + app.Str_DeuxPoints + QLatin1Char(' ') + value;
+}
 
 QString fileLine(const Verbaro &app, const QString &path) {
     return app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(path);
@@ -145,22 +151,41 @@ BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetA
 
 namespace {
 
-// "<words> (<count>) : <headword>, <headword>, …" under a road, or nothing for no entries.
-QString entriesLine(const QString &words, const NamedEntries &entries) {
+// "<words> (<count>): <headword>, <headword>, …" under a road, or nothing for no entries.
+QString entriesLine(const Verbaro &app, const QString &words, const NamedEntries &entries) {
     if (entries.count == 0) return {};
     QString names = entries.headwords.join(QStringLiteral(", "));
     if (entries.count > entries.headwords.size()) names += QStringLiteral(", …");
-    return QStringLiteral("    ") + words + QStringLiteral(" (") + QString::number(entries.count) +
-           QStringLiteral(") : ") + names + kLineEnd;
+    return QStringLiteral("    ") +
+           labelled(app, words + QStringLiteral(" (") + QString::number(entries.count) + QLatin1Char(')'),
+                    names) +
+           kLineEnd;
 }
 
-// "<road> : <what it leaves>, <entries held> : <n>." and, where it is not offered, why.
+// "<words>: title, description, …" under a road: the dictionary's own settings it changes.
+QString settingsLine(const Verbaro &app, const SettingsDiffer &settings) {
+    if (!settings.any()) return {};
+    QStringList names;
+    if (settings.title) names << app.Str_ReglageTitre;
+    if (settings.description) names << app.Str_ReglageDescription;
+    if (settings.rights) names << app.Str_ReglageDroits;
+    if (settings.editorPassword) names << app.Str_ReglagePass;
+    if (settings.other) names << app.Str_ReglageAutres;
+    return QStringLiteral("    ") + labelled(app, app.Msg_RouteReglages, names.join(QStringLiteral(", "))) +
+           kLineEnd;
+}
+
+// "<road>: <what it leaves>, <entries held>: <n>, <hidden entries>: <n>." and, where it is not
+// offered, why.
 QString roadLine(const Verbaro &app, const QString &road, const RoadResult &result, bool offered) {
-    QString line = Verbaro::EnleveEsperluette(road) + QStringLiteral(" : ");
-    if (!result.tried()) return line + app.Msg_RouteImpossible + QLatin1Char(' ') + result.failure + kLineEnd;
-    line += result.whole() ? app.Msg_RouteEntiere : app.Msg_RouteEndommagee;
-    line += QStringLiteral(", ") + app.Str_EntreesTenues + QStringLiteral(" : ") +
-            QString::number(result.entries) + QLatin1Char('.');
+    const QString name = Verbaro::EnleveEsperluette(road);
+    if (!result.tried())
+        return labelled(app, name, app.Msg_RouteImpossible + QLatin1Char(' ') + result.failure) + kLineEnd;
+    QString line = labelled(app, name, result.whole() ? app.Msg_RouteEntiere : app.Msg_RouteEndommagee);
+    line += QStringLiteral(", ") + labelled(app, app.Str_EntreesTenues, QString::number(result.entries));
+    if (result.hidden > 0)
+        line += QStringLiteral(", ") + labelled(app, app.Str_EntreesCachees, QString::number(result.hidden));
+    line += QLatin1Char('.');
     if (!offered) line += QLatin1Char(' ') + app.Msg_RouteNonOfferte;
     return line + kLineEnd;
 }
@@ -170,17 +195,19 @@ QString roadLine(const Verbaro &app, const QString &road, const RoadResult &resu
 BoxText leftJournalBox(const Verbaro &app, const QString &journal, const JournalRoads &roads) {
     QString message = app.Msg_JournalLaisse + kLineEnd;
     if (roads.status != JournalRoads::Status::WorkedOut) {
-        message += app.Msg_RoutesNonEtudiees + kLineEnd + reasonLine(app, roads.reason);
+        message += app.Msg_RoutesNonEtudiees + kLineEnd;
+        if (!roads.reason.isEmpty()) message += labelled(app, app.Str_Erreur, roads.reason) + kLineEnd;
     } else {
         message +=
             app.Msg_RoutesEtudiees + kLineEnd +
             roadLine(app, app.Str_DefaireModif, roads.undo, roads.offers(platform::JournalRoad::UndoChange)) +
-            entriesLine(app.Msg_RouteRetire, roads.removedByUndo) +
-            entriesLine(app.Msg_RouteRamene, roads.broughtBackByUndo) +
-            entriesLine(app.Msg_RouteChange, roads.heldOtherwise) +
+            entriesLine(app, app.Msg_RouteRetire, roads.removedByUndo) +
+            entriesLine(app, app.Msg_RouteRamene, roads.broughtBackByUndo) +
+            entriesLine(app, app.Msg_RouteChange, roads.heldOtherwise) + settingsLine(app, roads.settings) +
+            (roads.favouritesDiffer ? QStringLiteral("    ") + app.Msg_RouteFavoris + kLineEnd : QString()) +
             roadLine(app, app.Str_GarderTel, roads.keep, roads.offers(platform::JournalRoad::KeepFile));
     }
-    message += fileLine(app, journal);
+    message += labelled(app, app.Str_Fichier, QDir::toNativeSeparators(journal));
     // The tallest box, for the lines of the roads.
     return {app.Str_Attention, message, 0, 480};
 }
@@ -209,10 +236,14 @@ BoxText openingStoppedBox(const Verbaro &app, const QString &path) {
             app.Msg_OuvertureArretee + kLineEnd + fileLine(app, path), 0, 240};
 }
 
-BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &reason) {
+BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &reason, int error) {
+    // What stands in the way, in the user's words, and what to do.
+    const QString why = error == ENOSPC || error == EDQUOT
+                            ? app.Msg_RegistrePlein
+                            : app.Msg_RegistreAcces + kLineEnd + labelled(app, app.Str_Erreur, reason);
     return {app.Str_Attention,
-            app.Msg_SansRegistreEcriture + kLineEnd + app.Str_Dossier + QStringLiteral(" : ") +
-                QDir::toNativeSeparators(folder) + kLineEnd + reason,
+            app.Msg_SansRegistreEcriture + kLineEnd +
+                labelled(app, app.Str_Dossier, QDir::toNativeSeparators(folder)) + kLineEnd + why,
             0, 300};
 }
 

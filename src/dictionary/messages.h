@@ -62,8 +62,9 @@ BoxText damagedDictionaryBox(const Verbaro &app, const QString &path);
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost,
                              bool settingsUnread = false);
 // The dictionary was opened read-only: the record that it is open for writing could not be
-// written in `folder`, for the system's `reason`.
-BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &reason);
+// written in `folder`, for the system's `reason` (its error number `error`): the box says why in
+// the user's words (no room on its disk, or no right to write there) and what to do.
+BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &reason, int error);
 // Files that lay beside the dictionary under the engine's journal names and were moved aside
 // unused, each "name -> new name".
 BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files);

@@ -103,6 +103,7 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     leftJournal_.clear();
     noRecordFolder_.clear();
     noRecordReason_.clear();
+    noRecordError_ = 0;
     if (mode != Mode::FileAlone) {
         const OpeningJournals journals = setAsideForeignJournals(path);
         setAside_ = journals.setAside;
@@ -134,55 +135,75 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     // Without it nothing is written to the file: it is read only, or not made.
     // (A database in memory leaves no journal.)
     const bool inMemory = path.isEmpty() || path == QLatin1String(":memory:");
+    bool readOnlyAfterFirstRead = false;
+    RecordFailure noRecord;
     if ((mode == Mode::ReadWrite || mode == Mode::ReadWriteCreate) && !inMemory && !alone) {
         openForWriting_ = std::make_unique<OpenForWriting>(path);
         if (!openForWriting_->written()) {
             const RecordFailure failure = openForWriting_->failure();
-            close();
+            openForWriting_.reset();
             if (mode == Mode::ReadWriteCreate) {
+                close();
                 if (!existed) QFile::remove(path);  // the engine's empty file
                 throw DatabaseError(failure.folder + QStringLiteral(": ") + failure.reason, SQLITE_CANTOPEN);
             }
-            noRecordFolder_ = failure.folder;
-            noRecordReason_ = failure.reason;
-            connect((flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY);
+            // A rollback needs no new record: cut short, it leaves the same hot journal, which
+            // the earlier run's record (or the user's choice) still covers. The first read, which
+            // rolls back the program's own journal, is made on this connection; then the file is
+            // read only.
+            readOnlyAfterFirstRead = true;
+            noRecord = failure;
         }
     }
-    int rc = SQLITE_OK;
-    static std::atomic<quint64> connections{0};
-    connection_ = ++connections;
-    sqlite3_extended_result_codes(db_, 1);
-    keyed_ = !key.isEmpty();
-    if (!key.isEmpty()) {
-        rc = sqlite3_key(db_, key.constData(), int(key.size()));
+    // The key, the safeguards and the first read, at which the engine rolls back a hot journal
+    // beside the file (one that the judgement found the program's own).
+    const auto ready = [&] {
+        int rc = SQLITE_OK;
+        static std::atomic<quint64> connections{0};
+        connection_ = ++connections;
+        sqlite3_extended_result_codes(db_, 1);
+        keyed_ = !key.isEmpty();
+        if (!key.isEmpty()) {
+            rc = sqlite3_key(db_, key.constData(), int(key.size()));
+            if (rc != SQLITE_OK) {
+                const QString msg = lastError();
+                close();
+                throw DatabaseError(msg, rc);
+            }
+            // Dictionaries keep the format of SQLCipher 3 (its key derivation, page checksum and
+            // page size), which the engine reads and writes only when told so before the first page.
+            rc = sqlite3_exec(db_, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                const QString msg = lastError();
+                close();
+                throw DatabaseError(msg, rc);
+            }
+        }
+        rc = engine::applySafeguards(db_);
         if (rc != SQLITE_OK) {
             const QString msg = lastError();
             close();
             throw DatabaseError(msg, rc);
         }
-        // Dictionaries keep the format of SQLCipher 3 (its key derivation, page checksum and
-        // page size), which the engine reads and writes only when told so before the first page.
-        rc = sqlite3_exec(db_, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
+        // The key is only checked when the first page is read.
+        char *err = nullptr;
+        rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
-            const QString msg = lastError();
+            const QString msg = err ? QString::fromUtf8(err) : lastError();
+            sqlite3_free(err);
             close();
             throw DatabaseError(msg, rc);
         }
-    }
-    rc = engine::applySafeguards(db_);
-    if (rc != SQLITE_OK) {
-        const QString msg = lastError();
-        close();
-        throw DatabaseError(msg, rc);
-    }
-    // The key is only checked when the first page is read.
-    char *err = nullptr;
-    rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : lastError();
-        sqlite3_free(err);
-        close();
-        throw DatabaseError(msg, rc);
+    };
+    ready();
+    if (readOnlyAfterFirstRead) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        connect((flags & ~SQLITE_OPEN_READWRITE) | SQLITE_OPEN_READONLY);
+        ready();
+        noRecordFolder_ = noRecord.folder;
+        noRecordReason_ = noRecord.reason;
+        noRecordError_ = noRecord.error;
     }
     // The program keeps its files in rollback mode: no "-wal" beside one is ever its own.
     if (openForWriting_) {

@@ -153,10 +153,12 @@ public:
     // opening too, until the next).
     const std::vector<SetAsideFile> &setAsideFiles() const { return setAside_; }
     // When the last opening for writing could not write the record that the file is open for
-    // writing (own_journal.h), the connection is read-only: the records' folder and the system's
-    // reason. Empty otherwise.
+    // writing (own_journal.h), the connection is read-only (once its first read has rolled back
+    // the program's own journal, which needs no new record): the records' folder, the system's
+    // reason and its error number (0 when none is known). Empty otherwise.
     QString noRecordFolder() const { return noRecordFolder_; }
     QString noRecordReason() const { return noRecordReason_; }
+    int noRecordError() const { return noRecordError_; }
     // When the last opening left a hot journal in place that nothing proves this program's own
     // (own_journal.h): the journal. The file was then read alone, read-only. Empty otherwise.
     QString leftJournal() const { return leftJournal_; }
@@ -284,6 +286,7 @@ private:
     std::vector<SetAsideFile> setAside_;
     std::unique_ptr<OpenForWriting> openForWriting_;
     QString noRecordFolder_, noRecordReason_;
+    int noRecordError_ = 0;
     QString leftJournal_;
     mutable bool damageMet_ = false;
     bool settingsUnread_ = false;

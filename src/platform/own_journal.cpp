@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <atomic>
@@ -21,9 +22,11 @@
 #include <optional>
 
 #include "platform/engine_lock.h"
+#include "platform/file_errors.h"
 #include "platform/file_operations.h"
 #include "platform/small_records.h"
 #include "platform/special_folders.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -513,7 +516,9 @@ std::vector<SetAsideFile> takeRoad(const QString &path, const QByteArray &key, J
     Database db;
     db.open(path, key, Database::Mode::ReadWrite);
     std::vector<SetAsideFile> moved = db.setAsideFiles();
-    const bool rolledBack = db.leftJournal().isEmpty() && !db.isReadOnly();
+    // Rolled back at the opening's first read, also where no new record could be written (the
+    // connection is read-only after it).
+    const bool rolledBack = db.leftJournal().isEmpty();
     db.close();
     for (const QString &journal : journals)
         if (!rolledBack || journalState(journal, path) == JournalState::Hot)
@@ -554,18 +559,22 @@ void setJournalCheckHook(std::function<void(JournalCheckStep step, const QString
 OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     const QString folder = recordFolder();
     failure_.folder = QDir::toNativeSeparators(folder);
+    const auto fail = [this](int error) {
+        failure_.error = error;
+        failure_.reason = systemReason(error);
+    };
     const QString id = identity(path);
     if (folder.isEmpty() || id.isEmpty()) {
-        failure_.reason = systemReason(ENOENT);
+        fail(ENOENT);
         return;
     }
     QDir().mkpath(QFileInfo(folder).absolutePath());
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
-        failure_.reason = systemReason(errno);
+        fail(errno);
         return;
     }
     if (!isPlainFolder(folder)) {
-        failure_.reason = systemReason(ENOTDIR);
+        fail(ENOTDIR);
         return;
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -577,6 +586,10 @@ OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
     const WholeWrite write = writeWorkingRecord(name, recordOf(key, id, run));
     if (!write) {
         failure_.reason = write.error;
+        failure_.error = write.code == kDiskFull         ? ENOSPC
+                         : write.code == kAccessDenied   ? EACCES
+                         : write.code > kSystemErrorBase ? int(write.code - kSystemErrorBase)
+                                                         : 0;
         return;
     }
     ::chmod(QFile::encodeName(name).constData(), 0600);
@@ -619,6 +632,31 @@ void OpenForWriting::forgetEarlierRuns() const {
                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
         const QString beside = folder.filePath(name);
         if (!writerMayRun(name, prefix) && isPlainFile(beside)) QFile::remove(beside);
+    }
+}
+
+namespace {
+
+// A record's own name: the hash of its file's identity, then its run ("<pid>-<n>").
+bool isRecordName(const QString &name) {
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32}-[0-9]+-[0-9]+$"));
+    return form.match(name).hasMatch();
+}
+
+}  // namespace
+
+void takeUpUnfinishedRecords(const QString &temporaries) {
+    const QString folder = recordFolder();
+    if (folder.isEmpty() || !usersAlone(folder)) return;
+    takeUpWriterFilesIn(folder, isRecordName);
+    const QString temp = QFileInfo(temporaries).canonicalFilePath();
+    if (temp.isEmpty()) return;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::CaseSensitive)) {
+        if (!isRecordName(name)) continue;
+        const QString record = QDir(folder).filePath(name);
+        const std::optional<RecordLines> lines = readRecord(folder, name);
+        if (!lines || !lines->key.startsWith(temp + QLatin1Char('/'))) continue;
+        if (!writerMayRun(name, name.left(33)) && !isLive(record)) QFile::remove(record);
     }
 }
 

@@ -125,6 +125,7 @@ void setJournalCheckHook(std::function<void(JournalCheckStep step, const QString
 struct RecordFailure {
     QString folder;  // the folder it was to be written in
     QString reason;  // the system's reason
+    int error = 0;   // its error number (errno), 0 when none is known
 };
 
 // The record that this process has a database file open for writing, for the life of the
@@ -154,5 +155,12 @@ private:
     QString record_;  // the record's path; empty when it could not be written
     RecordFailure failure_;
 };
+
+// At the start of a run: takes up what runs that are gone left in the records' folder: the new
+// file of a record write ended before its rename (whole_file.h's take-up), and the records of the
+// program's own temporary copies inside `temporaries` (the private temporary folder: a trial of a
+// journal's roads ended while it rolled its copy back), which prove nothing anyone will need. The
+// records of any other file stay (they prove its journal), and so does what a live process holds.
+void takeUpUnfinishedRecords(const QString &temporaries);
 
 }  // namespace platform

@@ -13,9 +13,14 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 
+#include "dictionary/favourites.h"
 #include "dictionary/file/dico_file.h"
+#include "dictionary/file/properties_record.h"
 #include "dictionary/messages.h"
+#include "platform/record_secret.h"
+#include "platform/special_folders.h"
 #include "platform/temp_folder.h"
 #include "platform/work_tick.h"
 #include "support/cut_short_changes.h"
@@ -103,6 +108,114 @@ TEST_F(JournalRoadsTest, AnAuthorsJournalBesideTheUsersCopyWouldTakeTheUsersEntr
     EXPECT_EQ(entriesAlone(user).size(), 42) << "the user's file is untouched";
 }
 
+// The roads are compared by everything the user calls the dictionary, each kind of change cut
+// short by another program (its pages spilled into the file before its end): a deletion, whose
+// undoing brings the entry back (its headword of two lines named on one); entries changed or
+// hidden, held otherwise (the hidden ones counted apart); a change of the properties row alone,
+// whose settings are named (the editor password only said to differ, never shown); the
+// favourites moved.
+TEST_F(JournalRoadsTest, TheRoadsAreComparedByAllTheDictionaryHolds) {
+    const auto execute = [this](const QString &path, const QString &sql, const QVariantList &values = {}) {
+        Connection c = connectDictionary(path, key());
+        ASSERT_TRUE(c.db) << c.error.toStdString();
+        c.db->execute(sql, values);
+    };
+    const auto literal = [](QString text) { return QLatin1Char('\'') + text.replace('\'', "''") + '\''; };
+    const struct {
+        const char *what;
+        std::function<void(const QString &path)> before;  // committed before the change
+        std::function<QString(const QString &path)> change;
+        std::function<void(const JournalRoads &roads)> expect;
+    } cases[] = {
+        {"an entry deleted",
+         [&](const QString &path) {
+             execute(
+                 path,
+                 QStringLiteral(
+                     "INSERT INTO Verbaro (ID, mot, def, tag, visible) VALUES (500, ?, '<p>b</p>', 0, 1)"),
+                 {QStringLiteral("deux\nlignes")});
+         },
+         [](const QString &) { return QStringLiteral("DELETE FROM Verbaro WHERE ID = 500;"); },
+         [](const JournalRoads &roads) {
+             EXPECT_EQ(roads.broughtBackByUndo.headwords, QStringList{"deux lignes"});
+             EXPECT_EQ(roads.broughtBackByUndo.count, 1);
+             EXPECT_EQ(roads.removedByUndo.count + roads.heldOtherwise.count, 0);
+             EXPECT_FALSE(roads.settings.any());
+         }},
+        {"an entry changed and another hidden",
+         {},
+         [](const QString &) {
+             return QStringLiteral(
+                 "UPDATE Verbaro SET def = '<p>autre</p>' WHERE mot = 'entree007'; "
+                 "UPDATE Verbaro SET visible = 0 WHERE mot = 'entree003';");
+         },
+         [](const JournalRoads &roads) {
+             EXPECT_EQ(roads.heldOtherwise.headwords, (QStringList{"entree003", "entree007"}));
+             EXPECT_EQ(roads.removedByUndo.count + roads.broughtBackByUndo.count, 0);
+             EXPECT_EQ(roads.undo.entries, 40);
+             EXPECT_EQ(roads.undo.hidden, 0);
+             EXPECT_EQ(roads.keep.hidden, 1) << "the change spilled into the file";
+             EXPECT_FALSE(roads.settings.any());
+             EXPECT_FALSE(roads.favouritesDiffer);
+         }},
+        {"the properties row alone",
+         {},
+         [&](const QString &path) {
+             Connection c = connectDictionary(path, key(), platform::Database::Mode::FileAlone);
+             QStringList record = splitPropertiesRecord(
+                 c.db->scalar(QStringLiteral("SELECT notes FROM Verbaro WHERE ID = 1")).toString());
+             record[0] = QStringLiteral("Autre titre");
+             record[4] = QStringLiteral("mypass77");
+             return QStringLiteral(
+                        "UPDATE Verbaro SET notes = %1, def = 'autre description', "
+                        "pdfname = 'droits.pdf' WHERE ID = 1;")
+                 .arg(literal(record.join(QStringLiteral("\r\n"))));
+         },
+         [&](const JournalRoads &roads) {
+             EXPECT_TRUE(roads.settings.title);
+             EXPECT_TRUE(roads.settings.description);
+             EXPECT_TRUE(roads.settings.rights);
+             EXPECT_TRUE(roads.settings.editorPassword);
+             EXPECT_FALSE(roads.settings.other);
+             EXPECT_EQ(roads.removedByUndo.count + roads.broughtBackByUndo.count + roads.heldOtherwise.count,
+                       0);
+             app.Str_ReglagePass = QStringLiteral("le mot de passe diffère");
+             const QString message = leftJournalBox(app, QStringLiteral("/d/j"), roads).message;
+             EXPECT_TRUE(message.contains(app.Str_ReglagePass)) << qPrintable(message);
+             EXPECT_FALSE(message.contains(QStringLiteral("mypass77")));
+             EXPECT_FALSE(message.contains(app.PassRedacteurParDefaut));
+         }},
+        {"the favourites moved",
+         [&](const QString &path) {
+             Connection c = connectDictionary(path, key());
+             ASSERT_TRUE(c.db);
+             placeFavourite(*c.db, 5, QStringLiteral("entree003"));
+         },
+         [](const QString &) { return QStringLiteral("UPDATE favoris SET position = 7;"); },
+         [](const JournalRoads &roads) {
+             EXPECT_TRUE(roads.favouritesDiffer);
+             EXPECT_EQ(roads.removedByUndo.count + roads.broughtBackByUndo.count + roads.heldOtherwise.count,
+                       0);
+             EXPECT_FALSE(roads.settings.any());
+         }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = testsupport::makeLexique(dir.file(QStringLiteral("compared%1").arg(n++)));
+        if (c.before) c.before(path);
+        const QByteArray change =
+            (c.change(path) + QStringLiteral(" CREATE TABLE filler(x); "
+                                             "INSERT INTO filler VALUES (zeroblob(50000));"))
+                .toUtf8();
+        testsupport::engineChangeCutShort(path, key(), change.constData());
+        const JournalRoads roads = workOutJournalRoads(path, path + QStringLiteral("-journal"), key());
+        ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+        ASSERT_TRUE(roads.undo.whole()) << roads.undo.wholeness.reason.toStdString();
+        c.expect(roads);
+    }
+}
+
 // A road is taken only for the journal that was tried beside the file that was tried: a journal
 // replaced by a copy of itself, one whose bytes were rewritten keeping its times, or a dictionary
 // written since, leave both roads refused, and nothing is done.
@@ -169,27 +282,99 @@ TEST_F(JournalRoadsTest, WithoutRoomForTheCopyTheRoadsAreOfferedUntried) {
     EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
     EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(' '));
     app.Msg_RoutesNonEtudiees = QStringLiteral("Pas de place pour essayer :");
+    app.Str_DeuxPoints = QStringLiteral(" :");
     const BoxText box = leftJournalBox(app, path + QStringLiteral("-journal"), roads);
     EXPECT_TRUE(box.message.contains(app.Msg_RoutesNonEtudiees + QStringLiteral("\n") + app.Str_Erreur +
                                      QStringLiteral(" : ") + roads.reason))
         << qPrintable(box.message);
 }
 
-// The trial ends at the user's stop, and is told as changed when the journal changes while it
-// goes: in neither case is anything of it left.
-TEST_F(JournalRoadsTest, AStoppedOrOvertakenTrialEndsSo) {
+// A rollback needs no new record: where none can be written (the records' folder a link, or the
+// configuration folder's disk full), "Undo change" is still tried, the road the user chose is
+// taken, and only then does the dictionary open read-only, saying why.
+TEST_F(JournalRoadsTest, WithoutANewRecordUndoChangeIsTriedAndTaken) {
+    enum class Where { RecordsALink, ConfigOnAFullDisk };
     const struct {
         const char *what;
-        std::function<void(const QString &journal)> atTick;
+        Where where;
+        int error;
+    } cases[] = {
+        {"the records' folder a link", Where::RecordsALink, ENOTDIR},
+        {"the configuration folder on a full disk", Where::ConfigOnAFullDisk, ENOSPC},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<testsupport::SmallDisk> disk;
+        if (c.where == Where::ConfigOnAFullDisk) {
+            disk.emplace(512);
+            SKIP_WITHOUT_SMALL_DISK(*disk);
+        }
+        const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos%1").arg(n)));
+        const QString journal = path + QStringLiteral("-journal");
+        const QStringList before = entriesAlone(path);
+        ownSaveCutShort(path);  // under another home: nothing here proves the journal
+        const testsupport::ConfigFolderAt config(disk ? disk->file(QStringLiteral("config"))
+                                                      : dir.file(QStringLiteral("config%1").arg(n)));
+        ++n;
+        platform::recordSecret();  // made by an earlier run
+        const QString records =
+            QDir(platform::programConfigFolder()).filePath(QStringLiteral("open-for-writing"));
+        if (disk) {
+            ASSERT_TRUE(QDir().mkpath(records));
+            disk->fill();
+        } else {
+            const QString elsewhere = dir.file(QStringLiteral("elsewhere%1").arg(n));
+            ASSERT_TRUE(QDir().mkpath(elsewhere));
+            ASSERT_TRUE(QFile::link(elsewhere, records));
+        }
+
+        const JournalRoads roads = workOutJournalRoads(path, journal, key());
+        ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+        EXPECT_TRUE(roads.undo.tried()) << roads.undo.failure.toStdString();
+        EXPECT_TRUE(roads.undo.whole()) << roads.undo.wholeness.reason.toStdString();
+        EXPECT_EQ(roads.undo.entries, 40);
+        EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
+
+        EXPECT_NO_THROW(platform::takeJournalRoad(path, key(), JournalRoad::UndoChange, roads.seal));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        Connection opened = connectDictionary(path, key());
+        ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+        EXPECT_TRUE(opened.leftJournal.isEmpty());
+        EXPECT_TRUE(opened.db->isReadOnly());
+        EXPECT_EQ(opened.db->noRecordError(), c.error);
+        EXPECT_EQ(testsupport::entryLines(*opened.db), before);
+    }
+}
+
+// The trial ends at the user's stop, whatever happens after it (a stop is never taken for a
+// change, which would have the roads tried again), and is told as changed when the journal
+// changes while it goes, while it is sealed or while the roads are checked: in no case is
+// anything of it left.
+TEST_F(JournalRoadsTest, AStoppedOrOvertakenTrialEndsSo) {
+    const auto grow = [](const QString &, const QString &journal) {
+        QFile f(journal);
+        if (f.open(QIODevice::Append)) f.write("x");
+    };
+    // Where the case acts: at the trial's first tick (as the journal is sealed), or at the first
+    // check of a road.
+    enum class At { FirstTick, RoadChecked };
+    const struct {
+        const char *what;
+        At at;
+        std::function<void(const QString &path, const QString &journal)> act;
         JournalRoads::Status expected;
     } cases[] = {
-        {"stopped", [](const QString &) { platform::stopChecks(); }, JournalRoads::Status::Stopped},
-        {"the journal grown",
-         [](const QString &journal) {
-             QFile f(journal);
-             if (f.open(QIODevice::Append)) f.write("x");
+        {"stopped, the dictionary written after", At::FirstTick,
+         [](const QString &path, const QString &) {
+             platform::stopChecks();
+             testsupport::rewriteKeepingTimes(path, testsupport::fileBytes(path));
          },
-         JournalRoads::Status::Changed},
+         JournalRoads::Status::Stopped},
+        {"stopped as a road is checked", At::RoadChecked,
+         [](const QString &, const QString &) { platform::stopChecks(); }, JournalRoads::Status::Stopped},
+        {"the journal grown as it is sealed", At::FirstTick, grow, JournalRoads::Status::Changed},
+        {"the journal grown while a road is checked", At::RoadChecked, grow, JournalRoads::Status::Changed},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -200,9 +385,13 @@ TEST_F(JournalRoadsTest, AStoppedOrOvertakenTrialEndsSo) {
         bool done = false;
         JournalRoads roads;
         {
-            const platform::WorkTicks ticks([&](platform::WorkStep step, const QString &) {
-                if (step != platform::WorkStep::Checking || std::exchange(done, true)) return;
-                c.atTick(journal);
+            const platform::WorkTicks ticks([&](platform::WorkStep step, const QString &file) {
+                if (done ||
+                    (c.at == At::RoadChecked && !(step == platform::WorkStep::Checking &&
+                                                  QFileInfo(file).fileName() == QFileInfo(path).fileName())))
+                    return;
+                done = true;
+                c.act(path, journal);
             });
             roads = workOutJournalRoads(path, journal, key());
         }
@@ -212,9 +401,12 @@ TEST_F(JournalRoadsTest, AStoppedOrOvertakenTrialEndsSo) {
     }
 }
 
-// The box says, for each road, whether the dictionary reads whole and how many entries it holds,
-// names the entries undoing takes away, brings back or holds otherwise (five headwords, then
-// the rest only counted), and says why a road is not offered.
+// The box says, for each road, whether the dictionary reads whole and how many entries it holds
+// (the hidden ones apart), names the entries undoing takes away, brings back or holds otherwise
+// (five headwords, each on one line and cut when long, then the rest only counted), the
+// dictionary's own settings it changes (the editor password only said to differ) and the
+// favourites, says why a road is not offered, and joins its lines with the language's own
+// colon word.
 TEST_F(JournalRoadsTest, TheBoxSaysWhatEachRoadLeaves) {
     app.Str_Attention = QStringLiteral("Attention");
     app.Msg_JournalLaisse = QStringLiteral("Une modification inachevée attend.");
@@ -224,40 +416,64 @@ TEST_F(JournalRoadsTest, TheBoxSaysWhatEachRoadLeaves) {
     app.Msg_RouteNonOfferte = QStringLiteral("Non proposé.");
     app.Msg_RouteImpossible = QStringLiteral("pas essayé :");
     app.Str_EntreesTenues = QStringLiteral("entrées");
+    app.Str_EntreesCachees = QStringLiteral("masquées");
     app.Msg_RouteRetire = QStringLiteral("entrées qu'il enlève");
     app.Msg_RouteRamene = QStringLiteral("entrées qu'il rend");
     app.Msg_RouteChange = QStringLiteral("entrées qu'il tient autrement");
+    app.Msg_RouteReglages = QStringLiteral("réglages qu'il change");
+    app.Str_ReglageTitre = QStringLiteral("titre");
+    app.Str_ReglageDescription = QStringLiteral("description");
+    app.Str_ReglageDroits = QStringLiteral("droits");
+    app.Str_ReglagePass = QStringLiteral("le mot de passe diffère");
+    app.Str_ReglageAutres = QStringLiteral("autres");
+    app.Msg_RouteFavoris = QStringLiteral("il change les favoris");
+    app.Str_Fichier = QStringLiteral("Fichier");
     app.Str_DefaireModif = QStringLiteral("Annuler &modif");
     app.Str_GarderTel = QStringLiteral("Garder tel quel");
     JournalRoads roads;
     roads.status = JournalRoads::Status::WorkedOut;
     roads.keep.wholeness.result = Wholeness::Result::Damaged;
     roads.keep.entries = 41;
+    roads.keep.hidden = 2;
     roads.undo.wholeness.result = Wholeness::Result::Whole;
     roads.undo.entries = 47;
-    for (const char *word : {"a", "b", "c", "d", "e", "f", "g"})
-        roads.broughtBackByUndo.add(QString::fromLatin1(word));
+    roads.broughtBackByUndo.add(QStringLiteral("a\nGarder tel quel : le dico se lit en entier\r\u2028b"));
+    roads.broughtBackByUndo.add(QString(kNamedHeadwordLength + 40, QLatin1Char('x')));
+    for (const char *word : {"c", "d", "e", "f", "g"}) roads.broughtBackByUndo.add(QString::fromLatin1(word));
     roads.heldOtherwise.add(QStringLiteral("zz"));
+    roads.settings.title = roads.settings.editorPassword = roads.settings.rights = true;
+    roads.favouritesDiffer = true;
     const QString shownJournal = QStringLiteral("/d/Lexique.dico-journal");
-    EXPECT_EQ(leftJournalBox(app, shownJournal, roads).message,
-              QStringLiteral("Une modification inachevée attend.\n"
-                             "Essayé sur une copie :\n"
-                             "Annuler modif : le dico se lit en entier, entrées : 47.\n"
-                             "    entrées qu'il rend (7) : a, b, c, d, e, …\n"
-                             "    entrées qu'il tient autrement (1) : zz\n"
-                             "Garder tel quel : le dico ne se lit pas en entier, entrées : 41. Non proposé.\n"
-                             "Fichier : /d/Lexique.dico-journal"));
+    const QString expected =
+        QStringLiteral(
+            "Une modification inachevée attend.\n"
+            "Essayé sur une copie :\n"
+            "Annuler modif%1 le dico se lit en entier, entrées%1 47.\n"
+            "    entrées qu'il rend (7)%1 a Garder tel quel : le dico se lit en entier  b, %2…, c, d, e, …\n"
+            "    entrées qu'il tient autrement (1)%1 zz\n"
+            "    réglages qu'il change%1 titre, droits, le mot de passe diffère\n"
+            "    il change les favoris\n"
+            "Garder tel quel%1 le dico ne se lit pas en entier, entrées%1 41, masquées%1 2. Non proposé.\n"
+            "Fichier%1 /d/Lexique.dico-journal")
+            .arg(QStringLiteral("%1"), QString(kNamedHeadwordLength, QLatin1Char('x')));
+    for (const QString &colon : {QStringLiteral(":"), QStringLiteral("\u00a0:")}) {
+        app.Str_DeuxPoints = colon;
+        EXPECT_EQ(leftJournalBox(app, shownJournal, roads).message, QString(expected).replace("%1", colon));
+    }
     roads.undo.failure = QStringLiteral("disk I/O error");
-    EXPECT_TRUE(leftJournalBox(app, shownJournal, roads)
-                    .message.contains(QStringLiteral("\nAnnuler modif : pas essayé : disk I/O error\n")));
+    EXPECT_TRUE(
+        leftJournalBox(app, shownJournal, roads)
+            .message.contains(QStringLiteral("\nAnnuler modif\u00a0: pas essayé : disk I/O error\n")));
     EXPECT_TRUE(roads.offers(JournalRoad::KeepFile)) << "neither road leaves the dictionary whole";
 }
 
 // A road that leaves the dictionary damaged is counted as the program reads a damaged file:
-// every entry that still reads, past the damaged pages, not only those before the first.
+// every entry that still reads, past the damaged pages, not only those before the first, also
+// where the damage lies on the properties row.
 TEST_F(JournalRoadsTest, ADamagedRoadCountsEveryEntryThatStillReads) {
     for (const testsupport::Damage damage :
-         {testsupport::Damage::EntryLeaf, testsupport::Damage::OverflowMiddle}) {
+         {testsupport::Damage::EntryLeaf, testsupport::Damage::OverflowMiddle, testsupport::Damage::FirstLeaf,
+          testsupport::Damage::FirstChildLoop, testsupport::Damage::PropertiesOverflow}) {
         SCOPED_TRACE(testsupport::damageName(damage));
         const QString folder = dir.file(QString::fromLatin1(testsupport::damageName(damage)));
         QDir().mkpath(folder);
@@ -271,8 +487,10 @@ TEST_F(JournalRoadsTest, ADamagedRoadCountsEveryEntryThatStillReads) {
         const JournalRoads roads = workOutJournalRoads(path, path + QStringLiteral("-journal"), key());
         ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
         EXPECT_FALSE(roads.keep.whole());
-        EXPECT_EQ(roads.keep.entries, rows.whole.size() - (rows.whole.contains(kPropertiesRowId) ? 1 : 0));
+        EXPECT_EQ(roads.keep.entries + roads.keep.hidden,
+                  rows.whole.size() - (rows.whole.contains(kPropertiesRowId) ? 1 : 0));
         EXPECT_EQ(roads.undo.entries, roads.keep.entries);
+        EXPECT_EQ(roads.undo.hidden, roads.keep.hidden);
         EXPECT_EQ(roads.removedByUndo.count + roads.broughtBackByUndo.count + roads.heldOtherwise.count, 0);
         EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
         EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));

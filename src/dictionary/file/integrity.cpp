@@ -58,8 +58,10 @@ Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key,
     Connection c = connectDictionary(path, key, platform::Database::Mode::FileAlone);
     switch (c.status) {
         case Connection::Status::Connected:
-            if (c.propertiesUnread) return {R::Damaged, c.error};
-            break;
+            if (!c.propertiesUnread) break;
+            // Damaged, and the rest of it is read as the program lists such a file.
+            if (alsoRead) alsoRead(*c.db);
+            return {R::Damaged, c.error};
         case Connection::Status::UnexpectedSchema:
             return {R::UnexpectedSchema, c.unexpected.join(QLatin1Char('\n'))};
         default:

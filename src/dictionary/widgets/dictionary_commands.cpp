@@ -13,6 +13,7 @@
 #include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_opening.h"
 #include "dictionary/file/open_state.h"
+#include "dictionary/journal_choice.h"
 #include "dictionary/journal_roads.h"
 #include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"
@@ -113,55 +114,43 @@ void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWind
 }
 
 // A hot journal nothing proves this program's own lies beside the dictionary, read alone and
-// read-only: both roads are first tried on a private copy (progress shown, Esc meaning "Not
-// now"), then the user chooses, knowing what each leaves, to undo the unfinished change or keep
-// the file as it is, and the dictionary is opened again; "Not now", Return and Escape leave
-// everything as it is. A road is taken only for the journal that was tried: one changed or
-// replaced meanwhile is judged again.
-Connection chooseJournalRoad(Verbaro &app, const QString &path, Connection connection) {
-    while (!connection.leftJournal.isEmpty()) {
+// read-only: both roads are first tried privately (progress shown, Esc meaning "Not now"), then
+// the box asks, naming what each leaves, whether to undo the unfinished change or keep the file
+// as it is; "Not now", Return and Escape leave everything as it is (journal_choice.h).
+Connection askJournalRoad(Verbaro &app, const QString &path, Connection connection) {
+    JournalChoiceSteps steps;
+    steps.tryRoads = [&](const QString &file, const QString &journal) {
         JournalRoads roads;
         {
             app::ShownWork trying;
             trying.stopOnEscape();
-            roads = workOutJournalRoads(path, connection.leftJournal, keyText(app));
+            roads = workOutJournalRoads(file, journal, keyText(app));
         }
         showCursor(false);
-        if (roads.status == JournalRoads::Status::Stopped) return connection;
-        bool taken = false;
-        if (roads.status != JournalRoads::Status::Changed) {
-            const BoxText box = leftJournalBox(app, connection.leftJournal, roads);
-            const bool undo = roads.offers(platform::JournalRoad::UndoChange);
-            const bool keep = roads.offers(platform::JournalRoad::KeepFile);
-            const qint64 answer = askbox::ShowPrompt(
-                box.title, box.message, app.Str_PlusTard, undo ? app.Str_DefaireModif : QString(),
-                keep ? app.Str_GarderTel : QString(), QString(), 0, box.height);
-            if (!(answer == 2 && undo) && !(answer == 3 && keep)) return connection;
-            connection = Connection();  // the file is no longer held open while the road is taken
-            try {
-                const std::vector<platform::SetAsideFile> moved = platform::takeJournalRoad(
-                    path, keyText(app),
-                    answer == 2 ? platform::JournalRoad::UndoChange : platform::JournalRoad::KeepFile,
-                    roads.seal);
-                if (!moved.empty()) show(setAsideJournalsBox(app, moved));
-                taken = true;
-            } catch (const platform::JournalChanged &) {
-                // Not the journal the user saw: it is judged again.
-            } catch (const platform::DatabaseError &e) {
-                show(databaseErrorBox(app, e));
-                taken = true;
-            }
-        }
+        return roads;
+    };
+    steps.ask = [&](const QString &journal, const JournalRoads &roads) -> JournalAnswer {
+        const BoxText box = leftJournalBox(app, journal, roads);
+        const bool undo = roads.offers(platform::JournalRoad::UndoChange);
+        const bool keep = roads.offers(platform::JournalRoad::KeepFile);
+        showCursor(false);
+        const qint64 answer = askbox::ShowPrompt(
+            box.title, box.message, app.Str_PlusTard, undo ? app.Str_DefaireModif : QString(),
+            keep ? app.Str_GarderTel : QString(), QString(), 0, box.height);
         showCursor(true);
-        connection = connectDictionary(path, keyText(app));
-        if (taken) return connection;
-        // Judged again: what the new judgement set aside is told before its question.
-        if (!connection.leftJournal.isEmpty() && !connection.setAside.empty()) {
-            show(setAsideJournalsBox(app, connection.setAside));
-            connection.setAside.clear();
-        }
-    }
-    return connection;
+        if (answer == 2) return platform::JournalRoad::UndoChange;
+        if (answer == 3) return platform::JournalRoad::KeepFile;
+        return {};
+    };
+    steps.tellSetAside = [&](const std::vector<platform::SetAsideFile> &moved) {
+        show(setAsideJournalsBox(app, moved));
+        showCursor(true);
+    };
+    steps.tellFailure = [&](const platform::DatabaseError &e) {
+        show(databaseErrorBox(app, e));
+        showCursor(true);
+    };
+    return dico::chooseJournalRoad(path, keyText(app), std::move(connection), steps);
 }
 
 }  // namespace
@@ -221,7 +210,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
     // Told before the dictionary is shown: what lay beside it was not read into it.
     if (!connection.setAside.empty()) show(setAsideJournalsBox(app, connection.setAside));
     if (!connection.leftJournal.isEmpty()) {
-        connection = chooseJournalRoad(app, path, std::move(connection));
+        connection = askJournalRoad(app, path, std::move(connection));
         if (!connection.setAside.empty()) show(setAsideJournalsBox(app, connection.setAside));
     }
     if (connection.status != Connection::Status::Connected) {
@@ -234,7 +223,8 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
 
     // Without the record of its opening for writing the file was opened read-only: said at once.
     if (!connection.db->noRecordFolder().isEmpty())
-        show(noRecordBox(app, connection.db->noRecordFolder(), connection.db->noRecordReason()));
+        show(noRecordBox(app, connection.db->noRecordFolder(), connection.db->noRecordReason(),
+                         connection.db->noRecordError()));
 
     // A file longer than its database: what lies past its last page is no part of it, and is
     // neither read nor copied; the user may have it cut off.

@@ -18,6 +18,7 @@
 #include "dialogs/prompts.h"
 #include "dictionary/copies/delivered_dictionary.h"
 #include "dictionary/file/recent_dictionaries.h"
+#include "dictionary/journal_roads.h"
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
 
@@ -67,6 +68,9 @@ void frmmain::Event_Open() {
         PremiereFois = false;
     }
 
+    // What an earlier run's trial of a journal's roads, or its record of a file open for
+    // writing, left when it was ended part-way.
+    dico::takeUpJournalLeftovers();
     installDeliveredDictionary();
     openStartDictionary();
 }

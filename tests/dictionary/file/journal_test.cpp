@@ -27,6 +27,7 @@
 #include "platform/record_secret.h"
 #include "platform/special_folders.h"
 #include "support/config_folder_at.h"
+#include "support/cut_short_changes.h"
 #include "support/dictionary_fixture.h"
 #include "support/killed_writes.h"
 #include "support/small_disk.h"
@@ -782,14 +783,20 @@ TEST_F(Journals, AJournalOfAnotherConnectionOfTheProcessIsLeftAlone) {
 TEST_F(Journals, WithoutItsRecordTheDictionaryIsNotWritten) {
     app.Msg_SansRegistreEcriture = QStringLiteral("Ce dico est ouvert en lecture seule.");
     app.Str_Dossier = QStringLiteral("Dossier");
+    app.Str_DeuxPoints = QStringLiteral(" :");
+    app.Str_Erreur = QStringLiteral("Erreur");
+    app.Msg_RegistrePlein = QStringLiteral("Plus de place sur son disque : libérez-en.");
+    app.Msg_RegistreAcces = QStringLiteral("Le programme ne peut pas y écrire.");
     enum class Where { ConfigIsAFile, ConfigOnAFullDisk };
     const struct {
         const char *what;
         Where where;
         int error;
+        QString words;  // why, in the box
     } cases[] = {
-        {"a plain file under the records' folder's name", Where::ConfigIsAFile, ENOTDIR},
-        {"the records' folder on a full disk", Where::ConfigOnAFullDisk, ENOSPC},
+        {"a plain file under the records' folder's name", Where::ConfigIsAFile, ENOTDIR,
+         app.Msg_RegistreAcces + QStringLiteral("\nErreur : ") + reason(ENOTDIR)},
+        {"the records' folder on a full disk", Where::ConfigOnAFullDisk, ENOSPC, app.Msg_RegistrePlein},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -830,9 +837,11 @@ TEST_F(Journals, WithoutItsRecordTheDictionaryIsNotWritten) {
                                              QStringLiteral(": ") + reason(c.error)))
                 << e.message().toStdString();
         }
-        const BoxText box = noRecordBox(app, opened.db->noRecordFolder(), opened.db->noRecordReason());
+        EXPECT_EQ(opened.db->noRecordError(), c.error);
+        const BoxText box = noRecordBox(app, opened.db->noRecordFolder(), opened.db->noRecordReason(),
+                                        opened.db->noRecordError());
         EXPECT_EQ(box.message, app.Msg_SansRegistreEcriture + QStringLiteral("\nDossier : ") +
-                                   QDir::toNativeSeparators(failed) + QLatin1Char('\n') + reason(c.error));
+                                   QDir::toNativeSeparators(failed) + QLatin1Char('\n') + c.words);
         opened.db.reset();
         EXPECT_EQ(bytes(path), before);
         EXPECT_FALSE(platform::itemPresent(path + QStringLiteral("-journal")));
@@ -843,6 +852,37 @@ TEST_F(Journals, WithoutItsRecordTheDictionaryIsNotWritten) {
         }
         EXPECT_EQ(folderNames(QFileInfo(records).absolutePath()), configBefore);
     }
+}
+
+// A rollback needs no new record: the program's own save cut short, its record written while
+// the configuration folder's disk still had room, is rolled back at the next opening once that
+// disk is full, and only then is the dictionary read-only, the box saying why and what to do.
+TEST_F(Journals, TheProgramsOwnJournalIsRolledBackWhereNoNewRecordCanBeWritten) {
+    testsupport::SmallDisk disk(512);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    app.Msg_RegistrePlein = QStringLiteral("Plus de place sur son disque : libérez-en.");
+    const QString path = makeLexique(dir.file(QStringLiteral("dicos")));
+    const QString config = disk.file(QStringLiteral("config"));
+    const QStringList before = testsupport::entryLinesAlone(path, key());
+    crashMidCommit(path, config);
+    const SameUsersConfigAt atDisk(config);
+    ASSERT_FALSE(recordsOf(path).isEmpty()) << "the crashed run's record proves the journal";
+    disk.fill();
+
+    Connection opened = connectDictionary(path, key());
+    ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
+    EXPECT_TRUE(opened.leftJournal.isEmpty());
+    EXPECT_FALSE(platform::itemPresent(path + QStringLiteral("-journal")));
+    EXPECT_EQ(testsupport::entryLines(*opened.db), before) << "the deletion rolled back";
+    EXPECT_TRUE(opened.db->isReadOnly());
+    EXPECT_EQ(opened.db->noRecordFolder(), QDir::toNativeSeparators(recordFolder()));
+    EXPECT_EQ(opened.db->noRecordError(), ENOSPC);
+    EXPECT_TRUE(
+        noRecordBox(app, opened.db->noRecordFolder(), opened.db->noRecordReason(), opened.db->noRecordError())
+            .message.endsWith(QLatin1Char('\n') + app.Msg_RegistrePlein));
+    opened.db.reset();
+    EXPECT_TRUE(checkDictionaryWhole(path, key()).whole());
+    EXPECT_FALSE(recordsOf(path).isEmpty()) << "the earlier run's record is not forgotten without a new one";
 }
 
 // The record lies in the configuration folder alone: a dictionary whose folder is on a full disk
@@ -994,6 +1034,7 @@ TEST_F(Journals, AnUnprovenJournalBesideAFileThatDoesNotReadWholeIsLeftInPlace) 
         Connection opened = connectDictionary(path, key());
         EXPECT_TRUE(opened.setAside.empty());
         EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(journal));
+        app.Str_DeuxPoints = QStringLiteral(" :");
         const BoxText box =
             leftJournalBox(app, opened.leftJournal, workOutJournalRoads(path, opened.leftJournal, key()));
         EXPECT_TRUE(box.message.startsWith(app.Msg_JournalLaisse + QLatin1Char('\n')))

@@ -29,6 +29,7 @@ protected:
         app.Msg_RouteEndommagee = QStringLiteral("le dico ne se lit pas en entier (endommagé)");
         app.Msg_RouteNonOfferte = QStringLiteral("Non proposé : l'autre choix laisse le dico entier.");
         app.Str_EntreesTenues = QStringLiteral("entrées");
+        app.Str_DeuxPoints = QStringLiteral(" :");
         app.Msg_RouteRetire = QStringLiteral("entrées qu'il enlève");
         app.Str_PlusTard = QStringLiteral("Plus tard");
         app.Str_DefaireModif = QStringLiteral("Annuler modif");

@@ -10,16 +10,6 @@ QString literalCaption(const QString &text) {
     return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-QString oneLineText(QString text) {
-    for (QChar &c : text) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
 namespace {
 
 bool turnsDirection(const QString &text) {

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <array>
 
+#include "app/one_line_text.h"
+
 namespace mainwindow::menus {
 
 struct DynamicItem {
@@ -23,9 +25,7 @@ QString literalCaption(const QString &text);
 // The widest caption an entry's item takes in its menu, in pixels: a longer headword is cut
 // and ends with an ellipsis, so that the menu and its commands stay on the screen.
 inline constexpr int kLargestEntryCaptionWidth = 400;
-// The text as one line: control characters (a TAB would be read as the start of the item's
-// shortcut) and line and paragraph separators become spaces.
-QString oneLineText(QString text);
+using app::oneLineText;
 // The caption of an entry's item drawn with these metrics: the headword as one line, cut at
 // kLargestEntryCaptionWidth with an ellipsis when it is wider, shown literally, and, when it
 // is written right to left or holds direction marks, isolated so that it turns nothing around it.
