@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
+#include <csignal>
 
 #include "app/verbaro.h"
 #include "mainwindow/frmmain.h"
@@ -89,6 +92,19 @@ TEST_F(PageFocus, DownOntoALongEntryLeavesTheFocusInThePageAsOntoAnOrdinaryOne) 
         EXPECT_TRUE(waitUntil([&] { return pageHasFocus(); }))
             << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
     }
+}
+
+// The renderer of the page shown ends (as at the viewer's memory ceiling): the viewer, which had
+// the keyboard, keeps it over the page that says so.
+TEST_F(PageFocus, APageWhoseRendererEndedKeepsTheFocus) {
+    showByClick(QStringLiteral("bref"));
+    ASSERT_TRUE(waitUntil([&] { return pageHasFocus(); }));
+    QSignalSpy ended(w.HTMLDef(), &platform::HTMLViewer::pageEnded);
+    const qint64 pid = w.HTMLDef()->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(ended.wait(kSlowWaitMs));
+    EXPECT_TRUE(waitUntil([&] { return pageHasFocus(); }));
 }
 
 }  // namespace
