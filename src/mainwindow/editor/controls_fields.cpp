@@ -23,6 +23,7 @@ void memoSettings(QPlainTextEdit *memo, const char *back, bool hideSelection) {
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setTabChangesFocus(true);  // Tab moves on to the next field and types nothing
     setColours(memo, "#000000", back);
     // A memo that hides its selection without the focus shows it in the text colours then.
     if (hideSelection) {

@@ -115,13 +115,13 @@ void EntryEditor::followResize() {
 }
 
 // Steps 1 to 4: the reading controls off, the mode kept, a playing sound stopped, the search by
-// tag ended, the menu commands off and the reading panels hidden.
+// tag ended, the menu commands off and the reading panels hidden. A control that holds the
+// keyboard focus lets go of it as it goes: the focus passes through no other control (the list
+// would move its row, and show the next entry, when the entry follows its selection) and the
+// command puts it in its field.
 void EntryEditor::readingControlsOff(qint64 mode) {
     Verbaro &app = *App();
-    w_.ChampChercher()->setEnabled(false);
-    w_.HTMLDef()->setEnabled(false);
-    w_.TextFieldTag()->setEnabled(false);
-    w_.LabelInfoModeVisuel()->setVisible(false);
+    w_.applyControlStates(mainwindow::windowmodes::editorReadingControlsOff());
     app.MemoFocus = 0;
     w_.ValeurNouveau = mode;
     if (QObject *sound = app.SoundDef.data()) QMetaObject::invokeMethod(sound, "stop");

@@ -12,6 +12,7 @@
 #include "editing/logic/field_cleanup.h"
 #include "mainwindow/editor/logic/field_keys.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/logic/window_modes.h"
 #include "pages/picture_links.h"
 
 namespace {
@@ -93,11 +94,15 @@ void frmmain::ModeVisuel() {
     // A pane (re)loaded: a wait for a pane belongs to what was shown before.
     endPaneContentWait();
     SupprimeCkTexte(QStringLiteral("ckVerbaro.txt"));
+    // A text area that holds the focus lets go of it as it hides: it passes through no other
+    // field (whose gain of focus would change the field being edited).
+    std::vector<mainwindow::windowmodes::ControlState> hidden;
     for (const char *name : {"PopupBalises", "MemoRef", "MemoDef", "MemoNotes", "LabelDef",
                              "BoutonRechercherDef", "BoutonRemplacerDef", "BoutonInsererimageDef",
                              "BoutonInsererligneDef", "LabelRef", "BoutonRechercherRef", "BoutonRemplacerRef",
                              "LabelNotes", "BoutonRechercherNotes", "BoutonRemplacerNotes"})
-        if (QWidget *c = controlNamed(QLatin1String(name))) c->hide();
+        hidden.push_back({name, mainwindow::windowmodes::Property::Visible, false});
+    applyControlStates(hidden);
 
     QWidget *bar = BarreOutilsHTML();
     PlaceControl(QStringLiteral("BarreOutilsHTML"),

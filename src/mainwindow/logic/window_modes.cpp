@@ -321,6 +321,13 @@ std::vector<MenuState> editorMenus() {
     return out;
 }
 
+std::vector<ControlState> editorReadingControlsOff() {
+    std::vector<ControlState> out;
+    add(out, {"ChampChercher", "HTMLDef", "TextFieldTag"}, E, false);
+    add(out, {"LabelInfoModeVisuel"}, V, false);
+    return out;
+}
+
 std::vector<ControlState> editorHiddenPanels() {
     std::vector<ControlState> out;
     add(out, {"BarreABC", "ListeMots", "BarreIcones", "BottomBar"}, V, false);

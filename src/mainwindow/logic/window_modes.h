@@ -56,6 +56,9 @@ std::vector<ControlState> readingControls(bool dicoAjouter);
 // then 50 items disabled (seven of them keep their automatic enabling). The web page, quit,
 // the character table, help, the program's page and About stay usable.
 std::vector<MenuState> editorMenus();
+// What the editor turns off first: the search field, the viewer and the tag search field
+// disabled, the visual-mode notice hidden.
+std::vector<ControlState> editorReadingControlsOff();
 // The reading panels the editor hides: alphabet bar, entry list, toolbar, bottom bar.
 std::vector<ControlState> editorHiddenPanels();
 

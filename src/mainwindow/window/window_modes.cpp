@@ -24,6 +24,14 @@ void releaseSound(Verbaro &app) {
     app.SoundDef = nullptr;
 }
 
+// A control about to be hidden or disabled lets go of the keyboard focus when it (or a control
+// inside it) holds it: Qt would pass the focus on to the next control, and the entry list takes
+// that as a Tab that moves its current row. The mode's own steps then put the focus where it goes.
+void letGoOfFocus(const QWidget *control) {
+    QWidget *focused = control->window()->focusWidget();
+    if (focused && (focused == control || control->isAncestorOf(focused))) focused->clearFocus();
+}
+
 }  // namespace
 
 void frmmain::applyControlStates(const std::vector<mainwindow::windowmodes::ControlState> &states) const {
@@ -32,9 +40,11 @@ void frmmain::applyControlStates(const std::vector<mainwindow::windowmodes::Cont
         if (!c) continue;
         switch (s.property) {
             case mainwindow::windowmodes::Property::Visible:
+                if (!s.value) letGoOfFocus(c);
                 c->setVisible(s.value);
                 break;
             case mainwindow::windowmodes::Property::Enabled:
+                if (!s.value) letGoOfFocus(c);
                 c->setEnabled(s.value);
                 break;
             case mainwindow::windowmodes::Property::ReadOnly:

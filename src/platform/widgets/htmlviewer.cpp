@@ -233,6 +233,17 @@ void HTMLViewer::makeEnginePage() {
     pageAsked_ = false;
 }
 
+// A new engine page comes with a drawing widget of its own. When the viewer holds the window's
+// keyboard focus, its page's drawing widget holds it, and goes with its page (at once or a
+// moment later): the focus stays in the viewer, and reaches the new page's widget.
+void HTMLViewer::keepFocusThroughNewPage() {
+    QWidget *focused = window()->focusWidget();
+    if (!focused || (focused != this && !isAncestorOf(focused))) return;
+    connect(focused, &QObject::destroyed, this, [this] {
+        if (!window()->focusWidget()) setFocus(Qt::OtherFocusReason);
+    });
+}
+
 qint64 HTMLViewer::defaultMemoryCeiling() {
     static const qint64 ceiling = viewerMemoryCeiling(machineMemoryBytes());
     return ceiling;
@@ -298,6 +309,7 @@ void HTMLViewer::rendererEnded(LinkRoutingPage *ended) {
     ++answerAwaited_;
     newPage();
     largePage_.reset();
+    keepFocusThroughNewPage();
     makeEnginePage();
     // The page goes once its signal is over.
     ended->deleteLater();
@@ -372,6 +384,7 @@ void HTMLViewer::stopShownPage() {
     ++answerAwaited_;  // the answer the old page gives as it goes answers nothing
     const std::function<void()> load = std::exchange(asked_, nullptr);
     LinkRoutingPage *old = page_;
+    keepFocusThroughNewPage();
     makeEnginePage();
     // Deleting the page ends its renderer, when no other page shares it.
     delete old;

@@ -196,6 +196,8 @@ private:
     void newPage();
     // Makes the engine page the viewer shows, with everything a page of the viewer needs.
     void makeEnginePage();
+    // The keyboard focus held in the viewer stays there when its engine page is replaced.
+    void keepFocusThroughNewPage();
     // Asks the engine page for a new page through `load`, watching that the page shown gives way.
     // A page the viewer shows of its own (a notice, `told` false) is not awaited: its failure is
     // not told.
