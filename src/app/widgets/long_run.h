@@ -61,16 +61,19 @@ private:
 
 // What shows the work of a ShownWork: the main window's progress box, given by that window
 // while it lives. `show` shows the box with the caption (or puts the new caption in it) and
-// repaints it; `hide` takes it away.
+// repaints it; `showShare` does the same for work that tells how far it is (platform::workShare),
+// with the percentage done; `hide` takes it away.
 struct WorkDisplay {
     std::function<void(const QString &caption)> show;
     std::function<void()> hide;
+    std::function<void(const QString &caption, int percent)> showShare;
 };
 void setWorkDisplay(WorkDisplay display);
 
 // A long run whose work is seen as it goes: at each tick of the work (platform::workTick: the
-// whole-file copy, the reading of a checksum, the engine's check of a file opened alone) the
-// progress box shows the step and the file's name, and the windows repaint. The box goes when
+// whole-file copy, the reading of a checksum, the engine's check of a file opened alone, the
+// reading of a headword list) the progress box shows the step and the file's name, with the
+// percentage done where the work tells it, and the windows repaint. The box goes when
 // the outermost such run ends. No timer of the program runs at a tick.
 //
 // Where stopping loses nothing, the run asks whether to stop (askToStopChecks): at a tick of a

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "dialogs/prompts.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/file_copy.h"
@@ -47,7 +48,12 @@ dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
         Verbaro::TraduisAPropos(app->Dico_Langue);
         InitialiseBarreABC(app->Dico_Langue);
         DeselectionBarreABC();
-        RemplitFullListe();
+        {
+            // The headword list of a large dictionary takes seconds to read: the window shows
+            // how far it is, and repaints meanwhile.
+            const app::ShownWork reading(this);
+            RemplitFullListe();
+        }
         AssigneLabels();
         DicoRead();
         AfficheFavorisDefs();
