@@ -45,12 +45,15 @@ void frmmain::showWorkInProgressBox() {
     app::WorkDisplay display;
     display.show = [this, fitted](const QString &caption) {
         QGroupBox *box = GroupBoxProgression();
-        if (!box->isVisible() || !ProgressSansPourcentage()->isVisible()) InitialiseProgressionBox(3, caption, false);
+        if (!box->isVisible() || !ProgressSansPourcentage()->isVisible()) {
+            ProgressionBar()->hide();
+            InitialiseProgressionBox(3, caption, false);
+        }
         box->setTitle(fitted(caption, QStringLiteral("ProgressSansPourcentage")));
         box->repaint();
     };
     // Work that knows how far it is: the bar with its percentage.
-    display.showShare = [this, fitted](const QString &caption, int percent) {
+    app::setWorkShareDisplay([this, fitted](const QString &caption, int percent) {
         QGroupBox *box = GroupBoxProgression();
         if (!box->isVisible() || !ProgressionBar()->isVisible()) {
             ProgressSansPourcentage()->hide();
@@ -62,7 +65,7 @@ void frmmain::showWorkInProgressBox() {
         ProgressionBar()->setValue(percent);
         ProgressionBar()->repaint();
         box->repaint();
-    };
+    });
     display.hide = [this] {
         GroupBoxProgression()->hide();
         ProgressSansPourcentage()->hide();

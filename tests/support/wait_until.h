@@ -19,3 +19,4 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10
     }
     return true;
 }
+

@@ -61,14 +61,16 @@ private:
 
 // What shows the work of a ShownWork: the main window's progress box, given by that window
 // while it lives. `show` shows the box with the caption (or puts the new caption in it) and
-// repaints it; `showShare` does the same for work that tells how far it is (platform::workShare),
-// with the percentage done; `hide` takes it away.
+// repaints it; `hide` takes it away.
 struct WorkDisplay {
     std::function<void(const QString &caption)> show;
     std::function<void()> hide;
-    std::function<void(const QString &caption, int percent)> showShare;
 };
 void setWorkDisplay(WorkDisplay display);
+// The same for work that tells how far it is (platform::workShare): the box with the caption and
+// the percentage done. Without it, such work shows as the other work does.
+using WorkShareDisplay = std::function<void(const QString &caption, int percent)>;
+void setWorkShareDisplay(WorkShareDisplay display);
 
 // A long run whose work is seen as it goes: at each tick of the work (platform::workTick: the
 // whole-file copy, the reading of a checksum, the engine's check of a file opened alone, the

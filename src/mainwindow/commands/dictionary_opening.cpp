@@ -20,6 +20,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/window/logic/window_geometry.h"
 #include "platform/database.h"
+#include "platform/heap_steps.h"
 #include "platform/widgets/wait_cursor.h"
 #include "properties/creerdico.h"
 
@@ -202,4 +203,6 @@ void frmmain::FermeDico() {
         ChampChercher()->clear();
     }
     NoDico();
+    // The closed dictionary's memory (its list, its pages) goes back once the window is idle.
+    platform::returnFreedHeapWhenIdle();
 }
