@@ -52,8 +52,9 @@ void measure(const QString &path, int entries) {
     double shown[bench::kRuns] = {}, filled[bench::kRuns] = {}, floors[bench::kRuns] = {};
     bool emptyWhenShown = true;
     for (int i = 0; i < bench::kRuns; ++i) {
-        floors[i] = bench::shellOpeningMs(path, 1) +
-                    bench::shellMs(path, QStringLiteral("SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro;"), 1);
+        floors[i] =
+            bench::shellOpeningMs(path, 1) +
+            bench::shellMs(path, QStringLiteral("SELECT ID, mot, mot_ascii, tag, visible FROM Verbaro;"), 1);
         std::optional<Verbaro> app;
         app.emplace();
         Verbaro::ValeursParDefaut();

@@ -1,9 +1,10 @@
 #pragma once
 // Long work on the interface thread hands control back as it goes: the whole-file copy loop,
 // the file reads of a checksum, the engine's steps on a file opened alone for its check and the
-// reading of a dictionary's headword list call workTick(), which runs the tick its caller installed (WorkTicks: the window repainted, the
-// step and the file shown) at most every kTickMilliseconds. One thread: the tick runs only on
-// the thread that installed it; work on another thread never calls it.
+// reading of a dictionary's headword list call workTick(), which runs the tick its caller
+// installed (WorkTicks: the window repainted, the step and the file shown) at most every
+// kTickMilliseconds. One thread: the tick runs only on the thread that installed it; work on
+// another thread never calls it.
 //
 // A tick may stop the checks of the work (stopChecks: the user chose to stop them): the
 // engine's check running then ends at its next step, those that follow end before they read

@@ -4,10 +4,9 @@
 // heap's free memory given back once the event loop is idle.
 #include "platform/heap_steps.h"
 
+#include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>

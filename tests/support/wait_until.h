@@ -19,4 +19,3 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10
     }
     return true;
 }
-

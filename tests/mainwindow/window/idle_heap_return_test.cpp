@@ -6,8 +6,8 @@
 #include "mainwindow/frmmain.h"
 #include "platform/heap_steps.h"
 #include "support/dictionary_fixture.h"
-#include "support/viewer_window.h"
 #include "support/idle_loop.h"
+#include "support/viewer_window.h"
 
 namespace {
 
@@ -17,10 +17,10 @@ TEST(IdleHeapReturn, AShowingAndAClosingGiveTheFreedHeapBackOnceTheWindowIsIdle)
     testsupport::TempFolder dir;
     Verbaro app;
     app.BackupAuto = false;
-    const QString path = testsupport::makeDictionary(
-        dir.path(), QStringLiteral("t.dico"),
-        {{QStringLiteral("abricot"), QStringLiteral("<p>un fruit</p>"), {}, {}},
-         {QStringLiteral("banane"), QStringLiteral("<p>un autre</p>"), {}, {}}});
+    const QString path =
+        testsupport::makeDictionary(dir.path(), QStringLiteral("t.dico"),
+                                    {{QStringLiteral("abricot"), QStringLiteral("<p>un fruit</p>"), {}, {}},
+                                     {QStringLiteral("banane"), QStringLiteral("<p>un autre</p>"), {}, {}}});
     auto w = testsupport::windowOpening(path);
     ASSERT_TRUE(testsupport::waitForShownPage(*w));
     const int opened = platform::freedHeapReturns();  // the first page's, shown by the opening

@@ -9,9 +9,9 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProgressBar>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <functional>
@@ -337,7 +337,8 @@ TEST_F(Startup, TheStartDictionaryIsReadInTheWindowShownWithItsProgress) {
     constexpr int kEntries = 10000;
     std::vector<dico::EntryValues> entries;
     for (int i = 0; i < kEntries; ++i)
-        entries.push_back({QStringLiteral("mot%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("d"), {}, {}});
+        entries.push_back(
+            {QStringLiteral("mot%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("d"), {}, {}});
     const QString path = testsupport::makeDictionary(documents, QStringLiteral("grand.dico"), entries);
     writeSettings([&](Verbaro &a) {
         a.OpenThisDico = true;
@@ -352,9 +353,9 @@ TEST_F(Startup, TheStartDictionaryIsReadInTheWindowShownWithItsProgress) {
     EXPECT_GE(w->listModel()->rowCount(), kEntries);
     ASSERT_FALSE(painted.paints.empty()) << "the window was not painted before the start was over";
     EXPECT_EQ(painted.paints.front().rows, 0) << "first painted with its list already read";
-    const auto during = std::find_if(painted.paints.begin(), painted.paints.end(), [](const StartPaints::Paint &p) {
-        return p.rows == 0 && p.percent > 0 && p.percent < 100;
-    });
+    const auto during = std::find_if(
+        painted.paints.begin(), painted.paints.end(),
+        [](const StartPaints::Paint &p) { return p.rows == 0 && p.percent > 0 && p.percent < 100; });
     ASSERT_TRUE(during != painted.paints.end()) << "no progress of the reading was painted";
     EXPECT_TRUE(during->title.contains(app->Msg_EtapeLecture + QStringLiteral("grand.dico")))
         << during->title.toStdString();
