@@ -12,6 +12,7 @@
 
 #include "app/widgets/long_run.h"
 #include "mainwindow/control_events.h"
+#include "platform/heap_steps.h"
 
 namespace {
 QPointer<frmmain> theMainWindow;
@@ -32,6 +33,8 @@ frmmain::frmmain(QWidget *parent) : QMainWindow(parent) {
     applyTabOrder();
     ListeMots_Open(ListeMots());
     keptLinker_.setReadyHandler([this] { entryLinksReady(); });
+    // What a showing freed goes back to the system once the window is idle again.
+    connect(this, &frmmain::entryPageLoaded, this, [] { platform::returnFreedHeapWhenIdle(); });
     if (theMainWindow == this) showWorkInProgressBox();
     laidOut_ = true;
     relayout(content_);
@@ -42,7 +45,10 @@ frmmain::~frmmain() {
     // The controls are destroyed after this part of the window: nothing they report on their
     // way out may reach it.
     laidOut_ = false;
-    if (theMainWindow == this) app::setWorkDisplay({});
+    if (theMainWindow == this) {
+        app::setWorkDisplay({});
+        app::setWorkShareDisplay({});
+    }
     for (QObject *o : findChildren<QObject *>()) {
         QObject::disconnect(o, nullptr, this, nullptr);
         o->removeEventFilter(this);

@@ -30,29 +30,49 @@ void frmmain::placeProgressFrame(const QSize &frameSize) {
 }
 
 void frmmain::showWorkInProgressBox() {
-    app::setWorkDisplay({[this](const QString &caption) {
-                             QGroupBox *box = GroupBoxProgression();
-                             if (!box->isVisible() || !ProgressSansPourcentage()->isVisible())
-                                 InitialiseProgressionBox(3, caption, false);
-                             // The box grows with the file's name up to the window's width; a
-                             // longer name loses its middle, not its end: the step, the name's
-                             // start and its extension stay in the box.
-                             const int wanted = box->fontMetrics().horizontalAdvance(caption) + 48;
-                             const int boxWidth = std::max(400, std::min(wanted, width() - 20));
-                             if (box->width() != boxWidth) {
-                                 placeProgressFrame({boxWidth, 50});
-                                 PlaceControl(QStringLiteral("ProgressSansPourcentage"),
-                                              {10, 20, boxWidth - 20, 10});
-                             }
-                             box->setTitle(box->fontMetrics().elidedText(caption, Qt::ElideMiddle,
-                                                                         boxWidth - 40));
-                             box->repaint();
-                         },
-                         [this] {
-                             GroupBoxProgression()->hide();
-                             ProgressSansPourcentage()->hide();
-                             update();
-                         }});
+    // The box grows with the file's name up to the window's width; a longer name loses its
+    // middle, not its end: the step, the name's start and its extension stay in the box.
+    auto fitted = [this](const QString &caption, const QString &bar) {
+        QGroupBox *box = GroupBoxProgression();
+        const int wanted = box->fontMetrics().horizontalAdvance(caption) + 48;
+        const int boxWidth = std::max(400, std::min(wanted, width() - 20));
+        if (box->width() != boxWidth) {
+            placeProgressFrame({boxWidth, 50});
+            PlaceControl(bar, {10, 20, boxWidth - 20, 10});
+        }
+        return box->fontMetrics().elidedText(caption, Qt::ElideMiddle, boxWidth - 40);
+    };
+    app::WorkDisplay display;
+    display.show = [this, fitted](const QString &caption) {
+        QGroupBox *box = GroupBoxProgression();
+        if (!box->isVisible() || !ProgressSansPourcentage()->isVisible()) {
+            ProgressionBar()->hide();
+            InitialiseProgressionBox(3, caption, false);
+        }
+        box->setTitle(fitted(caption, QStringLiteral("ProgressSansPourcentage")));
+        box->repaint();
+    };
+    // Work that knows how far it is: the bar with its percentage.
+    app::setWorkShareDisplay([this, fitted](const QString &caption, int percent) {
+        QGroupBox *box = GroupBoxProgression();
+        if (!box->isVisible() || !ProgressionBar()->isVisible()) {
+            ProgressSansPourcentage()->hide();
+            InitialiseProgressionBox(2, caption, false);
+        }
+        const QString title = QLatin1Char(' ') + caption + QStringLiteral("... ") + QString::number(percent) +
+                              QStringLiteral("% ");
+        box->setTitle(fitted(title, QStringLiteral("ProgressionBar")));
+        ProgressionBar()->setValue(percent);
+        ProgressionBar()->repaint();
+        box->repaint();
+    });
+    display.hide = [this] {
+        GroupBoxProgression()->hide();
+        ProgressSansPourcentage()->hide();
+        ProgressionBar()->hide();
+        update();
+    };
+    app::setWorkDisplay(std::move(display));
 }
 
 bool frmmain::InitialiseProgressionBox(qint64 mode, const QString &caption, bool yieldFirst) {

@@ -2,6 +2,10 @@
 
 #include <malloc.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
 #include <mutex>
 
 namespace platform {
@@ -17,6 +21,26 @@ std::mutex stepsLock;
 int largeSteps = 0;  // the LargeHeapSteps alive
 long currentStep = kOwnStep;
 
+std::atomic<bool> returnAsked{false};
+std::atomic<int> returns{0};
+
+// On the application's thread: at the loop's next wait, the free memory goes back.
+void armIdleReturn() {
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) {
+        returnAsked = false;
+        return;
+    }
+    QObject::connect(
+        dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+        [] {
+            returnAsked = false;
+            ::malloc_trim(0);
+            ++returns;
+        },
+        Qt::SingleShotConnection);
+}
+
 }  // namespace
 
 LargeHeapSteps::LargeHeapSteps() {
@@ -25,13 +49,29 @@ LargeHeapSteps::LargeHeapSteps() {
 }
 
 LargeHeapSteps::~LargeHeapSteps() {
-    const std::lock_guard held(stepsLock);
-    if (--largeSteps == 0 && ::mallopt(M_TOP_PAD, int(kOwnStep)) == 1) currentStep = kOwnStep;
+    bool last = false;
+    {
+        const std::lock_guard held(stepsLock);
+        last = --largeSteps == 0;
+        if (last && ::mallopt(M_TOP_PAD, int(kOwnStep)) == 1) currentStep = kOwnStep;
+    }
+    if (last) returnFreedHeapWhenIdle();
 }
 
 long heapStepBytes() {
     const std::lock_guard held(stepsLock);
     return currentStep;
 }
+
+void returnFreedHeapWhenIdle() {
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || returnAsked.exchange(true)) return;
+    if (QThread::currentThread() == application->thread())
+        armIdleReturn();
+    else
+        QMetaObject::invokeMethod(application, armIdleReturn, Qt::QueuedConnection);
+}
+
+int freedHeapReturns() { return returns.load(); }
 
 }  // namespace platform

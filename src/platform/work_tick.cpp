@@ -13,6 +13,7 @@ struct Ticking {
     WorkTick tick;
     std::thread::id thread;
     QElapsedTimer since;   // invalid until the first tick
+    double share = -1;     // of the tick running now
     int stoppable = 0;     // StoppableCheck alive
     bool stopped = false;  // the checks were stopped (stopChecks)
 };
@@ -55,6 +56,16 @@ void workTick(WorkStep step, const QString &file) {
 void workTick(WorkStep step, const std::filesystem::path &file) {
     if (workTicking()) workTick(step, QFile::decodeName(file.c_str()));
 }
+
+void workTick(WorkStep step, const QString &file, double share) {
+    if (!workTicking()) return;
+    Ticking &t = ticking();
+    const double before = std::exchange(t.share, share);
+    workTick(step, file);
+    t.share = before;
+}
+
+double workShare() { return workTicking() ? ticking().share : -1; }
 
 void tickAtOnce() {
     if (workTicking()) ticking().since.invalidate();

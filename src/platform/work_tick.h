@@ -1,9 +1,10 @@
 #pragma once
 // Long work on the interface thread hands control back as it goes: the whole-file copy loop,
-// the file reads of a checksum and the engine's steps on a file opened alone for its check call
-// workTick(), which runs the tick its caller installed (WorkTicks: the window repainted, the
-// step and the file shown) at most every kTickMilliseconds. One thread: the tick runs only on
-// the thread that installed it; work on another thread never calls it.
+// the file reads of a checksum, the engine's steps on a file opened alone for its check and the
+// reading of a dictionary's headword list call workTick(), which runs the tick its caller
+// installed (WorkTicks: the window repainted, the step and the file shown) at most every
+// kTickMilliseconds. One thread: the tick runs only on the thread that installed it; work on
+// another thread never calls it.
 //
 // A tick may stop the checks of the work (stopChecks: the user chose to stop them): the
 // engine's check running then ends at its next step, those that follow end before they read
@@ -14,7 +15,7 @@
 
 namespace platform {
 
-enum class WorkStep { Copying, Checking };
+enum class WorkStep { Copying, Checking, Reading };
 
 inline constexpr int kTickMilliseconds = 50;
 
@@ -39,6 +40,11 @@ bool workTicking();
 // once).
 void workTick(WorkStep step, const QString &file);
 void workTick(WorkStep step, const std::filesystem::path &file);
+// The same for work that knows how far it is: `share` of it done, from 0 to 1. The tick reads it
+// with workShare().
+void workTick(WorkStep step, const QString &file, double share);
+// The share of the work done that the tick running now was given; -1 when it was given none.
+double workShare();
 // Lets the next tick run at once: work begun again is shown as it begins.
 void tickAtOnce();
 

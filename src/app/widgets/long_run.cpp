@@ -156,6 +156,7 @@ namespace {
 
 struct Shown {
     WorkDisplay display;
+    WorkShareDisplay shareDisplay;
     std::vector<ShownWork *> held;  // ShownWork runs held, outermost first
     QString caption;                // what the box shows, empty while it is not shown
     bool closeWaits = false;        // a close asked since the last question, to ask about
@@ -173,6 +174,8 @@ void setWorkDisplay(WorkDisplay display) {
     shown().display = std::move(display);
     shown().caption.clear();
 }
+
+void setWorkShareDisplay(WorkShareDisplay display) { shown().shareDisplay = std::move(display); }
 
 ShownWork::ShownWork(QWidget *window)
     : LongRun(window), ticks_([this](platform::WorkStep step, const QString &file) { tick(step, file); }) {
@@ -210,6 +213,18 @@ QString shownName(const QString &file) {
     return name;
 }
 
+QString stepText(const Verbaro &app, platform::WorkStep step) {
+    switch (step) {
+        case platform::WorkStep::Copying:
+            return app.Msg_EtapeCopie;
+        case platform::WorkStep::Checking:
+            return app.Msg_EtapeVerification;
+        case platform::WorkStep::Reading:
+            return app.Msg_EtapeLecture;
+    }
+    return QString();
+}
+
 }  // namespace
 
 void ShownWork::tick(platform::WorkStep step, const QString &file) {
@@ -217,9 +232,17 @@ void ShownWork::tick(platform::WorkStep step, const QString &file) {
     const Verbaro *app = App();
     const QString name = shownName(file);
     QString caption = name;
-    if (app)
-        caption.prepend(step == platform::WorkStep::Copying ? app->Msg_EtapeCopie : app->Msg_EtapeVerification);
-    if (s.display.show && caption != s.caption) {
+    if (app) caption.prepend(stepText(*app, step));
+    const double share = platform::workShare();
+    if (share >= 0 && s.shareDisplay) {
+        const int percent = int(std::clamp(share, 0.0, 1.0) * 100);
+        // What is shown: the caption and the percentage.
+        const QString showing = caption + QLatin1Char('\n') + QString::number(percent);
+        if (showing != s.caption) {
+            s.caption = showing;
+            s.shareDisplay(caption, percent);
+        }
+    } else if (s.display.show && caption != s.caption) {
         s.caption = caption;
         s.display.show(caption);
     }

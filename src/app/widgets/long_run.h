@@ -67,10 +67,15 @@ struct WorkDisplay {
     std::function<void()> hide;
 };
 void setWorkDisplay(WorkDisplay display);
+// The same for work that tells how far it is (platform::workShare): the box with the caption and
+// the percentage done. Without it, such work shows as the other work does.
+using WorkShareDisplay = std::function<void(const QString &caption, int percent)>;
+void setWorkShareDisplay(WorkShareDisplay display);
 
 // A long run whose work is seen as it goes: at each tick of the work (platform::workTick: the
-// whole-file copy, the reading of a checksum, the engine's check of a file opened alone) the
-// progress box shows the step and the file's name, and the windows repaint. The box goes when
+// whole-file copy, the reading of a checksum, the engine's check of a file opened alone, the
+// reading of a headword list) the progress box shows the step and the file's name, with the
+// percentage done where the work tells it, and the windows repaint. The box goes when
 // the outermost such run ends. No timer of the program runs at a tick.
 //
 // Where stopping loses nothing, the run asks whether to stop (askToStopChecks): at a tick of a

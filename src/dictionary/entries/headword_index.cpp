@@ -12,6 +12,7 @@
 #include "dictionary/entries/small_page_cache.h"
 #include "dictionary/entries/sqlite_text.h"
 #include "platform/database.h"
+#include "platform/work_tick.h"
 
 namespace dico {
 
@@ -143,6 +144,7 @@ bool HeadwordIndex::load(platform::Database &db) {
                              .contains(QLatin1String("collate"), Qt::CaseInsensitive);
     HeadwordStore &store = *store_;
     SmallPageCache smallCache(db);
+    qint64 expectedRows = 0;  // the rows the file may hold, as guessed below
     {
         // Room for the rows before they are read, so that the arrays are not copied as they grow
         // (which made the reading a fifth slower): as many as the last ID (found at once; IDs
@@ -156,8 +158,8 @@ bool HeadwordIndex::load(platform::Database &db) {
             if (!e.isDamage()) throw;
         }
         const qint64 fileRows = QFileInfo(db.path()).size() / kFileBytesPerRowAtLeast;
-        const std::size_t rows =
-            std::size_t(std::clamp<qint64>(std::min(lastId, fileRows), 0, kReserveAtMost));
+        expectedRows = std::max<qint64>(std::min(lastId, fileRows), 0);
+        const std::size_t rows = std::size_t(std::min<qint64>(expectedRows, kReserveAtMost));
         try {
             store.ids_.reserve(rows);
             store.tags_.reserve(rows);
@@ -194,6 +196,9 @@ bool HeadwordIndex::load(platform::Database &db) {
                 db.checkPagesRead();
                 checked = s + 1;
                 checkedText = store.text_.size();
+                // A long reading is seen as it goes (where the window shows its work).
+                platform::workTick(platform::WorkStep::Reading, db.path(),
+                                   expectedRows > 0 ? double(checked) / double(expectedRows) : -1);
             }
         }
         db.checkPagesRead();

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/verbaro.h"
+#include "app/widgets/long_run.h"
 #include "dialogs/prompts.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/file_copy.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/frmmain.h"
 #include "mainwindow/window/logic/window_geometry.h"
 #include "platform/database.h"
+#include "platform/heap_steps.h"
 #include "platform/widgets/wait_cursor.h"
 #include "properties/creerdico.h"
 
@@ -47,7 +49,12 @@ dico::DictionaryWindowHooks frmmain::dictionaryHooks() {
         Verbaro::TraduisAPropos(app->Dico_Langue);
         InitialiseBarreABC(app->Dico_Langue);
         DeselectionBarreABC();
-        RemplitFullListe();
+        {
+            // The headword list of a large dictionary takes seconds to read: the window shows
+            // how far it is, and repaints meanwhile.
+            const app::ShownWork reading(this);
+            RemplitFullListe();
+        }
         AssigneLabels();
         DicoRead();
         AfficheFavorisDefs();
@@ -196,4 +203,6 @@ void frmmain::FermeDico() {
         ChampChercher()->clear();
     }
     NoDico();
+    // The closed dictionary's memory (its list, its pages) goes back once the window is idle.
+    platform::returnFreedHeapWhenIdle();
 }

@@ -1,7 +1,7 @@
 // The main window's opening: the program's whole start-up, in its fixed order. The settings
 // are read before the interface language is applied, the texts exist before the window copies
 // them, the first-start question comes before a delivered dictionary is installed, and that
-// one is installed before the start dictionary is reopened.
+// one is installed before the start dictionary is reopened, last, in the window already shown.
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -72,6 +72,13 @@ void frmmain::Event_Open() {
     // writing, left when it was ended part-way.
     dico::takeUpJournalLeftovers();
     installDeliveredDictionary();
+    // The window is on screen, laid out and painted, before the start dictionary opens, whatever
+    // its size: a long opening shows its progress in it.
+    show();
+    {
+        const app::LongRun showing(this);
+        QCoreApplication::processEvents();
+    }
     openStartDictionary();
 }
 

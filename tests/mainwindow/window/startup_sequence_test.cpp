@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <functional>
@@ -307,6 +309,57 @@ TEST_F(Startup, TheStartDictionarysOpeningIsMarkedWhileItRuns) {
     EXPECT_EQ(marked.value(0), path) << "the marker names the file while it is being opened";
     EXPECT_FALSE(app->DB);
     EXPECT_FALSE(QFileInfo::exists(app::openingMarkerPath()));
+}
+
+// The main window as it is painted while the start dictionary opens: whether its list held
+// rows yet, and, where its progress bar was painted, the bar's value and the box's title.
+struct StartPaints : QObject {
+    struct Paint {
+        int rows = 0;
+        int percent = -1;  // the bar not shown
+        QString title;
+    };
+    std::vector<Paint> paints;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+        auto *w = qobject_cast<frmmain *>(static_cast<QWidget *>(watched)->window());
+        if (!w || !w->isVisible()) return false;
+        const bool bar = w->ProgressionBar()->isVisible();
+        paints.push_back({w->listModel()->rowCount(), bar ? w->ProgressionBar()->value() : -1,
+                          bar ? w->GroupBoxProgression()->title() : QString()});
+        return false;
+    }
+};
+
+// The window is on screen before the start dictionary's entries are read, and a long reading
+// shows in it how far it is.
+TEST_F(Startup, TheStartDictionaryIsReadInTheWindowShownWithItsProgress) {
+    constexpr int kEntries = 10000;
+    std::vector<dico::EntryValues> entries;
+    for (int i = 0; i < kEntries; ++i)
+        entries.push_back(
+            {QStringLiteral("mot%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("d"), {}, {}});
+    const QString path = testsupport::makeDictionary(documents, QStringLiteral("grand.dico"), entries);
+    writeSettings([&](Verbaro &a) {
+        a.OpenThisDico = true;
+        a.ThisDicoPath = path;
+    });
+    StartPaints painted;
+    qApp->installEventFilter(&painted);
+    frmmain *w = start();
+    qApp->removeEventFilter(&painted);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.lastMessage.toStdString();
+    EXPECT_GE(w->listModel()->rowCount(), kEntries);
+    ASSERT_FALSE(painted.paints.empty()) << "the window was not painted before the start was over";
+    EXPECT_EQ(painted.paints.front().rows, 0) << "first painted with its list already read";
+    const auto during = std::find_if(
+        painted.paints.begin(), painted.paints.end(),
+        [](const StartPaints::Paint &p) { return p.rows == 0 && p.percent > 0 && p.percent < 100; });
+    ASSERT_TRUE(during != painted.paints.end()) << "no progress of the reading was painted";
+    EXPECT_TRUE(during->title.contains(app->Msg_EtapeLecture + QStringLiteral("grand.dico")))
+        << during->title.toStdString();
+    EXPECT_FALSE(w->GroupBoxProgression()->isVisible()) << "the box stays after the reading";
 }
 
 TEST_F(Startup, RecentDictionariesThatLeadNowhereAreDropped) {
