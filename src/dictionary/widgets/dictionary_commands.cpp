@@ -125,8 +125,9 @@ void offerCutToDatabase(Verbaro &app, const QString &path) {
     }
     if (!cut.offered()) return;
     const BoxText box = pastDatabaseBox(app, path);
-    // Yes, which destroys bytes, is not where Return answers.
-    if (askbox::ShowPrompt(box.title, box.message, QString(), app.Str_Oui, app.Str_Non, QString(), 0,
+    // Yes destroys bytes: No stands on the box's default button, where Return and the keyboard's
+    // first focus answer, and Yes beside it.
+    if (askbox::ShowPrompt(box.title, box.message, app.Str_Non, app.Str_Oui, QString(), QString(), 0,
                            box.height) != 2)
         return;
     QString error;
