@@ -25,14 +25,6 @@ namespace {
 
 using platform::HeaderFault;
 
-// The SQL that sets `count` bytes of page 1 at `offset` (from 0) to `hex`, through the engine's
-// page table: the page is written back by the engine under the key, its HMAC made anew.
-QByteArray setHeaderBytes(int offset, const char *hex) {
-    const int count = int(qstrlen(hex)) / 2;
-    return "UPDATE sqlite_dbpage SET data = CAST(substr(data, 1, " + QByteArray::number(offset) + ") || x'" +
-           hex + "' || substr(data, " + QByteArray::number(offset + count + 1) + ") AS BLOB) WHERE pgno = 1;";
-}
-
 // Entries enough for a file of about 150 pages, each with a headword of 156 letters (as near
 // the end of a page as a cell can reach) and a definition of 300 characters.
 std::vector<dico::EntryValues> manyEntries(int count) {
@@ -116,7 +108,7 @@ TEST_F(DatabaseHeader, ReservedBytesBelowTheCiphersAreRefusedUnreadAndTheFileUnc
         if (source.isEmpty()) continue;  // a build without the sample
         ASSERT_TRUE(QFile::copy(source, path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        testsupport::runAsAuthor(path, key(), setHeaderBytes(20, c.reserved));
+        testsupport::runAsAuthor(path, key(), testsupport::headerBytesStatement(20, c.reserved));
         const int reserved = QByteArray::fromHex(c.reserved).at(0);
         ASSERT_EQ(testsupport::readPlainPage(path, key(), 1).at(20), char(reserved));
         const QByteArray before = testsupport::fileBytes(path);
@@ -180,7 +172,7 @@ TEST_F(DatabaseHeader, FormatVersionsAndSchemaFormatsNoEngineWritesAreRefused) {
         const QString path = dir.file(QStringLiteral("f%1.dico").arg(c.offset));
         ASSERT_TRUE(QFile::copy(made, path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        testsupport::runAsAuthor(path, key(), setHeaderBytes(c.offset, c.bytes));
+        testsupport::runAsAuthor(path, key(), testsupport::headerBytesStatement(c.offset, c.bytes));
         const QByteArray before = testsupport::fileBytes(path);
         const dico::Connection connection = dico::connectDictionary(path, key());
         EXPECT_EQ(connection.status, dico::Connection::Status::UnexpectedSchema);
@@ -202,11 +194,7 @@ TEST_F(DatabaseHeader, TheCutIsOfferedOnlyWhenTheWalkReadsTheFileWholeAtItsLengt
     const QString past = dir.file(QStringLiteral("past.dico"));
     ASSERT_TRUE(QFile::copy(made, past));
     QFile::setPermissions(past, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QFile file(past);
-        ASSERT_TRUE(file.open(QIODevice::Append));
-        ASSERT_EQ(file.write(QByteArray(10 * 1024, '\0')), 10 * 1024);
-    }
+    testsupport::appendToFile(past, QByteArray(10 * 1024, '\0'));
     ASSERT_TRUE(testsupport::openDictionary(app, past));
     const dico::ProvenCut cut = dico::provenCut(past, *app.DB, key());
     EXPECT_EQ(cut.bytes, 10 * 1024);
@@ -220,7 +208,7 @@ TEST_F(DatabaseHeader, TheCutIsOfferedOnlyWhenTheWalkReadsTheFileWholeAtItsLengt
     ASSERT_TRUE(QFile::copy(made, counted));
     QFile::setPermissions(counted, QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray count = QByteArray::number(pages - 40, 16).rightJustified(8, '0');
-    testsupport::runAsAuthor(counted, key(), setHeaderBytes(28, count.constData()));
+    testsupport::runAsAuthor(counted, key(), testsupport::headerBytesStatement(28, count));
     const QByteArray before = testsupport::fileBytes(counted);
     ASSERT_TRUE(testsupport::openDictionary(app, counted));
     EXPECT_EQ(dico::bytesPastDatabase(counted, *app.DB, true), 40 * 1024) << "the header's word";

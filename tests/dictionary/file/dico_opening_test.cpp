@@ -25,9 +25,7 @@ TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
     // A dictionary whose schema format (header bytes 44-47) only a newer engine writes.
     const QString newer = dir.file(QStringLiteral("recent.dico"));
     ASSERT_TRUE(QFile::copy(good, newer));
-    testsupport::runAsAuthor(newer, keyText(app),
-                             "UPDATE sqlite_dbpage SET data = CAST(substr(data, 1, 44) || x'00000005' || "
-                             "substr(data, 49) AS BLOB) WHERE pgno = 1;");
+    testsupport::runAsAuthor(newer, keyText(app), testsupport::headerBytesStatement(44, "00000005"));
 
     const QString plain = dir.file(QStringLiteral("plain.dico"));
     {

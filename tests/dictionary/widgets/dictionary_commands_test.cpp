@@ -245,7 +245,9 @@ TEST_F(DictionaryCommands, TheCutPastTheDatabaseIsAskedOnlyOnceTheWalkReadsItWho
     std::vector<EntryValues> entries;
     for (int i = 0; i < 100; ++i)
         entries.push_back({QStringLiteral("mot%1").arg(i, 3, 10, QLatin1Char('0')),
-                           QStringLiteral("<p>%1</p>").arg(QString(300, QLatin1Char('d'))), {}, {}});
+                           QStringLiteral("<p>%1</p>").arg(QString(300, QLatin1Char('d'))),
+                           {},
+                           {}});
     const QString made = testsupport::makeDictionary(dir.path(), QStringLiteral("made.dico"), entries);
     const qint64 length = QFileInfo(made).size();
     ASSERT_GT(length, 40 * 1024);
@@ -254,11 +256,7 @@ TEST_F(DictionaryCommands, TheCutPastTheDatabaseIsAskedOnlyOnceTheWalkReadsItWho
     const QString past = dir.file(QStringLiteral("past.dico"));
     ASSERT_TRUE(QFile::copy(made, past));
     QFile::setPermissions(past, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QFile file(past);
-        ASSERT_TRUE(file.open(QIODevice::Append));
-        ASSERT_EQ(file.write(QByteArray(8 * 1024, '\0')), 8 * 1024);
-    }
+    testsupport::appendToFile(past, QByteArray(8 * 1024, '\0'));
     const QByteArray before = testsupport::fileBytes(past);
     {
         QStringList asked;
@@ -288,9 +286,7 @@ TEST_F(DictionaryCommands, TheCutPastTheDatabaseIsAskedOnlyOnceTheWalkReadsItWho
     ASSERT_TRUE(QFile::copy(made, counted));
     QFile::setPermissions(counted, QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray count = QByteArray::number(length / 1024 - 10, 16).rightJustified(8, '0');
-    testsupport::runAsAuthor(counted, keyText(app),
-                             "UPDATE sqlite_dbpage SET data = CAST(substr(data, 1, 28) || x'" + count +
-                                 "' || substr(data, 33) AS BLOB) WHERE pgno = 1;");
+    testsupport::runAsAuthor(counted, keyText(app), testsupport::headerBytesStatement(28, count));
     const QByteArray crafted = testsupport::fileBytes(counted);
     {
         PromptAnswers answers;  // no question comes

@@ -210,6 +210,24 @@ TEST_F(DamagedDictionaryWindow, TheEditorPasswordGivesItsRightsWritesStayRefused
     }
 }
 
+// Of the entries `ids` of the whole file `path`, the first (or the last) shown outside editor
+// mode: its ID and headword (0 when none is).
+std::pair<qint64, QString> shownEntry(const QString &path, const QList<qint64> &ids, bool last) {
+    Verbaro scratch;
+    platform::Database db;
+    db.open(path, dico::keyText(scratch), platform::Database::Mode::ReadOnly);
+    std::pair<qint64, QString> shown{0, QString()};
+    for (const qint64 id : ids) {
+        platform::Statement st =
+            db.prepare(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ? AND visible = 1 AND tag <> ?"));
+        st.bind(1, id).bind(2, dico::kPropertiesRowTag);
+        if (!st.step()) continue;
+        shown = {id, st.text(0)};
+        if (!last) break;
+    }
+    return shown;
+}
+
 // Damage where the properties row lies, the dictionary opened as the Open command opens it in
 // the window with its real viewer: the damage is told once, saying that its own settings could
 // not be read; every row the engine reads one by one but the properties row is listed, and an
@@ -234,22 +252,7 @@ TEST_P(DamagedPropertiesWindow, TheIntactEntriesAreListedAndShownAndABackupIsRes
     expected.removeAll(dico::kPropertiesRowId);
     std::sort(expected.begin(), expected.end());
     // An entry that reads whole and is shown outside editor mode, with its headword.
-    qint64 shownId = 0;
-    QString headword;
-    {
-        platform::Database whole;
-        whole.open(backup, dico::keyText(app), platform::Database::Mode::ReadOnly);
-        for (const qint64 id : engine.whole) {
-            platform::Statement st = whole.prepare(
-                QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ? AND visible = 1 AND tag <> ?"));
-            st.bind(1, id).bind(2, dico::kPropertiesRowTag);
-            if (st.step()) {
-                shownId = id;
-                headword = st.text(0);
-                break;
-            }
-        }
-    }
+    const auto [shownId, headword] = shownEntry(backup, engine.whole, false);
     ASSERT_NE(shownId, 0);
 
     frmmain w;
@@ -335,21 +338,7 @@ TEST(CutShortWindow, TheEntriesOfItsIntactPagesAreListedAndShownReadOnly) {
     const QByteArray before = testsupport::fileBytes(path);
     const testsupport::RowsReadOneByOne engine = testsupport::readOneByOne(path, whole);
     ASSERT_LT(engine.whole.size(), engine.all.size());
-    qint64 shownId = 0;
-    QString headword;
-    {
-        platform::Database db;
-        db.open(whole, dico::keyText(app), platform::Database::Mode::ReadOnly);
-        for (const qint64 id : engine.whole) {
-            platform::Statement st =
-                db.prepare(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ? AND visible = 1 AND tag <> ?"));
-            st.bind(1, id).bind(2, dico::kPropertiesRowTag);
-            if (st.step() && id > shownId) {
-                shownId = id;  // the last one, near the cut
-                headword = st.text(0);
-            }
-        }
-    }
+    const auto [shownId, headword] = shownEntry(whole, engine.whole, true);  // the last, near the cut
     ASSERT_NE(shownId, 0);
 
     frmmain w;
