@@ -231,6 +231,33 @@ BoxText unexpectedSchemaBox(const Verbaro &app, const QStringList &found, const 
             300};
 }
 
+QStringList headerFaultLines(const Verbaro &app, const std::vector<platform::HeaderFault> &faults) {
+    using F = platform::HeaderFault::Field;
+    QStringList lines;
+    for (const platform::HeaderFault &fault : faults) {
+        const QString *field = &app.Str_EnTeteTaillePage;
+        if (fault.field == F::FileFormatVersions) field = &app.Str_EnTeteVersions;
+        if (fault.field == F::ReservedBytes) field = &app.Str_EnTeteReserve;
+        if (fault.field == F::SchemaFormat) field = &app.Str_EnTeteFormatSchema;
+        QStringList found;
+        for (const int value : fault.found) found << QString::number(value);
+        const QString allowed =
+            fault.least == fault.most
+                ? QString::number(fault.least)
+                : QString::number(fault.least) + QStringLiteral(" – ") + QString::number(fault.most);
+        lines << *field + QStringLiteral(" : ") + found.join(QStringLiteral(", ")) + QStringLiteral(" (") +
+                     app.Str_EnTeteAttendu + QLatin1Char(' ') + allowed + QLatin1Char(')');
+    }
+    return lines;
+}
+
+BoxText unknownFormatBox(const Verbaro &app, bool newerFormat, const QString &path) {
+    return {
+        Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
+        (newerFormat ? app.Msg_FormatPlusRecent : app.Msg_PasUneBaseLisible) + kLineEnd + fileLine(app, path),
+        0, 260};
+}
+
 BoxText openingStoppedBox(const Verbaro &app, const QString &path) {
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
             app.Msg_OuvertureArretee + kLineEnd + fileLine(app, path), 0, 240};
@@ -262,7 +289,13 @@ BoxText refusedConnectionBox(const Verbaro &app, const Connection &connection, c
         case Connection::Status::ConnectionError:
             return databaseErrorBox(app, connection.error);
         case Connection::Status::UnexpectedSchema:
-            return unexpectedSchemaBox(app, connection.unexpected, path);
+            return unexpectedSchemaBox(app,
+                                       connection.headerFaults.empty()
+                                           ? connection.unexpected
+                                           : headerFaultLines(app, connection.headerFaults),
+                                       path);
+        case Connection::Status::UnknownFormat:
+            return unknownFormatBox(app, connection.newerFormat, path);
         case Connection::Status::OpeningStopped:
             return openingStoppedBox(app, path);
         default:

@@ -83,6 +83,12 @@ BoxText notADictionaryBox(const Verbaro &app, const QString &path);
 // The file holds what no dictionary holds (schema_check.h): what was found, one item a line,
 // and that the file was left as it was.
 BoxText unexpectedSchemaBox(const Verbaro &app, const QStringList &found, const QString &path);
+// The fields of a database header that are not the format's, one a line: the field, what it
+// holds and what a dictionary's holds.
+QStringList headerFaultLines(const Verbaro &app, const std::vector<platform::HeaderFault> &faults);
+// The file is no database the engine reads with the key, or one of a newer format
+// (Connection::Status::UnknownFormat): why, that it was left unchanged, and the file.
+BoxText unknownFormatBox(const Verbaro &app, bool newerFormat, const QString &path);
 // The opening's work bound stopped it (kOpeningWorkBound); the file was left as it was.
 BoxText openingStoppedBox(const Verbaro &app, const QString &path);
 // The box for a connection that was refused, by its status.

@@ -188,6 +188,12 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
         // The key is only checked when the first page is read.
         char *err = nullptr;
         rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, &err);
+        // A copy cut short fails here like a damaged file: it is read, read-only, as far as it goes.
+        if ((rc & 0xff) == SQLITE_CORRUPT && keyed_ && readCutShort()) {
+            sqlite3_free(err);
+            err = nullptr;
+            rc = SQLITE_OK;
+        }
         if (rc != SQLITE_OK) {
             const QString msg = err ? QString::fromUtf8(err) : lastError();
             sqlite3_free(err);
@@ -205,10 +211,20 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
         noRecordReason_ = noRecord.reason;
         noRecordError_ = noRecord.error;
     }
-    // The program keeps its files in rollback mode: no "-wal" beside one is ever its own.
+    try {
+        checkHeader();
+    } catch (const DatabaseError &) {
+        close();
+        throw;
+    }
+    // The program keeps its files in rollback mode: no "-wal" beside one is ever its own. A file
+    // another program left in WAL mode is put back with the first write (admitWrite): the
+    // opening writes nothing.
     if (openForWriting_) {
         try {
-            execute(QStringLiteral("PRAGMA journal_mode = DELETE;"));
+            rollbackModeDue_ = scalar(QStringLiteral("PRAGMA journal_mode;"))
+                                   .toString()
+                                   .compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0;
         } catch (const DatabaseError &) {
             close();
             throw;
@@ -277,6 +293,8 @@ void Database::close() {
     stoppedWithChecks_ = false;
     damageMet_ = false;
     settingsUnread_ = false;
+    cutShort_ = false;
+    rollbackModeDue_ = false;
     cipherStopped_ = false;
     keyed_ = false;
     openedFile_.clear();
@@ -352,7 +370,7 @@ void Database::execute(const QString &sql) {
     if (!db_) throw DatabaseError(QStringLiteral("no database is open"));
     reconnectIfStopped();
     const QByteArray text = sql.toUtf8();
-    if (gate_ && !writing_ && engine::writesAny(db_, text)) admitWrite();
+    if (writesAsked() && engine::writesAny(db_, text)) admitWrite();
     char *err = nullptr;
     const int rc = sqlite3_exec(db_, text.constData(), nullptr, nullptr, &err);
     statementRan();
@@ -395,7 +413,10 @@ int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
 // ---- Transaction -----------------------------------------------------------------------
 
-Transaction::Transaction(Database &db) : db_(db) { db_.execute(QStringLiteral("BEGIN IMMEDIATE;")); }
+Transaction::Transaction(Database &db) : db_(db) {
+    db_.beforeWriteTransaction();
+    db_.execute(QStringLiteral("BEGIN IMMEDIATE;"));
+}
 
 Transaction::~Transaction() {
     if (!done_) {

@@ -163,12 +163,15 @@ public:
     // (own_journal.h): the journal. The file was then read alone, read-only. Empty otherwise.
     QString leftJournal() const { return leftJournal_; }
     // True once a statement of this connection met a page that failed its check (for the life
-    // of the opening, across the reconnections below).
+    // of the opening, across the reconnections below), and from the opening of a file cut short.
     bool damageMet() const { return damageMet_; }
     // True when the opening found the file's own settings (the row that holds them) unreadable
     // for damage: marked once by the opening, for the life of the opening.
     void markSettingsUnread() { settingsUnread_ = true; }
     bool settingsUnread() const { return settingsUnread_; }
+    // The file holds fewer pages than its header counts (a copy cut short): the opening read it
+    // read-only, as the pages it holds, and counts it damaged (database_header.h).
+    bool cutShort() const { return cutShort_; }
     // Throws the damage when the cipher refused a page of the file on this connection: a
     // refused page reads as zeros, so a statement that met one may end without an error, its
     // values not the file's. A later statement runs on a new connection.
@@ -221,8 +224,13 @@ public:
     // true when writes will be let through, else false with the gate's reason.
     bool writesAdmitted(QString &reason);
     // Asks the gate before a write that does not go through this class's statements (an
-    // incremental BLOB write on the handle). Throws DatabaseError when it refuses.
+    // incremental BLOB write on the handle). Throws DatabaseError when it refuses. A file left
+    // in WAL mode by another program is put back in rollback mode here, once admitted, outside
+    // a transaction.
     void admitWrite();
+    // Before a transaction that writes begins (Transaction): a file still in WAL mode is asked
+    // the gate and put back in rollback mode now, since it cannot be within the transaction.
+    void beforeWriteTransaction();
 
     // Incremental BLOB I/O on one cell. The cell must already hold a BLOB of the final size
     // (write zeroblob(n) first); the data is written in pieces of at most chunkSize bytes.
@@ -263,6 +271,8 @@ private:
     }
     void endWritesIfDone();
     void wakeIfNoTransaction();
+    // Whether a statement that writes must call admitWrite first.
+    bool writesAsked() const { return (gate_ && !writing_) || rollbackModeDue_; }
     static int countWork(void *database);
     // The message of a failed call: the engine's, or the work bound's reason when it stopped it.
     QString engineMessage(int rc, const char *message) const;
@@ -275,6 +285,11 @@ private:
     void reconnectIfStopped();
     // Whether the cipher refused a page of the engine connection (it then refuses every later one).
     bool cipherRefusedPage() const;
+    // The opening's checks of the header (database_header.cpp): the fields the format fixes,
+    // else HeaderRefusal; and, where the first read failed as damage, the file read as a copy cut
+    // short on a new read-only engine connection in place of this one (false when it is not one).
+    void checkHeader();
+    bool readCutShort();
 
     sqlite3 *db_ = nullptr;
     QString path_;
@@ -292,6 +307,8 @@ private:
     bool settingsUnread_ = false;
     mutable bool cipherStopped_ = false;  // a page failed its check on the engine connection
     bool keyed_ = false;
+    bool cutShort_ = false;
+    bool rollbackModeDue_ = false;  // opened for writing in WAL mode: admitWrite leaves it
     QByteArray openedFile_;
     int openFlags_ = 0;
     qint64 changesBefore_ = 0;  // rows changed through the engine connections before this one

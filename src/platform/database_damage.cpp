@@ -72,6 +72,7 @@ void Database::reconnectIfStopped() {
             rc = sqlite3_exec(fresh, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) rc = engine::applySafeguards(fresh);
+    if (rc == SQLITE_OK && cutShort_) rc = engine::readPastHeaderCount(fresh);
     if (rc != SQLITE_OK) {
         sqlite3_close(fresh);
         return;  // the stopped connection answers, and says its damage

@@ -9,6 +9,9 @@ namespace platform::engine {
 
 // The settings of every engine connection: a file's schema is its author's to write.
 int applySafeguards(sqlite3 *db);
+// On a read-only engine connection, lets the engine read a file shorter than its header's page
+// count as the pages the file holds (database_header.cpp).
+int readPastHeaderCount(sqlite3 *db);
 void rowChangedHook(void *observer, int, const char *, const char *table, sqlite3_int64 rowid);
 // Whether any of the statements of `sql` writes; one that does not compile counts as a write.
 bool writesAny(sqlite3 *db, const QByteArray &sql);

@@ -76,7 +76,7 @@ Statement &Statement::bindAll(const QVariantList &values) {
 }
 
 bool Statement::step() {
-    if (db_->gate_ && !db_->writing_ && !sqlite3_stmt_readonly(stmt_)) db_->admitWrite();
+    if (db_->writesAsked() && !sqlite3_stmt_readonly(stmt_)) db_->admitWrite();
     const int rc = sqlite3_step(stmt_);
     db_->statementRan();
     if (rc == SQLITE_ROW) return true;

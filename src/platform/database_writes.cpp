@@ -48,10 +48,26 @@ void Database::setWriteGate(std::unique_ptr<WriteGate> gate) {
 }
 
 void Database::admitWrite() {
-    if (!gate_ || writing_) return;
-    QString reason;
-    if (!gate_->admit(reason)) throw DatabaseError(reason, kRefusedWrite);
-    writing_ = true;
+    if (gate_ && !writing_) {
+        QString reason;
+        if (!gate_->admit(reason)) throw DatabaseError(reason, kRefusedWrite);
+        writing_ = true;
+    }
+    // Out of WAL mode before the first write lands (the mode cannot change within a transaction).
+    if (rollbackModeDue_ && sqlite3_get_autocommit(db_)) {
+        char *err = nullptr;
+        const int rc = sqlite3_exec(db_, "PRAGMA journal_mode = DELETE;", nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            const QString msg = engineMessage(rc, err);
+            sqlite3_free(err);
+            throw failure(msg, rc);
+        }
+        rollbackModeDue_ = false;
+    }
+}
+
+void Database::beforeWriteTransaction() {
+    if (rollbackModeDue_) admitWrite();
 }
 
 bool Database::writesAdmitted(QString &reason) { return !gate_ || writing_ || gate_->admit(reason); }

@@ -370,6 +370,8 @@ const char *damageName(Damage damage) {
             return "the root's first child a loop";
         case Damage::PropertiesOverflow:
             return "the properties row's overflow page";
+        case Damage::CutShort:
+            return "the file cut short";
     }
     return "";
 }
@@ -447,6 +449,9 @@ QString makeDamagedCopy(Damage damage, const QString &folder, const QString &fil
             writePlainPage(path, key, root, page);
             break;
         }
+        case Damage::CutShort:
+            EXPECT_TRUE(QFile::resize(path, QFileInfo(path).size() * 2 / 3 + kPage / 3));
+            break;
     }
     return path;
 }

@@ -73,7 +73,10 @@ enum class Damage {
     // bytes at offset 500 of a middle page of that row's overflow chain.
     FirstLeaf,
     FirstChildLoop,
-    PropertiesOverflow
+    PropertiesOverflow,
+    // A copy or a download ended early: the long sample cut to two thirds of its bytes, within
+    // a page, while its header counts every page.
+    CutShort
 };
 const char *damageName(Damage damage);
 // The test name of a damage: its name in letters only.

@@ -197,6 +197,18 @@ void runAsAuthor(const QString &path, const QByteArray &key, const QByteArray &s
     ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
 }
 
+QByteArray headerBytesStatement(int offset, const QByteArray &hex) {
+    return "UPDATE sqlite_dbpage SET data = CAST(substr(data, 1, " + QByteArray::number(offset) + ") || x'" +
+           hex + "' || substr(data, " + QByteArray::number(offset + hex.size() / 2 + 1) +
+           ") AS BLOB) WHERE pgno = 1;";
+}
+
+void appendToFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
+}
+
 // ---- Pages of an encrypted file -------------------------------------------------------------
 
 namespace {

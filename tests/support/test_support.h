@@ -22,6 +22,14 @@ void allowTriggers(platform::Database &db);
 // the test when they fail.
 void runAsAuthor(const QString &path, const QByteArray &key, const QByteArray &sql);
 
+// The statement (for runAsAuthor) that sets the bytes of page 1 at `offset` (from 0) to those
+// of `hex`, through the engine's own page table: the engine writes the page back under the key,
+// its HMAC made anew, as the file's author can.
+QByteArray headerBytesStatement(int offset, const QByteArray &hex);
+
+// Appends `bytes` to the file, a failure failing the test.
+void appendToFile(const QString &path, const QByteArray &bytes);
+
 // The plain bytes of page `pageNumber` (from 1) of an encrypted dictionary file, as the engine
 // reads them: the cipher's layout of the dictionaries (1024-byte pages, the last 48 bytes of
 // each reserved for its IV and HMAC, the file's salt first in page 1) decrypted with `key`.

@@ -83,6 +83,21 @@ Connection connectDictionary(const QString &path, const QByteArray &key, platfor
             c.journalRefusal = refusal->why();
             c.refusalPath = refusal->path();
         }
+        // A header that is not the format's: refused as a file no dictionary is, unread.
+        if (const auto *header = dynamic_cast<const platform::HeaderRefusal *>(&e)) {
+            c.status = Connection::Status::UnexpectedSchema;
+            c.headerFaults = header->faults();
+            for (const platform::HeaderFault &fault : c.headerFaults) c.unexpected << platform::describeFault(fault);
+            return c;
+        }
+        // No database the engine reads with this key, or one a newer engine wrote.
+        const bool newer = e.message() == QLatin1String("unsupported file format");
+        if ((e.code() & 0xff) == SQLITE_NOTADB || newer) {
+            c.status = Connection::Status::UnknownFormat;
+            c.error = e.message();
+            c.newerFormat = newer;
+            return c;
+        }
         // A first page that the key does not read says nothing of damage: a wrong key, or no
         // database at all, gives the same code.
         return failed(e, (e.code() & 0xff) == SQLITE_CORRUPT);

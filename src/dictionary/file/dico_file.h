@@ -10,6 +10,7 @@
 
 #include "dictionary/format/tables.h"
 #include "platform/database.h"
+#include "platform/database_header.h"
 #include "platform/own_journal.h"
 
 class Verbaro;
@@ -40,11 +41,22 @@ inline constexpr qint64 kOpeningWorkBound = 2'000'000'000;
 
 // The result of connecting to a file that should be a dictionary.
 struct Connection {
-    enum class Status { Connected, ConnectionError, NotADictionary, UnexpectedSchema, OpeningStopped };
+    enum class Status {
+        Connected,
+        ConnectionError,
+        NotADictionary,
+        UnexpectedSchema,
+        OpeningStopped,
+        UnknownFormat,  // no database the engine reads with the key, or one of a newer format
+    };
     Status status = Status::ConnectionError;
     QString error;           // the engine's message when the connection failed
     QStringList unexpected;  // UnexpectedSchema: what the file holds that no dictionary holds
-    bool damaged = false;    // the engine's code said that a page of the file failed its check
+    // UnexpectedSchema for the database header: its fields that are not the format's
+    // (`unexpected` describes them too, in the engine's terms).
+    std::vector<platform::HeaderFault> headerFaults;
+    bool newerFormat = false;  // UnknownFormat: the engine's "unsupported file format"
+    bool damaged = false;      // the engine's code said that a page of the file failed its check
     // Connected, though the properties row could not be read for damage (`damaged` is set): the
     // file holds no settings of its own that can be read, `notes` and `description` are empty.
     bool propertiesUnread = false;
@@ -73,13 +85,13 @@ void prepareConnection(platform::Database &db);
 // engine names no file).
 QString engineFile(platform::Database &db, const QString &path);
 
-// Opens the file with the key (`mode`), readies the connection (prepareConnection), checks its
-// schema (schema_check.h), runs the page-size statement and checks that row 1 is a properties
-// row, all within the work bound. A properties row that cannot be read for damage leaves the file
-// connected all the same (propertiesUnread); one that reads but is no properties row (no row 1,
-// another tag) is NotADictionary. Never throws: every failure is reported in the result, and the
-// connection is closed unless the status is Connected. A file refused for its schema or stopped
-// by the bound is left as it was.
+// Opens the file with the key (`mode`: platform::Database::open checks the database header),
+// readies the connection (prepareConnection), checks its schema (schema_check.h), runs the page-size
+// statement and checks that row 1 is a properties row, all within the work bound. A properties row that
+// cannot be read for damage leaves the file connected all the same (propertiesUnread); one that reads but is
+// no properties row (no row 1, another tag) is NotADictionary. Never throws: every failure is reported in the
+// result, and the connection is closed unless the status is Connected. A file refused for its schema or
+// stopped by the bound is left as it was.
 Connection connectDictionary(const QString &path, const QByteArray &key,
                              platform::Database::Mode mode = platform::Database::Mode::ReadWrite,
                              qint64 workBound = kOpeningWorkBound);

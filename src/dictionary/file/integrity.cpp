@@ -76,7 +76,10 @@ Wholeness checkDictionaryWhole(const QString &path, const QByteArray &key,
         sizeCacheForTheWalk(*c.db, !key.isEmpty());
         const platform::LargeHeapSteps steps;  // the cache's blocks: the heap grows in large steps
         c.db->setStoppedWithChecks(true);      // stopped meanwhile or already, it ends at its next step
-        const QStringList findings = checkFindings(*c.db, QStringLiteral("PRAGMA quick_check;"));
+        QStringList findings = checkFindings(*c.db, QStringLiteral("PRAGMA quick_check;"));
+        // A file cut short is read as the pages it holds, which may all read whole.
+        if (findings.isEmpty() && c.db->cutShort())
+            findings << QStringLiteral("the file holds fewer pages than its header counts");
         if (!findings.isEmpty()) {
             if (alsoRead) alsoRead(*c.db);
             return {R::Damaged, findings.join(QLatin1Char('\n'))};

@@ -113,6 +113,28 @@ void restoreChosenCopy(Verbaro &app, const QString &chosen, const DictionaryWind
         show(restoreBox(app, out));
 }
 
+// A file longer than its database: what lies past its last page is no part of it, and is
+// neither read nor copied; once the walk has read the file whole at its database's length, the
+// user may have the rest cut off (No, the default, keeps the file as it is). A file the walk
+// finds damaged is left as it lies, and read as a damaged file.
+void offerCutToDatabase(Verbaro &app, const QString &path) {
+    ProvenCut cut;
+    {
+        app::ShownWork checking;
+        checking.stopOnEscape();
+        cut = provenCut(path, *app.DB, keyText(app));
+    }
+    if (!cut.offered()) return;
+    const BoxText box = pastDatabaseBox(app, path);
+    // Yes destroys bytes: No stands on the box's default button, where Return and the keyboard's
+    // first focus answer, and Yes beside it.
+    if (askbox::ShowPrompt(box.title, box.message, app.Str_Non, app.Str_Oui, QString(), QString(), 0,
+                           box.height) != 2)
+        return;
+    QString error;
+    if (!cutToDatabase(path, *app.DB, cut, &error)) show(databaseErrorBox(app, error));
+}
+
 // A hot journal nothing proves this program's own lies beside the dictionary, read alone and
 // read-only: both roads are first tried privately (progress shown, Esc meaning "Not now"), then
 // the box asks, naming what each leaves, whether to undo the unfinished change or keep the file
@@ -226,18 +248,6 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         show(noRecordBox(app, connection.db->noRecordFolder(), connection.db->noRecordReason(),
                          connection.db->noRecordError()));
 
-    // A file longer than its database: what lies past its last page is no part of it, and is
-    // neither read nor copied; the user may have it cut off.
-    if (bytesPastDatabase(path, *connection.db, !keyText(app).isEmpty()) > 0) {
-        const BoxText box = pastDatabaseBox(app, path);
-        if (askbox::ShowPrompt(box.title, box.message, app.Str_Oui, app.Str_Non, QString(), QString(), 0,
-                               box.height) == 1) {
-            QString error;
-            if (!cutToDatabase(path, *connection.db, !keyText(app).isEmpty(), &error))
-                show(databaseErrorBox(app, error));
-        }
-    }
-
     // The rest of the opening (the record, the list, the first page) is bounded as the
     // connection's checks were; the bound is lifted once the dictionary is shown.
     connection.db->setWorkBound(kOpeningWorkBound, app.Msg_OuvertureArretee);
@@ -256,6 +266,7 @@ bool OpenThisOne(const QString &path, bool addToRecent, const DictionaryWindowHo
         show(databaseErrorBox(app, e));
         return false;
     }
+    offerCutToDatabase(app, path);
     if (opened.reading.missingIndex >= 0) {
         show(missingValueBox(app, opened.reading.missingIndex));
     } else {

@@ -321,8 +321,10 @@ TEST_F(Backup, ACopyHoldsTheDatabasesPagesAndNothingPastThem) {
 
     // What lies past the database is told at opening, and cut off when the user says so.
     EXPECT_EQ(bytesPastDatabase(path, *app.DB, true), 10 * 1024 * 1024);
+    const ProvenCut cut = provenCut(path, *app.DB, keyText(app));
+    EXPECT_EQ(cut.bytes, 10 * 1024 * 1024);
     QString error;
-    ASSERT_TRUE(cutToDatabase(path, *app.DB, true, &error)) << error.toStdString();
+    ASSERT_TRUE(cutToDatabase(path, *app.DB, cut, &error)) << error.toStdString();
     EXPECT_EQ(QFileInfo(path).size(), databaseSize);
     EXPECT_EQ(bytesPastDatabase(path, *app.DB, true), 0);
     EXPECT_EQ(app.DB->scalar(QStringLiteral("SELECT count(*) FROM Verbaro")).toLongLong(), 3);
@@ -341,7 +343,8 @@ TEST_F(Backup, PastTheDatabaseIsMeasuredAndCutInTheFileALinkLeadsTo) {
     ASSERT_TRUE(testsupport::openDictionary(app, link));
     EXPECT_EQ(bytesPastDatabase(link, *app.DB, true), 1024 * 1024);
     QString error;
-    ASSERT_TRUE(cutToDatabase(link, *app.DB, true, &error)) << error.toStdString();
+    ASSERT_TRUE(cutToDatabase(link, *app.DB, provenCut(link, *app.DB, keyText(app)), &error))
+        << error.toStdString();
     EXPECT_EQ(QFileInfo(path).size(), databaseSize);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(bytesPastDatabase(link, *app.DB, true), 0);

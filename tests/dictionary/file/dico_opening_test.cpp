@@ -11,6 +11,7 @@
 #include "dictionary/entries/display_fonts.h"
 #include "dictionary/file/open_state.h"
 #include "dictionary/messages.h"
+#include "i18n/language_switch.h"
 #include "support/dictionary_fixture.h"
 
 using namespace dico;
@@ -18,8 +19,13 @@ using namespace dico;
 using DicoOpening = testsupport::DictionaryTest;
 
 TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
+    ASSERT_TRUE(i18n::SwitchLanguage(app, 1).empty());
     const QString good = testsupport::createDictionaryIn(app, dir.path(), QStringLiteral("bon.dico"));
     app.DB.reset();
+    // A dictionary whose schema format (header bytes 44-47) only a newer engine writes.
+    const QString newer = dir.file(QStringLiteral("recent.dico"));
+    ASSERT_TRUE(QFile::copy(good, newer));
+    testsupport::runAsAuthor(newer, keyText(app), testsupport::headerBytesStatement(44, "00000005"));
 
     const QString plain = dir.file(QStringLiteral("plain.dico"));
     {
@@ -51,9 +57,10 @@ TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
         Connection::Status status;
     };
     const Case cases[] = {
-        {good, "aes256:une autre clé", Connection::Status::ConnectionError},
-        {plain, nullptr, Connection::Status::ConnectionError},
-        {text, nullptr, Connection::Status::ConnectionError},
+        {good, "aes256:une autre clé", Connection::Status::UnknownFormat},
+        {plain, nullptr, Connection::Status::UnknownFormat},
+        {text, nullptr, Connection::Status::UnknownFormat},
+        {newer, nullptr, Connection::Status::UnknownFormat},
         {empty, nullptr, Connection::Status::NotADictionary},
         {noRow, nullptr, Connection::Status::NotADictionary},
         {wrongTag, nullptr, Connection::Status::NotADictionary},
@@ -63,14 +70,19 @@ TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         const QByteArray key = c.key ? QByteArray(c.key) : keyText(app);
+        const QByteArray before = testsupport::fileBytes(c.path);
         const Connection connection = connectDictionary(c.path, key);
         EXPECT_EQ(connection.status, c.status);
         EXPECT_EQ(bool(connection.db), c.status == Connection::Status::Connected);
         const BoxText box = refusedConnectionBox(app, connection, c.path);
-        if (c.status == Connection::Status::ConnectionError) {
-            EXPECT_EQ(box.title, QStringLiteral("Problème de base de données"));
-            EXPECT_EQ(box.message, app.Msg_OperationImpossible + QStringLiteral("\nfile is not a database"));
-            EXPECT_EQ(box.height, 210);
+        if (c.status == Connection::Status::UnknownFormat) {
+            // Why, that it was left unchanged, and which file, in the user's words.
+            EXPECT_EQ(box.title, QStringLiteral("Ouvrir un dico"));
+            EXPECT_EQ(box.message, (c.path == newer ? app.Msg_FormatPlusRecent : app.Msg_PasUneBaseLisible) +
+                                       QStringLiteral("\nFichier : ") + c.path);
+            EXPECT_TRUE(app.Msg_FormatPlusRecent.contains(QStringLiteral("inchangé")));
+            EXPECT_TRUE(app.Msg_PasUneBaseLisible.contains(QStringLiteral("inchangé")));
+            EXPECT_EQ(testsupport::fileBytes(c.path), before);
         } else if (c.status == Connection::Status::NotADictionary) {
             EXPECT_EQ(box.title, QStringLiteral("Ouvrir ce dico par défaut"));
             EXPECT_EQ(box.message, app.Msg_OperationImpossible + QStringLiteral("\n") +

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "app/print_qstring.h"
@@ -199,6 +200,7 @@ TEST_F(DictionaryCommands, EditorPasswordIsAskedUntilRightOrLeftEmpty) {
 }
 
 TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOnlyForNoDictionary) {
+    app.Msg_PasUneBaseLisible = QStringLiteral("Ce fichier n'est pas une base que ce programme lit.");
     const QString text = dir.file(QStringLiteral("texte.dico"));
     testsupport::writeFile(text, "pas un dico");
     const QString empty = dir.file(QStringLiteral("vide.dico"));
@@ -209,7 +211,8 @@ TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOn
         BoxReader boxes;
         EXPECT_FALSE(OpenThisOne(text, true, window.hooks()));
         ASSERT_EQ(boxes.count, 1);
-        EXPECT_TRUE(boxes.text.contains(QStringLiteral("file is not a database")));
+        EXPECT_TRUE(boxes.text.contains(app.Msg_PasUneBaseLisible + QStringLiteral("\nFichier : ") + text))
+            << boxes.text.toStdString();
     }
     EXPECT_TRUE(app.OpenThisDico);
     EXPECT_EQ(window.saved, 0);
@@ -232,6 +235,65 @@ TEST_F(DictionaryCommands, RefusedFilesAreReportedAndTheStartupChoiceForgottenOn
         ASSERT_EQ(boxes.count, 1);
         EXPECT_TRUE(boxes.text.contains(app.Msg_FermerEditionDef));
     }
+}
+
+// Bytes past the database's last page are offered to be cut only once the walk has read the
+// file whole at its database's length, and Return keeps them; a header that counts fewer pages
+// than the file's trees use offers nothing and leaves the file as it is.
+TEST_F(DictionaryCommands, TheCutPastTheDatabaseIsAskedOnlyOnceTheWalkReadsItWholeAndReturnKeepsTheFile) {
+    app.Msg_FichierPlusLongQueSaBase = QStringLiteral("Plus long que sa base : raccourcir ?");
+    std::vector<EntryValues> entries;
+    for (int i = 0; i < 100; ++i)
+        entries.push_back({QStringLiteral("mot%1").arg(i, 3, 10, QLatin1Char('0')),
+                           QStringLiteral("<p>%1</p>").arg(QString(300, QLatin1Char('d'))),
+                           {},
+                           {}});
+    const QString made = testsupport::makeDictionary(dir.path(), QStringLiteral("made.dico"), entries);
+    const qint64 length = QFileInfo(made).size();
+    ASSERT_GT(length, 40 * 1024);
+    CountingWindow window;
+
+    const QString past = dir.file(QStringLiteral("past.dico"));
+    ASSERT_TRUE(QFile::copy(made, past));
+    QFile::setPermissions(past, QFile::ReadOwner | QFile::WriteOwner);
+    testsupport::appendToFile(past, QByteArray(8 * 1024, '\0'));
+    const QByteArray before = testsupport::fileBytes(past);
+    {
+        QStringList asked;
+        testsupport::Script script({testsupport::Script::on<askbox::Window>([&](askbox::Window *box) {
+            asked << box->questionmsg->text();
+            ASSERT_TRUE(testsupport::letHoldPass(box));
+            QWidget *focus = box->focusWidget() ? box->focusWidget() : box;
+            QTest::keyClick(focus, Qt::Key_Return);
+            if (box->isVisible()) QTest::keyClick(box, Qt::Key_Escape);
+        })});
+        EXPECT_TRUE(OpenThisOne(past, false, window.hooks()));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(app.Msg_FichierPlusLongQueSaBase));
+    }
+    app.DB.reset();
+    EXPECT_EQ(testsupport::fileBytes(past), before) << "Return cut the file";
+    {
+        PromptAnswers answers({QStringLiteral("2")});  // Yes
+        EXPECT_TRUE(OpenThisOne(past, false, window.hooks()));
+        EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('\n').toStdString();
+    }
+    app.DB.reset();
+    EXPECT_EQ(QFileInfo(past).size(), length);
+    EXPECT_EQ(testsupport::fileBytes(past), testsupport::fileBytes(made));
+
+    const QString counted = dir.file(QStringLiteral("counted.dico"));
+    ASSERT_TRUE(QFile::copy(made, counted));
+    QFile::setPermissions(counted, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray count = QByteArray::number(length / 1024 - 10, 16).rightJustified(8, '0');
+    testsupport::runAsAuthor(counted, keyText(app), testsupport::headerBytesStatement(28, count));
+    const QByteArray crafted = testsupport::fileBytes(counted);
+    {
+        PromptAnswers answers;  // no question comes
+        OpenThisOne(counted, false, window.hooks());
+    }
+    app.DB.reset();
+    EXPECT_EQ(testsupport::fileBytes(counted), crafted);
 }
 
 TEST_F(DictionaryCommands, FilesWithTheKeyButNotADictionaryAreRefusedUntouched) {

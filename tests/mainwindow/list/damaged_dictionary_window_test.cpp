@@ -210,6 +210,24 @@ TEST_F(DamagedDictionaryWindow, TheEditorPasswordGivesItsRightsWritesStayRefused
     }
 }
 
+// Of the entries `ids` of the whole file `path`, the first (or the last) shown outside editor
+// mode: its ID and headword (0 when none is).
+std::pair<qint64, QString> shownEntry(const QString &path, const QList<qint64> &ids, bool last) {
+    Verbaro scratch;
+    platform::Database db;
+    db.open(path, dico::keyText(scratch), platform::Database::Mode::ReadOnly);
+    std::pair<qint64, QString> shown{0, QString()};
+    for (const qint64 id : ids) {
+        platform::Statement st =
+            db.prepare(QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ? AND visible = 1 AND tag <> ?"));
+        st.bind(1, id).bind(2, dico::kPropertiesRowTag);
+        if (!st.step()) continue;
+        shown = {id, st.text(0)};
+        if (!last) break;
+    }
+    return shown;
+}
+
 // Damage where the properties row lies, the dictionary opened as the Open command opens it in
 // the window with its real viewer: the damage is told once, saying that its own settings could
 // not be read; every row the engine reads one by one but the properties row is listed, and an
@@ -234,22 +252,7 @@ TEST_P(DamagedPropertiesWindow, TheIntactEntriesAreListedAndShownAndABackupIsRes
     expected.removeAll(dico::kPropertiesRowId);
     std::sort(expected.begin(), expected.end());
     // An entry that reads whole and is shown outside editor mode, with its headword.
-    qint64 shownId = 0;
-    QString headword;
-    {
-        platform::Database whole;
-        whole.open(backup, dico::keyText(app), platform::Database::Mode::ReadOnly);
-        for (const qint64 id : engine.whole) {
-            platform::Statement st = whole.prepare(
-                QStringLiteral("SELECT mot FROM Verbaro WHERE ID = ? AND visible = 1 AND tag <> ?"));
-            st.bind(1, id).bind(2, dico::kPropertiesRowTag);
-            if (st.step()) {
-                shownId = id;
-                headword = st.text(0);
-                break;
-            }
-        }
-    }
+    const auto [shownId, headword] = shownEntry(backup, engine.whole, false);
     ASSERT_NE(shownId, 0);
 
     frmmain w;
@@ -319,5 +322,65 @@ TEST_P(DamagedPropertiesWindow, TheIntactEntriesAreListedAndShownAndABackupIsRes
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPropertiesWindow, testsupport::propertiesRowDamages(),
                          testsupport::damageTestName);
+
+// A copy cut short (a copy or a download interrupted) opened as the Open command opens it, in
+// the window with its real viewer: read-only, every row the engine reads is listed, an intact
+// entry is shown, the damage is told once and saves are refused for it; the file stays as it is.
+TEST(CutShortWindow, TheEntriesOfItsIntactPagesAreListedAndShownReadOnly) {
+    testsupport::TempFolder dir;
+    Verbaro app;
+    i18n::SwitchLanguage(app, 1);
+    app.BackupAuto = false;
+    const testsupport::Damage cut = testsupport::Damage::CutShort;
+    const QString path = testsupport::makeDamagedCopy(cut, dir.path(), QStringLiteral("Lexique.dico"));
+    const QString whole = testsupport::makeUndamagedCopy(cut, dir.path(), QStringLiteral("entier.dico"));
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray before = testsupport::fileBytes(path);
+    const testsupport::RowsReadOneByOne engine = testsupport::readOneByOne(path, whole);
+    ASSERT_LT(engine.whole.size(), engine.all.size());
+    const auto [shownId, headword] = shownEntry(whole, engine.whole, true);  // the last, near the cut
+    ASSERT_NE(shownId, 0);
+
+    frmmain w;
+    w.resize(1000, 700);
+    w.show();
+    {
+        testsupport::BoxReader boxes;
+        w.OpenThisOne(path, QString(), false);
+        ASSERT_TRUE(app.DB) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+        int told = 0;
+        for (const QString &text : boxes.texts) told += text.contains(app.Msg_DicoEndommage);
+        EXPECT_EQ(told, 1) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(app.DB->isReadOnly());
+    app.Redacteur = true;  // every row listed
+    w.RefreshDico(1);
+    QList<qint64> listed;
+    for (int r = 0; r < w.listModel()->rowCount(); ++r) listed << w.listModel()->idAt(r);
+    std::sort(listed.begin(), listed.end());
+    QList<qint64> expected = engine.whole + engine.idOnly;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    app.Redacteur = false;
+    w.RefreshDico(shownId);
+    {
+        testsupport::BoxReader boxes;
+        ASSERT_TRUE(testsupport::selectEntryRow(w, shownId));
+        w.AfficheDef();
+        EXPECT_TRUE(waitUntil([&] { return testsupport::headwordInViewer(w) == headword; }, kSlowWaitMs))
+            << headword.toStdString();
+        EXPECT_EQ(boxes.count, 0) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+    }
+    {  // A save: refused for the damage.
+        testsupport::PromptAnswers answers;
+        app.Redacteur = true;
+        w._MIInsert_Action();
+        EXPECT_NE(w.saveMode(), mainwindow::entrycommands::kSaveInsert);
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_TRUE(answers.messages[0].contains(app.Msg_DicoEndommage)) << answers.messages[0].toStdString();
+    }
+    w.FermeDico();
+    EXPECT_EQ(testsupport::fileBytes(path), before);
+}
 
 }  // namespace
