@@ -31,10 +31,11 @@ protected:
     }
 
     // The journal beside `path` waits, untouched, and the connection reads the file alone (which
-    // does not read whole: the connection tells the damage).
+    // does not read whole: the connection tells the damage, refused, or connected to a file that
+    // holds fewer pages than its header counts).
     void expectWaiting(const QString &path, const Connection &c) {
         EXPECT_EQ(c.leftJournal, journal);
-        EXPECT_TRUE(c.damaged);
+        EXPECT_TRUE(c.damaged || (c.db && c.db->damageMet()));
         EXPECT_TRUE(!c.db || c.db->isReadOnly());
         EXPECT_EQ(testsupport::fileBytes(journal), planted);
         EXPECT_TRUE(QFileInfo::exists(path));

@@ -80,9 +80,11 @@ TEST_F(JournalLeftovers, WhatKilledTrialsAndRecordWritesLeftIsTakenUpAtTheNextSt
     ASSERT_EQ(proving.size(), 1);
     // A trial that goes on in another process, stopped at its first check of a road.
     testsupport::ForkedChild live([&](testsupport::ForkedChild &child) {
+        bool held = false;  // at its first check only: the rest of the trial goes on
         const platform::WorkTicks ticks([&](platform::WorkStep step, const QString &file) {
-            if (step != platform::WorkStep::Checking || !file.endsWith(QStringLiteral("/Lexique.dico")))
+            if (held || step != platform::WorkStep::Checking || !file.endsWith(QStringLiteral("/Lexique.dico")))
                 return;
+            held = true;
             child.say('t');
             char word = 0;
             ::read(child.wordsFromTest(), &word, 1);
