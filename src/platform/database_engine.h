@@ -9,6 +9,9 @@ namespace platform::engine {
 
 // The settings of every engine connection: a file's schema is its author's to write.
 int applySafeguards(sqlite3 *db);
+// A new engine connection to `file`, opened with `flags`, keyed with the keys of `keyedFrom`
+// (none when null) and set up as every connection is; null when any of it fails.
+sqlite3 *connectAlike(const QByteArray &file, int flags, sqlite3 *keyedFrom);
 void rowChangedHook(void *observer, int, const char *, const char *table, sqlite3_int64 rowid);
 // Whether any of the statements of `sql` writes; one that does not compile counts as a write.
 bool writesAny(sqlite3 *db, const QByteArray &sql);
