@@ -1,13 +1,15 @@
 // Down through entries in the real main window with the real viewer, as a reader holds the key:
 // entries whose references and notes hold about two million characters each (the most a field
-// shown may hold), against ordinary entries of about a kilobyte, the links between entries on.
+// shown may hold), entries whose definition, references and notes all do, against ordinary
+// entries of about a kilobyte, the links between entries on.
 // Each step is Down in the list (the entry shown as the selection moves), up to the viewer's
 // loaded page; what is measured is the window thread's own processor time
 // (CLOCK_THREAD_CPUTIME_ID of this, the program's main thread): of the whole step ("cpu_ms", its
 // events while the page is prepared and loaded included) and of the key's handling alone
-// ("key_cpu_ms", the time the window could answer nothing else). Both kinds of entries are gone
+// ("key_cpu_ms", the time the window could answer nothing else). The kinds of entries are gone
 // through in each iteration, one after the other, so that both meet the same load; the medians
-// of each and their difference ("over_ordinary_ms") are given, with the machine's load.
+// of each and their differences ("over_ordinary_ms", "three_over_ordinary_ms") are given, with
+// the machine's load.
 #include <stdlib.h>
 #include <time.h>
 
@@ -36,6 +38,9 @@ struct Window : bench::ShowingWindow {
             dico::EntryValues e = bench::ordinaryEntry(headword("long", n));
             e.ref = longField(QStringLiteral("ref%1").arg(n));
             e.notes = longField(QStringLiteral("notes%1").arg(n));
+            entries.push_back(e);
+            e.mot = headword("trois", n);
+            e.def = longField(QStringLiteral("def%1").arg(n));
             entries.push_back(e);
             entries.push_back(bench::ordinaryEntry(headword("mot", n)));
         }
@@ -91,10 +96,11 @@ bool downThrough(Window &win, const char *kind, std::vector<double> &cpu, std::v
 
 void BM_DownThroughLongReferencesAndNotes(benchmark::State &state) {
     Window &win = window();
-    std::vector<double> ordinaryCpu, ordinaryKey, longCpu, longKey;
+    std::vector<double> ordinaryCpu, ordinaryKey, longCpu, longKey, threeCpu, threeKey;
     for (auto _ : state) {
         const double before = threadCpuMs();
-        if (!downThrough(win, "mot", ordinaryCpu, ordinaryKey) || !downThrough(win, "long", longCpu, longKey))
+        if (!downThrough(win, "mot", ordinaryCpu, ordinaryKey) || !downThrough(win, "long", longCpu, longKey) ||
+            !downThrough(win, "trois", threeCpu, threeKey))
             state.SkipWithError("an entry did not show");
         state.SetIterationTime((threadCpuMs() - before) / 1e3);
     }
@@ -105,6 +111,9 @@ void BM_DownThroughLongReferencesAndNotes(benchmark::State &state) {
     state.counters["long_cpu_ms"] = bench::median(longCpu);
     state.counters["long_key_cpu_ms"] = bench::median(longKey);
     state.counters["over_ordinary_ms"] = bench::median(longCpu) - bench::median(ordinaryCpu);
+    state.counters["three_cpu_ms"] = bench::median(threeCpu);
+    state.counters["three_key_cpu_ms"] = bench::median(threeKey);
+    state.counters["three_over_ordinary_ms"] = bench::median(threeCpu) - bench::median(ordinaryCpu);
     state.counters["load"] = load[0];
 }
 BENCHMARK(BM_DownThroughLongReferencesAndNotes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

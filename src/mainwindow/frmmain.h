@@ -814,12 +814,25 @@ private:
     // take longer than the page): each field with the stored text it is to hold in its editing
     // form, made from the dictionary folder's address the showing read.
     void fillDefinitionWhenAsked(const QString &stored);
-    void fillWhenAsked(const QString &name, const QString &stored);
+    // `leftInRow`: the row's column that holds the text, read only when the field is shown or
+    // edited (`stored` is then empty).
+    void fillWhenAsked(const QString &name, const QString &stored, const QString &leftInRow = {});
     void fillLeftField(const QWidget *control) const;
     struct UnfilledField {
         QPlainTextEdit *field = nullptr;
         QString stored, folderAddress;
+        qint64 id = 0;   // the row whose column holds the text, when it is left in it
+        QString column;  // that column
     };
+    static QString storedText(const UnfilledField &left);
+    // Takes what the read of a long entry's fields on the page's worker found: the entry's size
+    // judged; false when the page is not to be shown (the read failed, its box shown).
+    bool shownFieldsRead(const pages::FieldsRead &read);
+    // The read-only connection of the page's worker, for the window's connection it was opened
+    // alike (by its number).
+    std::shared_ptr<platform::Database> fieldsReader_;
+    quint64 readerOfConnection_ = 0;
+    qint64 lastShowingFieldBytes_ = 0;
     mutable std::vector<UnfilledField> unfilledFields_;
     // The shown entry's page, built (a long one away from the window's thread, the window
     // answering meanwhile), then loaded and kept for the copies, unless another page was asked
@@ -835,6 +848,11 @@ public:
     // The texts left for the editing fields are forgotten unread: the fields are to be emptied
     // (a new entry).
     void forgetUnfilledFields() { unfilledFields_.clear(); }
+    // The UTF-8 bytes of the definition, references and notes the last showing read on the
+    // window's thread (a long field is read on the page's worker).
+    qint64 lastShowingFieldBytes() const { return lastShowingFieldBytes_; }
+    // The worker's read-only connection is closed (the dictionary closes).
+    void closeFieldsReader();
     // Whether a page asked for is still being prepared, or built and not yet taken (a page
     // replaced by another one too).
     bool pagePreparing() const { return pagePreparation_.busy(); }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "pages/shown_fields.h"
+
 class Verbaro;
 
 namespace pages {
@@ -83,6 +85,9 @@ struct PageInput {
     QString imagesFolderName;   // pictures folder name of the dictionary
     QString locatedDicoFolder;  // the dictionary's folder when it exists, else empty
     QString dicoPrefix;         // "file://" + dictionary folder, for the browser copy's links
+    // Where a long field is still to be read: the row's definition, references and notes are
+    // read where the page is built (shown_fields.h), the values and notes above worked out there.
+    std::optional<FieldsToRead> fieldsToRead;
 };
 
 // What a page too long to show whole leaves out: first the entry links (the program's own
@@ -99,6 +104,7 @@ struct Page {
     // links, which only add links around words).
     QString definition, references, notes;
     LeftOut leftOut = LeftOut::Nothing;  // told by a line at the top of the page
+    FieldsRead fieldsRead;  // what the read of its long fields found, where it read them
     // What building it took: the link passes run over its definition, and the parses made (of
     // the page, and past the bound of its fields), in this process or its children.
     struct Work {

@@ -19,10 +19,12 @@ PagePreparation::~PagePreparation() {
 
 std::uint64_t PagePreparation::request(const PageInput &input, const PageOptions &options, Shown shown) {
     // A short definition's links are made here; a longer one's with its page, on the worker.
-    if (input.entryLinks && input.row.def.size() <= kParsedInProcess)
+    // A row whose long fields are still to be read is read, linked and built on the worker.
+    const bool toRead = input.fieldsToRead.has_value();
+    if (!toRead && input.entryLinks && input.row.def.size() <= kParsedInProcess)
         return request(withEntryLinks(input), options, std::move(shown));
     const std::uint64_t number = ++asked_;
-    if (!parsedInChild(input, options)) {
+    if (!toRead && !parsedInChild(input, options)) {
         {
             // A longer page asked for before and not begun is not built, nor one being built.
             const std::lock_guard lock(mutex_);
@@ -84,10 +86,13 @@ void PagePreparation::work() {
             buildingStop_ = stop = std::make_shared<ChildStop>();
         }
         Page page;
-        {
+        FieldsRead fieldsRead;
+        if (job.input.fieldsToRead) fieldsRead = readShownFields(job.input, job.options, stop.get());
+        if (!fieldsRead.stopped) {
             const StoppedBy stoppable(*stop);
             page = buildPage(job.input, job.options);
         }
+        page.fieldsRead = std::move(fieldsRead);
         {
             const std::lock_guard lock(mutex_);
             building_ = 0;

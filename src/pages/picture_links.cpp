@@ -207,4 +207,9 @@ bool copyMayLink(const QString &address, const QStringList &folders, const QStri
     return !file || platform::addressLiesInside(*file, folders);
 }
 
+QString editingFieldForm(const QString &stored, const QString &prefix) {
+    if (stored.isEmpty()) return {};
+    return LiensImgEnAbsolu(stored, prefix).replace(QLatin1String("<br />"), QLatin1String("\n"));
+}
+
 }  // namespace pages

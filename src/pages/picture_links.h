@@ -15,6 +15,9 @@ QString dictionaryPrefix(const QString &dicoFolder);
 // holds the prefix is returned unchanged.
 QString LiensImgEnAbsolu(const QString &html, const QString &prefix);
 QString LiensImgEnRelatif(const QString &html, const QString &prefix);
+// A stored field as the text-mode editing fields hold it: its relative picture addresses under
+// `prefix` (the dictionary folder's address) and its "<br />" as line ends.
+QString editingFieldForm(const QString &stored, const QString &prefix);
 
 // The pictures folder's file address: "file:///" and its path, percent-encoded, so that no
 // quote, "#" or "?" of a folder name can end the link or the attribute it stands in. Empty

@@ -76,6 +76,11 @@ QByteArray fileAloneUri(const QString &path) {
 
 Database::Database() = default;
 
+quint64 Database::nextConnectionNumber() {
+    static std::atomic<quint64> connections{0};
+    return ++connections;
+}
+
 Database::~Database() { close(); }
 
 void Database::open(const QString &path, const QByteArray &key, Mode mode) {
@@ -159,8 +164,7 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     // beside the file (one that the judgement found the program's own).
     const auto ready = [&] {
         int rc = SQLITE_OK;
-        static std::atomic<quint64> connections{0};
-        connection_ = ++connections;
+        connection_ = nextConnectionNumber();
         sqlite3_extended_result_codes(db_, 1);
         keyed_ = !key.isEmpty();
         if (!key.isEmpty()) {

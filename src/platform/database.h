@@ -143,6 +143,11 @@ public:
     // (own_journal.h); a path that is not a regular file is refused.
     void open(const QString &path, const QByteArray &key, Mode mode = Mode::ReadWrite);
     void close();
+    // Opens a read-only connection of its own to the file `keyed` has open, alike (read alone
+    // where it reads alone), keyed with the keys its cipher derived: the engine's busy wait, its
+    // safeguards and the damage of its pages are this connection's own. It may be used on
+    // another thread than the one that opened it, one thread at a time.
+    void openReaderOf(const Database &keyed);
     bool isOpen() const { return db_ != nullptr; }
     // A number of the open connection, given anew by every opening and never given twice in
     // the process; 0 while closed.
@@ -263,6 +268,7 @@ public:
 private:
     friend class Statement;
     struct TransactionEndWait;
+    static quint64 nextConnectionNumber();
     // After every statement run through this connection: those waiting for the end of a
     // transaction are woken once none is open.
     void statementRan() {

@@ -11,6 +11,35 @@
 // cipher stopped.
 namespace platform {
 
+sqlite3 *engine::connectAlike(const QByteArray &file, int flags, sqlite3 *keyedFrom, bool cutShort) {
+    sqlite3 *fresh = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &fresh, flags, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);
+    if (rc == SQLITE_OK && keyedFrom) {
+        rc = verbaro_key_as(fresh, keyedFrom);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(fresh, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = engine::applySafeguards(fresh);
+    if (rc == SQLITE_OK && cutShort) rc = engine::readPastHeaderCount(fresh);
+    if (rc == SQLITE_OK) return fresh;
+    sqlite3_close(fresh);
+    return nullptr;
+}
+
+void Database::openReaderOf(const Database &keyed) {
+    close();
+    if (!keyed.db_) throw DatabaseError(QStringLiteral("no connection to read alike"), SQLITE_MISUSE);
+    const int flags = (keyed.openFlags_ & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    db_ = engine::connectAlike(keyed.openedFile_, flags, keyed.keyed_ ? keyed.db_ : nullptr, keyed.cutShort_);
+    if (!db_) throw DatabaseError(QStringLiteral("the file could not be opened again for reading"), SQLITE_CANTOPEN);
+    path_ = keyed.path_;
+    openedFile_ = keyed.openedFile_;
+    openFlags_ = flags;
+    keyed_ = keyed.keyed_;
+    connection_ = nextConnectionNumber();
+}
+
 DatabaseError Database::failure(const QString &message, int code, bool compiling) const {
     ++failed_;
     const int primary = code & 0xff;
@@ -63,20 +92,8 @@ void Database::reconnectIfStopped() {
         cipherStopped_ = false;
         return;
     }
-    sqlite3 *fresh = nullptr;
-    int rc = sqlite3_open_v2(openedFile_.constData(), &fresh, openFlags_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);
-    if (rc == SQLITE_OK && keyed_) {
-        rc = verbaro_key_as(fresh, db_);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_exec(fresh, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) rc = engine::applySafeguards(fresh);
-    if (rc == SQLITE_OK && cutShort_) rc = engine::readPastHeaderCount(fresh);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(fresh);
-        return;  // the stopped connection answers, and says its damage
-    }
+    sqlite3 *fresh = engine::connectAlike(openedFile_, openFlags_, keyed_ ? db_ : nullptr, cutShort_);
+    if (!fresh) return;  // the stopped connection answers, and says its damage
     changesBefore_ += sqlite3_total_changes(db_);
     sqlite3_update_hook(db_, nullptr, nullptr);
     sqlite3_progress_handler(db_, 0, nullptr, nullptr);

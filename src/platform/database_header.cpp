@@ -126,14 +126,8 @@ void Database::checkHeader() {
 bool Database::readCutShort() {
     // A new engine connection to the same file, read-only, keyed with the keys this one derived.
     const int flags = (openFlags_ & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
-    sqlite3 *fresh = nullptr;
-    int rc = sqlite3_open_v2(openedFile_.constData(), &fresh, flags, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);
-    if (rc == SQLITE_OK) rc = verbaro_key_as(fresh, db_);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(fresh, "PRAGMA cipher_compatibility = 3;", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = engine::applySafeguards(fresh);
-    if (rc == SQLITE_OK) rc = engine::readPastHeaderCount(fresh);
+    sqlite3 *fresh = engine::connectAlike(openedFile_, flags, db_, true);
+    int rc = fresh ? SQLITE_OK : SQLITE_CANTOPEN;
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(fresh, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     // Only a file that is shorter than its header says: any other failure stays what it was.

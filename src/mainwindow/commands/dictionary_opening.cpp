@@ -197,6 +197,7 @@ void frmmain::FermeDico() {
     agreedHosts_.forget();
     relinkShownPage_ = nullptr;
     pagePreparation_.drop();  // a page still being prepared is of the dictionary closed
+    closeFieldsReader();
     listModel_->clear();
     {
         const QSignalBlocker quiet(ChampChercher());  // emptying it is no search

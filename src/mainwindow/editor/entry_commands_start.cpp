@@ -27,7 +27,8 @@ bool refused(Refusal refusal, const QAction *command) {
 
 // Shows that the shown entry is too large for the editor, in the message box titled with the
 // command's menu caption; true when it is (nothing of the entry is touched).
-bool tooLargeToEdit(const frmmain &w, const QAction *command) {
+bool tooLargeToEdit(frmmain &w, const QAction *command) {
+    w.finishShownPage();  // a long entry's size is known once its page is built
     if (!w.shownEntryTooLarge()) return false;
     infobox::ShowPrompt(Verbaro::EnleveEsperluette(command ? command->text() : QString()),
                         pages::entryTooLargeText(*App(), w.shownOversize()), 0, 0, 0);

@@ -92,6 +92,7 @@ bool frmmain::entrySaveAllowed(bool update) {
     Verbaro &app = *App();
     // The text fields never held the fields of an entry too large for them: saving them over
     // it would empty it.
+    if (update) finishShownPage();  // a long entry's size is known once its page is built
     if (update && shownEntryTooLarge_) {
         infobox::ShowPrompt(Verbaro::EnleveEsperluette(app.Str_ModifierDef),
                             pages::entryTooLargeText(app, shownOversize_), 0, 0, 0);

@@ -287,6 +287,23 @@ TEST_F(LongFields, EachLongFieldIsFilledOnlyWhenAskedForOrShown) {
               fields[2].stored + QStringLiteral("<p>ajout</p>"));
 }
 
+// The window's thread reads no long field of the entry it shows: the page's worker reads them
+// and the page shows each whole; an ordinary entry's short fields are read on the window's thread.
+TEST_F(LongFields, TheWindowsThreadReadsNoLongFieldOfTheEntryShown) {
+    openLongEntry();
+    app.Dico_Hyperlien = true;
+    ASSERT_TRUE(showEntry("petit"));
+    EXPECT_EQ(w.lastShowingFieldBytes(), QByteArray("<p>court</p><p>voir</p><p>note</p>").size());
+    ASSERT_TRUE(showEntry("long"));
+    EXPECT_EQ(w.lastShowingFieldBytes(), 0);
+    EXPECT_FALSE(w.shownEntryTooLarge());
+    const QString text = js(QStringLiteral("document.body.innerText")).toString();
+    for (const char *mark : {"def", "ref", "notes"})
+        EXPECT_TRUE(text.contains(QLatin1String(mark) + QStringLiteral("end"))) << mark;
+    // The texts reach their fields when asked for, read then.
+    EXPECT_EQ(w.MemoRef()->toPlainText(), fields[1].stored);
+}
+
 // Long references and notes that nothing asked for are never laid out in their hidden fields,
 // like the definition: the next entry shown puts its own texts there in their places.
 TEST_F(LongFields, LongFieldsNeverAskedForAreNotLaidOutWhenTheNextEntryShows) {
