@@ -210,6 +210,8 @@ TEST(PdfFailure, EveryEndShowingTheMemoryLimitReachedIsToldAsTooLittleMemory) {
                "Loading pages (1/2)\nError: ValueError: 'MemoryError' does not appear to be an IPv4 or IPv6 "
                "address\n"),
          false},
+        {"a line of the front's name that is not its memory line",
+         ended(1, 0, "verbaro-pdf: Cannot allocate memory.png\nError: page.htm: Permission denied\n"), false},
         {"a failure quoting the front's own line",
          ended(1, 0, "Error: ValueError: 'verbaro-pdf: out of memory' does not appear to be an IPv4 address\n"),
          false},
