@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "app/verbaro.h"
@@ -214,6 +215,10 @@ void creerdico::CreateControls() {
     };
     click("BoutonCreer", &creerdico::BoutonCreer_Action);
     click("BoutonAnnuler", &creerdico::BoutonAnnuler_Action);
+    // Escape is Cancel, as in every other window of the program, wherever the focus stands.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, bevel("BoutonAnnuler"), &QToolButton::click);
     click("BoutonAide", &creerdico::BoutonAide_Action);
     click("BoutonParDefaut", &creerdico::BoutonParDefaut_Action);
     click("BoutonAdmin", &creerdico::BoutonAdmin_Action);

@@ -14,9 +14,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <functional>
 
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
@@ -162,6 +164,37 @@ TEST_F(Creerdico, EditorModifiesTitleRightsColourAndPassword) {
     EXPECT_EQ(file.Dico_DefBackGround, QStringLiteral("#123456"));
     EXPECT_EQ(file.Dico_PassRedacteur, QStringLiteral("Nouveau"));
     EXPECT_EQ(app.Dico_PassRedacteur, QStringLiteral("Nouveau"));
+}
+
+// Escape is Cancel wherever the focus stands: the window closes, storing nothing.
+TEST_F(Creerdico, EscapeIsCancel) {
+    openDictionary(QStringLiteral("d.dico"));
+    const QString title = reread(QStringLiteral("d.dico")).Dico_Titre;
+    const struct {
+        const char *focus;
+        std::function<QWidget *(creerdico *)> widget;
+    } cases[] = {
+        {"the title", [](creerdico *w) { return w->textField("TextFieldTitre"); }},
+        {"the description", [](creerdico *w) { return w->TextAreaDescription(); }},
+        {"a size list", [](creerdico *w) { return w->popup("ComboSizeDef"); }},
+        {"the Modify button", [](creerdico *w) { return w->bevel("BoutonCreer"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.focus);
+        creerdico *w = open(false);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QSignalSpy cancelled(w, &creerdico::cancelled);
+        w->textField("TextFieldTitre")->setText(QStringLiteral("Un titre qui ne reste pas"));
+        QWidget *focus = c.widget(w);
+        focus->setFocus();
+        testsupport::BoxReader boxes;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_EQ(cancelled.count(), 1);
+        EXPECT_EQ(openCreerdico(), nullptr);
+        EXPECT_EQ(boxes.count, 0);
+        delete w;
+    }
+    EXPECT_EQ(reread(QStringLiteral("d.dico")).Dico_Titre, title);
 }
 
 TEST_F(Creerdico, WrongOldPasswordStoresNothing) {
