@@ -9,6 +9,13 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <algorithm>
 #include <functional>
 
 #include "app/verbaro.h"
@@ -195,6 +203,72 @@ TEST_F(Creerdico, EscapeIsCancel) {
         delete w;
     }
     EXPECT_EQ(reread(QStringLiteral("d.dico")).Dico_Titre, title);
+}
+
+// On a screen smaller than the window (1280x720 at a scale of 200 %, 1024x600), the window
+// stands within the screen's free area and its buttons lie on the screen (scrolled to where
+// the window must scroll); on a large one it is whole and centred. The screens are the offscreen
+// platform's, set from a file at its start: each case runs again in a program of its own.
+TEST_F(Creerdico, TheWindowAndItsButtonsStayOnScreensOfAnySize) {
+    const struct {
+        const char *name;
+        int width, height, scale;
+        bool scrolls;
+    } cases[] = {
+        {"2560x1440 at 200 %", 2560, 1440, 2, true},
+        {"1024x600", 1024, 600, 1, true},
+        {"1920x1080", 1920, 1080, 1, false},
+    };
+    const QByteArray asked = qgetenv("VERBARO_TEST_SCREEN");
+    if (asked.isEmpty()) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            testsupport::TempFolder screens;
+            const QJsonObject screen{{"name", "s"},          {"x", 0},
+                                     {"y", 0},               {"width", c.width},
+                                     {"height", c.height},   {"logicalDpi", 96 * c.scale},
+                                     {"logicalBaseDpi", 96}, {"dpr", 1}};
+            const QString configuration = screens.file("screens.json");
+            testsupport::writeFile(configuration,
+                                   QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration);
+            environment.insert("VERBARO_TEST_SCREEN", c.name);
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=Creerdico.TheWindowAndItsButtonsStayOnScreensOfAnySize"});
+            ASSERT_TRUE(child.waitForFinished(120000));
+            const QByteArray output = child.readAll();
+            EXPECT_EQ(child.exitCode(), 0) << output.constData();
+            EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+        }
+        return;
+    }
+    const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const auto &k) { return asked == k.name; });
+    ASSERT_NE(c, std::end(cases));
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(c->width, c->height) / c->scale);
+    openDictionary(QStringLiteral("d.dico"));
+    creerdico *w = open(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(area.contains(w->frameGeometry()));
+    auto *scroll = w->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    if (!c->scrolls) {
+        EXPECT_EQ(w->size(), QSize(kWindowWidth, kWindowHeight));
+        EXPECT_EQ(w->geometry().center(), area.center());
+    }
+    for (const char *name : {"BoutonCreer", "BoutonAnnuler", "BoutonAide"}) {
+        SCOPED_TRACE(name);
+        QToolButton *button = w->bevel(name);
+        scroll->ensureWidgetVisible(button, 0, 0);
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(area.contains(onScreen));
+        EXPECT_TRUE(w->geometry().contains(onScreen));
+    }
 }
 
 TEST_F(Creerdico, WrongOldPasswordStoresNothing) {
