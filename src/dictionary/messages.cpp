@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/verbaro.h"
 #include "dictionary/copies/backup.h"
@@ -15,7 +16,7 @@ namespace {
 const QString kLineEnd = QStringLiteral("\n");
 
 QString fileLine(const Verbaro &app, const QString &path) {
-    return app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(path);
+    return app.LabelColon(app.Str_Fichier) + QDir::toNativeSeparators(path);
 }
 
 // Paths, one a line.
@@ -27,7 +28,7 @@ QString nativeLines(const QStringList &paths) {
 
 // "Erreur : <the system's reason>" and a line end, or nothing when no reason is known.
 QString reasonLine(const Verbaro &app, const QString &reason) {
-    return reason.isEmpty() ? QString() : app.Str_Erreur + QStringLiteral(" : ") + reason + kLineEnd;
+    return reason.isEmpty() ? QString() : app.LabelColon(app.Str_Erreur) + reason + kLineEnd;
 }
 
 // A restore neither finished nor undone: what could not be moved, and why.
@@ -60,7 +61,7 @@ BoxText notAccessibleBox(const Verbaro &app, const QString &path) {
     const QString why =
         path.contains(QChar::ReplacementCharacter) ? app.Msg_NomNonUtf8 + kLineEnd : QString();
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
-            why + app.Msg_AccesImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path +
+            why + app.Msg_AccesImpossible + kLineEnd + app.LabelColon(app.Str_Fichier) + path +
                 kLineEnd + app.Str_EssayezDe + Verbaro::EnleveEsperluette(app.Str_Recuperer).toLower() +
                 QLatin1Char('.'),
             0, 300};
@@ -128,6 +129,17 @@ BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStr
     return box;
 }
 
+BoxText deletionWithUnreadSettingsBox(const Verbaro &app, const QString &path) {
+    return {Verbaro::EnleveEsperluette(app.Str_SupprimerDico),
+            app.Msg_SupprimerDicoIlisible + kLineEnd + app.LabelColon(app.Str_Dossier) +
+                QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + kLineEnd + fileLine(app, path),
+            0, 270};
+}
+
+BoxText optionsWithUnreadSettingsBox(const Verbaro &app) {
+    return {Verbaro::EnleveEsperluette(app.Str_TitreOptions), app.Msg_ProprietesIlisibles, 0, 210};
+}
+
 BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files) {
     QStringList lines;
     for (const platform::SetAsideFile &file : files) lines << file.from + QStringLiteral(" -> ") + file.to;
@@ -147,10 +159,10 @@ QString entriesLine(const QString &words, const NamedEntries &entries) {
 
 // "<road> : <what it leaves>, <entries held> : <n>." and, where it is not offered, why.
 QString roadLine(const Verbaro &app, const QString &road, const RoadResult &result, bool offered) {
-    QString line = Verbaro::EnleveEsperluette(road) + QStringLiteral(" : ");
+    QString line = app.LabelColon(Verbaro::EnleveEsperluette(road));
     if (!result.tried()) return line + app.Msg_RouteImpossible + QLatin1Char(' ') + result.failure + kLineEnd;
     line += result.whole() ? app.Msg_RouteEntiere : app.Msg_RouteEndommagee;
-    line += QStringLiteral(", ") + app.Str_EntreesTenues + QStringLiteral(" : ") +
+    line += QStringLiteral(", ") + app.LabelColon(app.Str_EntreesTenues) +
             QString::number(result.entries) + QLatin1Char('.');
     if (!offered) line += QLatin1Char(' ') + app.Msg_RouteNonOfferte;
     return line + kLineEnd;
@@ -185,7 +197,7 @@ BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
     // loaded, besides the file's name.
     return {app.Str_OuvrirDicoParDefaut,
             app.Msg_OperationImpossible + kLineEnd + app.Msg_ChargementDicoImpossible + kLineEnd +
-                app.Str_Fichier + QStringLiteral(" : ") + path,
+                app.LabelColon(app.Str_Fichier) + path,
             0, 0};
 }
 
@@ -202,7 +214,7 @@ BoxText openingStoppedBox(const Verbaro &app, const QString &path) {
 
 BoxText noRecordBox(const Verbaro &app, const QString &folder, const QString &reason) {
     return {app.Str_Attention,
-            app.Msg_SansRegistreEcriture + kLineEnd + app.Str_Dossier + QStringLiteral(" : ") +
+            app.Msg_SansRegistreEcriture + kLineEnd + app.LabelColon(app.Str_Dossier) +
                 QDir::toNativeSeparators(folder) + kLineEnd + reason,
             0, 300};
 }
@@ -247,13 +259,13 @@ QString leftItemLines(const Verbaro &app, const QList<LeftItem> &items) {
         QString line = QDir::toNativeSeparators(item.path);
         switch (item.reason) {
             case LeftItem::Reason::NotAFile:
-                line += QStringLiteral(" : ") + app.Msg_LaisseNonFichier;
+                line = app.LabelColon(line) + app.Msg_LaisseNonFichier;
                 break;
             case LeftItem::Reason::Unproven:
-                line += QStringLiteral(" : ") + app.Msg_LaisseNonProuve;
+                line = app.LabelColon(line) + app.Msg_LaisseNonProuve;
                 break;
             case LeftItem::Reason::Changed:
-                line += QStringLiteral(" : ") + app.Msg_LaisseChange;
+                line = app.LabelColon(line) + app.Msg_LaisseChange;
                 break;
             case LeftItem::Reason::Kept:
                 break;
@@ -271,7 +283,7 @@ BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items) {
 
 BoxText replacedPicturesKeptBox(const Verbaro &app, const QString &kept) {
     return {app.Str_Attention,
-            app.Msg_ImagesRemplaceesGardees + kLineEnd + app.Str_Dossier + QStringLiteral(" : ") +
+            app.Msg_ImagesRemplaceesGardees + kLineEnd + app.LabelColon(app.Str_Dossier) +
                 QDir::toNativeSeparators(kept),
             0, 240};
 }
@@ -333,7 +345,7 @@ BoxText journalWaitingCopyBox(const Verbaro &app, const QString &title, const QS
 
 BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder) {
     return {title,
-            app.Msg_MemeNom + kLineEnd + app.Str_Dossier + QStringLiteral(" : ") +
+            app.Msg_MemeNom + kLineEnd + app.LabelColon(app.Str_Dossier) +
                 QDir::toNativeSeparators(folder),
             0, 210};
 }
@@ -348,8 +360,7 @@ BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome) {
     if (!outcome.listed) {
         QString text = outcome.errorText;
         if (text.size() > 200) text = text.left(200) + QStringLiteral("...");
-        box.message = app.Msg_OperationImpossible + kLineEnd + kLineEnd + app.Str_Erreur +
-                      QStringLiteral(" : ") + QString::number(outcome.errorCode) + kLineEnd + text;
+        box.message = app.Msg_OperationImpossible + kLineEnd + kLineEnd + app.LabelColon(app.Str_Erreur) + QString::number(outcome.errorCode) + kLineEnd + text;
         return box;
     }
     QStringList parts;
@@ -360,7 +371,7 @@ BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome) {
         parts << app.Msg_CopiesDateesFutur + kLineEnd + outcome.futureDated.join(kLineEnd);
     if (!outcome.picturesLeft.isEmpty())
         parts << app.Msg_ImagesCopieRestees + kLineEnd + outcome.picturesLeft.join(kLineEnd) + kLineEnd +
-                     app.Str_Erreur + QStringLiteral(" : ") +
+                     app.LabelColon(app.Str_Erreur) +
                      Verbaro::AfficheErreurFolderItem(outcome.picturesError);
     box.message = parts.join(kLineEnd + kLineEnd);
     return box;
@@ -368,8 +379,7 @@ BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome) {
 
 BoxText recentListBox(const Verbaro &app, const QString &path, const QString &error) {
     return {app.Str_Attention,
-            app.Msg_ListeRecentsNonEcrite + kLineEnd + fileLine(app, path) + kLineEnd + app.Str_Erreur +
-                QStringLiteral(" : ") + error,
+            app.Msg_ListeRecentsNonEcrite + kLineEnd + fileLine(app, path) + kLineEnd + app.LabelColon(app.Str_Erreur) + error,
             0, 240};
 }
 

@@ -70,7 +70,7 @@ QString conversionFailureText(const Verbaro &app, const platform::ProcessResult 
     if (run.started && run.timedOut) return app.Msg_ConversionTropLongue;
     if (ranOutOfMemory(run)) return app.Msg_ConversionMemoire;
     if (run.started && !run.finished) return app.Msg_ConvertisseurInterrompu;
-    const QString code = app.Str_Erreur + QStringLiteral(" : ") +
+    const QString code = app.LabelColon(app.Str_Erreur) +
                          QString::number(run.started ? run.exitCode : kCommandNotFound);
     if (!run.started)
         return app.Msg_OperationImpossible + QStringLiteral("\n\n") + app.Msg_wkhtmltopdf_127 +

@@ -1371,7 +1371,7 @@ TEST(RestoreUnderAnotherInstance, ItsNextSaveSaysTheDictionaryWasReplaced) {
                                          HeldWork::Save);
     ASSERT_FALSE(other.Msg_DicoRemplace.isEmpty());
     EXPECT_EQ(box.message.toStdString(),
-              (other.Msg_DicoRemplace + QStringLiteral("\n") + other.Str_Fichier + QStringLiteral(" : ") +
+              (other.Msg_DicoRemplace + QStringLiteral("\n") + other.LabelColon(other.Str_Fichier) +
                QDir::toNativeSeparators(f.path))
                   .toStdString());
     EXPECT_EQ(testsupport::fileBytes(f.path), restored) << "nothing written into the restored file";
