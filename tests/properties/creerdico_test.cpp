@@ -10,10 +10,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QKeyEvent>
@@ -43,6 +39,7 @@
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/editor_page.h"
+#include "support/offscreen_screens.h"
 #include "support/prompt_answers.h"
 #include "support/stopped_process.h"
 #include "support/test_support.h"
@@ -223,26 +220,9 @@ TEST_F(Creerdico, TheWindowAndItsButtonsStayOnScreensOfAnySize) {
     if (asked.isEmpty()) {
         for (const auto &c : cases) {
             SCOPED_TRACE(c.name);
-            testsupport::TempFolder screens;
-            const QJsonObject screen{{"name", "s"},          {"x", 0},
-                                     {"y", 0},               {"width", c.width},
-                                     {"height", c.height},   {"logicalDpi", 96 * c.scale},
-                                     {"logicalBaseDpi", 96}, {"dpr", 1}};
-            const QString configuration = screens.file("screens.json");
-            testsupport::writeFile(configuration,
-                                   QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
-            QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration);
-            environment.insert("VERBARO_TEST_SCREEN", c.name);
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {"--gtest_filter=Creerdico.TheWindowAndItsButtonsStayOnScreensOfAnySize"});
-            ASSERT_TRUE(child.waitForFinished(120000));
-            const QByteArray output = child.readAll();
-            EXPECT_EQ(child.exitCode(), 0) << output.constData();
-            EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+            testsupport::runWithScreens(
+                {testsupport::offscreenScreen("s", QRect(0, 0, c.width, c.height), c.scale)},
+                "Creerdico.TheWindowAndItsButtonsStayOnScreensOfAnySize", "VERBARO_TEST_SCREEN", c.name);
         }
         return;
     }
