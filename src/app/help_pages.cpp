@@ -58,22 +58,22 @@ QString Verbaro::FileErrorDetail(qint64 errorCode) {
     QString detail;
     switch (errorCode) {
         case platform::kDestinationFolderMissing:
-            detail = QStringLiteral("Destination folder does not exist.");
+            detail = app->Msg_DossierDestinationAbsent;
             break;
         case platform::kFileNotFound:
             detail = app->Msg_FichierIntrouvable;
             break;
         case platform::kAccessDenied:
-            detail = QStringLiteral("Access was denied.");
+            detail = app->Msg_AccesRefuse;
             break;
         case platform::kNotEnoughMemory:
-            detail = QStringLiteral("Not enough memory.");
+            detail = app->Msg_MemoireInsuffisante;
             break;
         case platform::kFileInUse:
-            detail = QStringLiteral("The file is in use.");
+            detail = app->Msg_FichierUtilise;
             break;
         case platform::kInvalidName:
-            detail = QStringLiteral("You used an Invalid name.");
+            detail = app->Msg_NomInvalide;
             break;
         case platform::kDiskFull:
             detail = app->Msg_DisquePlein;

@@ -30,6 +30,8 @@ QString Verbaro::EnleveEsperluette(const QString &text) {
     return result.remove(QLatin1Char('&'));
 }
 
+QString Verbaro::LabelColon(const QString &label) const { return label + Str_DeuxPoints + QLatin1Char(' '); }
+
 QString Verbaro::Tip(const QString &text) { return App()->ShowTooltips ? text : QString(); }
 
 QString Verbaro::Minuscules(const QString &text) { return App()->Langue == 3 ? text : text.toLower(); }

@@ -200,6 +200,9 @@ public:
     // Text helpers.
     static QString RetourneValeurPath(const QString &path);  // empty path: "Nil"
     static QString EnleveEsperluette(const QString &text);
+    // "<label>: " with the interface language's own colon (Str_DeuxPoints): "Erreur : ",
+    // "Error: ".
+    QString LabelColon(const QString &label) const;
     // Why the desktop did not open `url`, in the interface's language, naming it.
     QString OpenRefusalText(platform::OpenRefusal refusal, const QUrl &url) const;
     // Opens `url` with the desktop's default application; false, with the reason in `error`.

@@ -4,7 +4,7 @@
 #include "controls/quillet.h"
 
 QString paneFailureText(const Verbaro &app, const QString &reason) {
-    return app.Msg_OperationImpossible + QLatin1Char('\n') + app.Str_Erreur + app.Str_DeuxPoints + reason +
+    return app.Msg_OperationImpossible + QLatin1Char('\n') + app.LabelColon(app.Str_Erreur) + reason +
            QStringLiteral("\n\nSwitching to Mode Text Edition");
 }
 

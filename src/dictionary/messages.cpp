@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 
 #include "app/verbaro.h"
@@ -16,11 +17,11 @@ const QString kLineEnd = QStringLiteral("\n");
 
 // "<label>: <value>", joined by the language's own colon word.
 QString labelled(const Verbaro &app, const QString &label, const QString &value) {
-    return label + app.Str_DeuxPoints + QLatin1Char(' ') + value;
+    return app.LabelColon(label) + value;
 }
 
 QString fileLine(const Verbaro &app, const QString &path) {
-    return app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(path);
+    return app.LabelColon(app.Str_Fichier) + QDir::toNativeSeparators(path);
 }
 
 // Paths, one a line.
@@ -32,7 +33,7 @@ QString nativeLines(const QStringList &paths) {
 
 // "Erreur : <the system's reason>" and a line end, or nothing when no reason is known.
 QString reasonLine(const Verbaro &app, const QString &reason) {
-    return reason.isEmpty() ? QString() : app.Str_Erreur + QStringLiteral(" : ") + reason + kLineEnd;
+    return reason.isEmpty() ? QString() : app.LabelColon(app.Str_Erreur) + reason + kLineEnd;
 }
 
 // A restore neither finished nor undone: what could not be moved, and why.
@@ -65,7 +66,7 @@ BoxText notAccessibleBox(const Verbaro &app, const QString &path) {
     const QString why =
         path.contains(QChar::ReplacementCharacter) ? app.Msg_NomNonUtf8 + kLineEnd : QString();
     return {Verbaro::EnleveEsperluette(app.Str_OuvrirDico),
-            why + app.Msg_AccesImpossible + kLineEnd + app.Str_Fichier + QStringLiteral(" : ") + path +
+            why + app.Msg_AccesImpossible + kLineEnd + app.LabelColon(app.Str_Fichier) + path +
                 kLineEnd + app.Str_EssayezDe + Verbaro::EnleveEsperluette(app.Str_Recuperer).toLower() +
                 QLatin1Char('.'),
             0, 300};
@@ -141,6 +142,17 @@ BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStr
         box.message +=
             kLineEnd + app.Msg_EntreesIlisibles + QLatin1Char(' ') + lost.join(QStringLiteral(", "));
     return box;
+}
+
+BoxText deletionWithUnreadSettingsBox(const Verbaro &app, const QString &path) {
+    return {Verbaro::EnleveEsperluette(app.Str_SupprimerDico),
+            app.Msg_SupprimerDicoIlisible + kLineEnd + app.LabelColon(app.Str_Dossier) +
+                QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + kLineEnd + fileLine(app, path),
+            0, 270};
+}
+
+BoxText optionsWithUnreadSettingsBox(const Verbaro &app) {
+    return {Verbaro::EnleveEsperluette(app.Str_TitreOptions), app.Msg_ProprietesIlisibles, 0, 210};
 }
 
 BoxText setAsideJournalsBox(const Verbaro &app, const std::vector<platform::SetAsideFile> &files) {
@@ -221,7 +233,7 @@ BoxText notADictionaryBox(const Verbaro &app, const QString &path) {
     // loaded, besides the file's name.
     return {app.Str_OuvrirDicoParDefaut,
             app.Msg_OperationImpossible + kLineEnd + app.Msg_ChargementDicoImpossible + kLineEnd +
-                app.Str_Fichier + QStringLiteral(" : ") + path,
+                app.LabelColon(app.Str_Fichier) + path,
             0, 0};
 }
 
@@ -320,13 +332,13 @@ QString leftItemLines(const Verbaro &app, const QList<LeftItem> &items) {
         QString line = QDir::toNativeSeparators(item.path);
         switch (item.reason) {
             case LeftItem::Reason::NotAFile:
-                line += QStringLiteral(" : ") + app.Msg_LaisseNonFichier;
+                line = app.LabelColon(line) + app.Msg_LaisseNonFichier;
                 break;
             case LeftItem::Reason::Unproven:
-                line += QStringLiteral(" : ") + app.Msg_LaisseNonProuve;
+                line = app.LabelColon(line) + app.Msg_LaisseNonProuve;
                 break;
             case LeftItem::Reason::Changed:
-                line += QStringLiteral(" : ") + app.Msg_LaisseChange;
+                line = app.LabelColon(line) + app.Msg_LaisseChange;
                 break;
             case LeftItem::Reason::Kept:
                 break;
@@ -344,7 +356,7 @@ BoxText leftRestoreItemsBox(const Verbaro &app, const QList<LeftItem> &items) {
 
 BoxText replacedPicturesKeptBox(const Verbaro &app, const QString &kept) {
     return {app.Str_Attention,
-            app.Msg_ImagesRemplaceesGardees + kLineEnd + app.Str_Dossier + QStringLiteral(" : ") +
+            app.Msg_ImagesRemplaceesGardees + kLineEnd + app.LabelColon(app.Str_Dossier) +
                 QDir::toNativeSeparators(kept),
             0, 240};
 }
@@ -406,7 +418,7 @@ BoxText journalWaitingCopyBox(const Verbaro &app, const QString &title, const QS
 
 BoxText insidePicturesBox(const Verbaro &app, const QString &title, const QString &folder) {
     return {title,
-            app.Msg_MemeNom + kLineEnd + app.Str_Dossier + QStringLiteral(" : ") +
+            app.Msg_MemeNom + kLineEnd + app.LabelColon(app.Str_Dossier) +
                 QDir::toNativeSeparators(folder),
             0, 210};
 }
@@ -421,8 +433,7 @@ BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome) {
     if (!outcome.listed) {
         QString text = outcome.errorText;
         if (text.size() > 200) text = text.left(200) + QStringLiteral("...");
-        box.message = app.Msg_OperationImpossible + kLineEnd + kLineEnd + app.Str_Erreur +
-                      QStringLiteral(" : ") + QString::number(outcome.errorCode) + kLineEnd + text;
+        box.message = app.Msg_OperationImpossible + kLineEnd + kLineEnd + app.LabelColon(app.Str_Erreur) + QString::number(outcome.errorCode) + kLineEnd + text;
         return box;
     }
     QStringList parts;
@@ -433,7 +444,7 @@ BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome) {
         parts << app.Msg_CopiesDateesFutur + kLineEnd + outcome.futureDated.join(kLineEnd);
     if (!outcome.picturesLeft.isEmpty())
         parts << app.Msg_ImagesCopieRestees + kLineEnd + outcome.picturesLeft.join(kLineEnd) + kLineEnd +
-                     app.Str_Erreur + QStringLiteral(" : ") +
+                     app.LabelColon(app.Str_Erreur) +
                      Verbaro::AfficheErreurFolderItem(outcome.picturesError);
     box.message = parts.join(kLineEnd + kLineEnd);
     return box;
@@ -441,8 +452,7 @@ BoxText rotationBox(const Verbaro &app, const RotationOutcome &outcome) {
 
 BoxText recentListBox(const Verbaro &app, const QString &path, const QString &error) {
     return {app.Str_Attention,
-            app.Msg_ListeRecentsNonEcrite + kLineEnd + fileLine(app, path) + kLineEnd + app.Str_Erreur +
-                QStringLiteral(" : ") + error,
+            app.Msg_ListeRecentsNonEcrite + kLineEnd + fileLine(app, path) + kLineEnd + app.LabelColon(app.Str_Erreur) + error,
             0, 240};
 }
 

@@ -61,6 +61,10 @@ BoxText damagedDictionaryBox(const Verbaro &app, const QString &path);
 // be read (`settingsUnread`), that it is shown with a new dictionary's and what that leaves.
 BoxText damagedDictionaryBox(const Verbaro &app, const QString &path, const QStringList &lost,
                              bool settingsUnread = false);
+// With the properties row unread, what can be done instead of a deletion (restore a backup, or
+// delete the file by hand in its folder, named) and instead of the title and options.
+BoxText deletionWithUnreadSettingsBox(const Verbaro &app, const QString &path);
+BoxText optionsWithUnreadSettingsBox(const Verbaro &app);
 // The dictionary was opened read-only: the record that it is open for writing could not be
 // written in `folder`, for the system's `reason` (its error number `error`): the box says why in
 // the user's words (no room on its disk, or no right to write there) and what to do.

@@ -16,6 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
 #include <QToolButton>
 
 #include "app/verbaro.h"
@@ -110,12 +115,21 @@ creerdico::creerdico(const Opening &opening, QWidget *parent) : QWidget(parent),
     setObjectName(QStringLiteral("creerdico"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(kWindowWidth, kWindowHeight);
     setWindowTitle(QStringLiteral("Créer un dico"));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xD6, 0xE3, 0xF5));
     setPalette(p);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    form_ = new QWidget;
+    form_->setObjectName(QStringLiteral("creerdicoForm"));
+    form_->setFixedSize(kWindowWidth, kWindowHeight);
+    form_->setAutoFillBackground(true);
+    scroll_->setWidget(form_);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    setMaximumSize(kWindowWidth + bar, kWindowHeight + bar);
+    resize(kWindowWidth, kWindowHeight);
     gWindow = this;
     CreateControls();
     Event_Open();
@@ -139,7 +153,7 @@ QPlainTextEdit *creerdico::TextAreaDescription() const {
 void creerdico::CreateControls() {
     std::vector<std::pair<int, QWidget *>> focusOrder;
     for (const ControlPlace &place : creerdicoControls()) {
-        QWidget *parent = place.parent ? findChild<QWidget *>(QString::fromLatin1(place.parent)) : this;
+        QWidget *parent = place.parent ? findChild<QWidget *>(QString::fromLatin1(place.parent)) : form_;
         QWidget *w = makeControl(place, parent);
         w->setObjectName(QString::fromLatin1(place.name));
         if (const char *icon = iconOf(place.name)) {
@@ -214,6 +228,10 @@ void creerdico::CreateControls() {
     };
     click("BoutonCreer", &creerdico::BoutonCreer_Action);
     click("BoutonAnnuler", &creerdico::BoutonAnnuler_Action);
+    // Escape is Cancel, as in every other window of the program, wherever the focus stands.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, bevel("BoutonAnnuler"), &QToolButton::click);
     click("BoutonAide", &creerdico::BoutonAide_Action);
     click("BoutonParDefaut", &creerdico::BoutonParDefaut_Action);
     click("BoutonAdmin", &creerdico::BoutonAdmin_Action);
@@ -513,7 +531,7 @@ void creerdico::placeBottomButtons() {
         b->resize(qMax(b->width(), b->sizeHint().width() + 6), b->height());
     label("LabelInfoPass")->setGeometry(aide->x() + aide->width() + 10, 655, 320, 68);
     defaut->move(aide->x() + aide->width() + 20, defaut->y());
-    creer->move(width() - (creer->width() + 10), creer->y());
+    creer->move(form_->width() - (creer->width() + 10), creer->y());
     annuler->move(creer->x() - (annuler->width() + 20), annuler->y());
     admin->move(annuler->x() - (admin->width() + 20), admin->y());
     QLabel *info = label("LabelInfoPass");
@@ -530,6 +548,28 @@ void creerdico::Event_Close() {
     // Closed without storing: what waits for the description editor is dropped.
     descriptionContent_.end();
     if (gWindow == this) gWindow = nullptr;  // a closed window is never used again
+}
+
+void creerdico::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    // On the screen of the main window, as that window stands on it; whole where it fits.
+    const QWidget *main = FindMainWindow();
+    const QScreen *on = main && main->isVisible() ? main->screen() : QGuiApplication::primaryScreen();
+    if (!on) return;
+    const QRect frame = frameGeometry(), inside = geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                           frame.bottom() - inside.bottom());
+    const QRect place = propertiesWindowPlace(on->availableGeometry(), margins,
+                                              style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    resize(place.size());
+    move(place.topLeft() - QPoint(margins.left(), margins.top()));
+}
+
+void creerdico::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    scroll_->setGeometry(rect());
 }
 
 void creerdico::changeEvent(QEvent *event) {

@@ -18,6 +18,7 @@
 
 class LineControl;
 class Quillet;
+class QScrollArea;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -236,6 +237,8 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -279,6 +282,11 @@ private:
     bool logoChange_ = false;           // the logo was chosen or removed here
     QImage logo_;                       // the logo at full size (ImgWellDico)
     Quillet *descriptionHTML_ = nullptr;
+    // The window's controls stand on this form, of the window's own size, scrolled in the window
+    // where the screen is smaller than it.
+    QScrollArea *scroll_ = nullptr;
+    QWidget *form_ = nullptr;
+    bool placed_ = false;  // placed on its screen at its first showing
     PaneContentWait descriptionContent_;  // what waits for the description editor's content
 };
 

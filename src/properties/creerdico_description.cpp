@@ -52,7 +52,7 @@ QString imagesInDescription(const QString &html, bool absolute) {
 
 void creerdico::CreeDescriptionHTML() {
     delete descriptionHTML_;
-    auto *editor = new Quillet(this);
+    auto *editor = new Quillet(form_);
     editor->setObjectName(QStringLiteral("DescriptionHTML"));
     descriptionHTML_ = editor;
     connect(editor, &Quillet::ckDataChanged, this, &creerdico::DescriptionHTMLckDataChanged);
@@ -63,8 +63,8 @@ void creerdico::CreeDescriptionHTML() {
     // Keys typed in the editor page reach the window through the page's own key handler.
     editor->setKeyHandler([this, editor](QKeyEvent *e) { return DescriptionHTMLKeyDown(editor, e->text()); });
     const int left = TextAreaDescription()->x();
-    editor->setGeometry(left, kEditorDesignTop, width() - 2 * left,
-                        height() - kEditorDesignTop - kEditorBottomMargin);
+    editor->setGeometry(left, kEditorDesignTop, form_->width() - 2 * left,
+                        form_->height() - kEditorDesignTop - kEditorBottomMargin);
     editor->ckToolbar = QStringLiteral("toolbar_small.js");
     editor->ckIsReadOnly = false;
     editor->ckAllowSource = true;
@@ -87,7 +87,7 @@ void creerdico::PushButtonVisuel_Action() {
     for (const char *name : kHiddenForEditor) control<QWidget>(name)->hide();
 
     // The logo group goes to the upper right, above the editor.
-    picture->move(width() - (picture->width() + 20), TextAreaDescription()->y() - (picture->height() + 5));
+    picture->move(form_->width() - (picture->width() + 20), TextAreaDescription()->y() - (picture->height() + 5));
     caption->setGeometry(picture->x() + 2, 88, caption->width() - 10, caption->height());
     remove->move(caption->x() + caption->width(), 68);
     open->move(remove->x() + remove->width(), 68);

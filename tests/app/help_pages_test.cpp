@@ -7,6 +7,7 @@
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
+#include "i18n/language_switch.h"
 #include "platform/file_errors.h"
 #include "support/test_support.h"
 
@@ -103,24 +104,27 @@ TEST(HelpPages, ContactAddressFollowsTheLanguage) {
     EXPECT_EQ(Verbaro::ContactPageUrl().toString(), "https://dico.example/fr/contact.php");
 }
 
-TEST(FileErrors, MessageForEachCode) {
-    Verbaro app;
-    app.Msg_ErreurCopie = "Copie impossible.";
-    app.Msg_FichierIntrouvable = "Fichier introuvable.";
-    app.Str_Erreur = "Erreur";
-    app.Msg_DisquePlein = "Le disque est plein.";
-    const struct {
-        qint64 code;
-        const char *last;
-    } cases[] = {{100, "Destination folder does not exist."},
-                 {101, "Fichier introuvable."},
-                 {102, "Access was denied."},
-                 {103, "Not enough memory."},
-                 {104, "The file is in use."},
-                 {105, "You used an Invalid name."},
-                 {platform::kDiskFull, "Le disque est plein."},  // not "Erreur n°2028"
-                 {5, "Erreur n°5"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(Verbaro::AfficheErreurFolderItem(c.code),
-                  QStringLiteral("Copie impossible.\r\n\r\n") + c.last);
+// Each code's words are the language's own, as its table gives them.
+TEST(FileErrors, MessageForEachCodeInTheLanguageShown) {
+    for (const qint64 language : {1, 2, 3}) {
+        SCOPED_TRACE(language);
+        Verbaro app;
+        ASSERT_TRUE(i18n::SwitchLanguage(app, language).empty());
+        const struct {
+            qint64 code;
+            QString last;
+        } cases[] = {{100, app.Msg_DossierDestinationAbsent},
+                     {101, app.Msg_FichierIntrouvable},
+                     {102, app.Msg_AccesRefuse},
+                     {103, app.Msg_MemoireInsuffisante},
+                     {104, app.Msg_FichierUtilise},
+                     {105, app.Msg_NomInvalide},
+                     {platform::kDiskFull, app.Msg_DisquePlein},  // not "Erreur n°2028"
+                     {5, app.Str_Erreur + QStringLiteral(" n°5")}};
+        for (const auto &c : cases) {
+            ASSERT_FALSE(c.last.isEmpty()) << c.code;
+            EXPECT_EQ(Verbaro::AfficheErreurFolderItem(c.code), app.Msg_ErreurCopie + QStringLiteral("\r\n\r\n") + c.last);
+        }
+        if (language == 1) EXPECT_EQ(app.Msg_AccesRefuse, QStringLiteral("L'accès a été refusé."));
+    }
 }

@@ -21,6 +21,19 @@ TEST(TextHelpers, CaptionsAndTooltips) {
     EXPECT_EQ(Verbaro::RetourneValeurPath("/a/b/../c.csv"), "/a/c.csv");
 }
 
+// A label and its value are joined with the language's own colon, its spaces included.
+TEST(TextHelpers, ALabelTakesTheLanguagesOwnColon) {
+    const struct {
+        qint64 code;
+        const char *joined;
+    } cases[] = {{1, "Erreur\u00A0: "}, {2, "Error: "}, {3, "Fehler: "}, {5, "Errore : "}};
+    for (const auto &c : cases) {
+        Verbaro app;
+        ASSERT_TRUE(i18n::SwitchLanguage(app, c.code).empty());
+        EXPECT_EQ(app.LabelColon(app.Str_Erreur), QString::fromUtf8(c.joined)) << c.code;
+    }
+}
+
 TEST(TextHelpers, LetterCase) {
     Verbaro app;
     app.Langue = 3;

@@ -76,6 +76,33 @@ TEST(AskBox, ALongCaptionWidensItsButtonWithinTheBox) {
     }
 }
 
+// Captions too long for the row beside a shown Cancel leave the row as it stands, never over
+// Cancel; without Cancel the same captions widen their buttons into its room.
+TEST(AskBox, AWideningThatWouldReachAShownCancelIsLeftOut) {
+    Verbaro app;
+    const QString caption = QStringLiteral("Keep it as it stands");
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Cancel shown" : "no Cancel");
+        askbox::Window box;
+        box.SetBoxHeight(300);
+        box.SetTexts(QStringLiteral("T"), QStringLiteral("Q"),
+                     {caption, caption, caption, cancel ? QStringLiteral("Cancel") : QString()}, 0);
+        const Buttons b = buttonsOf(&box);
+        const int row = b.yes->sizeHint().width() * 3 + 2 * 12;
+        ASSERT_GT(row, 467 - 129 + 1) << "the row cannot fit beside Cancel";
+        ASSERT_LE(row, 467 - 12 + 1) << "the row fits in the box";
+        if (cancel) {
+            for (QPushButton *button : {b.yes, b.no, b.alt}) {
+                EXPECT_EQ(button->width(), 105);
+                EXPECT_GE(button->x(), b.cancel->geometry().right() + 1 + 12);
+            }
+        } else {
+            EXPECT_GT(b.alt->width(), 105);
+            EXPECT_GE(b.alt->x(), 12);
+        }
+    }
+}
+
 TEST(AskBox, AnswersByButtonKeyAndClose) {
     Verbaro app;
     const auto yesNoCancel = [](std::function<void(askbox::Window *)> act) {

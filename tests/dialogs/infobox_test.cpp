@@ -7,14 +7,12 @@
 #include <QScrollBar>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 
 #include "dialog_test_support.h"
+#include "support/offscreen_screens.h"
 #include "support/test_support.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/maintenance.h"
@@ -287,31 +285,11 @@ TEST(InfoBox, AMessageLongerThanItsRoomIsShownWhole) {
 TEST(InfoBox, ALongMessageGrowsToTheHeightOfTheScreenItStandsOn) {
     const QRect tall(0, 0, 1400, 1200), low(1400, 0, 1024, 600);
     if (!qEnvironmentVariableIsSet("VERBARO_TEST_TWO_SCREENS")) {
-        testsupport::TempFolder folder;
         QJsonArray screens;
         for (const QRect &area : {tall, low})
-            screens.append(QJsonObject{{"name", QStringLiteral("s%1").arg(area.x())},
-                                       {"x", area.x()},
-                                       {"y", area.y()},
-                                       {"width", area.width()},
-                                       {"height", area.height()},
-                                       {"logicalDpi", 96},
-                                       {"logicalBaseDpi", 96},
-                                       {"dpr", 1}});
-        const QString configuration = folder.file("screens.json");
-        testsupport::writeFile(configuration, QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + configuration);
-        environment.insert("VERBARO_TEST_TWO_SCREENS", "1");
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=InfoBox.ALongMessageGrowsToTheHeightOfTheScreenItStandsOn"});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QByteArray output = child.readAll();
-        EXPECT_EQ(child.exitCode(), 0) << output.constData();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+            screens.append(testsupport::offscreenScreen(QStringLiteral("s%1").arg(area.x()), area));
+        testsupport::runWithScreens(screens, "InfoBox.ALongMessageGrowsToTheHeightOfTheScreenItStandsOn",
+                                    "VERBARO_TEST_TWO_SCREENS");
         return;
     }
     ASSERT_EQ(QGuiApplication::screens().size(), 2);

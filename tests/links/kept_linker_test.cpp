@@ -211,6 +211,24 @@ TEST_F(KeptEntryLinker, BuiltAgainAfterEveryWriteToTheEntries) {
     }
 }
 
+// A linker that a page's link pass still holds (on its worker) is never changed under it: the
+// write makes a new one for the next page, and the held one links as it did.
+TEST_F(KeptEntryLinker, ALinkerHeldByAPassIsNotChangedUnderIt) {
+    for (const Write &c : entrySaves()) {
+        SCOPED_TRACE(c.name);
+        open(QString::fromLatin1(c.name).replace(' ', '-') + ".dico");
+        const std::shared_ptr<const links::EntryLinker> held = kept_.linker(*app.DB, rules);
+        const QString before = held->apply(kText, 0);
+        ASSERT_EQ(linkedWords(before).size(), 3);
+        c.write();
+        QStringList expected;
+        for (const QString &word : c.linked) expected << link(word);
+        EXPECT_EQ(linkedWords(linked()), expected);
+        EXPECT_EQ(held->apply(kText, 0), before);
+        EXPECT_NE(kept_.linker(*app.DB, rules), held);
+    }
+}
+
 TEST_F(KeptEntryLinker, BuiltAgainForOtherRules) {
     dico::EntryDraft hidden = draft("souris");
     hidden.visible = false;

@@ -300,6 +300,20 @@ TEST(PagePreparation, TheChildOfAPageNoLongerWantedIsEndedAtOnce) {
     }
 }
 
+// Once its page is no longer wanted, the work left of it (a field's parse after the page's)
+// starts no child: it answers nothing at once, as while its child ran.
+TEST(PagePreparation, NoChildIsStartedForAPageAlreadyStopped) {
+    const auto work = [] { return QByteArray("answered"); };
+    ChildStop stop;
+    const StoppedBy by(stop);
+    EXPECT_EQ(inChildProcess(work, false), QByteArray("answered"));
+    stop.stop();
+    const qint64 before = childrenStarted();
+    for (const bool guarded : {false, true}) EXPECT_FALSE(inChildProcess(work, guarded));
+    EXPECT_EQ(childrenStarted(), before);
+    EXPECT_FALSE(anUnreapedChild());
+}
+
 // A long page waiting to be built while another is built is never built once a short page is
 // asked for: only the child of the page being built was started.
 TEST(PagePreparation, ALongPageWaitingWhenAShortOneIsAskedForIsNeverBuilt) {

@@ -19,6 +19,7 @@
 #include "app/print_qstring.h"
 #include "platform/file_errors.h"
 #include "platform/record_secret.h"
+#include "support/killed_writer.h"
 #include "support/small_disk.h"
 #include "support/sync_count.h"
 #include "support/test_support.h"
@@ -379,5 +380,29 @@ TEST(WholeFile, WhatAWriterKilledWhileWritingLeftIsTakenUpByTheNextWriteOnly) {
         EXPECT_EQ(leftBeside(dir.path(), all), QStringList());
         EXPECT_EQ(testsupport::fileBytes(path), "after it died");
         for (const QString &user : users) EXPECT_EQ(testsupport::fileBytes(dir.file(user)), "the user's");
+    }
+}
+
+// A folder's take-up removes what a killed writer left beside a file, whether the file it was
+// writing is there (an old one) or not (its first write), and leaves the user's files of the same
+// form alone.
+TEST(WholeFile, AFoldersTakeUpRemovesAKilledWritersFileWhetherOrNotItsTargetIsThere) {
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "the old file there" : "no file yet");
+        testsupport::TempFolder dir;
+        const QString path = dir.file("copies.rec");
+        if (present) testsupport::writeFile(path, "the old content");
+        const QString left = testsupport::leftByAKilledWriter(path, "half a record");
+        ASSERT_FALSE(left.isEmpty());
+        testsupport::writeFile(dir.file("copies.rec.abc123"), "the user's");
+        const QStringList removed =
+            platform::takeUpWriterFilesIn(dir.path(), [](const QString &name) { return name == "copies.rec"; });
+        EXPECT_EQ(removed.size(), 1) << qPrintable(removed.join(' '));
+        EXPECT_FALSE(QFileInfo::exists(left));
+        EXPECT_EQ(testsupport::fileBytes(dir.file("copies.rec.abc123")), "the user's");
+        EXPECT_EQ(QFileInfo::exists(path), present);
+        if (present) {
+            EXPECT_EQ(testsupport::fileBytes(path), "the old content");
+        }
     }
 }

@@ -206,3 +206,34 @@ TEST_F(ConverterFront, BadArgumentsAndMissingPagesFailWithTheirReason) {
         EXPECT_TRUE(QString::fromUtf8(r.errors).contains(c.reason)) << r.errors.constData();
     }
 }
+
+// The front's failure lines outside any memory limit: every want of memory, each in Python's own
+// form, is said on the front's memory line; any other failure is not, whatever its words.
+TEST_F(ConverterFront, EachWantOfMemoryIsSaidOnTheFrontsOwnLine) {
+    const struct {
+        const char *raised;
+        bool memory;
+    } cases[] = {
+        {"MemoryError()", true},
+        {"OSError(errno.ENOMEM, 'Cannot allocate memory')", true},
+        {"ImportError('libm.so.6: failed to map segment from shared object')", true},
+        {"RuntimeError(\"can't start new thread\")", true},
+        {"ValueError('MemoryError: out of memory')", false},
+        {"OSError(errno.ENOSPC, 'No space left on device')", false},
+    };
+    // The front's own functions, without its main.
+    const QString said = QStringLiteral(
+        "import errno, runpy, sys\n"
+        "front = runpy.run_path(sys.argv[1], run_name='verbaro_pdf')\n"
+        "front['said_error'](eval(sys.argv[2]))\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.raised);
+        const platform::ProcessResult r =
+            platform::runProcess(QStringLiteral("python3"), {"-c", said, front, QString::fromLatin1(c.raised)}, 60000);
+        ASSERT_TRUE(r.finished && r.exitCode == 0) << r.errors.constData();
+        const QStringList lines = QString::fromUtf8(r.errors).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.contains(QString::fromLatin1(printing::kFrontOutOfMemory)), c.memory) << r.errors.constData();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Error: "))) << r.errors.constData();
+    }
+}

@@ -9,14 +9,20 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <algorithm>
+#include <functional>
 
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
@@ -33,6 +39,7 @@
 #include "support/box_reader.h"
 #include "support/dictionary_fixture.h"
 #include "support/editor_page.h"
+#include "support/offscreen_screens.h"
 #include "support/prompt_answers.h"
 #include "support/stopped_process.h"
 #include "support/test_support.h"
@@ -162,6 +169,86 @@ TEST_F(Creerdico, EditorModifiesTitleRightsColourAndPassword) {
     EXPECT_EQ(file.Dico_DefBackGround, QStringLiteral("#123456"));
     EXPECT_EQ(file.Dico_PassRedacteur, QStringLiteral("Nouveau"));
     EXPECT_EQ(app.Dico_PassRedacteur, QStringLiteral("Nouveau"));
+}
+
+// Escape is Cancel wherever the focus stands: the window closes, storing nothing.
+TEST_F(Creerdico, EscapeIsCancel) {
+    openDictionary(QStringLiteral("d.dico"));
+    const QString title = reread(QStringLiteral("d.dico")).Dico_Titre;
+    const struct {
+        const char *focus;
+        std::function<QWidget *(creerdico *)> widget;
+    } cases[] = {
+        {"the title", [](creerdico *w) { return w->textField("TextFieldTitre"); }},
+        {"the description", [](creerdico *w) { return w->TextAreaDescription(); }},
+        {"a size list", [](creerdico *w) { return w->popup("ComboSizeDef"); }},
+        {"the Modify button", [](creerdico *w) { return w->bevel("BoutonCreer"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.focus);
+        creerdico *w = open(false);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QSignalSpy cancelled(w, &creerdico::cancelled);
+        w->textField("TextFieldTitre")->setText(QStringLiteral("Un titre qui ne reste pas"));
+        QWidget *focus = c.widget(w);
+        focus->setFocus();
+        testsupport::BoxReader boxes;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_EQ(cancelled.count(), 1);
+        EXPECT_EQ(openCreerdico(), nullptr);
+        EXPECT_EQ(boxes.count, 0);
+        delete w;
+    }
+    EXPECT_EQ(reread(QStringLiteral("d.dico")).Dico_Titre, title);
+}
+
+// On a screen smaller than the window (1280x720 at a scale of 200 %, 1024x600), the window
+// stands within the screen's free area and its buttons lie on the screen (scrolled to where
+// the window must scroll); on a large one it is whole and centred. The screens are the offscreen
+// platform's, set from a file at its start: each case runs again in a program of its own.
+TEST_F(Creerdico, TheWindowAndItsButtonsStayOnScreensOfAnySize) {
+    const struct {
+        const char *name;
+        int width, height, scale;
+        bool scrolls;
+    } cases[] = {
+        {"2560x1440 at 200 %", 2560, 1440, 2, true},
+        {"1024x600", 1024, 600, 1, true},
+        {"1920x1080", 1920, 1080, 1, false},
+    };
+    const QByteArray asked = qgetenv("VERBARO_TEST_SCREEN");
+    if (asked.isEmpty()) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            testsupport::runWithScreens(
+                {testsupport::offscreenScreen("s", QRect(0, 0, c.width, c.height), c.scale)},
+                "Creerdico.TheWindowAndItsButtonsStayOnScreensOfAnySize", "VERBARO_TEST_SCREEN", c.name);
+        }
+        return;
+    }
+    const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const auto &k) { return asked == k.name; });
+    ASSERT_NE(c, std::end(cases));
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(c->width, c->height) / c->scale);
+    openDictionary(QStringLiteral("d.dico"));
+    creerdico *w = open(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(area.contains(w->frameGeometry()));
+    auto *scroll = w->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    if (!c->scrolls) {
+        EXPECT_EQ(w->size(), QSize(kWindowWidth, kWindowHeight));
+        EXPECT_EQ(w->geometry().center(), area.center());
+    }
+    for (const char *name : {"BoutonCreer", "BoutonAnnuler", "BoutonAide"}) {
+        SCOPED_TRACE(name);
+        QToolButton *button = w->bevel(name);
+        scroll->ensureWidgetVisible(button, 0, 0);
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(area.contains(onScreen));
+        EXPECT_TRUE(w->geometry().contains(onScreen));
+    }
 }
 
 TEST_F(Creerdico, WrongOldPasswordStoresNothing) {

@@ -133,6 +133,7 @@ inline void setFrenchTexts(Verbaro &app) {
     app.Str_Fichier = QStringLiteral("Fichier");
     app.Str_Dossier = QStringLiteral("Dossier");
     app.Str_Erreur = QStringLiteral("Erreur");
+    app.Str_DeuxPoints = QStringLiteral(" :");
     app.Str_EssayezDe = QStringLiteral("Essayez de ");
     app.Str_Recuperer = QStringLiteral("&Restaurer une sauvegarde");
     app.Str_Backup = QStringLiteral("Faire une &sauvegarde de ce dico");

@@ -10,7 +10,7 @@ void showBrowserFailure(const QString &error, qint64 height) {
     const Verbaro *app = App();
     infobox::ShowPrompt(
         app->Str_Attention,
-        app->Msg_ErreurBrowser + QStringLiteral("\r\n\r\n") + app->Str_Erreur + QStringLiteral(" : ") + error,
+        app->Msg_ErreurBrowser + QStringLiteral("\r\n\r\n") + app->LabelColon(app->Str_Erreur) + error,
         0, 0, height);
 }
 

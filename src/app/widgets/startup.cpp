@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/verbaro.h"
+#include "platform/widgets/builtin_pictures.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ bool anyWindowOpen() {
 }  // namespace
 
 int RunVerbaro(Verbaro &app, const std::function<void()> &openMainWindow) {
+    // Every window carries the program's own icon, from its first box on.
+    QApplication::setWindowIcon(platform::programIcon());
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                                 .arg(Verbaro::MajorVersion)
                                                 .arg(Verbaro::MinorVersion)

@@ -72,7 +72,7 @@ QString exportSummary(const Verbaro &app, qint64 count, qint64 unfaithful, const
 QString exportReport(const Verbaro &app, const QDate &date, const QTime &time, const QString &csvPath,
                      const QStringList &headwords) {
     QString text = reportHeader(app, date, time, csvPath);
-    for (const QString &mot : headwords) text += kCrLf + headwordCaption(app) + QStringLiteral(" : ") + mot;
+    for (const QString &mot : headwords) text += kCrLf + app.LabelColon(headwordCaption(app)) + mot;
     return text;
 }
 
@@ -94,7 +94,7 @@ QString importPolicyQuestion(const Verbaro &app) {
 }
 
 QString importDuplicateQuestion(const Verbaro &app, const QString &headword) {
-    return headwordCaption(app) + QStringLiteral(" : ") + headword + QStringLiteral("\n\n") +
+    return app.LabelColon(headwordCaption(app)) + headword + QStringLiteral("\n\n") +
            app.Msg_ExisteDejaQueFaire;
 }
 
@@ -115,14 +115,14 @@ QString failureReason(const Verbaro &app, const FailedRecord &failed) {
 
 QString failureBlock(const Verbaro &app, const FailedRecord &failed) {
     return kCrLf + Verbaro::Majuscule(definitionCaption(app)) + QStringLiteral(" n° ") +
-           QString::number(failed.number) + kCrLf + kCrLf + headwordCaption(app) + QStringLiteral(" : ") +
+           QString::number(failed.number) + kCrLf + kCrLf + app.LabelColon(headwordCaption(app)) +
            failed.headword + kCrLf + kCrLf + failureReason(app, failed) + kCrLf + kCrLf +
            app.Str_TexteComplet + failed.recordText + kCrLf + app.Repeat(60, "=");
 }
 
 QString failureQuestion(const Verbaro &app, const FailedRecord &failed) {
     return app.Msg_OperationImpossible + QStringLiteral("\n\nindex = ") + QString::number(failed.number) +
-           QStringLiteral(" | ") + headwordCaption(app) + QStringLiteral(" : ") + failed.headword +
+           QStringLiteral(" | ") + app.LabelColon(headwordCaption(app)) + failed.headword +
            QStringLiteral("\n\n") + failureReason(app, failed) + QStringLiteral("\n\n") +
            app.Msg_PoursuivreImportation;
 }
@@ -160,7 +160,7 @@ QString summaryText(const Verbaro &app, const ImportOutcome &outcome, qsizetype 
 }
 
 QString reportNotWritten(const Verbaro &app, const QString &reportPath, const QString &reason) {
-    return QStringLiteral("\n\n") + app.Str_Erreur + QStringLiteral(" : ") +
+    return QStringLiteral("\n\n") + app.LabelColon(app.Str_Erreur) +
            QDir::toNativeSeparators(reportPath) + QLatin1Char('\n') + reason;
 }
 

@@ -219,8 +219,8 @@ void ExportCsv(const CsvWindowHooks &w) {
     // The file chosen stays as it was unless the export is wholly written.
     const platform::WholeWrite written = platform::writeWholeFile(chosen, csvx::fileBytes(result.records));
     if (!written) {
-        box(app.Str_Erreur, app.Msg_OperationImpossible + QStringLiteral("\n\n") + app.Str_Erreur +
-                                QStringLiteral(" : ") + QDir::toNativeSeparators(chosen) +
+        box(app.Str_Erreur, app.Msg_OperationImpossible + QStringLiteral("\n\n") +
+                                app.LabelColon(app.Str_Erreur) + QDir::toNativeSeparators(chosen) +
                                 QStringLiteral("\n") + written.error);
         return;
     }

@@ -293,8 +293,7 @@ void OpenDico(bool restore, const DictionaryWindowHooks &window) {
     if (!startFolder.isEmpty() && !QFileInfo(startFolder).isDir()) {
         if (restore)
             show({Verbaro::EnleveEsperluette(app.Str_Recuperer), app.Msg_AccesImpossible +
-                                                                     QStringLiteral("\n") + app.Str_Dossier +
-                                                                     QStringLiteral(" : ") + app.BackupPath});
+                                                                     QStringLiteral("\n") + app.LabelColon(app.Str_Dossier) + app.BackupPath});
         startFolder.clear();
     }
     showCursor(false);
@@ -340,7 +339,7 @@ bool CreeLeDico(const NewDictionary &request, const DictionaryWindowHooks &windo
     Verbaro &app = *App();
     const QString path = newDictionaryPath(app, request.fileName);
     if (path.isEmpty()) {
-        show(databaseErrorBox(app, app.Str_Fichier + QStringLiteral(" : ") + request.fileName.trimmed()));
+        show(databaseErrorBox(app, app.LabelColon(app.Str_Fichier) + request.fileName.trimmed()));
         return false;
     }
     const QFileInfo target(path);

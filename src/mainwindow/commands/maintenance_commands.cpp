@@ -155,12 +155,11 @@ bool frmmain::_MISauverSous_Action() {
             return true;
         case dico::SaveAsOutcome::Result::PicturesRefused:
             infobox::ShowPrompt(app->Str_Erreur, app->Msg_DossierImagesRefuse + QLatin1Char('\n') +
-                                                     app->Str_Dossier + QStringLiteral(" : ") + out.folder);
+                                                     app->LabelColon(app->Str_Dossier) + out.folder);
             return true;
         case dico::SaveAsOutcome::Result::PictureOfAnotherKind:
             infobox::ShowPrompt(app->Str_Erreur,
-                                app->Msg_ImageAutreNature + QLatin1Char('\n') + app->Str_Fichier +
-                                    QStringLiteral(" : ") + out.item,
+                                app->Msg_ImageAutreNature + QLatin1Char('\n') + app->LabelColon(app->Str_Fichier) + out.item,
                                 0, 0, 300);
             return true;
         case dico::SaveAsOutcome::Result::CopyFailed:
@@ -172,8 +171,7 @@ bool frmmain::_MISauverSous_Action() {
             infobox::ShowPrompt(
                 app->Str_Erreur,
                 (out.error.isEmpty() ? Verbaro::AfficheErreurFolderItem(out.errorCode)
-                                     : app->Msg_ErreurCopie + QStringLiteral("\r\n\r\n") + app->Str_Erreur +
-                                           QStringLiteral(" : ") + out.error) +
+                                     : app->Msg_ErreurCopie + QStringLiteral("\r\n\r\n") + app->LabelColon(app->Str_Erreur) + out.error) +
                     QStringLiteral("\nSource: ") + QDir::toNativeSeparators(app->DicoPathName) +
                     QStringLiteral("\nDestination: ") + QDir::toNativeSeparators(chosen));
             return true;
@@ -182,9 +180,9 @@ bool frmmain::_MISauverSous_Action() {
             // The copy's pictures folder, and what could not be copied there and why.
             infobox::ShowPrompt(
                 title, app->Msg_OperationImpossible + QLatin1Char('\n') + app->Msg_ErreurCopie +
-                           QLatin1Char('\n') + app->Str_Dossier + QStringLiteral(" : ") + out.folder +
-                           QLatin1Char('\n') + app->Str_Erreur + QStringLiteral(" : ") + out.error +
-                           QLatin1Char('\n') + app->Str_Fichier + QStringLiteral(" : ") + out.item);
+                           QLatin1Char('\n') + app->LabelColon(app->Str_Dossier) + out.folder +
+                           QLatin1Char('\n') + app->LabelColon(app->Str_Erreur) + out.error +
+                           QLatin1Char('\n') + app->LabelColon(app->Str_Fichier) + out.item);
             return true;
         case dico::SaveAsOutcome::Result::Saved:
             break;
@@ -338,6 +336,12 @@ bool frmmain::_MISupprimerDico_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
     const QString plain = Verbaro::EnleveEsperluette(app->Str_SupprimerDico);
+    // Without its own settings no right of the dictionary's is known, and editor mode cannot be
+    // entered: the box says what can be done instead.
+    if (dico::settingsUnread(*app)) {
+        dico::showBox(dico::deletionWithUnreadSettingsBox(*app, app->DicoPathName));
+        return true;
+    }
     if (!mayDestroy()) {
         infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
         return true;

@@ -5,6 +5,9 @@
 #include "dialogs/apropos.h"
 #include "dialogs/prompts.h"
 #include "dialogs/requetes.h"
+#include "dictionary/file/open_state.h"
+#include "dictionary/messages.h"
+#include "dictionary/widgets/boxes.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/window/logic/outside_programs.h"
@@ -31,7 +34,7 @@ void openMakerPage(const char *page) {
     if (app->OpenOnDesktop(mainwindow::menus::makerPageUrl(app->Langue, QString::fromLatin1(page)), &error))
         return;
     infobox::ShowPrompt(app->Str_Attention, app->Msg_ErreurBrowser + QStringLiteral("\n\n") +
-                                                app->Str_Erreur + QStringLiteral(" : ") + error);
+                                                app->LabelColon(app->Str_Erreur) + error);
 }
 
 // What the program does not provide answers that it is not available; true: handled.
@@ -220,6 +223,11 @@ bool frmmain::_MIOuvrirRequete_Action() {
 bool frmmain::_MIModifierProprietes_Action() {
     traceHandler(__func__);
     Verbaro *app = App();
+    // The properties row cannot be read: its entry is not in the list to be gone to.
+    if (dico::settingsUnread(*app)) {
+        dico::showBox(dico::optionsWithUnreadSettingsBox(*app));
+        return true;
+    }
     RefreshDico(listModel_->rowCount() > 0 ? listModel_->idAt(0) : 1);
     selectListRow(0);
     AfficheDef();

@@ -44,4 +44,18 @@ const QPixmap &builtinPicture(const QString &name) {
     return pictures.emplace(name, std::move(drawn)).first->second;
 }
 
+const QIcon &programIcon() {
+    static const QIcon icon = [] {
+        QIcon drawn;
+        for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            QImageReader reader(QStringLiteral(":/ui/pictures/verbaro.svg"));
+            reader.setScaledSize(QSize(side, side));
+            const QImage image = reader.read();
+            if (!image.isNull()) drawn.addPixmap(QPixmap::fromImage(image));
+        }
+        return drawn;
+    }();
+    return icon;
+}
+
 }  // namespace platform

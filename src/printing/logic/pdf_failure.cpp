@@ -43,10 +43,11 @@ bool ranOutOfMemory(const platform::ProcessResult &run) {
     if (!run.finished && run.addressSpaceLimit > 0 && run.endSignal == SIGKILL) return true;
     // The converter's own reports ("Error: ...", "Warning: ..."), each on one line, may quote the
     // page (an address, a picture's name): they are not read for memory. The front says a want
-    // of memory on a line of its own; short of memory, the loader, Python and the libraries they
-    // load fail in their own words, wherever the memory ran out (a segment that cannot be
+    // of memory on a line of its own, the one line of its name that counts (no other line the
+    // front writes is read for words); short of memory, the loader, Python and the libraries
+    // they load fail in their own words, wherever the memory ran out (a segment that cannot be
     // mapped, an allocation, a thread's stack). Either ending (an error or a crash) counts.
-    static const QRegularExpression report(QStringLiteral("^(error|warning)\\s*:"),
+    static const QRegularExpression report(QStringLiteral("^(error|warning|verbaro-pdf)\\s*:"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression said(
         QStringLiteral(
@@ -69,7 +70,7 @@ QString conversionFailureText(const Verbaro &app, const platform::ProcessResult 
     if (run.started && run.timedOut) return app.Msg_ConversionTropLongue;
     if (ranOutOfMemory(run)) return app.Msg_ConversionMemoire;
     if (run.started && !run.finished) return app.Msg_ConvertisseurInterrompu;
-    const QString code = app.Str_Erreur + QStringLiteral(" : ") +
+    const QString code = app.LabelColon(app.Str_Erreur) +
                          QString::number(run.started ? run.exitCode : kCommandNotFound);
     if (!run.started)
         return app.Msg_OperationImpossible + QStringLiteral("\n\n") + app.Msg_wkhtmltopdf_127 +

@@ -129,4 +129,16 @@ const ControlPlace *findControl(const char *name) {
     return nullptr;
 }
 
+QRect propertiesWindowPlace(const QRect &area, const QMargins &frame, int scrollBar) {
+    const QRect room = area.marginsRemoved(frame);
+    int width = kWindowWidth, height = kWindowHeight;
+    const bool tall = height > room.height(), wide = width + (tall ? scrollBar : 0) > room.width();
+    if (tall) width += scrollBar;
+    if (wide && !tall) height += scrollBar;
+    width = qMax(1, qMin(width, room.width()));
+    height = qMax(1, qMin(height, room.height()));
+    return QRect(room.x() + qMax(0, (room.width() - width) / 2), room.y() + qMax(0, (room.height() - height) / 2),
+                 width, height);
+}
+
 }  // namespace properties

@@ -3,6 +3,7 @@
 // once the window has opened, its place in the focus order and the control it sits on. The
 // window builds itself from this table; a test checks, in every language, that no shown
 // control covers another.
+#include <QMargins>
 #include <QRect>
 #include <vector>
 
@@ -41,5 +42,11 @@ struct ControlPlace {
 const std::vector<ControlPlace> &creerdicoControls();
 
 const ControlPlace *findControl(const char *name);
+
+// Where the window stands on a screen whose free area (without the desktop's panels) is `area`,
+// its frame taking `frame` around it: its whole size, centred on the area, when it fits; where
+// it does not, as much as the area holds, its controls then scrolled in it (each scroll bar
+// `scrollBar` pixels, added where a bar shows and room is left). The geometry of its inside.
+QRect propertiesWindowPlace(const QRect &area, const QMargins &frame, int scrollBar);
 
 }  // namespace properties

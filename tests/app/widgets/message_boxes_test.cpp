@@ -34,6 +34,7 @@ void setTexts(Verbaro &app) {
     app.Str_Attention = "Attention";
     app.Msg_OperationImpossible = "Opération impossible.";
     app.Str_Erreur = "Erreur";
+    app.Str_DeuxPoints = " :";
     app.Msg_ErreurBrowser = "Le navigateur ne s'ouvre pas.";
     app.Msg_InfoParametres = "Paramètres";
     app.Msg_ErreurChargement = "Erreur de chargement.";

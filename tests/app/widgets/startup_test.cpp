@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QImageReader>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -111,6 +113,28 @@ TEST(Startup, SecondCopyIsRefusedWhileTheFirstRuns) {
 
     // Once the first copy has ended, a new one starts normally.
     expectNormalRun(dir, "third");
+}
+
+// The program's frame gives every window, the main one and every box, the program's own icon,
+// drawn from its picture among the program's resources.
+TEST(Startup, EveryWindowCarriesTheProgramsIcon) {
+    QImageReader reader(QStringLiteral(":/ui/pictures/verbaro.svg"));
+    reader.setScaledSize(QSize(32, 32));
+    const QImage own = reader.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(own.isNull());
+    Verbaro app;
+    QIcon window, box;
+    RunVerbaro(app, [&] {
+        const QWidget main;
+        window = main.windowIcon();
+        const QDialog dialog;
+        box = dialog.windowIcon();
+    });
+    QApplication::setWindowIcon(QIcon());
+    for (const QIcon &icon : {window, box}) {
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32), own);
+    }
 }
 
 TEST(Startup, CopyKilledWithoutClosingDoesNotBlockTheNext) {

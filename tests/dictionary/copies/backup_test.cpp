@@ -141,7 +141,7 @@ TEST_F(Backup, ADictionaryChangedWhileItIsCopiedIsCopiedAgainOnceThenRefusedInIt
                 (app.Msg_OperationImpossible +
                  QStringLiteral("\nLa copie n'a pas pu se faire.\nLe dictionnaire a été modifié par un "
                                 "autre programme pendant sa copie\u00A0: aucune sauvegarde n'a été faite "
-                                "cette fois.\nFichier : ") +
+                                "cette fois.\nFichier\u00A0: ") +
                  out.failedItem)
                     .toStdString());
             EXPECT_EQ(copies, QStringList()) << qPrintable(copies.join(' '));

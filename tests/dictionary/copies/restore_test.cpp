@@ -1235,6 +1235,33 @@ TEST(RestoreUnderAnotherProgram, WhereTheWriteLockCannotBeHadAnotherProgramsLock
     }
 }
 
+// Where the write lock cannot be had and whether another program holds a lock cannot be known
+// either (the dictionary's name became a link while the copies were made, which the look at
+// other locks does not follow), the restore is refused with the reason, nothing replaced.
+TEST(RestoreUnderAnotherProgram, WhereNeitherTheWriteLockNorOtherLocksCanBeKnownTheRestoreIsRefused) {
+    testsupport::FailingWriteLocks::install();  // before the dictionary's connection opens
+    RestoreFixture f;
+    const QString elsewhere = QDir(f.dir.path()).filePath(QStringLiteral("ailleurs"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString moved = QDir(elsewhere).filePath(QStringLiteral("Lexique.dico"));
+    const QStringList items = folderItems(f.dicos);
+    RestoreOutcome out;
+    {
+        const AtStep linked(RestoreStep::PicturesCopied, [&] {
+            ASSERT_TRUE(QFile::rename(f.path, moved));
+            ASSERT_TRUE(QFile::link(moved, f.path));
+        });
+        const testsupport::FailingWriteLocks failing;
+        out = restoreBackup(f.app, f.copy);
+    }
+    EXPECT_EQ(out.result, RestoreOutcome::Result::LockFailed) << out.error.toStdString();
+    EXPECT_FALSE(out.error.isEmpty());
+    EXPECT_TRUE(QFileInfo(f.path).isSymLink());
+    EXPECT_EQ(entryCount(f.app, moved), 2) << "the dictionary as it was";
+    EXPECT_EQ(folderItems(f.dicos), items) << "nothing of the restore left";
+    EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
+}
+
 // The engine's lock is held from the copies' proof until the file is replaced: at the steps in
 // between (the marker says the copies are whole; the dictionary is closed) another connection
 // can neither read nor write the file.
@@ -1344,7 +1371,7 @@ TEST(RestoreUnderAnotherInstance, ItsNextSaveSaysTheDictionaryWasReplaced) {
                                          HeldWork::Save);
     ASSERT_FALSE(other.Msg_DicoRemplace.isEmpty());
     EXPECT_EQ(box.message.toStdString(),
-              (other.Msg_DicoRemplace + QStringLiteral("\n") + other.Str_Fichier + QStringLiteral(" : ") +
+              (other.Msg_DicoRemplace + QStringLiteral("\n") + other.LabelColon(other.Str_Fichier) +
                QDir::toNativeSeparators(f.path))
                   .toStdString());
     EXPECT_EQ(testsupport::fileBytes(f.path), restored) << "nothing written into the restored file";

@@ -66,7 +66,7 @@ TEST_F(WaitingJournal, NoBackupIsMadeAndTheBoxSaysWhyAndWhatToDo) {
     const BoxText box = backupBox(app, out);
     ASSERT_FALSE(app.Msg_JournalAucuneCopie.isEmpty());
     EXPECT_EQ(box.message.toStdString(), (app.Msg_JournalAucuneCopie + QStringLiteral("\n") +
-                                          app.Str_Fichier + QStringLiteral(" : ") + journal)
+                                          app.LabelColon(app.Str_Fichier) + journal)
                                              .toStdString());
     for (const char *word : {"No copy was made", "unfinished change", "Open the dictionary again"})
         EXPECT_TRUE(box.message.contains(QLatin1String(word))) << box.message.toStdString();

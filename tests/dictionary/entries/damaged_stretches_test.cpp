@@ -97,6 +97,26 @@ int leafHolding(const Tree &tree, qint64 id) {
     return 0;
 }
 
+// The root of a tree of two levels made to lead, where it led to its leaf `slot`, to the page
+// `page` (another leaf, whose keys lie past that place) under a good HMAC.
+void leadRootTo(const QString &path, const QByteArray &key, const Tree &tree, std::size_t slot, int page) {
+    ASSERT_TRUE(tree.interior.empty()) << "the table's tree has two levels";
+    ASSERT_LT(slot + 1, tree.leaves.size()) << "a cell of the root, not its right-most child";
+    QByteArray bytes = testsupport::readPlainPage(path, key, tree.root);
+    const int cell = qFromBigEndian<quint16>(bytes.constData() + 12 + 2 * int(slot));
+    ASSERT_EQ(int(qFromBigEndian<quint32>(bytes.constData() + cell)), tree.leaves[slot].page);
+    qToBigEndian<quint32>(quint32(page), bytes.data() + cell);
+    testsupport::writePlainPage(path, key, tree.root, bytes);
+}
+
+// The IDs of the leaves from `first` up to, not including, `end`.
+QList<qint64> leafIds(const Tree &tree, std::size_t first, std::size_t end) {
+    QList<qint64> ids;
+    for (std::size_t l = first; l < end; ++l)
+        for (qint64 id = tree.leaves[l].first; id <= tree.leaves[l].last; ++id) ids << id;
+    return ids;
+}
+
 struct Case {
     const char *name;
     std::function<std::vector<qint64>()> ids;  // besides the properties row's
@@ -216,6 +236,34 @@ const Case kCases[] = {
          const qint64 first = tree.leaves[tree.leaves.size() / 2].first;
          return QList<qint64>{first + 3, first + 4};
      }},
+    // Past a damaged leaf, the walk in ID order meets the largest possible ID half-way through the
+    // table (the root leads a second time to the last leaf) and then smaller ones: nothing lies
+    // past that ID, and nothing read before it is taken for unreadable.
+    {"the largest possible ID met half-way, and smaller ones after it",
+     [] {
+         std::vector<qint64> ids = following(2, 1051);
+         ids.push_back(std::numeric_limits<qint64>::max());
+         return ids;
+     },
+     [](const QString &path, const QByteArray &key, const Tree &tree) {
+         leadRootTo(path, key, tree, tree.leaves.size() / 2, tree.leaves.back().page);
+         damagePage(path, tree.leaves[tree.leaves.size() / 2 - 2].page);
+     },
+     [](const Tree &tree) { return leafIds(tree, tree.leaves.size() / 2 + 1, tree.leaves.size() - 1); }},
+    // A leaf refused whole for one cell is reached twice, once under the keys of an earlier
+    // leaf: its cells name their IDs where their own keys place them, once.
+    {"a leaf refused whole for one cell, reached under an earlier leaf's keys too",
+     [] { return following(2, 1051); },
+     [](const QString &path, const QByteArray &key, const Tree &tree) {
+         const std::size_t slot = tree.leaves.size() / 2;
+         const int page = tree.leaves[slot + 2].page;
+         leadRootTo(path, key, tree, slot, page);
+         QByteArray bytes = testsupport::readPlainPage(path, key, page);
+         qToBigEndian<quint16>(quint16(kPage + 100), bytes.data() + 8 + 2 * 3);
+         testsupport::writePlainPage(path, key, page, bytes);
+     },
+     {},
+     [](const Tree &tree) { return leafIdsBut(tree, tree.leaves.size() / 2 + 2, 3); }},
 };
 
 // The IDs of one list missing from the other, to say how two lists differ.

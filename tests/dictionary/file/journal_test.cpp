@@ -1648,4 +1648,39 @@ TEST_F(Journals, ARecordInAFolderNotTheUsersAloneProvesNothing) {
     }
 }
 
+// The program makes its record folder the user's alone, one left open to others included, and
+// each record in it readable by the user alone, whatever the process's file mode mask: the
+// user's own crash is then rolled back, never left to the box.
+TEST_F(Journals, TheRecordsAndTheirFolderAreMadeTheUsersAlone) {
+    const struct {
+        const char *what;
+        unsigned before;  // the folder's mode before the first record; 0: no folder yet
+    } cases[] = {{"no folder yet", 0}, {"a folder its group can read", 0750}, {"a folder open to all", 0777}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ConfigFolderAt home(dir.file(QStringLiteral("config%1").arg(n)));
+        const QString path = makeLexique(dir.file(QStringLiteral("dicos%1").arg(n++)));
+        if (c.before) {
+            ASSERT_TRUE(QDir().mkpath(recordFolder()));
+            ASSERT_TRUE(platform::setPermissions(recordFolder(), c.before));
+        }
+        const mode_t mask = ::umask(0);
+        {
+            const platform::OpenForWriting record(path);
+            ASSERT_TRUE(record.written());
+            EXPECT_EQ(platform::permissionsOf(recordFolder()), 0700u);
+            const QStringList records = recordsOf(path);
+            ASSERT_EQ(records.size(), 1);
+            EXPECT_EQ(platform::permissionsOf(QDir(recordFolder()).filePath(records.first())), 0600u);
+        }
+        ::umask(mask);
+        if (c.before) {
+            ASSERT_TRUE(platform::setPermissions(recordFolder(), c.before));
+        }
+        crashMidCommit(path);
+        expectRolledBack(path);
+    }
+}
+
 }  // namespace

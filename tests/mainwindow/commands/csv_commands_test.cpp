@@ -64,7 +64,7 @@ TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
                                          "\"virgule\",\"a\",\"b\",\"\",\"\",\"0\"\r\n"));
     QFile exportReport(QDir(documents()).filePath("verbaro_export.log"));
     ASSERT_TRUE(exportReport.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(exportReport.readAll().endsWith("Mot : virgule"));
+    EXPECT_TRUE(exportReport.readAll().endsWith("Mot\u00A0: virgule"));
 
     // A new dictionary that already holds "chat".
     app.DB.reset();
@@ -105,7 +105,7 @@ TEST_F(CsvCommands, ExportThenImportIntoANewDictionaryWithNeverReplace) {
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(report.readAll());
     EXPECT_TRUE(text.startsWith("Verbaro | " + QDate::currentDate().toString("dd/MM/yyyy") + ' '));
-    EXPECT_TRUE(text.contains("\r\nDéfinition n° 3\r\n\r\nMot : virgule\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\r\nDéfinition n° 3\r\n\r\nMot\u00A0: virgule\r\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Texte complet\u00A0: virgule\",\"a\",\"b\",\"\",\"\",\"0\"\r\n"))
         << text.toStdString();
     EXPECT_EQ(w.Aujourdhui(), QDate::currentDate().toString("dd/MM/yyyy"));
@@ -125,8 +125,9 @@ TEST_F(CsvCommands, AnExportOnAFullDiskKeepsTheFileItWouldReplaceAndSaysWhy) {
     w._Exportercedico_Action();
     ASSERT_TRUE(script.done());
     ASSERT_EQ(script.seen.size(), 2);
-    EXPECT_EQ(script.seen[1], app.Str_Erreur + '|' + app.Msg_OperationImpossible + "\n\n" + app.Str_Erreur +
-                                  " : " + csv + '\n' + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(script.seen[1], app.Str_Erreur + '|' + app.Msg_OperationImpossible + "\n\n" +
+                                  app.LabelColon(app.Str_Erreur) + csv + '\n' +
+                                  QString::fromLocal8Bit(std::strerror(ENOSPC)));
     EXPECT_TRUE(fileBytes(csv) == old);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{".filler", "exp.csv"}));

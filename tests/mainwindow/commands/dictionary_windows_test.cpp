@@ -110,7 +110,7 @@ struct Scene {
     }
     QString goneMessage() const {
         return app.Str_Attention + QLatin1Char('|') + app.Msg_OperationImpossible + QLatin1Char('\n') +
-               app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(a);
+               app.LabelColon(app.Str_Fichier) + QDir::toNativeSeparators(a);
     }
     QString documentsFiles() const {
         return QDir(platform::specialFolder(platform::SpecialFolder::Documents))

@@ -315,7 +315,7 @@ TEST_F(Maintenance, TheSaveAsBoxesNameWhatStoppedTheSave) {
         ASSERT_EQ(answers.messages.size(), 1);
         EXPECT_EQ(answers.messages[0],
                   app.Str_Erreur + QLatin1Char('|') + app.Msg_ErreurCopie + QStringLiteral("\r\n\r\n") +
-                      app.Str_Erreur + QStringLiteral(" : ") + QString::fromLocal8Bit(std::strerror(ENOSPC)) +
+                      app.LabelColon(app.Str_Erreur) + QString::fromLocal8Bit(std::strerror(ENOSPC)) +
                       QStringLiteral("\nSource: ") + app.DicoPathName + QStringLiteral("\nDestination: ") +
                       disk.file(QStringLiteral("Copie.dico")));
     }
@@ -326,7 +326,7 @@ TEST_F(Maintenance, TheSaveAsBoxesNameWhatStoppedTheSave) {
     PromptAnswers answers({elsewhere.file(QStringLiteral("Copie.dico"))});
     EXPECT_TRUE(w._MISauverSous_Action());
     EXPECT_EQ(answers.messages, QStringList{app.Str_Erreur + QLatin1Char('|') + app.Msg_ImageAutreNature +
-                                            QLatin1Char('\n') + app.Str_Fichier + QStringLiteral(" : ") +
+                                            QLatin1Char('\n') + app.LabelColon(app.Str_Fichier) +
                                             elsewhere.file(QStringLiteral("Copie_img/article.svg"))});
     EXPECT_EQ(fileBytes(kept), "garder");
     EXPECT_FALSE(QFileInfo::exists(elsewhere.file(QStringLiteral("Copie.dico"))));

@@ -454,7 +454,7 @@ TEST_F(PdfExport, APdfThatCannotBeWrittenWholeLeavesThePdfMadeBefore) {
         // a converter follows (the one there ran; the place for the PDF is what failed).
         ASSERT_EQ(messages.size(), 1) << k.what << qPrintable(messages.join('\n'));
         const QString box = messages[0];
-        EXPECT_TRUE(box.startsWith(app.Msg_OperationImpossible + "\n\n" + app.Str_Erreur + " : 1\n"))
+        EXPECT_TRUE(box.startsWith(app.Msg_OperationImpossible + "\n\n" + app.LabelColon(app.Str_Erreur) + "1\n"))
             << k.what << qPrintable(box);
         const qsizetype cause = box.indexOf(QString::fromLocal8Bit(strerror(EFBIG)));
         EXPECT_GT(cause, 0) << k.what << qPrintable(box);

@@ -45,7 +45,7 @@ protected:
         ASSERT_EQ(answers.messages.size(), 1) << answers.messages.join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(answers.messages[0].toStdString(),
                   (title + QLatin1Char('|') + app.Msg_JournalAucuneCopie + QStringLiteral("\n") +
-                   app.Str_Fichier + QStringLiteral(" : ") + journal)
+                   app.LabelColon(app.Str_Fichier) + journal)
                       .toStdString());
     }
     TempFolder backups;

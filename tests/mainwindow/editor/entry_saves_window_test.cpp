@@ -202,7 +202,7 @@ TEST_F(EntrySavesWindow, ASaveAfterAnotherInstanceRestoredSaysSoAndKeepsTheEdit)
         ASSERT_EQ(answers.messages.size(), 1);
         EXPECT_EQ(answers.messages.first().toStdString(),
                   (app.Msg_ErreurDB + QLatin1Char('|') + app.Msg_DicoRemplace + QLatin1Char('\n') +
-                   app.Str_Fichier + QStringLiteral(" : ") + QDir::toNativeSeparators(app.DicoPathName))
+                   app.LabelColon(app.Str_Fichier) + QDir::toNativeSeparators(app.DicoPathName))
                       .toStdString());
     }
     EXPECT_TRUE(editing());

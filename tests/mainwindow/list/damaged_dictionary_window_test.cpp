@@ -5,11 +5,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "dictionary/file/open_state.h"
 #include "mainwindow/list_window_fixture.h"
 #include "mainwindow/logic/entry_commands.h"
+#include "properties/creerdico.h"
 #include "platform/database.h"
 #include "platform/special_folders.h"
 #include "support/box_reader.h"
@@ -299,6 +301,21 @@ TEST_P(DamagedPropertiesWindow, TheIntactEntriesAreListedAndShownAndABackupIsRes
         ASSERT_EQ(answers.messages.size(), 1);
         EXPECT_TRUE(answers.messages[0].contains(app.Msg_ReglagesIlisibles))
             << answers.messages[0].toStdString();
+    }
+    {  // Neither deleting nor the title and options can be had: each box says what can be done.
+        testsupport::PromptAnswers answers;
+        w._MISupprimerDico_Action();
+        ASSERT_EQ(answers.messages.size(), 1);
+        EXPECT_TRUE(answers.messages[0].contains(app.Msg_SupprimerDicoIlisible)) << answers.messages[0].toStdString();
+        EXPECT_TRUE(answers.messages[0].contains(QDir::toNativeSeparators(dir.path())))
+            << answers.messages[0].toStdString();
+        EXPECT_FALSE(answers.messages[0].contains(app.Msg_FonctionInterdite));
+        EXPECT_TRUE(QFileInfo::exists(path));
+        w._MIModifierProprietes_Action();
+        ASSERT_EQ(answers.messages.size(), 2);
+        EXPECT_TRUE(answers.messages[1].contains(app.Msg_ProprietesIlisibles)) << answers.messages[1].toStdString();
+        EXPECT_FALSE(answers.messages[1].contains(app.Msg_AllezSurAPropos));
+        EXPECT_EQ(properties::openCreerdico(), nullptr);
     }
     {  // The restore asks the backup's own password: the default one is wrong.
         testsupport::PromptAnswers answers(

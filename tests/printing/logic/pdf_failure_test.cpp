@@ -44,7 +44,7 @@ TEST(PdfFailure, AConverterThatRanOnAFullDiskSaysWhyAndOffersNoConverterToGet) {
     ASSERT_TRUE(run.started && run.finished) << qPrintable(run.errorText);
     ASSERT_FALSE(conversionEnded(run) && isWholePdf(job.outputPath));
     const QString text = conversionFailureText(app, run);
-    EXPECT_TRUE(text.startsWith(app.Msg_OperationImpossible + "\n\n" + app.Str_Erreur + " : " +
+    EXPECT_TRUE(text.startsWith(app.Msg_OperationImpossible + "\n\n" + app.LabelColon(app.Str_Erreur) +
                                 QString::number(run.exitCode) + '\n'))
         << qPrintable(text);
     EXPECT_TRUE(text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << qPrintable(text);
@@ -59,7 +59,7 @@ TEST(PdfFailure, AConverterThatIsNotThereIsNamedWithTheAdviceToGetIt) {
     ASSERT_FALSE(run.started);
     const QString text = conversionFailureText(app, run);
     EXPECT_TRUE(text.startsWith(app.Msg_OperationImpossible + "\n\n" + app.Msg_wkhtmltopdf_127 + "\n\n" +
-                                app.Str_Erreur + " : 127\n"))
+                                app.LabelColon(app.Str_Erreur) + "127\n"))
         << qPrintable(text);
     EXPECT_TRUE(converterMissingText(app).endsWith(app.Msg_wkhtmltopdf_127));
     // A converter that ran and said it could not find what it runs on: the same advice, after
@@ -69,8 +69,8 @@ TEST(PdfFailure, AConverterThatIsNotThereIsNamedWithTheAdviceToGetIt) {
     missingPart.exitCode = 127;
     missingPart.errors = "verbaro-pdf: weasyprint: not found\n";
     const QString said = conversionFailureText(app, missingPart);
-    EXPECT_EQ(said, app.Msg_OperationImpossible + "\n\n" + app.Str_Erreur +
-                        " : 127\nverbaro-pdf: weasyprint: not found" + "\n\n" + app.Msg_wkhtmltopdf_127);
+    EXPECT_EQ(said, app.Msg_OperationImpossible + "\n\n" + app.LabelColon(app.Str_Erreur) +
+                        "127\nverbaro-pdf: weasyprint: not found" + "\n\n" + app.Msg_wkhtmltopdf_127);
 }
 
 // A converter ended by its limits, stopped or crashed is told in plain words, never by a code:
@@ -210,6 +210,8 @@ TEST(PdfFailure, EveryEndShowingTheMemoryLimitReachedIsToldAsTooLittleMemory) {
                "Loading pages (1/2)\nError: ValueError: 'MemoryError' does not appear to be an IPv4 or IPv6 "
                "address\n"),
          false},
+        {"a line of the front's name that is not its memory line",
+         ended(1, 0, "verbaro-pdf: Cannot allocate memory.png\nError: page.htm: Permission denied\n"), false},
         {"a failure quoting the front's own line",
          ended(1, 0, "Error: ValueError: 'verbaro-pdf: out of memory' does not appear to be an IPv4 address\n"),
          false},
