@@ -125,6 +125,8 @@ TEST(FileErrors, MessageForEachCodeInTheLanguageShown) {
             ASSERT_FALSE(c.last.isEmpty()) << c.code;
             EXPECT_EQ(Verbaro::AfficheErreurFolderItem(c.code), app.Msg_ErreurCopie + QStringLiteral("\r\n\r\n") + c.last);
         }
-        if (language == 1) EXPECT_EQ(app.Msg_AccesRefuse, QStringLiteral("L'accès a été refusé."));
+        if (language == 1) {
+            EXPECT_EQ(app.Msg_AccesRefuse, QStringLiteral("L'accès a été refusé."));
+        }
     }
 }

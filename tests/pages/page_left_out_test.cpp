@@ -203,7 +203,11 @@ TEST(PageLeftOut, TheLinksTakeTheRoomThePagesTreeLeaves) {
         // The parser's own tree of the page shown: within the bound, at its edge with the links.
         const TreeSize tree = treeOf(page);
         EXPECT_TRUE(treeWithinBound(tree));
-        if (c.tree.elements > 0) EXPECT_EQ(tree.elements, c.tree.elements);
-        if (c.tree.deepest > 0) EXPECT_EQ(tree.deepest, c.tree.deepest);
+        if (c.tree.elements > 0) {
+            EXPECT_EQ(tree.elements, c.tree.elements);
+        }
+        if (c.tree.deepest > 0) {
+            EXPECT_EQ(tree.deepest, c.tree.deepest);
+        }
     }
 }
