@@ -83,6 +83,11 @@ void Window::SetBoxHeight(qint64 height) {
     YesButton->setGeometry(NoButton->geometry().right() + 1 + kGap, top, side, kButtonHeight);
 }
 
+void Window::SetDefaultButton(qint64 number) {
+    const std::array<QPushButton *, 4> buttons = {YesButton, NoButton, AltButton, CancelButton};
+    if (number >= 1 && number <= 4) buttons[size_t(number - 1)]->setDefault(true);
+}
+
 void Window::SetTexts(const QString &title, const QString &question, const std::array<QString, 4> &captions,
                       qint64 align) {
     const std::array<QPushButton *, 4> buttons = {YesButton, NoButton, AltButton, CancelButton};
@@ -138,6 +143,10 @@ void Window::KeepYesAwayFrom(const QList<QPoint> &points) {
 
 void Window::showEvent(QShowEvent *event) {
     PlainBox::showEvent(event);
+    // The keyboard starts on the default button, whichever it is, so that Return answers what
+    // the default answers (the focus chain's first shown button would take it otherwise).
+    for (QPushButton *button : {YesButton, NoButton, AltButton, CancelButton})
+        if (button->isDefault() && !button->isHidden()) button->setFocus();
     if (!holdTimer_ || holding_) return;
     holding_ = true;
     shownAt_ = holdNow();
@@ -165,19 +174,20 @@ void Window::EscapePressed() {
 namespace {
 
 void prepare(Window &box, const QString &title, const QString &question,
-             const std::array<QString, 4> &captions, qint64 align, qint64 height) {
+             const std::array<QString, 4> &captions, qint64 align, qint64 height, qint64 defaultButton = 1) {
     box.SetBoxHeight(height);
     PositionneFenetre(&box, false);
     box.DrawFrame();
     box.SetTexts(title, question, captions, align);
+    box.SetDefaultButton(defaultButton);
 }
 
 }  // namespace
 
 qint64 ShowPrompt(const QString &title, const QString &question, const QString &yes, const QString &no,
-                  const QString &alt, const QString &cancel, qint64 align, qint64 height) {
+                  const QString &alt, const QString &cancel, qint64 align, qint64 height, qint64 defaultButton) {
     Window box;
-    prepare(box, title, question, {yes, no, alt, cancel}, align, height);
+    prepare(box, title, question, {yes, no, alt, cancel}, align, height, defaultButton);
     box.exec();
     return box.Reponse;
 }

@@ -28,6 +28,10 @@ public:
     // A caption longer than its button widens the button, the row kept against the right edge
     // (called by SetTexts, after SetBoxHeight).
     void FitButtonsToCaptions();
+    // The button that Return presses and that has the keyboard when the box shows: 1 yes (the
+    // design's default), 2 no, 3 alt, 4 cancel. A question whose other answer destroys data
+    // names its safe button here.
+    void SetDefaultButton(qint64 number);
 
     // For a question that an input meant for something else must not answer (the second press
     // of a double-click landing on the box, a key pressed once too often): once the box shows,

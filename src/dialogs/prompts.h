@@ -11,9 +11,11 @@ bool ShowPrompt(const QString &title, const QString &message, qint64 align = 0, 
 
 namespace askbox {
 // Question box with up to four buttons (an empty caption hides its button): returns 1-4 for the
-// button pressed, 0 when closed otherwise.
+// button pressed, 0 when closed otherwise. defaultButton is the number of the button that Return
+// presses and the keyboard starts on (Yes unless told).
 qint64 ShowPrompt(const QString &title, const QString &question, const QString &yes, const QString &no,
-                  const QString &alt, const QString &cancel, qint64 align = 0, qint64 height = 0);
+                  const QString &alt, const QString &cancel, qint64 align = 0, qint64 height = 0,
+                  qint64 defaultButton = 1);
 // The same box asked from inside long work (a tick of app::ShownWork, which may be inside a
 // statement of the engine): it is shown and answered while no timer of the program runs.
 qint64 ShowPromptWithoutTimers(const QString &title, const QString &question, const QString &yes,

@@ -129,6 +129,38 @@ TEST(AskBox, AnswersByButtonKeyAndClose) {
               0);
 }
 
+// The button a caller names as the default has the keyboard when the box shows, and Return
+// presses it, also where the design's default (Yes) is hidden; Tab and Return press another.
+TEST(AskBox, TheNamedDefaultButtonTakesTheKeyboardAndReturn) {
+    Verbaro app;
+    const QString yes = QStringLiteral("Oui"), no = QStringLiteral("Non");
+    const struct {
+        std::array<QString, 4> captions;
+        qint64 defaultButton, tabbedAnswer;
+    } cases[] = {
+        {{yes, no, QString(), QString()}, 2, 1},
+        {{QString(), yes, no, QString()}, 3, 2},
+        {{yes, no, QString(), QStringLiteral("Annuler")}, 1, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.defaultButton);
+        const auto ask = [&](bool tab) {
+            WhenShown<askbox::Window> shown([&](askbox::Window *b) {
+                const Buttons all = buttonsOf(b);
+                QPushButton *const buttons[] = {all.yes, all.no, all.alt, all.cancel};
+                EXPECT_EQ(b->focusWidget(), buttons[c.defaultButton - 1]);
+                if (tab) QTest::keyClick(FocusIn(b), Qt::Key_Tab);
+                QTest::keyClick(FocusIn(b), Qt::Key_Return);
+            });
+            const auto &k = c.captions;
+            return askbox::ShowPrompt(QStringLiteral("T"), QStringLiteral("Q"), k[0], k[1], k[2], k[3], 0, 0,
+                                      c.defaultButton);
+        };
+        EXPECT_EQ(ask(false), c.defaultButton);
+        EXPECT_EQ(ask(true), c.tabbedAnswer);
+    }
+}
+
 TEST(AskBox, CaptionsLoseTheirAmpersandAndEmptyOnesHide) {
     Verbaro app;
     WhenShown<askbox::Window> shown([](askbox::Window *b) {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <deque>
 #include <functional>
 
@@ -55,6 +56,16 @@ public:
             ASSERT_TRUE(buttons[number - 1]->isVisible()) << "button " << number;
             ASSERT_TRUE(letHoldPass(box)) << "the question box never took an answer";
             buttons[number - 1]->click();
+        };
+    }
+    // A key pressed as the user presses it: on the question box's widget that has the keyboard,
+    // once the box takes answers.
+    static Step key(Qt::Key k) {
+        return [k](QWidget *modal) {
+            auto *box = qobject_cast<askbox::Window *>(modal);
+            ASSERT_TRUE(box) << "a question box was expected, not " << qPrintable(describeWindow(modal));
+            ASSERT_TRUE(letHoldPass(box)) << "the question box never took an answer";
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, k);
         };
     }
     static Step ok() {

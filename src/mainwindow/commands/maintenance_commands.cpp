@@ -272,8 +272,9 @@ bool frmmain::_MIViderDico_Action() {
         return false;
     }
     const dico::DictionaryMark dictionary = dico::markOfOpenDictionary(*app);
+    // Yes deletes every entry: Return answers No.
     const qint64 answer = askbox::ShowPrompt(title, app->Msg_InfoViderDico, app->Str_Oui, app->Str_Non,
-                                             QString(), QString(), 0, 240);
+                                             QString(), QString(), 0, 240, 2);
     if (answer == 2) return false;
     if (answer != 1) return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -346,8 +347,9 @@ bool frmmain::_MISupprimerDico_Action() {
         infobox::ShowPrompt(plain, app->Msg_FonctionInterdite);
         return true;
     }
+    // Yes deletes the file: Return answers No.
     if (askbox::ShowPrompt(plain + app->Str_Interrogation, app->Msg_InfoSupprimerDico, QString(),
-                           app->Str_Oui, app->Str_Non, QString(), 1, 180) != 2)
+                           app->Str_Oui, app->Str_Non, QString(), 1, 180, 3) != 2)
         return true;
     if (!releaseDictionaryWindows()) return true;
     const QString path = app->DicoPathName;

@@ -93,8 +93,10 @@ void frmmain::DupliqueDef() {
     DicoEdit(2);
     BoutonDuplicateAgain()->setEnabled(true);
     setSaveMode(mainwindow::entrycommands::kSaveInsert);
+    setFieldText(mainwindow::FieldTag, LeTag()->text());
+    // A locked headword field keeps its text and takes no focus.
+    if (!ChampMot()->isEnabled()) return;
     ChampMot()->setText(
         mainwindow::entrycommands::duplicateHeadword(ChampMot()->text(), App()->Str_Duplicata));
-    setFieldText(mainwindow::FieldTag, LeTag()->text());
     ChampMot()->setFocus();
 }

@@ -9,12 +9,13 @@
 #include "mainwindow/frmmain.h"
 
 namespace {
-constexpr qint64 kYes = 2;  // Str_Oui is the question's second button
+constexpr qint64 kYes = 2, kNo = 3;  // Str_Oui is the question's second button, Str_Non its third
 
+// Yes drops the edit or the import under way: Return answers No.
 qint64 askQuit(const QString &title) {
     const Verbaro *app = App();
     return askbox::ShowPrompt(title, app->Msg_ConfirmeQuitter, QString(), app->Str_Oui, app->Str_Non,
-                              QString(), 1, 180);
+                              QString(), 1, 180, kNo);
 }
 }  // namespace
 

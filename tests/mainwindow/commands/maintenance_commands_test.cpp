@@ -16,6 +16,7 @@
 #include "mainwindow/list_window_fixture.h"
 #include "platform/database.h"
 #include "support/dated_file.h"
+#include "support/modal_script.h"
 #include "support/process_limits.h"
 #include "support/small_disk.h"
 #include "support/test_support.h"
@@ -297,6 +298,42 @@ TEST_F(Maintenance, DeletingTheFileOnlyAfterYesLeavesTheWindowWithoutADictionary
     EXPECT_FALSE(app.DB->isOpen());
     EXPECT_TRUE(app.DicoPathName.isEmpty());
     EXPECT_FALSE(app.Favoris.contains(path));
+}
+
+// The questions whose Yes destroys data, answered from the keyboard: Return and Escape keep the
+// entries, the file and the entry being edited, and the window stays open.
+TEST_F(Maintenance, ReturnAndEscapeOnADestructiveQuestionLoseNothing) {
+    openSample();
+    const QString path = app.DicoPathName;
+    const struct {
+        const char *question;
+        std::function<void()> ask;
+    } questions[] = {
+        {"empty this dict", [&] { w._MIViderDico_Action(); }},
+        {"delete this dict", [&] { w._MISupprimerDico_Action(); }},
+        {"quit while an entry is edited",
+         [&] {
+             w.DicoEdit(1);
+             w.ChampMot()->setText(QStringLiteral("souris"));
+             w.close();
+         }},
+    };
+    for (const auto &q : questions) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::string(q.question) + (key == Qt::Key_Return ? ", Return" : ", Escape"));
+            {
+                Script script({Script::key(key)});
+                q.ask();
+                EXPECT_TRUE(script.done());
+            }
+            EXPECT_EQ(entryCount(), 7);
+            EXPECT_TRUE(QFileInfo::exists(path));
+            EXPECT_TRUE(app.DB->isOpen());
+            EXPECT_TRUE(w.isVisible());
+        }
+    }
+    EXPECT_TRUE(c<QPushButton>("BoutonEnregistrer")->isVisible()) << "the edit stays open";
+    EXPECT_EQ(w.ChampMot()->text(), QStringLiteral("souris"));
 }
 
 // A save under another name on a full disk names the system's reason, not an error number; one

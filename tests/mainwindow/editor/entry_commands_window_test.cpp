@@ -151,3 +151,33 @@ TEST_F(EntryCommandsWindow, EachCommandPreparesTheFieldsOfItsEdit) {
     EXPECT_EQ(w.ChampMot()->text(), QStringLiteral("chat (copy)"));
     EXPECT_EQ(w.fieldText(mainwindow::FieldTag), QStringLiteral("4"));
 }
+
+namespace {
+// A window whose editor switch leaves the headword field locked.
+class LockedHeadwordWindow : public frmmain {
+public:
+    void DicoEdit(qint64 mode) override {
+        frmmain::DicoEdit(mode);
+        ChampMot()->setEnabled(false);
+    }
+};
+}  // namespace
+
+// The duplicate marks the headword as a copy and gives it the keyboard only where the field is
+// open: a locked one keeps its text and the focus stays where it was.
+TEST(DuplicateEntry, ALockedHeadwordKeepsItsTextAndTakesNoFocus) {
+    Verbaro app;
+    app.Redacteur = true;
+    app.Str_Duplicata = QStringLiteral("(copy)");
+    app.CurrentID = 5;
+    LockedHeadwordWindow w;
+    w.MIDuplicate()->setEnabled(true);
+    w.ChampMot()->setText(QStringLiteral("chat"));
+    w.findChild<QLabel *>(QStringLiteral("LeTag"))->setText(QStringLiteral("4"));
+    w.show();
+    w.MIDuplicate()->trigger();
+    EXPECT_EQ(w.ValeurNouveau, 2);
+    EXPECT_EQ(w.ChampMot()->text(), QStringLiteral("chat"));
+    EXPECT_NE(w.focusWidget(), w.ChampMot());
+    EXPECT_EQ(w.fieldText(mainwindow::FieldTag), QStringLiteral("4"));
+}
