@@ -5,6 +5,7 @@
 #include "engine/engine_keys.h"
 #include "platform/database.h"
 #include "platform/database_engine.h"
+#include "platform/engine_files.h"
 
 // The connection's damage: a failure told as damage, the cipher's refusals asked, and a new
 // engine connection in place of one whose cipher stopped.
@@ -56,7 +57,7 @@ void Database::reconnectIfStopped() {
         return;
     }
     sqlite3 *fresh = nullptr;
-    int rc = sqlite3_open_v2(openedFile_.constData(), &fresh, openFlags_, nullptr);
+    int rc = openEngineConnection(openedFile_, &fresh, openFlags_);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);
     if (rc == SQLITE_OK && keyed_) {
         rc = verbaro_key_as(fresh, db_);
