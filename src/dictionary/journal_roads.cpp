@@ -5,13 +5,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "dictionary/entries/damaged_table.h"
 #include "dictionary/file/dico_file.h"
-#include "platform/file_copy_loop.h"
+#include "platform/engine_files.h"
 #include "platform/temp_folder.h"
 #include "platform/work_tick.h"
 
@@ -26,6 +29,7 @@ bool JournalRoads::offers(platform::JournalRoad road) const {
     if (status != Status::WorkedOut) return true;
     const RoadResult &mine = road == platform::JournalRoad::KeepFile ? keep : undo;
     const RoadResult &other = road == platform::JournalRoad::KeepFile ? undo : keep;
+    if (mine.refused) return false;
     return mine.whole() || !other.whole();
 }
 
@@ -130,6 +134,9 @@ void compare(const std::vector<EntryPrint> &kept, const std::vector<EntryPrint> 
     }
 }
 
+// Beyond the pages a journal holds, what the view may write: the first page and the engine's own.
+constexpr qint64 kViewMargin = 256 * 1024;
+
 JournalRoads notWorkedOut(JournalRoads roads, const QString &reason) {
     roads.status = JournalRoads::Status::NotWorkedOut;
     roads.reason = reason;
@@ -150,46 +157,52 @@ JournalRoads workOutJournalRoads(const QString &path, const QString &journal, co
         roads.status = JournalRoads::Status::Stopped;
         return roads;
     };
+    if (platform::checksStopped()) return stop();
     if (!roads.seal.file.present || !roads.seal.journalIdentity.present) return changed();
-    if (roads.seal.sha256.isEmpty()) {
-        // Not read: changed while it was read, or a journal this user cannot read (judged again
-        // would give the same, so the roads are offered untried, with the reason).
+    if (roads.seal.sha256.isEmpty() && !roads.seal.unreadable) {
+        // Not read: changed while it was read, or unreadable for another reason than the
+        // user's rights (judged again would give the same: the roads are offered untried).
         if (!platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity)) return changed();
         QFile unread(journal);
         return notWorkedOut(roads, unread.open(QIODevice::ReadOnly) ? QString() : unread.errorString());
     }
-    const QString temp = platform::privateTempFolder();
-    if (temp.isEmpty()) return notWorkedOut(roads, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    QTemporaryDir work(QDir(temp).filePath(QStringLiteral("verbaro3temp_roads-XXXXXX")));
-    if (!work.isValid()) return notWorkedOut(roads, work.errorString());
-    // The copy keeps the dictionary's name, so that the progress names it.
-    const QString copy = QDir(work.path()).filePath(QFileInfo(path).fileName());
-    const QString copiedJournal = copy + QStringLiteral("-journal");
-    for (const auto &[from, to] : {std::pair{path, copy}, std::pair{journal, copiedJournal}}) {
-        if (platform::checksStopped()) return stop();
-        const platform::FileFailure failure = platform::copyRegularFile(from, to);
-        if (!failure) continue;
-        if (platform::changedWhileCopied(failure.error)) return changed();
-        return notWorkedOut(roads, failure.reason());
+    const bool undoRefused = roads.seal.unreadable || !roads.seal.superJournal.isEmpty();
+    std::optional<QTemporaryDir> work;
+    if (!undoRefused) {
+        // The room for the pages the journal can hold is looked at before anything is done.
+        const QString temp = platform::privateTempFolder();
+        if (temp.isEmpty()) return notWorkedOut(roads, QString::fromLocal8Bit(std::strerror(ENOENT)));
+        struct stat st {};
+        struct statvfs room {};
+        const qint64 held = ::stat(QFile::encodeName(journal).constData(), &st) == 0
+                                ? std::min<qint64>(st.st_size, qint64(st.st_blocks) * 512)
+                                : roads.seal.journalIdentity.size;
+        if (::statvfs(QFile::encodeName(temp).constData(), &room) == 0 &&
+            qint64(room.f_bavail) * qint64(room.f_frsize) < held + kViewMargin)
+            return notWorkedOut(roads, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        work.emplace(QDir(temp).filePath(QStringLiteral("verbaro3temp_roads-XXXXXX")));
+        if (!work->isValid()) return notWorkedOut(roads, work->errorString());
     }
-    // The copies are of what was sealed: nothing changed between the seal and their end.
+    // The file read alone, in place (its journal beside it untouched).
+    std::vector<EntryPrint> kept, undone;
+    roads.keep = judgeRoad(path, key, kept, stopped);
+    if (stopped || platform::checksStopped()) return stop();
+    if (undoRefused) {
+        roads.undo.refused = true;
+        roads.undo.failure = roads.seal.unreadable ? roads.seal.unreadReason
+                                                   : QDir::toNativeSeparators(roads.seal.superJournal);
+    } else {
+        // The file rolled back by the engine through a private view: its writes kept privately.
+        platform::PrivateView view(path, journal, work->path());
+        if (!view.ready()) return notWorkedOut(roads, view.failure());
+        roads.undo.failure = view.rollBack(key);
+        if (roads.undo.tried()) roads.undo = judgeRoad(view.path(), key, undone, stopped);
+        if (view.failureError() != 0) return notWorkedOut(roads, view.failure());
+    }
+    if (stopped || platform::checksStopped()) return stop();
     if (!platform::fileIdentity(path).sameUntouched(roads.seal.file) ||
         !platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity) ||
-        platform::fileChecksum(copiedJournal) != roads.seal.sha256)
-        return changed();
-    // The copy read alone (its journal beside it untouched), then rolled back by the engine.
-    std::vector<EntryPrint> kept, undone;
-    roads.keep = judgeRoad(copy, key, kept, stopped);
-    if (stopped || platform::checksStopped()) return stop();
-    try {
-        platform::takeJournalRoad(copy, key, platform::JournalRoad::UndoChange);
-        roads.undo = judgeRoad(copy, key, undone, stopped);
-    } catch (const platform::DatabaseError &e) {
-        roads.undo.failure = e.message();
-    }
-    if (stopped || platform::checksStopped()) return stop();
-    if (!platform::fileIdentity(path).sameUntouched(roads.seal.file) ||
-        !platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity))
+        !platform::sealHolds(roads.seal))
         return changed();
     if (roads.undo.tried()) compare(kept, undone, roads);
     roads.status = JournalRoads::Status::WorkedOut;

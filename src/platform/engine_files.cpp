@@ -471,7 +471,8 @@ void useOwnEngineFiles() {
 
 int openEngineConnection(const QByteArray &file, sqlite3 **db, int flags) {
     useOwnEngineFiles();
-    return sqlite3_open_v2(file.constData(), db, flags, kEngineFilesName);
+    // The default: the layer itself, or a test's layer over it.
+    return sqlite3_open_v2(file.constData(), db, flags, nullptr);
 }
 
 PrivateView::PrivateView(const QString &dictionary, const QString &journal, const QString &folder)

@@ -26,7 +26,7 @@ inline constexpr char kEngineFilesName[] = "verbaro";
 // Registers the layer (once per process, from any thread): the engine's default from then on.
 void useOwnEngineFiles();
 
-// sqlite3_open_v2 through the layer.
+// sqlite3_open_v2 through the layer (the engine's default, which nothing in the program replaces).
 int openEngineConnection(const QByteArray &file, sqlite3 **db, int flags);
 
 // A private view of the dictionary `dictionary` and its journal `journal`, while it lives.

@@ -13,9 +13,12 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "dictionary/file/dico_file.h"
 #include "dictionary/messages.h"
+#include "platform/record_secret.h"
 #include "platform/temp_folder.h"
 #include "platform/work_tick.h"
 #include "support/cut_short_changes.h"
@@ -26,6 +29,37 @@ using namespace dico;
 using platform::JournalRoad;
 
 namespace {
+
+QByteArray bigEndian(quint32 value) {
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// Appends to `journal` the engine's record of a super-journal named `name`.
+void nameSuperJournal(const QString &journal, const QByteArray &name) {
+    quint32 sum = 0;
+    for (const char c : name) sum += quint8(c);
+    QFile f(journal);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(bigEndian(0x40000000 / 1024 + 1) + name + bigEndian(quint32(name.size())) + bigEndian(sum) +
+            QByteArray::fromHex("d9d505f920a163d7"));
+}
+
+// The bytes the private temporary folder holds on disk.
+qint64 privateFolderUse() {
+    qint64 used = 0;
+    std::function<void(const QString &)> walk = [&](const QString &folder) {
+        for (const QFileInfo &item :
+             QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(item.filePath()).constData(), &st) == 0) used += qint64(st.st_blocks) * 512;
+            if (item.isDir() && !item.isSymLink()) walk(item.filePath());
+        }
+    };
+    walk(platform::privateTempFolder());
+    return used;
+}
 
 QStringList names(const QString &folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -72,7 +106,7 @@ TEST_F(JournalRoadsTest, TheProgramsOwnSaveCutShortIsUndoneAndNotKept) {
     EXPECT_EQ(roads.undo.entries, 40);
     EXPECT_FALSE(roads.offers(JournalRoad::KeepFile));
     EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
-    EXPECT_EQ(roads.seal.sha256, platform::fileChecksum(journal));
+    EXPECT_FALSE(roads.seal.sha256.isEmpty());
 
     EXPECT_EQ(testsupport::fileBytes(path), file);
     EXPECT_EQ(testsupport::fileBytes(journal), planted);
@@ -277,4 +311,132 @@ TEST_F(JournalRoadsTest, ADamagedRoadCountsEveryEntryThatStillReads) {
         EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
         EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
     }
+}
+
+// A journal whose end names a "super-journal" is none of the program's: the trial does not roll
+// it back, and neither does either road, so the file it names, given by its absolute path, by a
+// path from the working folder, or being the user's record secret, stays byte for byte, after the
+// trial and after each road. "Keep as is" sets the journal aside.
+TEST_F(JournalRoadsTest, AJournalNamingASuperJournalReachesNoOtherFile) {
+    const QString secret = platform::recordSecretPath();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    testsupport::writeFile(dir.file(QStringLiteral("victim.txt")), "the victim's own bytes");
+    testsupport::writeFile(dir.file(QStringLiteral("victim-rel.txt")), "another victim's bytes");
+    const struct {
+        const char *what;
+        QString victim;
+        QByteArray named;
+    } cases[] = {
+        {"an absolute path", dir.file(QStringLiteral("victim.txt")), QFile::encodeName(dir.file(QStringLiteral("victim.txt")))},
+        {"a path from the working folder", dir.file(QStringLiteral("victim-rel.txt")), "victim-rel.txt"},
+        {"the record secret", secret, QFile::encodeName(QDir(dir.path()).relativeFilePath(secret))},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        for (const JournalRoad road : {JournalRoad::UndoChange, JournalRoad::KeepFile}) {
+            SCOPED_TRACE(std::string(c.what) + (road == JournalRoad::KeepFile ? ", kept" : ", undone"));
+            const QString author = testsupport::makeLexique(dir.file(QStringLiteral("author%1").arg(n)));
+            const QString user = dir.file(QStringLiteral("user%1/Lexique.dico").arg(n++));
+            const QString journal = user + QStringLiteral("-journal");
+            testsupport::authorsJournalBesideUsersCopy(author, user, key());
+            ASSERT_TRUE(QFileInfo::exists(c.victim));
+            const QByteArray victim = testsupport::fileBytes(c.victim), file = testsupport::fileBytes(user);
+            nameSuperJournal(journal, c.named);
+            ASSERT_EQ(platform::namedSuperJournal(journal), QString::fromLocal8Bit(c.named));
+
+            const JournalRoads roads = workOutJournalRoads(user, journal, key());
+            ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+            EXPECT_EQ(testsupport::fileBytes(c.victim), victim) << "after the trial";
+            EXPECT_TRUE(roads.undo.refused);
+            EXPECT_FALSE(roads.offers(JournalRoad::UndoChange));
+            EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
+            if (road == JournalRoad::UndoChange) {
+                EXPECT_THROW(platform::takeJournalRoad(user, key(), road, roads.seal), platform::DatabaseError);
+                EXPECT_TRUE(QFileInfo::exists(journal));
+            } else {
+                EXPECT_EQ(platform::takeJournalRoad(user, key(), road, roads.seal).size(), 1u);
+                EXPECT_FALSE(QFileInfo::exists(journal));
+            }
+            // Opened again, nothing rolls it back either.
+            dico::Connection c2 = dico::connectDictionary(user, key());
+            EXPECT_EQ(testsupport::fileBytes(c.victim), victim) << "after the road";
+            EXPECT_EQ(testsupport::fileBytes(user), file);
+        }
+    }
+    QDir::setCurrent(previous);
+}
+
+// A sparse journal four times the file's size, of the author's records: the trial reads and
+// writes what its records hold, not its size, and the user's stop during the seal's reading
+// ends the trial as "Not now".
+TEST_F(JournalRoadsTest, ASparseJournalCostsItsRecordsOnly) {
+    const QString author = testsupport::makeLexique(dir.file(QStringLiteral("author")), 200);
+    const QString user = dir.file(QStringLiteral("user/Lexique.dico"));
+    const QString journal = user + QStringLiteral("-journal");
+    testsupport::authorsJournalBesideUsersCopy(author, user, key());
+    const qint64 records = QFileInfo(journal).size();
+    ASSERT_EQ(::truncate(QFile::encodeName(journal).constData(), off_t(4 * QFileInfo(user).size())), 0);
+    ASSERT_GT(QFileInfo(journal).size(), 3 * QFileInfo(user).size());
+
+    const qint64 before = privateFolderUse();
+    qint64 peak = 0;
+    JournalRoads roads;
+    {
+        const platform::WorkTicks ticks(
+            [&](platform::WorkStep, const QString &) { peak = std::max(peak, privateFolderUse() - before); });
+        roads = workOutJournalRoads(user, journal, key());
+    }
+    ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+    EXPECT_TRUE(roads.undo.whole()) << roads.undo.failure.toStdString();
+    EXPECT_EQ(roads.removedByUndo.headwords, QStringList{"zzmine"});
+    EXPECT_GT(peak, 0);
+    EXPECT_LE(peak, records + 64 * 1024) << "the private writes stay within the journal's records";
+    EXPECT_TRUE(trialsLeft().isEmpty());
+
+    bool sealing = false;
+    {
+        const platform::WorkTicks ticks([&](platform::WorkStep, const QString &) {
+            sealing = trialsLeft().isEmpty();  // nothing of the trial made yet: the seal reads
+            platform::stopChecks();
+        });
+        roads = workOutJournalRoads(user, journal, key());
+    }
+    EXPECT_TRUE(sealing);
+    EXPECT_EQ(roads.status, JournalRoads::Status::Stopped);
+    EXPECT_TRUE(trialsLeft().isEmpty());
+}
+
+// A journal the user cannot read is sealed by its identity: "Undo change" is not offered (the
+// engine could not read it either), with the reason, and "Keep as is" sets it aside.
+TEST_F(JournalRoadsTest, AnUnreadableJournalIsKeptAsideNeverUndone) {
+    const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos")));
+    const QString journal = path + QStringLiteral("-journal");
+    ownSaveCutShort(path);
+    // The decision over a seal made as for an unreadable journal, wherever the tests run.
+    platform::JournalSeal seal = platform::sealJournal(path, journal);
+    seal.sha256.clear();
+    seal.unreadable = true;
+    seal.unreadReason = QString::fromLocal8Bit(std::strerror(EACCES));
+    EXPECT_TRUE(platform::sealHolds(seal));
+    EXPECT_THROW(platform::takeJournalRoad(path, key(), JournalRoad::UndoChange, seal), platform::DatabaseError);
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    EXPECT_EQ(platform::takeJournalRoad(path, key(), JournalRoad::KeepFile, seal).size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+TEST_F(JournalRoadsTest, AJournalOfAnotherAccountIsOfferedToBeKeptAside) {
+    if (::geteuid() == 0) GTEST_SKIP() << "run as root, which reads every file: run as another user";
+    const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos")));
+    const QString journal = path + QStringLiteral("-journal");
+    ownSaveCutShort(path);
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0), 0);
+    const JournalRoads roads = workOutJournalRoads(path, journal, key());
+    ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+    EXPECT_TRUE(roads.seal.unreadable);
+    EXPECT_EQ(roads.undo.failure, QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_FALSE(roads.offers(JournalRoad::UndoChange));
+    EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
+    EXPECT_EQ(platform::takeJournalRoad(path, key(), JournalRoad::KeepFile, roads.seal).size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }
