@@ -82,7 +82,8 @@ void TrialOfTheRoads(benchmark::State &state) {
             [&](platform::WorkStep, const QString &) { peak = std::max(peak, privateFolderUse() - before); });
         const dico::JournalRoads roads = dico::workOutJournalRoads(path, journal, bench::kKey);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (roads.status != dico::JournalRoads::Status::WorkedOut) state.SkipWithError("not worked out");
+        if (roads.status != dico::JournalRoads::Status::WorkedOut)
+            state.SkipWithError((QStringLiteral("not worked out: %1 ").arg(int(roads.status)) + roads.reason).toUtf8().constData());
         if (best < 0 || ms < best) best = ms;
     }
     state.counters["shell_quick_check_ms"] = shell;
