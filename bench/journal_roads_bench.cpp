@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,36 +14,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
-#include <functional>
 
 #include "bench_dictionary.h"
 #include "dictionary/journal_roads.h"
 #include "platform/engine_files.h"
+#include "platform/file_operations.h"
 #include "platform/temp_folder.h"
 #include "platform/work_tick.h"
+#include "support/folder_use.h"
 
 namespace {
 
-// The bytes the private temporary folder holds on disk.
-qint64 privateFolderUse() {
-    qint64 used = 0;
-    std::function<void(const QString &)> walk = [&](const QString &folder) {
-        for (const QFileInfo &item :
-             QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-            struct stat st {};
-            if (::lstat(QFile::encodeName(item.filePath()).constData(), &st) == 0) used += qint64(st.st_blocks) * 512;
-            if (item.isDir() && !item.isSymLink()) walk(item.filePath());
-        }
-    };
-    walk(platform::privateTempFolder());
-    return used;
-}
+qint64 privateFolderUse() { return testsupport::folderUse(platform::privateTempFolder()); }
 
-// A copy of the bench dictionary of `entries` entries beside which the engine, killed inside a
-// change of 2,000 entries, left its hot journal.
-QString cutShortCopy(int entries) {
-    const QString source = bench::dictionaryPath(entries);
-    const QString path = QFileInfo(source).absolutePath() + QStringLiteral("/verbaro_journal_roads_bench_%1.dico").arg(entries);
+// A copy of the bench dictionary `source` beside which the engine, killed inside a change of
+// 2,000 entries, left its hot journal.
+QString cutShortCopy(const QString &source, int entries) {
+    const QString path =
+        QFileInfo(source).absoluteDir().filePath(QStringLiteral("verbaro_journal_roads_bench_%1.dico").arg(entries));
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
     if (!QFile::copy(source, path)) return {};
@@ -66,13 +53,17 @@ QString cutShortCopy(int entries) {
 }
 
 void TrialOfTheRoads(benchmark::State &state) {
-    const QString path = cutShortCopy(int(state.range(0)));
+    const QString source = bench::dictionaryPath(int(state.range(0)));
+    // The shell is timed on the file without a journal: beside the hot journal, its first read
+    // would roll the journal back (it judges no journal), leaving the trial nothing to try.
+    const double shell = bench::shellMs(source, QStringLiteral("PRAGMA quick_check;"), 3);
+    const QString path = cutShortCopy(source, int(state.range(0)));
     if (path.isEmpty()) {
         state.SkipWithError("no cut-short change");
         return;
     }
     const QString journal = path + QStringLiteral("-journal");
-    const double shell = bench::shellMs(path, QStringLiteral("PRAGMA quick_check;"), 3);
+    const platform::FileIdentity file = platform::fileIdentity(path), journalBefore = platform::fileIdentity(journal);
     const qint64 before = privateFolderUse();
     qint64 peak = 0;
     double best = -1;
@@ -82,10 +73,16 @@ void TrialOfTheRoads(benchmark::State &state) {
             [&](platform::WorkStep, const QString &) { peak = std::max(peak, privateFolderUse() - before); });
         const dico::JournalRoads roads = dico::workOutJournalRoads(path, journal, bench::kKey);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (roads.status != dico::JournalRoads::Status::WorkedOut)
-            state.SkipWithError((QStringLiteral("not worked out: %1 ").arg(int(roads.status)) + roads.reason).toUtf8().constData());
+        if (roads.status != dico::JournalRoads::Status::WorkedOut || !roads.undo.whole())
+            state.SkipWithError((QStringLiteral("not worked out: %1 ").arg(int(roads.status)) + roads.reason +
+                                 roads.undo.failure)
+                                    .toUtf8()
+                                    .constData());
         if (best < 0 || ms < best) best = ms;
     }
+    if (!platform::fileIdentity(path).sameUntouched(file) ||
+        !platform::fileIdentity(journal).sameUntouched(journalBefore))
+        state.SkipWithError("the trial touched the file or its journal");
     state.counters["shell_quick_check_ms"] = shell;
     state.counters["trial_ms"] = best;
     state.counters["ratio"] = shell > 0 ? best / shell : -1;

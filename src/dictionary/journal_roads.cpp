@@ -42,22 +42,41 @@ struct EntryPrint {
     size_t print[2] = {0, 0};
 };
 
-// The entry of the current row of `st` (all the columns of the entry table).
-EntryPrint printOf(const platform::Statement &st, QByteArray &fields) {
-    // Each field as its type, its length and its bytes: no two rows alike but equal ones.
-    fields.clear();
+// The columns of the entry table a print names, looked up once per statement.
+struct PrintColumns {
+    int id = -1, headword = -1;
+    explicit PrintColumns(const platform::Statement &st)
+        : id(st.columnIndex(QStringLiteral("ID"))), headword(st.columnIndex(QStringLiteral("mot"))) {}
+};
+
+// The entry of the current row of `st` (all the columns of the entry table). `fields` is the
+// buffer the row's bytes are gathered in, kept from row to row.
+EntryPrint printOf(const platform::Statement &st, const PrintColumns &columns, QByteArray &fields) {
+    // Each field as its type and its number, or its type, its length and its bytes: no two rows
+    // alike but equal ones.
+    fields.resize(0);
     for (int column = 0; column < st.columnCount(); ++column) {
-        const platform::Statement::Type type = st.type(column);
-        const QByteArray value = type == platform::Statement::Type::Blob   ? st.blob(column)
-                                 : type == platform::Statement::Type::Null ? QByteArray()
-                                                                           : st.utf8(column).toByteArray();
-        fields += QByteArray::number(int(type)) + ':' + QByteArray::number(value.size()) + ':' + value;
+        using Type = platform::Statement::Type;
+        const Type type = st.type(column);
+        fields.append(char(type));
+        if (type == Type::Integer) {
+            const qint64 number = st.int64(column);
+            fields.append(reinterpret_cast<const char *>(&number), sizeof number);
+            continue;
+        }
+        const QByteArray blob = type == Type::Blob ? st.blob(column) : QByteArray();
+        const QByteArrayView value = type == Type::Blob   ? QByteArrayView(blob)
+                                     : type == Type::Null ? QByteArrayView()
+                                                          : st.utf8(column);
+        const qint64 size = value.size();
+        fields.append(reinterpret_cast<const char *>(&size), sizeof size);
+        fields.append(value);
     }
     // Two hashes under seeds of this run's random one: rows that differ and hash alike cannot be
     // made without knowing it.
     const size_t seed = QHashSeed::globalSeed();
-    return {st.int64(st.columnIndex(QStringLiteral("ID"))),
-            st.text(st.columnIndex(QStringLiteral("mot"))),
+    return {st.int64(columns.id),
+            st.text(columns.headword),
             {qHash(QByteArrayView(fields), seed), qHash(QByteArrayView(fields), ~seed)}};
 }
 
@@ -67,14 +86,14 @@ EntryPrint printOf(const platform::Statement &st, QByteArray &fields) {
 std::vector<EntryPrint> readEntries(platform::Database &db, const QString &path, bool &stopped) {
     std::vector<EntryPrint> entries;
     QByteArray fields;
-    const auto add = [&](const platform::Statement &st) {
+    const auto add = [&](const platform::Statement &st, const PrintColumns &columns) {
         platform::workTick(platform::WorkStep::Checking, path);
-        if (st.int64(st.columnIndex(QStringLiteral("ID"))) != kPropertiesRowId)
-            entries.push_back(printOf(st, fields));
+        if (st.int64(columns.id) != kPropertiesRowId) entries.push_back(printOf(st, columns, fields));
     };
     try {
         platform::Statement st = db.prepare(QStringLiteral("SELECT * FROM Verbaro ORDER BY ID"));
-        while (st.step()) add(st);
+        const PrintColumns columns(st);
+        while (st.step()) add(st, columns);
         db.checkPagesRead();
     } catch (const platform::DatabaseError &e) {
         entries.clear();
@@ -85,7 +104,8 @@ std::vector<EntryPrint> readEntries(platform::Database &db, const QString &path,
                 rangeStart = entries.size();
                 platform::Statement st = db.prepare(QStringLiteral("SELECT * FROM ") + rowsOfRange());
                 bindRange(st, 0, range);
-                while (st.step()) add(st);
+                const PrintColumns columns(st);
+                while (st.step()) add(st, columns);
                 return !platform::checksStopped();
             };
             reading.dropRange = [&] { entries.resize(rangeStart); };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/database_engine.h"
+#include "platform/work_tick.h"
 
 namespace platform {
 
@@ -47,6 +48,7 @@ struct Overlay {
 struct PrivateView::State {
     std::mutex mutex;
     std::string dbName, journalName;  // as the engine names them
+    QString dictionary;               // the dictionary's own path: what the work's ticks name
     Overlay db, journal;
     int store = -1;  // the private file
     qint64 storeEnd = 0;
@@ -109,25 +111,31 @@ void noteFailure(State &s, int error) {
     s.failure = QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Reads `n` bytes at `off` of `ov` as it stands in the view (zeros where nothing lies).
+// Reads `n` bytes at `off` of `ov` as it stands in the view (zeros where nothing lies). The
+// bytes that lie in place are read with one call for each run of blocks the view did not write.
 bool readView(State &s, const Overlay &ov, char *out, qint64 n, qint64 off) {
+    const auto kept = [&](qint64 pos) { return ov.blocks.empty() ? ov.blocks.end() : ov.blocks.find(pos / kBlock); };
     for (qint64 pos = off, end = off + n; pos < end;) {
-        const qint64 block = pos / kBlock, inBlock = pos % kBlock;
-        const qint64 chunk = std::min(kBlock - inBlock, end - pos);
         char *to = out + (pos - off);
-        const auto kept = ov.blocks.find(block);
-        if (kept != ov.blocks.end()) {
-            if (::pread(s.store, to, size_t(chunk), off_t(kept->second + inBlock)) != ssize_t(chunk)) return false;
-        } else {
-            qint64 got = 0;
-            if (ov.fd >= 0 && pos < ov.baseLimit) {
-                const ssize_t r = ::pread(ov.fd, to, size_t(std::min(chunk, ov.baseLimit - pos)), off_t(pos));
-                if (r < 0) return false;
-                got = r;
-            }
-            std::memset(to + got, 0, size_t(chunk - got));
+        const auto written = kept(pos);
+        if (written != ov.blocks.end()) {
+            const qint64 inBlock = pos % kBlock, chunk = std::min(kBlock - inBlock, end - pos);
+            if (::pread(s.store, to, size_t(chunk), off_t(written->second + inBlock)) != ssize_t(chunk)) return false;
+            pos += chunk;
+            continue;
         }
-        pos += chunk;
+        // The run of blocks in place from here.
+        qint64 runEnd = std::min(end, (pos / kBlock + 1) * kBlock);
+        while (runEnd < end && kept(runEnd) == ov.blocks.end()) runEnd = std::min(end, runEnd + kBlock);
+        const qint64 chunk = runEnd - pos;
+        qint64 got = 0;
+        if (ov.fd >= 0 && pos < ov.baseLimit) {
+            const ssize_t r = ::pread(ov.fd, to, size_t(std::min(chunk, ov.baseLimit - pos)), off_t(pos));
+            if (r < 0) return false;
+            got = r;
+        }
+        std::memset(to + got, 0, size_t(chunk - got));
+        pos = runEnd;
     }
     return true;
 }
@@ -255,8 +263,17 @@ int viewClose(sqlite3_file *f) {
     layer(f)->~LayerFile();
     return SQLITE_OK;
 }
+// The work through a view ticks as it goes (platform::workTick, naming the dictionary), and ends
+// once the checks of the work are stopped: the engine's rollback through it ends at its next
+// read or write.
+bool viewGoesOn(const LayerFile *l) {
+    workTick(WorkStep::Checking, l->view->dictionary);
+    return !checksStopped();
+}
+
 int viewRead(sqlite3_file *f, void *p, int n, sqlite3_int64 off) {
     LayerFile *l = layer(f);
+    if (!viewGoesOn(l)) return SQLITE_IOERR_READ;
     const std::lock_guard lock(l->view->mutex);
     const qint64 inside = std::clamp<qint64>(l->overlay->size - off, 0, n);
     if (!readView(*l->view, *l->overlay, static_cast<char *>(p), inside, off)) return SQLITE_IOERR_READ;
@@ -266,6 +283,7 @@ int viewRead(sqlite3_file *f, void *p, int n, sqlite3_int64 off) {
 }
 int viewWrite(sqlite3_file *f, const void *p, int n, sqlite3_int64 off) {
     LayerFile *l = layer(f);
+    if (!viewGoesOn(l)) return SQLITE_IOERR_WRITE;
     const std::lock_guard lock(l->view->mutex);
     if (writeView(*l->view, *l->overlay, static_cast<const char *>(p), n, off)) return SQLITE_OK;
     return l->view->error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
@@ -481,6 +499,7 @@ PrivateView::PrivateView(const QString &dictionary, const QString &journal, cons
     State &s = *state_;
     s.dbName = engineName(path_);
     s.journalName = s.dbName + "-journal";
+    s.dictionary = dictionary;
     openOverlay(s.db, dictionary);
     openOverlay(s.journal, journal);
     if (!s.db.present || !s.journal.present) noteFailure(s, errno ? errno : ENOENT);
@@ -520,6 +539,7 @@ int PrivateView::failureError() const {
 }
 
 QString PrivateView::rollBack(const QByteArray &key) {
+    tickAtOnce();  // the rollback is shown as it begins
     sqlite3 *db = nullptr;
     int rc = openEngineConnection(QFile::encodeName(path_), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(db, 1);

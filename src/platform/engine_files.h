@@ -51,7 +51,9 @@ public:
     int failureError() const;
 
     // Has the engine roll the journal back through the view, the connection keyed with `key`
-    // as every dictionary's: the engine's words when it did not, empty when it did.
+    // as every dictionary's: the engine's words when it did not, empty when it did. Every read
+    // and write through the view ticks (platform::workTick, naming the dictionary) and fails
+    // once the checks of the work are stopped (platform::stopChecks).
     QString rollBack(const QByteArray &key);
 
     struct State;

@@ -458,16 +458,16 @@ bool readAt(int fd, std::vector<unsigned char> &into, qint64 size, qint64 offset
     return ::pread(fd, into.data(), size_t(size), off_t(offset)) == ssize_t(size);
 }
 
-// The bytes of the journal beside `path` read as the engine reads them, hashed; empty when a
-// read failed or the checks were stopped.
-QByteArray journalHash(const QString &path, const QString &journal) {
+// The bytes of the journal read as the engine reads them, hashed, the work ticking with the
+// journal's name; empty when a read failed or the checks were stopped.
+QByteArray journalHash(const QString &journal) {
     const int fd = openPlainFile(journal);
     if (fd < 0) return {};
     struct stat st {};
     Sha256 hash;
     const bool read = ::fstat(fd, &st) == 0 &&
                       journalAsTheEngineReadsIt(fd, qint64(st.st_size), [&](const char *data, qint64 size) {
-                          workTick(WorkStep::Checking, path);
+                          workTick(WorkStep::Checking, journal);
                           if (checksStopped()) return false;
                           hash.add(data, size);
                           return true;
@@ -561,7 +561,7 @@ JournalSeal sealJournal(const QString &path, const QString &journal) {
     }
     ::close(fd);
     seal.superJournal = namedSuperJournal(journal);
-    seal.sha256 = journalHash(path, journal);
+    seal.sha256 = journalHash(journal);
     // Changed while it was read: what was read is no seal of it.
     if (!fileIdentity(journal).sameUntouched(seal.journalIdentity)) seal.sha256.clear();
     return seal;
@@ -571,7 +571,7 @@ bool sealHolds(const JournalSeal &seal) {
     // Read between two looks at its identity: a change while it is read is seen.
     if (!fileIdentity(seal.journal).sameUntouched(seal.journalIdentity)) return false;
     if (seal.unreadable) return true;
-    return !seal.sha256.isEmpty() && journalHash(seal.journal, seal.journal) == seal.sha256 &&
+    return !seal.sha256.isEmpty() && journalHash(seal.journal) == seal.sha256 &&
            fileIdentity(seal.journal).sameUntouched(seal.journalIdentity);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/work_tick.h"
 #include "support/cut_short_changes.h"
 #include "support/dictionary_fixture.h"
+#include "support/folder_use.h"
 #include "support/small_disk.h"
 
 using namespace dico;
@@ -46,20 +47,7 @@ void nameSuperJournal(const QString &journal, const QByteArray &name) {
             QByteArray::fromHex("d9d505f920a163d7"));
 }
 
-// The bytes the private temporary folder holds on disk.
-qint64 privateFolderUse() {
-    qint64 used = 0;
-    std::function<void(const QString &)> walk = [&](const QString &folder) {
-        for (const QFileInfo &item :
-             QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-            struct stat st {};
-            if (::lstat(QFile::encodeName(item.filePath()).constData(), &st) == 0) used += qint64(st.st_blocks) * 512;
-            if (item.isDir() && !item.isSymLink()) walk(item.filePath());
-        }
-    };
-    walk(platform::privateTempFolder());
-    return used;
-}
+qint64 privateFolderUse() { return testsupport::folderUse(platform::privateTempFolder()); }
 
 QStringList names(const QString &folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,

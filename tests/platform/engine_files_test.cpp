@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/work_tick.h"
+#include "support/forked_child.h"
+#include "support/killed_writes.h"
+
 namespace {
 
 QByteArray bytesOf(const QString &path) {
@@ -80,4 +84,52 @@ TEST(EngineFiles, TheEngineOpensAndDeletesNoOtherFile) {
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("other-journal"))));
     EXPECT_NE(layer->xDelete(layer, QFile::encodeName(db).constData(), 0), SQLITE_OK) << "not the database itself";
     EXPECT_TRUE(QFile::exists(db));
+}
+
+// The engine's rollback through a private view reads the dictionary and its journal in place and
+// keeps its writes privately; it ticks as it goes, naming the dictionary, and once the checks of
+// the work are stopped it ends at its next step, having written nothing more. Neither file moves.
+TEST(EngineFiles, ARollbackThroughAViewTicksAndEndsOnceStopped) {
+    QTemporaryDir dir, work;
+    const QString db = QDir(dir.path()).filePath(QStringLiteral("a.db"));
+    const QString journal = db + QStringLiteral("-journal");
+    sqlite3 *c = nullptr;
+    ASSERT_EQ(platform::openEngineConnection(QFile::encodeName(db), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(c,
+                           "CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 300) INSERT INTO t SELECT zeroblob(900) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(c);
+    // A change cut short: the engine killed in it, its pages spilled into the file.
+    testsupport::ForkedChild child([&](testsupport::ForkedChild &) {
+        sqlite3 *w = nullptr;
+        if (platform::openEngineConnection(QFile::encodeName(db), &w, SQLITE_OPEN_READWRITE) != SQLITE_OK ||
+            sqlite3_exec(w, "PRAGMA cache_size = 2; BEGIN; UPDATE t SET x = zeroblob(950);", nullptr, nullptr,
+                         nullptr) != SQLITE_OK)
+            return 7;
+        testsupport::killed();
+    });
+    ASSERT_EQ(child.wait(), 100);
+    const QByteArray file = bytesOf(db), planted = bytesOf(journal);
+    ASSERT_GT(planted.size(), 512);
+
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "let go on");
+        QStringList named;
+        const platform::WorkTicks ticks([&](platform::WorkStep, const QString &name) {
+            named << name;
+            if (stop) platform::stopChecks();
+        });
+        platform::PrivateView view(db, journal, work.path());
+        ASSERT_TRUE(view.ready()) << view.failure().toStdString();
+        const QString failure = view.rollBack({});
+        EXPECT_EQ(failure.isEmpty(), !stop) << failure.toStdString();
+        EXPECT_EQ(view.privateBytes() == 0, stop);
+        ASSERT_FALSE(named.isEmpty());
+        EXPECT_EQ(named[0], db);
+        EXPECT_EQ(bytesOf(db), file);
+        EXPECT_EQ(bytesOf(journal), planted);
+    }
 }
