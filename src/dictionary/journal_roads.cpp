@@ -29,7 +29,7 @@ bool JournalRoads::offers(platform::JournalRoad road) const {
     if (status != Status::WorkedOut) return true;
     const RoadResult &mine = road == platform::JournalRoad::KeepFile ? keep : undo;
     const RoadResult &other = road == platform::JournalRoad::KeepFile ? undo : keep;
-    if (mine.refused) return false;
+    if (mine.refused != RoadResult::Refusal::None) return false;
     return mine.whole() || !other.whole();
 }
 
@@ -208,7 +208,8 @@ JournalRoads workOutJournalRoads(const QString &path, const QString &journal, co
     roads.keep = judgeRoad(path, key, kept, stopped);
     if (stopped || platform::checksStopped()) return stop();
     if (undoRefused) {
-        roads.undo.refused = true;
+        roads.undo.refused = roads.seal.unreadable ? RoadResult::Refusal::UnreadableJournal
+                                                   : RoadResult::Refusal::SuperJournal;
         roads.undo.failure = roads.seal.unreadable ? roads.seal.unreadReason
                                                    : QDir::toNativeSeparators(roads.seal.superJournal);
     } else {

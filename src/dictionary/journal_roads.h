@@ -33,9 +33,11 @@ struct RoadResult {
         0;  // the entries of it that read, as the program reads them (the properties row not counted)
     // Why the road could not be tried (the engine's words); empty when it was.
     QString failure;
-    // Not tried because it cannot be taken at all (a journal that cannot be read, or that names
-    // a super-journal, is not rolled back): never offered; `failure` says why.
-    bool refused = false;
+    // Not tried because it cannot be taken at all: a journal that cannot be read (`failure`:
+    // the system's reason), or that names a super-journal (`failure`: the name), is not rolled
+    // back. A refused road is never offered.
+    enum class Refusal { None, UnreadableJournal, SuperJournal };
+    Refusal refused = Refusal::None;
     bool tried() const { return failure.isEmpty(); }
     bool whole() const { return tried() && wholeness.whole(); }
 };

@@ -148,7 +148,14 @@ QString entriesLine(const QString &words, const NamedEntries &entries) {
 // "<road> : <what it leaves>, <entries held> : <n>." and, where it is not offered, why.
 QString roadLine(const Verbaro &app, const QString &road, const RoadResult &result, bool offered) {
     QString line = Verbaro::EnleveEsperluette(road) + QStringLiteral(" : ");
-    if (!result.tried()) return line + app.Msg_RouteImpossible + QLatin1Char(' ') + result.failure + kLineEnd;
+    if (!result.tried()) {
+        // A road refused for the journal itself says why in the user's words, then the system's
+        // reason or the file the journal names; one that failed, the engine's words.
+        const QString why = result.refused == RoadResult::Refusal::UnreadableJournal ? app.Msg_RouteJournalIlisible
+                            : result.refused == RoadResult::Refusal::SuperJournal    ? app.Msg_RouteJournalEtranger
+                                                                                     : app.Msg_RouteImpossible;
+        return line + why + QLatin1Char(' ') + result.failure + kLineEnd;
+    }
     line += result.whole() ? app.Msg_RouteEntiere : app.Msg_RouteEndommagee;
     line += QStringLiteral(", ") + app.Str_EntreesTenues + QStringLiteral(" : ") +
             QString::number(result.entries) + QLatin1Char('.');

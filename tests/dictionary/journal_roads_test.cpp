@@ -275,6 +275,38 @@ TEST_F(JournalRoadsTest, TheBoxSaysWhatEachRoadLeaves) {
     EXPECT_TRUE(roads.offers(JournalRoad::KeepFile)) << "neither road leaves the dictionary whole";
 }
 
+// A road refused for its journal says so in the user's words, with the system's reason or the
+// file the journal names after them, and is not offered; the other road still is.
+TEST_F(JournalRoadsTest, TheBoxSaysWhyARoadIsRefused) {
+    app.Msg_RouteImpossible = QStringLiteral("pas essayé :");
+    app.Msg_RouteJournalIlisible = QStringLiteral("non proposé, illisible :");
+    app.Msg_RouteJournalEtranger = QStringLiteral("non proposé, pas de ce programme :");
+    app.Str_DefaireModif = QStringLiteral("Annuler modif");
+    const struct {
+        RoadResult::Refusal refusal;
+        QString failure, line;
+    } cases[] = {
+        {RoadResult::Refusal::UnreadableJournal, QString::fromLocal8Bit(std::strerror(EACCES)),
+         QStringLiteral("\nAnnuler modif : non proposé, illisible : ") + QString::fromLocal8Bit(std::strerror(EACCES)) +
+             QStringLiteral("\n")},
+        {RoadResult::Refusal::SuperJournal, QStringLiteral("/home/someone/.config/verbaro/record-secret"),
+         QStringLiteral("\nAnnuler modif : non proposé, pas de ce programme : /home/someone/.config/verbaro/record-secret\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failure.toStdString());
+        JournalRoads roads;
+        roads.status = JournalRoads::Status::WorkedOut;
+        roads.keep.wholeness.result = Wholeness::Result::Whole;
+        roads.undo.refused = c.refusal;
+        roads.undo.failure = c.failure;
+        const QString message = leftJournalBox(app, QStringLiteral("/d/Lexique.dico-journal"), roads).message;
+        EXPECT_TRUE(message.contains(c.line)) << qPrintable(message);
+        EXPECT_FALSE(message.contains(app.Msg_RouteImpossible)) << qPrintable(message);
+        EXPECT_FALSE(roads.offers(JournalRoad::UndoChange));
+        EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
+    }
+}
+
 // A road that leaves the dictionary damaged is counted as the program reads a damaged file:
 // every entry that still reads, past the damaged pages, not only those before the first.
 TEST_F(JournalRoadsTest, ADamagedRoadCountsEveryEntryThatStillReads) {
@@ -336,7 +368,7 @@ TEST_F(JournalRoadsTest, AJournalNamingASuperJournalReachesNoOtherFile) {
             const JournalRoads roads = workOutJournalRoads(user, journal, key());
             ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
             EXPECT_EQ(testsupport::fileBytes(c.victim), victim) << "after the trial";
-            EXPECT_TRUE(roads.undo.refused);
+            EXPECT_EQ(roads.undo.refused, dico::RoadResult::Refusal::SuperJournal);
             EXPECT_FALSE(roads.offers(JournalRoad::UndoChange));
             EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
             if (road == JournalRoad::UndoChange) {
