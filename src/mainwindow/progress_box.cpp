@@ -31,6 +31,9 @@ void frmmain::placeProgressFrame(const QSize &frameSize) {
 
 void frmmain::showWorkInProgressBox() {
     app::setWorkDisplay({[this](const QString &caption) {
+                             // Work of the start-up (the start dictionary's opening) runs before
+                             // the window is shown: the window shows with its first step.
+                             if (!isVisible()) show();
                              QGroupBox *box = GroupBoxProgression();
                              if (!box->isVisible() || !ProgressSansPourcentage()->isVisible())
                                  InitialiseProgressionBox(3, caption, false);
