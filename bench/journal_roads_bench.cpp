@@ -30,8 +30,8 @@ qint64 privateFolderUse() { return testsupport::folderUse(platform::privateTempF
 // A copy of the bench dictionary `source` beside which the engine, killed inside a change of
 // 2,000 entries, left its hot journal.
 QString cutShortCopy(const QString &source, int entries) {
-    const QString path =
-        QFileInfo(source).absoluteDir().filePath(QStringLiteral("verbaro_journal_roads_bench_%1.dico").arg(entries));
+    const QString path = QFileInfo(source).absoluteDir().filePath(
+        QStringLiteral("verbaro_journal_roads_bench_%1.dico").arg(entries));
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
     if (!QFile::copy(source, path)) return {};
@@ -63,7 +63,8 @@ void TrialOfTheRoads(benchmark::State &state) {
         return;
     }
     const QString journal = path + QStringLiteral("-journal");
-    const platform::FileIdentity file = platform::fileIdentity(path), journalBefore = platform::fileIdentity(journal);
+    const platform::FileIdentity file = platform::fileIdentity(path),
+                                 journalBefore = platform::fileIdentity(journal);
     const qint64 before = privateFolderUse();
     qint64 peak = 0;
     double best = -1;

@@ -151,9 +151,10 @@ QString roadLine(const Verbaro &app, const QString &road, const RoadResult &resu
     if (!result.tried()) {
         // A road refused for the journal itself says why in the user's words, then the system's
         // reason or the file the journal names; one that failed, the engine's words.
-        const QString why = result.refused == RoadResult::Refusal::UnreadableJournal ? app.Msg_RouteJournalIlisible
-                            : result.refused == RoadResult::Refusal::SuperJournal    ? app.Msg_RouteJournalEtranger
-                                                                                     : app.Msg_RouteImpossible;
+        const QString why =
+            result.refused == RoadResult::Refusal::UnreadableJournal ? app.Msg_RouteJournalIlisible
+            : result.refused == RoadResult::Refusal::SuperJournal    ? app.Msg_RouteJournalEtranger
+                                                                     : app.Msg_RouteImpossible;
         return line + why + QLatin1Char(' ') + result.failure + kLineEnd;
     }
     line += result.whole() ? app.Msg_RouteEntiere : app.Msg_RouteEndommagee;

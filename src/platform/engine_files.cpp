@@ -114,13 +114,16 @@ void noteFailure(State &s, int error) {
 // Reads `n` bytes at `off` of `ov` as it stands in the view (zeros where nothing lies). The
 // bytes that lie in place are read with one call for each run of blocks the view did not write.
 bool readView(State &s, const Overlay &ov, char *out, qint64 n, qint64 off) {
-    const auto kept = [&](qint64 pos) { return ov.blocks.empty() ? ov.blocks.end() : ov.blocks.find(pos / kBlock); };
+    const auto kept = [&](qint64 pos) {
+        return ov.blocks.empty() ? ov.blocks.end() : ov.blocks.find(pos / kBlock);
+    };
     for (qint64 pos = off, end = off + n; pos < end;) {
         char *to = out + (pos - off);
         const auto written = kept(pos);
         if (written != ov.blocks.end()) {
             const qint64 inBlock = pos % kBlock, chunk = std::min(kBlock - inBlock, end - pos);
-            if (::pread(s.store, to, size_t(chunk), off_t(written->second + inBlock)) != ssize_t(chunk)) return false;
+            if (::pread(s.store, to, size_t(chunk), off_t(written->second + inBlock)) != ssize_t(chunk))
+                return false;
             pos += chunk;
             continue;
         }

@@ -6,6 +6,8 @@
 #include "dictionary/journal_roads.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "dictionary/file/dico_file.h"
 #include "dictionary/messages.h"
@@ -287,10 +287,11 @@ TEST_F(JournalRoadsTest, TheBoxSaysWhyARoadIsRefused) {
         QString failure, line;
     } cases[] = {
         {RoadResult::Refusal::UnreadableJournal, QString::fromLocal8Bit(std::strerror(EACCES)),
-         QStringLiteral("\nAnnuler modif : non proposé, illisible : ") + QString::fromLocal8Bit(std::strerror(EACCES)) +
-             QStringLiteral("\n")},
+         QStringLiteral("\nAnnuler modif : non proposé, illisible : ") +
+             QString::fromLocal8Bit(std::strerror(EACCES)) + QStringLiteral("\n")},
         {RoadResult::Refusal::SuperJournal, QStringLiteral("/home/someone/.config/verbaro/record-secret"),
-         QStringLiteral("\nAnnuler modif : non proposé, pas de ce programme : /home/someone/.config/verbaro/record-secret\n")},
+         QStringLiteral("\nAnnuler modif : non proposé, pas de ce programme : "
+                        "/home/someone/.config/verbaro/record-secret\n")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.failure.toStdString());

@@ -94,13 +94,15 @@ TEST(EngineFiles, ARollbackThroughAViewTicksAndEndsOnceStopped) {
     const QString db = QDir(dir.path()).filePath(QStringLiteral("a.db"));
     const QString journal = db + QStringLiteral("-journal");
     sqlite3 *c = nullptr;
-    ASSERT_EQ(platform::openEngineConnection(QFile::encodeName(db), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(c,
-                           "CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 300) INSERT INTO t SELECT zeroblob(900) FROM n;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        platform::openEngineConnection(QFile::encodeName(db), &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE),
+        SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(c,
+                     "CREATE TABLE t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 300) INSERT INTO t SELECT zeroblob(900) FROM n;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(c);
     // A change cut short: the engine killed in it, its pages spilled into the file.
     testsupport::ForkedChild child([&](testsupport::ForkedChild &) {

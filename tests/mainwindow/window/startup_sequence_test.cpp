@@ -317,8 +317,9 @@ TEST_F(Startup, TheStartDictionarysOpeningIsMarkedWhileItRuns) {
 // its progress box naming the journal whose seal is read, before the question comes.
 TEST_F(Startup, TheTrialOfAJournalBesideTheStartDictionaryShowsTheWindowAndItsProgress) {
     const QString user = QDir(documents).filePath(QStringLiteral("user/Lexique.dico"));
-    testsupport::authorsJournalBesideUsersCopy(testsupport::makeLexique(QDir(documents).filePath(QStringLiteral("author"))),
-                                               user, dico::keyText(*app));
+    testsupport::authorsJournalBesideUsersCopy(
+        testsupport::makeLexique(QDir(documents).filePath(QStringLiteral("author"))), user,
+        dico::keyText(*app));
     writeSettings([&](Verbaro &a) {
         a.OpenThisDico = true;
         a.ThisDicoPath = user;
@@ -328,8 +329,10 @@ TEST_F(Startup, TheTrialOfAJournalBesideTheStartDictionaryShowsTheWindowAndItsPr
         QStringList seen;
         bool eventFilter(QObject *watched, QEvent *event) override {
             auto *box = qobject_cast<QGroupBox *>(watched);
-            if (event->type() == QEvent::Show && box && box->objectName() == QStringLiteral("GroupBoxProgression"))
-                seen << box->title() + (box->window()->isVisible() ? QString() : QStringLiteral(" (window hidden)"));
+            if (event->type() == QEvent::Show && box &&
+                box->objectName() == QStringLiteral("GroupBoxProgression"))
+                seen << box->title() +
+                            (box->window()->isVisible() ? QString() : QStringLiteral(" (window hidden)"));
             return false;
         }
     } progress;
