@@ -264,7 +264,7 @@ QStringList headerFaultLines(const Verbaro &app, const std::vector<platform::Hea
             fault.least == fault.most
                 ? QString::number(fault.least)
                 : QString::number(fault.least) + QStringLiteral(" – ") + QString::number(fault.most);
-        lines << *field + QStringLiteral(" : ") + found.join(QStringLiteral(", ")) + QStringLiteral(" (") +
+        lines << app.LabelColon(*field) + found.join(QStringLiteral(", ")) + QStringLiteral(" (") +
                      app.Str_EnTeteAttendu + QLatin1Char(' ') + allowed + QLatin1Char(')');
     }
     return lines;

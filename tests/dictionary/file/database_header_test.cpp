@@ -120,9 +120,11 @@ TEST_F(DatabaseHeader, ReservedBytesBelowTheCiphersAreRefusedUnreadAndTheFileUnc
             const std::vector<HeaderFault> faults{{HeaderFault::Field::ReservedBytes, {reserved}, 48, 255}};
             EXPECT_EQ(connection.headerFaults, faults);
             const dico::BoxText box = dico::refusedConnectionBox(app, connection, path);
-            EXPECT_EQ(box.message, app.Msg_SchemaInattendu + QStringLiteral("\n") + app.Str_EnTeteReserve +
-                                       QStringLiteral(" : %1 (").arg(reserved) + app.Str_EnTeteAttendu +
-                                       QStringLiteral(" 48 – 255)\nFichier : ") + path);
+            EXPECT_EQ(box.message.toStdString(),
+                      (app.Msg_SchemaInattendu + QStringLiteral("\n") + app.LabelColon(app.Str_EnTeteReserve) +
+                       QStringLiteral("%1 (").arg(reserved) + app.Str_EnTeteAttendu +
+                       QStringLiteral(" 48 – 255)\n") + app.LabelColon(app.Str_Fichier) + path)
+                          .toStdString());
             // Every connection checks it: the checks of copies and restores too.
             EXPECT_EQ(dico::checkDictionaryWhole(path, key()).result,
                       dico::Wholeness::Result::UnexpectedSchema);

@@ -78,16 +78,19 @@ TEST_F(DicoOpening, FilesThatAreNoDictionaryAreRefusedWithTheirMessage) {
         if (c.status == Connection::Status::UnknownFormat) {
             // Why, that it was left unchanged, and which file, in the user's words.
             EXPECT_EQ(box.title, QStringLiteral("Ouvrir un dico"));
-            EXPECT_EQ(box.message, (c.path == newer ? app.Msg_FormatPlusRecent : app.Msg_PasUneBaseLisible) +
-                                       QStringLiteral("\nFichier : ") + c.path);
+            EXPECT_EQ(box.message.toStdString(),
+                      ((c.path == newer ? app.Msg_FormatPlusRecent : app.Msg_PasUneBaseLisible) +
+                       QStringLiteral("\n") + app.LabelColon(app.Str_Fichier) + c.path)
+                          .toStdString());
             EXPECT_TRUE(app.Msg_FormatPlusRecent.contains(QStringLiteral("inchangé")));
             EXPECT_TRUE(app.Msg_PasUneBaseLisible.contains(QStringLiteral("inchangé")));
             EXPECT_EQ(testsupport::fileBytes(c.path), before);
         } else if (c.status == Connection::Status::NotADictionary) {
             EXPECT_EQ(box.title, QStringLiteral("Ouvrir ce dico par défaut"));
-            EXPECT_EQ(box.message, app.Msg_OperationImpossible + QStringLiteral("\n") +
-                                       app.Msg_ChargementDicoImpossible + QStringLiteral("\nFichier : ") +
-                                       c.path);
+            EXPECT_EQ(box.message.toStdString(),
+                      (app.Msg_OperationImpossible + QStringLiteral("\n") + app.Msg_ChargementDicoImpossible +
+                       QStringLiteral("\n") + app.LabelColon(app.Str_Fichier) + c.path)
+                          .toStdString());
             EXPECT_EQ(box.height, 0);
         }
     }
