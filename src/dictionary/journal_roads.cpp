@@ -1,6 +1,8 @@
 #include "dictionary/journal_roads.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -18,7 +21,7 @@
 #include "dictionary/favourites.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/properties_record.h"
-#include "platform/file_copy_loop.h"
+#include "platform/engine_files.h"
 #include "platform/file_operations.h"
 #include "platform/temp_folder.h"
 #include "platform/work_lock.h"
@@ -44,18 +47,36 @@ bool JournalRoads::offers(platform::JournalRoad road) const {
     if (status != Status::WorkedOut) return true;
     const RoadResult &mine = road == platform::JournalRoad::KeepFile ? keep : undo;
     const RoadResult &other = road == platform::JournalRoad::KeepFile ? undo : keep;
+    if (mine.refused != RoadResult::Refusal::None) return false;
     return mine.whole() || !other.whole();
 }
 
 namespace {
 
-// The bytes of a field as its type, its length and its bytes: no two fields alike but equal ones.
+// A field as its type and its number, or its type, its length and its bytes, appended to `into`:
+// no two fields alike but equal ones.
+void appendField(QByteArray &into, const platform::Statement &st, int column) {
+    using Type = platform::Statement::Type;
+    const Type type = st.type(column);
+    into.append(char(type));
+    if (type == Type::Integer) {
+        const qint64 number = st.int64(column);
+        into.append(reinterpret_cast<const char *>(&number), sizeof number);
+        return;
+    }
+    const QByteArray blob = type == Type::Blob ? st.blob(column) : QByteArray();
+    const QByteArrayView value = type == Type::Blob   ? QByteArrayView(blob)
+                                 : type == Type::Null ? QByteArrayView()
+                                                      : st.utf8(column);
+    const qint64 size = value.size();
+    into.append(reinterpret_cast<const char *>(&size), sizeof size);
+    into.append(value);
+}
+
 QByteArray fieldBytes(const platform::Statement &st, int column) {
-    const platform::Statement::Type type = st.type(column);
-    const QByteArray value = type == platform::Statement::Type::Blob   ? st.blob(column)
-                             : type == platform::Statement::Type::Null ? QByteArray()
-                                                                       : st.utf8(column).toByteArray();
-    return QByteArray::number(int(type)) + ':' + QByteArray::number(value.size()) + ':' + value;
+    QByteArray bytes;
+    appendField(bytes, st, column);
+    return bytes;
 }
 
 // One entry as a road leaves it: its ID, its headword, whether readers see it, and a
@@ -67,17 +88,26 @@ struct EntryPrint {
     size_t print[2] = {0, 0};
 };
 
-// The entry of the current row of `st` (all the columns of the entry table).
-EntryPrint printOf(const platform::Statement &st, QByteArray &fields) {
-    fields.clear();
-    for (int column = 0; column < st.columnCount(); ++column) fields += fieldBytes(st, column);
+// The columns of the entry table a print names, looked up once per statement.
+struct PrintColumns {
+    int id = -1, headword = -1, visible = -1;
+    explicit PrintColumns(const platform::Statement &st)
+        : id(st.columnIndex(QStringLiteral("ID"))),
+          headword(st.columnIndex(QStringLiteral("mot"))),
+          visible(st.columnIndex(QStringLiteral("visible"))) {}
+};
+
+// The entry of the current row of `st` (all the columns of the entry table). `fields` is the
+// buffer the row's bytes are gathered in, kept from row to row.
+EntryPrint printOf(const platform::Statement &st, const PrintColumns &columns, QByteArray &fields) {
+    fields.resize(0);
+    for (int column = 0; column < st.columnCount(); ++column) appendField(fields, st, column);
     // Two hashes under seeds of this run's random one: rows that differ and hash alike cannot be
     // made without knowing it.
     const size_t seed = QHashSeed::globalSeed();
-    const int visible = st.columnIndex(QStringLiteral("visible"));
-    return {st.int64(st.columnIndex(QStringLiteral("ID"))),
-            st.text(st.columnIndex(QStringLiteral("mot"))),
-            st.type(visible) == platform::Statement::Type::Integer && st.int64(visible) == 1,
+    return {st.int64(columns.id),
+            st.text(columns.headword),
+            st.type(columns.visible) == platform::Statement::Type::Integer && st.int64(columns.visible) == 1,
             {qHash(QByteArrayView(fields), seed), qHash(QByteArrayView(fields), ~seed)}};
 }
 
@@ -110,16 +140,17 @@ RoadContent readContent(platform::Database &db, const QString &path, bool &stopp
     RoadContent content;
     std::vector<EntryPrint> &entries = content.entries;
     QByteArray fields;
-    const auto add = [&](const platform::Statement &st) {
+    const auto add = [&](const platform::Statement &st, const PrintColumns &columns) {
         platform::workTick(platform::WorkStep::Checking, path);
-        if (st.int64(st.columnIndex(QStringLiteral("ID"))) == kPropertiesRowId)
+        if (st.int64(columns.id) == kPropertiesRowId)
             content.properties = propertiesOf(st);
         else
-            entries.push_back(printOf(st, fields));
+            entries.push_back(printOf(st, columns, fields));
     };
     try {
         platform::Statement st = db.prepare(QStringLiteral("SELECT * FROM Verbaro ORDER BY ID"));
-        while (st.step()) add(st);
+        const PrintColumns columns(st);
+        while (st.step()) add(st, columns);
         db.checkPagesRead();
     } catch (const platform::DatabaseError &e) {
         entries.clear();
@@ -133,7 +164,8 @@ RoadContent readContent(platform::Database &db, const QString &path, bool &stopp
                 propertiesBefore = content.properties;
                 platform::Statement st = db.prepare(QStringLiteral("SELECT * FROM ") + rowsOfRange());
                 bindRange(st, 0, range);
-                while (st.step()) add(st);
+                const PrintColumns columns(st);
+                while (st.step()) add(st, columns);
                 return !platform::checksStopped();
             };
             reading.dropRange = [&] {
@@ -257,6 +289,9 @@ int markInUse(const QString &folder, platform::WorkLock &lock) {
     return error;
 }
 
+// Beyond the pages a journal holds, what the view may write: the first page and the engine's own.
+constexpr qint64 kViewMargin = 256 * 1024;
+
 JournalRoads notWorkedOut(JournalRoads roads, const QString &reason) {
     roads.status = JournalRoads::Status::NotWorkedOut;
     roads.reason = reason;
@@ -277,48 +312,55 @@ JournalRoads workOutJournalRoads(const QString &path, const QString &journal, co
         roads.status = JournalRoads::Status::Stopped;
         return roads;
     };
+    if (platform::checksStopped()) return stop();
     if (!roads.seal.file.present || !roads.seal.journalIdentity.present) return changed();
-    if (roads.seal.sha256.isEmpty()) {
-        // Not read: changed while it was read, or a journal this user cannot read (judged again
-        // would give the same, so the roads are offered untried, with the reason).
+    if (roads.seal.sha256.isEmpty() && !roads.seal.unreadable) {
+        // Not read: changed while it was read, or unreadable for another reason than the
+        // user's rights (judged again would give the same: the roads are offered untried).
         if (!platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity)) return changed();
         QFile unread(journal);
         return notWorkedOut(roads, unread.open(QIODevice::ReadOnly) ? QString() : unread.errorString());
     }
-    const QString temp = platform::privateTempFolder();
-    if (temp.isEmpty()) return notWorkedOut(roads, systemReason(ENOENT));
-    QTemporaryDir work(QDir(temp).filePath(kTrialFolderPrefix + QStringLiteral("XXXXXX")));
-    if (!work.isValid()) return notWorkedOut(roads, work.errorString());
+    const bool undoRefused = roads.seal.unreadable || !roads.seal.superJournal.isEmpty();
+    std::optional<QTemporaryDir> work;
     platform::WorkLock inUse;  // while the trial goes: the take-up of leftovers leaves its folder
-    if (const int error = markInUse(work.path(), inUse)) return notWorkedOut(roads, systemReason(error));
-    // The copy keeps the dictionary's name, so that the progress names it.
-    const QString copy = QDir(work.path()).filePath(QFileInfo(path).fileName());
-    const QString copiedJournal = copy + QStringLiteral("-journal");
-    for (const auto &[from, to] : {std::pair{path, copy}, std::pair{journal, copiedJournal}}) {
-        if (platform::checksStopped()) return stop();
-        const platform::FileFailure failure = platform::copyRegularFile(from, to);
-        if (!failure) continue;
-        if (platform::changedWhileCopied(failure.error)) return changed();
-        return notWorkedOut(roads, failure.reason());
+    if (!undoRefused) {
+        // The room for the pages the journal can hold is looked at before anything is done.
+        const QString temp = platform::privateTempFolder();
+        if (temp.isEmpty()) return notWorkedOut(roads, systemReason(ENOENT));
+        struct stat st {};
+        struct statvfs room {};
+        const qint64 held = ::stat(QFile::encodeName(journal).constData(), &st) == 0
+                                ? std::min<qint64>(st.st_size, qint64(st.st_blocks) * 512)
+                                : roads.seal.journalIdentity.size;
+        if (::statvfs(QFile::encodeName(temp).constData(), &room) == 0 &&
+            qint64(room.f_bavail) * qint64(room.f_frsize) < held + kViewMargin)
+            return notWorkedOut(roads, systemReason(ENOSPC));
+        work.emplace(QDir(temp).filePath(kTrialFolderPrefix + QStringLiteral("XXXXXX")));
+        if (!work->isValid()) return notWorkedOut(roads, work->errorString());
+        if (const int error = markInUse(work->path(), inUse)) return notWorkedOut(roads, systemReason(error));
     }
-    // The copies are of what was sealed: nothing changed between the seal and their end.
+    // The file read alone, in place (its journal beside it untouched).
+    RoadContent kept, undone;
+    roads.keep = judgeRoad(path, key, kept, stopped);
+    if (stopped || platform::checksStopped()) return stop();
+    if (undoRefused) {
+        roads.undo.refused = roads.seal.unreadable ? RoadResult::Refusal::UnreadableJournal
+                                                   : RoadResult::Refusal::SuperJournal;
+        roads.undo.failure = roads.seal.unreadable ? roads.seal.unreadReason
+                                                   : QDir::toNativeSeparators(roads.seal.superJournal);
+    } else {
+        // The file rolled back by the engine through a private view: its writes kept privately.
+        platform::PrivateView view(path, journal, work->path());
+        if (!view.ready()) return notWorkedOut(roads, view.failure());
+        roads.undo.failure = view.rollBack(key);
+        if (roads.undo.tried()) roads.undo = judgeRoad(view.path(), key, undone, stopped);
+        if (view.failureError() != 0) return notWorkedOut(roads, view.failure());
+    }
+    if (stopped || platform::checksStopped()) return stop();
     if (!platform::fileIdentity(path).sameUntouched(roads.seal.file) ||
         !platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity) ||
-        platform::fileChecksum(copiedJournal) != roads.seal.sha256)
-        return changed();
-    // The copy read alone (its journal beside it untouched), then rolled back by the engine.
-    RoadContent kept, undone;
-    roads.keep = judgeRoad(copy, key, kept, stopped);
-    if (stopped || platform::checksStopped()) return stop();
-    try {
-        platform::takeJournalRoad(copy, key, platform::JournalRoad::UndoChange);
-        roads.undo = judgeRoad(copy, key, undone, stopped);
-    } catch (const platform::DatabaseError &e) {
-        roads.undo.failure = e.message();
-    }
-    if (stopped || platform::checksStopped()) return stop();
-    if (!platform::fileIdentity(path).sameUntouched(roads.seal.file) ||
-        !platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity))
+        !platform::sealHolds(roads.seal))
         return changed();
     if (roads.undo.tried()) compare(kept, undone, roads);
     roads.status = JournalRoads::Status::WorkedOut;

@@ -1,12 +1,14 @@
 #pragma once
 // What each of the user's two roads would leave of a dictionary beside which lies a hot journal
 // that nothing proves this program's own (platform::takeJournalRoad): worked out before the user
-// is asked, on a private copy of the file and of the journal in the private temporary folder.
-// The copy read alone is what "Keep as is" leaves; the same copy once the engine itself has
-// rolled its journal back is what "Undo change" leaves. Each is checked by the engine, and the
-// two are compared by everything the user calls the dictionary: the entries one by one (by ID),
-// the properties row's settings and the favourites, so that the question says what each road
-// gives rather than asking the user to know where the journal came from.
+// is asked, without a copy of either. The file read alone, in place, is what "Keep as is" leaves;
+// the file seen through a private view (platform::PrivateView: read in place, the engine's writes
+// kept privately) once the engine itself has rolled the journal back through it is what "Undo
+// change" leaves: the trial writes the pages the journal holds, whatever the file's size. Each is
+// checked by the engine, and the two are compared by everything the user calls the dictionary:
+// the entries one by one (by ID), the properties row's settings and the favourites, so that the
+// question says what each road gives rather than asking the user to know where the journal came
+// from.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -36,8 +38,13 @@ struct RoadResult {
     // those the readers see, and the hidden ones (decision 13: `visible` other than 1).
     qint64 entries = 0;
     qint64 hidden = 0;
-    // Why the road could not be tried on the copy (the engine's words); empty when it was.
+    // Why the road could not be tried (the engine's words); empty when it was.
     QString failure;
+    // Not tried because it cannot be taken at all: a journal that cannot be read (`failure`:
+    // the system's reason), or that names a super-journal (`failure`: the name), is not rolled
+    // back. A refused road is never offered.
+    enum class Refusal { None, UnreadableJournal, SuperJournal };
+    Refusal refused = Refusal::None;
     bool tried() const { return failure.isEmpty(); }
     bool whole() const { return tried() && wholeness.whole(); }
 };
@@ -78,8 +85,9 @@ struct JournalRoads {
 };
 
 // Tries both roads for the hot journal `journal` beside the dictionary `path` (the key `key`),
-// touching neither: the two are copied into a folder of their own in the private temporary
-// folder, which goes at the end. The journal is sealed first (platform::sealJournal), and the
+// touching neither: the view's private file lies in a folder of its own in the private temporary
+// folder, which goes at the end; where that folder has no room for the pages the journal can hold,
+// the roads are not worked out. The journal is sealed first (platform::sealJournal), and the
 // result is Changed when it or the file is no longer what was sealed at the end. The work ticks
 // as it goes (platform::workTick); once its checks are stopped (platform::stopChecks) it ends as
 // Stopped. Never throws.

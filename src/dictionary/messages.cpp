@@ -191,8 +191,15 @@ QString settingsLine(const Verbaro &app, const SettingsDiffer &settings) {
 // offered, why.
 QString roadLine(const Verbaro &app, const QString &road, const RoadResult &result, bool offered) {
     const QString name = Verbaro::EnleveEsperluette(road);
-    if (!result.tried())
-        return labelled(app, name, app.Msg_RouteImpossible + QLatin1Char(' ') + result.failure) + kLineEnd;
+    if (!result.tried()) {
+        // A road refused for the journal itself says why in the user's words, then the system's
+        // reason or the file the journal names; one that failed, the engine's words.
+        const QString why =
+            result.refused == RoadResult::Refusal::UnreadableJournal ? app.Msg_RouteJournalIlisible
+            : result.refused == RoadResult::Refusal::SuperJournal    ? app.Msg_RouteJournalEtranger
+                                                                     : app.Msg_RouteImpossible;
+        return labelled(app, name, why + QLatin1Char(' ') + result.failure) + kLineEnd;
+    }
     QString line = labelled(app, name, result.whole() ? app.Msg_RouteEntiere : app.Msg_RouteEndommagee);
     line += QStringLiteral(", ") + labelled(app, app.Str_EntreesTenues, QString::number(result.entries));
     if (result.hidden > 0)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/database_engine.h"
+#include "platform/engine_files.h"
 #include "platform/own_journal.h"
 #include "platform/work_tick.h"
 
@@ -123,7 +124,7 @@ void Database::open(const QString &path, const QByteArray &key, Mode mode) {
     const QByteArray file = alone ? fileAloneUri(path) : QFile::encodeName(path);
     const auto connect = [&](int openFlags) {
         sqlite3 *db = nullptr;
-        const int opened = sqlite3_open_v2(file.constData(), &db, openFlags, nullptr);
+        const int opened = openEngineConnection(file, &db, openFlags);
         if (opened != SQLITE_OK) {
             const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
             sqlite3_close(db);

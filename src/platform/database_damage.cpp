@@ -5,6 +5,7 @@
 #include "engine/engine_keys.h"
 #include "platform/database.h"
 #include "platform/database_engine.h"
+#include "platform/engine_files.h"
 
 // The connection's damage: a failure told as damage (or as the file replaced under the
 // connection), the cipher's refusals asked, and a new engine connection in place of one whose
@@ -13,7 +14,7 @@ namespace platform {
 
 sqlite3 *engine::connectAlike(const QByteArray &file, int flags, sqlite3 *keyedFrom, bool cutShort) {
     sqlite3 *fresh = nullptr;
-    int rc = sqlite3_open_v2(file.constData(), &fresh, flags, nullptr);
+    int rc = openEngineConnection(file, &fresh, flags);
     if (rc == SQLITE_OK) rc = sqlite3_extended_result_codes(fresh, 1);
     if (rc == SQLITE_OK && keyedFrom) {
         rc = verbaro_key_as(fresh, keyedFrom);

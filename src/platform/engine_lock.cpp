@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "platform/database.h"
+#include "platform/engine_files.h"
 
 namespace platform {
 
@@ -30,7 +31,7 @@ sqlite3_file *openEngineFile(const QString &path, int flags, sqlite3 **db, QStri
         return nullptr;
     };
     if (!QFileInfo(path).isFile()) return fail(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
-    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), db, flags, nullptr);
+    const int opened = openEngineConnection(QFile::encodeName(path), db, flags);
     if (opened != SQLITE_OK)
         return fail(*db ? QString::fromUtf8(sqlite3_errmsg(*db)) : QString::fromUtf8(sqlite3_errstr(opened)));
     sqlite3_file *file = nullptr;

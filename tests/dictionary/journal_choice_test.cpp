@@ -139,7 +139,8 @@ TEST_F(JournalChoice, AJournalChangedAfterTheQuestionIsAskedAboutAnew) {
     JournalChoiceSteps steps;
     steps.ask = [&](const QString &, const JournalRoads &roads) {
         if (++asked > 1) {
-            EXPECT_EQ(roads.seal.sha256, platform::fileChecksum(journal)) << "tried again as it lies now";
+            EXPECT_EQ(roads.seal.sha256, platform::sealJournal(path, journal).sha256)
+                << "tried again as it lies now";
             return JournalAnswer();
         }
         QByteArray bytes = testsupport::fileBytes(journal);

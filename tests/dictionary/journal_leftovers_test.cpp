@@ -66,7 +66,7 @@ TEST_F(JournalLeftovers, WhatKilledTrialsAndRecordWritesLeftIsTakenUpAtTheNextSt
         workOutJournalRoads(path, journal, key());
     });
     ASSERT_EQ(trialFolders().size(), before.size() + 1);
-    ASSERT_EQ(recordsOfTemporaries().size(), 1) << "the record of the trial's copy";
+    ASSERT_TRUE(recordsOfTemporaries().isEmpty()) << "the trial opens nothing for writing";
     // A record's write killed before its rename.
     const QString recordName = QString(32, QLatin1Char('a')) + QStringLiteral("-4194305-1");
     const QString leftNew = testsupport::leftByAKilledWriter(QDir(records()).filePath(recordName), "record");

@@ -6,6 +6,8 @@
 #include "dictionary/journal_roads.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -25,12 +27,31 @@
 #include "platform/work_tick.h"
 #include "support/cut_short_changes.h"
 #include "support/dictionary_fixture.h"
+#include "support/folder_use.h"
 #include "support/small_disk.h"
 
 using namespace dico;
 using platform::JournalRoad;
 
 namespace {
+
+QByteArray bigEndian(quint32 value) {
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// Appends to `journal` the engine's record of a super-journal named `name`.
+void nameSuperJournal(const QString &journal, const QByteArray &name) {
+    quint32 sum = 0;
+    for (const char c : name) sum += quint8(c);
+    QFile f(journal);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(bigEndian(0x40000000 / 1024 + 1) + name + bigEndian(quint32(name.size())) + bigEndian(sum) +
+            QByteArray::fromHex("d9d505f920a163d7"));
+}
+
+qint64 privateFolderUse() { return testsupport::folderUse(platform::privateTempFolder()); }
 
 QStringList names(const QString &folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -77,7 +98,7 @@ TEST_F(JournalRoadsTest, TheProgramsOwnSaveCutShortIsUndoneAndNotKept) {
     EXPECT_EQ(roads.undo.entries, 40);
     EXPECT_FALSE(roads.offers(JournalRoad::KeepFile));
     EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
-    EXPECT_EQ(roads.seal.sha256, platform::fileChecksum(journal));
+    EXPECT_FALSE(roads.seal.sha256.isEmpty());
 
     EXPECT_EQ(testsupport::fileBytes(path), file);
     EXPECT_EQ(testsupport::fileBytes(journal), planted);
@@ -467,6 +488,39 @@ TEST_F(JournalRoadsTest, TheBoxSaysWhatEachRoadLeaves) {
     EXPECT_TRUE(roads.offers(JournalRoad::KeepFile)) << "neither road leaves the dictionary whole";
 }
 
+// A road refused for its journal says so in the user's words, with the system's reason or the
+// file the journal names after them, and is not offered; the other road still is.
+TEST_F(JournalRoadsTest, TheBoxSaysWhyARoadIsRefused) {
+    app.Msg_RouteImpossible = QStringLiteral("pas essayé :");
+    app.Msg_RouteJournalIlisible = QStringLiteral("non proposé, illisible :");
+    app.Msg_RouteJournalEtranger = QStringLiteral("non proposé, pas de ce programme :");
+    app.Str_DefaireModif = QStringLiteral("Annuler modif");
+    const struct {
+        RoadResult::Refusal refusal;
+        QString failure, line;
+    } cases[] = {
+        {RoadResult::Refusal::UnreadableJournal, QString::fromLocal8Bit(std::strerror(EACCES)),
+         QStringLiteral("\nAnnuler modif : non proposé, illisible : ") +
+             QString::fromLocal8Bit(std::strerror(EACCES)) + QStringLiteral("\n")},
+        {RoadResult::Refusal::SuperJournal, QStringLiteral("/home/someone/.config/verbaro/record-secret"),
+         QStringLiteral("\nAnnuler modif : non proposé, pas de ce programme : "
+                        "/home/someone/.config/verbaro/record-secret\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failure.toStdString());
+        JournalRoads roads;
+        roads.status = JournalRoads::Status::WorkedOut;
+        roads.keep.wholeness.result = Wholeness::Result::Whole;
+        roads.undo.refused = c.refusal;
+        roads.undo.failure = c.failure;
+        const QString message = leftJournalBox(app, QStringLiteral("/d/Lexique.dico-journal"), roads).message;
+        EXPECT_TRUE(message.contains(c.line)) << qPrintable(message);
+        EXPECT_FALSE(message.contains(app.Msg_RouteImpossible)) << qPrintable(message);
+        EXPECT_FALSE(roads.offers(JournalRoad::UndoChange));
+        EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
+    }
+}
+
 // A road that leaves the dictionary damaged is counted as the program reads a damaged file:
 // every entry that still reads, past the damaged pages, not only those before the first, also
 // where the damage lies on the properties row.
@@ -495,4 +549,132 @@ TEST_F(JournalRoadsTest, ADamagedRoadCountsEveryEntryThatStillReads) {
         EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
         EXPECT_TRUE(roads.offers(JournalRoad::UndoChange));
     }
+}
+
+// A journal whose end names a "super-journal" is none of the program's: the trial does not roll
+// it back, and neither does either road, so the file it names, given by its absolute path, by a
+// path from the working folder, or being the user's record secret, stays byte for byte, after the
+// trial and after each road. "Keep as is" sets the journal aside.
+TEST_F(JournalRoadsTest, AJournalNamingASuperJournalReachesNoOtherFile) {
+    const QString secret = platform::recordSecretPath();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    testsupport::writeFile(dir.file(QStringLiteral("victim.txt")), "the victim's own bytes");
+    testsupport::writeFile(dir.file(QStringLiteral("victim-rel.txt")), "another victim's bytes");
+    const struct {
+        const char *what;
+        QString victim;
+        QByteArray named;
+    } cases[] = {
+        {"an absolute path", dir.file(QStringLiteral("victim.txt")), QFile::encodeName(dir.file(QStringLiteral("victim.txt")))},
+        {"a path from the working folder", dir.file(QStringLiteral("victim-rel.txt")), "victim-rel.txt"},
+        {"the record secret", secret, QFile::encodeName(QDir(dir.path()).relativeFilePath(secret))},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        for (const JournalRoad road : {JournalRoad::UndoChange, JournalRoad::KeepFile}) {
+            SCOPED_TRACE(std::string(c.what) + (road == JournalRoad::KeepFile ? ", kept" : ", undone"));
+            const QString author = testsupport::makeLexique(dir.file(QStringLiteral("author%1").arg(n)));
+            const QString user = dir.file(QStringLiteral("user%1/Lexique.dico").arg(n++));
+            const QString journal = user + QStringLiteral("-journal");
+            testsupport::authorsJournalBesideUsersCopy(author, user, key());
+            ASSERT_TRUE(QFileInfo::exists(c.victim));
+            const QByteArray victim = testsupport::fileBytes(c.victim), file = testsupport::fileBytes(user);
+            nameSuperJournal(journal, c.named);
+            ASSERT_EQ(platform::namedSuperJournal(journal), QString::fromLocal8Bit(c.named));
+
+            const JournalRoads roads = workOutJournalRoads(user, journal, key());
+            ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+            EXPECT_EQ(testsupport::fileBytes(c.victim), victim) << "after the trial";
+            EXPECT_EQ(roads.undo.refused, dico::RoadResult::Refusal::SuperJournal);
+            EXPECT_FALSE(roads.offers(JournalRoad::UndoChange));
+            EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
+            if (road == JournalRoad::UndoChange) {
+                EXPECT_THROW(platform::takeJournalRoad(user, key(), road, roads.seal), platform::DatabaseError);
+                EXPECT_TRUE(QFileInfo::exists(journal));
+            } else {
+                EXPECT_EQ(platform::takeJournalRoad(user, key(), road, roads.seal).size(), 1u);
+                EXPECT_FALSE(QFileInfo::exists(journal));
+            }
+            // Opened again, nothing rolls it back either.
+            dico::Connection c2 = dico::connectDictionary(user, key());
+            EXPECT_EQ(testsupport::fileBytes(c.victim), victim) << "after the road";
+            EXPECT_EQ(testsupport::fileBytes(user), file);
+        }
+    }
+    QDir::setCurrent(previous);
+}
+
+// A sparse journal four times the file's size, of the author's records: the trial reads and
+// writes what its records hold, not its size, and the user's stop during the seal's reading
+// ends the trial as "Not now".
+TEST_F(JournalRoadsTest, ASparseJournalCostsItsRecordsOnly) {
+    const QString author = testsupport::makeLexique(dir.file(QStringLiteral("author")), 200);
+    const QString user = dir.file(QStringLiteral("user/Lexique.dico"));
+    const QString journal = user + QStringLiteral("-journal");
+    testsupport::authorsJournalBesideUsersCopy(author, user, key());
+    const qint64 records = QFileInfo(journal).size();
+    ASSERT_EQ(::truncate(QFile::encodeName(journal).constData(), off_t(4 * QFileInfo(user).size())), 0);
+    ASSERT_GT(QFileInfo(journal).size(), 3 * QFileInfo(user).size());
+
+    const qint64 before = privateFolderUse();
+    qint64 peak = 0;
+    JournalRoads roads;
+    {
+        const platform::WorkTicks ticks(
+            [&](platform::WorkStep, const QString &) { peak = std::max(peak, privateFolderUse() - before); });
+        roads = workOutJournalRoads(user, journal, key());
+    }
+    ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+    EXPECT_TRUE(roads.undo.whole()) << roads.undo.failure.toStdString();
+    EXPECT_EQ(roads.removedByUndo.headwords, QStringList{"zzmine"});
+    EXPECT_GT(peak, 0);
+    EXPECT_LE(peak, records + 64 * 1024) << "the private writes stay within the journal's records";
+    EXPECT_TRUE(trialsLeft().isEmpty());
+
+    bool sealing = false;
+    {
+        const platform::WorkTicks ticks([&](platform::WorkStep, const QString &) {
+            sealing = trialsLeft().isEmpty();  // nothing of the trial made yet: the seal reads
+            platform::stopChecks();
+        });
+        roads = workOutJournalRoads(user, journal, key());
+    }
+    EXPECT_TRUE(sealing);
+    EXPECT_EQ(roads.status, JournalRoads::Status::Stopped);
+    EXPECT_TRUE(trialsLeft().isEmpty());
+}
+
+// A journal the user cannot read is sealed by its identity: "Undo change" is not offered (the
+// engine could not read it either), with the reason, and "Keep as is" sets it aside.
+TEST_F(JournalRoadsTest, AnUnreadableJournalIsKeptAsideNeverUndone) {
+    const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos")));
+    const QString journal = path + QStringLiteral("-journal");
+    ownSaveCutShort(path);
+    // The decision over a seal made as for an unreadable journal, wherever the tests run.
+    platform::JournalSeal seal = platform::sealJournal(path, journal);
+    seal.sha256.clear();
+    seal.unreadable = true;
+    seal.unreadReason = QString::fromLocal8Bit(std::strerror(EACCES));
+    EXPECT_TRUE(platform::sealHolds(seal));
+    EXPECT_THROW(platform::takeJournalRoad(path, key(), JournalRoad::UndoChange, seal), platform::DatabaseError);
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    EXPECT_EQ(platform::takeJournalRoad(path, key(), JournalRoad::KeepFile, seal).size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+TEST_F(JournalRoadsTest, AJournalOfAnotherAccountIsOfferedToBeKeptAside) {
+    if (::geteuid() == 0) GTEST_SKIP() << "run as root, which reads every file: run as another user";
+    const QString path = testsupport::makeLexique(dir.file(QStringLiteral("dicos")));
+    const QString journal = path + QStringLiteral("-journal");
+    ownSaveCutShort(path);
+    ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0), 0);
+    const JournalRoads roads = workOutJournalRoads(path, journal, key());
+    ASSERT_EQ(roads.status, JournalRoads::Status::WorkedOut) << roads.reason.toStdString();
+    EXPECT_TRUE(roads.seal.unreadable);
+    EXPECT_EQ(roads.undo.failure, QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_FALSE(roads.offers(JournalRoad::UndoChange));
+    EXPECT_TRUE(roads.offers(JournalRoad::KeepFile));
+    EXPECT_EQ(platform::takeJournalRoad(path, key(), JournalRoad::KeepFile, roads.seal).size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include "platform/engine_files.h"
 
 namespace testsupport {
 
@@ -25,6 +26,7 @@ public:
         static std::once_flag once;
         std::call_once(once, [] {
             sqlite3_initialize();
+            platform::useOwnEngineFiles();  // over the program's own file layer
             base() = sqlite3_vfs_find(nullptr);
             static sqlite3_vfs layer = *base();
             layer.zName = "failing-write-locks";

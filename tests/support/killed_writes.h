@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include "platform/engine_files.h"
 
 namespace testsupport {
 
@@ -60,6 +61,7 @@ inline void killAtDatabaseWrite(int n) { writesLeft = n; }
 
 // Makes this file system the engine's default, in this process.
 inline void install() {
+    platform::useOwnEngineFiles();  // over the program's own file layer
     system = sqlite3_vfs_find(nullptr);
     vfs = *system;
     vfs.zName = "crash";

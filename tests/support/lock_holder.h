@@ -13,6 +13,7 @@
 
 #include "platform/database.h"
 #include "support/forked_child.h"
+#include "platform/engine_files.h"
 
 namespace testsupport {
 
@@ -95,6 +96,7 @@ public:
         static std::once_flag once;
         std::call_once(once, [] {
             sqlite3_initialize();
+            platform::useOwnEngineFiles();  // over the program's own file layer
             static sqlite3_vfs watched = *sqlite3_vfs_find(nullptr);
             real() = watched.xSleep;
             watched.zName = "wait-watch";

@@ -1,5 +1,5 @@
 // The question beside a hot journal nothing proves the program's own, as the user meets it when
-// opening the dictionary: it says what each road leaves (tried first on a private copy, with
+// opening the dictionary: it says what each road leaves (tried first privately, with
 // progress, Esc meaning "Not now"), does not offer the road that leaves the dictionary damaged
 // where the other leaves it whole, and takes a road only for the journal it was asked about.
 #include <gtest/gtest.h>
@@ -7,11 +7,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
 
 #include "app/widgets/long_run.h"
 #include "dictionary/widgets/dictionary_commands.h"
+#include "platform/temp_folder.h"
 #include "support/cut_short_changes.h"
 #include "support/modal_script.h"
 
@@ -151,20 +154,43 @@ TEST_F(JournalBox, AJournalReplacedWhileTheBoxIsUpIsJudgedAgain) {
     EXPECT_EQ(testsupport::fileBytes(journal), planted);
 }
 
-// The trial of the roads shows its progress, naming the dictionary's files; Esc during it means
-// "Not now": no question, the dictionary open read-only beside its journal, nothing changed.
+namespace {
+
+// True while this process holds `path` open.
+bool openHere(const QString &path) {
+    const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files);
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    return std::any_of(fds.begin(), fds.end(),
+                       [&](const QFileInfo &fd) { return fd.symLinkTarget() == wanted; });
+}
+
+}  // namespace
+
+// The trial of the roads shows its progress from its first step, while the journal's seal is
+// still being read (the journal open, nothing of the trial made), naming the dictionary's files;
+// Esc there means "Not now": no question, the dictionary open read-only beside its journal,
+// nothing changed.
 TEST_F(JournalBox, EscapeDuringTheTrialIsNotNow) {
     const QString path = usersCopyBesideAuthorsJournal();
     const QString journal = path + QStringLiteral("-journal");
     const QByteArray file = testsupport::fileBytes(path), planted = testsupport::fileBytes(journal);
+    const auto trialsMade = [] {
+        return !QDir(platform::privateTempFolder())
+                    .entryList({QStringLiteral("verbaro3temp_roads-*")}, QDir::AllEntries | QDir::Hidden)
+                    .isEmpty();
+    };
+    ASSERT_FALSE(trialsMade());
+    ASSERT_FALSE(openHere(journal));
     QStringList captions;
-    bool hidden = false;
+    bool hidden = false, sealing = false;
     QWidget target;
     app::setWorkDisplay({[&](const QString &caption) {
-                             if (captions.isEmpty())
+                             if (captions.isEmpty()) {
+                                 sealing = openHere(journal) && !trialsMade();
                                  QCoreApplication::postEvent(
                                      &target,
                                      new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                             }
                              captions << caption;
                          },
                          [&] { hidden = true; }});
@@ -175,7 +201,9 @@ TEST_F(JournalBox, EscapeDuringTheTrialIsNotNow) {
     EXPECT_TRUE(none.seen.isEmpty()) << qPrintable(none.seen.join('\n'));
     ASSERT_FALSE(captions.isEmpty());
     EXPECT_EQ(captions[0], QStringLiteral("Vérification : Lexique.dico-journal"));
+    EXPECT_TRUE(sealing) << "the progress shows before the journal's seal ends";
     EXPECT_TRUE(hidden);
+    EXPECT_FALSE(trialsMade());
     ASSERT_TRUE(app.DB);
     EXPECT_TRUE(app.DB->isReadOnly());
     app.DB.reset();

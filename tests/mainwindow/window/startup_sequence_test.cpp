@@ -23,9 +23,11 @@
 #include "dialogs/infobox.h"
 #include "dialogs/inputlangue.h"
 #include "dictionary/copies/delivered_dictionary.h"
+#include "dictionary/file/dico_file.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "platform/special_folders.h"
+#include "support/cut_short_changes.h"
 #include "support/dictionary_fixture.h"
 #include "support/modal_watch.h"
 #include "support/test_support.h"
@@ -360,6 +362,45 @@ TEST_F(Startup, TheStartDictionaryIsReadInTheWindowShownWithItsProgress) {
     EXPECT_TRUE(during->title.contains(app->Msg_EtapeLecture + QStringLiteral("grand.dico")))
         << during->title.toStdString();
     EXPECT_FALSE(w->GroupBoxProgression()->isVisible()) << "the box stays after the reading";
+}
+
+// The start dictionary lies beside a journal nothing proves the program's own: the trial of its
+// two roads runs before the window would show, so the window shows with the trial's first step,
+// its progress box naming the journal whose seal is read, before the question comes.
+TEST_F(Startup, TheTrialOfAJournalBesideTheStartDictionaryShowsTheWindowAndItsProgress) {
+    const QString user = QDir(documents).filePath(QStringLiteral("user/Lexique.dico"));
+    testsupport::authorsJournalBesideUsersCopy(
+        testsupport::makeLexique(QDir(documents).filePath(QStringLiteral("author"))), user,
+        dico::keyText(*app));
+    writeSettings([&](Verbaro &a) {
+        a.OpenThisDico = true;
+        a.ThisDicoPath = user;
+    });
+    // Each showing of the window's progress box: its caption, and whether the window was shown.
+    struct ProgressShown : QObject {
+        QStringList seen;
+        bool eventFilter(QObject *watched, QEvent *event) override {
+            auto *box = qobject_cast<QGroupBox *>(watched);
+            if (event->type() == QEvent::Show && box &&
+                box->objectName() == QStringLiteral("GroupBoxProgression"))
+                seen << box->title() +
+                            (box->window()->isVisible() ? QString() : QStringLiteral(" (window hidden)"));
+            return false;
+        }
+    } progress;
+    qApp->installEventFilter(&progress);
+    bool shownAtTheQuestion = false;
+    boxes.onBox = [&] { shownAtTheQuestion = frmmain::existing() && frmmain::existing()->isVisible(); };
+    boxes.answer = 1;  // Not now
+    ASSERT_NE(start(), nullptr);
+    qApp->removeEventFilter(&progress);
+    boxes.onBox = {};
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("askbox")});
+    ASSERT_FALSE(progress.seen.isEmpty());
+    EXPECT_EQ(progress.seen[0], app->Msg_EtapeVerification + QStringLiteral("Lexique.dico-journal"));
+    EXPECT_TRUE(shownAtTheQuestion);
+    ASSERT_TRUE(app->DB);
+    EXPECT_TRUE(app->DB->isReadOnly());
 }
 
 TEST_F(Startup, RecentDictionariesThatLeadNowhereAreDropped) {
