@@ -1,7 +1,7 @@
 #pragma once
 // The About window: the version over the program's picture, the slogan, the default
 // dictionaries folder, the version, system and build line, and the author and credits.
-#include "dialogs/plain_box.h"
+#include "app/widgets/prompts/plain_box.h"
 
 class QLabel;
 class QPushButton;

@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QPointer>
 
-#include "dialogs/plain_box.h"
+#include "app/widgets/prompts/plain_box.h"
 
 class QLabel;
 class QToolButton;

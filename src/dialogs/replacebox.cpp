@@ -15,7 +15,7 @@
 #include "app/verbaro.h"
 #include "app/widgets/modules_widgets.h"
 #include "app/widgets/window_helpers.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "platform/widgets/any_length.h"
 
 namespace {

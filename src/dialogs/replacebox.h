@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <functional>
 
-#include "dialogs/plain_box.h"
+#include "app/widgets/prompts/plain_box.h"
 #include "editing/logic/replace_engine.h"
 
 class QCheckBox;

@@ -22,7 +22,7 @@
 #include "app/widgets/window_helpers.h"
 #include "controls/updown_arrows.h"
 #include "dialogs/language_choosers.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "i18n/language_tables.h"
 #include "platform/special_folders.h"
 #include "platform/widgets/builtin_pictures.h"

@@ -2,7 +2,7 @@
 // The preferences window: the program-wide settings of the application object in controls the
 // user edits, tried languages, factory values, and a Save that checks every value before it
 // writes any. One window at a time, shown without holding the main window.
-#include "dialogs/plain_box.h"
+#include "app/widgets/prompts/plain_box.h"
 #include "properties/logic/preferences.h"
 
 class QCheckBox;

@@ -29,7 +29,7 @@
 #include "app/widgets/window_helpers.h"
 #include "controls/updown_arrows.h"
 #include "dialogs/language_choosers.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/file/dico_settings.h"
 #include "dictionary/widgets/dictionary_commands.h"
 #include "platform/database.h"

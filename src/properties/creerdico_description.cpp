@@ -14,7 +14,7 @@
 
 #include "app/verbaro.h"
 #include "controls/quillet.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "pages/picture_links.h"
 #include "properties/creerdico.h"
 #include "properties/logic/description_text.h"

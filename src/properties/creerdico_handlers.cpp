@@ -23,7 +23,7 @@
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
 #include "controls/quillet.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/widgets/boxes.h"
 #include "platform/desktop.h"

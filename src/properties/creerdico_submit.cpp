@@ -15,7 +15,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/file/dico_settings.h"
 #include "dictionary/file/reference_text.h"
 #include "dictionary/widgets/boxes.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "dialog_test_support.h"
+#include "support/dialog_test_support.h"
 #include "support/test_support.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <QPushButton>
 
 #include "app/verbaro.h"
-#include "dialogs/inputlangue.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/inputlangue.h"
+#include "app/widgets/prompts/prompts.h"
 #include "support/box_reader.h"
 #include "support/modal_script.h"
 #include "support/prompt_answers.h"

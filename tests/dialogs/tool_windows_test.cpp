@@ -19,7 +19,7 @@
 #include "dialogs/replacebox.h"
 #include "dialogs/requetes.h"
 #include "i18n/language_switch.h"
-#include "layout_check.h"
+#include "support/layout_check.h"
 #include "support/box_reader.h"
 #include "support/modal_script.h"
 #include "support/wait_until.h"

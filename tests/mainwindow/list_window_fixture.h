@@ -15,9 +15,9 @@
 #include <functional>
 
 #include "app/verbaro.h"
-#include "dialogs/askbox.h"
-#include "dialogs/infobox.h"
-#include "dialogs/inputbox.h"
+#include "app/widgets/prompts/askbox.h"
+#include "app/widgets/prompts/infobox.h"
+#include "app/widgets/prompts/inputbox.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/frmmain.h"
 #include "support/dictionary_fixture.h"

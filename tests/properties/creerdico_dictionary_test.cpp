@@ -21,9 +21,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "dialogs/infobox.h"
-#include "dialogs/inputbox.h"
-#include "dialogs/plain_box.h"
+#include "app/widgets/prompts/infobox.h"
+#include "app/widgets/prompts/inputbox.h"
+#include "app/widgets/prompts/plain_box.h"
 #include "dictionary/file/reference_text.h"
 #include "platform/temp_folder.h"
 #include "properties/creerdico_fixture.h"

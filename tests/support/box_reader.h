@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "dialogs/infobox.h"
+#include "app/widgets/prompts/infobox.h"
 #include "support/modal_watch.h"
 
 namespace testsupport {

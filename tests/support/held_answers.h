@@ -4,7 +4,7 @@
 // and the answerers (PromptAnswers, Script) let a hold pass before they press a button.
 #include <QApplication>
 
-#include "dialogs/askbox.h"
+#include "app/widgets/prompts/askbox.h"
 #include "support/wait_until.h"
 
 namespace testsupport {

@@ -13,8 +13,8 @@
 #include <deque>
 #include <functional>
 
-#include "dialogs/askbox.h"
-#include "dialogs/infobox.h"
+#include "app/widgets/prompts/askbox.h"
+#include "app/widgets/prompts/infobox.h"
 #include "support/held_answers.h"
 #include "support/modal_watch.h"
 

@@ -28,9 +28,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "dialogs/askbox.h"
-#include "dialogs/infobox.h"
-#include "dialogs/inputbox.h"
+#include "app/widgets/prompts/askbox.h"
+#include "app/widgets/prompts/infobox.h"
+#include "app/widgets/prompts/inputbox.h"
 
 namespace testsupport {
 

@@ -11,9 +11,9 @@
 #include <deque>
 #include <functional>
 
-#include "dialogs/askbox.h"
-#include "dialogs/infobox.h"
-#include "dialogs/inputbox.h"
+#include "app/widgets/prompts/askbox.h"
+#include "app/widgets/prompts/infobox.h"
+#include "app/widgets/prompts/inputbox.h"
 #include "support/held_answers.h"
 #include "support/modal_watch.h"
 

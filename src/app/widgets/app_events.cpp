@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "platform/single_instance.h"
 #include "platform/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // Opening the help pages and the contact page in the desktop's browser.
 #include "app/verbaro.h"
 #include "app/widgets/browser_failure.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "platform/desktop.h"
 
 namespace appui {

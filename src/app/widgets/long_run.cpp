@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "platform/file_operations.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "app/widgets/settings_ui.h"
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 
 bool Verbaro::SauveParametres() {
     Verbaro *app = App();

@@ -1,7 +1,7 @@
 #include "dictionary/widgets/boxes.h"
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/entries/damaged_table.h"
 #include "dictionary/entries/headword_index.h"
 #include "dictionary/file/editor_password.h"

@@ -13,7 +13,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/csv/csv_exchange.h"
 #include "dictionary/csv/csv_export.h"
 #include "dictionary/csv/csv_import.h"

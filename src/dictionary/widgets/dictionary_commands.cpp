@@ -7,8 +7,8 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "dialogs/askbox.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/askbox.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/copies/pair_copy.h"
 #include "dictionary/file/database_length.h"
 #include "dictionary/file/dico_opening.h"

@@ -8,7 +8,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/file/dico_opening.h"

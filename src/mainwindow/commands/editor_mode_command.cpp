@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/file/editor_password.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"

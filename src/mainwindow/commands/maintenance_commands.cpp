@@ -11,7 +11,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/file_copy.h"
 #include "dictionary/copies/save_as.h"

@@ -1,7 +1,7 @@
 // Methods of the dictionary files: properties record, opening, backups, maintenance and
 // closing, preferences. Filled in by those subsystems.
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/file/properties_record.h"
 #include "dictionary/messages.h"
 #include "mainwindow/frmmain.h"

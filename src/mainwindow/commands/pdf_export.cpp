@@ -11,7 +11,7 @@
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
 #include "dialogs/exportpdf.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/attachments/attachment_files.h"
 #include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"

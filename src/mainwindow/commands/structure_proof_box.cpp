@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/file/structure_proof.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/progress_run.h"

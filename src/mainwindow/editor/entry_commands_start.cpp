@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/logic/entry_commands.h"

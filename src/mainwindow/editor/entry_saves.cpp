@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/attachments/pending_attachments.h"
 #include "dictionary/entries/entry_save.h"
 #include "dictionary/messages.h"

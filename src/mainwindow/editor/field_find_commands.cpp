@@ -7,7 +7,7 @@
 #include <QTextLayout>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "editing/logic/field_find.h"
 #include "mainwindow/frmmain.h"
 

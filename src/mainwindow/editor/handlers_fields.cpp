@@ -8,7 +8,7 @@
 
 #include "app/modules.h"
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "mainwindow/control_events.h"
 #include "mainwindow/editor/editing_fields.h"
 #include "mainwindow/editor/logic/field_keys.h"

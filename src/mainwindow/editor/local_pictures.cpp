@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/editor/logic/file_types.h"
 #include "mainwindow/frmmain.h"

@@ -1,7 +1,7 @@
 // Methods of the editor actions and editing aids. The undo and redo histories are the
 // window's own state (editing::UndoStack); these methods apply them to the fields.
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "editing/logic/pasted_link.h"
 #include "editing/logic/undo_stack.h"
 #include "mainwindow/frmmain.h"

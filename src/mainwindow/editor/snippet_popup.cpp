@@ -9,7 +9,7 @@
 #include "app/modules.h"
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "mainwindow/frmmain.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/modules.h"
 #include "app/verbaro.h"
 #include "controls/quilletvw.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "editing/logic/field_cleanup.h"
 #include "mainwindow/editor/logic/field_keys.h"
 #include "mainwindow/frmmain.h"

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/entries/entry_list.h"
 #include "dictionary/entries/sortkey.h"
 #include "mainwindow/frmmain.h"

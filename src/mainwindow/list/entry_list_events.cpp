@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/file/properties_record.h"
 #include "dictionary/widgets/boxes.h"
 #include "mainwindow/frmmain.h"

@@ -12,7 +12,7 @@
 #include <QUrl>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/attachments/attachment_choice.h"
 #include "dictionary/attachments/attachment_files.h"
 #include "dictionary/attachments/pending_attachments.h"

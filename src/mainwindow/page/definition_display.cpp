@@ -13,7 +13,7 @@
 
 #include "app/page_support.h"
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/entries/entry_list.h"
 #include "dictionary/widgets/boxes.h"
 #include "editing/logic/pictures_folder.h"

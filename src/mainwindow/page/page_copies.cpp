@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/attachments/attachment_files.h"
 #include "editing/logic/pictures_folder.h"
 #include "mainwindow/frmmain.h"

@@ -10,7 +10,7 @@
 #include <QMenu>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "dictionary/messages.h"
 #include "dictionary/widgets/boxes.h"

@@ -3,7 +3,7 @@
 // have a behaviour of their own here. The editor-mode switch is in editor_mode_command.cpp.
 #include "app/verbaro.h"
 #include "dialogs/apropos.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dialogs/requetes.h"
 #include "dictionary/file/open_state.h"
 #include "dictionary/messages.h"

@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "app/verbaro.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/window/logic/dynamic_menu_items.h"

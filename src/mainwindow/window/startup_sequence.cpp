@@ -15,7 +15,7 @@
 #include "app/widgets/long_run.h"
 #include "app/widgets/settings_ui.h"
 #include "app/widgets/window_helpers.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "dictionary/copies/delivered_dictionary.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "dictionary/journal_roads.h"

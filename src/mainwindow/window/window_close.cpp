@@ -5,7 +5,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/prompts.h"
 #include "mainwindow/frmmain.h"
 
 namespace {

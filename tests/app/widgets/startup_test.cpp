@@ -14,7 +14,7 @@
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
-#include "dialogs/infobox.h"
+#include "app/widgets/prompts/infobox.h"
 #include "platform/single_instance.h"
 #include "platform/temp_folder.h"
 #include "support/box_reader.h"

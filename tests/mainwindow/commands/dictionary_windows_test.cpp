@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "dialogs/exportpdf.h"
-#include "dialogs/inputbox.h"
+#include "app/widgets/prompts/inputbox.h"
 #include "dictionary/file/dico_opening.h"
 #include "dictionary/file/properties_record.h"
 #include "dictionary/widgets/dictionary_commands.h"

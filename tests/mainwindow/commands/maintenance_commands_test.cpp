@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "dialogs/askbox.h"
+#include "app/widgets/prompts/askbox.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/maintenance.h"

@@ -23,9 +23,9 @@
 
 #include "app/print_qstring.h"
 #include "app/verbaro.h"
-#include "dialogs/askbox.h"
+#include "app/widgets/prompts/askbox.h"
 #include "dialogs/exportpdf.h"
-#include "dialogs/infobox.h"
+#include "app/widgets/prompts/infobox.h"
 #include "dictionary/entries/entry_rows.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/editor/logic/snippet_popup.h"

@@ -22,7 +22,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/long_run.h"
-#include "dialogs/askbox.h"
+#include "app/widgets/prompts/askbox.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/copies/copy_judgement.h"
 #include "dictionary/copies/copy_records.h"

@@ -16,8 +16,8 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
-#include "dialogs/askbox.h"
-#include "dialogs/infobox.h"
+#include "app/widgets/prompts/askbox.h"
+#include "app/widgets/prompts/infobox.h"
 #include "dictionary/entries/entry_rows.h"
 #include "dictionary/entries/entry_save.h"
 #include "links/kept_linker.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "app/verbaro.h"
-#include "dialogs/infobox.h"
+#include "app/widgets/prompts/infobox.h"
 #include "dictionary/file/recent_dictionaries.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/window/recent_menu.h"

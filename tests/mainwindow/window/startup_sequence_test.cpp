@@ -19,9 +19,9 @@
 
 #include "app/opening_marker.h"
 #include "app/verbaro.h"
-#include "dialogs/askbox.h"
-#include "dialogs/infobox.h"
-#include "dialogs/inputlangue.h"
+#include "app/widgets/prompts/askbox.h"
+#include "app/widgets/prompts/infobox.h"
+#include "app/widgets/prompts/inputlangue.h"
 #include "dictionary/copies/delivered_dictionary.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/file/recent_dictionaries.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The message box: a title, a message and one OK button that Enter and Esc press.
-#include "dialogs/plain_box.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/plain_box.h"
+#include "app/widgets/prompts/prompts.h"
 
 class QLabel;
 class QPushButton;

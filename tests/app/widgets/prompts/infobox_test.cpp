@@ -1,4 +1,4 @@
-#include "dialogs/infobox.h"
+#include "app/widgets/prompts/infobox.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "dialog_test_support.h"
+#include "support/dialog_test_support.h"
 #include "support/offscreen_screens.h"
 #include "support/test_support.h"
 #include "dictionary/copies/backup.h"

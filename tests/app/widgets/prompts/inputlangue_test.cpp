@@ -1,10 +1,10 @@
-#include "dialogs/inputlangue.h"
+#include "app/widgets/prompts/inputlangue.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 
-#include "dialog_test_support.h"
+#include "support/dialog_test_support.h"
 
 namespace {
 

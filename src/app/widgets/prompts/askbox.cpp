@@ -1,4 +1,4 @@
-#include "dialogs/askbox.h"
+#include "app/widgets/prompts/askbox.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -10,7 +10,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
-#include "dialogs/logic/clear_of_point.h"
+#include "app/clear_of_point.h"
 
 namespace askbox {
 

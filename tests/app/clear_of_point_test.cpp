@@ -1,4 +1,4 @@
-#include "dialogs/logic/clear_of_point.h"
+#include "app/clear_of_point.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/inputbox.h"
+#include "app/widgets/prompts/inputbox.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,7 +7,7 @@
 
 #include "app/verbaro.h"
 #include "app/widgets/window_helpers.h"
-#include "dialogs/logic/prompt_key_filter.h"
+#include "app/prompt_key_filter.h"
 #include "platform/widgets/any_length.h"
 
 namespace inputbox {

@@ -1,4 +1,4 @@
-#include "dialogs/logic/prompt_key_filter.h"
+#include "app/prompt_key_filter.h"
 
 #include <algorithm>
 

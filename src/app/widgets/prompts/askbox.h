@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
-#include "dialogs/plain_box.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/plain_box.h"
+#include "app/widgets/prompts/prompts.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "dialogs/inputlangue.h"
+#include "app/widgets/prompts/inputlangue.h"
 
 #include <QListWidget>
 #include <QPushButton>

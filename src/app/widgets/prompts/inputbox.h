@@ -1,8 +1,8 @@
 #pragma once
 // The text prompt: a title, a prompt line and one text field, plain or masked, with OK and
 // Cancel.
-#include "dialogs/plain_box.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/plain_box.h"
+#include "app/widgets/prompts/prompts.h"
 
 class QLabel;
 class QLineEdit;

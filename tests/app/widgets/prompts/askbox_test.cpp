@@ -1,11 +1,11 @@
-#include "dialogs/askbox.h"
+#include "app/widgets/prompts/askbox.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 
-#include "dialog_test_support.h"
+#include "support/dialog_test_support.h"
 #include "i18n/language_switch.h"
 #include "support/held_answers.h"
 #include "support/wait_until.h"

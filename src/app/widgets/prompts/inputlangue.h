@@ -1,8 +1,8 @@
 #pragma once
 // The interface-language chooser of the first start: the languages under their own names and
 // one OK button.
-#include "dialogs/plain_box.h"
-#include "dialogs/prompts.h"
+#include "app/widgets/prompts/plain_box.h"
+#include "app/widgets/prompts/prompts.h"
 
 class QListWidget;
 class QPushButton;

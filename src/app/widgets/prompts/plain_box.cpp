@@ -1,4 +1,4 @@
-#include "dialogs/plain_box.h"
+#include "app/widgets/prompts/plain_box.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "app/widgets/window_helpers.h"
-#include "dialog_test_support.h"
+#include "support/dialog_test_support.h"
 #include "dialogs/apropos.h"
-#include "dialogs/askbox.h"
-#include "dialogs/infobox.h"
-#include "dialogs/inputbox.h"
-#include "dialogs/inputlangue.h"
+#include "app/widgets/prompts/askbox.h"
+#include "app/widgets/prompts/infobox.h"
+#include "app/widgets/prompts/inputbox.h"
+#include "app/widgets/prompts/inputlangue.h"
 
 // A box is centred over the main window, no nearer than 10 pixels to the screen's top-left
 // corner.

@@ -1,4 +1,4 @@
-#include "dialogs/infobox.h"
+#include "app/widgets/prompts/infobox.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
-#include "dialogs/inputbox.h"
+#include "app/widgets/prompts/inputbox.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialog_test_support.h"
+#include "support/dialog_test_support.h"
 
 namespace {
 
