@@ -32,7 +32,7 @@ PageOptions PageOptions::fromApp(const Verbaro &a) {
     o.tagColours = {a.Dico_Tag1BackGround, a.Dico_Tag2BackGround, a.Dico_Tag3BackGround,
                     a.Dico_Tag4BackGround, a.Dico_Tag5BackGround, a.Dico_Tag6BackGround,
                     a.Dico_Tag7BackGround, a.Dico_Tag8BackGround, a.Dico_Tag9BackGround};
-    o.strAuteur = a.Str_Auteur;
+    o.strAuteur = a.LabelColon(a.Str_Auteur);
     o.strFichierAssocie = a.Str_FichierAssocie;
     o.strFichiersAssocies = a.Str_FichiersAssocies;
     o.htmlImageNonChargee = a.HTML_ImageNonChargee;
@@ -397,7 +397,7 @@ Page assembledPage(const PageInput &in, const PageOptions &o, LeftOut leftOut = 
     if (properties)
         body += QStringLiteral("<big><strong>") + escapeHtml(o.titre) +
                 QStringLiteral("</strong></big><br />") + row.def + QStringLiteral("<br />") + o.strAuteur +
-                QStringLiteral(" : ") + escapeHtml(o.auteur) + QStringLiteral("<br />") +
+                escapeHtml(o.auteur) + QStringLiteral("<br />") +
                 escapeHtml(o.licence);
     else
         body += o.hyperlien && !in.linkedDefinition.isEmpty() ? in.linkedDefinition : row.def;

@@ -30,6 +30,7 @@ struct PageOptions {
     qint64 tagOptionsBG = 0;
     std::array<QString, 9> tagColours;
     QString idlinkFontColor, idlinkBGColor;
+    // strAuteur: the author's label with the language's colon ("Auteur(s) : ").
     QString strAuteur, strFichierAssocie, strFichiersAssocies, htmlImageNonChargee, htmlImageInfo,
         strMotAbout;
     // The line at the top of a page too long to show whole: its entry links left out, or its

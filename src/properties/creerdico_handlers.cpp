@@ -355,8 +355,8 @@ bool creerdico::takeUsageRights(const QString &path) {
     auto stream = std::make_unique<QFile>(path);
     if (!stream->open(QIODevice::ReadOnly)) {
         infobox::ShowPrompt(app->Msg_ErreurCopie,
-                            app->Msg_OperationImpossible + QStringLiteral("\n") + app->Str_Fichier +
-                                QStringLiteral(" : ") + QDir::toNativeSeparators(path) +
+                            app->Msg_OperationImpossible + QStringLiteral("\n") + app->LabelColon(app->Str_Fichier) +
+                                QDir::toNativeSeparators(path) +
                                 QStringLiteral("\n") + stream->errorString(),
                             0, 0, 220);
         return false;
@@ -366,8 +366,8 @@ bool creerdico::takeUsageRights(const QString &path) {
     const QString pending = platform::tempFilePath(QStringLiteral("verbaro3temp.pdf"));
     if (!copyWhole(path, pending)) {
         infobox::ShowPrompt(app->Msg_ErreurCopie,
-                            app->Msg_OperationImpossible + QStringLiteral("\n") + app->Str_Fichier +
-                                QStringLiteral(" : ") + QDir::toNativeSeparators(pending),
+                            app->Msg_OperationImpossible + QStringLiteral("\n") + app->LabelColon(app->Str_Fichier) +
+                                QDir::toNativeSeparators(pending),
                             0, 0, 220);
         return false;
     }

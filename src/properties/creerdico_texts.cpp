@@ -121,7 +121,7 @@ void creerdico::Traduis() {
         setTip(name, tip(app->StrTip_UpDownPoids));
     for (int t = 1; t <= kTagColourCount; ++t) {
         QToolButton *b = bevel(("PickColorTag" + QByteArray::number(t)).constData());
-        b->setToolTip(app->Str_Tag + QStringLiteral(" ") + b->text() + QStringLiteral(" : ") +
+        b->setToolTip(app->LabelColon(app->Str_Tag + QStringLiteral(" ") + b->text()) +
                       tip(app->StrTip_ArrierePlanTag));
     }
     if (!opening_.versionText.isEmpty()) {

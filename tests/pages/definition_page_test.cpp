@@ -30,7 +30,7 @@ PageOptions frenchOptions() {
     o.auteur = "A. Dupont";
     o.licence = "Tous droits réservés";
     o.footer = "<p class='footer'>Lexique</p></body></html>";
-    o.strAuteur = "Auteur(s)";
+    o.strAuteur = "Auteur(s) : ";  // the label with its language's colon
     o.strFichierAssocie = "Fichier associé :";
     o.strFichiersAssocies = "Fichiers associés :";
     o.htmlImageNonChargee = "L\\'image n\\'a pas pu être chargée";

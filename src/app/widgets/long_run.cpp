@@ -273,8 +273,8 @@ void ShownWork::askWhetherToStop(const QString &file) {
     // Buttons 2 and 3: Yes (stop) and No; a box closed otherwise goes on.
     const qint64 answer =
         askbox::ShowPromptWithoutTimers((*asker)->title_,
-                                        (*asker)->question_ + QStringLiteral("\n\n") + app->Str_Fichier +
-                                            QStringLiteral(" : ") + shownName(file),
+                                        (*asker)->question_ + QStringLiteral("\n\n") + app->LabelColon(app->Str_Fichier) +
+                                            shownName(file),
                                         QString(), app->Str_Oui, app->Str_Non, QString(), 0, 1);
     s.asking = false;
     if (answer == 2) platform::stopChecks();

@@ -337,7 +337,7 @@ void EntryEditor::tagColourButtons() {
         auto *button = w_.control<QToolButton>(name);
         w_.PlaceControl(name, QRect(first->x() + 30 * (n - 1), button->y(), 30, button->height()));
         BCBevelBouton(button, *colours[n - 1]);
-        button->setToolTip(app.Str_Tag + QLatin1Char(' ') + button->text() + QStringLiteral(" : ") +
+        button->setToolTip(app.LabelColon(app.Str_Tag + QLatin1Char(' ') + button->text()) +
                            Verbaro::Tip(app.StrTip_ArrierePlanTag));
     }
     w_.PlaceControl(QStringLiteral("GroupBoxTags"), QRect(group->pos(), QSize(274, group->height())));

@@ -66,8 +66,8 @@ bool refusedForSize(const QString &title, const QFileInfo &file, qint64 limit) {
 void copyFailure(const QString &path, qint64 code, const QString &reason) {
     const Verbaro &app = *App();
     infobox::ShowPrompt(app.Msg_ErreurCopie,
-                        app.Msg_OperationImpossible + QLatin1Char('\n') + app.Str_Fichier +
-                            QStringLiteral(" : ") + QDir::toNativeSeparators(path) + QStringLiteral("\n\n") +
+                        app.Msg_OperationImpossible + QLatin1Char('\n') + app.LabelColon(app.Str_Fichier) +
+                            QDir::toNativeSeparators(path) + QStringLiteral("\n\n") +
                             dico::fileFailureText(code, reason),
                         0, 0, 300);
 }

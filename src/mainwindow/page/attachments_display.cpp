@@ -191,8 +191,7 @@ void frmmain::pdfStep(qint64 id, qint64 pdfBytes, const QString &pdfName, int &e
         App()->pdfBS.reset();
         App()->pdfFileName.clear();
         if (firstReport("pdf", id))
-            attachmentBox(App()->Str_Fichier + QStringLiteral(" PDF -> ") + App()->Str_Erreur +
-                              QStringLiteral(" : ") + copy.error,
+            attachmentBox(App()->Str_Fichier + QStringLiteral(" PDF -> ") + App()->LabelColon(App()->Str_Erreur) + copy.error,
                           300);
         return;
     }

@@ -36,8 +36,7 @@ void openCopyInBrowser(const QString &fileName, QAction *titleItem) {
     QString error;
     if (!App()->OpenOnDesktop(QUrl::fromLocalFile(path), &error))
         infobox::ShowPrompt(title,
-                            App()->Msg_ErreurBrowser + QStringLiteral("\n\n") + App()->Str_Erreur +
-                                QStringLiteral(" : ") + error,
+                            App()->Msg_ErreurBrowser + QStringLiteral("\n\n") + App()->LabelColon(App()->Str_Erreur) + error,
                             0, 0, 300);
 }
 

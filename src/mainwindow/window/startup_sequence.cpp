@@ -149,8 +149,7 @@ void frmmain::openStartDictionary() {
         // user asks; otherwise the marker stays and the next start asks again.
         if (app::leftOpeningMarker() == path &&
             askbox::ShowPrompt(app->Str_OuvrirDicoParDefaut,
-                               app->Msg_OuvertureInachevee + QLatin1Char('\n') + app->Str_Fichier +
-                                   QStringLiteral(" : ") + path,
+                               app->Msg_OuvertureInachevee + QLatin1Char('\n') + app->LabelColon(app->Str_Fichier) + path,
                                app->Str_Oui, app->Str_Non, QString(), QString(), 0, 210) != 1)
             return;
         app::writeOpeningMarker(path);

@@ -219,8 +219,8 @@ TEST_F(StopCheck, EscDuringTheCheckOfABackupAsksAndLeavesEveryFileWhole) {
         EXPECT_EQ(checked, QStringList{copy});
         ASSERT_EQ(questions.size(), 1);
         EXPECT_EQ(questions[0], Verbaro::EnleveEsperluette(app.Str_Backup) + QLatin1Char('|') +
-                                    app.Msg_ArreterVerification + QStringLiteral("\n\n") + app.Str_Fichier +
-                                    QStringLiteral(" : ") + copy);
+                                    app.Msg_ArreterVerification + QStringLiteral("\n\n") +
+                                    app.LabelColon(app.Str_Fichier) + copy);
         ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told[0].contains(yes ? app.Msg_CopieNonVerifiee : app.Msg_CopieReussie))
             << told[0].toStdString();
