@@ -66,8 +66,9 @@ bool picturesMayGo(const Verbaro &app, const QString &chosen) {
         return true;
     showCursor(false);
     const BoxText question = copyWithoutPicturesQuestion(app, chosen);
+    // Ok lets the pictures go: Return answers Cancel.
     const bool goOn = askbox::ShowPrompt(question.title, question.message, QStringLiteral("Ok"), QString(),
-                                         QString(), app.Str_Annuler, question.align, question.height) == 1;
+                                         QString(), app.Str_Annuler, question.align, question.height, 4) == 1;
     showCursor(goOn);
     return goOn;
 }
@@ -126,10 +127,9 @@ void offerCutToDatabase(Verbaro &app, const QString &path) {
     }
     if (!cut.offered()) return;
     const BoxText box = pastDatabaseBox(app, path);
-    // Yes destroys bytes: No stands on the box's default button, where Return and the keyboard's
-    // first focus answer, and Yes beside it.
-    if (askbox::ShowPrompt(box.title, box.message, app.Str_Non, app.Str_Oui, QString(), QString(), 0,
-                           box.height) != 2)
+    // Yes destroys bytes: Return answers No.
+    if (askbox::ShowPrompt(box.title, box.message, app.Str_Oui, app.Str_Non, QString(), QString(), 0,
+                           box.height, 2) != 1)
         return;
     QString error;
     if (!cutToDatabase(path, *app.DB, cut, &error)) show(databaseErrorBox(app, error));
@@ -344,8 +344,9 @@ bool CreeLeDico(const NewDictionary &request, const DictionaryWindowHooks &windo
     }
     const QFileInfo target(path);
     if (target.exists() && !target.isDir()) {
+        // Yes erases the file there: Return answers No.
         const qint64 answer = askbox::ShowPrompt(app.Str_NouveauDico, app.Msg_DicoExiste, app.Str_Oui,
-                                                 app.Str_Non, QString(), QString(), 0, 210);
+                                                 app.Str_Non, QString(), QString(), 0, 210, 2);
         if (answer != 1) {  // No, or the box closed without a button: the file stays
             showCursor(false);
             return false;

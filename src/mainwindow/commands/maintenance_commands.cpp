@@ -215,10 +215,11 @@ bool frmmain::_MIDeleteMore_Action() {
     const QString prefix = inputbox::ShowPrompt(plain, app->Msg_SaisirNomDef);
     if (prefix.isEmpty()) return true;
     const QString question = plain + app->Str_Interrogation;
+    // Both questions' Yes deletes entries: Return answers No.
     if (askbox::ShowPrompt(question,
                            app->Msg_ConfirmeSuppression + prefix + app->Str_Interrogation +
                                QStringLiteral("\n\n") + app->Msg_AnnulationImpossible,
-                           app->Str_Oui, app->Str_Non, QString(), QString(), 0, 270) != 1)
+                           app->Str_Oui, app->Str_Non, QString(), QString(), 0, 270, 2) != 1)
         return true;
     if (!app->DB) return true;
     int found = 0;
@@ -235,7 +236,7 @@ bool frmmain::_MIDeleteMore_Action() {
     // Several entries: a second question with their number; only Yes deletes them.
     if (found > 1 && askbox::ShowPrompt(
                          question, QString::number(found) + QLatin1Char(' ') + app->Msg_PlusieursDefinitions,
-                         app->Str_Oui, app->Str_Non, QString(), QString(), 0, 240) != 1)
+                         app->Str_Oui, app->Str_Non, QString(), QString(), 0, 240, 2) != 1)
         return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     // A key or click waiting there may have run a command that closed or changed the dictionary
@@ -393,10 +394,11 @@ bool frmmain::_MIRecuperer_Action() {
         infobox::ShowPrompt(Verbaro::EnleveEsperluette(MIRecuperer()->text()), app->Msg_FonctionInterdite);
         return true;
     }
-    // The windows on the dictionary are let go once a copy was chosen.
+    // The windows on the dictionary are let go once a copy was chosen. Ok erases the version
+    // open now: Return answers Cancel.
     if (askbox::ShowPrompt(MIRecuperer()->text() + app->Str_Interrogation,
                            app->Msg_RecupererBackup + QLatin1Char('\n') + app->Msg_AnnulationImpossible,
-                           QStringLiteral("Ok"), QString(), QString(), app->Str_Annuler, 0, 240) == 1)
+                           QStringLiteral("Ok"), QString(), QString(), app->Str_Annuler, 0, 240, 4) == 1)
         RestaureDico();
     return true;
 }

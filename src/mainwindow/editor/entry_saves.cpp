@@ -268,8 +268,9 @@ void frmmain::SupprimeDef() {
     }
     const QString question = app.Str_SupprimerEntree + ChampMot()->text() + app.Str_Interrogation +
                              QStringLiteral("\n\n") + app.Msg_AnnulationImpossible;
+    // Yes deletes the entry: Return answers No.
     if (askbox::ShowPrompt(title + app.Str_Interrogation, question, app.Str_Oui, app.Str_Non, QString(),
-                           QString(), 0, 240) != 1)
+                           QString(), 0, 240, 2) != 1)
         return;
     if (!app.DB) return;
 

@@ -83,8 +83,9 @@ QString frmmain::OuvrirImageLocale() {
         return {};
     }
     const bool replacing = target.exists() || target.isSymLink();
+    // Yes replaces the picture there: Return answers No.
     if (replacing && askbox::ShowPrompt(app.Str_Remplacer + app.Str_Interrogation, app.Msg_ImageExiste,
-                                        app.Str_Oui, app.Str_Non, QString(), QString(), 0, 210) != 1)
+                                        app.Str_Oui, app.Str_Non, QString(), QString(), 0, 210, 2) != 1)
         return {};
 
     // The new picture is copied beside the old one first, so that a failed copy leaves the

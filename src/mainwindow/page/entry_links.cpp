@@ -218,9 +218,7 @@ bool frmmain::userAgreesToOpen(const QUrl &address) {
     text->setText(
         links::outsideAddressQuestion(app->Msg_OuvrirAdresseExterne, address, text->width() / letter, 2));
     // No is what Enter answers: a key pressed once more than meant sends nothing.
-    box.YesButton->setDefault(false);
-    box.NoButton->setDefault(true);
-    box.NoButton->setFocus();
+    box.SetDefaultButton(2);
     // A page knows where the box shows and can ask for a double-click on a link placed where Yes
     // will be: the buttons take no press or key for a while after the box shows, and Yes never
     // lies where the press on the link was, nor where the pointer rests (the question raised from

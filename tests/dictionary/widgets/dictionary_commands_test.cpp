@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <map>
 
 #include "app/print_qstring.h"
 #include "dictionary/copies/backup.h"
@@ -107,6 +108,67 @@ TEST_F(DictionaryCommands, OverwriteQuestionClosedWithoutAButtonKeepsTheFile) {
     EXPECT_TRUE(app.DB && app.DB->isOpen());
     EXPECT_EQ(window.recent, QStringList{dir.file(QStringLiteral("a.dico"))});
     EXPECT_EQ(window.propertiesRow, 1);
+}
+
+// The opening's, the creation's and the restore's questions whose Yes destroys bytes, answered
+// from the keyboard: Return and Escape keep the file of that name, the bytes past the database
+// and the dictionary's pictures as they are.
+TEST_F(DictionaryCommands, ReturnAndEscapeOnADestructiveQuestionLoseNothing) {
+    app.Str_Annuler = QStringLiteral("Annuler");
+    app.BackupPath = dir.file(QStringLiteral("copies"));
+    QDir().mkpath(app.BackupPath);
+    const QString named = dir.file(QStringLiteral("a.dico"));
+    testsupport::writeFile(named, "mon fichier");
+    const QString past = testsupport::makeDictionary(dir.path(), QStringLiteral("past.dico"),
+                                                     {{"chat", "<p>un chat</p>", "", ""}});
+    QFile::setPermissions(past, QFile::ReadOwner | QFile::WriteOwner);
+    testsupport::appendToFile(past, QByteArray(8 * 1024, '\0'));
+    QDir().mkpath(dir.file(QStringLiteral("dicos")));
+    const QString open = testsupport::createDictionaryIn(app, dir.file(QStringLiteral("dicos")),
+                                                         QStringLiteral("Lexique.dico"));
+    testsupport::writeFile(QDir(picturesFolderPath(open)).filePath(QStringLiteral("actuelle.png")), "actuelle");
+    const BackupOutcome backup = makeBackupCopy(app, QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)));
+    ASSERT_TRUE(backup.ok());
+    QDir(picturesFolderPath(backup.copyPath)).removeRecursively();  // a copy without pictures
+    const QString picture = QDir(picturesFolderPath(open)).filePath(QStringLiteral("actuelle.png"));
+    const std::array kept = {named, past, open, picture};
+    std::map<QString, QByteArray> before;
+    for (const QString &file : kept) before[file] = testsupport::fileBytes(file);
+
+    CountingWindow window;
+    const struct {
+        const char *question;
+        std::function<void()> ask;
+        std::deque<testsupport::Script::Step> steps;  // the answers that lead to the question
+    } questions[] = {
+        {"restore a copy without pictures", [&] { OpenDico(true, window.hooks()); },
+         {testsupport::Script::file(backup.copyPath)}},
+        {"a dictionary of that name exists",
+         [&] {
+             app.DicosPath = dir.path();
+             CreeLeDico(testsupport::newDictionaryRequest(app, QStringLiteral("a.dico")), window.hooks());
+         },
+         {}},
+        {"cut what lies past the database",
+         [&] {
+             OpenThisOne(past, false, window.hooks());
+             app.DB.reset();
+         },
+         {}},
+    };
+    for (const auto &q : questions) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::string(q.question) + (key == Qt::Key_Return ? ", Return" : ", Escape"));
+            {
+                std::deque<testsupport::Script::Step> steps = q.steps;
+                steps.push_back(testsupport::Script::key(key));
+                testsupport::Script script(steps);
+                q.ask();
+                EXPECT_TRUE(script.done());
+            }
+            for (const QString &file : kept) EXPECT_EQ(testsupport::fileBytes(file), before[file]) << qPrintable(file);
+        }
+    }
 }
 
 // A usage-rights document that cannot be stored, given to a new dictionary or to the open one's
@@ -274,7 +336,7 @@ TEST_F(DictionaryCommands, TheCutPastTheDatabaseIsAskedOnlyOnceTheWalkReadsItWho
     app.DB.reset();
     EXPECT_EQ(testsupport::fileBytes(past), before) << "Return cut the file";
     {
-        PromptAnswers answers({QStringLiteral("2")});  // Yes
+        PromptAnswers answers({QStringLiteral("1")});  // Yes
         EXPECT_TRUE(OpenThisOne(past, false, window.hooks()));
         EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('\n').toStdString();
     }

@@ -8,9 +8,11 @@
 #include <optional>
 
 #include "app/widgets/prompts/askbox.h"
+#include "app/widgets/prompts/inputbox.h"
 #include "dictionary/copies/backup.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/maintenance.h"
+#include "editing/logic/pictures_folder.h"
 #include "i18n/language_switch.h"
 #include "mainwindow/commands/logic/close_geometry.h"
 #include "mainwindow/list_window_fixture.h"
@@ -301,28 +303,56 @@ TEST_F(Maintenance, DeletingTheFileOnlyAfterYesLeavesTheWindowWithoutADictionary
 }
 
 // The questions whose Yes destroys data, answered from the keyboard: Return and Escape keep the
-// entries, the file and the entry being edited, and the window stays open.
+// entries, the file, the picture already in the pictures folder and the entry being edited, and
+// the window stays open.
 TEST_F(Maintenance, ReturnAndEscapeOnADestructiveQuestionLoseNothing) {
     openSample();
     const QString path = app.DicoPathName;
+    ASSERT_TRUE(QDir().mkpath(editing::picturesFolder(app)));
+    const QString picture = QDir(editing::picturesFolder(app)).filePath(QStringLiteral("chat.png"));
+    const QString incoming = QDir(dir.path()).filePath(QStringLiteral("ailleurs/chat.png"));
+    writeFile(picture, pictureBytes(4, 3, Qt::red));
+    writeFile(incoming, pictureBytes(5, 2, Qt::blue));
+    const QByteArray pictureBefore = fileBytes(picture);
+    const auto prefix = [](const char *typed) {
+        return Script::on<inputbox::Window>([typed](inputbox::Window *box) {
+            box->champsaisie->setText(QString::fromLatin1(typed));
+            box->OKButton->click();
+        });
+    };
     const struct {
         const char *question;
         std::function<void()> ask;
+        std::deque<Script::Step> before;  // the answers that lead to the question
     } questions[] = {
-        {"empty this dict", [&] { w._MIViderDico_Action(); }},
-        {"delete this dict", [&] { w._MISupprimerDico_Action(); }},
+        {"empty this dict", [&] { w._MIViderDico_Action(); }, {}},
+        {"delete this dict", [&] { w._MISupprimerDico_Action(); }, {}},
+        {"restore a backup over this dict", [&] { w._MIRecuperer_Action(); }, {}},
+        {"delete the entry shown",
+         [&] {
+             w.RefreshDico(2);
+             w._MIDelete_Action();
+         },
+         {}},
+        {"delete by prefix", [&] { w._MIDeleteMore_Action(); }, {prefix("cha")}},
+        {"delete the entries found by prefix", [&] { w._MIDeleteMore_Action(); },
+         {prefix("cha"), Script::button(1)}},
+        {"replace a picture of the same name", [&] { w.OuvrirImageLocale(); }, {Script::file(incoming)}},
         {"quit while an entry is edited",
          [&] {
              w.DicoEdit(1);
              w.ChampMot()->setText(QStringLiteral("souris"));
              w.close();
-         }},
+         },
+         {}},
     };
     for (const auto &q : questions) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
             SCOPED_TRACE(std::string(q.question) + (key == Qt::Key_Return ? ", Return" : ", Escape"));
             {
-                Script script({Script::key(key)});
+                std::deque<Script::Step> steps = q.before;
+                steps.push_back(Script::key(key));
+                Script script(steps);
                 q.ask();
                 EXPECT_TRUE(script.done());
             }
@@ -330,6 +360,7 @@ TEST_F(Maintenance, ReturnAndEscapeOnADestructiveQuestionLoseNothing) {
             EXPECT_TRUE(QFileInfo::exists(path));
             EXPECT_TRUE(app.DB->isOpen());
             EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(fileBytes(picture), pictureBefore);
         }
     }
     EXPECT_TRUE(c<QPushButton>("BoutonEnregistrer")->isVisible()) << "the edit stays open";
