@@ -90,8 +90,9 @@ bool frmmain::_MIEffacerFavoris_Action() {
     Verbaro *app = App();
     const QString title = MIEffacerFavoris()->text() + app->Str_Interrogation;
     if (dico::refusedForDamage(*app, Verbaro::EnleveEsperluette(title))) return true;
+    // Yes empties the favourites the file keeps: No is the default.
     if (askbox::ShowPrompt(title, app->Msg_InfoViderFavs, app->Str_Oui, app->Str_Non, QString(), QString(), 0,
-                           210) != 1)
+                           210, 2) != 1)
         return true;
     if (!app->DB) return true;
     try {

@@ -10,6 +10,7 @@
 #include "app/widgets/prompts/askbox.h"
 #include "app/widgets/prompts/inputbox.h"
 #include "dictionary/copies/backup.h"
+#include "dictionary/favourites.h"
 #include "dictionary/file/dico_file.h"
 #include "dictionary/maintenance.h"
 #include "editing/logic/pictures_folder.h"
@@ -314,6 +315,7 @@ TEST_F(Maintenance, ReturnAndEscapeOnADestructiveQuestionLoseNothing) {
     writeFile(picture, pictureBytes(4, 3, Qt::red));
     writeFile(incoming, pictureBytes(5, 2, Qt::blue));
     const QByteArray pictureBefore = fileBytes(picture);
+    ASSERT_NE(dico::placeFavourite(*app.DB, 2, QStringLiteral("favori")), dico::Placement::Full);
     const auto prefix = [](const char *typed) {
         return Script::on<inputbox::Window>([typed](inputbox::Window *box) {
             box->champsaisie->setText(QString::fromLatin1(typed));
@@ -338,6 +340,7 @@ TEST_F(Maintenance, ReturnAndEscapeOnADestructiveQuestionLoseNothing) {
         {"delete the entries found by prefix", [&] { w._MIDeleteMore_Action(); },
          {prefix("cha"), Script::button(1)}},
         {"replace a picture of the same name", [&] { w.OuvrirImageLocale(); }, {Script::file(incoming)}},
+        {"clear the favourites", [&] { w._MIEffacerFavoris_Action(); }, {}},
         {"quit while an entry is edited",
          [&] {
              w.DicoEdit(1);
@@ -361,6 +364,7 @@ TEST_F(Maintenance, ReturnAndEscapeOnADestructiveQuestionLoseNothing) {
             EXPECT_TRUE(app.DB->isOpen());
             EXPECT_TRUE(w.isVisible());
             EXPECT_EQ(fileBytes(picture), pictureBefore);
+            EXPECT_EQ(dico::refreshFavourites(*app.DB).size(), 1);
         }
     }
     EXPECT_TRUE(c<QPushButton>("BoutonEnregistrer")->isVisible()) << "the edit stays open";
