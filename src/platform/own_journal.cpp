@@ -48,9 +48,12 @@ class EngineLocks {
 public:
     explicit EngineLocks(const QString &path) {
         if (!QFileInfo(path).isFile()) return;  // nothing to lock: no file to protect
-        file_ = openEngineFile(path, SQLITE_OPEN_READONLY, &db_, &failure_);
-        if (!file_) return;
-        const int rc = file_->pMethods->xLock(file_, SQLITE_LOCK_SHARED);
+        handle_.emplace(path, SQLITE_OPEN_READONLY);
+        if (!handle_->opened()) {
+            failure_ = handle_->failure();
+            return;
+        }
+        const int rc = handle_->lock(SQLITE_LOCK_SHARED);
         if ((rc & 0xff) == SQLITE_BUSY) {
             busy_ = true;  // a writer commits, or rolls back
             return;
@@ -61,28 +64,16 @@ public:
         }
         shared_ = true;
     }
-    ~EngineLocks() {
-        if (shared_) file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
-        sqlite3_close(db_);
-    }
-    EngineLocks(const EngineLocks &) = delete;
-    EngineLocks &operator=(const EngineLocks &) = delete;
 
     // True when a writer lives now: the shared lock was refused, or the reserved lock is held
     // (or cannot be read, which is taken for held).
-    bool writerLives() const {
-        if (busy_) return true;
-        if (!shared_) return false;
-        int reserved = 0;
-        return file_->pMethods->xCheckReservedLock(file_, &reserved) != SQLITE_OK || reserved;
-    }
+    bool writerLives() const { return busy_ || (shared_ && handle_->reservedLockHeld()); }
     // Why the engine's handle or its lock could not be had on a file that is there; empty when
     // the lock is held, a writer holds it, or there is no file.
     const QString &failure() const { return failure_; }
 
 private:
-    sqlite3 *db_ = nullptr;
-    sqlite3_file *file_ = nullptr;
+    std::optional<EngineHandle> handle_;
     bool shared_ = false;
     bool busy_ = false;
     QString failure_;

@@ -1235,16 +1235,16 @@ TEST(RestoreUnderAnotherProgram, WhereTheWriteLockCannotBeHadAnotherProgramsLock
     }
 }
 
-// Where the write lock cannot be had and whether another program holds a lock cannot be known
-// either (the dictionary's name became a link while the copies were made, which the look at
-// other locks does not follow), the restore is refused with the reason, nothing replaced.
-TEST(RestoreUnderAnotherProgram, WhereNeitherTheWriteLockNorOtherLocksCanBeKnownTheRestoreIsRefused) {
+// Where the write lock cannot be had, the look at other processes' locks reaches the file as the
+// engine does, a link followed: the dictionary's name become a link while the copies were made
+// (to the same file, by its own path elsewhere) is asked about as that file, and the restore goes
+// on, the backup copy under the name.
+TEST(RestoreUnderAnotherProgram, WhereTheWriteLockCannotBeHadTheLookFollowsALinkAndTheRestoreGoesOn) {
     testsupport::FailingWriteLocks::install();  // before the dictionary's connection opens
     RestoreFixture f;
     const QString elsewhere = QDir(f.dir.path()).filePath(QStringLiteral("ailleurs"));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     const QString moved = QDir(elsewhere).filePath(QStringLiteral("Lexique.dico"));
-    const QStringList items = folderItems(f.dicos);
     RestoreOutcome out;
     {
         const AtStep linked(RestoreStep::PicturesCopied, [&] {
@@ -1254,9 +1254,33 @@ TEST(RestoreUnderAnotherProgram, WhereNeitherTheWriteLockNorOtherLocksCanBeKnown
         const testsupport::FailingWriteLocks failing;
         out = restoreBackup(f.app, f.copy);
     }
+    EXPECT_EQ(out.result, RestoreOutcome::Result::Restored) << out.error.toStdString();
+    EXPECT_EQ(entryCount(f.app, f.path), 1) << "the backup copy in place";
+}
+
+// Where the write lock cannot be had and whether another program holds a lock cannot be known
+// either (the dictionary's name became a FIFO while the copies were made: no handle of the
+// engine's reaches it), the restore is refused with the reason, nothing replaced.
+TEST(RestoreUnderAnotherProgram, WhereNeitherTheWriteLockNorOtherLocksCanBeKnownTheRestoreIsRefused) {
+    testsupport::FailingWriteLocks::install();  // before the dictionary's connection opens
+    RestoreFixture f;
+    const QString elsewhere = QDir(f.dir.path()).filePath(QStringLiteral("ailleurs"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString moved = QDir(elsewhere).filePath(QStringLiteral("Lexique.dico"));
+    const QStringList items = folderItems(f.dicos);  // the FIFO takes the file's name
+    RestoreOutcome out;
+    {
+        const AtStep replaced(RestoreStep::PicturesCopied, [&] {
+            ASSERT_TRUE(QFile::rename(f.path, moved));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(f.path).constData(), 0600), 0);
+        });
+        const testsupport::FailingWriteLocks failing;
+        out = restoreBackup(f.app, f.copy);
+    }
     EXPECT_EQ(out.result, RestoreOutcome::Result::LockFailed) << out.error.toStdString();
     EXPECT_FALSE(out.error.isEmpty());
-    EXPECT_TRUE(QFileInfo(f.path).isSymLink());
+    struct stat st {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(f.path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
     EXPECT_EQ(entryCount(f.app, moved), 2) << "the dictionary as it was";
     EXPECT_EQ(folderItems(f.dicos), items) << "nothing of the restore left";
     EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
