@@ -26,6 +26,7 @@
 #include "platform/file_operations.h"
 #include "platform/record_secret.h"
 #include "platform/special_folders.h"
+#include "platform/writing_records.h"
 #include "support/config_folder_at.h"
 #include "support/cut_short_changes.h"
 #include "support/dictionary_fixture.h"
