@@ -26,6 +26,7 @@
 #include "platform/temp_folder.h"
 #include "platform/work_lock.h"
 #include "platform/work_tick.h"
+#include "platform/writing_records.h"
 
 namespace dico {
 
@@ -358,10 +359,7 @@ JournalRoads workOutJournalRoads(const QString &path, const QString &journal, co
         if (view.failureError() != 0) return notWorkedOut(roads, view.failure());
     }
     if (stopped || platform::checksStopped()) return stop();
-    if (!platform::fileIdentity(path).sameUntouched(roads.seal.file) ||
-        !platform::fileIdentity(journal).sameUntouched(roads.seal.journalIdentity) ||
-        !platform::sealHolds(roads.seal))
-        return changed();
+    if (!platform::sealHolds(roads.seal)) return changed();
     if (roads.undo.tried()) compare(kept, undone, roads);
     roads.status = JournalRoads::Status::WorkedOut;
     return roads;

@@ -12,6 +12,7 @@
 #include "platform/database_engine.h"
 #include "platform/engine_files.h"
 #include "platform/own_journal.h"
+#include "platform/writing_records.h"
 #include "platform/work_tick.h"
 
 namespace platform {

@@ -158,7 +158,7 @@ public:
     // opening too, until the next).
     const std::vector<SetAsideFile> &setAsideFiles() const { return setAside_; }
     // When the last opening for writing could not write the record that the file is open for
-    // writing (own_journal.h), the connection is read-only (once its first read has rolled back
+    // writing (writing_records.h), the connection is read-only (once its first read has rolled back
     // the program's own journal, which needs no new record): the records' folder, the system's
     // reason and its error number (0 when none is known). Empty otherwise.
     QString noRecordFolder() const { return noRecordFolder_; }

@@ -10,6 +10,7 @@
 #include "engine/engine_keys.h"
 #include "platform/database_engine.h"
 #include "platform/own_journal.h"
+#include "platform/writing_records.h"
 
 namespace platform {
 

@@ -205,6 +205,7 @@ struct LayerFile {
     Overlay *overlay = nullptr;
     bool isDatabase = false;
     std::string databaseName;  // a database open through the system's layer
+    int descriptor = -1;       // its descriptor, as the system's layer holds it; -1 when not known
     int lock = SQLITE_LOCK_NONE;
     sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(reinterpret_cast<char *>(this) + sizeof(LayerFile)); }
 };
@@ -233,7 +234,6 @@ VERBARO_PASS(FileSize, (sqlite3_file * f, sqlite3_int64 *size), size)
 VERBARO_PASS(Lock, (sqlite3_file * f, int level), level)
 VERBARO_PASS(Unlock, (sqlite3_file * f, int level), level)
 VERBARO_PASS(CheckReservedLock, (sqlite3_file * f, int *out), out)
-VERBARO_PASS(FileControl, (sqlite3_file * f, int op, void *arg), op, arg)
 VERBARO_PASS(SectorSize, (sqlite3_file * f))
 VERBARO_PASS(DeviceCharacteristics, (sqlite3_file * f))
 VERBARO_PASS(ShmMap, (sqlite3_file * f, int region, int size, int extend, void volatile **p), region, size, extend, p)
@@ -243,6 +243,53 @@ VERBARO_PASS(Fetch, (sqlite3_file * f, sqlite3_int64 o, int n, void **p), o, n, 
 VERBARO_PASS(Unfetch, (sqlite3_file * f, sqlite3_int64 o, void *p), o, p)
 #undef VERBARO_PASS
 void passShmBarrier(sqlite3_file *f) { layer(f)->real()->pMethods->xShmBarrier(layer(f)->real()); }
+
+// The layer's own question to a database file (otherProcessesHoldLock): the answer is set to
+// 0 (none), 1 (held), or the error number why it could not be asked.
+constexpr int kOtherLocksControl = 0x76727201;
+
+int passFileControl(sqlite3_file *f, int op, void *arg) {
+    LayerFile *l = layer(f);
+    if (op != kOtherLocksControl) return l->real()->pMethods->xFileControl(l->real(), op, arg);
+    int &answer = *static_cast<int *>(arg);
+    if (!l->isDatabase || l->descriptor < 0) {
+        answer = EBADF;
+        return SQLITE_IOERR;
+    }
+    // A write lock over the whole file would meet any lock of another process, read or write,
+    // on any byte.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    if (::fcntl(l->descriptor, F_GETLK, &lock) != 0) {
+        answer = errno;
+        return SQLITE_IOERR;
+    }
+    answer = lock.l_type == F_UNLCK ? 0 : 1;
+    return SQLITE_OK;
+}
+
+// The head of the system layer's record of an open file (the engine's "unixFile" of the pinned
+// source): its methods, its layer, its inode's record, then its descriptor.
+struct SystemFileHead {
+    const sqlite3_io_methods *methods;
+    sqlite3_vfs *vfs;
+    void *inode;
+    int descriptor;
+};
+
+// The descriptor the system's layer holds for the database `name` it has just opened as `file`,
+// once shown to be that very file; -1 otherwise.
+int systemDescriptor(sqlite3_file *file, const char *name) {
+    const int fd = reinterpret_cast<const SystemFileHead *>(file)->descriptor;
+    struct stat held {}, named {};
+    if (fd < 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::stat(name, &named) != 0 ||
+        held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+        return -1;
+    return fd;
+}
 
 // The methods of a system file of version `version`: those it has.
 const sqlite3_io_methods *passMethods(int version) {
@@ -389,6 +436,7 @@ int layerOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, 
     if (kind == SQLITE_OPEN_MAIN_DB && name) {
         l->isDatabase = true;
         l->databaseName = name;
+        l->descriptor = systemDescriptor(l->real(), name);
         const std::lock_guard lock(registryMutex);
         openDatabases().insert(l->databaseName);
     }
@@ -494,6 +542,16 @@ int openEngineConnection(const QByteArray &file, sqlite3 **db, int flags) {
     useOwnEngineFiles();
     // The default: the layer itself, or a test's layer over it.
     return sqlite3_open_v2(file.constData(), db, flags, nullptr);
+}
+
+int otherProcessesHoldLock(sqlite3 *db, bool *held) {
+    int answer = EBADF;
+    const int rc = sqlite3_file_control(db, "main", kOtherLocksControl, &answer);
+    if (rc == SQLITE_OK && (answer == 0 || answer == 1)) {
+        *held = answer == 1;
+        return 0;
+    }
+    return rc == SQLITE_OK || answer == 0 || answer == 1 ? EBADF : answer;
 }
 
 PrivateView::PrivateView(const QString &dictionary, const QString &journal, const QString &folder)

@@ -29,6 +29,14 @@ void useOwnEngineFiles();
 // sqlite3_open_v2 through the layer (the engine's default, which nothing in the program replaces).
 int openEngineConnection(const QByteArray &file, sqlite3 **db, int flags);
 
+// Whether a process other than this one holds any lock on the database file of `db`'s "main"
+// (the engine's locks are the system's record locks on it), asked on the descriptor the engine
+// itself holds: no descriptor of the file is opened or closed for it (closing any descriptor of a
+// file lets go of every lock this process holds on it, the engine's included). The system never
+// reports the asking process's own locks. 0 with `held` set, or the error number why it could
+// not be asked.
+int otherProcessesHoldLock(sqlite3 *db, bool *held);
+
 // A private view of the dictionary `dictionary` and its journal `journal`, while it lives.
 class PrivateView {
 public:

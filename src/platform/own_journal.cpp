@@ -5,30 +5,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <memory>
 #include <optional>
 
 #include "platform/engine_lock.h"
-#include "platform/file_errors.h"
 #include "platform/file_operations.h"
-#include "platform/small_records.h"
-#include "platform/sha256.h"
-#include "platform/special_folders.h"
+#include "platform/journal_beside.h"
 #include "platform/whole_file.h"
-#include "platform/work_tick.h"
+#include "platform/writing_records.h"
 
 namespace platform {
 
@@ -48,9 +41,12 @@ class EngineLocks {
 public:
     explicit EngineLocks(const QString &path) {
         if (!QFileInfo(path).isFile()) return;  // nothing to lock: no file to protect
-        file_ = openEngineFile(path, SQLITE_OPEN_READONLY, &db_, &failure_);
-        if (!file_) return;
-        const int rc = file_->pMethods->xLock(file_, SQLITE_LOCK_SHARED);
+        handle_.emplace(path, SQLITE_OPEN_READONLY);
+        if (!handle_->opened()) {
+            failure_ = handle_->failure();
+            return;
+        }
+        const int rc = handle_->lock(SQLITE_LOCK_SHARED);
         if ((rc & 0xff) == SQLITE_BUSY) {
             busy_ = true;  // a writer commits, or rolls back
             return;
@@ -61,208 +57,22 @@ public:
         }
         shared_ = true;
     }
-    ~EngineLocks() {
-        if (shared_) file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
-        sqlite3_close(db_);
-    }
-    EngineLocks(const EngineLocks &) = delete;
-    EngineLocks &operator=(const EngineLocks &) = delete;
 
     // True when a writer lives now: the shared lock was refused, or the reserved lock is held
     // (or cannot be read, which is taken for held).
-    bool writerLives() const {
-        if (busy_) return true;
-        if (!shared_) return false;
-        int reserved = 0;
-        return file_->pMethods->xCheckReservedLock(file_, &reserved) != SQLITE_OK || reserved;
-    }
+    bool writerLives() const { return busy_ || (shared_ && handle_->reservedLockHeld()); }
     // Why the engine's handle or its lock could not be had on a file that is there; empty when
     // the lock is held, a writer holds it, or there is no file.
     const QString &failure() const { return failure_; }
 
 private:
-    sqlite3 *db_ = nullptr;
-    sqlite3_file *file_ = nullptr;
+    std::optional<EngineHandle> handle_;
     bool shared_ = false;
     bool busy_ = false;
     QString failure_;
 };
 
-// Every connection to a database in WAL mode holds a read lock on this byte of its "-shm" for
-// as long as it is open (the engine's "DMS" lock, after the index's own lock bytes).
-constexpr off_t kWalIndexOpenByte = (22 + 8) * 4 + 8;
-
-// True when a live process has the WAL index `shm` open.
-bool walIndexInUse(const QString &shm) {
-    const int fd = openPlainFile(shm);
-    if (fd < 0) return false;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kWalIndexOpenByte;
-    lock.l_len = 1;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
-}
-
-// What lies under a "-journal" name, as the engine sees it once no writer lives.
-enum class JournalState {
-    Absent,
-    NotPlain,  // not a regular file: never opened
-    Cold,      // its header was never written (or the database is empty): the engine ignores it
-    Hot,       // the engine would replay it
-};
-
-JournalState journalState(const QString &journal, const QString &database) {
-    if (!itemPresent(journal)) return JournalState::Absent;
-    if (!isPlainFile(journal)) return JournalState::NotPlain;
-    if (QFileInfo(database).size() == 0) return JournalState::Cold;
-    const int fd = openPlainFile(journal);
-    if (fd < 0) return JournalState::Hot;  // the engine, too, takes one it cannot read for hot
-    char first = 0;
-    const ssize_t n = ::pread(fd, &first, 1, 0);
-    ::close(fd);
-    return n == 1 && first != 0 ? JournalState::Hot : JournalState::Cold;
-}
-
-// ---- The records -----------------------------------------------------------------------
-
-// The records of this configuration live here, private to the user.
-QString recordFolder() {
-    const QString config = programConfigFolder();
-    return config.isEmpty() ? QString() : QDir(config).filePath(QStringLiteral("open-for-writing"));
-}
-
-QString fileKey(const QString &path) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
-}
-
-// "device inode" of the file itself (a link followed), or empty when it cannot be read: what a
-// replacement of the file under the same name changes, and what all its names share.
-QString identity(const QString &path) {
-    const FileIdentity id = fileIdentity(fileKey(path));
-    return id.present ? QStringLiteral("%1 %2").arg(id.device).arg(id.inode) : QString();
-}
-
-QString hexHash(const QString &text, int digits) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(digits));
-}
-
-// Every record of one file in the configuration folder starts with the hash of its identity,
-// whichever name it was open under.
-QString recordPrefix(const QString &id) { return hexHash(id, 32) + QLatin1Char('-'); }
-
-// Every record an earlier build left beside the file `base` starts so: named from the file's
-// name, in its folder. Such a record proves nothing (anyone who shares the folder can read it and
-// put it back later); it is only taken up once its writer is gone.
-QString besidePrefix(const QString &base) {
-    return QStringLiteral(".verbaro-writing-") + hexHash(QFileInfo(base).fileName(), 16) + QLatin1Char('-');
-}
-
-// Where the records of `path` are looked for, and how their names start.
-struct RecordPlace {
-    QString folder;
-    QStringList prefixes;
-};
-
-// The records of `path` in the configuration folder, under its identity `id`, and those that
-// earlier versions named by the file's path. None when the system names no configuration folder.
-std::optional<RecordPlace> recordPlace(const QString &path, const QString &id) {
-    const QString config = recordFolder();
-    if (config.isEmpty()) return {};
-    return RecordPlace{config, {recordPrefix(id), recordPrefix(fileKey(path))}};
-}
-
-QStringList recordNames(const RecordPlace &place) {
-    QStringList patterns;
-    for (const QString &prefix : place.prefixes) patterns << prefix + QLatin1Char('*');
-    return QDir(place.folder).entryList(patterns, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
-}
-
-// True when `folder` is this user's alone: a folder (never a link) of the user's that nobody else
-// may read, write or enter. A record in a folder another could read once or write later could be
-// a copy put back: it proves nothing.
-bool usersAlone(const QString &folder) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
-
-// A record: the kind, the file's canonical path, "<device> <inode>" of the file, and the run
-// that wrote it (the process and the number of its record), which its name ends with. Written
-// and read as every record is (small_records.h), so that one nobody signed reads as none.
-const QString kRecordKind = QStringLiteral("verbaro writing record");
-
-struct RecordLines {
-    QString key, identity;
-};
-
-// What the record `name` in `folder` says; nothing for what is no record of this kind, or one
-// whose run is not the one its name ends with.
-std::optional<RecordLines> readRecord(const QString &folder, const QString &name) {
-    const RecordRead read = readWorkingRecord(QDir(folder).filePath(name), kRecordKind);
-    if (read.status != RecordRead::Status::Read) return {};
-    const WorkingRecord &record = read.record;
-    const std::optional<QString> path = record.single(QStringLiteral("path"));
-    const std::optional<QString> id = record.single(QStringLiteral("identity"));
-    const std::optional<QString> run = record.single(QStringLiteral("run"));
-    if (!path || !id || !run || run->isEmpty() ||
-        !record.keysWithin({QStringLiteral("path"), QStringLiteral("identity"), QStringLiteral("run")}) ||
-        !name.endsWith(QLatin1Char('-') + *run))
-        return {};
-    return RecordLines{*path, *id};
-}
-
-WorkingRecord recordOf(const QString &key, const QString &id, const QString &run) {
-    WorkingRecord record{kRecordKind, {}};
-    record.add(QStringLiteral("path"), key);
-    record.add(QStringLiteral("identity"), id);
-    record.add(QStringLiteral("run"), run);
-    return record;
-}
-
-// The records this process holds now, by path: never taken for those of an earlier run.
-QMutex liveMutex;
-QSet<QString> &liveRecords() {
-    static QSet<QString> paths;
-    return paths;
-}
-
-bool isLive(const QString &record) {
-    const QMutexLocker lock(&liveMutex);
-    return liveRecords().contains(record);
-}
-
-// True when the process that a record's name gives (after its prefix) may still run: one this
-// process cannot signal (another user's) is taken for running.
-bool writerMayRun(const QString &name, const QString &prefix) {
-    const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
-    return pid > 0 && pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
-// Under which names this program had the very file `path` (its identity) open for writing, by
-// the records in the user's own configuration folder: nothing else proves a journal.
-QStringList recordedNames(const QString &path) {
-    QStringList names;
-    const QString id = identity(path);
-    if (id.isEmpty()) return names;
-    const std::optional<RecordPlace> place = recordPlace(path, id);
-    if (!place || !usersAlone(place->folder)) return names;
-    for (const QString &name : recordNames(*place)) {
-        const std::optional<RecordLines> record = readRecord(place->folder, name);
-        // A record proves only the file it names: another file under that name (the file
-        // replaced since, or a copy of the folder) is not the one it was written for.
-        if (record && record->identity == id && !names.contains(record->key)) names << record->key;
-    }
-    return names;
-}
-
 // ---- Setting aside ---------------------------------------------------------------------
-
-QString journalOf(const QString &base) { return base + QStringLiteral("-journal"); }
 
 // A name of its own for `beside` in its folder, that fits the folder's bound on names: the
 // working name, or, when that is too long, the working name of a shortened name.
@@ -320,7 +130,7 @@ QSet<QString> &consentedJournals() {
 }
 
 QString consentKey(const QString &journal) {
-    return fileKey(journal) + QLatin1Char('\n') + fileIdentity(fileKey(journal)).text();
+    return writingKey(journal) + QLatin1Char('\n') + fileIdentity(writingKey(journal)).text();
 }
 
 bool consented(const QString &journal) {
@@ -336,9 +146,7 @@ Judgement judge(const QString &path, Purpose purpose) {
     j.locks = std::make_unique<EngineLocks>(path);
     reachStep(JournalCheckStep::LockTaken, path);
     // Beside the name given and beside the file it leads to, when that is a link.
-    QStringList bases{QFileInfo(path).absoluteFilePath()};
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!canonical.isEmpty() && !bases.contains(canonical)) bases << canonical;
+    const QStringList bases = namesOfFile(path);
     j.bases = bases;
     // The journals are read first and the locks looked at after, as the engine does: a writer
     // that began meanwhile holds the reserved lock by then.
@@ -350,17 +158,17 @@ Judgement judge(const QString &path, Purpose purpose) {
         for (const char *suffix : {"-journal", "-wal", "-shm"})
             if (itemPresent(base + QLatin1String(suffix)) && j.locks->writerLives())
                 throw JournalRefusal(JournalRefusal::Why::InUse, base + QLatin1String(suffix));
-        if (walIndexInUse(base + QStringLiteral("-shm")))
-            throw JournalRefusal(JournalRefusal::Why::InUse, base + QStringLiteral("-wal"));
     }
+    if (const QString wal = walInUseBeside(bases); !wal.isEmpty())
+        throw JournalRefusal(JournalRefusal::Why::InUse, wal);
     const QStringList recorded = recordedNames(path);
-    const bool ownHere = recorded.contains(fileKey(path));
+    const bool ownHere = recorded.contains(writingKey(path));
     if (!ownHere && purpose == Purpose::Opening) {
         // The program was ended while it wrote the file under another of its names: the change
         // is rolled back through that name only.
         for (const QString &other : recorded)
             if (journalState(journalOf(other), other) == JournalState::Hot &&
-                identity(other) == identity(path))
+                writingIdentity(other) == writingIdentity(path))
                 throw JournalRefusal(JournalRefusal::Why::JournalElsewhere, other);
     }
     for (qsizetype i = 0; i < bases.size(); ++i) {
@@ -408,9 +216,8 @@ void beforeMove(const Judgement &j, const QString &beside) {
                             SQLITE_CANTOPEN);
     reachStep(JournalCheckStep::BeforeMove, beside);
     if (j.locks->writerLives()) throw JournalRefusal(JournalRefusal::Why::InUse, beside);
-    for (const QString &base : j.bases)
-        if (walIndexInUse(base + QStringLiteral("-shm")))
-            throw JournalRefusal(JournalRefusal::Why::InUse, base + QStringLiteral("-wal"));
+    if (const QString wal = walInUseBeside(j.bases); !wal.isEmpty())
+        throw JournalRefusal(JournalRefusal::Why::InUse, wal);
 }
 
 std::vector<SetAsideFile> setAsideAll(const Judgement &j, const QStringList &files) {
@@ -444,165 +251,21 @@ OpeningJournals setAsideForeignJournals(const QString &path) {
     return found;
 }
 
-namespace {
-
-constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-
-quint32 bigEndian32(const unsigned char *p) {
-    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
-}
-
-bool powerOfTwoWithin(quint32 value, quint32 low, quint32 high) {
-    return value >= low && value <= high && (value & (value - 1)) == 0;
-}
-
-bool readAt(int fd, std::vector<unsigned char> &into, qint64 size, qint64 offset) {
-    into.resize(size_t(size));
-    return ::pread(fd, into.data(), size_t(size), off_t(offset)) == ssize_t(size);
-}
-
-// The bytes of the journal read as the engine reads them, hashed, the work ticking with the
-// journal's name; empty when a read failed or the checks were stopped.
-QByteArray journalHash(const QString &journal) {
-    const int fd = openPlainFile(journal);
-    if (fd < 0) return {};
-    struct stat st {};
-    Sha256 hash;
-    const bool read = ::fstat(fd, &st) == 0 &&
-                      journalAsTheEngineReadsIt(fd, qint64(st.st_size), [&](const char *data, qint64 size) {
-                          workTick(WorkStep::Checking, journal);
-                          if (checksStopped()) return false;
-                          hash.add(data, size);
-                          return true;
-                      });
-    ::close(fd);
-    return read ? hash.hex() : QByteArray();
-}
-
-}  // namespace
-
-bool journalAsTheEngineReadsIt(int fd, qint64 size, const std::function<bool(const char *, qint64)> &take) {
-    std::vector<unsigned char> bytes;
-    const auto give = [&] { return take(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())); };
-    qint64 offset = 0, sector = 0, pageSize = 0;
-    bool more = true;
-    while (more && offset + 28 <= size) {
-        if (!readAt(fd, bytes, 28, offset)) return false;
-        if (std::memcmp(bytes.data(), kJournalMagic, 8) != 0) break;
-        const quint32 records = bigEndian32(&bytes[8]), checksumStart = bigEndian32(&bytes[12]);
-        if (offset == 0) {
-            sector = bigEndian32(&bytes[20]);
-            pageSize = bigEndian32(&bytes[24]);
-            // Sizes the engine does not take: it plays nothing back.
-            if (!powerOfTwoWithin(quint32(sector), 32, 65536) || !powerOfTwoWithin(quint32(pageSize), 512, 65536))
-                return give();
-        }
-        if (!readAt(fd, bytes, std::min(sector, size - offset), offset) || !give()) return false;
-        const qint64 record = pageSize + 8;
-        qint64 at = offset + sector;
-        const qint64 count = records == 0xffffffffu ? std::max<qint64>(0, (size - at) / record) : qint64(records);
-        for (qint64 n = 0; n < count; ++n, at += record) {
-            if (at + record > size || !readAt(fd, bytes, record, at)) {
-                more = false;
-                break;
-            }
-            // The engine's own check of a record: a page number, and the sum of every 200th byte.
-            quint32 sum = checksumStart;
-            for (qint64 i = pageSize - 200; i > 0; i -= 200) sum += bytes[size_t(4 + i)];
-            if (bigEndian32(&bytes[0]) == 0 || sum != bigEndian32(&bytes[size_t(4 + pageSize)])) {
-                more = false;
-                break;
-            }
-            if (!give()) return false;
-        }
-        if (count == 0 && records != 0xffffffffu) more = false;
-        offset = ((at - 1) / sector + 1) * sector;
-    }
-    // The record of a super-journal, at the end: its name, its length, its sum and the magic.
-    const qint64 tail = std::min<qint64>(size, 16 + 512 + 4);
-    if (tail > 0 && (!readAt(fd, bytes, tail, size - tail) || !give())) return false;
-    return true;
-}
-
-QString namedSuperJournal(const QString &journal) {
-    const int fd = openPlainFile(journal);
-    if (fd < 0) return {};
-    struct stat st {};
-    std::vector<unsigned char> tail;
-    QString name;
-    const qint64 size = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
-    if (size >= 16 && readAt(fd, tail, 16, size - 16) && std::memcmp(&tail[8], kJournalMagic, 8) == 0) {
-        const quint32 length = bigEndian32(&tail[0]);
-        quint32 sum = bigEndian32(&tail[4]);
-        std::vector<unsigned char> named;
-        // The engine's bounds: shorter than its longest path, within the journal.
-        if (length > 0 && length <= 512 && qint64(length) <= size - 16 &&
-            readAt(fd, named, qint64(length), size - 16 - qint64(length))) {
-            for (const unsigned char c : named) sum -= c;
-            if (sum == 0)
-                name = QString::fromLocal8Bit(reinterpret_cast<const char *>(named.data()),
-                                              qsizetype(std::find(named.begin(), named.end(), 0) - named.begin()));
-        }
-    }
-    ::close(fd);
-    return name;
-}
-
-JournalSeal sealJournal(const QString &path, const QString &journal) {
-    JournalSeal seal;
-    seal.journal = journal;
-    seal.file = fileIdentity(path);
-    seal.journalIdentity = fileIdentity(journal);
-    if (!seal.journalIdentity.present) return seal;
-    const int fd = openPlainFile(journal);
-    if (fd < 0) {
-        // Not read by this user, nor by the engine: it is known by its identity alone.
-        seal.unreadable = errno == EACCES || errno == EPERM;
-        seal.unreadReason = systemReason(errno);
-        if (!seal.unreadable || !fileIdentity(journal).sameUntouched(seal.journalIdentity)) seal.unreadable = false;
-        return seal;
-    }
-    ::close(fd);
-    seal.superJournal = namedSuperJournal(journal);
-    seal.sha256 = journalHash(journal);
-    // Changed while it was read: what was read is no seal of it.
-    if (!fileIdentity(journal).sameUntouched(seal.journalIdentity)) seal.sha256.clear();
-    return seal;
-}
-
-bool sealHolds(const JournalSeal &seal) {
-    // Read between two looks at its identity: a change while it is read is seen.
-    if (!fileIdentity(seal.journal).sameUntouched(seal.journalIdentity)) return false;
-    if (seal.unreadable) return true;
-    return !seal.sha256.isEmpty() && journalHash(seal.journal) == seal.sha256 &&
-           fileIdentity(seal.journal).sameUntouched(seal.journalIdentity);
-}
-
 JournalChanged::JournalChanged(const QString &journal)
     : DatabaseError(QDir::toNativeSeparators(journal) + QStringLiteral(": changed since it was judged"),
                     SQLITE_CANTOPEN) {}
 
 namespace {
 
-// The hot journals beside `path`: beside the name given and beside the file it leads to.
-QStringList hotJournals(const QString &path) {
-    QStringList journals;
-    for (const QString &base : {QFileInfo(path).absoluteFilePath(), QFileInfo(path).canonicalFilePath()})
-        if (!base.isEmpty() && !journals.contains(journalOf(base)) &&
-            journalState(journalOf(base), path) == JournalState::Hot)
-            journals << journalOf(base);
-    return journals;
-}
-
 QString sameForm(const QString &path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
 
 // The journal among `journals` that `seal` names, once it is shown to be still what was sealed,
 // beside the same file; throws JournalChanged otherwise.
-QString sealedAmong(const QStringList &journals, const QString &path, const JournalSeal &seal) {
+QString sealedAmong(const QStringList &journals, const JournalSeal &seal) {
     const auto found = std::find_if(journals.begin(), journals.end(), [&](const QString &journal) {
         return sameForm(journal) == sameForm(seal.journal);
     });
-    if (found == journals.end() || !fileIdentity(path).sameUntouched(seal.file) || !sealHolds(seal))
+    if (found == journals.end() || !sealHolds(seal))
         throw JournalChanged(seal.journal);
     return *found;
 }
@@ -613,13 +276,13 @@ std::vector<SetAsideFile> takeRoad(const QString &path, const QByteArray &key, J
         const Judgement j = judge(path, Purpose::Opening);
         // Under the engine's shared lock: the journal sealed is set aside, and what the opening
         // sets aside.
-        const QStringList unproven = seal ? QStringList{sealedAmong(j.unproven, path, *seal)} : j.unproven;
+        const QStringList unproven = seal ? QStringList{sealedAmong(j.unproven, *seal)} : j.unproven;
         return setAsideAll(j, j.foreign + unproven);
     }
     // The engine rolls the journals back at the first read of an opening that takes them for
     // the program's own.
     QStringList journals = hotJournals(path);
-    if (seal) journals = {sealedAmong(journals, path, *seal)};
+    if (seal) journals = {sealedAmong(journals, *seal)};
     // The engine cannot read a journal this user cannot, and one that names a super-journal is
     // not the program's: neither is rolled back as it is.
     for (const QString &journal : journals) {
@@ -686,110 +349,6 @@ std::vector<SetAsideFile> clearJournalsForReplacing(const QString &path) {
 
 void setJournalCheckHook(std::function<void(JournalCheckStep step, const QString &path)> hook) {
     checkHook() = std::move(hook);
-}
-
-OpenForWriting::OpenForWriting(const QString &path) : path_(path) {
-    const QString folder = recordFolder();
-    failure_.folder = QDir::toNativeSeparators(folder);
-    const auto fail = [this](int error) {
-        failure_.error = error;
-        failure_.reason = systemReason(error);
-    };
-    const QString id = identity(path);
-    if (folder.isEmpty() || id.isEmpty()) {
-        fail(ENOENT);
-        return;
-    }
-    QDir().mkpath(QFileInfo(folder).absolutePath());
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
-        fail(errno);
-        return;
-    }
-    if (!isPlainFolder(folder)) {
-        fail(ENOTDIR);
-        return;
-    }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString key = fileKey(path);
-    static std::atomic<quint64> records{0};
-    const QString run = QStringLiteral("%1-%2").arg(::getpid()).arg(++records);
-    // In the configuration folder alone, the user's own: nothing beside the file proves anything.
-    const QString name = QDir(folder).filePath(recordPrefix(id) + run);
-    const WholeWrite write = writeWorkingRecord(name, recordOf(key, id, run));
-    if (!write) {
-        failure_.reason = write.error;
-        failure_.error = write.code == kDiskFull         ? ENOSPC
-                         : write.code == kAccessDenied   ? EACCES
-                         : write.code > kSystemErrorBase ? int(write.code - kSystemErrorBase)
-                                                         : 0;
-        return;
-    }
-    ::chmod(QFile::encodeName(name).constData(), 0600);
-    {
-        const QMutexLocker lock(&liveMutex);
-        liveRecords().insert(name);
-    }
-    record_ = name;
-    failure_ = {};
-}
-
-OpenForWriting::~OpenForWriting() {
-    if (record_.isEmpty()) return;
-    QFile::remove(record_);
-    const QMutexLocker lock(&liveMutex);
-    liveRecords().remove(record_);
-}
-
-void OpenForWriting::forgetEarlierRuns() const {
-    if (record_.isEmpty()) return;
-    // A journal the engine did not roll back is still the earlier run's to prove.
-    const QString canonical = QFileInfo(path_).canonicalFilePath();
-    for (const QString &base : {QFileInfo(path_).absoluteFilePath(), canonical})
-        if (!base.isEmpty() && journalState(journalOf(base), path_) == JournalState::Hot) return;
-    if (const std::optional<RecordPlace> place = recordPlace(path_, identity(path_)))
-        for (const QString &name : recordNames(*place)) {
-            // Another process of this program may hold the file open (it may be running): its
-            // record stays. Only what reads as a record goes.
-            const QString record = QDir(place->folder).filePath(name);
-            if (!writerMayRun(name, place->prefixes.front()) && !isLive(record) &&
-                readRecord(place->folder, name))
-                QFile::remove(record);
-        }
-    // What earlier builds left beside the file, whatever its form, once its writer is gone: a
-    // regular file under a name only they gave, never opened.
-    const QString key = fileKey(path_);
-    const QString prefix = besidePrefix(key);
-    const QDir folder(QFileInfo(key).absolutePath());
-    for (const QString &name : folder.entryList({prefix + QLatin1Char('*')},
-                                                QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
-        const QString beside = folder.filePath(name);
-        if (!writerMayRun(name, prefix) && isPlainFile(beside)) QFile::remove(beside);
-    }
-}
-
-namespace {
-
-// A record's own name: the hash of its file's identity, then its run ("<pid>-<n>").
-bool isRecordName(const QString &name) {
-    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{32}-[0-9]+-[0-9]+$"));
-    return form.match(name).hasMatch();
-}
-
-}  // namespace
-
-void takeUpUnfinishedRecords(const QString &temporaries) {
-    const QString folder = recordFolder();
-    if (folder.isEmpty() || !usersAlone(folder)) return;
-    takeUpWriterFilesIn(folder, isRecordName);
-    const QString temp = QFileInfo(temporaries).canonicalFilePath();
-    if (temp.isEmpty()) return;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::CaseSensitive)) {
-        if (!isRecordName(name)) continue;
-        const QString record = QDir(folder).filePath(name);
-        const std::optional<RecordLines> lines = readRecord(folder, name);
-        if (!lines || !lines->key.startsWith(temp + QLatin1Char('/'))) continue;
-        if (!writerMayRun(name, name.left(33)) && !isLive(record)) QFile::remove(record);
-    }
 }
 
 }  // namespace platform

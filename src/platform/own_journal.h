@@ -5,14 +5,12 @@
 // while a writer lives (a process holds any of the engine's write locks on the database, or the
 // WAL's index), nothing beside the file is touched; a "-journal" whose header the engine never
 // wrote (cold) is one the engine itself ignores; only a hot journal is replayed. A hot journal
-// is this program's own only when a record in the user's own configuration folder (the folder
-// the user's alone, the record signed with the user's keyed MAC, small_records.h) says that this
-// program had that very file (its path and identity) open for writing, and was then ended before
-// it could close it. Nothing lying beside the dictionary proves anything: whoever shares its
-// folder can read what lies there and put it back later. A hot journal that no record proves is
-// neither replayed nor set aside without the user (a file that reads whole alone may still hold
-// half of another program's transaction): it is left in place, the file is read alone,
-// read-only, and the user chooses (takeJournalRoad). Anything else under those names (any "-wal"
+// is this program's own only when a record in the user's own configuration folder says that
+// this program had that very file open for writing, and was then ended before it could close it
+// (writing_records.h): nothing lying beside the dictionary proves anything. A hot journal that
+// no record proves is neither replayed nor set aside without the user (a file that reads whole
+// alone may still hold half of another program's transaction): it is left in place, the file is
+// read alone, read-only, and the user chooses (takeJournalRoad). Anything else under those names (any "-wal"
 // or "-shm": the program keeps its files in rollback mode, anything that is not a regular file)
 // is moved aside under a name of its own before the file is opened.
 #include <QString>
@@ -22,6 +20,7 @@
 
 #include "platform/database.h"
 #include "platform/file_operations.h"
+#include "platform/journal_seal.h"
 
 namespace platform {
 
@@ -72,44 +71,6 @@ enum class JournalRoad {
     KeepFile,    // the file stays as it is: the journal is set aside under a name of its own
 };
 
-// The journal a road is chosen for, as the user was shown it: the journal's identity (its size
-// and times among them) and the SHA-256 of its bytes, and the identity of the file beside it.
-// The journal is read as far as the engine's rollback would read it (journalAsTheEngineReadsIt),
-// never its whole apparent size: what lies past that is no part of what the engine replays.
-struct JournalSeal {
-    QString journal;  // its path
-    FileIdentity journalIdentity;
-    QByteArray sha256;  // hexadecimal; empty when the journal could not be read
-    FileIdentity file;  // the database file's
-    // A journal this user cannot read (neither can the engine): sealed by its identity alone,
-    // `unreadReason` the system's words. It can be set aside, never rolled back.
-    bool unreadable = false;
-    QString unreadReason;
-    // The "super-journal" its end names (see namedSuperJournal): no journal of this program's.
-    QString superJournal;
-};
-
-// The seal of `journal` beside `path` as they lie now (the journal read once, ticking as it
-// goes, platform::workTick, and ending once the checks are stopped, the hash then empty): absent
-// identities when either is gone.
-JournalSeal sealJournal(const QString &path, const QString &journal);
-// True when `journal` and the file beside it are still what `seal` says (the journal read again;
-// one sealed as unreadable by its identity alone).
-bool sealHolds(const JournalSeal &seal);
-
-// Reads the journal open as `fd` (of `size` bytes) only as far as the engine's rollback would:
-// each header and the records it counts, up to the first record the engine stops at (a page
-// number 0 or a checksum that fails), then the super-journal record the engine looks for at its
-// end. `take` is given each piece in turn, and stops the reading by returning false. False
-// when a read failed or `take` stopped it. The bytes read stay within the journal's records,
-// whatever its size: a journal longer than they are is not one the engine wrote for the file.
-bool journalAsTheEngineReadsIt(int fd, qint64 size, const std::function<bool(const char *, qint64)> &take);
-// The name of the "super-journal" that the end of the journal `journal` gives, read as the engine
-// reads it before it rolls a journal back (empty when none, or it cannot be read). The program
-// writes no transaction over several databases: a journal that names one is not its own, and the
-// engine under the program never opens what it names (engine_files.h).
-QString namedSuperJournal(const QString &journal);
-
 // The journal beside a file, or the file, is no longer the one the user's road was chosen for:
 // nothing was done, and the road is to be judged again.
 class JournalChanged : public DatabaseError {
@@ -143,47 +104,5 @@ enum class JournalCheckStep {
     BeforeMove,    // under the lock, before `path` is moved or deleted
 };
 void setJournalCheckHook(std::function<void(JournalCheckStep step, const QString &path)> hook);
-
-// Why the record that a file is open for writing could not be written.
-struct RecordFailure {
-    QString folder;  // the folder it was to be written in
-    QString reason;  // the system's reason
-    int error = 0;   // its error number (errno), 0 when none is known
-};
-
-// The record that this process has a database file open for writing, for the life of the
-// object: written when it is made (the file exists by then) in the program's configuration
-// folder (made the user's alone, the record mode 0600), and removed when it goes. Without it a
-// journal a crash leaves could not be told from one come from elsewhere: nothing is written to
-// the file unless written() is true.
-class OpenForWriting {
-public:
-    explicit OpenForWriting(const QString &path);
-    ~OpenForWriting();
-    OpenForWriting(const OpenForWriting &) = delete;
-    OpenForWriting &operator=(const OpenForWriting &) = delete;
-
-    bool written() const { return !record_.isEmpty(); }
-    // Why it could not be written, when it was not.
-    const RecordFailure &failure() const { return failure_; }
-
-    // Once the file has been read (a journal of an earlier run rolled back): the records of
-    // the file that earlier runs left are removed, unless a hot journal still lies beside it;
-    // so are those earlier builds left beside the file, whatever their form, once their writer
-    // is gone.
-    void forgetEarlierRuns() const;
-
-private:
-    QString path_;
-    QString record_;  // the record's path; empty when it could not be written
-    RecordFailure failure_;
-};
-
-// At the start of a run: takes up what runs that are gone left in the records' folder: the new
-// file of a record write ended before its rename (whole_file.h's take-up), and the records of the
-// program's own temporary copies inside `temporaries` (the private temporary folder: a trial of a
-// journal's roads ended while it rolled its copy back), which prove nothing anyone will need. The
-// records of any other file stay (they prove its journal), and so does what a live process holds.
-void takeUpUnfinishedRecords(const QString &temporaries);
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "dictionary/file/structure_proof.h"
 #include "platform/file_operations.h"
 #include "platform/own_journal.h"
+#include "platform/writing_records.h"
 #include "platform/record_secret.h"
 #include "platform/sha256.h"
 #include "platform/special_folders.h"

@@ -18,6 +18,7 @@
 #include <future>
 
 #include "platform/own_journal.h"
+#include "platform/writing_records.h"
 #include "platform/record_secret.h"
 #include "platform/special_folders.h"
 #include "support/test_support.h"

@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "app/print_qstring.h"
@@ -320,31 +318,11 @@ QStringList leftBeside(const QString &folder, const QStringList &users) {
     return left;
 }
 
-// Forks a child that runs `write` and stops itself part-way (`write` raises SIGSTOP), and waits
-// until it has stopped. The child's pid.
-pid_t stoppedWriter(const std::function<void()> &write) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        write();
-        ::_exit(0);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
-    EXPECT_TRUE(WIFSTOPPED(status)) << "the child ended with " << status;
-    return pid;
-}
-
-void killChild(pid_t pid) {
-    int status = 0;
-    ::kill(pid, SIGKILL);
-    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-}
-
 }  // namespace
 
 // A writer killed while it wrote (a CSV export, an attachment export, the settings file: every
 // one goes through this writer) leaves its new file beside the user's; the next write of that
-// name takes it up. A writer still alive (here stopped part-way) keeps its file while another
+// name takes it up. A writer still alive (here waiting part-way) keeps its file while another
 // write of the same name goes on, and the user's own files that look like one ("<name>.backup",
 // "<name>.abc123", the writer's pattern with other letters) are never touched.
 TEST(WholeFile, WhatAWriterKilledWhileWritingLeftIsTakenUpByTheNextWriteOnly) {
@@ -359,14 +337,10 @@ TEST(WholeFile, WhatAWriterKilledWhileWritingLeftIsTakenUpByTheNextWriteOnly) {
         for (const QString &user : users) testsupport::writeFile(dir.file(user), "the user's");
         QStringList all = users;
         all << name;
-        const pid_t writer = stoppedWriter([&] {
-            platform::writeWholeFile(path, [](QFileDevice &out, platform::WholeWrite &) {
-                out.write(QByteArray(5000, 'h'));
-                out.flush();
-                ::raise(SIGSTOP);
-                return true;
-            });
+        testsupport::ForkedChild writer([&](testsupport::ForkedChild &child) {
+            return testsupport::writeAndWait(child, path, QByteArray(5000, 'h'));
         });
+        ASSERT_EQ(writer.heard(), 'w');
         const QStringList half = leftBeside(dir.path(), all);
         ASSERT_EQ(half.size(), 1) << qPrintable(half.join(' '));
 
@@ -375,7 +349,7 @@ TEST(WholeFile, WhatAWriterKilledWhileWritingLeftIsTakenUpByTheNextWriteOnly) {
         EXPECT_EQ(leftBeside(dir.path(), all), half);
         EXPECT_EQ(testsupport::fileBytes(dir.file(half.first())), QByteArray(5000, 'h'));
 
-        killChild(writer);
+        writer.kill();
         ASSERT_TRUE(platform::writeWholeFile(path, QByteArray("after it died")).ok);
         EXPECT_EQ(leftBeside(dir.path(), all), QStringList());
         EXPECT_EQ(testsupport::fileBytes(path), "after it died");

@@ -34,12 +34,18 @@ public:
     ForkedChild &operator=(const ForkedChild &) = delete;
 
     // The parent's side: the child's next word ('\0' once it ended), a word to the child (from
-    // any thread), and the child's exit status once it has ended (-1 when waited for already).
+    // any thread), the child killed, and the child's exit status once it has ended (-1 when
+    // waited for already).
     char heard() {
         char c = 0;
         return ::read(fromChild_[0], &c, 1) == 1 ? c : '\0';
     }
     void tell(char c) { std::ignore = ::write(toChild_[1], &c, 1); }
+    // The child killed at once, wherever it is (nothing of its own closed or undone), and waited for.
+    void kill() {
+        if (pid_ > 0) ::kill(pid_, SIGKILL);
+        wait();
+    }
     int wait() {
         if (pid_ <= 0) return -1;
         int status = 0;

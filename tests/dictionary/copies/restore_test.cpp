@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -1235,31 +1236,57 @@ TEST(RestoreUnderAnotherProgram, WhereTheWriteLockCannotBeHadAnotherProgramsLock
     }
 }
 
-// Where the write lock cannot be had and whether another program holds a lock cannot be known
-// either (the dictionary's name became a link while the copies were made, which the look at
-// other locks does not follow), the restore is refused with the reason, nothing replaced.
-TEST(RestoreUnderAnotherProgram, WhereNeitherTheWriteLockNorOtherLocksCanBeKnownTheRestoreIsRefused) {
+namespace {
+
+// The restore of `f` where the engine's write lock cannot be had (the lock answers an I/O error),
+// the dictionary's name given to `replace` (with the path the file is moved to) once the copies
+// are made.
+RestoreOutcome restoreWithTheNameReplaced(RestoreFixture &f, const QString &moved,
+                                          const std::function<void()> &replace) {
+    const AtStep replaced(RestoreStep::PicturesCopied, [&] {
+        ASSERT_TRUE(QFile::rename(f.path, moved));
+        replace();
+    });
+    const testsupport::FailingWriteLocks failing;
+    return restoreBackup(f.app, f.copy);
+}
+
+}  // namespace
+
+// Where the write lock cannot be had, the look at other processes' locks reaches the file as the
+// engine does, a link followed: the dictionary's name become a link while the copies were made
+// (to the same file, by its own path elsewhere) is asked about as that file, and the restore goes
+// on, the backup copy under the name. Where whether another program holds a lock cannot be known
+// either (the name became a FIFO: no handle of the engine's reaches it), the restore is refused
+// with the reason, nothing replaced.
+TEST(RestoreUnderAnotherProgram, WhereTheWriteLockCannotBeHadOnlyALookThatAnswersLetsTheRestoreGoOn) {
     testsupport::FailingWriteLocks::install();  // before the dictionary's connection opens
-    RestoreFixture f;
-    const QString elsewhere = QDir(f.dir.path()).filePath(QStringLiteral("ailleurs"));
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
-    const QString moved = QDir(elsewhere).filePath(QStringLiteral("Lexique.dico"));
-    const QStringList items = folderItems(f.dicos);
-    RestoreOutcome out;
-    {
-        const AtStep linked(RestoreStep::PicturesCopied, [&] {
-            ASSERT_TRUE(QFile::rename(f.path, moved));
-            ASSERT_TRUE(QFile::link(moved, f.path));
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "the name became a FIFO" : "the name became a link");
+        RestoreFixture f;
+        const QString elsewhere = QDir(f.dir.path()).filePath(QStringLiteral("ailleurs"));
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        const QString moved = QDir(elsewhere).filePath(QStringLiteral("Lexique.dico"));
+        const QStringList items = folderItems(f.dicos);  // a FIFO takes the file's name
+        const RestoreOutcome out = restoreWithTheNameReplaced(f, moved, [&] {
+            if (fifo)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(f.path).constData(), 0600), 0);
+            else
+                ASSERT_TRUE(QFile::link(moved, f.path));
         });
-        const testsupport::FailingWriteLocks failing;
-        out = restoreBackup(f.app, f.copy);
+        if (!fifo) {
+            EXPECT_EQ(out.result, RestoreOutcome::Result::Restored) << out.error.toStdString();
+            EXPECT_EQ(entryCount(f.app, f.path), 1) << "the backup copy in place";
+            continue;
+        }
+        EXPECT_EQ(out.result, RestoreOutcome::Result::LockFailed) << out.error.toStdString();
+        EXPECT_FALSE(out.error.isEmpty());
+        struct stat st {};
+        EXPECT_TRUE(::lstat(QFile::encodeName(f.path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        EXPECT_EQ(entryCount(f.app, moved), 2) << "the dictionary as it was";
+        EXPECT_EQ(folderItems(f.dicos), items) << "nothing of the restore left";
+        EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
     }
-    EXPECT_EQ(out.result, RestoreOutcome::Result::LockFailed) << out.error.toStdString();
-    EXPECT_FALSE(out.error.isEmpty());
-    EXPECT_TRUE(QFileInfo(f.path).isSymLink());
-    EXPECT_EQ(entryCount(f.app, moved), 2) << "the dictionary as it was";
-    EXPECT_EQ(folderItems(f.dicos), items) << "nothing of the restore left";
-    EXPECT_EQ(folderItems(f.pictures), QStringList{QStringLiteral("nouvelle.png")});
 }
 
 // The engine's lock is held from the copies' proof until the file is replaced: at the steps in

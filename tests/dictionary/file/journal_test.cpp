@@ -26,9 +26,11 @@
 #include "platform/file_operations.h"
 #include "platform/record_secret.h"
 #include "platform/special_folders.h"
+#include "platform/writing_records.h"
 #include "support/config_folder_at.h"
 #include "support/cut_short_changes.h"
 #include "support/dictionary_fixture.h"
+#include "support/forked_child.h"
 #include "support/killed_writes.h"
 #include "support/small_disk.h"
 
@@ -49,40 +51,21 @@ namespace crash = testsupport::crash;
 
 using testsupport::ConfigFolderAt;
 
-// A child process that did `work` and then stopped itself with its connections open, in the
-// middle of what it was doing; killed when the object goes, if not before.
-class StoppedChild {
-public:
-    explicit StoppedChild(const std::function<void()> &work) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            try {
-                work();
-            } catch (...) {
-                ::_exit(3);
-            }
-            ::raise(SIGSTOP);
-            ::_exit(5);
+// The work of a forked child that does `work` and then holds what it opened (its connections in
+// the middle of what they were doing) until it is killed (ForkedChild::kill) or the test ends:
+// it says 'h' once it holds.
+std::function<int(testsupport::ForkedChild &)> thenHold(const std::function<void()> &work) {
+    return [work](testsupport::ForkedChild &self) {
+        try {
+            work();
+        } catch (...) {
+            return 3;
         }
-        int status = 0;
-        if (pid_ > 0 && !(::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status))) pid_ = -1;
-    }
-    ~StoppedChild() { kill(); }
-    StoppedChild(const StoppedChild &) = delete;
-    StoppedChild &operator=(const StoppedChild &) = delete;
-
-    bool stopped() const { return pid_ > 0; }
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
+        self.say('h');
+        self.awaitWord('\0');  // never said: the test's end
+        return 0;
+    };
+}
 
 QStringList folderNames(const QString &folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
@@ -270,21 +253,6 @@ public:
         c.db->execute(
             QStringLiteral("INSERT INTO Verbaro (ID, mot, def, tag, visible) VALUES (1001, 'later', "
                            "'<p>kept</p>', 0, 1);"));
-    }
-
-    // Every entry of the file read alone (nothing beside it replayed), one "ID headword definition"
-    // a line.
-    QStringList entriesAlone(const QString &path) {
-        Connection c = connectDictionary(path, key(), platform::Database::Mode::FileAlone);
-        if (!c.db) return {c.error};
-        return entries(c);
-    }
-    static QStringList entries(Connection &c) {
-        QStringList found;
-        platform::Statement st =
-            c.db->prepare(QStringLiteral("SELECT ID, mot, def FROM Verbaro ORDER BY ID"));
-        while (st.step()) found << st.text(0) + QLatin1Char(' ') + st.text(1) + QLatin1Char(' ') + st.text(2);
-        return found;
     }
 
     // The user's own entry, added to the user's copy.
@@ -544,7 +512,7 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
         c.plant(*this, author, user);
         QList<QByteArray> planted;
         for (const QString &suffix : c.suffixes) planted << bytes(user + suffix);
-        const QStringList before = entriesAlone(user);
+        const QStringList before = testsupport::entryLinesAlone(user, key());
 
         Connection opened = connectDictionary(user, key());
         std::vector<platform::SetAsideFile> setAside = opened.setAside;
@@ -553,7 +521,7 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
             EXPECT_EQ(opened.leftJournal, QDir::toNativeSeparators(user + QStringLiteral("-journal")));
             ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
             EXPECT_TRUE(opened.db->isReadOnly());
-            EXPECT_EQ(entries(opened), before);
+            EXPECT_EQ(testsupport::entryLines(*opened.db), before);
             opened = Connection();
             EXPECT_EQ(bytes(user + QStringLiteral("-journal")), planted[0]);
             setAside = platform::takeJournalRoad(user, key(), platform::JournalRoad::KeepFile);
@@ -563,7 +531,7 @@ TEST_F(Journals, AForeignJournalIsSetAsideUnused) {
         }
         ASSERT_EQ(opened.status, Connection::Status::Connected) << opened.error.toStdString();
         EXPECT_FALSE(opened.db->isReadOnly());
-        EXPECT_EQ(entries(opened).join(QLatin1Char('\n')).toStdString(),
+        EXPECT_EQ(testsupport::entryLines(*opened.db).join(QLatin1Char('\n')).toStdString(),
                   before.join(QLatin1Char('\n')).toStdString());
         EXPECT_EQ(count(opened, QStringLiteral("mot = 'mine'")), 1);
         EXPECT_EQ(count(opened, QStringLiteral("mot = 'article'")), 1);
@@ -707,12 +675,12 @@ TEST_F(Journals, AJournalWhoseWriterLivesIsLeftAlone) {
         SCOPED_TRACE(c.what);
         const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
         const QString path = makeLexique(folder);
-        StoppedChild writer([&] {
+        testsupport::ForkedChild writer(thenHold([&] {
             std::optional<SameUsersConfigAt> other;
             if (!c.here) other.emplace(elsewhere);
             c.write(*this, path);
-        });
-        ASSERT_TRUE(writer.stopped());
+        }));
+        ASSERT_EQ(writer.heard(), 'h');
         const QString inUse = path + QLatin1String(c.inUse);
         ASSERT_GT(QFileInfo(inUse).size(), 0);
         ASSERT_NE(bytes(inUse).at(0), '\0') << "the journal looks hot";
@@ -1321,20 +1289,22 @@ TEST_F(Journals, AWriterThatBeginsDuringTheCheckIsLeftAlone) {
         SCOPED_TRACE(c.what);
         const QString folder = dir.file(QStringLiteral("dicos%1").arg(n++));
         const QString path = makeLexique(folder), journal = path + QStringLiteral("-journal");
-        std::optional<StoppedChild> writer;
+        std::optional<testsupport::ForkedChild> writer;
+        bool holding = false;
         QByteArray written;  // the writer's journal as it left it
         platform::setJournalCheckHook([&](platform::JournalCheckStep step, const QString &) {
             if (step != c.step || writer) return;
-            writer.emplace([&] {
+            writer.emplace(thenHold([&] {
                 anotherProgramWrites(path,
                                      "PRAGMA synchronous = OFF; BEGIN; "
                                      "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
-            });
+            }));
+            holding = writer->heard() == 'h';
             written = bytes(journal);
         });
         Connection opened = connectDictionary(path, key());
         platform::setJournalCheckHook({});
-        ASSERT_TRUE(writer && writer->stopped());
+        ASSERT_TRUE(writer && holding);
         ASSERT_NE(written.left(1), QByteArray(1, '\0')) << "the writer's journal looks hot";
         EXPECT_EQ(opened.status, Connection::Status::ConnectionError);
         EXPECT_TRUE(opened.leftJournal.isEmpty());
@@ -1411,20 +1381,22 @@ TEST_F(Journals, AWriterThatBeginsBeforeAMoveKeepsItsFiles) {
             return found;
         };
         const QMap<QString, QByteArray> planted = contents();
-        std::optional<StoppedChild> writer;
+        std::optional<testsupport::ForkedChild> writer;
+        bool holding = false;
         QMap<QString, QByteArray> atTheMove;  // the folder as the writer left it
         platform::setJournalCheckHook([&](platform::JournalCheckStep step, const QString &) {
             if (step != platform::JournalCheckStep::BeforeMove || writer) return;
-            writer.emplace([&] {
+            writer.emplace(thenHold([&] {
                 anotherProgramWrites(path,
                                      "PRAGMA synchronous = OFF; BEGIN; "
                                      "UPDATE Verbaro SET mot = 'rewritten' WHERE mot = 'article';");
-            });
+            }));
+            holding = writer->heard() == 'h';
             atTheMove = contents();
         });
         c.check(*this, path);
         platform::setJournalCheckHook({});
-        ASSERT_TRUE(writer && writer->stopped());
+        ASSERT_TRUE(writer && holding);
         EXPECT_EQ(atTheMove.keys(), c.names);
         EXPECT_NE(atTheMove, planted) << "the writer wrote beside the file";
         EXPECT_EQ(contents(), atTheMove);
@@ -1543,11 +1515,11 @@ TEST_F(Journals, NothingBesideTheFileProvesAJournal) {
         anotherProgramKilledMidTransaction(author);
         moveBeside(author, user, "-journal");
         for (auto it = kept.begin(); it != kept.end(); ++it) testsupport::writeFile(it.key(), it.value());
-        const QStringList before = entriesAlone(user);
+        const QStringList before = testsupport::entryLinesAlone(user, key());
         ASSERT_EQ(before.size(), 42) << "the properties row, the 40 entries and the user's own";
         ASSERT_TRUE(before.contains(QStringLiteral("1000 mine <p>my own</p>")));
         expectLeftInPlace(user);
-        EXPECT_EQ(entriesAlone(user), before);
+        EXPECT_EQ(testsupport::entryLinesAlone(user, key()), before);
     }
 }
 
