@@ -14,6 +14,10 @@ extern "C" {
  * handed over. SQLITE_NOMEM when `keyed` holds no keys. */
 int verbaro_key_as(sqlite3 *fresh, sqlite3 *keyed);
 
+/* The descriptor the engine's system file layer ("unix") holds for `file`, one of its own open
+ * files; -1 for a file of any other layer or kind. */
+int verbaro_system_descriptor(sqlite3_file *file);
+
 #ifdef __cplusplus
 }
 #endif

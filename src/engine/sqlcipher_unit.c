@@ -102,3 +102,8 @@ int verbaro_key_as(sqlite3 *fresh, sqlite3 *keyed) {
     sqlcipher_free(keys, (sqlite3_uint64)size);
     return rc;
 }
+
+int verbaro_system_descriptor(sqlite3_file *file) {
+    if (file == NULL || file->pMethods != &posixIoMethods) return -1;
+    return ((unixFile *)file)->h;
+}

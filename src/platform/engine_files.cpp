@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/engine_keys.h"
 #include "platform/database_engine.h"
 #include "platform/work_tick.h"
 
@@ -271,19 +272,10 @@ int passFileControl(sqlite3_file *f, int op, void *arg) {
     return SQLITE_OK;
 }
 
-// The head of the system layer's record of an open file (the engine's "unixFile" of the pinned
-// source): its methods, its layer, its inode's record, then its descriptor.
-struct SystemFileHead {
-    const sqlite3_io_methods *methods;
-    sqlite3_vfs *vfs;
-    void *inode;
-    int descriptor;
-};
-
 // The descriptor the system's layer holds for the database `name` it has just opened as `file`,
 // once shown to be that very file; -1 otherwise.
 int systemDescriptor(sqlite3_file *file, const char *name) {
-    const int fd = reinterpret_cast<const SystemFileHead *>(file)->descriptor;
+    const int fd = verbaro_system_descriptor(file);
     struct stat held {}, named {};
     if (fd < 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::stat(name, &named) != 0 ||
         held.st_dev != named.st_dev || held.st_ino != named.st_ino)
