@@ -346,7 +346,46 @@ QString leftOutLine(LeftOut leftOut, const PageOptions &o) {
            escapeHtml(text) + QStringLiteral("</div>");
 }
 
-Page assembledPage(const PageInput &in, const PageOptions &o, LeftOut leftOut = LeftOut::Nothing) {
+// The start of the page and of its browser copy.
+const QString &documentStart() {
+    static const QString start = QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>");
+    return start;
+}
+
+// Whether the quiz of an ordinary entry's notes takes the place of its notes.
+bool quizInPlaceOfNotes(const PageInput &in) {
+    return in.values.ordinary && hasQuizBlock(in.memoNotes);
+}
+
+// The browser copy, for ordinary entries only (empty for others), without the footer.
+QString browserCopyOf(const PageInput &in, const PageOptions &o) {
+    const EntryRow &row = in.row;
+    const PageValues &v = in.values;
+    if (!v.ordinary) return {};
+    QString w = documentStart() +
+                QStringLiteral("<style type='text/css'>a {text-decoration: none; }a:hover {color : red}") +
+                QStringLiteral(".tab {margin-left: 3em;}") + cellRules(o) + QStringLiteral("</style></head>") +
+                QStringLiteral("<body><table width='100%' height='100%'><tr><td id='idmot' colspan='2'>") +
+                escapeHtml(v.shownHeadword) + QStringLiteral("</td></tr>") + rowStart(v.defHeight, "iddef") +
+                QStringLiteral("<p>");
+    if (in.picture) w += pictureLink(*in.picture, o, v.alignment, true);
+    w += pages::LiensImgEnAbsolu(row.def, in.dicoPrefix) + QStringLiteral("</p><br /></td></tr>");
+    if (!row.ref.isEmpty())
+        w += rowStart(v.refHeight, "idref") + QStringLiteral("<p>") +
+             pages::LiensImgEnAbsolu(row.ref, in.dicoPrefix) + QStringLiteral("</p></td></tr>");
+    if (!row.notes.isEmpty() && !quizInPlaceOfNotes(in))
+        w += QStringLiteral("<tr height='") + QString::number(v.notesHeight) +
+             QStringLiteral("%'><td id='idnotes'  colspan='2'><p>") +
+             pages::LiensImgEnAbsolu(row.notes, in.dicoPrefix) + QStringLiteral("</p></td></tr>");
+    return w + QStringLiteral("</table>");
+}
+
+// Whether the page is assembled with its browser copy, or without it (made later).
+enum class Copy { Made, Later };
+
+Page assembledPage(const PageInput &in, const PageOptions &o, LeftOut leftOut = LeftOut::Nothing,
+                   Copy copy = Copy::Made) {
     const EntryRow &row = in.row;
     const PageValues &v = in.values;
     const bool properties = row.id == 1;
@@ -355,13 +394,11 @@ Page assembledPage(const PageInput &in, const PageOptions &o, LeftOut leftOut = 
     // The notes field keeps the previous entry's notes while the properties row is shown: only an
     // ordinary entry's own notes can bring a quiz.
     const QString quizNotes = v.ordinary ? in.memoNotes : QString();
-    const bool quizBlock = hasQuizBlock(quizNotes);
+    const bool quizBlock = quizInPlaceOfNotes(in);
     Page page;
 
     // Head.
-    const QString docStart = QStringLiteral(
-        "<!DOCTYPE html><html><head><meta charset='utf-8'><META HTTP-EQUIV='Pragma' CONTENT='no-cache'>");
-    page.head = docStart + QStringLiteral("<meta http-equiv='Content-Security-Policy' content=\"") +
+    page.head = documentStart() + QStringLiteral("<meta http-equiv='Content-Security-Policy' content=\"") +
                 QLatin1String(kPagePolicy) + QStringLiteral("\">") +
                 QStringLiteral("<meta http-equiv='X-UA-Compatible' content='IE=edge' />") +
                 QStringLiteral("<script type='text/javascript' src='js/highslide.js'></script>") +
@@ -418,26 +455,18 @@ Page assembledPage(const PageInput &in, const PageOptions &o, LeftOut leftOut = 
     body += QStringLiteral("</table></body></html>");
     page.body = pages::ImagesLocalesEnAbsolu(body, in.imagesFolderName, in.locatedDicoFolder);
 
-    // Browser copy, for ordinary entries only.
-    if (v.ordinary) {
-        QString w =
-            docStart +
-            QStringLiteral("<style type='text/css'>a {text-decoration: none; }a:hover {color : red}") +
-            QStringLiteral(".tab {margin-left: 3em;}") + rules + QStringLiteral("</style></head>") +
-            QStringLiteral("<body><table width='100%' height='100%'><tr><td id='idmot' colspan='2'>") +
-            headword + QStringLiteral("</td></tr>") + rowStart(v.defHeight, "iddef") + QStringLiteral("<p>");
-        if (in.picture) w += pictureLink(*in.picture, o, v.alignment, true);
-        w += pages::LiensImgEnAbsolu(row.def, in.dicoPrefix) + QStringLiteral("</p><br /></td></tr>");
-        if (!row.ref.isEmpty())
-            w += rowStart(v.refHeight, "idref") + QStringLiteral("<p>") +
-                 pages::LiensImgEnAbsolu(row.ref, in.dicoPrefix) + QStringLiteral("</p></td></tr>");
-        if (!row.notes.isEmpty() && !quizBlock)
-            w += QStringLiteral("<tr height='") + QString::number(v.notesHeight) +
-                 QStringLiteral("%'><td id='idnotes'  colspan='2'><p>") +
-                 pages::LiensImgEnAbsolu(row.notes, in.dicoPrefix) + QStringLiteral("</p></td></tr>");
-        page.browserCopy = w + QStringLiteral("</table>");
-    }
+    if (copy == Copy::Made) page.browserCopy = browserCopyOf(in, o);
     endWithFooter(page, o.footer);
+    page.leftOut = leftOut;
+    return page;
+}
+
+// The page as assembled with nothing left out, with the line that says what it leaves out: the
+// line stands first in its body, as assembledPage puts it.
+Page withLeftOutLine(Page page, LeftOut leftOut, const PageOptions &o) {
+    static const QString bodyStart = QStringLiteral("<body>");
+    Q_ASSERT(page.body.startsWith(bodyStart) && page.leftOut == LeftOut::Nothing);
+    page.body.insert(bodyStart.size(), leftOutLine(leftOut, o));
     page.leftOut = leftOut;
     return page;
 }
@@ -509,7 +538,7 @@ Page withLinksWhereTheyFit(Page shown, const TreeSize &tree, const PageInput &as
     if (added == 0) return held(std::move(shown), in);
     if (tree.deepest < bound.deepest && added <= bound.elements - tree.elements)
         return held(assembledPage(linkedInput, o), in);
-    if (tree.elements < bound.elements) return held(assembledPage(in, o, LeftOut::Links), in);
+    if (tree.elements < bound.elements) return held(withLeftOutLine(std::move(shown), LeftOut::Links, o), in);
     return pageBeyondBound(in, o);
 }
 
@@ -556,12 +585,15 @@ Page builtPage(const PageInput &given, const PageOptions &options) {
     // own budget of work there): the page without its links parsed, and past the bound its
     // fields and the page again. The page is assembled here, before the child starts: the child
     // reads it as it stands, and a page within the bound (the usual one) comes back as that
-    // answer, its tree and the bounded footer alone; its links are made here then, where they
-    // fit.
+    // answer, its tree and the bounded footer alone; its links are made here meanwhile, and kept
+    // where they fit.
     const PageInput in = unlinked(given);
     PageOptions unfooted = options;
     unfooted.footer.clear();
-    Page assembled = assembledPage(in, unfooted);
+    Page assembled = assembledPage(in, unfooted, LeftOut::Nothing, Copy::Later);
+    // Its browser copy, and the entry links where they are asked for, are made while the child
+    // parses: whether the links are kept is decided by its answer.
+    PageInput linked = given;
     const std::optional<QByteArray> answer = inParsingChild(
         [&] {
             PageOptions o = options;
@@ -578,7 +610,10 @@ Page builtPage(const PageInput &given, const PageOptions &options) {
             }
             return bytes;
         },
-        true);
+        true, [&] {
+            assembled.browserCopy = browserCopyOf(in, unfooted);
+            if (linksAsked(given, options)) linked = withEntryLinks(given);
+        });
     if (answer) {
         QDataStream stream(*answer);
         bool asGiven = false;
@@ -590,7 +625,7 @@ Page builtPage(const PageInput &given, const PageOptions &options) {
             stream >> o.footer >> deepest >> elements;
             if (stream.status() == QDataStream::Ok) {
                 endWithFooter(assembled, o.footer);
-                return withLinksWhereTheyFit(std::move(assembled), TreeSize{deepest, elements}, given, in, o);
+                return withLinksWhereTheyFit(std::move(assembled), TreeSize{deepest, elements}, linked, in, o);
             }
         } else {
             Page page;

@@ -183,7 +183,8 @@ thread_local qint64 t_parsesMade = 0;
 
 qint64 parsesMade() { return t_parsesMade; }
 
-std::optional<QByteArray> inParsingChild(const std::function<QByteArray()> &work, bool guarded) {
+std::optional<QByteArray> inParsingChild(const std::function<QByteArray()> &work, bool guarded,
+                                         const std::function<void()> &meanwhile) {
     const qint64 before = t_parsesMade;
     std::optional<QByteArray> answer = inChildProcess(
         [&] {
@@ -193,7 +194,7 @@ std::optional<QByteArray> inParsingChild(const std::function<QByteArray()> &work
             bytes.append(reinterpret_cast<const char *>(&made), sizeof made);
             return bytes;
         },
-        guarded);
+        guarded, kChildStalledSeconds, meanwhile);
     qint64 made = 0;
     if (answer && answer->size() >= qsizetype(sizeof made)) {
         std::memcpy(&made, answer->constData() + answer->size() - sizeof made, sizeof made);

@@ -30,7 +30,8 @@ qint64 threadProcessorNs();
 // (inParsingChild) included: what building a page cost in parses.
 qint64 parsesMade();
 // inChildProcess for work that parses: the parses its child made are counted as this thread's.
-std::optional<QByteArray> inParsingChild(const std::function<QByteArray()> &work, bool guarded);
+std::optional<QByteArray> inParsingChild(const std::function<QByteArray()> &work, bool guarded,
+                                         const std::function<void()> &meanwhile = {});
 
 struct ParseBudget {
     std::size_t memory = kParseMemory;

@@ -119,8 +119,12 @@ void workGoesOn() {
 }
 
 std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, bool guarded,
-                                         int stalledSeconds) {
-    if (inChild) return work();
+                                         int stalledSeconds, const std::function<void()> &meanwhile) {
+    if (inChild) {
+        QByteArray answer = work();
+        if (meanwhile) meanwhile();
+        return answer;
+    }
     // Children are started one at a time, from whichever thread: a child started by another
     // thread between this pipe's making and the closing of its writing end here would hold that
     // end open, and this child's answer would not end before that other child does.
@@ -161,6 +165,17 @@ std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work
     step(ChildStep::Started);
     ::close(fds[1]);
     starting.unlock();
+    if (meanwhile) {
+        try {
+            meanwhile();
+        } catch (...) {
+            ::close(fds[0]);
+            ::kill(child, SIGKILL);
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            throw;
+        }
+    }
     QByteArray answer;
     bool readFailed = false;
     char buffer[65536];

@@ -31,8 +31,11 @@ inline constexpr int kChildStalledSeconds = 30;
 // started it ends (which waits for it), the process included.
 // Work asked within such a child runs in it. Any thread may ask (a long page is built on a
 // worker while the window's thread may bound a copy's field); each waits for its own child.
+// `meanwhile`, when given, runs in the asking thread while the child works (after the work, where
+// it runs here), before the answer is waited for; it does not run when no child was started.
 std::optional<QByteArray> inChildProcess(const std::function<QByteArray()> &work, bool guarded,
-                                         int stalledSeconds = kChildStalledSeconds);
+                                         int stalledSeconds = kChildStalledSeconds,
+                                         const std::function<void()> &meanwhile = {});
 
 // A stop for the children one thread waits for: once stopped (from any thread), the child that
 // thread waits for is ended at once and answers nothing, and no other is started while the stop

@@ -93,7 +93,7 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
          LeftOut::Formatting,
          "Formatting left out: too long.",
          false,
-         false, 0, 0},
+         false, 1, 0},
         {"links past the bound: the definition's own markup, its links left out",
          paragraphsOfHeadwords(8777),
          {},
@@ -117,7 +117,7 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
          LeftOut::Formatting,
          "Formatting left out: too long.",
          false,
-         false, 0, 0},
+         false, 1, 0},
         {"its own markup past the bound, links off: the same",
          ownMarkupPastTheBound(),
          {},
@@ -137,8 +137,9 @@ TEST(PageLeftOut, ThePagesOwnMarkupGoesOnlyAfterItsLinks) {
         EXPECT_EQ(page.body.contains(QStringLiteral("<a id='idlink'")), c.linked);
         EXPECT_EQ(page.body.contains(c.def), c.ownMarkup && !c.linked);
         EXPECT_TRUE(pageWithinBound(page.html()));
-        // Links are made once at most, and only for a page whose own markup is within the bound;
-        // a page within it is parsed once, without its links.
+        // Links are made once at most (a long page's while it is parsed, whatever its parse
+        // finds), and kept only in a page whose own markup is within the bound; a page within it
+        // is parsed once, without its links.
         EXPECT_EQ(page.work.linkPasses, c.linkPasses);
         if (c.parses > 0)
             EXPECT_EQ(page.work.parses, c.parses);

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "pages/parse_child.h"
@@ -312,6 +313,28 @@ TEST(PagePreparation, NoChildIsStartedForAPageAlreadyStopped) {
     for (const bool guarded : {false, true}) EXPECT_FALSE(inChildProcess(work, guarded));
     EXPECT_EQ(childrenStarted(), before);
     EXPECT_FALSE(anUnreapedChild());
+}
+
+// What the asking thread does meanwhile runs while the child works, before its answer is waited
+// for (here the child's answer is what the asking thread hands it meanwhile); should that throw,
+// the child is ended and reaped before the exception goes on.
+TEST(PagePreparation, WorkMeanwhileRunsWhileTheChildWorks) {
+    int handed[2];
+    ASSERT_EQ(::pipe(handed), 0);
+    const auto readHanded = [&] {
+        char word[8] = {};
+        return QByteArray(word, qsizetype(::read(handed[0], word, sizeof word)));
+    };
+    EXPECT_EQ(inChildProcess(readHanded, false, kChildStalledSeconds,
+                             [&] { ASSERT_EQ(::write(handed[1], "handed", 6), 6); }),
+              QByteArray("handed"));
+    EXPECT_THROW(inChildProcess(readHanded, false, kChildStalledSeconds,
+                                [] { throw std::runtime_error("meanwhile failed"); }),
+                 std::runtime_error);
+    siginfo_t info{};
+    EXPECT_TRUE(::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD);
+    ::close(handed[0]);
+    ::close(handed[1]);
 }
 
 // A long page waiting to be built while another is built is never built once a short page is
