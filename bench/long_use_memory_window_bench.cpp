@@ -3,7 +3,8 @@
 // with the event loop running, as the program's does between keys), then the dictionary closed
 // and reopened again and again. Printed every so often: the process's resident memory and the
 // allocator's live heap (mallinfo2's in-use bytes), in MB, and the times the heap's free memory
-// was given back. 1,200 showings and 60 reopenings; ten times as many with VERBARO_BENCH_LARGE=1.
+// was given back; at the end, the live heap each reopening kept of the one before. 1,200 showings
+// and 60 reopenings; ten times as many with VERBARO_BENCH_LARGE=1.
 //   build/bench/long_use_memory_window_bench
 #include <malloc.h>
 #include <unistd.h>
@@ -54,6 +55,9 @@ void run() {
         }
         if (i % (showings / 6) == 0) printLine("showings", i);
     }
+    // The live heap after the first sixth of the reopenings (the caches they fill, filled), and
+    // after the last: what each reopening keeps of the one before.
+    double heapAfterFirstSixth = 0;
     for (int i = 1; i <= reopenings; ++i) {
         win.w->FermeDico();
         win.w->OpenThisOne(win.path, QString(), false);
@@ -63,7 +67,10 @@ void run() {
         }
         win.show(win.w->listModel()->idAt(1));
         if (i % (reopenings / 6) == 0) printLine("reopenings", i);
+        if (i == reopenings / 6) heapAfterFirstSixth = double(::mallinfo2().uordblks);
     }
+    std::printf("kept per reopening: %.1f KB of live heap\n",
+                (double(::mallinfo2().uordblks) - heapAfterFirstSixth) / 1e3 / (reopenings - reopenings / 6));
 }
 
 }  // namespace
